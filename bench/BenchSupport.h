@@ -1,0 +1,15 @@
+#pragma once
+// Timing and memory figures for the benchmark programs.
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace wzk::bench {
+
+// Peak resident set size of this process in MiB.
+double PeakMemoryMiB();
+
+// Prints "<label>: <ms> ms" and restarts the timer.
+void Report(QElapsedTimer& timer, const QString& label);
+
+}  // namespace wzk::bench

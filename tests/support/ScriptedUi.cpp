@@ -1,0 +1,37 @@
+#include "ScriptedUi.h"
+
+namespace wzk::test {
+
+int ScriptedUi::ShowMessage(const UiMessage& msg, bool* dontShowAgain)
+{
+    messages << msg;
+    if (dontShowAgain)
+        *dontShowAgain = dontShowAgainAnswer;
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return DefaultAnswer(msg.flags);
+}
+
+void ScriptedUi::ProgressBegin(const QString& caption)
+{
+    progressCaptions << caption;
+    progressTotal = progressPosition = 0;
+}
+
+void ScriptedUi::Reset() { *this = ScriptedUi(); }
+
+QStringList ScriptedUi::Keys() const
+{
+    QStringList keys;
+    for (const auto& m : messages)
+        keys << m.key;
+    return keys;
+}
+
+ScriptedUi& TestUi()
+{
+    static ScriptedUi ui;
+    return ui;
+}
+
+}  // namespace wzk::test

@@ -1,0 +1,45 @@
+#pragma once
+// A user interface for tests: records every message (key, text, flags) and
+// answers from a queue, or with the box's default button when the queue is
+// empty.  Progress calls are counted.
+
+#include "services/UiService.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace wzk::test {
+
+class ScriptedUi final : public IUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override;
+    void ProgressBegin(const QString& caption) override;
+    void ProgressSetTotal(qint64 total) override { progressTotal = total; }
+    void ProgressStepBy(qint64 steps) override { progressPosition += steps; }
+    void ProgressSetPosition(qint64 position) override { progressPosition = position; }
+    void ProgressSetPass(int pass, int passes) override { progressPass = pass; progressPasses = passes; }
+    bool ProgressCancelled() override { return cancelProgress; }
+    void ProgressEnd() override { ++progressEnds; }
+    void SetStatusText(const QString& text) override { statusTexts << text; }
+    void SetBusy(bool) override {}
+
+    void Reset();
+    QStringList Keys() const;  // keys of all messages shown so far
+
+    QList<UiMessage> messages;
+    QList<int> answers;           // consumed front to back
+    bool dontShowAgainAnswer = false;
+    QStringList progressCaptions;
+    QStringList statusTexts;
+    qint64 progressTotal = 0;
+    qint64 progressPosition = 0;
+    int progressPass = 0;
+    int progressPasses = 0;
+    int progressEnds = 0;
+    bool cancelProgress = false;
+};
+
+// The instance installed for every test binary.
+ScriptedUi& TestUi();
+
+}  // namespace wzk::test

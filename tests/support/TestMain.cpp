@@ -1,0 +1,47 @@
+// Entry of every test binary: an offscreen application, a pinned locale, the
+// scripted user interface and a fixed clock, so results do not depend on the
+// machine.
+
+#include "ScriptedUi.h"
+#include "common/Clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WzkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wzk::SetUserInterface(&wzk::test::TestUi());
+        wzk::SetFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0)));
+    }
+};
+
+// Every test starts with a fresh script and the fixed clock.
+class ResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        wzk::test::TestUi().Reset();
+        wzk::SetFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0)));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new WzkEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
+    return RUN_ALL_TESTS();
+}
