@@ -6,16 +6,13 @@
 #include "common/DateValues.h"
 #include "fileio/DateKeywords.h"
 
+#include "DateTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace wzk;
 
 namespace {
-
-const QStringList kEnglishMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                    "July",    "August",   "September", "October", "November", "December"};
-const QStringList kGermanMonths = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
 const char* const kDates[] = {
     "12 MAR 1850",
@@ -81,7 +78,6 @@ const char* const kDates[] = {
 
 struct Setting {
     int langId;
-    const QStringList* months;
     const char* pattern;
     char16_t separator;
 };
@@ -91,14 +87,11 @@ struct Setting {
 TEST(DateRoundTrip, HeldFormGivesBackTheGedcomText)
 {
     const Setting settings[] = {
-        {1033, &kEnglishMonths, "dd.MM.yyyy", u'.'}, {1033, &kEnglishMonths, "d.M.yy", u'.'},
-        {1033, &kEnglishMonths, "MM/dd/yyyy", u'/'}, {1033, &kEnglishMonths, "yyyy-MM-dd", u'-'},
-        {1031, &kGermanMonths, "dd.MM.yyyy", u'.'},  {1031, &kGermanMonths, "d.M.yy", u'.'},
-        {1031, &kGermanMonths, "MM/dd/yyyy", u'/'},  {1031, &kGermanMonths, "yyyy-MM-dd", u'-'},
+        {1033, "dd.MM.yyyy", u'.'}, {1033, "d.M.yy", u'.'}, {1033, "MM/dd/yyyy", u'/'}, {1033, "yyyy-MM-dd", u'-'},
+        {1031, "dd.MM.yyyy", u'.'}, {1031, "d.M.yy", u'.'}, {1031, "MM/dd/yyyy", u'/'}, {1031, "yyyy-MM-dd", u'-'},
     };
     for (const Setting& s : settings) {
-        ScopedDateSettings scope(QString::fromLatin1(s.pattern), QChar(s.separator), s.langId, *s.months);
-        SetCurrentDateKeywords(DateKeywordTable::BuiltIn(s.langId));
+        test::DateScope scope(QString::fromLatin1(s.pattern), QChar(s.separator), s.langId);
         for (const char* date : kDates) {
             const QString gedcom = QString::fromLatin1(date);
             const QString held = GedcomDateToDisplay(gedcom);
@@ -107,13 +100,11 @@ TEST(DateRoundTrip, HeldFormGivesBackTheGedcomText)
                 << s.langId << " " << s.pattern << ": " << date << " held as " << held.toStdString();
         }
     }
-    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(1033));
 }
 
 TEST(DateRoundTrip, HeldFormsUnderGermanDayMonthYear)
 {
-    ScopedDateSettings scope("dd.MM.yyyy", u'.', 1031, kGermanMonths);
-    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(1031));
+    test::DateScope scope("dd.MM.yyyy", u'.', 1031);
     const struct {
         const char* gedcom;
         const char* held;
@@ -133,12 +124,11 @@ TEST(DateRoundTrip, HeldFormsUnderGermanDayMonthYear)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GedcomDateToDisplay(c.gedcom), QString::fromUtf8(c.held)) << c.gedcom;
-    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(1033));
 }
 
 TEST(DateRoundTrip, OlderOrdersComeBackInGedcomOrder)
 {
-    ScopedDateSettings scope("dd.MM.yyyy", u'.', 1033, kEnglishMonths);
+    test::DateScope scope("dd.MM.yyyy", u'.');
     const struct {
         const char* stored;
         const char* written;
