@@ -120,6 +120,16 @@ int TTagList::AddText(const QString& text, int object)
     return Add(text.left(p), text.mid(p + 1), object, true);
 }
 
+void TTagList::SetLine(int i, const QString& name, const QString& value)
+{
+    if (i < 0 || i >= Count())
+        return;
+    m_lines[size_t(i)].name = name;
+    m_lines[size_t(i)].value = value;
+    m_hasValue[size_t(i)] = true;
+    Reindex();
+}
+
 void TTagList::Delete(int i)
 {
     if (i < 0 || i >= Count())

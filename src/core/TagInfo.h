@@ -49,6 +49,8 @@ public:
     int Add(const QString& name, const QString& value = {}, int object = -1, bool hasValue = true);
     // Adds a "name=value" text split at its first "=".
     int AddText(const QString& text, int object = -1);
+    // Replaces line i in place (a sorted list is sorted again by Sort()).
+    void SetLine(int i, const QString& name, const QString& value);
     void Delete(int i);
     void Clear();
 

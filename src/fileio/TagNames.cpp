@@ -78,4 +78,17 @@ QString TGedcomTagNames::GetTagPathText(const QString& path) const
     return text + QStringLiteral(" (") + path.mid(path.lastIndexOf(QLatin1Char('.')) + 1) + QLatin1Char(')');
 }
 
+void CreateTagNames(int langId)
+{
+    delete TagNames;
+    TagNames = nullptr;
+    TagNames = new TGedcomTagNames(langId);
+}
+
+void FreeTagNames()
+{
+    delete TagNames;
+    TagNames = nullptr;
+}
+
 }  // namespace wzk

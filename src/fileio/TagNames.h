@@ -55,5 +55,9 @@ private:
 
 // The one instance; null before the interface language is activated.
 extern TGedcomTagNames* TagNames;
+// Frees the instance and makes one for the language (first activation).
+void CreateTagNames(int langId);
+// Frees the instance (shutdown).
+void FreeTagNames();
 
 }  // namespace wzk
