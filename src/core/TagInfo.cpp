@@ -70,6 +70,9 @@ QString TTagList::Text(int i) const
 
 int TTagList::IndexOfName(const QString& name) const
 {
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd())
+        return exact.value();
     const auto it = m_first.constFind(Fold(name));
     return it == m_first.constEnd() ? -1 : it.value();
 }
@@ -88,8 +91,10 @@ int TTagList::Add(const QString& name, const QString& value, int object, bool ha
         m_hasValue.push_back(hasValue);
         const int pos = Count() - 1;
         const QString key = Fold(name);
-        if (!m_first.contains(key))  // the first line of a name is the one found
+        if (!m_first.contains(key)) {  // the first line of a name is the one found
             m_first.insert(key, pos);
+            m_exact.insert(name, pos);
+        }
         return pos;
     }
     const QString text = hasValue ? name + QLatin1Char('=') + value : name;
@@ -144,6 +149,7 @@ void TTagList::Clear()
     m_lines.clear();
     m_hasValue.clear();
     m_first.clear();
+    m_exact.clear();
 }
 
 void TTagList::Sort()
@@ -193,9 +199,14 @@ QStringList TTagList::Texts() const
 void TTagList::Reindex()
 {
     m_first.clear();
+    m_exact.clear();
     m_first.reserve(qsizetype(m_lines.size()));
+    m_exact.reserve(qsizetype(m_lines.size()));
     for (int i = Count() - 1; i >= 0; --i)
         m_first.insert(Fold(m_lines[size_t(i)].name), i);
+    // Only the first line of each name is found by its spelling without folding.
+    for (const int i : std::as_const(m_first))
+        m_exact.insert(m_lines[size_t(i)].name, i);
 }
 
 // ------------------------------------------------------------ comma text

@@ -66,6 +66,7 @@ private:
     std::vector<Line> m_lines;
     std::vector<bool> m_hasValue;
     QHash<QString, int> m_first;  // case-folded name -> first position
+    QHash<QString, int> m_exact;  // spelling of each first line -> its position (no folding on the usual hit)
     bool m_sorted = false;
 };
 
