@@ -1,8 +1,9 @@
 #include "core/TagInfo.h"
 
 #include "common/IniFile.h"
+#include "common/StringList.h"
+#include "common/TextCompare.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,11 +22,18 @@ namespace {
 
 QString Fold(const QString& s) { return s.toCaseFolded(); }
 
-QCollator LocaleCollator()
+QStringList FromCommaText(const QString& text)
 {
-    QCollator c{QLocale()};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
+    TStringList list;
+    list.SetCommaText(text);
+    return list.ToStringList();
+}
+
+QString ToCommaText(const QStringList& entries)
+{
+    TStringList list;
+    list.AddStrings(entries);
+    return list.CommaText();
 }
 
 // TEMP: stand-ins for the shared folder and settings helpers.
@@ -98,12 +106,11 @@ int TTagList::Add(const QString& name, const QString& value, int object, bool ha
         return pos;
     }
     const QString text = hasValue ? name + QLatin1Char('=') + value : name;
-    const QCollator coll = LocaleCollator();
     // Binary search for the place; an equal line is left out.
     int lo = 0, hi = Count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int c = coll.compare(Text(mid), text);
+        const int c = CompareLocaleNoCase(Text(mid), text);
         if (c == 0)
             return -1;
         if (c < 0)
@@ -154,13 +161,12 @@ void TTagList::Clear()
 
 void TTagList::Sort()
 {
-    const QCollator coll = LocaleCollator();
     std::vector<int> order(m_lines.size());
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_lines.size());
     for (int i = 0; i < Count(); ++i) {
         order[size_t(i)] = i;
-        keys.push_back(coll.sortKey(Text(i)));
+        keys.push_back(LocaleSortKey(Text(i)));
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
@@ -209,74 +215,6 @@ void TTagList::Reindex()
         m_exact.insert(m_lines[size_t(i)].name, i);
 }
 
-// ------------------------------------------------------------ comma text
-
-QStringList SplitCommaText(const QString& text)
-{
-    QStringList r;
-    const qsizetype n = text.size();
-    qsizetype p = 0;
-    auto blank = [&](qsizetype i) { return i < n && text[i].unicode() >= 1 && text[i].unicode() <= 0x20; };
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        QString s;
-        if (text[p] == QLatin1Char('"')) {
-            ++p;
-            while (p < n) {
-                if (text[p] == QLatin1Char('"')) {
-                    if (p + 1 < n && text[p + 1] == QLatin1Char('"')) {
-                        s += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                s += text[p++];
-            }
-        } else {
-            const qsizetype b = p;
-            while (p < n && text[p].unicode() > 0x20 && text[p] != QLatin1Char(','))
-                ++p;
-            s = text.mid(b, p - b);
-        }
-        r << s;
-        while (blank(p))
-            ++p;
-        if (p < n && text[p] == QLatin1Char(',')) {
-            if (p + 1 == n)
-                r << QString();
-            do
-                ++p;
-            while (blank(p));
-        }
-    }
-    return r;
-}
-
-QString JoinCommaText(const QStringList& entries)
-{
-    if (entries.size() == 1 && entries.first().isEmpty())
-        return QStringLiteral("\"\"");
-    QStringList parts;
-    parts.reserve(entries.size());
-    for (const QString& e : entries) {
-        bool quote = false;
-        for (QChar c : e)
-            if (c.unicode() <= 0x20 || c == QLatin1Char('"') || c == QLatin1Char(','))
-                quote = true;
-        if (quote) {
-            QString q = e;
-            q.replace(QLatin1String("\""), QLatin1String("\"\""));
-            parts << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            parts << e;
-        }
-    }
-    return parts.join(QLatin1Char(','));
-}
-
 // ------------------------------------------------------- TGedcomTagInfo
 
 TGedcomTagInfo::TGedcomTagInfo()
@@ -293,15 +231,15 @@ TGedcomTagInfo::TGedcomTagInfo(const QString& tagsFile, const QString& documents
 
 TGedcomTagInfo::~TGedcomTagInfo()
 {
-    WriteIniString(QStringLiteral("FavTags"), QStringLiteral("IndiFavTags"), JoinCommaText(IndiFavTags));
-    WriteIniString(QStringLiteral("FavTags"), QStringLiteral("FamFavTags"), JoinCommaText(FamFavTags));
+    WriteIniString(QStringLiteral("FavTags"), QStringLiteral("IndiFavTags"), ToCommaText(IndiFavTags));
+    WriteIniString(QStringLiteral("FavTags"), QStringLiteral("FamFavTags"), ToCommaText(FamFavTags));
 }
 
 void TGedcomTagInfo::Build(const QString& tagsFile, const QString& documentsFolder)
 {
-    IndiFavTags = SplitCommaText(ReadIniString(QStringLiteral("FavTags"), QStringLiteral("IndiFavTags"),
+    IndiFavTags = FromCommaText(ReadIniString(QStringLiteral("FavTags"), QStringLiteral("IndiFavTags"),
                                                QStringLiteral("NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI")));
-    FamFavTags = SplitCommaText(ReadIniString(QStringLiteral("FavTags"), QStringLiteral("FamFavTags"),
+    FamFavTags = FromCommaText(ReadIniString(QStringLiteral("FavTags"), QStringLiteral("FamFavTags"),
                                               QStringLiteral("MARR")));
 
     if (QFileInfo(tagsFile).isFile()) {

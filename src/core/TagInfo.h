@@ -70,13 +70,6 @@ private:
     bool m_sorted = false;
 };
 
-// Comma text as the settings file stores lists: entries joined by ",", an
-// entry with a blank, comma or double quote written in double quotes (inner
-// quotes doubled); read back, entries end at a comma and, outside quotes,
-// also at a blank.
-QStringList SplitCommaText(const QString& text);
-QString JoinCommaText(const QStringList& entries);
-
 class TGedcomTagInfo {
 public:
     // Builds the catalogue from the program's files: "GedcomTags.ini" beside

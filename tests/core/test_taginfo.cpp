@@ -320,29 +320,6 @@ TEST(TagCatalogue, FactTypeFilesInUtf8OrAnsi)
     EXPECT_GE(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Mühle")), 0);
 }
 
-TEST(TagCatalogue, CommaText)
-{
-    struct {
-        const char* text;
-        QStringList entries;
-    } rows[] = {
-        {"NAME,BIRT,CHR", {"NAME", "BIRT", "CHR"}},
-        {"  NAME , BIRT", {"NAME", "BIRT"}},
-        {"EVEN.Big Day,MARR", {"EVEN.Big", "Day", "MARR"}},
-        {"\"EVEN.Big Day\",MARR", {"EVEN.Big Day", "MARR"}},
-        {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a", ""}},
-        {"", {}},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(SplitCommaText(QString::fromUtf8(r.text)), r.entries) << r.text;
-
-    const QStringList tricky = {"NAME", "EVEN.Big Day", "a,b", "say \"hi\"", ""};
-    EXPECT_EQ(JoinCommaText(tricky), QStringLiteral("NAME,\"EVEN.Big Day\",\"a,b\",\"say \"\"hi\"\"\","));
-    EXPECT_EQ(SplitCommaText(JoinCommaText(tricky)), tricky);
-}
-
 TEST(NativeFieldTable, PathsAndNumbersInConstructionOrder)
 {
     const TWzkTagTexts texts;
