@@ -1,9 +1,10 @@
 #include "settings/Optionen.h"
 
 #include "common/IniFile.h"
-#include "common/SettingsPaths.h"
+#include "common/DateFormat.h"
 #include "services/UiService.h"
 #include "settings/OptionTable.h"
+#include "settings/PathsShim.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ namespace {
 // ---------------------------------------------------------------- screen
 
 std::optional<TSettingsScreen> g_fixedScreen;
+std::optional<QString> g_programSettingsPath;
 
 // ---------------------------------------------------------------- environment
 
@@ -87,15 +89,6 @@ QString MenuFontName()
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
-QString SystemDateSeparator()
-{
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (const QChar ch : format)
-        if (!ch.isLetter())
-            return QString(ch);
-    return QStringLiteral(".");
 }
 
 // A path whose name stands alone (no folder, no drive).
@@ -410,8 +403,8 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
                 def = TranslateKeyDirect(d.textDefault);
             break;
         case OptRule::LanguageName: def = SystemLanguageName(); break;
-        case OptRule::DateSeparator: def = SystemDateSeparator(); break;
-        case OptRule::ShortDateFormat: def = QLocale::system().dateFormat(QLocale::ShortFormat); break;
+        case OptRule::DateSeparator: def = QString(SystemDateSeparator()); break;
+        case OptRule::ShortDateFormat: def = SystemShortDateFormat(); break;
         case OptRule::ChartData: def = ChartDataDefault(ini, sec); break;
         default: break;
         }
@@ -543,7 +536,7 @@ void LoadRows(OptLoad group)
 void LoadProgramSettings(TOptions& o)
 {
     IniFile ini;
-    ini.Load(GetAppFilePath(QStringLiteral("Settings.ini")), IniEncoding::Utf8);
+    ini.Load(g_programSettingsPath.value_or(GetAppFilePath(QStringLiteral("Settings.ini"))), IniEncoding::Utf8);
     o.IgnoreExifDescriptions.clear();
     for (int n = 1;; ++n) {
         const QString v = ini.ReadString(QStringLiteral("IgnoreExifDescription"), QString::number(n));
@@ -618,6 +611,8 @@ TSettingsScreen CurrentSettingsScreen()
 }
 
 void SetSettingsScreen(const std::optional<TSettingsScreen>& screen) { g_fixedScreen = screen; }
+
+void SetProgramSettingsPath(const std::optional<QString>& path) { g_programSettingsPath = path; }
 
 QString DefaultMarginText() { return QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("54"); }
 

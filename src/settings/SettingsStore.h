@@ -23,6 +23,10 @@ TSettingsScreen CurrentSettingsScreen();
 // Tests fix the figures; nullopt returns to the real screen.
 void SetSettingsScreen(const std::optional<TSettingsScreen>& screen);
 
+// "Settings.ini" is read beside the program; tests name another file
+// (nullopt returns to the shipped one).
+void SetProgramSettingsPath(const std::optional<QString>& path);
+
 // The margin default: "2", the locale's decimal separator, "54".
 QString DefaultMarginText();
 
