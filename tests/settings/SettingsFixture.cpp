@@ -53,6 +53,8 @@ QByteArray SettingsTest::SettingsFileBytes() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString SettingsTest::FileText() const { return SettingsFile().GetStrings().join(u'\n'); }
+
 IniFile SettingsTest::SettingsFile() const { return IniFile(m_path, IniEncoding::Utf8OrAnsi); }
 
 void SettingsTest::LoadEverything()

@@ -47,6 +47,7 @@ protected:
     // The per-user settings file, written as the program writes it.
     void WriteSettingsFile(const QString& content);
     QByteArray SettingsFileBytes() const;
+    QString FileText() const;  // the whole file, decoded
     IniFile SettingsFile() const;
     void RemoveSettingsFile();
 
