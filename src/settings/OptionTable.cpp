@@ -63,6 +63,13 @@ public:
     {
         return Add(key, OptKind::Bounds, m, savers);
     }
+    // A key whose value another part of the program holds and stores itself.
+    Builder& Owned(const char* key, const char* def)
+    {
+        Add(key, OptKind::Text, std::monostate{}, SvAtOnce).Load(OptLoad::AtOnce);
+        rows.last().textDefault = QString::fromUtf8(def);
+        return *this;
+    }
     Builder& Secret(const char* key, quint16 savers)
     {
         return Add(key, OptKind::Text, std::monostate{}, savers).Rule(OptRule::Secret);
@@ -628,9 +635,10 @@ QList<OptionDef> BuildTable()
     b.Section("GedcomDate")
         .Text("GedcomDateSeparator", &O::GedcomDateSeparator, "", W).Load(OptLoad::AtOnce).Rule(OptRule::DateSeparator)
         .Text("GedcomShortDateFormat", &O::GedcomShortDateFormat, "", W).Load(OptLoad::AtOnce).Rule(OptRule::ShortDateFormat);
+    // the tag catalogue keeps these itself
     b.Section("FavTags")
-        .Text("IndiFavTags", &O::IndiFavTags, "NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI", W).Load(OptLoad::AtOnce)
-        .Text("FamFavTags", &O::FamFavTags, "MARR", W).Load(OptLoad::AtOnce);
+        .Owned("IndiFavTags", "NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI")
+        .Owned("FamFavTags", "MARR");
     b.Section("Datenangleicher")
         .Int("Geburtsnamen", &O::Geburtsnamen, 1, W).Load(OptLoad::AtOnce);
 

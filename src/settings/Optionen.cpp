@@ -1,6 +1,8 @@
 #include "settings/Optionen.h"
 
 #include "common/IniFile.h"
+#include "common/Numbers.h"
+#include "common/TextUtils.h"
 #include "common/DateFormat.h"
 #include "services/UiService.h"
 #include "settings/OptionTable.h"
@@ -77,13 +79,6 @@ QString DefaultPicturesFolder(const LoadContext& c)
     return folder;
 }
 
-// The trimmed text before the first separator (the whole text without one).
-QString FirstListEntry(const QString& list)
-{
-    const qsizetype comma = list.indexOf(QLatin1Char(','));
-    return (comma < 0 ? list : list.left(comma)).trimmed();
-}
-
 QString MenuFontName()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -123,21 +118,6 @@ int ParseInt(const QString& raw, int def)
 QString HexColourText(int colour)
 {
     return QStringLiteral("0x%1").arg(static_cast<quint32>(colour), 6, 16, QLatin1Char('0'));
-}
-
-// A decimal number with the locale's separator, "," or "." (nullopt when none).
-std::optional<double> ParseLenientNumber(const QString& text)
-{
-    const QString s = text.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(s, &ok);
-    if (ok)
-        return v;
-    QString t = s;
-    v = QLocale::c().toDouble(t.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    if (ok)
-        return v;
-    return std::nullopt;
 }
 
 bool ReadValue(const IniFile& ini, const QString& section, const QString& key, QString& out)
@@ -285,6 +265,8 @@ QString PictureFileValue(const QString& value, const QString& folder, const Load
 void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadContext& c,
              const QString* textDefault = nullptr)
 {
+    if (std::holds_alternative<std::monostate>(d.member) && d.rule != OptRule::Secret)
+        return;  // kept by another part of the program
     const QString& sec = d.section;
     const QString& key = d.key;
     switch (d.kind) {
@@ -370,8 +352,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
     case OptKind::Margin: {
         const QString def = DefaultMarginText();
         QString v = ReadTextKey(ini, sec, key, def);
-        const std::optional<double> n = ParseLenientNumber(v);
-        if (!n || *n < 0)
+        if (StrToFloatLenient(v, -1) < 0)  // no number, or a negative one
             v = def;
         Member<QString>(o, d) = v;
         break;
@@ -394,7 +375,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
         }
         QString def = textDefault ? *textDefault : d.textDefault;
         switch (d.rule) {
-        case OptRule::Sign: def = FirstListEntry(c.signLists[d.ruleArg]); break;
+        case OptRule::Sign: def = GetTextBefore(c.signLists[d.ruleArg], QStringLiteral(",")); break;
         case OptRule::FontName: def = MenuFontName(); break;
         case OptRule::DataFolder: def = DefaultDataFolder(c); break;
         case OptRule::PicturesFolder: def = DefaultPicturesFolder(c); break;
@@ -462,6 +443,8 @@ void WriteRow(IniFile& ini, const OptionDef& d, const TOptions& o, bool portable
         ini.DeleteKey(d.section, d.key);  // the keyring keeps it
         return;
     }
+    if (std::holds_alternative<std::monostate>(d.member))
+        return;
     if (d.notPortable && portable)
         return;
     if (d.rule == OptRule::UpdateNotice && o.NV.isEmpty()) {

@@ -304,7 +304,6 @@ struct TOptions {
 
     // --- keys handled one value at a time by their owners
     QString GedcomDateSeparator, GedcomShortDateFormat;
-    QString IndiFavTags, FamFavTags;
     int Geburtsnamen = 0;  // Datenangleicher
 
     // --- from "Settings.ini" beside the program

@@ -216,8 +216,8 @@ const CatalogueRow kCatalogue[] = {
     {u"Position", u"Pos", F::Bounds, u"$pos", "S"},
     {u"GedcomDate", u"GedcomDateSeparator", F::Text, u"$datesep", "W"},
     {u"GedcomDate", u"GedcomShortDateFormat", F::Text, u"$dateformat", "W"},
-    {u"FavTags", u"IndiFavTags", F::Text, u"NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI", "W"},
-    {u"FavTags", u"FamFavTags", F::Text, u"MARR", "W"},
+    {u"FavTags", u"IndiFavTags", F::Text, u"NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI", ""},  // the tag catalogue writes these
+    {u"FavTags", u"FamFavTags", F::Text, u"MARR", ""},
     {u"Datenangleicher", u"Geburtsnamen", F::Int, u"1", "W"},
     {u"Sort", u"SortAllChildren", F::Bool, u"1", "P"},
     {u"Sort", u"SortAllPartners", F::Bool, u"1", "P"},

@@ -4,6 +4,7 @@
 #include "SettingsFixture.h"
 
 #include "ScriptedUi.h"
+#include "common/DateFormat.h"
 #include "settings/PathsShim.h"
 
 #include <QDir>
@@ -233,7 +234,7 @@ TEST_F(StoreTest, SingleValuesOfTheirOwners)
                                      "[Textbausteine]\nGeburtsname=geb.\n"));
     EXPECT_EQ(ReadOptionNow(&TOptions::TBButtonVisibility6), QStringLiteral("000001000000000100000"));
     EXPECT_FALSE(ReadOptionNow(&TOptions::ShowSplash));
-    EXPECT_EQ(ReadOptionNow(&TOptions::IndiFavTags), QStringLiteral("NAME,BIRT,CHR,RELI,OCCU,DEAT,BURI"));
+    EXPECT_EQ(ReadOptionNow(&TOptions::GedcomShortDateFormat), SystemShortDateFormat());
     // the language activation passes its language's text as the default
     const QString in = QStringLiteral("im");
     EXPECT_EQ(ReadOptionNow(&TOptions::TextBeforePlace2, &in), in);
