@@ -1,0 +1,155 @@
+#pragma once
+// The record store: every record of the open family data, grouped by record
+// type and kept per type in a list ordered by xref id.  Persons ("INDI") are
+// held as TPerson objects, every other record as the root node of its tree.
+// The store owns every list and every record in them.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// The records of one type.  Indexed access walks the list in its order: by
+// the user locale's collation of the ids, letter case ignored, or in natural
+// id order between TAllData::SortRecordListsNaturally and
+// TAllData::RestoreRecordListOrder.  Lookup by id is a hash lookup whatever
+// the order.  Only TAllData changes a list.
+class TRecordList {
+public:
+    int Count() const { return int(entries_.size()); }
+    const QString& IdAt(int index) const;       // the id as registered
+    TMyData* RecordAt(int index) const;         // the root node (the person's root for INDI)
+    TPerson* PersonAt(int index) const;         // null in lists other than INDI
+    int IndexOfId(QStringView id) const;        // letter case ignored; -1 when absent
+    int IndexOfRecord(const TMyData* record) const;
+    int IndexOfPerson(const TPerson* person) const;
+    bool Contains(QStringView id) const;        // letter case ignored
+    bool AcceptsDuplicates() const { return acceptsDuplicates_; }
+    bool IsNaturalOrder() const { return natural_; }
+
+    // An id compared and hashed with letter case folded, sharing the id's text.
+    struct Key {
+        QString Id;
+        friend bool operator==(const Key& a, const Key& b);
+        friend size_t qHash(const Key& k, size_t seed);
+    };
+
+private:
+    friend class TAllData;
+    struct Entry {
+        QString Id;
+        TMyData* Record = nullptr;
+        TPerson* Person = nullptr;
+        quint64 Seq = 0;  // order of entering; among equal ids the newest comes first
+    };
+    struct Slot {
+        TMyData* Record = nullptr;
+        TPerson* Person = nullptr;
+        quint64 Seq = 0;
+    };
+
+    const Slot* find(const QString& id) const;      // the newest entry under the id
+    void append(const QString& id, TMyData* record, TPerson* person, quint64 seq = 0);
+    void setRecord(quint64 seq, const QString& id, TMyData* record);
+    bool remove(const QString& id, quint64 seq);
+    int indexOfSeq(quint64 seq) const;
+    void ensureOrder() const;
+
+    mutable std::vector<Entry> entries_;
+    mutable qsizetype sortedCount_ = 0;   // entries before this index are in order
+    QMultiHash<Key, Slot> index_;
+    quint64 nextSeq_ = 1;
+    bool acceptsDuplicates_ = false;
+    bool natural_ = false;
+};
+
+class TAllData {
+public:
+    TAllData();
+    ~TAllData();
+    TAllData(const TAllData&) = delete;
+    TAllData& operator=(const TAllData&) = delete;
+
+    // Fields.
+    bool WriteMarkedOnly = false;     // the next GEDCOM walk writes marked persons only
+    QString WritePath;                // native file being written
+    bool WriteProtected = false;
+    bool RelativeMediaPaths = false;
+    QStringList ScratchPaths;         // scratch list of the exports
+    QStringList ScratchFamilyPaths;
+    qint32 IdPadding = 0;             // "X" letters PrefixXref inserts
+
+    // Life cycle.
+    void FreeAll();
+
+    // Persons.
+    // Enters the person under the id (not trimmed).  True when the store took
+    // the person; false when the id is already held (and duplicates are
+    // refused) or the person is null: the person then stays with the caller,
+    // who may renumber it and report it.
+    bool AddPerson(const QString& id, TPerson* person);
+    TPerson* GetPerson(const QString& id) const;
+    void RemovePerson(TPerson* person);
+    QString GetPersonId(TPerson* person) const;
+    bool ChangePersonId(TPerson* person, const QString& newId);
+    int PersonCount() const;
+
+    // Records.
+    TMyData* GetRecord(const QString& type, const QString& id) const;
+    // Makes and enters a new root node.  Returns null, making nothing, when
+    // the id is already held and the list refuses duplicates: the caller
+    // decides on another id and reports the clash.
+    TMyData* NewRecord(const QString& type, const QString& id);
+    // Enters a node made elsewhere; a record already held under the id is
+    // freed and replaced.  The store owns the node afterwards.
+    void AddRecord(const QString& type, const QString& id, TMyData* node);
+    // Removes the entry (the record is not freed); for a family the members
+    // are unlinked first.
+    bool DeleteRecord(const QString& type, const QString& id);
+    // Removes the entry that holds this root node, whatever its id.
+    bool UnregisterRecord(TMyData* node);
+    TRecordList* GetRecordList(const QString& type) const;
+    TMyData* CreateRecord(const QString& type);
+    QString NewRecordId(const QString& type, bool create, const QStringList* extra);
+    QString NewFreeRecordId(const QString& type);
+    QString CreateRecordId(const QString& type);
+    int ComputeIdPadding();
+
+    // The record types in the order they were met.
+    int RecordTypeCount() const { return int(types_.size()); }
+    const QString& RecordTypeAt(int index) const { return types_[size_t(index)].Type; }
+    TRecordList* RecordListAt(int index) const { return types_[size_t(index)].List.get(); }
+
+    // Orders.
+    void SortRecordListsNaturally();
+    void RestoreRecordListOrder();
+    void SetWriteMarkedOnly() { WriteMarkedOnly = true; }
+
+private:
+    struct TypeEntry {
+        QString Type;
+        std::unique_ptr<TRecordList> List;
+    };
+    TRecordList* findList(QStringView type) const;
+    TRecordList* ensureList(const QString& type);
+
+    std::vector<TypeEntry> types_;
+};
+
+// Record types "FAMS" and "FAMC" (exactly these) mean "FAM".
+QString RecordTypeOf(const QString& type);
+
+// Shorter ids first; ids of equal length ordinal, ASCII letter case ignored.
+int CompareIdNaturally(QStringView a, QStringView b);
+// The reverse of the ordinal comparison that ignores ASCII letter case.
+int CompareTextDescending(QStringView a, QStringView b);
+
+}  // namespace wzk

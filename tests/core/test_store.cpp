@@ -1,0 +1,255 @@
+// The record store: ids, lookups, duplicates, orders and freeing.
+
+#include "CoreFixture.h"
+
+#include "ScriptedUi.h"
+
+namespace wzk::test {
+namespace {
+
+class RecordStore : public CoreTest {
+protected:
+    QStringList Ids(const QString& type)
+    {
+        QStringList ids;
+        TRecordList* list = AllData->GetRecordList(type);
+        for (int i = 0; list && i < list->Count(); ++i)
+            ids << list->IdAt(i);
+        return ids;
+    }
+};
+
+TEST_F(RecordStore, NewStoreIsEmpty)
+{
+    EXPECT_EQ(AllData->RecordTypeCount(), 0);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), nullptr);
+    EXPECT_EQ(AllData->PersonCount(), 0);
+}
+
+TEST_F(RecordStore, LookupIgnoresCaseBlanksAndFamilyLinkTypes)
+{
+    TMyData* family = AllData->NewRecord("FAMS", "@F1@");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->GetTag(), "FAM");
+    EXPECT_EQ(family->GetXrefId(), "@F1@");
+    EXPECT_EQ(family->ValueKind, vkText);
+    EXPECT_TRUE(family->Registered);
+    EXPECT_EQ(AllData->GetRecord("FAMC", " @F1@\t"), family);
+    EXPECT_EQ(AllData->GetRecord("FAM", "@f1@"), family);
+    EXPECT_EQ(AllData->GetRecord("fam", "@F1@"), family);  // type lookup ignores case too
+    EXPECT_EQ(AllData->GetRecord("Fams", "@F1@"), nullptr);  // only FAMS and FAMC are mapped
+    EXPECT_EQ(AllData->GetRecord("FAM", ""), nullptr);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->IndexOfId(u"@f1@"), 0);
+    EXPECT_EQ(AllData->NewRecord("NOTE", "@N1@")->ValueKind, vkRecord);
+
+    TPerson* person = new TPerson(false);
+    person->SetXrefId("@I7@");
+    ASSERT_TRUE(AllData->AddPerson("@I7@", person));
+    EXPECT_EQ(AllData->GetPerson(" @i7@ "), person);
+    EXPECT_EQ(AllData->GetRecord("INDI", "@I7@"), person->Data);
+    EXPECT_EQ(AllData->GetPersonId(person), "@I7@");
+    EXPECT_EQ(AllData->GetPerson(""), nullptr);
+}
+
+TEST_F(RecordStore, NewIdsFollowTheListSize)
+{
+    struct Case {
+        const char* type;
+        QStringList present;
+        QStringList extra;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"INDI", {}, {}, "@I1@"},
+        {"INDI", {"@I1@", "@I2@", "@I3@", "@I4@", "@I5@"}, {}, "@I6@"},
+        {"INDI", {"@I1@", "@I5@"}, {}, "@I3@"},
+        {"NOTE", {"@N1@", "@N2@", "@N3@", "@N4@", "@N5@"}, {"a", "b", "c"}, "@N9@"},
+        {"NOTE", {"@N1@", "@N2@", "@N3@", "@N4@", "@N5@"}, {"a", "b", "@n9@"}, "@N10@"},
+        {"SOUR", {"@s2@"}, {}, "@S3@"},
+        {"FAM", {}, {}, "@F1@"},
+        {"REPO", {}, {}, "@R1@"},
+        {"OBJE", {}, {}, "@O1@"},
+        {"SUBM", {}, {}, "@S1@"},
+        {"_LOC", {}, {}, "@L1@"},
+        {"_123", {}, {}, "@X1@"},
+        {"", {}, {}, "@VOID@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TAllData store;
+        for (const QString& id : c.present)
+            store.NewRecord(c.type, id);
+        EXPECT_EQ(store.NewRecordId(c.type, false, c.extra.isEmpty() ? nullptr : &c.extra), c.expected);
+        EXPECT_EQ(store.RecordTypeCount(), QString(c.type).isEmpty() ? 0 : 1);
+    }
+    // Without creation an empty list is left behind; with creation the record exists.
+    EXPECT_EQ(AllData->NewFreeRecordId("INDI"), "@I1@");
+    ASSERT_NE(AllData->GetRecordList("INDI"), nullptr);
+    EXPECT_EQ(AllData->GetRecordList("INDI")->Count(), 0);
+    EXPECT_EQ(AllData->CreateRecordId("NOTE"), "@N1@");
+    EXPECT_NE(AllData->GetRecord("NOTE", "@N1@"), nullptr);
+    TMyData* family = AllData->CreateRecord("FAM");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->GetXrefId(), "@F1@");
+}
+
+TEST_F(RecordStore, SecondRecordUnderAHeldIdIsRefusedAndLeftWithTheCaller)
+{
+    TMyData* first = AllData->NewRecord("NOTE", "@N1@");
+    EXPECT_EQ(AllData->NewRecord("NOTE", "@n1@"), nullptr);
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N1@"), first);
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 1);
+
+    TPerson* a = new TPerson(false);
+    auto b = std::make_unique<TPerson>(false);
+    EXPECT_TRUE(AllData->AddPerson("@I1@", a));
+    EXPECT_FALSE(AllData->AddPerson("@I1@", b.get()));
+    EXPECT_EQ(AllData->GetPerson("@I1@"), a);
+    // The reader renumbers the refused person and registers it again.
+    const QString id = AllData->NewFreeRecordId("INDI");
+    b->SetXrefId(id);
+    EXPECT_TRUE(AllData->AddPerson(id, b.get()));
+    EXPECT_EQ(AllData->GetPerson(id), b.release());
+    EXPECT_EQ(AllData->PersonCount(), 2);
+}
+
+TEST_F(RecordStore, RecordsWithoutIdSwitchTheListToDuplicates)
+{
+    TMyData* n1 = AllData->NewRecord("NOTE", "");
+    TMyData* n2 = AllData->NewRecord("NOTE", " ");
+    ASSERT_NE(n1, nullptr);
+    ASSERT_NE(n2, nullptr);
+    EXPECT_TRUE(AllData->GetRecordList("NOTE")->AcceptsDuplicates());
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 2);
+    TMyData* a = AllData->NewRecord("NOTE", "@N5@");
+    TMyData* b = AllData->NewRecord("NOTE", "@N5@");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 4);
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N5@"), b);  // the newest answers
+    delete b;
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N5@"), a);
+}
+
+TEST_F(RecordStore, AddRecordReplacesAndFreesTheHeldRecord)
+{
+    static TMyData* left = nullptr;
+    CoreHooks.FamilyLeaving = [](TMyData* family) { left = family; };
+    TMyData* old = AllData->NewRecord("FAM", "@F1@");
+    auto* replacement = new TMyData();
+    replacement->SetTag("FAM");
+    AllData->AddRecord("FAMC", "@F1@", replacement);
+    EXPECT_EQ(left, old);
+    EXPECT_EQ(AllData->GetRecord("FAM", "@F1@"), replacement);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 1);
+    EXPECT_TRUE(replacement->Registered);
+    EXPECT_EQ(replacement->ValueKind, vkText);
+
+    auto* header = new TMyData();
+    header->SetTag("HEAD");
+    AllData->AddRecord("HEAD", "HEAD", header);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), header);
+    EXPECT_EQ(header->ValueKind, vkRecord);
+    AllData->AddRecord("HEAD", "HEAD", nullptr);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), header);
+}
+
+TEST_F(RecordStore, FreeingARootOrPersonLeavesTheStore)
+{
+    static int familiesLeft = 0;
+    familiesLeft = 0;
+    CoreHooks.FamilyLeaving = [](TMyData*) { ++familiesLeft; };
+    delete AllData->NewRecord("FAM", "@F1@");
+    EXPECT_EQ(AllData->GetRecord("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(familiesLeft, 1);
+    TMyData* family = AllData->NewRecord("FAM", "@F2@");
+    EXPECT_TRUE(AllData->DeleteRecord("FAMS", "@f2@"));
+    EXPECT_EQ(familiesLeft, 2);
+    EXPECT_FALSE(family->Registered);
+    EXPECT_FALSE(AllData->DeleteRecord("FAM", "@F2@"));
+    delete family;
+    EXPECT_EQ(familiesLeft, 2);
+
+    TPerson* person = new TPerson(true);
+    EXPECT_EQ(person->GetXrefId(), "@I1@");
+    EXPECT_EQ(person->Data->GetXrefId(), "@I1@");
+    RememberedPersons[2] = person;
+    delete person;
+    EXPECT_EQ(AllData->PersonCount(), 0);
+    EXPECT_EQ(RememberedPersons[2], nullptr);
+
+    // While everything is freed nothing is unregistered or unlinked.
+    TMyData* kept = AllData->NewRecord("FAM", "@F3@");
+    FreeingAll = true;
+    delete kept;
+    FreeingAll = false;
+    EXPECT_EQ(familiesLeft, 2);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 1);
+    AllData->DeleteRecord("FAM", "@F3@");
+}
+
+TEST_F(RecordStore, ChangePersonIdKeepsTheListOrdered)
+{
+    for (const char* id : {"@I1@", "@I2@", "@I3@"}) {
+        auto* p = new TPerson(false);
+        p->SetXrefId(id);
+        AllData->AddPerson(id, p);
+    }
+    TPerson* first = AllData->GetPerson("@I1@");
+    EXPECT_TRUE(AllData->ChangePersonId(first, "@I9@"));
+    EXPECT_EQ(Ids("INDI"), QStringList({"@I2@", "@I3@", "@I9@"}));
+    EXPECT_EQ(AllData->GetPerson("@I9@"), first);
+    EXPECT_EQ(AllData->GetPerson("@I1@"), nullptr);
+    EXPECT_FALSE(AllData->ChangePersonId(nullptr, "@I5@"));
+}
+
+TEST_F(RecordStore, OrdersOfTheLists)
+{
+    for (const char* id : {"@I10@", "@I2@", "@i1@", "@I9@", "@F2@"})
+        AllData->NewRecord("NOTE", id);
+    // Collation of the user's locale, letter case ignored.
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I10@", "@I2@", "@I9@"}));
+    AllData->SortRecordListsNaturally();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I2@", "@I9@", "@I10@"}));
+    // Lookups by id keep working in the natural order.
+    EXPECT_NE(AllData->GetRecord("NOTE", "@I10@"), nullptr);
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I10@", "@I2@", "@I9@"}));
+
+    EXPECT_LT(CompareIdNaturally(u"@I9@", u"@I10@"), 0);
+    EXPECT_LT(CompareIdNaturally(u"@F2@", u"@I2@"), 0);
+    EXPECT_EQ(CompareIdNaturally(u"@I2@", u"@i2@"), 0);
+    EXPECT_GT(CompareTextDescending(u"a", u"B"), 0);
+}
+
+TEST_F(RecordStore, IdPaddingCountsLeadingXs)
+{
+    AllData->NewRecord("INDI", "@I1@");
+    AllData->NewRecord("SOUR", "@XXI7@");
+    AllData->NewRecord("NOTE", "XXXxN@");  // without "@" the X at the start count, upper case only
+    EXPECT_EQ(AllData->ComputeIdPadding(), 3);
+    EXPECT_EQ(AllData->IdPadding, 4);
+    TAllData store;
+    store.NewRecord("INDI", "@I1@");
+    store.NewRecord("SOUR", "@XXI7@");
+    EXPECT_EQ(store.ComputeIdPadding(), 2);
+    EXPECT_EQ(store.IdPadding, 3);
+}
+
+TEST_F(RecordStore, FreeAllEmptiesEverything)
+{
+    AllData->NewRecord("NOTE", "@N1@")->AddChildByPath(u"CONT", "x");
+    (void)new TPerson(true);
+    AllData->WriteProtected = true;
+    AllData->FreeAll();
+    EXPECT_EQ(AllData->RecordTypeCount(), 0);
+    EXPECT_FALSE(AllData->WriteProtected);
+    EXPECT_FALSE(FreeingAll);
+    EXPECT_EQ(TestUi().progressCaptions, QStringList({"FreeUpMemory"}));
+    EXPECT_EQ(TestUi().progressEnds, 1);
+    // An empty store shows no progress.
+    AllData->FreeAll();
+    EXPECT_EQ(TestUi().progressEnds, 1);
+}
+
+}  // namespace
+}  // namespace wzk::test
