@@ -493,7 +493,7 @@ QList<OptionDef> BuildTable()
 
     b.Section("Allgemein")
         // start and program-wide behaviour
-        .Bool("ShowSplash", &O::ShowSplash, true, W).Load(OptLoad::AtOnce)
+        .Owned("ShowSplash", "1")  // the common layer's splash flag
         .Bool("ShowWelcomePage", &O::ShowWelcomePage, true, G | S)
         .Bool("OpenLastUsed", &O::OpenLastUsed, false, G)
         .Text("LastFileName", &O::LastFileName, "", S).Rule(OptRule::LastFile)

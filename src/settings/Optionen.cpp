@@ -2,6 +2,8 @@
 
 #include "common/IniFile.h"
 #include "common/Numbers.h"
+#include "common/PathsFolders.h"
+#include "common/Settings.h"
 #include "common/TextUtils.h"
 #include "common/DateFormat.h"
 #include "services/UiService.h"
@@ -54,7 +56,7 @@ LoadContext MakeContext(bool touchFiles)
     LoadContext c;
     c.touchFiles = touchFiles;
     c.portable = IsPortableMode();
-    c.programFolder = QCoreApplication::applicationDirPath();
+    c.programFolder = GetProgramFolder();
     c.screen = CurrentSettingsScreen();
     c.signLists = Options().TextModules;
     return c;

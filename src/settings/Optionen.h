@@ -228,7 +228,6 @@ struct TOptions {
     int KzOptions = 0;
 
     // --- Allgemein: start and program-wide behaviour
-    bool ShowSplash = false;
     bool ShowWelcomePage = false, OpenLastUsed = false;
     QString LastFileName;
     QString LangName;

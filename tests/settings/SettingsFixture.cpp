@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "TestEnv.h"
+#include "common/Settings.h"
 #include "settings/PathsShim.h"
 
 #include <QDir>

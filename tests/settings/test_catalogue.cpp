@@ -97,7 +97,7 @@ const CatalogueRow kCatalogue[] = {
     {u"Search", u"CompleteField", F::Bool, u"0", "G"},
     {u"Search", u"CompletePhrase", F::Bool, u"1", "G"},
     {u"Search", u"KzOptions", F::Int, u"0", "G"},
-    {u"Allgemein", u"ShowSplash", F::Bool, u"1", "W"},
+    {u"Allgemein", u"ShowSplash", F::Bool, u"1", ""},  // ReadShowSplashSetting / WriteShowSplashSetting
     {u"Allgemein", u"ShowWelcomePage", F::Bool, u"1", "GS"},
     {u"Allgemein", u"OpenLastUsed", F::Bool, u"0", "G"},
     {u"Allgemein", u"LastFileName", F::Text, u"", "S"},

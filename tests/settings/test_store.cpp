@@ -233,7 +233,6 @@ TEST_F(StoreTest, SingleValuesOfTheirOwners)
     WriteSettingsFile(QStringLiteral("[Allgemein]\nTBButtonVisibility5=0000000000000000000\nShowSplash=0\n"
                                      "[Textbausteine]\nGeburtsname=geb.\n"));
     EXPECT_EQ(ReadOptionNow(&TOptions::TBButtonVisibility6), QStringLiteral("000001000000000100000"));
-    EXPECT_FALSE(ReadOptionNow(&TOptions::ShowSplash));
     EXPECT_EQ(ReadOptionNow(&TOptions::GedcomShortDateFormat), SystemShortDateFormat());
     // the language activation passes its language's text as the default
     const QString in = QStringLiteral("im");
