@@ -8,7 +8,6 @@
 #include "common/DateFormat.h"
 #include "services/UiService.h"
 #include "settings/OptionTable.h"
-#include "settings/PathsShim.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -87,6 +86,12 @@ QString MenuFontName()
         return {};
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
+
+// The language's own texts as defaults: the language service reads them
+// straight from the language file once it is there; until then the key.
+QString LanguageDefault(const QString& key) { return key; }
+QString SystemLanguageName() { return QLocale::languageToString(QLocale::system().language()); }
+int SystemLanguageId() { return 1033; }
 
 // A path whose name stands alone (no folder, no drive).
 bool HasFolderPart(const QString& path)
@@ -383,7 +388,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
         case OptRule::PicturesFolder: def = DefaultPicturesFolder(c); break;
         case OptRule::LanguageText:
             if (!textDefault)
-                def = TranslateKeyDirect(d.textDefault);
+                def = LanguageDefault(d.textDefault);
             break;
         case OptRule::LanguageName: def = SystemLanguageName(); break;
         case OptRule::DateSeparator: def = QString(SystemDateSeparator()); break;

@@ -2,7 +2,6 @@
 
 #include "TestEnv.h"
 #include "common/Settings.h"
-#include "settings/PathsShim.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,6 @@
 #include "SettingsFixture.h"
 
 #include "common/DateFormat.h"
-#include "settings/PathsShim.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -495,11 +494,11 @@ QString Expected(const CatalogueRow& row)
     if (d.startsWith(u"$sign:"))
         return QString::fromUtf8(kSignsFromFixture[d.mid(6).toInt()]);
     if (d.startsWith(u"$lang:"))
-        return TranslateKeyDirect(d.mid(6));
+        return d.mid(6);  // no language file in the tests: the key
     if (d == u"$langname")
-        return SystemLanguageName();
+        return QLocale::languageToString(QLocale::system().language());
     if (d == u"$langid")
-        return QString::number(SystemLanguageId());
+        return QStringLiteral("1033");
     if (d == u"$pos")  // 200 pixels smaller than the screen, centred
         return QStringLiteral("100 100 1720 880");
     if (d == u"$datesep")

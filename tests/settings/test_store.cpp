@@ -5,7 +5,6 @@
 
 #include "ScriptedUi.h"
 #include "common/DateFormat.h"
-#include "settings/PathsShim.h"
 
 #include <QDir>
 #include <QFile>
