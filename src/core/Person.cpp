@@ -159,7 +159,7 @@ QString TPerson::GetUidOrNew() const
 
 QString TPerson::GetValueByPath(QStringView path) const { return Data->GetValueByPath(path); }
 
-void TPerson::ApplyPlaceRule(const QString& path, const QString& value)
+void TPerson::ApplyPlaceRule(const QString& path, const QString& value, bool numbered)
 {
     if (path.size() < 4 || !path.endsWith(u"PLAC"))
         return;
@@ -167,24 +167,25 @@ void TPerson::ApplyPlaceRule(const QString& path, const QString& value)
         PersonHooks.AddPlaceReference(value, this);
     QString locId;
     if (PersonHooks.FindPlaceLocationId && PersonHooks.FindPlaceLocationId(value, locId)) {
+        const QString locPath = path + QStringLiteral("._LOC");
         if (locId.isEmpty())
-            Data->DeleteByPath(QString(path + QStringLiteral("._LOC")));
+            numbered ? Data->DeleteByNumberedPath(locPath) : Data->DeleteByPath(locPath);
         else
-            Data->SetValueByPath(QString(path + QStringLiteral("._LOC")), locId);
+            numbered ? Data->SetValueByNumberedPath(locPath, locId) : Data->SetValueByPath(locPath, locId);
     }
 }
 
 bool TPerson::SetValueByPath(const QString& path, const QString& value)
 {
     const bool changed = Data->SetValueByPath(path, value);
-    ApplyPlaceRule(path, value);
+    ApplyPlaceRule(path, value, false);
     return changed;
 }
 
 bool TPerson::SetValueByNumberedPath(const QString& path, const QString& value)
 {
     const bool changed = Data->SetValueByNumberedPath(path, value);
-    ApplyPlaceRule(path, value);
+    ApplyPlaceRule(path, value, true);
     return changed;
 }
 
