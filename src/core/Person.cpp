@@ -33,21 +33,19 @@ QString PlaceTextOf(const TMyData* line)
     return place;
 }
 
-QString TodayGedcomDate()
+// A moment as the change stamps write it: the date in GEDCOM form (two-digit
+// day, English month, year) and the time of day.
+QString GedcomDateOf(const QDate& d)
 {
     static const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate d = Now().date();
     return QStringLiteral("%1 %2 %3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(months[d.month() - 1]))
         .arg(d.year());
 }
 
-QString TimeOfDayText()
-{
-    return Now().time().toString(QStringLiteral("HH:mm:ss"));
-}
+QString TimeOfDayOf(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
 }  // namespace
 
@@ -447,14 +445,16 @@ QString TPerson::GetBirthOrChristeningDate() const
 
 void TPerson::SetCreationDate()
 {
-    SetValueByPath(QStringLiteral("_CREA.DATE"), TodayGedcomDate());
-    SetValueByPath(QStringLiteral("_CREA.DATE.TIME"), TimeOfDayText());
+    const QDateTime now = Now();
+    SetValueByPath(QStringLiteral("_CREA.DATE"), GedcomDateOf(now.date()));
+    SetValueByPath(QStringLiteral("_CREA.DATE.TIME"), TimeOfDayOf(now.time()));
 }
 
 void TPerson::TouchChangeDate()
 {
-    SetValueByPath(QStringLiteral("CHAN.DATE"), TodayGedcomDate());
-    SetValueByPath(QStringLiteral("CHAN.DATE.TIME"), TimeOfDayText());
+    const QDateTime now = Now();
+    SetValueByPath(QStringLiteral("CHAN.DATE"), GedcomDateOf(now.date()));
+    SetValueByPath(QStringLiteral("CHAN.DATE.TIME"), TimeOfDayOf(now.time()));
 }
 
 bool TPerson::SetModified(bool b)

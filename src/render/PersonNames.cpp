@@ -1,5 +1,6 @@
 #include "render/PersonNames.h"
 
+#include "core/CoreGlobals.h"
 #include "core/Family.h"
 #include "core/Person.h"
 #include "render/NameOptions.h"
@@ -15,7 +16,6 @@ QString Upper(const QString& s) { return LocaleUpperCase(s); }
 
 struct NameParts {
     QString given;
-    QString callName;
     QString surname;
     QString surnamePrefix;
     QString prefix;
@@ -24,19 +24,57 @@ struct NameParts {
     QString married;   // typed married name included
 };
 
-NameParts ReadParts(const TPerson* p)
+// A tag as the list lookup compares it: letter case ignored.
+bool TagIs(const QString& tag, QStringView wanted)
+{
+    return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
+}
+
+// The parts of the first NAME line, read in one pass over its lines (the
+// first line of each tag counts, as a path lookup would find it).  The list
+// of all persons builds these names for every person it passes.
+NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
 {
     NameParts n;
-    const TMyData* name = p->Data->FindChild(u"NAME");
-    if (name) {
-        n.given = name->GetValueByPath(u"GIVN");
-        n.surname = name->GetValueByPath(u"SURN");
-        n.surnamePrefix = name->GetValueByPath(u"SPFX");
-        n.prefix = name->GetValueByPath(u"NPFX");
-        n.suffix = name->GetValueByPath(u"NSFX");
-        n.married = GetMarriedNameEx(name, true);
+    const TMyData* name = nullptr;
+    for (const auto& e : p->Data->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (!name && TagIs(line->GetTag(), u"NAME"))
+            name = line;
+        else if (withTitleAndMarried && n.title.isNull() && TagIs(line->GetTag(), u"TITL"))
+            n.title = line->GetValue();
     }
-    n.title = p->Data->GetValueByPath(u"TITL");
+    if (!name)
+        return n;
+    bool given = false, surname = false, spfx = false, npfx = false, nsfx = false;
+    for (const auto& e : name->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        const QString& tag = line->GetTag();
+        if (tag.size() != 4)
+            continue;
+        if (!given && TagIs(tag, u"GIVN")) {
+            given = true;
+            n.given = line->GetValue();
+        } else if (!surname && TagIs(tag, u"SURN")) {
+            surname = true;
+            n.surname = line->GetValue();
+        } else if (!spfx && TagIs(tag, u"SPFX")) {
+            spfx = true;
+            n.surnamePrefix = line->GetValue();
+        } else if (!npfx && TagIs(tag, u"NPFX")) {
+            npfx = true;
+            n.prefix = line->GetValue();
+        } else if (!nsfx && TagIs(tag, u"NSFX")) {
+            nsfx = true;
+            n.suffix = line->GetValue();
+        }
+    }
+    if (withTitleAndMarried || NameOptions.FamilyNameMode == 1 || NameOptions.FamilyNameMode == 2)
+        n.married = GetMarriedNameEx(name, true);
     return n;
 }
 
@@ -124,16 +162,14 @@ QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortF
 {
     if (!person)
         return sortForm ? QString() : QStringLiteral("...");
-    const NameParts n = ReadParts(person);
+    const NameParts n = ReadParts(person, false);
     const QString given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
     const QString prefix = sortForm ? QString() : n.prefix;
     QString surname, surnamePrefix, birthPart;
     SurnameParts(n, QString(), false, surname, surnamePrefix, birthPart);
     QString result;
-    if (sortForm) {
-        result = JoinWithComma(JoinWithSpace(surname, birthPart), given);
-        return result;
-    }
+    if (sortForm)
+        return JoinWithComma(birthPart.isEmpty() ? surname : JoinWithSpace(surname, birthPart), given);
     result = JoinWithComma(JoinWithSpace(surname, birthPart), surnamePrefix);
     result = JoinWithComma(result, given);
     result = JoinWithComma(result, prefix);
@@ -147,7 +183,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
 {
     if (!person)
         return QStringLiteral("...");
-    const NameParts n = ReadParts(person);
+    const NameParts n = ReadParts(person, true);
     QString given;
     if (callNameOnly) {
         given = GetCallNameOrFirstGiven(person);
