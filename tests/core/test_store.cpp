@@ -221,6 +221,36 @@ TEST_F(RecordStore, OrdersOfTheLists)
     EXPECT_GT(CompareTextDescending(u"a", u"B"), 0);
 }
 
+TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
+{
+    for (int i = 1; i <= 12; ++i)
+        AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(i));
+    TRecordList* list = AllData->GetRecordList("NOTE");
+    // From the last to the first, deleting every id with an odd number.
+    for (int i = list->Count() - 1; i >= 0; --i)
+        if (list->IdAt(i).mid(2).chopped(1).toInt() % 2)
+            delete list->RecordAt(i);
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@", "@N2@", "@N4@", "@N6@", "@N8@"}));
+    // From the first on, deleting in place.
+    for (int i = 0; i < list->Count();) {
+        if (list->IdAt(i).size() == 4)
+            AllData->DeleteRecord("NOTE", list->IdAt(i));
+        else
+            ++i;
+    }
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@"}));
+    AllData->NewRecord("NOTE", "@N1@");
+    EXPECT_EQ(list->IndexOfId(u"@n12@"), 2);
+    EXPECT_EQ(list->IndexOfRecord(AllData->GetRecord("NOTE", "@N1@")), 0);
+    AllData->SortRecordListsNaturally();
+    delete AllData->GetRecord("NOTE", "@N10@");
+    AllData->NewRecord("NOTE", "@N3@");
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));  // added at the end while unsorted
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));
+    EXPECT_EQ(list->Count(), 3);
+}
+
 TEST_F(RecordStore, IdPaddingCountsLeadingXs)
 {
     AllData->NewRecord("INDI", "@I1@");
