@@ -1,5 +1,6 @@
 #include "core/AllData.h"
 
+#include "common/TextCompare.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -84,16 +85,58 @@ int CompareIdNaturally(QStringView a, QStringView b)
 
 int CompareTextDescending(QStringView a, QStringView b) { return -CompareTextAscii(a, b); }
 
+int CompareIdNaturally(const TStringList& list, int a, int b) { return CompareIdNaturally(list.Get(a), list.Get(b)); }
+
+int CompareTextDescending(const TStringList& list, int a, int b) { return CompareTextDescending(list.Get(a), list.Get(b)); }
+
+namespace {
+
+// "EVEN" and "FACT" lines count with their TYPE, every other line by its tag.
+QString EventFactKey(const TMyData* fact)
+{
+    if (!fact)
+        return QString();
+    if (fact->GetTag() == u"EVEN" || fact->GetTag() == u"FACT")
+        return fact->GetTag() + u'.' + fact->GetValueByPath(u"TYPE");
+    return fact->GetTag();
+}
+
+int FactOrder(const TStringList& list, int a, int b)
+{
+    if (!CoreHooks.CompareFactOrder)
+        return 0;
+    return CoreHooks.CompareFactOrder(EventFactKey(list.ObjectAs<TMyData>(a)), EventFactKey(list.ObjectAs<TMyData>(b)));
+}
+
+}  // namespace
+
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b)
+{
+    const QString& ka = list.Get(a);
+    const QString& kb = list.Get(b);
+    if (ka.isEmpty() != kb.isEmpty())
+        return ka.isEmpty() ? -1 : 1;
+    const int byKey = ka.isEmpty() ? 0 : CompareLocaleNoCase(ka, kb);
+    return byKey != 0 ? byKey : FactOrder(list, a, b);
+}
+
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b)
+{
+    if (const int byOrder = FactOrder(list, a, b))
+        return byOrder;
+    const TMyData* fa = list.ObjectAs<TMyData>(a);
+    const TMyData* fb = list.ObjectAs<TMyData>(b);
+    if (fa && fb)
+        if (const int byTag = CompareLocaleNoCase(fa->GetTag(), fb->GetTag()))
+            return byTag;
+    return CompareLocaleNoCase(list.Get(a), list.Get(b));
+}
+
 // ---------------------------------------------------------------- TRecordList
 
 namespace {
 
-QCollator IdCollator()
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
+const QCollator& IdCollator() { return LocaleCollator(Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -229,7 +272,7 @@ qsizetype TRecordList::locate(const QString& id, quint64 seq) const
             return CompareIdNaturally(text(a), text(b)) < 0;
         });
     } else {
-        const QCollator collator = IdCollator();
+        const QCollator& collator = IdCollator();
         range.first = std::lower_bound(first, sortedEnd, id,
                                        [&](const Entry& e, const QString& v) { return collator.compare(e.Id, v) < 0; });
         range.second = std::upper_bound(range.first, sortedEnd, id,
@@ -300,7 +343,7 @@ void TRecordList::ensureOrder() const
     compact();
     if (sortedCount_ >= qsizetype(entries_.size()))
         return;
-    const QCollator collator = IdCollator();
+    const QCollator& collator = IdCollator();
     // Equal ids: the newer entry first.
     const qsizetype tail = qsizetype(entries_.size()) - sortedCount_;
     if (tail <= 16) {
@@ -635,6 +678,12 @@ void TAllData::SortRecordListsNaturally()
                          });
         list->sortedCount_ = qsizetype(list->entries_.size());
     }
+}
+
+void TAllData::SetSearchWordFlags(int flag)
+{
+    for (int i = 0; i < SearchWords.Count(); ++i)
+        SearchWords.PutObjectInt(i, flag);
 }
 
 void TAllData::RestoreRecordListOrder()

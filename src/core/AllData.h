@@ -4,6 +4,8 @@
 // held as TPerson objects, every other record as the root node of its tree.
 // The store owns every list and every record in them.
 
+#include "common/StringList.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -100,8 +102,10 @@ public:
     QString WritePath;                // native file being written
     bool WriteProtected = false;
     bool RelativeMediaPaths = false;
-    QStringList ScratchPaths;         // scratch list of the exports
-    QStringList ScratchFamilyPaths;
+    TStringList ScratchPaths;         // scratch list of the exports (person paths, record keys)
+    TStringList ScratchFamilyPaths;   // family paths of the CSV export
+    TStringList PlaceIndex;           // the place-name index, filled by the place handling
+    TStringList SearchWords;          // words of the word search; object = found flag 0 or 1
     qint32 IdPadding = 0;             // "X" letters PrefixXref inserts
 
     // Life cycle.
@@ -149,6 +153,7 @@ public:
     void SortRecordListsNaturally();
     void RestoreRecordListOrder();
     void SetWriteMarkedOnly() { WriteMarkedOnly = true; }
+    void SetSearchWordFlags(int flag);
 
 private:
     struct TypeEntry {
@@ -168,5 +173,18 @@ QString RecordTypeOf(const QString& type);
 int CompareIdNaturally(QStringView a, QStringView b);
 // The reverse of the ordinal comparison that ignores ASCII letter case.
 int CompareTextDescending(QStringView a, QStringView b);
+
+// Sort procedures for string lists (TStringList::CustomSort).
+// Entry texts compared naturally (CompareIdNaturally).
+int CompareIdNaturally(const TStringList& list, int a, int b);
+// Entry texts by CompareTextDescending.
+int CompareTextDescending(const TStringList& list, int a, int b);
+// Entry text = a sort key, object = a fact node: empty keys first; equal
+// keys (and two empty ones) by the configured fact order of the nodes;
+// otherwise by the keys in the user's collation, letter case ignored.
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b);
+// Object = a fact node: by the configured fact order; ties by the nodes'
+// tags, then by the entry texts, both in the user's collation ignoring case.
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b);
 
 }  // namespace wzk

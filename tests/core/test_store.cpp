@@ -251,6 +251,48 @@ TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
     EXPECT_EQ(list->Count(), 3);
 }
 
+TEST_F(RecordStore, SortProceduresForFactLists)
+{
+    // The configured order: BIRT, EVEN.Taufe, DEAT; every other key after them.
+    CoreHooks.CompareFactOrder = [](const QString& a, const QString& b) {
+        const QStringList order{"BIRT", "EVEN.Taufe", "DEAT"};
+        auto pos = [&](const QString& k) { return order.contains(k) ? order.indexOf(k) : 99; };
+        return pos(a) == pos(b) ? 0 : (pos(b) < pos(a) ? 1 : -1);
+    };
+    TPerson person(false);
+    BuildTree(person.Data, "1 DEAT\n1 BIRT\n1 EVEN\n2 TYPE Taufe\n1 OCCU\n1 BURI");
+    auto texts = [](const TStringList& list) {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << list.Get(i) + u':' + list.ObjectAs<TMyData>(i)->GetTag();
+        return out;
+    };
+    TStringList byKey;
+    const char* keys[] = {"1900", "", "1900", "", "1800"};
+    for (int i = 0; i < 5; ++i)
+        byKey.AddObject(QString::fromUtf8(keys[i]), person.Data->GetChild(i));
+    byKey.CustomSort(CompareFactsByKeyThenOrder);
+    EXPECT_EQ(texts(byKey), QStringList({":BIRT", ":OCCU", "1800:BURI", "1900:EVEN", "1900:DEAT"}));
+
+    TStringList byOrder;
+    for (int i = 0; i < 5; ++i)
+        byOrder.AddObject(QString::number(5 - i), person.Data->GetChild(i));
+    byOrder.CustomSort(CompareFactsByOrderThenTag);
+    EXPECT_EQ(texts(byOrder), QStringList({"4:BIRT", "3:EVEN", "5:DEAT", "1:BURI", "2:OCCU"}));
+
+    TStringList islands;
+    for (const char* t : {"b", "C", "a"})
+        islands.Add(t);
+    islands.CustomSort(static_cast<int (*)(const TStringList&, int, int)>(CompareTextDescending));
+    EXPECT_EQ(islands.Get(0), "C");
+    EXPECT_EQ(islands.Get(2), "a");
+
+    AllData->SearchWords.Add("Müller");
+    AllData->SearchWords.Add("Ulm");
+    AllData->SetSearchWordFlags(1);
+    EXPECT_EQ(AllData->SearchWords.ObjectInt(1), 1);
+}
+
 TEST_F(RecordStore, IdPaddingCountsLeadingXs)
 {
     AllData->NewRecord("INDI", "@I1@");
