@@ -259,7 +259,7 @@ TEST_F(RecordStore, SortProceduresForFactLists)
         auto pos = [&](const QString& k) { return order.contains(k) ? order.indexOf(k) : 99; };
         return pos(a) == pos(b) ? 0 : (pos(b) < pos(a) ? 1 : -1);
     };
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 DEAT\n1 BIRT\n1 EVEN\n2 TYPE Taufe\n1 OCCU\n1 BURI");
     auto texts = [](const TStringList& list) {
         QStringList out;
