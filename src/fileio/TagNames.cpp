@@ -1,6 +1,7 @@
 #include "fileio/TagNames.h"
 
 #include "common/IniFile.h"
+#include "fileio/DateKeywords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,14 +27,19 @@ TGedcomTagNames::TGedcomTagNames(int langId)
 }
 
 TGedcomTagNames::TGedcomTagNames(int langId, const QString& folder)
+    : m_langId(langId)
 {
     LoadKeywordVariants();
     ReadTagNames(langId, folder);
 }
 
-void TGedcomTagNames::LoadKeywordVariants() {}  // TEMP until the keyword tables land
+void TGedcomTagNames::LoadKeywordVariants()
+{
+    // TEMP: the built-in words until the language texts are reachable.
+    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(m_langId));
+}
 
-QString TGedcomTagNames::GetKeywordText(const QString&) const { return {}; }
+QString TGedcomTagNames::GetKeywordText(const QString& key) const { return CurrentDateKeywords().KeywordText(key); }
 
 void TGedcomTagNames::ReadTagNames(int langId, const QString& folder)
 {
