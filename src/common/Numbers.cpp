@@ -1,5 +1,6 @@
 #include "common/Numbers.h"
 
+#include "common/DateFormat.h"
 #include "common/TextCompare.h"
 
 #include <QLocale>
@@ -100,6 +101,8 @@ bool IsDigitsOnly(const QString& text)
             return false;
     return true;
 }
+
+bool IsDigitsOrDateSeparators(const QString& text) { return IsDigitsOrDateSeparators(text, DateSeparator()); }
 
 bool IsDigitsOrDateSeparators(const QString& text, QChar dateSeparator)
 {

@@ -52,4 +52,12 @@ struct DateKeywordTable {
 const DateKeywordTable& CurrentDateKeywords();
 void SetCurrentDateKeywords(const DateKeywordTable& table);
 
+// The GEDCOM date value of a held or typed date: localized keywords and
+// calendar escapes become GEDCOM keywords and escapes (written in the
+// standard order, keyword first), numeric dates of the program date format
+// become day, month token and year.  A text that gives no valid GEDCOM date
+// comes back as a date phrase in parentheses; an empty text gives "".
+QString DateKeywordsToGedcom(const QString& text);
+QString DateKeywordsToGedcomEx(const QString& text, bool replaceKeywords);
+
 }  // namespace wzk

@@ -1,3 +1,4 @@
+#include "common/DateFormat.h"
 #include "common/Numbers.h"
 
 #include <QLocale>
@@ -60,9 +61,17 @@ TEST(Numbers, CharacterTests)
         EXPECT_EQ(IsDigitsOnly(c.text), c.digitsOnly) << c.text.toStdString();
         EXPECT_EQ(IsAllLetters(c.text), c.allLetters) << c.text.toStdString();
     }
-    EXPECT_TRUE(IsDigitsOrDateSeparators(QString(), u'.'));
-    EXPECT_TRUE(IsDigitsOrDateSeparators(u"12.05.1900"_s, u'.'));
-    EXPECT_FALSE(IsDigitsOrDateSeparators(u"12.05.1900"_s, u'/'));
+    {
+        ScopedDateSettings dotted(u"dd.MM.yyyy"_s, u'.');
+        EXPECT_TRUE(IsDigitsOrDateSeparators(QString()));
+        EXPECT_TRUE(IsDigitsOrDateSeparators(u"12.05.1900"_s));
+        EXPECT_FALSE(IsDigitsOrDateSeparators(u"12.05.1900 "_s));
+    }
+    {
+        ScopedDateSettings slashed(u"MM/dd/yyyy"_s, u'/');
+        EXPECT_FALSE(IsDigitsOrDateSeparators(u"12.05.1900"_s));
+        EXPECT_TRUE(IsDigitsOrDateSeparators(u"12/05/1900"_s));
+    }
 
     EXPECT_EQ(GetFirstLetterOr(u"_LOC"_s, u"X"_s), u"L"_s);
     EXPECT_EQ(GetFirstLetterOr(u"123"_s, u"X"_s), u"X"_s);
