@@ -1,9 +1,9 @@
 #include "fileio/TagNames.h"
 
 #include "common/IniFile.h"
+#include "common/PathsFolders.h"
 #include "fileio/DateKeywords.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,8 +13,6 @@ TGedcomTagNames* TagNames = nullptr;
 
 namespace {
 
-// TEMP: stand-ins for the shared helpers.
-QString GetAppFilePath(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 int MakeDefaultLangId(int id) { return (id & 1023) + 1024; }
 
 QString TagNameFileName(int langId) { return QStringLiteral("Gedcom_%1.ini").arg(langId); }
