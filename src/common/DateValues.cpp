@@ -33,28 +33,6 @@ const Escape kEscapes[] = {{u"@#DGREGORIAN@", kCalendarGregorian}, {u"@#DJULIAN@
                            {u"@#DUNKNOWN@", kCalendarUnknown},     {u"@#DFRENCHR@", kCalendarFrench},
                            {u"@#DFRENCH R@", kCalendarFrench}};
 
-enum class Taken { None, Escape, Bad };
-
-// Calendar escape at word i ("@#DFRENCH" "R@" is two words).
-Taken TakeEscape(const WordList& w, qsizetype& i, int& calendar)
-{
-    if (i >= w.size())
-        return Taken::None;
-    if (Same(w.at(i), u"@#DFRENCH")) {
-        if (i + 1 >= w.size() || !Same(w.at(i + 1), u"R@"))
-            return Taken::Bad;
-        calendar = kCalendarFrench;
-        i += 2;
-        return Taken::Escape;
-    }
-    const int cal = CalendarOfEscape(w.at(i));
-    if (cal < 0)
-        return Taken::None;
-    calendar = cal;
-    ++i;
-    return Taken::Escape;
-}
-
 bool IsYearWord(QStringView w, int calendar)
 {
     return IsNumber(w) || ((calendar == kCalendarGregorian || calendar == kCalendarJulian) && IsDualYear(w));

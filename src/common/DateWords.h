@@ -2,6 +2,8 @@
 // Word access shared by the date functions: a date text split into its words
 // (maximal runs of characters above U+0020) without copying.
 
+#include "common/DateValues.h"
+
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -51,5 +53,27 @@ inline QStringView RestFrom(const WordList& words, qsizetype i)
 }
 
 inline bool IsPhrase(QStringView text) { return text.size() >= 2 && text.front() == u'(' && text.back() == u')'; }
+
+enum class Taken { None, Escape, Bad };
+
+// Calendar escape at word i ("@#DFRENCH" "R@" is two words).
+inline Taken TakeEscape(const WordList& w, qsizetype& i, int& calendar)
+{
+    if (i >= w.size())
+        return Taken::None;
+    if (Same(w.at(i), u"@#DFRENCH")) {
+        if (i + 1 >= w.size() || !Same(w.at(i + 1), u"R@"))
+            return Taken::Bad;
+        calendar = kCalendarFrench;
+        i += 2;
+        return Taken::Escape;
+    }
+    const int cal = CalendarOfEscape(w.at(i));
+    if (cal < 0)
+        return Taken::None;
+    calendar = cal;
+    ++i;
+    return Taken::Escape;
+}
 
 }  // namespace wzk::datewords

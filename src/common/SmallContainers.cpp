@@ -1,6 +1,7 @@
 #include "common/SmallContainers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace wzk {
@@ -51,6 +52,14 @@ void TIntegerList::Delete(int index)
 void TIntegerList::Sort()
 {
     std::sort(m_items.begin(), m_items.end(), [](qint32 a, qint32 b) { return CompareIntegerItems(a, b) < 0; });
+}
+
+void FreeObjectList(TStringList* list)
+{
+    for (int i = 0; i < list->Count(); ++i)
+        std::free(list->Objects(i));
+    ClearListWithoutObjects(*list);
+    delete list;
 }
 
 void ClearListWithoutObjects(TStringList& list)

@@ -44,6 +44,10 @@ public:
     TStringList Texts;
 };
 
+// Frees the objects of every entry, first to last, as plain heap blocks
+// (SafeMalloc's blocks), then the list itself.  The list must not be null.
+void FreeObjectList(TStringList* list);
+
 // Empties a list without freeing the objects of its entries, even when the
 // list owns them.
 void ClearListWithoutObjects(TStringList& list);

@@ -128,6 +128,28 @@ public:
     const QString& RecordTypeAt(int index) const { return types_[size_t(index)].Type; }
     TRecordList* RecordListAt(int index) const { return types_[size_t(index)].List.get(); }
 
+    // Families (core/FamilyLinks.cpp): the family of two partners, found or
+    // made; making two persons the parents of a child.
+    TMyData* FindOrCreateFamily(TPerson* husband, TPerson* wife);
+    TMyData* MakeFamily(TPerson* husband, TPerson* wife, bool newFamily);
+    TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child);
+
+    // Header and submitter (core/Header.cpp).
+    QString GetSubmitterId() const;
+    TMyData* GetSubmitterRecord(bool create);
+    void SetSubmitter(const QString& text);
+    QString GetSubmitterText() const;
+    QString GetSubmitterName() const;
+    void SetSubmitterPhone(const QString& text);
+    QString GetSubmitterPhone() const;
+    void SetSubmitterEmail(const QString& text);
+    QString GetSubmitterEmail() const;
+    void SetCopyright(const QString& text);
+    QString GetCopyright() const;
+    void SetHeaderNote(const QString& text);
+    QString GetHeaderNote() const;
+    void MergeSubmitterRecords(const QString& previousSubmitterId);
+
     // Orders.
     void SortRecordListsNaturally();
     void RestoreRecordListOrder();

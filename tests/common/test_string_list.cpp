@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -103,6 +104,13 @@ TEST(StringList, OwnedObjectsAreFreedOnDeleteClearAndDestroy)
     ClearListWithoutObjects(owner);
     EXPECT_EQ(owner.Count(), 0);
     EXPECT_EQ(alive, 3);
+
+    // Lists of plain heap blocks (checked for leaks under a sanitizer build).
+    auto* blocks = new TStringList;
+    blocks->AddObject(u"a"_s, std::malloc(16));
+    blocks->AddObject(u"b"_s, nullptr);
+    FreeObjectList(blocks);
+    FreeObjectList(new TStringList);
 }
 
 TEST(StringList, NameValueLinesAndTexts)

@@ -9,7 +9,7 @@ class TagNodes : public CoreTest {};
 
 TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 NAME A\n1 BIRT\n2 DATE 1900\n1 NAME B\n1 DEAT\n2 NOTE x");
     TMyData* root = person.Data;
     EXPECT_EQ(root->FindChild(u"name")->GetValue(), "A");
@@ -42,7 +42,7 @@ TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
 
 TEST_F(TagNodes, DeletingAndPruning)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 BIRT\n2 SOUR\n3 PAGE 4\n1 DEAT x\n2 SOUR\n3 PAGE 5\n1 NOTE a\n1 NOTE b");
     TMyData* root = person.Data;
     TMyData* page = root->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE");
@@ -66,7 +66,7 @@ TEST_F(TagNodes, DeletingAndPruning)
 
 TEST_F(TagNodes, SwapMovesNodesBetweenParents)
 {
-    TPerson person(false);
+    BarePerson person;
     TMyData* family = AllData->NewRecord("FAM", "@F1@");
     BuildTree(person.Data, "1 BIRT\n2 DATE 1900\n1 DEAT");
     BuildTree(family, "1 MARR\n2 PLAC Ulm\n2 NOTE n\n3 CONT y");
@@ -86,7 +86,7 @@ TEST_F(TagNodes, SwapMovesNodesBetweenParents)
 TEST_F(TagNodes, SortChildrenByDate)
 {
     CoreHooks.DateSortKey = [](const QString& date) { return date.right(4); };
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 EVEN a\n2 DATE 1900\n1 EVEN b\n2 DATE 1850\n1 EVEN c\n1 EVEN d\n2 DATE 1800");
     EXPECT_TRUE(person.Data->SortChildrenByDate());
     QStringList order;
@@ -117,7 +117,7 @@ TEST_F(TagNodes, SkippedLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         recordNumberOption = c.option;
-        TPerson person(false);
+        BarePerson person;
         const QString path = QString::fromUtf8(c.path);
         TMyData* node = path.endsWith(u'.') ? person.Data->ForcePath(path)->NewChild(QString())
                                             : person.Data->AddChildByPath(path, "v");
@@ -142,7 +142,7 @@ TEST_F(TagNodes, FamilyMembersAndChildPositions)
 
 TEST_F(TagNodes, ExchangingTwoChildrenThroughTheirEntries)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 NOTE a\n1 NOTE b");
     TMyData* a = person.Data->GetChild(0);
     TMyData* b = person.Data->GetChild(1);
