@@ -2,7 +2,9 @@
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/Family.h"
 #include "core/Person.h"
+#include "settings/Optionen.h"
 
 #include <deque>
 #include <string_view>
@@ -58,9 +60,11 @@ struct TagTable {
     std::unordered_map<std::u16string_view, const InternedTag*> byText;
 };
 
+// Per thread, so that a worker may make nodes too; the texts themselves are
+// shared safely between threads.
 TagTable& Tags()
 {
-    static TagTable table;
+    thread_local TagTable table;
     return table;
 }
 
@@ -68,7 +72,7 @@ const InternedTag& Intern(QStringView tag)
 {
     // Long texts are not worth sharing and would only fill the table.
     if (tag.size() > 64) {
-        static InternedTag scratch;
+        thread_local InternedTag scratch;
         scratch = InternedTag{tag.toString(), KindOf(tag)};
         return scratch;
     }
@@ -496,6 +500,19 @@ int TMyData::CountFamilyMembers() const
     return count;
 }
 
+int TMyData::CountMarkedMembers() const
+{
+    int count = 0;
+    for (const Entry& e : children_) {
+        TMyData* c = e.Node.get();
+        if (!c || (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL"))
+            continue;
+        if (const TPerson* p = GetLinkedPerson(c); p && p->WorkNumber != 0)
+            ++count;
+    }
+    return count;
+}
+
 // ---------------------------------------------------------------- changing children
 
 void TMyData::DeleteChildByTag(QStringView tag, int n)
@@ -521,13 +538,11 @@ void TMyData::ClearChildContent(QStringView tag)
 
 void TMyData::RemoveChildAndPrune(TMyData* child)
 {
+    // A child that is not ours deletes nothing, but an empty node still goes.
     TMyData* node = this;
     TMyData* victim = child;
     while (node) {
-        const int index = node->IndexOfChild(victim);
-        if (index < 0)
-            return;
-        node->DeleteChildAt(index);
+        node->DeleteChildAt(victim ? node->IndexOfChild(victim) : -1);
         if (node->ChildCount() > 0 || !node->value_.isEmpty() || !node->parent_)
             return;
         victim = node;
@@ -605,8 +620,7 @@ bool TMyData::IsSkippedTag(bool replacing) const
         if (tag_ == QStringView(s))
             return true;
     if (tag_ == u"RIN") {
-        const int option = CoreHooks.RecordNumberOption ? CoreHooks.RecordNumberOption() : 0;
-        return replacing || option != 1;
+        return replacing || Options().NoAfterName2 != 1;
     }
     if (tag_ == u"TYPE")
         return !(parent_ && (parent_->tag_ == u"FACT" || parent_->tag_ == u"EVEN"));

@@ -127,6 +127,7 @@ public:
     TMyData* FindLastDescendant(QStringView tag) const;
     int IndexOfChildPerson(const TPerson* person) const;        // among CHIL lines of a family
     int CountFamilyMembers() const;                             // HUSB, WIFE, CHIL naming a stored person
+    int CountMarkedMembers() const;                             // ... whose person has a WorkNumber
 
     // Changing children.
     void DeleteChildByTag(QStringView tag, int n);
