@@ -538,13 +538,11 @@ void TMyData::ClearChildContent(QStringView tag)
 
 void TMyData::RemoveChildAndPrune(TMyData* child)
 {
+    // A child that is not ours deletes nothing, but an empty node still goes.
     TMyData* node = this;
     TMyData* victim = child;
     while (node) {
-        const int index = node->IndexOfChild(victim);
-        if (index < 0)
-            return;
-        node->DeleteChildAt(index);
+        node->DeleteChildAt(victim ? node->IndexOfChild(victim) : -1);
         if (node->ChildCount() > 0 || !node->value_.isEmpty() || !node->parent_)
             return;
         victim = node;
