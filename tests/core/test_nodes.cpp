@@ -2,6 +2,8 @@
 
 #include "CoreFixture.h"
 
+#include "settings/Optionen.h"
+
 namespace wzk::test {
 namespace {
 
@@ -98,8 +100,7 @@ TEST_F(TagNodes, SortChildrenByDate)
 
 TEST_F(TagNodes, SkippedLines)
 {
-    static int recordNumberOption = 0;
-    CoreHooks.RecordNumberOption = [] { return recordNumberOption; };
+    const int savedOption = Options().NoAfterName2;
     struct Case {
         const char* path;  // the node made last is tested
         bool replacing;
@@ -116,13 +117,14 @@ TEST_F(TagNodes, SkippedLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        recordNumberOption = c.option;
+        Options().NoAfterName2 = c.option;
         BarePerson person;
         const QString path = QString::fromUtf8(c.path);
         TMyData* node = path.endsWith(u'.') ? person.Data->ForcePath(path)->NewChild(QString())
                                             : person.Data->AddChildByPath(path, "v");
         EXPECT_EQ(node->IsSkippedTag(c.replacing), c.skipped);
     }
+    Options().NoAfterName2 = savedOption;
 }
 
 TEST_F(TagNodes, FamilyMembersAndChildPositions)
@@ -136,6 +138,9 @@ TEST_F(TagNodes, FamilyMembersAndChildPositions)
     family->AddChildByPath(u"CHIL", child->GetXrefId());
     family->AddChildByPath(u"CHIL", "");
     EXPECT_EQ(family->CountFamilyMembers(), 2);
+    EXPECT_EQ(family->CountMarkedMembers(), 0);
+    child->WorkNumber = 3;
+    EXPECT_EQ(family->CountMarkedMembers(), 1);
     EXPECT_EQ(family->IndexOfChildPerson(child), 1);
     EXPECT_EQ(family->IndexOfChildPerson(husband), -1);
 }
