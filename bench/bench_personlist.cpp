@@ -20,7 +20,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Arguments: number of persons (200000), number of single insertions (100).
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int inserts = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100;
     AllData = new TAllData();
 
     static const char* const surnames[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer",
@@ -74,10 +76,9 @@ int main(int argc, char** argv)
     SortPersonListSilently();
     bench::Report(timer, QStringLiteral("sort the sorted list again"));
 
-    const int inserts = 100;
     for (int i = 0; i < inserts; ++i)
         InsertPersonSorted(randomPerson());
-    bench::Report(timer, QStringLiteral("insert 100 persons one by one"));
+    bench::Report(timer, QStringLiteral("insert %1 persons one by one").arg(inserts));
     std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
 
     ClearAllData();

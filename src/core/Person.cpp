@@ -6,7 +6,7 @@
 #include "core/Family.h"
 #include "core/ListItems.h"
 #include "core/PersonList.h"
-#include "render/NameOptions.h"
+#include "settings/Optionen.h"
 #include "render/PersonNames.h"
 
 namespace wzk {
@@ -258,7 +258,7 @@ QString TPerson::GetSurnameWithPrefix() const
 
 QString TPerson::GetDisplaySurname() const
 {
-    switch (NameOptions.FamilyNameMode) {
+    switch (Options().FamilyNameMode) {
     case 0:
         return GetSurname();
     case 1:

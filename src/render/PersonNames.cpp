@@ -3,7 +3,7 @@
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
 #include "core/Person.h"
-#include "render/NameOptions.h"
+#include "settings/Optionen.h"
 
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
@@ -73,7 +73,7 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
             n.suffix = line->GetValue();
         }
     }
-    if (withTitleAndMarried || NameOptions.FamilyNameMode == 1 || NameOptions.FamilyNameMode == 2)
+    if (withTitleAndMarried || Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2)
         n.married = GetMarriedNameEx(name, true);
     return n;
 }
@@ -81,10 +81,10 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
 QString RecordNumber(const TPerson* p)
 {
     QString number;
-    switch (NameOptions.NoAfterName2) {
+    switch (Options().NoAfterName2) {
     case 1: {
         number = p->Data->GetValueByPath(u"RIN");
-        if (NameOptions.ShortenRINs) {
+        if (Options().ShortenRINs) {
             const qsizetype colon = number.indexOf(u':');
             number = (colon >= 0 ? number.mid(colon + 1) : number).trimmed();
         }
@@ -95,7 +95,7 @@ QString RecordNumber(const TPerson* p)
         break;
     case 3:
         number = p->XrefId;
-        if (NameOptions.ShortenRINs)
+        if (Options().ShortenRINs)
             number.remove(u'@');
         break;
     default:
@@ -113,7 +113,7 @@ void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirt
     surnamePrefix = n.surnamePrefix;
     birthPart.clear();
     bool hasMarried = false;
-    if (NameOptions.FamilyNameMode == 1 || NameOptions.FamilyNameMode == 2) {
+    if (Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2) {
         surname = n.married.trimmed();
         hasMarried = !surname.isEmpty();
         if (!hasMarried)
@@ -121,14 +121,14 @@ void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirt
     } else {
         surname = ownSurname;
     }
-    if (NameOptions.FNUppercase)
+    if (Options().FNUppercase)
         surname = Upper(surname);
-    if (NameOptions.FamilyNameMode == 2 && hasMarried) {
+    if (Options().FamilyNameMode == 2 && hasMarried) {
         QString joined = JoinWithSpace(n.surnamePrefix, ownSurname);
-        if (upperBirthName && NameOptions.FNUppercase)
+        if (upperBirthName && Options().FNUppercase)
             joined = Upper(joined);
         if (!ownSurname.isEmpty() && !SameLocaleNoCase(joined, surname)) {
-            birthPart = JoinWithSpace(NameOptions.Geburtsname, joined);
+            birthPart = JoinWithSpace(Options().Geburtsname, joined);
             surnamePrefix.clear();
         }
     }
@@ -199,7 +199,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
     const QString prefix = withTitle ? (n.prefix.isEmpty() ? n.title : n.prefix) : QString();
     QString surname, surnamePrefix, birthPart;
     SurnameParts(n, surnameText, true, surname, surnamePrefix, birthPart);
-    const QString number = (!forOutput || NameOptions.NumInOutputs) ? RecordNumber(person) : QString();
+    const QString number = (!forOutput || Options().NumInOutputs) ? RecordNumber(person) : QString();
     QString result = JoinWithSpace(birthPart, JoinWithSpace(n.suffix, number));
     result = JoinWithSpace(surname, result);
     result = JoinWithSpace(surnamePrefix, result);
@@ -222,7 +222,7 @@ QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly)
 
 QString GetPersonDisplayName(const TPerson* person)
 {
-    return GetPersonDisplayNameOpt(person, NameOptions.RufnameOnly);
+    return GetPersonDisplayNameOpt(person, Options().RufnameOnly);
 }
 
 QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
@@ -231,7 +231,7 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
         return GetPersonDisplayName(person);
     if (!person)
         return QStringLiteral("...");
-    const QString text = NameOptions.RufnameOnly
+    const QString text = Options().RufnameOnly
                              ? GetCallNameOrFirstGiven(person)
                              : JoinWithSpace(person->GetGivenNames(), person->GetValueByPath(u"NAME.NSFX"));
     return text.isEmpty() ? QStringLiteral("...") : text;
@@ -239,7 +239,7 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
 
 QString GetPersonShortName(const TPerson* person)
 {
-    return GetPersonShortNameOpt(person, NameOptions.NoSurname3);
+    return GetPersonShortNameOpt(person, Options().NoSurname3);
 }
 
 QString GetTypeDisplayText(const TMyData* node)

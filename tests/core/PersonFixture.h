@@ -7,7 +7,7 @@
 #include "core/Family.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
-#include "render/NameOptions.h"
+#include "settings/Optionen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +28,7 @@ protected:
         TagInfo = tagInfo_.get();
         PersonHooks = TPersonHooks{};
         PersonListHooks = TPersonListHooks{};
-        NameOptions = TNameOptions{};
+        Options() = TOptions{};
         DataModified = false;
         ChangedSinceRecovery = false;
         SelectionWindowsStale = false;

@@ -152,7 +152,7 @@ TEST_F(Persons, FieldAccessors)
     };
     p.Data->FindChild(u"NAME")->SetValueByPath(u"_MARNM", "Riro /Schmidt/");
     for (const Mode& m : {Mode{0, "Berg"}, Mode{1, "Schmidt"}, Mode{2, "Schmidt"}, Mode{3, ""}}) {
-        NameOptions.FamilyNameMode = m.mode;
+        Options().FamilyNameMode = m.mode;
         EXPECT_EQ(p.GetDisplaySurname(), QString::fromUtf8(m.surname));
     }
 }
@@ -257,28 +257,28 @@ TEST_F(Persons, ListAndDisplayNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        NameOptions.NoAfterName2 = c.number;
-        NameOptions.ShortenRINs = c.shorten;
+        Options().NoAfterName2 = c.number;
+        Options().ShortenRINs = c.shorten;
         EXPECT_EQ(GetPersonListName(&p), QString::fromUtf8(c.list));
         EXPECT_EQ(GetPersonDisplayName(&p), QString::fromUtf8(c.display));
         EXPECT_EQ(BuildPersonListName(&p, false, true), "Berg, Duzidi Peter");
     }
-    NameOptions.NoAfterName2 = 0;
-    NameOptions.RufnameOnly = true;
+    Options().NoAfterName2 = 0;
+    Options().RufnameOnly = true;
     EXPECT_EQ(GetPersonDisplayName(&p), "Dr. Peter von Berg jr.");
     EXPECT_EQ(GetPersonListName(&p), "Berg, von, Duzidi Peter, Dr., jr.");  // the list name ignores it
 
     // Married names by FamilyNameMode; the birth name in mode 2.
     TPerson m(false);
     BuildTree(m.Data, "1 NAME\n2 GIVN Riro\n2 SURN Müller\n2 _MARNM Schmidt\n");
-    NameOptions.RufnameOnly = false;
-    NameOptions.Geburtsname = "geb.";
-    NameOptions.FamilyNameMode = 1;
+    Options().RufnameOnly = false;
+    Options().Geburtsname = "geb.";
+    Options().FamilyNameMode = 1;
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro Schmidt");
-    NameOptions.FamilyNameMode = 2;
+    Options().FamilyNameMode = 2;
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro Schmidt geb. Müller");
     EXPECT_EQ(BuildPersonListName(&m, false, true), "Schmidt geb. Müller, Riro");
-    NameOptions.FNUppercase = true;
+    Options().FNUppercase = true;
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro SCHMIDT geb. MÜLLER");
     EXPECT_EQ(GetPersonListName(&m), "SCHMIDT geb. Müller, Riro");
 
