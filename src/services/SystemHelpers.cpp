@@ -97,6 +97,8 @@ bool GetJPGSize(const QString& fileName, quint16& width, quint16& height)
             continue;
         }
         const quint16 length = r.BigEndian16();
+        if (length < 2)
+            break;  // a damaged segment length would lead back and loop for ever
         r.Seek(r.Pos() + qint64(length) - 2);
         if (!r.Byte(m))
             m = 0;

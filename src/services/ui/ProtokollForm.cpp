@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -150,7 +151,44 @@ TProtokollForm::TProtokollForm(QWidget* parent)
 void TProtokollForm::reject() { done(IDOK); }
 
 void TProtokollForm::Clear() { m_list->clear(); }
-void TProtokollForm::AddLine(const QString& line) { m_list->addItem(line); }
+namespace {
+QCollator ListCollator()
+{
+    QCollator c;
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+}  // namespace
+
+void TProtokollForm::AddLine(const QString& line)
+{
+    if (!m_sorted) {
+        m_list->addItem(line);
+        return;
+    }
+    const QCollator collator = ListCollator();
+    int lo = 0, hi = m_list->count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (collator.compare(m_list->item(mid)->text(), line) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    m_list->insertItem(lo, line);
+}
+
+void TProtokollForm::SetSorted(bool sorted)
+{
+    m_sorted = sorted;
+    if (!sorted)
+        return;
+    QStringList lines = Lines();
+    const QCollator collator = ListCollator();
+    std::stable_sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    m_list->clear();
+    m_list->addItems(lines);
+}
 void TProtokollForm::SetTitle(const QString& title) { m_titleBox->setTitle(title); }
 QString TProtokollForm::Title() const { return m_titleBox->title(); }
 

@@ -21,7 +21,11 @@ public:
     explicit TProtokollForm(QWidget* parent = nullptr);
 
     void Clear();
-    void AddLine(const QString& line);
+    void AddLine(const QString& line);  // at its sorted place while sorted
+    // Sorting by the user's locale, letter case ignored; switching it on sorts
+    // the lines there are.
+    void SetSorted(bool sorted);
+    bool Sorted() const { return m_sorted; }
     void SetTitle(const QString& title);
     QString Title() const;
     QStringList Lines() const;  // in list order
@@ -50,6 +54,7 @@ private:
     QPushButton* m_ok;
     QFileDialog* m_saveDialog;
     int m_helpContext = 429;
+    bool m_sorted = false;
 };
 
 TProtokollForm& ProtokollForm();
