@@ -35,7 +35,7 @@ QByteArray ToAnsiBytes(const QString& text);
 QString FromAnsiBytes(const QByteArray& bytes);
 
 // The UTF-8 test of the whole program: at least one byte >= 0x80 and the
-// bytes are well-formed UTF-8 (no overlong forms, no surrogates, <= U+10FFFF).
+// bytes are UTF-8 sequences (no overlong forms, nothing beyond U+10FFFF).
 bool IsUtf8WithNonAscii(const QByteArray& bytes);
 
 // Stored-text bytes: ANSI when that is exact and cannot be mistaken for

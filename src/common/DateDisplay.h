@@ -1,0 +1,21 @@
+#pragma once
+// The display form of dates, in which every DATE and _DATE value is held in
+// memory: GEDCOM keywords as words of the interface language, day, month and
+// year as numbers in the program date format ("05.03.1900" for "5 MAR 1900"
+// under "dd.MM.yyyy").  DateKeywordsToGedcom (fileio/DateKeywords.h) is the
+// way back, and the two are lossless for every valid GEDCOM date.
+
+#include <QString>
+
+namespace wzk {
+
+// The held form of a stored (GEDCOM) date value; never fails: what cannot be
+// converted comes back as stored (cleaned of surplus blanks).
+QString GedcomDateToDisplay(const QString& value);
+QString ConvertGedcomDateToDisplay(const QString& value);
+
+// One date part ("5 MAR 1900", "MAR 1900", "1900") of a calendar in the
+// program date format; empty when the part is not a valid date part.
+QString FormatGedcomDatePart(const QString& part, int calendar);
+
+}  // namespace wzk

@@ -1,0 +1,79 @@
+#pragma once
+// Word access shared by the date functions: a date text split into its words
+// (maximal runs of characters above U+0020) without copying.
+
+#include "common/DateValues.h"
+
+#include <QStringView>
+#include <QVarLengthArray>
+
+namespace wzk::datewords {
+
+using WordList = QVarLengthArray<QStringView, 12>;
+
+inline WordList Split(QStringView text)
+{
+    WordList words;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && text.at(i).unicode() <= 0x20)
+            ++i;
+        const qsizetype start = i;
+        while (i < n && text.at(i).unicode() > 0x20)
+            ++i;
+        if (i > start)
+            words.append(text.mid(start, i - start));
+    }
+    return words;
+}
+
+inline bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+inline bool Same(QStringView a, const char16_t* b) { return a.compare(QStringView(b), Qt::CaseInsensitive) == 0; }
+
+inline bool IsNumber(QStringView w)
+{
+    if (w.isEmpty())
+        return false;
+    for (QChar c : w) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+// The text from word i to the end, as it stands in the original text.
+inline QStringView RestFrom(const WordList& words, qsizetype i)
+{
+    if (i >= words.size())
+        return {};
+    const QChar* begin = words.at(i).data();
+    const QChar* end = words.back().data() + words.back().size();
+    return QStringView(begin, end - begin);
+}
+
+inline bool IsPhrase(QStringView text) { return text.size() >= 2 && text.front() == u'(' && text.back() == u')'; }
+
+enum class Taken { None, Escape, Bad };
+
+// Calendar escape at word i ("@#DFRENCH" "R@" is two words).
+inline Taken TakeEscape(const WordList& w, qsizetype& i, int& calendar)
+{
+    if (i >= w.size())
+        return Taken::None;
+    if (Same(w.at(i), u"@#DFRENCH")) {
+        if (i + 1 >= w.size() || !Same(w.at(i + 1), u"R@"))
+            return Taken::Bad;
+        calendar = kCalendarFrench;
+        i += 2;
+        return Taken::Escape;
+    }
+    const int cal = CalendarOfEscape(w.at(i));
+    if (cal < 0)
+        return Taken::None;
+    calendar = cal;
+    ++i;
+    return Taken::Escape;
+}
+
+}  // namespace wzk::datewords

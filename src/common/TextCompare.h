@@ -1,0 +1,50 @@
+#pragma once
+// The three ways the program compares texts, kept apart on purpose:
+//  - exact: code unit by code unit (tags, links, ids as stored);
+//  - by the user's locale: collation of the default QLocale, with or without
+//    letter case (path steps, record ids in lists, lookups, sorted lists);
+//  - ASCII case only: A-Z and a-z fold, every other character by code unit
+//    (stored media file names).
+// All compare functions return -1, 0 or 1.
+
+#include <QCollator>
+#include <QString>
+
+namespace wzk {
+
+enum class TextCompareKind {
+    Exact,
+    LocaleNoCase,  // user's locale, letter case ignored
+    LocaleCase,    // user's locale, letter case respected
+    AsciiNoCase,   // only A-Z/a-z folded
+};
+
+int CompareExact(const QString& a, const QString& b);
+int CompareLocaleNoCase(const QString& a, const QString& b);
+int CompareLocaleCase(const QString& a, const QString& b);
+int CompareAsciiNoCase(const QString& a, const QString& b);
+int CompareTexts(const QString& a, const QString& b, TextCompareKind kind);
+
+inline bool SameExact(const QString& a, const QString& b) { return a == b; }
+bool SameLocaleNoCase(const QString& a, const QString& b);
+bool SameLocaleCase(const QString& a, const QString& b);
+bool SameAsciiNoCase(const QString& a, const QString& b);
+
+// The collator of the default locale, built once per thread and renewed when
+// the default locale changes (building one is costly).  The reference stays
+// valid until the next call on this thread with another locale in force.
+const QCollator& LocaleCollator(Qt::CaseSensitivity cs);
+
+// Collation key for sorting many texts: keys compare like the texts do
+// under the same collator, but a key compare is a plain byte compare.
+QCollatorSortKey LocaleSortKey(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
+// Letter case mapping that keeps the length: every UTF-16 unit (or surrogate
+// pair) maps to one of the same size, as the platform's buffer functions do.
+// Positions found in the mapped text are therefore valid in the original.
+QString LocaleUpperCase(const QString& text);
+QString LocaleLowerCase(const QString& text);
+QString AsciiUpperCase(const QString& text);
+QString AsciiLowerCase(const QString& text);
+
+}  // namespace wzk

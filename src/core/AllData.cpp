@@ -1,0 +1,697 @@
+#include "core/AllData.h"
+
+#include "common/TextCompare.h"
+#include "core/CoreGlobals.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "services/UiService.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace wzk {
+
+using coretext::CompareTextAscii;
+using coretext::FoldedKey;
+using coretext::TrimControl;
+
+namespace {
+
+inline char16_t FoldUnit(char16_t u)
+{
+    if (u < 0x80)
+        return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+    return QChar::toCaseFolded(u);
+}
+
+int RootKindFor(const QString& type) { return (type == u"INDI" || type == u"FAM") ? vkText : vkRecord; }
+
+QString FirstAsciiLetterOf(const QString& text)
+{
+    for (QChar c : text)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return QString(c);
+    return QStringLiteral("X");
+}
+
+// The number of upper-case X after one leading "@".
+int LeadingXs(const QString& id)
+{
+    qsizetype i = id.startsWith(u'@') ? 1 : 0;
+    int n = 0;
+    while (i < id.size() && id[i] == u'X') {
+        ++i;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
+{
+    if (a.Id.size() != b.Id.size())
+        return false;
+    for (qsizetype i = 0; i < a.Id.size(); ++i)
+        if (FoldUnit(a.Id[i].unicode()) != FoldUnit(b.Id[i].unicode()))
+            return false;
+    return true;
+}
+
+size_t qHash(const TRecordList::Key& k, size_t seed)
+{
+    size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
+    for (QChar c : k.Id)
+        h = (h ^ FoldUnit(c.unicode())) * 0x100000001b3ULL;
+    return h;
+}
+
+QString RecordTypeOf(const QString& type)
+{
+    if (type == u"FAMS" || type == u"FAMC")
+        return QStringLiteral("FAM");
+    return type;
+}
+
+int CompareIdNaturally(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return CompareTextAscii(a, b);
+}
+
+int CompareTextDescending(QStringView a, QStringView b) { return -CompareTextAscii(a, b); }
+
+int CompareIdNaturally(const TStringList& list, int a, int b) { return CompareIdNaturally(list.Get(a), list.Get(b)); }
+
+int CompareTextDescending(const TStringList& list, int a, int b) { return CompareTextDescending(list.Get(a), list.Get(b)); }
+
+namespace {
+
+// "EVEN" and "FACT" lines count with their TYPE, every other line by its tag.
+QString EventFactKey(const TMyData* fact)
+{
+    if (!fact)
+        return QString();
+    if (fact->GetTag() == u"EVEN" || fact->GetTag() == u"FACT")
+        return fact->GetTag() + u'.' + fact->GetValueByPath(u"TYPE");
+    return fact->GetTag();
+}
+
+int FactOrder(const TStringList& list, int a, int b)
+{
+    if (!CoreHooks.CompareFactOrder)
+        return 0;
+    return CoreHooks.CompareFactOrder(EventFactKey(list.ObjectAs<TMyData>(a)), EventFactKey(list.ObjectAs<TMyData>(b)));
+}
+
+}  // namespace
+
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b)
+{
+    const QString& ka = list.Get(a);
+    const QString& kb = list.Get(b);
+    if (ka.isEmpty() != kb.isEmpty())
+        return ka.isEmpty() ? -1 : 1;
+    const int byKey = ka.isEmpty() ? 0 : CompareLocaleNoCase(ka, kb);
+    return byKey != 0 ? byKey : FactOrder(list, a, b);
+}
+
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b)
+{
+    if (const int byOrder = FactOrder(list, a, b))
+        return byOrder;
+    const TMyData* fa = list.ObjectAs<TMyData>(a);
+    const TMyData* fb = list.ObjectAs<TMyData>(b);
+    if (fa && fb)
+        if (const int byTag = CompareLocaleNoCase(fa->GetTag(), fb->GetTag()))
+            return byTag;
+    return CompareLocaleNoCase(list.Get(a), list.Get(b));
+}
+
+// ---------------------------------------------------------------- TRecordList
+
+namespace {
+
+const QCollator& IdCollator() { return LocaleCollator(Qt::CaseInsensitive); }
+
+}  // namespace
+
+const TRecordList::Entry& TRecordList::at(int index) const
+{
+    ensureOrder();
+    if (qsizetype(index) >= firstHole_)
+        compact();
+    return entries_[size_t(index)];
+}
+
+const QString& TRecordList::IdAt(int index) const { return at(index).Id; }
+
+TMyData* TRecordList::RecordAt(int index) const
+{
+    const Entry& e = at(index);
+    return e.Person ? e.Person->Data : e.Record;
+}
+
+TPerson* TRecordList::PersonAt(int index) const { return at(index).Person; }
+
+int TRecordList::IndexOfId(QStringView id) const
+{
+    const QString text = id.toString();
+    const Slot* slot = find(text);
+    if (!slot)
+        return -1;
+    ensureOrder();
+    compact();
+    return int(locate(text, slot->Seq));
+}
+
+int TRecordList::IndexOfRecord(const TMyData* record) const
+{
+    if (!record)
+        return -1;
+    ensureOrder();
+    compact();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].Record == record || (entries_[i].Person && entries_[i].Person->Data == record))
+            return int(i);
+    return -1;
+}
+
+int TRecordList::IndexOfPerson(const TPerson* person) const
+{
+    if (!person)
+        return -1;
+    ensureOrder();
+    compact();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].Person == person)
+            return int(i);
+    return -1;
+}
+
+bool TRecordList::Contains(QStringView id) const { return find(id.toString()) != nullptr; }
+
+const TRecordList::Slot* TRecordList::find(const QString& id) const
+{
+    // The newest of equal ids answers, as a sorted list finds the entry that
+    // was inserted last in front of its equals.
+    const Slot* best = nullptr;
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (!best || it.value().Seq > best->Seq)
+            best = &it.value();
+    return best;
+}
+
+const TRecordList::Slot* TRecordList::findRecord(const TMyData* record, const QString& id) const
+{
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Record == record)
+            return &it.value();
+    for (auto it = index_.constBegin(); it != index_.constEnd(); ++it)
+        if (it.value().Record == record)
+            return &it.value();
+    return nullptr;
+}
+
+const TRecordList::Slot* TRecordList::findPerson(const TPerson* person, const QString& id) const
+{
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Person == person)
+            return &it.value();
+    for (auto it = index_.constBegin(); it != index_.constEnd(); ++it)
+        if (it.value().Person == person)
+            return &it.value();
+    return nullptr;
+}
+
+void TRecordList::append(const QString& id, TMyData* record, TPerson* person, quint64 seq)
+{
+    if (seq == 0)
+        seq = nextSeq_++;
+    const bool noHoles = firstHole_ >= qsizetype(entries_.size());
+    entries_.push_back(Entry{id, record, person, seq, true});
+    if (noHoles)
+        firstHole_ = qsizetype(entries_.size());
+    index_.insert(Key{id}, Slot{record, person, seq, id});
+    ++live_;
+}
+
+void TRecordList::setRecord(quint64 seq, const QString& id, TMyData* record)
+{
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Seq == seq)
+            it.value().Record = record;
+    const qsizetype pos = locate(id, seq);
+    if (pos >= 0)
+        entries_[size_t(pos)].Record = record;
+}
+
+qsizetype TRecordList::locate(const QString& id, quint64 seq) const
+{
+    // The ordered part is searched by halves, the rest (entries added since
+    // the list was last walked) one by one.
+    const auto first = entries_.begin();
+    const auto sortedEnd = entries_.begin() + sortedCount_;
+    std::pair<std::vector<Entry>::iterator, std::vector<Entry>::iterator> range;
+    if (natural_) {
+        range = std::equal_range(first, sortedEnd, id, [](const auto& a, const auto& b) {
+            auto text = [](const auto& x) -> QStringView {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Entry>)
+                    return x.Id;
+                else
+                    return x;
+            };
+            return CompareIdNaturally(text(a), text(b)) < 0;
+        });
+    } else {
+        const QCollator& collator = IdCollator();
+        range.first = std::lower_bound(first, sortedEnd, id,
+                                       [&](const Entry& e, const QString& v) { return collator.compare(e.Id, v) < 0; });
+        range.second = std::upper_bound(range.first, sortedEnd, id,
+                                        [&](const QString& v, const Entry& e) { return collator.compare(v, e.Id) < 0; });
+    }
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->Seq == seq)
+            return it - first;
+    for (qsizetype i = sortedCount_; i < qsizetype(entries_.size()); ++i)
+        if (entries_[size_t(i)].Seq == seq)
+            return i;
+    // Not where the order says (should not happen): look everywhere.
+    for (qsizetype i = 0; i < sortedCount_; ++i)
+        if (entries_[size_t(i)].Seq == seq)
+            return i;
+    return -1;
+}
+
+bool TRecordList::remove(const QString& id, quint64 seq)
+{
+    bool inIndex = false;
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Seq == seq) {
+            index_.erase(it);
+            inIndex = true;
+            break;
+        }
+    if (!inIndex)
+        return false;
+    const qsizetype pos = locate(id, seq);
+    if (pos < 0)
+        return false;
+    entries_[size_t(pos)].Live = false;
+    entries_[size_t(pos)].Record = nullptr;
+    entries_[size_t(pos)].Person = nullptr;
+    firstHole_ = qMin(firstHole_, pos);
+    --live_;
+    return true;
+}
+
+void TRecordList::compact() const
+{
+    if (firstHole_ >= qsizetype(entries_.size()))
+        return;
+    qsizetype out = firstHole_;
+    qsizetype sortedLive = qMin(firstHole_, sortedCount_);
+    for (qsizetype i = firstHole_; i < qsizetype(entries_.size()); ++i) {
+        if (!entries_[size_t(i)].Live)
+            continue;
+        if (i < sortedCount_)
+            ++sortedLive;
+        if (out != i)
+            entries_[size_t(out)] = std::move(entries_[size_t(i)]);
+        ++out;
+    }
+    entries_.resize(size_t(out));
+    sortedCount_ = qMin(sortedLive, out);
+    firstHole_ = out;
+}
+
+void TRecordList::ensureOrder() const
+{
+    // Between the natural sort and the restore the list is unsorted: new
+    // entries stay at its end.
+    if (natural_ || sortedCount_ >= qsizetype(entries_.size()))
+        return;
+    compact();
+    if (sortedCount_ >= qsizetype(entries_.size()))
+        return;
+    const QCollator& collator = IdCollator();
+    // Equal ids: the newer entry first.
+    const qsizetype tail = qsizetype(entries_.size()) - sortedCount_;
+    if (tail <= 16) {
+        for (qsizetype i = sortedCount_; i < qsizetype(entries_.size()); ++i) {
+            Entry e = std::move(entries_[size_t(i)]);
+            auto pos = std::lower_bound(entries_.begin(), entries_.begin() + i, e, [&](const Entry& a, const Entry& b) {
+                const int c = collator.compare(a.Id, b.Id);
+                return c < 0 || (c == 0 && a.Seq > b.Seq);
+            });
+            std::move_backward(pos, entries_.begin() + i, entries_.begin() + i + 1);
+            *pos = std::move(e);
+        }
+    } else {
+        std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+        keys.reserve(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i)
+            keys.emplace_back(collator.sortKey(entries_[i].Id), i);
+        std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            const int c = a.first.compare(b.first);
+            return c < 0 || (c == 0 && entries_[a.second].Seq > entries_[b.second].Seq);
+        });
+        std::vector<Entry> sorted;
+        sorted.reserve(entries_.size());
+        for (const auto& k : keys)
+            sorted.push_back(std::move(entries_[k.second]));
+        entries_.swap(sorted);
+    }
+    sortedCount_ = qsizetype(entries_.size());
+    firstHole_ = sortedCount_;
+}
+
+// ---------------------------------------------------------------- TAllData
+
+TAllData::TAllData() = default;
+
+TAllData::~TAllData() { FreeAll(); }
+
+TRecordList* TAllData::findList(QStringView type) const
+{
+    for (const TypeEntry& t : types_)
+        if (coretext::SameTextLocale(t.Type, type))
+            return t.List.get();
+    return nullptr;
+}
+
+TRecordList* TAllData::ensureList(const QString& type)
+{
+    if (TRecordList* list = findList(type))
+        return list;
+    types_.push_back(TypeEntry{type, std::make_unique<TRecordList>()});
+    return types_.back().List.get();
+}
+
+void TAllData::FreeAll()
+{
+    qint64 total = 0;
+    for (const TypeEntry& t : types_)
+        total += t.List->Count();
+    // Whatever is freed here unregisters and unlinks nothing.
+    const bool wasFreeing = FreeingAll;
+    FreeingAll = true;
+    if (total > 0) {
+        Ui().ProgressBegin(QStringLiteral("FreeUpMemory"));
+        Ui().ProgressSetTotal(total);
+    }
+    qint64 step = 0;
+    while (!types_.empty()) {
+        std::unique_ptr<TRecordList> list = std::move(types_.back().List);
+        types_.pop_back();
+        for (size_t i = list->entries_.size(); i-- > 0;) {
+            TRecordList::Entry& e = list->entries_[i];
+            if (!e.Live)
+                continue;
+            if (total > 0)
+                Ui().ProgressSetPosition(step++);
+            if (e.Person)
+                delete e.Person;
+            else
+                delete e.Record;
+        }
+    }
+    if (total > 0)
+        Ui().ProgressEnd();
+    ClearInternedTags();
+    FreeingAll = wasFreeing;
+    WriteProtected = false;
+}
+
+// ---------------------------------------------------------------- persons
+
+bool TAllData::AddPerson(const QString& id, TPerson* person)
+{
+    TRecordList* list = ensureList(QStringLiteral("INDI"));
+    if (!person)
+        return false;
+    if (!list->acceptsDuplicates_ && list->find(id))
+        return false;
+    list->append(id, nullptr, person);
+    return true;
+}
+
+TPerson* TAllData::GetPerson(const QString& id) const
+{
+    const QString trimmed = TrimControl(id);
+    if (trimmed.isEmpty())
+        return nullptr;
+    TRecordList* list = findList(u"INDI");
+    if (!list)
+        return nullptr;
+    const TRecordList::Slot* slot = list->find(trimmed);
+    return slot ? slot->Person : nullptr;
+}
+
+void TAllData::RemovePerson(TPerson* person)
+{
+    if (!person)
+        return;
+    if (TRecordList* list = findList(u"INDI")) {
+        if (const TRecordList::Slot* slot = list->findPerson(person, person->GetXrefId())) {
+            const TRecordList::Slot found = *slot;
+            list->remove(found.Id, found.Seq);
+        }
+    }
+    for (TPerson*& p : RememberedPersons)
+        if (p == person)
+            p = nullptr;
+}
+
+QString TAllData::GetPersonId(TPerson* person) const
+{
+    if (!person)
+        return QString();
+    if (!person->GetXrefId().isEmpty())
+        return person->GetXrefId();
+    if (TRecordList* list = findList(u"INDI"))
+        if (const TRecordList::Slot* slot = list->findPerson(person, QString()))
+            return slot->Id;
+    return QString();
+}
+
+bool TAllData::ChangePersonId(TPerson* person, const QString& newId)
+{
+    TRecordList* list = person ? findList(u"INDI") : nullptr;
+    if (!list)
+        return false;
+    const TRecordList::Slot* slot = list->findPerson(person, person->GetXrefId());
+    if (!slot)
+        return false;
+    const quint64 seq = slot->Seq;
+    const QString oldId = slot->Id;
+    list->remove(oldId, seq);
+    list->append(newId, nullptr, person, seq);
+    // The list is sorted again, also when it was in natural order.
+    if (list->natural_) {
+        list->natural_ = false;
+        list->sortedCount_ = 0;
+    }
+    return true;
+}
+
+int TAllData::PersonCount() const
+{
+    TRecordList* list = findList(u"INDI");
+    return list ? list->Count() : 0;
+}
+
+// ---------------------------------------------------------------- records
+
+TMyData* TAllData::GetRecord(const QString& type, const QString& id) const
+{
+    const QString trimmed = TrimControl(id);
+    if (trimmed.isEmpty())
+        return nullptr;
+    TRecordList* list = findList(RecordTypeOf(type));
+    if (!list)
+        return nullptr;
+    const TRecordList::Slot* slot = list->find(trimmed);
+    if (!slot)
+        return nullptr;
+    return slot->Person ? slot->Person->Data : slot->Record;
+}
+
+TMyData* TAllData::NewRecord(const QString& type, const QString& id)
+{
+    const QString recType = RecordTypeOf(type);
+    TRecordList* list = ensureList(recType);
+    const QString trimmed = TrimControl(id);
+    if (trimmed.isEmpty())
+        list->acceptsDuplicates_ = true;
+    else if (!list->acceptsDuplicates_ && list->find(trimmed))
+        return nullptr;
+    auto* node = new TMyData();
+    node->SetXrefId(trimmed);
+    node->SetTag(recType);
+    node->ValueKind = RootKindFor(recType);
+    node->Registered = true;
+    list->append(trimmed, node, nullptr);
+    return node;
+}
+
+void TAllData::AddRecord(const QString& type, const QString& id, TMyData* node)
+{
+    if (!node)
+        return;
+    const QString recType = RecordTypeOf(type);
+    TRecordList* list = ensureList(recType);
+    const TRecordList::Slot* slot = list->find(id);
+    if (slot && !slot->Record && !slot->Person) {
+        list->setRecord(slot->Seq, id, node);
+        node->Registered = true;
+        return;
+    }
+    if (slot) {
+        // The record held so far is replaced and freed; outside of FreeingAll
+        // its destruction takes its entry out (and unlinks a family).
+        const quint64 seq = slot->Seq;
+        TPerson* oldPerson = slot->Person;
+        TMyData* oldRecord = slot->Record;
+        if (FreeingAll)
+            list->remove(id, seq);
+        if (oldPerson)
+            delete oldPerson;
+        else
+            delete oldRecord;
+        if (const TRecordList::Slot* still = list->find(id); still && still->Seq == seq)
+            list->remove(id, seq);
+    }
+    node->ValueKind = RootKindFor(recType);
+    node->Registered = true;
+    list->append(id, node, nullptr);
+}
+
+bool TAllData::DeleteRecord(const QString& type, const QString& id)
+{
+    const QString recType = RecordTypeOf(type);
+    TRecordList* list = findList(recType);
+    if (!list)
+        return false;
+    const TRecordList::Slot* slot = list->find(id);
+    if (!slot)
+        return false;
+    const quint64 seq = slot->Seq;
+    TMyData* record = slot->Record;
+    if (recType == u"FAM" && record && CoreHooks.FamilyLeaving)
+        CoreHooks.FamilyLeaving(record);
+    // The hook may have changed the list; look the entry up again.
+    list->remove(id, seq);
+    if (record)
+        record->Registered = false;
+    return true;
+}
+
+bool TAllData::UnregisterRecord(TMyData* node)
+{
+    if (!node)
+        return false;
+    auto removeFrom = [&](TRecordList* list, const QString& type) {
+        const TRecordList::Slot* slot = list->findRecord(node, node->GetXrefId());
+        if (!slot)
+            return false;
+        const quint64 seq = slot->Seq;
+        const QString id = slot->Id;
+        if (type == u"FAM" && CoreHooks.FamilyLeaving)
+            CoreHooks.FamilyLeaving(node);
+        list->remove(id, seq);
+        node->Registered = false;
+        return true;
+    };
+    const QString type = RecordTypeOf(node->GetTag());
+    if (TRecordList* list = findList(type); list && removeFrom(list, type))
+        return true;
+    for (const TypeEntry& t : types_)
+        if (removeFrom(t.List.get(), t.Type))
+            return true;
+    return false;
+}
+
+TRecordList* TAllData::GetRecordList(const QString& type) const { return findList(type); }
+
+TMyData* TAllData::CreateRecord(const QString& type)
+{
+    const QString id = CreateRecordId(type);
+    TMyData* record = GetRecord(type, id);
+    if (record)
+        record->ValueKind = (type == u"FAM") ? vkText : vkRecord;
+    return record;
+}
+
+QString TAllData::NewRecordId(const QString& type, bool create, const QStringList* extra)
+{
+    if (type.isEmpty())
+        return QStringLiteral("@VOID@");
+    TRecordList* list = ensureList(type);
+    QSet<QString> extraKeys;
+    if (extra)
+        for (const QString& s : *extra)
+            extraKeys.insert(FoldedKey(s));
+    qint64 n = list->Count() + (extra ? extra->size() : 0);
+    const QString prefix = QStringLiteral("@") + FirstAsciiLetterOf(type);
+    QString candidate;
+    do {
+        ++n;
+        candidate = prefix + QString::number(n) + QLatin1Char('@');
+    } while (list->find(candidate) || extraKeys.contains(FoldedKey(candidate)));
+    if (create)
+        NewRecord(type, candidate);
+    return candidate;
+}
+
+QString TAllData::NewFreeRecordId(const QString& type) { return NewRecordId(type, false, nullptr); }
+
+QString TAllData::CreateRecordId(const QString& type) { return NewRecordId(type, true, nullptr); }
+
+int TAllData::ComputeIdPadding()
+{
+    int m = 0;
+    for (const TypeEntry& t : types_)
+        t.List->forEachLive([&](const TRecordList::Entry& e) { m = qMax(m, LeadingXs(e.Id)); });
+    IdPadding = m + 1;
+    return m;
+}
+
+void TAllData::SortRecordListsNaturally()
+{
+    for (const TypeEntry& t : types_) {
+        TRecordList* list = t.List.get();
+        list->compact();
+        list->natural_ = true;
+        std::stable_sort(list->entries_.begin(), list->entries_.end(),
+                         [](const TRecordList::Entry& a, const TRecordList::Entry& b) {
+                             return CompareIdNaturally(a.Id, b.Id) < 0;
+                         });
+        list->sortedCount_ = qsizetype(list->entries_.size());
+    }
+}
+
+void TAllData::SetSearchWordFlags(int flag)
+{
+    for (int i = 0; i < SearchWords.Count(); ++i)
+        SearchWords.PutObjectInt(i, flag);
+}
+
+void TAllData::RestoreRecordListOrder()
+{
+    for (const TypeEntry& t : types_) {
+        t.List->natural_ = false;
+        t.List->sortedCount_ = 0;
+    }
+}
+
+}  // namespace wzk

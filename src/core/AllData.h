@@ -1,0 +1,212 @@
+#pragma once
+// The record store: every record of the open family data, grouped by record
+// type and kept per type in a list ordered by xref id.  Persons ("INDI") are
+// held as TPerson objects, every other record as the root node of its tree.
+// The store owns every list and every record in them.
+
+#include "common/StringList.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// The records of one type.  Indexed access walks the list in its order: by
+// the user locale's collation of the ids, letter case ignored, or in natural
+// id order between TAllData::SortRecordListsNaturally and
+// TAllData::RestoreRecordListOrder.  Lookup by id is a hash lookup whatever
+// the order.  Only TAllData changes a list.
+class TRecordList {
+public:
+    int Count() const { return int(live_); }
+    const QString& IdAt(int index) const;       // the id as registered
+    TMyData* RecordAt(int index) const;         // the root node (the person's root for INDI)
+    TPerson* PersonAt(int index) const;         // null in lists other than INDI
+    int IndexOfId(QStringView id) const;        // letter case ignored; -1 when absent
+    int IndexOfRecord(const TMyData* record) const;
+    int IndexOfPerson(const TPerson* person) const;
+    bool Contains(QStringView id) const;        // letter case ignored
+    bool AcceptsDuplicates() const { return acceptsDuplicates_; }
+    bool IsNaturalOrder() const { return natural_; }
+
+    // An id compared and hashed with letter case folded, sharing the id's text.
+    struct Key {
+        QString Id;
+        friend bool operator==(const Key& a, const Key& b);
+        friend size_t qHash(const Key& k, size_t seed);
+    };
+
+private:
+    friend class TAllData;
+    struct Entry {
+        QString Id;
+        TMyData* Record = nullptr;
+        TPerson* Person = nullptr;
+        quint64 Seq = 0;  // order of entering; among equal ids the newest comes first
+        bool Live = true;
+    };
+    struct Slot {
+        TMyData* Record = nullptr;
+        TPerson* Person = nullptr;
+        quint64 Seq = 0;
+        QString Id;  // as entered
+    };
+
+    const Slot* find(const QString& id) const;  // the newest entry under the id
+    const Slot* findRecord(const TMyData* record, const QString& id) const;
+    const Slot* findPerson(const TPerson* person, const QString& id) const;
+    void append(const QString& id, TMyData* record, TPerson* person, quint64 seq = 0);
+    void setRecord(quint64 seq, const QString& id, TMyData* record);
+    bool remove(const QString& id, quint64 seq);
+    qsizetype locate(const QString& id, quint64 seq) const;  // position in entries_, or -1
+    const Entry& at(int index) const;
+    void ensureOrder() const;
+    void compact() const;
+    template <typename F> void forEachLive(F f) const
+    {
+        for (const Entry& e : entries_)
+            if (e.Live)
+                f(e);
+    }
+
+    // Entries in list order.  Removing an entry only marks it; the marks are
+    // swept out when the list is next walked by an index at or past the
+    // first of them, so a walk that deletes from the end stays linear.
+    mutable std::vector<Entry> entries_;
+    mutable qsizetype sortedCount_ = 0;  // entries before this position are in order
+    mutable qsizetype firstHole_ = 0;    // first removed entry; entries_.size() when none
+    qsizetype live_ = 0;
+    QMultiHash<Key, Slot> index_;
+    quint64 nextSeq_ = 1;
+    bool acceptsDuplicates_ = false;
+    bool natural_ = false;
+};
+
+class TAllData {
+public:
+    TAllData();
+    ~TAllData();
+    TAllData(const TAllData&) = delete;
+    TAllData& operator=(const TAllData&) = delete;
+
+    // Fields.
+    bool WriteMarkedOnly = false;     // the next GEDCOM walk writes marked persons only
+    QString WritePath;                // native file being written
+    bool WriteProtected = false;
+    bool RelativeMediaPaths = false;
+    TStringList ScratchPaths;         // scratch list of the exports (person paths, record keys)
+    TStringList ScratchFamilyPaths;   // family paths of the CSV export
+    TStringList PlaceIndex;           // the place-name index, filled by the place handling
+    TStringList SearchWords;          // words of the word search; object = found flag 0 or 1
+    qint32 IdPadding = 0;             // "X" letters PrefixXref inserts
+
+    // Life cycle.
+    void FreeAll();
+
+    // Persons.
+    // Enters the person under the id (not trimmed).  True when the store took
+    // the person; false when the id is already held (and duplicates are
+    // refused) or the person is null: the person then stays with the caller,
+    // who may renumber it and report it.
+    bool AddPerson(const QString& id, TPerson* person);
+    TPerson* GetPerson(const QString& id) const;
+    void RemovePerson(TPerson* person);
+    QString GetPersonId(TPerson* person) const;
+    bool ChangePersonId(TPerson* person, const QString& newId);
+    int PersonCount() const;
+
+    // Records.
+    TMyData* GetRecord(const QString& type, const QString& id) const;
+    // Makes and enters a new root node.  Returns null, making nothing, when
+    // the id is already held and the list refuses duplicates: the caller
+    // decides on another id and reports the clash.
+    TMyData* NewRecord(const QString& type, const QString& id);
+    // Enters a node made elsewhere; a record already held under the id is
+    // freed and replaced.  The store owns the node afterwards.
+    void AddRecord(const QString& type, const QString& id, TMyData* node);
+    // Removes the entry (the record is not freed); for a family the members
+    // are unlinked first.
+    bool DeleteRecord(const QString& type, const QString& id);
+    // Removes the entry that holds this root node, whatever its id.
+    bool UnregisterRecord(TMyData* node);
+    TRecordList* GetRecordList(const QString& type) const;
+    TMyData* CreateRecord(const QString& type);
+    QString NewRecordId(const QString& type, bool create, const QStringList* extra);
+    QString NewFreeRecordId(const QString& type);
+    QString CreateRecordId(const QString& type);
+    int ComputeIdPadding();
+
+    // The record types in the order they were met.
+    int RecordTypeCount() const { return int(types_.size()); }
+    const QString& RecordTypeAt(int index) const { return types_[size_t(index)].Type; }
+    TRecordList* RecordListAt(int index) const { return types_[size_t(index)].List.get(); }
+
+    // Families (core/FamilyLinks.cpp): the family of two partners, found or
+    // made; making two persons the parents of a child.
+    TMyData* FindOrCreateFamily(TPerson* husband, TPerson* wife);
+    TMyData* MakeFamily(TPerson* husband, TPerson* wife, bool newFamily);
+    TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child);
+
+    // Header and submitter (core/Header.cpp).
+    QString GetSubmitterId() const;
+    TMyData* GetSubmitterRecord(bool create);
+    void SetSubmitter(const QString& text);
+    QString GetSubmitterText() const;
+    QString GetSubmitterName() const;
+    void SetSubmitterPhone(const QString& text);
+    QString GetSubmitterPhone() const;
+    void SetSubmitterEmail(const QString& text);
+    QString GetSubmitterEmail() const;
+    void SetCopyright(const QString& text);
+    QString GetCopyright() const;
+    void SetHeaderNote(const QString& text);
+    QString GetHeaderNote() const;
+    void MergeSubmitterRecords(const QString& previousSubmitterId);
+
+    // Orders.
+    void SortRecordListsNaturally();
+    void RestoreRecordListOrder();
+    void SetWriteMarkedOnly() { WriteMarkedOnly = true; }
+    void SetSearchWordFlags(int flag);
+
+private:
+    struct TypeEntry {
+        QString Type;
+        std::unique_ptr<TRecordList> List;
+    };
+    TRecordList* findList(QStringView type) const;
+    TRecordList* ensureList(const QString& type);
+
+    std::vector<TypeEntry> types_;
+};
+
+// Record types "FAMS" and "FAMC" (exactly these) mean "FAM".
+QString RecordTypeOf(const QString& type);
+
+// Shorter ids first; ids of equal length ordinal, ASCII letter case ignored.
+int CompareIdNaturally(QStringView a, QStringView b);
+// The reverse of the ordinal comparison that ignores ASCII letter case.
+int CompareTextDescending(QStringView a, QStringView b);
+
+// Sort procedures for string lists (TStringList::CustomSort).
+// Entry texts compared naturally (CompareIdNaturally).
+int CompareIdNaturally(const TStringList& list, int a, int b);
+// Entry texts by CompareTextDescending.
+int CompareTextDescending(const TStringList& list, int a, int b);
+// Entry text = a sort key, object = a fact node: empty keys first; equal
+// keys (and two empty ones) by the configured fact order of the nodes;
+// otherwise by the keys in the user's collation, letter case ignored.
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b);
+// Object = a fact node: by the configured fact order; ties by the nodes'
+// tags, then by the entry texts, both in the user's collation ignoring case.
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b);
+
+}  // namespace wzk

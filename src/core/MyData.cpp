@@ -1,0 +1,899 @@
+#include "core/MyData.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Person.h"
+#include "settings/Optionen.h"
+
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+namespace wzk {
+
+using coretext::IsXref;
+using coretext::SameTextLocale;
+
+// ---------------------------------------------------------------- tags
+
+namespace {
+
+struct InternedTag {
+    QString Text;
+    int Kind = vkText;
+};
+
+int KindOf(QStringView tag)
+{
+    switch (tag.size()) {
+    case 3:
+        if (tag == u"SEX") return vkSex;
+        if (tag == u"WWW") return vkWeb;
+        if (tag == u"URL") return vkWeb;
+        break;
+    case 4:
+        if (tag == u"FILE") return vkFile;
+        if (tag == u"SURN") return vkSurname;
+        if (tag == u"PLAC") return vkPlace;
+        if (tag == u"RELI") return vkReligion;
+        if (tag == u"OCCU") return vkOccupation;
+        if (tag == u"QUAY") return vkQuality;
+        if (tag == u"ASSO" || tag == u"_WTN" || tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL")
+            return vkPersonLink;
+        if (tag == u"SOUR" || tag == u"NOTE" || tag == u"REPO") return vkRecordLink;
+        if (tag == u"OBJE") return vkMedia;
+        break;
+    case 5:
+        if (tag == u"EMAIL") return vkEmail;
+        break;
+    default:
+        break;
+    }
+    return vkText;
+}
+
+// The shared tag texts.  Looked up by a view, so a path step costs no
+// allocation; the views point into the stored texts, which never move.
+struct TagTable {
+    std::deque<InternedTag> tags;
+    std::unordered_map<std::u16string_view, const InternedTag*> byText;
+};
+
+// Per thread, so that a worker may make nodes too; the texts themselves are
+// shared safely between threads.
+TagTable& Tags()
+{
+    thread_local TagTable table;
+    return table;
+}
+
+const InternedTag& Intern(QStringView tag)
+{
+    // Long texts are not worth sharing and would only fill the table.
+    if (tag.size() > 64) {
+        thread_local InternedTag scratch;
+        scratch = InternedTag{tag.toString(), KindOf(tag)};
+        return scratch;
+    }
+    TagTable& table = Tags();
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
+    if (auto it = table.byText.find(key); it != table.byText.end())
+        return *it->second;
+    table.tags.push_back(InternedTag{tag.toString(), KindOf(tag)});
+    const InternedTag& stored = table.tags.back();
+    table.byText.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.Text.utf16()), size_t(stored.Text.size())), &stored);
+    return stored;
+}
+
+inline bool IsContinuation(QStringView step) { return step == u"CONC" || step == u"CONT"; }
+
+// One step of a path: the text before the first "." and the text after it.
+struct Step {
+    QStringView Tag;
+    QStringView Rest;
+    bool HasDot = false;
+};
+
+inline Step SplitStep(QStringView path)
+{
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0)
+        return Step{path, QStringView(), false};
+    return Step{path.first(dot), path.sliced(dot + 1), true};
+}
+
+// An occurrence number of a numbered path; false when the step is no integer.
+bool ReadOccurrence(QStringView step, qint64* n)
+{
+    bool ok = false;
+    const qint64 value = step.trimmed().toLongLong(&ok);
+    if (ok)
+        *n = value;
+    return ok;
+}
+
+}  // namespace
+
+int ValueKindForTag(QStringView tag) { return KindOf(tag); }
+
+QString InternTag(QStringView tag) { return Intern(tag).Text; }
+
+void ClearInternedTags()
+{
+    TagTable& table = Tags();
+    table.byText.clear();
+    table.tags.clear();
+}
+
+// ---------------------------------------------------------------- node pool
+
+namespace {
+
+// A free list per thread over blocks that are never handed back, so a node
+// may be freed on another thread than the one that made it.
+struct NodePool {
+    struct FreeNode {
+        FreeNode* next;
+    };
+    FreeNode* free = nullptr;
+    char* block = nullptr;
+    std::size_t left = 0;
+
+    void* take()
+    {
+        if (free) {
+            FreeNode* n = free;
+            free = n->next;
+            return n;
+        }
+        constexpr std::size_t perBlock = 4096;
+        if (left == 0) {
+            block = static_cast<char*>(::operator new(perBlock * sizeof(TMyData)));
+            left = perBlock;
+        }
+        void* p = block;
+        block += sizeof(TMyData);
+        --left;
+        return p;
+    }
+    void give(void* p)
+    {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = free;
+        free = n;
+    }
+};
+
+NodePool& Pool()
+{
+    thread_local NodePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* TMyData::operator new(std::size_t size)
+{
+    if (size != sizeof(TMyData))
+        return ::operator new(size);
+    return Pool().take();
+}
+
+void TMyData::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (size != sizeof(TMyData)) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().give(p);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TMyData::TMyData() = default;
+
+TMyData::TMyData(TMyData* parent) : parent_(parent) {}
+
+TMyData::TMyData(TPerson* owner) : Owner(owner) {}
+
+TMyData::~TMyData()
+{
+    if (!FreeingAll) {
+        if (Registered && AllData)
+            AllData->UnregisterRecord(this);
+        if (Level == 1 && CoreHooks.LineDestroying)
+            CoreHooks.LineDestroying(this);
+    }
+    // Children go last to first; they must not look for this node's list.
+    while (!children_.empty()) {
+        TMyData* child = children_.back().Node.release();
+        children_.pop_back();
+        if (child) {
+            child->parent_ = nullptr;
+            delete child;
+        }
+    }
+    if (parent_)
+        parent_->removeEntryOf(this);
+}
+
+void TMyData::removeEntryOf(TMyData* child)
+{
+    for (size_t i = children_.size(); i-- > 0;)
+        if (children_[i].Node.get() == child) {
+            (void)children_[i].Node.release();
+            children_.erase(children_.begin() + qsizetype(i));
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- tag and value
+
+void TMyData::SetTag(const QString& tag)
+{
+    tag_ = Intern(tag).Text;
+    if (parent_)
+        for (Entry& e : parent_->children_)
+            if (e.Node.get() == this) {
+                e.Tag = tag_;
+                break;
+            }
+}
+
+void TMyData::SetValue(const QString& value)
+{
+    const QString old = value_;
+    value_ = value;
+    LinkedPerson = nullptr;
+    if (old != value_ && tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
+        CoreHooks.PlaceValueChanged(this, old, value_);
+}
+
+const QString& TMyData::GetXrefId() const
+{
+    static const QString none;
+    return xrefId_ ? *xrefId_ : none;
+}
+
+void TMyData::SetXrefId(const QString& id)
+{
+    if (id.isEmpty())
+        xrefId_.reset();
+    else if (xrefId_)
+        *xrefId_ = id;
+    else
+        xrefId_ = std::make_unique<QString>(id);
+}
+
+void TMyData::SetValueRaw(const QString& value)
+{
+    value_ = value;
+    LinkedPerson = nullptr;
+}
+
+void TMyData::appendToValue(const QString& text, bool newLine)
+{
+    if (newLine)
+        value_ += QStringLiteral("\r\n");
+    value_ += text;
+    LinkedPerson = nullptr;
+}
+
+// ---------------------------------------------------------------- position
+
+TMyData* TMyData::GetRoot()
+{
+    TMyData* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return node;
+}
+
+TMyData* TMyData::GetAncestorAtLevel(int level)
+{
+    for (TMyData* node = this; node; node = node->parent_)
+        if (node->Level == level)
+            return node;
+    return nullptr;
+}
+
+TPerson* TMyData::GetOwnerPerson() { return GetRoot()->Owner; }
+
+// ---------------------------------------------------------------- child list by index
+
+QString TMyData::ChildTag(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        return QString();
+    return children_[size_t(index)].Tag;
+}
+
+void TMyData::SetChildTag(int index, const QString& tag)
+{
+    if (index < 0 || index >= ChildCount())
+        return;
+    children_[size_t(index)].Tag = Intern(tag).Text;
+}
+
+TMyData* TMyData::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    return children_[size_t(index)].Node.get();
+}
+
+void TMyData::SetChildObject(int index, TMyData* node)
+{
+    if (index < 0 || index >= ChildCount())
+        return;
+    (void)children_[size_t(index)].Node.release();
+    children_[size_t(index)].Node.reset(node);
+}
+
+int TMyData::IndexOfChild(const TMyData* node) const
+{
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].Node.get() == node)
+            return int(i);
+    return -1;
+}
+
+void TMyData::DeleteChildAt(int index)
+{
+    if (index < 0 || index >= ChildCount())
+        return;
+    if (TMyData* child = children_[size_t(index)].Node.get()) {
+        // Its destructor takes the entry out, wherever it sits by then.
+        delete child;
+        return;
+    }
+    children_.erase(children_.begin() + index);
+}
+
+// ---------------------------------------------------------------- making and moving
+
+TMyData* TMyData::NewChild(QStringView tag)
+{
+    const InternedTag& t = Intern(tag);
+    auto child = std::make_unique<TMyData>(this);
+    child->tag_ = t.Text;
+    child->ValueKind = t.Kind;
+    child->Level = Level + 1;
+    TMyData* raw = child.get();
+    children_.push_back(Entry{t.Text, std::move(child)});
+    return raw;
+}
+
+TMyData* TMyData::AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, int index)
+{
+    if (!node)
+        return nullptr;
+    TMyData* raw = node.get();
+    raw->parent_ = this;
+    raw->SetLevelsFrom(Level + 1);
+    Entry entry{Intern(tag).Text, std::move(node)};
+    if (index < 0 || index >= ChildCount())
+        children_.push_back(std::move(entry));
+    else
+        children_.insert(children_.begin() + index, std::move(entry));
+    return raw;
+}
+
+std::unique_ptr<TMyData> TMyData::ReleaseChildAt(int index)
+{
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    std::unique_ptr<TMyData> node = std::move(children_[size_t(index)].Node);
+    children_.erase(children_.begin() + index);
+    if (node)
+        node->parent_ = nullptr;
+    return node;
+}
+
+void TMyData::SetLevelsFrom(int level)
+{
+    // Explicit stack: a subtree may be deep in a hostile file.
+    std::vector<std::pair<TMyData*, int>> stack{{this, level}};
+    while (!stack.empty()) {
+        auto [node, lvl] = stack.back();
+        stack.pop_back();
+        node->Level = lvl;
+        for (Entry& e : node->children_)
+            if (e.Node)
+                stack.emplace_back(e.Node.get(), lvl + 1);
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+TMyData* TMyData::FindChild(QStringView tag) const
+{
+    for (const Entry& e : children_)
+        if (SameTextLocale(e.Tag, tag))
+            return e.Node.get();
+    return nullptr;
+}
+
+int TMyData::IndexOfChildTag(QStringView tag) const
+{
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (SameTextLocale(children_[i].Tag, tag))
+            return int(i);
+    return -1;
+}
+
+TMyData* TMyData::FindChildN(QStringView tag, int n) const
+{
+    if (n < 0)
+        return nullptr;
+    for (const Entry& e : children_)
+        if (e.Tag == tag && n-- == 0)
+            return e.Node.get();
+    return nullptr;
+}
+
+TMyData* TMyData::FindChildWithValue(QStringView tag, QStringView value) const
+{
+    for (const Entry& e : children_)
+        if (e.Node && e.Node->tag_ == tag && e.Node->value_ == value)
+            return e.Node.get();
+    return nullptr;
+}
+
+TMyData* TMyData::FindDescendantWithValue(QStringView tag, QStringView value) const
+{
+    for (const Entry& e : children_) {
+        if (!e.Node)
+            continue;
+        if (e.Node->tag_ == tag && e.Node->value_ == value)
+            return e.Node.get();
+        if (TMyData* found = e.Node->FindDescendantWithValue(tag, value))
+            return found;
+    }
+    return nullptr;
+}
+
+TMyData* TMyData::FindLastDescendant(QStringView tag) const
+{
+    for (size_t i = children_.size(); i-- > 0;) {
+        TMyData* child = children_[i].Node.get();
+        if (!child)
+            continue;
+        if (child->tag_ == tag)
+            return child;
+        if (TMyData* found = child->FindLastDescendant(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+int TMyData::IndexOfChildPerson(const TPerson* person) const
+{
+    if (!person)
+        return -1;
+    int position = 0;
+    for (const Entry& e : children_) {
+        if (!e.Node || e.Node->tag_ != u"CHIL")
+            continue;
+        if (e.Node->value_ == person->GetXrefId())
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+int TMyData::CountFamilyMembers() const
+{
+    int count = 0;
+    for (const Entry& e : children_) {
+        const TMyData* c = e.Node.get();
+        if (!c || c->value_.isEmpty())
+            continue;
+        if (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL")
+            continue;
+        if (AllData && AllData->GetPerson(c->value_))
+            ++count;
+    }
+    return count;
+}
+
+int TMyData::CountMarkedMembers() const
+{
+    int count = 0;
+    for (const Entry& e : children_) {
+        TMyData* c = e.Node.get();
+        if (!c || (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL"))
+            continue;
+        if (const TPerson* p = GetLinkedPerson(c); p && p->WorkNumber != 0)
+            ++count;
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------- changing children
+
+void TMyData::DeleteChildByTag(QStringView tag, int n)
+{
+    if (n < 0)
+        return;
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].Tag == tag && n-- == 0) {
+            DeleteChildAt(int(i));
+            return;
+        }
+}
+
+void TMyData::ClearChildContent(QStringView tag)
+{
+    TMyData* child = FindChild(tag);
+    if (!child)
+        return;
+    child->SetValue(QString());
+    for (int i = child->ChildCount() - 1; i >= 0; --i)
+        child->DeleteChildAt(i);
+}
+
+void TMyData::RemoveChildAndPrune(TMyData* child)
+{
+    // A child that is not ours deletes nothing, but an empty node still goes.
+    TMyData* node = this;
+    TMyData* victim = child;
+    while (node) {
+        node->DeleteChildAt(victim ? node->IndexOfChild(victim) : -1);
+        if (node->ChildCount() > 0 || !node->value_.isEmpty() || !node->parent_)
+            return;
+        victim = node;
+        node = node->parent_;
+    }
+}
+
+bool TMyData::SwapPositionWith(TMyData* other)
+{
+    if (!other || !parent_ || !other->parent_)
+        return false;
+    const int mine = parent_->IndexOfChild(this);
+    const int theirs = other->parent_->IndexOfChild(other);
+    if (mine < 0 || theirs < 0)
+        return false;
+    if (other == this)
+        return true;
+    Entry& a = parent_->children_[size_t(mine)];
+    Entry& b = other->parent_->children_[size_t(theirs)];
+    std::swap(a.Tag, b.Tag);
+    std::swap(a.Node, b.Node);
+    std::swap(parent_, other->parent_);
+    // The subtrees follow their roots, so every level stays its parent's + 1.
+    const int myLevel = other->Level;
+    other->SetLevelsFrom(Level);
+    SetLevelsFrom(myLevel);
+    return true;
+}
+
+// ---------------------------------------------------------------- date order
+
+int TMyData::CompareByDate(TMyData* a, TMyData* b)
+{
+    const QString da = a->GetValueByPath(u"DATE");
+    const QString db = b->GetValueByPath(u"DATE");
+    if (da.isEmpty() && db.isEmpty())
+        return 0;
+    if (da.isEmpty())
+        return -1;
+    if (db.isEmpty())
+        return 1;
+    const QString ka = CoreHooks.DateSortKey ? CoreHooks.DateSortKey(da) : da;
+    const QString kb = CoreHooks.DateSortKey ? CoreHooks.DateSortKey(db) : db;
+    return coretext::CompareTextLocale(ka, kb);
+}
+
+bool TMyData::SortChildrenByDate()
+{
+    bool exchanged = false;
+    const int n = ChildCount();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            TMyData* ci = GetChild(i);
+            TMyData* cj = GetChild(j);
+            if (ci && cj && CompareByDate(ci, cj) > 0) {
+                ci->SwapPositionWith(cj);
+                exchanged = true;
+            }
+        }
+    return exchanged;
+}
+
+// ---------------------------------------------------------------- skipped lines
+
+bool TMyData::IsSkippedTag(bool replacing) const
+{
+    if (ValueKind == vkPersonLink && tag_ != u"ASSO")
+        return true;
+    if (tag_.isEmpty())
+        return true;
+    if (tag_.startsWith(u'_'))
+        return !(tag_ == u"_TODO" || tag_ == u"_GODP" || tag_ == u"_WITN" || tag_ == u"_RUFNAME" || tag_ == u"_MARNM");
+    static const char16_t* const skipped[] = {u"CHAN", u"AFN", u"RFN", u"SEX", u"FILE", u"FAMC", u"NMR", u"NCHI", u"BLOB"};
+    for (const char16_t* s : skipped)
+        if (tag_ == QStringView(s))
+            return true;
+    if (tag_ == u"RIN") {
+        return replacing || Options().NoAfterName2 != 1;
+    }
+    if (tag_ == u"TYPE")
+        return !(parent_ && (parent_->tag_ == u"FACT" || parent_->tag_ == u"EVEN"));
+    return false;
+}
+
+// ---------------------------------------------------------------- paths
+
+QString TMyData::GetValueByPath(QStringView path) const
+{
+    const TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        node = node->FindChild(s.Tag);
+        if (!node)
+            return QString();
+        path = s.Rest;
+    }
+    return node->value_;
+}
+
+bool TMyData::SetValueByPath(QStringView path, const QString& value)
+{
+    TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        if (s.Rest.isEmpty() && IsContinuation(s.Tag)) {
+            node->appendToValue(value, s.Tag == u"CONT");
+            return true;
+        }
+        TMyData* child = node->FindChild(s.Tag);
+        if (!child) {
+            if (value.isEmpty())
+                return false;
+            child = node->NewChild(s.Tag);
+        }
+        node = child;
+        path = s.Rest;
+    }
+    const QString old = node->value_;
+    const bool changed = old != value;
+    node->value_ = value;
+    node->LinkedPerson = nullptr;
+    if (changed && node->tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
+        CoreHooks.PlaceValueChanged(node, old, value);
+    return changed;
+}
+
+TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
+{
+    TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        if (s.Rest.isEmpty()) {
+            if (IsContinuation(s.Tag)) {
+                node->appendToValue(value, s.Tag == u"CONT");
+                return node;
+            }
+            node = node->NewChild(s.Tag);
+            break;
+        }
+        TMyData* next = nullptr;
+        for (size_t i = node->children_.size(); i-- > 0;)
+            if (node->children_[i].Tag == s.Tag) {
+                next = node->children_[i].Node.get();
+                break;
+            }
+        node = next ? next : node->NewChild(s.Tag);
+        path = s.Rest;
+    }
+    node->value_ = value;
+    node->LinkedPerson = nullptr;
+    return node;
+}
+
+TMyData* TMyData::ForcePath(QStringView path)
+{
+    TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        if (s.Rest.isEmpty()) {
+            if (IsContinuation(s.Tag))
+                return node;
+            return node->NewChild(s.Tag);
+        }
+        TMyData* next = node->FindChild(s.Tag);
+        node = next ? next : node->NewChild(s.Tag);
+        path = s.Rest;
+    }
+    return node;
+}
+
+bool TMyData::DeleteByPath(QStringView path)
+{
+    TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        TMyData* found = nullptr;
+        for (size_t i = node->children_.size(); i-- > 0;) {
+            TMyData* c = node->children_[i].Node.get();
+            if (c && c->tag_ == s.Tag) {
+                found = c;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+        if (s.Rest.isEmpty()) {
+            delete found;
+            return true;
+        }
+        node = found;
+        path = s.Rest;
+    }
+    return false;
+}
+
+bool TMyData::DeleteByPathAndValue(QStringView path, QStringView value)
+{
+    TMyData* node = this;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        TMyData* next = nullptr;
+        for (size_t i = node->children_.size(); i-- > 0;) {
+            TMyData* c = node->children_[i].Node.get();
+            if (!c || c->tag_ != s.Tag)
+                continue;
+            if (!s.Rest.isEmpty()) {
+                next = c;
+                break;
+            }
+            if (c->value_ == value) {
+                delete c;
+                return true;
+            }
+        }
+        if (!next)
+            return false;
+        node = next;
+        path = s.Rest;
+    }
+    return false;
+}
+
+bool TMyData::HasChild(QStringView tag) const { return FindChild(tag) != nullptr; }
+
+bool TMyData::HasDescendant(QStringView tag) const
+{
+    if (HasChild(tag))
+        return true;
+    for (size_t i = children_.size(); i-- > 0;)
+        if (children_[i].Node && children_[i].Node->HasDescendant(tag))
+            return true;
+    return false;
+}
+
+bool TMyData::HasPathThroughLinks(QStringView path) const
+{
+    const TMyData* node = this;
+    // Following links may loop (a note that names itself); a path has few
+    // steps, so a bound on the jumps ends any cycle.
+    int jumps = 0;
+    while (!path.isEmpty()) {
+        const Step s = SplitStep(path);
+        if (s.Rest.isEmpty() && IsContinuation(s.Tag))
+            return true;
+        if (const TMyData* child = node->FindChild(s.Tag)) {
+            node = child;
+            path = s.Rest;
+            continue;
+        }
+        if (!IsXref(node->value_) || !AllData || ++jumps > 64)
+            return false;
+        const TMyData* record = AllData->GetRecord(node->tag_, node->value_);
+        if (!record || record == node)
+            return false;
+        node = record;
+    }
+    return true;
+}
+
+bool TMyData::HasPath(QStringView path) const
+{
+    if (path.isEmpty())
+        return true;
+    const Step s = SplitStep(path);
+    if (s.Rest.isEmpty() && IsContinuation(s.Tag))
+        return true;
+    const TMyData* child = FindChild(s.Tag);
+    return child && child->HasPathThroughLinks(s.Rest);
+}
+
+namespace {
+
+// The steps of a numbered path as (tag, 0-based occurrence).  False when the
+// path has an empty step or an occurrence outside 1..MaxPathOccurrence.
+bool ParseNumberedPath(QStringView path, std::vector<std::pair<QStringView, int>>* steps)
+{
+    while (!path.isEmpty()) {
+        Step s = SplitStep(path);
+        // Empty steps and continuation steps are never made as lines.
+        if (s.Tag.isEmpty() || IsContinuation(s.Tag))
+            return false;
+        int index = 0;
+        if (!s.Rest.isEmpty()) {
+            const Step number = SplitStep(s.Rest);
+            qint64 n = 0;
+            if (ReadOccurrence(number.Tag, &n)) {
+                if (n < 1 || n > TMyData::MaxPathOccurrence)
+                    return false;
+                index = int(n - 1);
+                s.Rest = number.Rest;
+                if (number.HasDot && number.Rest.isEmpty())
+                    return false;  // a trailing dot: an empty last step
+            }
+        } else if (s.HasDot) {
+            return false;
+        }
+        steps->emplace_back(s.Tag, index);
+        path = s.Rest;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value)
+{
+    std::vector<std::pair<QStringView, int>> steps;
+    if (!ParseNumberedPath(path, &steps))
+        return false;
+    TMyData* node = this;
+    for (const auto& [tag, index] : steps) {
+        TMyData* child = node->FindChildN(tag, index);
+        if (!child) {
+            // The missing occurrences up to the requested one are appended.
+            int present = 0;
+            for (const Entry& e : node->children_)
+                if (e.Tag == tag)
+                    ++present;
+            for (int k = present; k <= index; ++k)
+                child = node->NewChild(tag);
+        }
+        node = child;
+    }
+    const bool changed = node->value_ != value;
+    node->SetValue(value);
+    return changed;
+}
+
+TMyData* TMyData::FindByNumberedPath(QStringView path) const
+{
+    std::vector<std::pair<QStringView, int>> steps;
+    if (!ParseNumberedPath(path, &steps))
+        return nullptr;
+    const TMyData* node = this;
+    for (const auto& [tag, index] : steps) {
+        node = node->FindChildN(tag, index);
+        if (!node)
+            return nullptr;
+    }
+    return const_cast<TMyData*>(node);
+}
+
+bool TMyData::DeleteByNumberedPath(QStringView path)
+{
+    if (path.isEmpty())
+        return false;
+    TMyData* node = FindByNumberedPath(path);
+    if (!node || node == this)
+        return false;
+    delete node;
+    return true;
+}
+
+}  // namespace wzk

@@ -1,0 +1,178 @@
+#pragma once
+// One tag node of the family database.  Every record is a tree of these
+// nodes, exactly as a GEDCOM record is a tree of lines: the root is the
+// level-0 line, each child one level deeper.  A node owns its children; a
+// record root is owned by the record store or, for a person, by its TPerson.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+class TPerson;
+
+// What a value means; fixed when the node is made, never recomputed.
+enum TValueKind : int {
+    vkRecord = 1,       // root of a record other than a person or a family
+    vkHeader = 2,       // the header root as the GEDCOM reader builds it
+    vkText = 3,         // plain text; also the roots of INDI and FAM
+    vkFile = 4,         // FILE
+    vkSurname = 5,      // SURN
+    vkPlace = 6,        // PLAC
+    vkReligion = 7,     // RELI
+    vkOccupation = 8,   // OCCU
+    vkSex = 9,          // SEX
+    vkQuality = 10,     // QUAY
+    vkWeb = 11,         // WWW, URL
+    vkEmail = 12,       // EMAIL
+    vkPersonLink = 13,  // ASSO, _WTN, HUSB, WIFE, CHIL
+    vkRecordLink = 15,  // SOUR, NOTE, REPO
+    vkMedia = 16,       // OBJE
+};
+
+// The kind a node created by a tag path gets for its tag (exact comparison).
+int ValueKindForTag(QStringView tag);
+
+// The shared copy of a tag text: every "BIRT" of the database points at the
+// same string data.
+QString InternTag(QStringView tag);
+// Forgets the shared tag texts (when all data is freed; texts still in use
+// stay valid).
+void ClearInternedTags();
+
+class TMyData {
+public:
+    // One entry of the child list: the entry text (normally the child's tag)
+    // and the child.  An entry may hold no node only after SetChildObject.
+    struct Entry {
+        QString Tag;
+        std::unique_ptr<TMyData> Node;
+    };
+
+    // Highest occurrence number SetValueByNumberedPath accepts, so that a
+    // column name such as EVEN.9999999 cannot make millions of lines.
+    static constexpr int MaxPathOccurrence = 1000;
+
+    TMyData();
+    explicit TMyData(TMyData* parent);  // does not enter itself in the parent's list
+    explicit TMyData(TPerson* owner);   // a person's INDI root
+    ~TMyData();
+    TMyData(const TMyData&) = delete;
+    TMyData& operator=(const TMyData&) = delete;
+
+    // Nodes come from a pool: millions of them are made while a file is read.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
+    // Plain fields (no invariant depends on them).
+    TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
+    TPerson* Owner = nullptr;         // set only on a person's INDI root
+    quint8 Mark = 0;
+    quint8 Mark2 = 0;
+    bool Registered = false;          // entered in the record store as a record root
+    qint32 ValueKind = vkText;
+    qint32 Level = 0;
+
+    // Tag and value.
+    const QString& GetTag() const { return tag_; }
+    void SetTag(const QString& tag);
+    const QString& GetValue() const { return value_; }
+    void SetValue(const QString& value);
+    // Stores a value without the place handling of SetValue (readers, copies).
+    void SetValueRaw(const QString& value);
+    const QString& GetXrefId() const;
+    void SetXrefId(const QString& id);
+
+    // Position in the tree.
+    TMyData* GetParent() const { return parent_; }
+    TMyData* GetRoot();
+    TMyData* GetAncestorAtLevel(int level);
+    TPerson* GetOwnerPerson();
+
+    // The child list by index; an index out of range is never an error.
+    int ChildCount() const { return int(children_.size()); }
+    QString ChildTag(int index) const;
+    void SetChildTag(int index, const QString& tag);
+    TMyData* GetChild(int index) const;
+    // Replaces the node of an entry; the old node is released to the caller
+    // (not freed) and no Parent changes.  Used to exchange two children.
+    void SetChildObject(int index, TMyData* node);
+    int IndexOfChild(const TMyData* node) const;
+    void DeleteChildAt(int index);
+
+    // Making and moving children.
+    // A new child with the tag at the end of the list: parent, level and the
+    // value kind of its tag set, as every path operation makes nodes.
+    TMyData* NewChild(QStringView tag);
+    TMyData* NewChild(const QString& tag) { return NewChild(QStringView(tag)); }
+    // Takes a node that has no parent into the list, at the end (index -1)
+    // or before the index; sets its parent and the levels of its subtree.
+    TMyData* AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, int index = -1);
+    // Takes a child out of the list without freeing it.
+    std::unique_ptr<TMyData> ReleaseChildAt(int index);
+    // Sets the level of the node and, below it, each child to its parent's + 1.
+    void SetLevelsFrom(int level);
+
+    // Lookups by tag.  "List lookup" ignores letter case as the user's locale
+    // does; "exact" counts letter case.
+    TMyData* FindChild(QStringView tag) const;                  // list lookup, first
+    int IndexOfChildTag(QStringView tag) const;                 // list lookup, first
+    TMyData* FindChildN(QStringView tag, int n) const;          // exact on entry texts, n-th (0-based)
+    TMyData* FindChildWithValue(QStringView tag, QStringView value) const;
+    TMyData* FindDescendantWithValue(QStringView tag, QStringView value) const;
+    TMyData* FindLastDescendant(QStringView tag) const;
+    int IndexOfChildPerson(const TPerson* person) const;        // among CHIL lines of a family
+    int CountFamilyMembers() const;                             // HUSB, WIFE, CHIL naming a stored person
+    int CountMarkedMembers() const;                             // ... whose person has a WorkNumber
+
+    // Changing children.
+    void DeleteChildByTag(QStringView tag, int n);
+    void ClearChildContent(QStringView tag);
+    void RemoveChildAndPrune(TMyData* child);
+    bool SwapPositionWith(TMyData* other);
+
+    // Ordering by date.
+    static int CompareByDate(TMyData* a, TMyData* b);
+    bool SortChildrenByDate();
+
+    // True for lines that text searches pass over.
+    bool IsSkippedTag(bool replacing) const;
+
+    // Tag paths: steps separated by "."; the empty path is the node itself.
+    QString GetValueByPath(QStringView path) const;
+    bool SetValueByPath(QStringView path, const QString& value);
+    TMyData* AddChildByPath(QStringView path, const QString& value);
+    TMyData* ForcePath(QStringView path);
+    bool DeleteByPath(QStringView path);
+    bool DeleteByPathAndValue(QStringView path, QStringView value);
+    bool HasChild(QStringView tag) const;
+    bool HasDescendant(QStringView tag) const;
+    bool HasPathThroughLinks(QStringView path) const;
+    bool HasPath(QStringView path) const;
+    // Numbered paths: a step may be followed by a step holding a 1-based
+    // occurrence number (EVEN.2.DATE).  A path with a number below 1 or above
+    // MaxPathOccurrence, or with an empty step, is refused: false, nothing made.
+    bool SetValueByNumberedPath(QStringView path, const QString& value);
+    TMyData* FindByNumberedPath(QStringView path) const;
+    bool DeleteByNumberedPath(QStringView path);
+
+    // Direct access to the entries, for walks that need the entry texts.
+    const std::vector<Entry>& Children() const { return children_; }
+
+private:
+    friend class TAllData;
+    void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
+    void appendToValue(const QString& text, bool newLine);
+
+    std::vector<Entry> children_;
+    QString tag_;
+    QString value_;
+    std::unique_ptr<QString> xrefId_;  // only record roots carry one
+    TMyData* parent_ = nullptr;
+};
+
+}  // namespace wzk

@@ -1,0 +1,68 @@
+#include "platform/Desktop.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+
+namespace wzk {
+
+namespace {
+
+// Files that run or install something when "opened", whatever their mode bits.
+bool IsProgramLike(const QFileInfo& info)
+{
+    static const QStringList kSuffixes = {
+        "desktop", "sh", "bash", "zsh", "csh", "ksh", "run", "bin", "appimage", "exe", "com", "bat", "cmd",
+        "msi", "scr", "pif", "jar", "py", "pl", "rb", "ps1", "vbs", "vbe", "wsf", "js", "jse", "hta", "lnk",
+        "deb", "rpm", "flatpakref", "snap", "elf", "so"};
+    return kSuffixes.contains(info.suffix().toLower());
+}
+
+}  // namespace
+
+bool MoveToTrash(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return QFile::moveToTrash(path);
+}
+
+QUrl SafeUrlToOpen(const QString& target)
+{
+    const QString t = target.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (t.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) {
+        const QUrl url(QStringLiteral("https://") + t, QUrl::StrictMode);
+        return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+    }
+    const QUrl url(t, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+    if (scheme == QLatin1String("mailto"))
+        return url.isValid() && !url.path().isEmpty() ? url : QUrl();
+    // A local file: absolute, present, a plain file, not a program.
+    QString path = t;
+    if (scheme == QLatin1String("file"))
+        path = url.toLocalFile();
+    else if (!scheme.isEmpty() && scheme.size() > 1)
+        return {};  // any other scheme
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.exists() || !info.isFile())
+        return {};
+    const QFileInfo real(info.canonicalFilePath());
+    if (real.isExecutable() || IsProgramLike(real) || IsProgramLike(info))
+        return {};
+    return QUrl::fromLocalFile(real.absoluteFilePath());
+}
+
+bool OpenUrlOrFile(const QString& target)
+{
+    const QUrl url = SafeUrlToOpen(target);
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace wzk

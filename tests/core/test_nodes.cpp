@@ -1,0 +1,165 @@
+// Tag nodes: child lookups, moving, pruning, date order and skipped lines.
+
+#include "CoreFixture.h"
+
+#include "settings/Optionen.h"
+
+namespace wzk::test {
+namespace {
+
+class TagNodes : public CoreTest {};
+
+TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
+{
+    BarePerson person;
+    BuildTree(person.Data, "1 NAME A\n1 BIRT\n2 DATE 1900\n1 NAME B\n1 DEAT\n2 NOTE x");
+    TMyData* root = person.Data;
+    EXPECT_EQ(root->FindChild(u"name")->GetValue(), "A");
+    EXPECT_EQ(root->IndexOfChildTag(u"deat"), 3);
+    EXPECT_EQ(root->FindChildN(u"name", 0), nullptr);
+    EXPECT_EQ(root->FindChildN(u"NAME", 1)->GetValue(), "B");
+    EXPECT_EQ(root->FindChildN(u"NAME", 2), nullptr);
+    EXPECT_EQ(root->FindChildN(u"NAME", -1), nullptr);
+    EXPECT_EQ(root->FindChildWithValue(u"NAME", u"B"), root->GetChild(2));
+    EXPECT_EQ(root->FindDescendantWithValue(u"NOTE", u"x")->GetParent()->GetTag(), "DEAT");
+    EXPECT_EQ(root->FindLastDescendant(u"DATE")->GetValue(), "1900");
+    EXPECT_EQ(root->ChildTag(9), "");
+    EXPECT_EQ(root->GetChild(-1), nullptr);
+
+    TMyData* birth = root->GetChild(1);
+    birth->SetTag("EVEN");
+    EXPECT_EQ(root->ChildTag(1), "EVEN");
+    EXPECT_EQ(root->FindChildN(u"EVEN", 0), birth);
+    EXPECT_EQ(birth->ValueKind, vkText);
+    TMyData* sex = root->AddChildByPath(u"SEX", "M");
+    sex->SetTag("NAME");
+    EXPECT_EQ(sex->ValueKind, vkSex);  // the kind stays what it was made with
+
+    TMyData* date = root->FindLastDescendant(u"DATE");
+    EXPECT_EQ(date->GetAncestorAtLevel(1), birth);
+    EXPECT_EQ(date->GetRoot(), root);
+    EXPECT_EQ(date->GetOwnerPerson(), &person);
+    EXPECT_EQ(root->GetAncestorAtLevel(1), nullptr);
+}
+
+TEST_F(TagNodes, DeletingAndPruning)
+{
+    BarePerson person;
+    BuildTree(person.Data, "1 BIRT\n2 SOUR\n3 PAGE 4\n1 DEAT x\n2 SOUR\n3 PAGE 5\n1 NOTE a\n1 NOTE b");
+    TMyData* root = person.Data;
+    TMyData* page = root->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE");
+    page->GetParent()->RemoveChildAndPrune(page);
+    EXPECT_EQ(DumpTree(root), "1 DEAT x\n2 SOUR\n3 PAGE 5\n1 NOTE a\n1 NOTE b");
+    TMyData* page5 = root->FindChild(u"DEAT")->FindChild(u"SOUR")->FindChild(u"PAGE");
+    page5->GetParent()->RemoveChildAndPrune(page5);
+    EXPECT_EQ(DumpTree(root), "1 DEAT x\n1 NOTE a\n1 NOTE b");
+    root->DeleteChildByTag(u"NOTE", 1);
+    root->DeleteChildByTag(u"note", 0);
+    EXPECT_EQ(DumpTree(root), "1 DEAT x\n1 NOTE a");
+    root->AddChildByPath(u"DEAT.DATE", "1950");
+    root->ClearChildContent(u"deat");
+    EXPECT_EQ(DumpTree(root), "1 DEAT\n1 NOTE a");
+    root->DeleteChildAt(5);
+    delete root->GetChild(0);
+    EXPECT_EQ(DumpTree(root), "1 NOTE a");
+    root->RemoveChildAndPrune(root->GetChild(0));  // a root is never removed
+    EXPECT_EQ(root->ChildCount(), 0);
+}
+
+TEST_F(TagNodes, SwapMovesNodesBetweenParents)
+{
+    BarePerson person;
+    TMyData* family = AllData->NewRecord("FAM", "@F1@");
+    BuildTree(person.Data, "1 BIRT\n2 DATE 1900\n1 DEAT");
+    BuildTree(family, "1 MARR\n2 PLAC Ulm\n2 NOTE n\n3 CONT y");
+    TMyData* birth = person.Data->GetChild(0);
+    TMyData* note = family->GetChild(0)->GetChild(1);
+    EXPECT_TRUE(birth->SwapPositionWith(note));
+    EXPECT_EQ(DumpTree(person.Data), "1 NOTE n\n2 CONT y\n1 DEAT");
+    EXPECT_EQ(DumpTree(family), "1 MARR\n2 PLAC Ulm\n2 BIRT\n3 DATE 1900");
+    EXPECT_EQ(birth->GetParent(), family->GetChild(0));
+    EXPECT_EQ(birth->Level, 2);
+    EXPECT_EQ(person.Data->ChildTag(0), "NOTE");
+    EXPECT_TRUE(birth->SwapPositionWith(birth));
+    EXPECT_FALSE(birth->SwapPositionWith(nullptr));
+    EXPECT_FALSE(person.Data->SwapPositionWith(birth));
+}
+
+TEST_F(TagNodes, SortChildrenByDate)
+{
+    CoreHooks.DateSortKey = [](const QString& date) { return date.right(4); };
+    BarePerson person;
+    BuildTree(person.Data, "1 EVEN a\n2 DATE 1900\n1 EVEN b\n2 DATE 1850\n1 EVEN c\n1 EVEN d\n2 DATE 1800");
+    EXPECT_TRUE(person.Data->SortChildrenByDate());
+    QStringList order;
+    for (int i = 0; i < person.Data->ChildCount(); ++i)
+        order << person.Data->GetChild(i)->GetValue();
+    EXPECT_EQ(order, QStringList({"c", "d", "b", "a"}));
+    EXPECT_FALSE(person.Data->SortChildrenByDate());
+}
+
+TEST_F(TagNodes, SkippedLines)
+{
+    const int savedOption = Options().NoAfterName2;
+    struct Case {
+        const char* path;  // the node made last is tested
+        bool replacing;
+        int option;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"EVEN.TYPE", false, 0, false}, {"FACT.TYPE", false, 0, false}, {"BIRT.TYPE", false, 0, true},
+        {"_UID", false, 0, true},       {"_TODO", false, 0, false},     {"_MARNM", false, 0, false},
+        {"ASSO", false, 0, false},      {"CHIL", false, 0, true},       {"_WTN", false, 0, true},
+        {"RIN", false, 0, true},        {"RIN", false, 1, false},       {"RIN", true, 1, true},
+        {"SEX", false, 0, true},        {"CHAN", false, 0, true},       {"NAME", false, 0, false},
+        {"EVEN.", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Options().NoAfterName2 = c.option;
+        BarePerson person;
+        const QString path = QString::fromUtf8(c.path);
+        TMyData* node = path.endsWith(u'.') ? person.Data->ForcePath(path)->NewChild(QString())
+                                            : person.Data->AddChildByPath(path, "v");
+        EXPECT_EQ(node->IsSkippedTag(c.replacing), c.skipped);
+    }
+    Options().NoAfterName2 = savedOption;
+}
+
+TEST_F(TagNodes, FamilyMembersAndChildPositions)
+{
+    TPerson* child = new TPerson(true);
+    TPerson* husband = new TPerson(true);
+    TMyData* family = AllData->NewRecord("FAM", "@F1@");
+    family->AddChildByPath(u"HUSB", husband->GetXrefId());
+    family->AddChildByPath(u"WIFE", "@I99@");
+    family->AddChildByPath(u"CHIL", "@I98@");
+    family->AddChildByPath(u"CHIL", child->GetXrefId());
+    family->AddChildByPath(u"CHIL", "");
+    EXPECT_EQ(family->CountFamilyMembers(), 2);
+    EXPECT_EQ(family->CountMarkedMembers(), 0);
+    child->WorkNumber = 3;
+    EXPECT_EQ(family->CountMarkedMembers(), 1);
+    EXPECT_EQ(family->IndexOfChildPerson(child), 1);
+    EXPECT_EQ(family->IndexOfChildPerson(husband), -1);
+}
+
+TEST_F(TagNodes, ExchangingTwoChildrenThroughTheirEntries)
+{
+    BarePerson person;
+    BuildTree(person.Data, "1 NOTE a\n1 NOTE b");
+    TMyData* a = person.Data->GetChild(0);
+    TMyData* b = person.Data->GetChild(1);
+    person.Data->SetChildObject(0, b);
+    person.Data->SetChildObject(1, a);
+    EXPECT_EQ(DumpTree(person.Data), "1 NOTE b\n1 NOTE a");
+    auto released = person.Data->ReleaseChildAt(0);
+    EXPECT_EQ(released->GetParent(), nullptr);
+    TMyData* event = person.Data->ForcePath(u"EVEN");
+    event->AdoptChild("NOTE", std::move(released));
+    EXPECT_EQ(DumpTree(person.Data), "1 NOTE a\n1 EVEN\n2 NOTE b");
+}
+
+}  // namespace
+}  // namespace wzk::test

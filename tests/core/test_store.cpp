@@ -1,0 +1,327 @@
+// The record store: ids, lookups, duplicates, orders and freeing.
+
+#include "CoreFixture.h"
+
+#include "ScriptedUi.h"
+
+namespace wzk::test {
+namespace {
+
+class RecordStore : public CoreTest {
+protected:
+    QStringList Ids(const QString& type)
+    {
+        QStringList ids;
+        TRecordList* list = AllData->GetRecordList(type);
+        for (int i = 0; list && i < list->Count(); ++i)
+            ids << list->IdAt(i);
+        return ids;
+    }
+};
+
+TEST_F(RecordStore, NewStoreIsEmpty)
+{
+    EXPECT_EQ(AllData->RecordTypeCount(), 0);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), nullptr);
+    EXPECT_EQ(AllData->PersonCount(), 0);
+}
+
+TEST_F(RecordStore, LookupIgnoresCaseBlanksAndFamilyLinkTypes)
+{
+    TMyData* family = AllData->NewRecord("FAMS", "@F1@");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->GetTag(), "FAM");
+    EXPECT_EQ(family->GetXrefId(), "@F1@");
+    EXPECT_EQ(family->ValueKind, vkText);
+    EXPECT_TRUE(family->Registered);
+    EXPECT_EQ(AllData->GetRecord("FAMC", " @F1@\t"), family);
+    EXPECT_EQ(AllData->GetRecord("FAM", "@f1@"), family);
+    EXPECT_EQ(AllData->GetRecord("fam", "@F1@"), family);  // type lookup ignores case too
+    EXPECT_EQ(AllData->GetRecord("Fams", "@F1@"), nullptr);  // only FAMS and FAMC are mapped
+    EXPECT_EQ(AllData->GetRecord("FAM", ""), nullptr);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->IndexOfId(u"@f1@"), 0);
+    EXPECT_EQ(AllData->NewRecord("NOTE", "@N1@")->ValueKind, vkRecord);
+
+    TPerson* person = new TPerson(false);
+    person->SetXrefId("@I7@");
+    ASSERT_TRUE(AllData->AddPerson("@I7@", person));
+    EXPECT_EQ(AllData->GetPerson(" @i7@ "), person);
+    EXPECT_EQ(AllData->GetRecord("INDI", "@I7@"), person->Data);
+    EXPECT_EQ(AllData->GetPersonId(person), "@I7@");
+    EXPECT_EQ(AllData->GetPerson(""), nullptr);
+}
+
+TEST_F(RecordStore, NewIdsFollowTheListSize)
+{
+    struct Case {
+        const char* type;
+        QStringList present;
+        QStringList extra;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"INDI", {}, {}, "@I1@"},
+        {"INDI", {"@I1@", "@I2@", "@I3@", "@I4@", "@I5@"}, {}, "@I6@"},
+        {"INDI", {"@I1@", "@I5@"}, {}, "@I3@"},
+        {"NOTE", {"@N1@", "@N2@", "@N3@", "@N4@", "@N5@"}, {"a", "b", "c"}, "@N9@"},
+        {"NOTE", {"@N1@", "@N2@", "@N3@", "@N4@", "@N5@"}, {"a", "b", "@n9@"}, "@N10@"},
+        {"SOUR", {"@s2@"}, {}, "@S3@"},
+        {"FAM", {}, {}, "@F1@"},
+        {"REPO", {}, {}, "@R1@"},
+        {"OBJE", {}, {}, "@O1@"},
+        {"SUBM", {}, {}, "@S1@"},
+        {"_LOC", {}, {}, "@L1@"},
+        {"_123", {}, {}, "@X1@"},
+        {"", {}, {}, "@VOID@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TAllData store;
+        for (const QString& id : c.present)
+            store.NewRecord(c.type, id);
+        EXPECT_EQ(store.NewRecordId(c.type, false, c.extra.isEmpty() ? nullptr : &c.extra), c.expected);
+        EXPECT_EQ(store.RecordTypeCount(), QString(c.type).isEmpty() ? 0 : 1);
+    }
+    // Without creation an empty list is left behind; with creation the record exists.
+    EXPECT_EQ(AllData->NewFreeRecordId("INDI"), "@I1@");
+    ASSERT_NE(AllData->GetRecordList("INDI"), nullptr);
+    EXPECT_EQ(AllData->GetRecordList("INDI")->Count(), 0);
+    EXPECT_EQ(AllData->CreateRecordId("NOTE"), "@N1@");
+    EXPECT_NE(AllData->GetRecord("NOTE", "@N1@"), nullptr);
+    TMyData* family = AllData->CreateRecord("FAM");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->GetXrefId(), "@F1@");
+}
+
+TEST_F(RecordStore, SecondRecordUnderAHeldIdIsRefusedAndLeftWithTheCaller)
+{
+    TMyData* first = AllData->NewRecord("NOTE", "@N1@");
+    EXPECT_EQ(AllData->NewRecord("NOTE", "@n1@"), nullptr);
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N1@"), first);
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 1);
+
+    TPerson* a = new TPerson(false);
+    auto b = std::make_unique<TPerson>(false);
+    EXPECT_TRUE(AllData->AddPerson("@I1@", a));
+    EXPECT_FALSE(AllData->AddPerson("@I1@", b.get()));
+    EXPECT_EQ(AllData->GetPerson("@I1@"), a);
+    // The reader renumbers the refused person and registers it again.
+    const QString id = AllData->NewFreeRecordId("INDI");
+    b->SetXrefId(id);
+    EXPECT_TRUE(AllData->AddPerson(id, b.get()));
+    EXPECT_EQ(AllData->GetPerson(id), b.release());
+    EXPECT_EQ(AllData->PersonCount(), 2);
+}
+
+TEST_F(RecordStore, RecordsWithoutIdSwitchTheListToDuplicates)
+{
+    TMyData* n1 = AllData->NewRecord("NOTE", "");
+    TMyData* n2 = AllData->NewRecord("NOTE", " ");
+    ASSERT_NE(n1, nullptr);
+    ASSERT_NE(n2, nullptr);
+    EXPECT_TRUE(AllData->GetRecordList("NOTE")->AcceptsDuplicates());
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 2);
+    TMyData* a = AllData->NewRecord("NOTE", "@N5@");
+    TMyData* b = AllData->NewRecord("NOTE", "@N5@");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(AllData->GetRecordList("NOTE")->Count(), 4);
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N5@"), b);  // the newest answers
+    delete b;
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N5@"), a);
+}
+
+TEST_F(RecordStore, AddRecordReplacesAndFreesTheHeldRecord)
+{
+    static TMyData* left = nullptr;
+    CoreHooks.FamilyLeaving = [](TMyData* family) { left = family; };
+    TMyData* old = AllData->NewRecord("FAM", "@F1@");
+    auto* replacement = new TMyData();
+    replacement->SetTag("FAM");
+    AllData->AddRecord("FAMC", "@F1@", replacement);
+    EXPECT_EQ(left, old);
+    EXPECT_EQ(AllData->GetRecord("FAM", "@F1@"), replacement);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 1);
+    EXPECT_TRUE(replacement->Registered);
+    EXPECT_EQ(replacement->ValueKind, vkText);
+
+    auto* header = new TMyData();
+    header->SetTag("HEAD");
+    AllData->AddRecord("HEAD", "HEAD", header);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), header);
+    EXPECT_EQ(header->ValueKind, vkRecord);
+    AllData->AddRecord("HEAD", "HEAD", nullptr);
+    EXPECT_EQ(AllData->GetRecord("HEAD", "HEAD"), header);
+}
+
+TEST_F(RecordStore, FreeingARootOrPersonLeavesTheStore)
+{
+    static int familiesLeft = 0;
+    familiesLeft = 0;
+    CoreHooks.FamilyLeaving = [](TMyData*) { ++familiesLeft; };
+    delete AllData->NewRecord("FAM", "@F1@");
+    EXPECT_EQ(AllData->GetRecord("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(familiesLeft, 1);
+    TMyData* family = AllData->NewRecord("FAM", "@F2@");
+    EXPECT_TRUE(AllData->DeleteRecord("FAMS", "@f2@"));
+    EXPECT_EQ(familiesLeft, 2);
+    EXPECT_FALSE(family->Registered);
+    EXPECT_FALSE(AllData->DeleteRecord("FAM", "@F2@"));
+    delete family;
+    EXPECT_EQ(familiesLeft, 2);
+
+    TPerson* person = new TPerson(true);
+    EXPECT_EQ(person->GetXrefId(), "@I1@");
+    EXPECT_EQ(person->Data->GetXrefId(), "@I1@");
+    RememberedPersons[2] = person;
+    delete person;
+    EXPECT_EQ(AllData->PersonCount(), 0);
+    EXPECT_EQ(RememberedPersons[2], nullptr);
+
+    // While everything is freed nothing is unregistered or unlinked.
+    TMyData* kept = AllData->NewRecord("FAM", "@F3@");
+    FreeingAll = true;
+    delete kept;
+    FreeingAll = false;
+    EXPECT_EQ(familiesLeft, 2);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 1);
+    AllData->DeleteRecord("FAM", "@F3@");
+}
+
+TEST_F(RecordStore, ChangePersonIdKeepsTheListOrdered)
+{
+    for (const char* id : {"@I1@", "@I2@", "@I3@"}) {
+        auto* p = new TPerson(false);
+        p->SetXrefId(id);
+        AllData->AddPerson(id, p);
+    }
+    TPerson* first = AllData->GetPerson("@I1@");
+    EXPECT_TRUE(AllData->ChangePersonId(first, "@I9@"));
+    EXPECT_EQ(Ids("INDI"), QStringList({"@I2@", "@I3@", "@I9@"}));
+    EXPECT_EQ(AllData->GetPerson("@I9@"), first);
+    EXPECT_EQ(AllData->GetPerson("@I1@"), nullptr);
+    EXPECT_FALSE(AllData->ChangePersonId(nullptr, "@I5@"));
+}
+
+TEST_F(RecordStore, OrdersOfTheLists)
+{
+    for (const char* id : {"@I10@", "@I2@", "@i1@", "@I9@", "@F2@"})
+        AllData->NewRecord("NOTE", id);
+    // Collation of the user's locale, letter case ignored.
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I10@", "@I2@", "@I9@"}));
+    AllData->SortRecordListsNaturally();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I2@", "@I9@", "@I10@"}));
+    // Lookups by id keep working in the natural order.
+    EXPECT_NE(AllData->GetRecord("NOTE", "@I10@"), nullptr);
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@F2@", "@i1@", "@I10@", "@I2@", "@I9@"}));
+
+    EXPECT_LT(CompareIdNaturally(u"@I9@", u"@I10@"), 0);
+    EXPECT_LT(CompareIdNaturally(u"@F2@", u"@I2@"), 0);
+    EXPECT_EQ(CompareIdNaturally(u"@I2@", u"@i2@"), 0);
+    EXPECT_GT(CompareTextDescending(u"a", u"B"), 0);
+}
+
+TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
+{
+    for (int i = 1; i <= 12; ++i)
+        AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(i));
+    TRecordList* list = AllData->GetRecordList("NOTE");
+    // From the last to the first, deleting every id with an odd number.
+    for (int i = list->Count() - 1; i >= 0; --i)
+        if (list->IdAt(i).mid(2).chopped(1).toInt() % 2)
+            delete list->RecordAt(i);
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@", "@N2@", "@N4@", "@N6@", "@N8@"}));
+    // From the first on, deleting in place.
+    for (int i = 0; i < list->Count();) {
+        if (list->IdAt(i).size() == 4)
+            AllData->DeleteRecord("NOTE", list->IdAt(i));
+        else
+            ++i;
+    }
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@"}));
+    AllData->NewRecord("NOTE", "@N1@");
+    EXPECT_EQ(list->IndexOfId(u"@n12@"), 2);
+    EXPECT_EQ(list->IndexOfRecord(AllData->GetRecord("NOTE", "@N1@")), 0);
+    AllData->SortRecordListsNaturally();
+    delete AllData->GetRecord("NOTE", "@N10@");
+    AllData->NewRecord("NOTE", "@N3@");
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));  // added at the end while unsorted
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));
+    EXPECT_EQ(list->Count(), 3);
+}
+
+TEST_F(RecordStore, SortProceduresForFactLists)
+{
+    // The configured order: BIRT, EVEN.Taufe, DEAT; every other key after them.
+    CoreHooks.CompareFactOrder = [](const QString& a, const QString& b) {
+        const QStringList order{"BIRT", "EVEN.Taufe", "DEAT"};
+        auto pos = [&](const QString& k) { return order.contains(k) ? order.indexOf(k) : 99; };
+        return pos(a) == pos(b) ? 0 : (pos(b) < pos(a) ? 1 : -1);
+    };
+    BarePerson person;
+    BuildTree(person.Data, "1 DEAT\n1 BIRT\n1 EVEN\n2 TYPE Taufe\n1 OCCU\n1 BURI");
+    auto texts = [](const TStringList& list) {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << list.Get(i) + u':' + list.ObjectAs<TMyData>(i)->GetTag();
+        return out;
+    };
+    TStringList byKey;
+    const char* keys[] = {"1900", "", "1900", "", "1800"};
+    for (int i = 0; i < 5; ++i)
+        byKey.AddObject(QString::fromUtf8(keys[i]), person.Data->GetChild(i));
+    byKey.CustomSort(CompareFactsByKeyThenOrder);
+    EXPECT_EQ(texts(byKey), QStringList({":BIRT", ":OCCU", "1800:BURI", "1900:EVEN", "1900:DEAT"}));
+
+    TStringList byOrder;
+    for (int i = 0; i < 5; ++i)
+        byOrder.AddObject(QString::number(5 - i), person.Data->GetChild(i));
+    byOrder.CustomSort(CompareFactsByOrderThenTag);
+    EXPECT_EQ(texts(byOrder), QStringList({"4:BIRT", "3:EVEN", "5:DEAT", "1:BURI", "2:OCCU"}));
+
+    TStringList islands;
+    for (const char* t : {"b", "C", "a"})
+        islands.Add(t);
+    islands.CustomSort(static_cast<int (*)(const TStringList&, int, int)>(CompareTextDescending));
+    EXPECT_EQ(islands.Get(0), "C");
+    EXPECT_EQ(islands.Get(2), "a");
+
+    AllData->SearchWords.Add("Müller");
+    AllData->SearchWords.Add("Ulm");
+    AllData->SetSearchWordFlags(1);
+    EXPECT_EQ(AllData->SearchWords.ObjectInt(1), 1);
+}
+
+TEST_F(RecordStore, IdPaddingCountsLeadingXs)
+{
+    AllData->NewRecord("INDI", "@I1@");
+    AllData->NewRecord("SOUR", "@XXI7@");
+    AllData->NewRecord("NOTE", "XXXxN@");  // without "@" the X at the start count, upper case only
+    EXPECT_EQ(AllData->ComputeIdPadding(), 3);
+    EXPECT_EQ(AllData->IdPadding, 4);
+    TAllData store;
+    store.NewRecord("INDI", "@I1@");
+    store.NewRecord("SOUR", "@XXI7@");
+    EXPECT_EQ(store.ComputeIdPadding(), 2);
+    EXPECT_EQ(store.IdPadding, 3);
+}
+
+TEST_F(RecordStore, FreeAllEmptiesEverything)
+{
+    AllData->NewRecord("NOTE", "@N1@")->AddChildByPath(u"CONT", "x");
+    (void)new TPerson(true);
+    AllData->WriteProtected = true;
+    AllData->FreeAll();
+    EXPECT_EQ(AllData->RecordTypeCount(), 0);
+    EXPECT_FALSE(AllData->WriteProtected);
+    EXPECT_FALSE(FreeingAll);
+    EXPECT_EQ(TestUi().progressCaptions, QStringList({"FreeUpMemory"}));
+    EXPECT_EQ(TestUi().progressEnds, 1);
+    // An empty store shows no progress.
+    AllData->FreeAll();
+    EXPECT_EQ(TestUi().progressEnds, 1);
+}
+
+}  // namespace
+}  // namespace wzk::test

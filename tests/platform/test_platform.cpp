@@ -1,0 +1,126 @@
+#include "platform/Desktop.h"
+#include "platform/Drives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wzk;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A block device in a fake /sys: the real folder under devices/ and the link
+// in class/block/ that points at it, as the kernel lays them out.
+void AddBlock(const QString& sys, const QString& devicePath, const QString& name, const char* removable,
+              bool partition)
+{
+    const QString real = sys + "/devices/" + devicePath;
+    QDir().mkpath(real);
+    if (partition) {
+        WriteFile(real + "/partition", "1\n");
+        WriteFile(QFileInfo(real).path() + "/removable", QByteArray(removable) + "\n");
+    } else {
+        WriteFile(real + "/removable", QByteArray(removable) + "\n");
+    }
+    QDir().mkpath(sys + "/class/block");
+    ASSERT_TRUE(QFile::link(real, sys + "/class/block/" + name));
+}
+
+}  // namespace
+
+TEST(Drives, RemovableMediaAreRecognisedFromSys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sys = dir.path();
+    AddBlock(sys, "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda/sda1", "sda1", "0", true);
+    AddBlock(sys, "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb/sdb1", "sdb1", "0",
+             true);
+    AddBlock(sys, "pci0000:00/0000:00:1f.2/ata3/host2/target2:0:0/2:0:0:0/block/sr0", "sr0", "1", false);
+    AddBlock(sys, "platform/mmc/mmc0:0001/block/mmcblk0/mmcblk0p1", "mmcblk0p1", "1", true);
+    AddBlock(sys, "virtual/block/dm-0", "dm-0", "0", false);
+    QDir().mkpath(sys + "/devices/virtual/block/dm-0/slaves");
+    ASSERT_TRUE(QFile::link(sys + "/class/block/sdb1", sys + "/devices/virtual/block/dm-0/slaves/sdb1"));
+
+    SystemDriveProbe probe(sys);
+    struct Case { const char* device; const char* fs; bool removable; };
+    const Case cases[] = {
+        {"/dev/sda1", "ext4", false},       // internal disk
+        {"/dev/sdb1", "vfat", true},        // USB disk that calls itself fixed
+        {"/dev/sr0", "iso9660", true},      // optical disc
+        {"/dev/mmcblk0p1", "exfat", true},  // card reader
+        {"/dev/dm-0", "ext4", true},        // encrypted stick
+        {"server:/export", "nfs4", false},
+        {"//server/share", "cifs", false},
+        {"tmpfs", "tmpfs", false},
+        {"/dev/sdz9", "ext4", false},       // unknown device
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(probe.IsRemovableMount(c.device, c.fs), c.removable) << c.device;
+
+    const QList<SystemDriveProbe::Mount> mounts = {
+        {"/", "/dev/sda1", "ext4"}, {"/media/u/STICK", "/dev/sdb1", "vfat"}, {"/media/u/STICK2", "/dev/sda2", "ext4"}};
+    EXPECT_EQ(SystemDriveProbe::FindMount(mounts, "/media/u/STICK/wzk/app")->root, "/media/u/STICK");
+    EXPECT_EQ(SystemDriveProbe::FindMount(mounts, "/media/u/STICK2/x")->root, "/media/u/STICK2");
+    EXPECT_EQ(SystemDriveProbe::FindMount(mounts, "/home/u")->root, "/");
+}
+
+TEST(Desktop, OnlyWebMailAndPlainFilesAreOpened)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("report.pdf");
+    const QString script = dir.filePath("run.sh");
+    const QString launcher = dir.filePath("evil.desktop");
+    const QString program = dir.filePath("tool");
+    WriteFile(doc, "%PDF");
+    WriteFile(script, "#!/bin/sh\n");
+    WriteFile(launcher, "[Desktop Entry]\n");
+    WriteFile(program, "\x7f" "ELF");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+
+    struct Case { QString target; bool allowed; };
+    const Case cases[] = {
+        {"https://gedbas.example/person?id=1", true},
+        {"http://example.org", true},
+        {"www.example.org/a", true},
+        {"mailto:info@example.org", true},
+        {doc, true},
+        {"file://" + doc, true},
+        {script, false},
+        {launcher, false},
+        {program, false},
+        {dir.filePath("missing.pdf"), false},
+        {"report.pdf", false},          // relative
+        {dir.path(), false},            // a folder
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/a.jpg", false},
+        {"smb://server/share/a.jpg", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeUrlToOpen(c.target).isValid(), c.allowed) << c.target.toStdString();
+    EXPECT_FALSE(OpenUrlOrFile(script));
+}
+
+TEST(Desktop, TrashTakesExistingFilesOnly)
+{
+    EXPECT_FALSE(MoveToTrash(QString()));
+    QTemporaryDir dir;
+    EXPECT_FALSE(MoveToTrash(dir.filePath("missing.txt")));
+    const QString file = dir.filePath("old.txt");
+    WriteFile(file, "x");
+    // The trash lies under XDG_DATA_HOME, which the tests point into the build tree.
+    if (MoveToTrash(file)) {
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
