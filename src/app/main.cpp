@@ -1,3 +1,5 @@
+#include "core/TagInfo.h"
+#include "fileio/TagNames.h"
 #include "services/Language.h"
 #include "services/ui/WidgetUi.h"
 
@@ -20,5 +22,7 @@ int main(int argc, char* argv[])
     window.show();
     const int result = app.exec();
     wzk::FreeLanguageLists();
+    wzk::FreeTagNames();
+    wzk::FreeTagInfo();
     return result;
 }

@@ -1,10 +1,14 @@
 #include "services/Language.h"
 
 #include "common/Encoding.h"
+#include "common/DateFormat.h"
 #include "common/IniFile.h"
+#include "common/PathsFolders.h"
+#include "common/Settings.h"
+#include "core/TagInfo.h"
+#include "fileio/TagNames.h"
 #include "services/TextFormat.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -60,8 +64,7 @@ std::atomic<int> g_uiLangId{kDefaultLangId};
 // Reads one value of the [Allgemein] section of the settings file.
 QString ReadGeneralSetting(const QString& key, const QString& defaultValue)
 {
-    Q_UNUSED(key);
-    return defaultValue;
+    return ReadIniString(QStringLiteral("Allgemein"), key, defaultValue);
 }
 
 QString FallbackLanguage(const QString& name)
@@ -232,12 +235,17 @@ QString LanguageFolder()
         if (!g_languageFolder.isEmpty())
             return g_languageFolder;
     }
-    return QCoreApplication::applicationDirPath();
+    return QFileInfo(GetAppFilePath(QStringLiteral("English.lng"))).absolutePath();
 }
 
 QString GetLanguageFilePath(const QString& name)
 {
-    return QDir(LanguageFolder()).filePath(name + QStringLiteral(".lng"));
+    {
+        QMutexLocker lock(&g_stateMutex);
+        if (!g_languageFolder.isEmpty())
+            return QDir(g_languageFolder).filePath(name + QStringLiteral(".lng"));
+    }
+    return GetAppFilePath(name + QStringLiteral(".lng"));
 }
 
 void CreateLanguageLists() { g_listsExist.store(true); }
@@ -320,6 +328,12 @@ void ActivateInterfaceLanguage()
     SetUiLangID(id);
     LoadLanguageTexts(name);
     FillMonthNameList();
+    // Dates are shown and read with the month names of the interface language.
+    SetDateLanguage(id, MonthNameList());
+    // The tag-name catalogue (with the date keywords) and the tag catalogue
+    // follow the language.
+    CreateTagNames(id);
+    RebuildTagInfo();
 }
 
 // --- Lookup -------------------------------------------------------------------------

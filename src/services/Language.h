@@ -58,10 +58,12 @@ QString LoadedLanguageName();
 QString ConfiguredLanguageName();
 int ConfiguredLanguageId();
 
-// The first activation of the interface language as far as texts go: sets
-// UiLangName and UiLangID from the settings file (a language without a file
-// gives way to the user's language, then to English, then to the first file),
-// loads its texts and fills the month-name list.
+// The first activation of the interface language: sets UiLangName and
+// UiLangID from the settings file (a language without a file gives way to the
+// user's language, then to English, then to the first file), loads its texts,
+// fills the month-name list and hands it to the date functions, and makes the
+// tag-name catalogue (with the date keywords) and the tag catalogue.  Forms
+// take their texts when they are made (services/ui/FormSupport.h).
 void ActivateInterfaceLanguage();
 
 // --- Lookup ------------------------------------------------------------------

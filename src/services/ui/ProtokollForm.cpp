@@ -1,12 +1,14 @@
 #include "services/ui/ProtokollForm.h"
 
+#include "common/AppServices.h"
+#include "common/PathsFolders.h"
+#include "core/CoreMessages.h"
 #include "services/Language.h"
 #include "services/ProtocolFile.h"
 #include "services/UiService.h"
 #include "services/ui/FormSupport.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCollator>
 #include <QDesktopServices>
 #include <QDir>
@@ -68,11 +70,6 @@ QToolButton* ListButton(QWidget* parent, const char* name, const QString& hint, 
     b->setIcon(icon);
     return b;
 }
-
-// The open family file and the folder for output files, as far as this
-// window needs them.
-QString FamilyFileName() { return QString(); }
-QString OutputFolder() { return QDir::homePath(); }
 
 // Offers to open a file just written.
 void AskOpenSavedFile(const QString& path)
@@ -210,14 +207,14 @@ void TProtokollForm::showEvent(QShowEvent* event)
 
 void TProtokollForm::CopyTextClick()
 {
-    QGuiApplication::clipboard()->setText(ProtocolClipboardText(Lines()));
+    CopyTextToClipboard(ProtocolClipboardText(Lines()));
 }
 
 void TProtokollForm::SaveTextClick()
 {
     m_saveDialog->selectNameFilter(m_saveDialog->nameFilters().value(0));
-    m_saveDialog->setDirectory(OutputFolder());
-    m_saveDialog->selectFile(ProposedProtocolFileName(FamilyFileName()));
+    m_saveDialog->setDirectory(GetOutputFolder());
+    m_saveDialog->selectFile(ProposedProtocolFileName(CurrentFileName));
     if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
         return;
     SaveProtocolTo(m_saveDialog->selectedFiles().first());
@@ -231,11 +228,7 @@ bool TProtokollForm::SaveProtocolTo(const QString& path)
         written = WriteProtocolFile(path, Title(), Lines());
     }
     if (!written) {
-        UiMessage msg;
-        msg.key = QStringLiteral("ProblemWhileSaving");
-        msg.text = TranslateKeyText(msg.key, QDir::toNativeSeparators(path));
-        msg.flags = MB_OK | MB_ICONWARNING;
-        Ui().ShowMessage(msg);
+        ShowSaveError(QDir::toNativeSeparators(path));
         return false;
     }
     AskOpenSavedFile(path);

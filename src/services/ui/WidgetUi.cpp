@@ -70,11 +70,8 @@ int ShowInOwnBox(const UiMessage& msg, bool* dontShowAgain)
     } else {
         box.SetupInfo(true, msg.text);
     }
-    const QString title = box.windowTitle();
-    if (!msg.caption.isEmpty())
-        box.setWindowTitle(msg.caption);
+    // The box keeps its own caption.
     const int result = box.exec();
-    box.setWindowTitle(title);
     if (dontShowAgain)
         *dontShowAgain = !box.GetShowAlways();
     return result;
