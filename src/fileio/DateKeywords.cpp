@@ -37,9 +37,11 @@ const QStringList& DateKeywordKeys()
 
 QString DateKeywordGedcomWord(DateKeyword key)
 {
-    if (key == DateKeyword::From2)
-        return QStringLiteral("FROM");
-    return DateKeywordKeys().at(int(key)).mid(7);
+    static const QString words[kDateKeywordCount] = {
+        QStringLiteral("ABT"), QStringLiteral("EST"), QStringLiteral("CAL"), QStringLiteral("BEF"),
+        QStringLiteral("AFT"), QStringLiteral("FROM"), QStringLiteral("AND"), QStringLiteral("TO"),
+        QStringLiteral("BET"), QStringLiteral("INT"), QStringLiteral("FROM")};
+    return words[int(key)];
 }
 
 QStringList SplitKeywordVariants(const QString& text)
@@ -161,19 +163,23 @@ int FindKeyword(const QString& r, qsizetype& len)
 // pos gets the position of the blank before W, len the size of W.
 bool FindJoinWord(const QString& r, DateKeyword key, qsizetype& pos, qsizetype& len)
 {
-    QStringList words = CurrentDateKeywords().Variants(key);
-    words << DateKeywordGedcomWord(key);
-    for (const QString& w : words) {
+    auto find = [&](QStringView w) {
         if (w.isEmpty())
-            continue;
-        const qsizetype p = r.indexOf(u' ' + w + u' ', 0, Qt::CaseInsensitive);
-        if (p >= 0) {
-            pos = p;
-            len = w.size();
-            return true;
+            return false;
+        for (qsizetype p = r.indexOf(w, 1, Qt::CaseInsensitive); p > 0; p = r.indexOf(w, p + 1, Qt::CaseInsensitive)) {
+            if (r.at(p - 1) == u' ' && p + w.size() < r.size() && r.at(p + w.size()) == u' ') {
+                pos = p - 1;
+                len = w.size();
+                return true;
+            }
         }
+        return false;
+    };
+    for (const QString& w : CurrentDateKeywords().Variants(key)) {
+        if (find(w))
+            return true;
     }
-    return false;
+    return find(DateKeywordGedcomWord(key));
 }
 
 QString TakeEscapeText(QString& r)
@@ -232,7 +238,7 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
         const int a = RunValue(runs.at(0));
         const int b = RunValue(runs.at(1));
         bool yearFirst = false;
-        for (const QString& field : pattern.split(sep)) {
+        for (QStringView field : QStringView(pattern).split(sep)) {
             const char kind = DateFieldKind(field);
             if (kind == 'y' || kind == 'm') {
                 yearFirst = kind == 'y';
@@ -249,7 +255,7 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
                 year = b, month = a;
         }
     } else {
-        const QStringList fields = pattern.split(sep);
+        const QList<QStringView> fields = QStringView(pattern).split(sep);
         for (int i = 0; i < 3; ++i) {
             const int value = RunValue(runs.at(i));
             switch (i < fields.size() ? DateFieldKind(fields.at(i)) : 0) {
