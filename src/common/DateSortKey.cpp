@@ -4,6 +4,7 @@
 #include "common/DateWords.h"
 #include "common/StringList.h"
 #include "common/TextCompare.h"
+#include "core/CoreGlobals.h"
 #include "core/DateTexts.h"
 #include "fileio/DateKeywords.h"
 
@@ -61,6 +62,9 @@ QString PhraseKey(const QString& phrase, const QString& defaultKey)
 
 }  // namespace
 
+// The core orders dated lines and namesakes by these keys.
+const bool kDateSortKeyHookInstalled = (CoreHooks.DateSortKey = &GetDateSortKey, true);
+
 QString GetDateSortKey(const QString& date) { return BuildDateSortKey(date, QString::fromUtf16(kDefaultDateSortKey)); }
 
 QString BuildDateSortKey(const QString& date, const QString& defaultKey)
@@ -98,7 +102,7 @@ QString BuildDateSortKey(const QString& date, const QString& defaultKey)
     enum class Kind { Plain, Period, Range, Interpreted } kind = Kind::Plain;
     if (i < n) {
         static const struct {
-            const char16_t* word;
+            QStringView word;
             char16_t qualifier;
             Kind kind;
         } kKeywords[] = {{u"TO", u'2', Kind::Plain},  {u"BEF", u'1', Kind::Plain},  {u"AFT", u'B', Kind::Plain},
