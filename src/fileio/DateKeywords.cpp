@@ -83,35 +83,36 @@ DateKeywordTable DateKeywordTable::FromLanguageTexts(const std::function<QString
 
 DateKeywordTable DateKeywordTable::BuiltIn(int langId)
 {
-    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2.
+    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2; the
+    // same words as the shipped language files.
     if ((langId & 0x3FF) == 0x07) {
         static const DateKeywordTable german = MakeTable({
-            "ca., circa, etwa, ungefähr, um",
-            "geschätzt, gesch.",
-            "errechnet, berechnet, err.",
+            "ca.,circa,etwa,um",
+            "geschätzt,gesch.",
+            "errechnet,err.",
             "vor",
             "nach",
-            "von, vom",
-            "und, u.",
+            "von,vom",
+            "und",
             "bis",
-            "zw., zwischen",
-            "interpretiert, interpr.",
-            "ab, seit",
+            "zw.,zwischen",
+            "interpretiert,int.",
+            "seit,ab",
         });
         return german;
     }
     static const DateKeywordTable english = MakeTable({
-        "abt., about, ca., circa",
-        "est., estimated",
-        "cal., calculated",
-        "bef., before",
-        "aft., after",
+        "abt.,about,circa,ca.",
+        "est.,estimated",
+        "calc.,calculated",
+        "bef.,before",
+        "aft.,after",
         "from",
         "and",
-        "to",
-        "bet., between",
-        "int., interpreted",
-        "from, since",
+        "to,until",
+        "bet.,between",
+        "int.,interpreted",
+        "since,from",
     });
     return english;
 }
@@ -136,19 +137,36 @@ bool BeginsWithWord(QStringView r, QStringView v)
     return !v.isEmpty() && r.size() > v.size() && r.at(v.size()) == u' ' && Same(r.left(v.size()), v);
 }
 
-// The keyword at the start of r (the table's variants in order, then the
-// GEDCOM words themselves); -1 when there is none.  len gets the word's size.
+// Held dates keep the words of the language they were made in; after a
+// change of the interface language the words of the shipped tables still
+// read back.
+const DateKeywordTable* const* ShippedTables()
+{
+    static const DateKeywordTable german = DateKeywordTable::BuiltIn(1031);
+    static const DateKeywordTable english = DateKeywordTable::BuiltIn(1033);
+    static const DateKeywordTable* const tables[] = {&german, &english, nullptr};
+    return tables;
+}
+
+// The keyword at the start of r (the current table's variants in order, the
+// GEDCOM words themselves, then the shipped tables); -1 when there is none.
+// len gets the word's size.
 int FindKeyword(const QString& r, qsizetype& len)
 {
-    const DateKeywordTable& table = CurrentDateKeywords();
-    for (int k = 0; k < kDateKeywordCount; ++k) {
-        for (const QString& v : table.Variants(DateKeyword(k))) {
-            if (BeginsWithWord(r, v)) {
-                len = v.size();
-                return k;
+    auto inTable = [&](const DateKeywordTable& table) {
+        for (int k = 0; k < kDateKeywordCount; ++k) {
+            for (const QString& v : table.Variants(DateKeyword(k))) {
+                if (BeginsWithWord(r, v)) {
+                    len = v.size();
+                    return k;
+                }
             }
         }
-    }
+        return -1;
+    };
+    int found = inTable(CurrentDateKeywords());
+    if (found >= 0)
+        return found;
     for (int k = 0; k < kDateKeywordCount - 1; ++k) {
         const QString word = DateKeywordGedcomWord(DateKeyword(k));
         if (BeginsWithWord(r, word)) {
@@ -156,11 +174,17 @@ int FindKeyword(const QString& r, qsizetype& len)
             return k;
         }
     }
+    for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t) {
+        found = inTable(**t);
+        if (found >= 0)
+            return found;
+    }
     return -1;
 }
 
-// First occurrence of " W " for a variant W of key (then the GEDCOM word);
-// pos gets the position of the blank before W, len the size of W.
+// First occurrence of " W " for a variant W of key (the current table, the
+// GEDCOM word, the shipped tables); pos gets the position of the blank
+// before W, len the size of W.
 bool FindJoinWord(const QString& r, DateKeyword key, qsizetype& pos, qsizetype& len)
 {
     auto find = [&](QStringView w) {
@@ -175,11 +199,20 @@ bool FindJoinWord(const QString& r, DateKeyword key, qsizetype& pos, qsizetype& 
         }
         return false;
     };
-    for (const QString& w : CurrentDateKeywords().Variants(key)) {
-        if (find(w))
+    auto inTable = [&](const DateKeywordTable& table) {
+        for (const QString& w : table.Variants(key)) {
+            if (find(w))
+                return true;
+        }
+        return false;
+    };
+    if (inTable(CurrentDateKeywords()) || find(DateKeywordGedcomWord(key)))
+        return true;
+    for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t) {
+        if (inTable(**t))
             return true;
     }
-    return find(DateKeywordGedcomWord(key));
+    return false;
 }
 
 QString TakeEscapeText(QString& r)
