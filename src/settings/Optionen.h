@@ -8,6 +8,12 @@
 // OK of a dialog: the saver of its group (SaveGeneralSettings, SavePrintSettings, ...).
 // Shutdown:  SaveSessionSettings(); SaveGeneralSettings(); SavePrintSettings();
 //            SaveToolbarSettings(); SaveHtmlSettings(); ResetTextSettings();
+//
+// What the main window does with loaded values itself: it starts the
+// auto-save timer from AutoSpeichern/AutoSpeichernMinuten, applies
+// Ausrichtung to the printer when one is installed, shows the update notice
+// for NV, and puts its placement into PositionStatus/PositionPos before
+// SaveSessionSettings runs.
 
 #include <QString>
 #include <QStringList>
