@@ -30,6 +30,10 @@ QString DisplayStatusWord(const QString& stored)
 
 QString StatusWordFromDisplay(const QString& shown)
 {
+    for (QChar c : shown) {
+        if (c.isDigit())
+            return {};
+    }
     const QString t = shown.trimmed();
     if (IsDateStatusWord(t))
         return t.toUpper();

@@ -81,10 +81,14 @@ void IniFile::Section::Reindex()
     index.clear();
     index.reserve(qsizetype(entries.size()));
     // Walk backwards so the first entry of a repeated key wins.
+    hasDuplicates = false;
     for (int i = int(entries.size()) - 1; i >= 0; --i) {
         const Entry& e = entries[size_t(i)];
-        if (e.kind != Entry::Comment)
-            index.insert(Fold(e.key), i);
+        if (e.kind == Entry::Comment || e.kind == Entry::Deleted)
+            continue;
+        const QString folded = Fold(e.key);
+        hasDuplicates |= index.contains(folded);
+        index.insert(folded, i);
     }
 }
 
@@ -210,6 +214,7 @@ QStringList IniFile::GetStrings() const
             case Entry::Pair: lines << e.key + QLatin1Char('=') + e.value; break;
             case Entry::Bare: lines << e.key; break;
             case Entry::Comment: lines << e.value; break;
+            case Entry::Deleted: break;
             }
         }
         lines << QString();
@@ -404,7 +409,7 @@ QStringList IniFile::ReadSection(const QString& section) const
     if (const Section* s = FindSection(section)) {
         keys.reserve(qsizetype(s->entries.size()));
         for (const Entry& e : s->entries)
-            if (e.kind != Entry::Comment)
+            if (e.kind == Entry::Pair || e.kind == Entry::Bare)
                 keys << e.key;
     }
     return keys;
@@ -431,7 +436,7 @@ QList<QPair<QString, QString>> IniFile::ReadSectionPairs(const QString& section)
     if (const Section* s = FindSection(section)) {
         pairs.reserve(qsizetype(s->entries.size()));
         for (const Entry& e : s->entries)
-            if (e.kind != Entry::Comment)
+            if (e.kind == Entry::Pair || e.kind == Entry::Bare)
                 pairs.append({e.key, e.kind == Entry::Pair ? e.value : QString()});
     }
     return pairs;
@@ -455,8 +460,11 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
     auto it = s->index.constFind(Fold(key));
     if (it == s->index.constEnd())
         return;
-    s->entries.erase(s->entries.begin() + it.value());
-    s->Reindex();
+    // A tombstone keeps the other entries' positions, so deleting stays cheap.
+    s->entries[size_t(it.value())].kind = Entry::Deleted;
+    s->index.erase(it);
+    if (s->hasDuplicates)
+        s->Reindex();  // a later entry of the same key comes forward
     m_modified = true;
 }
 

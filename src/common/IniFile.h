@@ -110,12 +110,13 @@ private:
     struct Entry {
         QString key;    // empty for a comment
         QString value;  // the comment text for a comment
-        enum Kind : unsigned char { Pair, Bare, Comment } kind = Pair;
+        enum Kind : unsigned char { Pair, Bare, Comment, Deleted } kind = Pair;
     };
     struct Section {
         QString name;
         std::vector<Entry> entries;
         QHash<QString, int> index;  // folded key -> first entry
+        bool hasDuplicates = false;  // a key appears twice
         void Reindex();
     };
 

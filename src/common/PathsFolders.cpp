@@ -1,6 +1,8 @@
 #include "common/PathsFolders.h"
 
 #include "common/Paths.h"
+#include "core/CoreMessages.h"
+#include "settings/Optionen.h"
 #include "platform/Drives.h"
 
 #include <QCoreApplication>
@@ -167,6 +169,18 @@ QString GetDataFilePath(const QString& currentFileName)
     if (!currentFileName.isEmpty() && currentFileName.startsWith(QLatin1Char('.')))
         return JoinPath(GetProgramFolder(), currentFileName);
     return currentFileName;
+}
+
+QString GetDataFilePath() { return GetDataFilePath(CurrentFileName); }
+
+QString GetOutputFolder()
+{
+    return GetOutputFolder(Options().Ausgaben, Options().UseWzkfileDir, CurrentFileName);
+}
+
+QString GetFamilyFilesFolder()
+{
+    return GetFamilyFilesFolder(Options().Familien, Options().UseWzkfileDir, CurrentFileName);
 }
 
 QString GetOutputFolder(const QString& outputFolderOption, bool useWzkFileDir, const QString& currentFileName)

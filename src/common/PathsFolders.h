@@ -62,9 +62,13 @@ QString MakePortablePath(const QString& path);
 
 // The open family file's full path (a stored "./..." name is taken relative
 // to the program folder); empty when no file is open.
+QString GetDataFilePath();  // of CurrentFileName
 QString GetDataFilePath(const QString& currentFileName);
-// The output folder and the family-files folder: the option's folder, or the
-// open family file's folder when useWzkFileDir is on and a file is open.
+// The output folder and the family-files folder: Dateien/Ausgaben and
+// Dateien/Familien, or the open family file's folder when Dateien/UseWzkfileDir
+// is on and a file is open.
+QString GetOutputFolder();
+QString GetFamilyFilesFolder();
 QString GetOutputFolder(const QString& outputFolderOption, bool useWzkFileDir, const QString& currentFileName);
 QString GetFamilyFilesFolder(const QString& familyFolderOption, bool useWzkFileDir, const QString& currentFileName);
 

@@ -1,5 +1,6 @@
 #include "core/AllData.h"
 
+#include "common/TextCompare.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -84,33 +85,88 @@ int CompareIdNaturally(QStringView a, QStringView b)
 
 int CompareTextDescending(QStringView a, QStringView b) { return -CompareTextAscii(a, b); }
 
+int CompareIdNaturally(const TStringList& list, int a, int b) { return CompareIdNaturally(list.Get(a), list.Get(b)); }
+
+int CompareTextDescending(const TStringList& list, int a, int b) { return CompareTextDescending(list.Get(a), list.Get(b)); }
+
+namespace {
+
+// "EVEN" and "FACT" lines count with their TYPE, every other line by its tag.
+QString EventFactKey(const TMyData* fact)
+{
+    if (!fact)
+        return QString();
+    if (fact->GetTag() == u"EVEN" || fact->GetTag() == u"FACT")
+        return fact->GetTag() + u'.' + fact->GetValueByPath(u"TYPE");
+    return fact->GetTag();
+}
+
+int FactOrder(const TStringList& list, int a, int b)
+{
+    if (!CoreHooks.CompareFactOrder)
+        return 0;
+    return CoreHooks.CompareFactOrder(EventFactKey(list.ObjectAs<TMyData>(a)), EventFactKey(list.ObjectAs<TMyData>(b)));
+}
+
+}  // namespace
+
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b)
+{
+    const QString& ka = list.Get(a);
+    const QString& kb = list.Get(b);
+    if (ka.isEmpty() != kb.isEmpty())
+        return ka.isEmpty() ? -1 : 1;
+    const int byKey = ka.isEmpty() ? 0 : CompareLocaleNoCase(ka, kb);
+    return byKey != 0 ? byKey : FactOrder(list, a, b);
+}
+
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b)
+{
+    if (const int byOrder = FactOrder(list, a, b))
+        return byOrder;
+    const TMyData* fa = list.ObjectAs<TMyData>(a);
+    const TMyData* fb = list.ObjectAs<TMyData>(b);
+    if (fa && fb)
+        if (const int byTag = CompareLocaleNoCase(fa->GetTag(), fb->GetTag()))
+            return byTag;
+    return CompareLocaleNoCase(list.Get(a), list.Get(b));
+}
+
 // ---------------------------------------------------------------- TRecordList
 
-const QString& TRecordList::IdAt(int index) const
+namespace {
+
+const QCollator& IdCollator() { return LocaleCollator(Qt::CaseInsensitive); }
+
+}  // namespace
+
+const TRecordList::Entry& TRecordList::at(int index) const
 {
     ensureOrder();
-    return entries_[size_t(index)].Id;
+    if (qsizetype(index) >= firstHole_)
+        compact();
+    return entries_[size_t(index)];
 }
+
+const QString& TRecordList::IdAt(int index) const { return at(index).Id; }
 
 TMyData* TRecordList::RecordAt(int index) const
 {
-    ensureOrder();
-    const Entry& e = entries_[size_t(index)];
-    if (e.Person)
-        return e.Person->Data;
-    return e.Record;
+    const Entry& e = at(index);
+    return e.Person ? e.Person->Data : e.Record;
 }
 
-TPerson* TRecordList::PersonAt(int index) const
-{
-    ensureOrder();
-    return entries_[size_t(index)].Person;
-}
+TPerson* TRecordList::PersonAt(int index) const { return at(index).Person; }
 
 int TRecordList::IndexOfId(QStringView id) const
 {
-    const Slot* slot = find(id.toString());
-    return slot ? indexOfSeq(slot->Seq) : -1;
+    const QString text = id.toString();
+    const Slot* slot = find(text);
+    if (!slot)
+        return -1;
+    ensureOrder();
+    compact();
+    return int(locate(text, slot->Seq));
 }
 
 int TRecordList::IndexOfRecord(const TMyData* record) const
@@ -118,6 +174,7 @@ int TRecordList::IndexOfRecord(const TMyData* record) const
     if (!record)
         return -1;
     ensureOrder();
+    compact();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].Record == record || (entries_[i].Person && entries_[i].Person->Data == record))
             return int(i);
@@ -129,6 +186,7 @@ int TRecordList::IndexOfPerson(const TPerson* person) const
     if (!person)
         return -1;
     ensureOrder();
+    compact();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].Person == person)
             return int(i);
@@ -139,60 +197,141 @@ bool TRecordList::Contains(QStringView id) const { return find(id.toString()) !=
 
 const TRecordList::Slot* TRecordList::find(const QString& id) const
 {
-    auto it = index_.constFind(Key{id});
-    if (it == index_.constEnd())
-        return nullptr;
     // The newest of equal ids answers, as a sorted list finds the entry that
     // was inserted last in front of its equals.
-    const Slot* best = &it.value();
-    for (; it != index_.constEnd() && it.key() == Key{id}; ++it)
-        if (it.value().Seq > best->Seq)
+    const Slot* best = nullptr;
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (!best || it.value().Seq > best->Seq)
             best = &it.value();
     return best;
+}
+
+const TRecordList::Slot* TRecordList::findRecord(const TMyData* record, const QString& id) const
+{
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Record == record)
+            return &it.value();
+    for (auto it = index_.constBegin(); it != index_.constEnd(); ++it)
+        if (it.value().Record == record)
+            return &it.value();
+    return nullptr;
+}
+
+const TRecordList::Slot* TRecordList::findPerson(const TPerson* person, const QString& id) const
+{
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
+        if (it.value().Person == person)
+            return &it.value();
+    for (auto it = index_.constBegin(); it != index_.constEnd(); ++it)
+        if (it.value().Person == person)
+            return &it.value();
+    return nullptr;
 }
 
 void TRecordList::append(const QString& id, TMyData* record, TPerson* person, quint64 seq)
 {
     if (seq == 0)
         seq = nextSeq_++;
-    entries_.push_back(Entry{id, record, person, seq});
-    index_.insert(Key{id}, Slot{record, person, seq});
+    const bool noHoles = firstHole_ >= qsizetype(entries_.size());
+    entries_.push_back(Entry{id, record, person, seq, true});
+    if (noHoles)
+        firstHole_ = qsizetype(entries_.size());
+    index_.insert(Key{id}, Slot{record, person, seq, id});
+    ++live_;
 }
 
 void TRecordList::setRecord(quint64 seq, const QString& id, TMyData* record)
 {
-    for (auto it = index_.find(Key{id}); it != index_.end() && it.key() == Key{id}; ++it)
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
         if (it.value().Seq == seq)
             it.value().Record = record;
-    for (Entry& e : entries_)
-        if (e.Seq == seq)
-            e.Record = record;
+    const qsizetype pos = locate(id, seq);
+    if (pos >= 0)
+        entries_[size_t(pos)].Record = record;
+}
+
+qsizetype TRecordList::locate(const QString& id, quint64 seq) const
+{
+    // The ordered part is searched by halves, the rest (entries added since
+    // the list was last walked) one by one.
+    const auto first = entries_.begin();
+    const auto sortedEnd = entries_.begin() + sortedCount_;
+    std::pair<std::vector<Entry>::iterator, std::vector<Entry>::iterator> range;
+    if (natural_) {
+        range = std::equal_range(first, sortedEnd, id, [](const auto& a, const auto& b) {
+            auto text = [](const auto& x) -> QStringView {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Entry>)
+                    return x.Id;
+                else
+                    return x;
+            };
+            return CompareIdNaturally(text(a), text(b)) < 0;
+        });
+    } else {
+        const QCollator& collator = IdCollator();
+        range.first = std::lower_bound(first, sortedEnd, id,
+                                       [&](const Entry& e, const QString& v) { return collator.compare(e.Id, v) < 0; });
+        range.second = std::upper_bound(range.first, sortedEnd, id,
+                                        [&](const QString& v, const Entry& e) { return collator.compare(v, e.Id) < 0; });
+    }
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->Seq == seq)
+            return it - first;
+    for (qsizetype i = sortedCount_; i < qsizetype(entries_.size()); ++i)
+        if (entries_[size_t(i)].Seq == seq)
+            return i;
+    // Not where the order says (should not happen): look everywhere.
+    for (qsizetype i = 0; i < sortedCount_; ++i)
+        if (entries_[size_t(i)].Seq == seq)
+            return i;
+    return -1;
 }
 
 bool TRecordList::remove(const QString& id, quint64 seq)
 {
-    for (auto it = index_.find(Key{id}); it != index_.end() && it.key() == Key{id}; ++it)
+    bool inIndex = false;
+    const auto range = index_.equal_range(Key{id});
+    for (auto it = range.first; it != range.second; ++it)
         if (it.value().Seq == seq) {
             index_.erase(it);
+            inIndex = true;
             break;
         }
-    for (size_t i = entries_.size(); i-- > 0;)
-        if (entries_[i].Seq == seq) {
-            entries_.erase(entries_.begin() + qsizetype(i));
-            if (qsizetype(i) < sortedCount_)
-                --sortedCount_;
-            return true;
-        }
-    return false;
+    if (!inIndex)
+        return false;
+    const qsizetype pos = locate(id, seq);
+    if (pos < 0)
+        return false;
+    entries_[size_t(pos)].Live = false;
+    entries_[size_t(pos)].Record = nullptr;
+    entries_[size_t(pos)].Person = nullptr;
+    firstHole_ = qMin(firstHole_, pos);
+    --live_;
+    return true;
 }
 
-int TRecordList::indexOfSeq(quint64 seq) const
+void TRecordList::compact() const
 {
-    ensureOrder();
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].Seq == seq)
-            return int(i);
-    return -1;
+    if (firstHole_ >= qsizetype(entries_.size()))
+        return;
+    qsizetype out = firstHole_;
+    qsizetype sortedLive = qMin(firstHole_, sortedCount_);
+    for (qsizetype i = firstHole_; i < qsizetype(entries_.size()); ++i) {
+        if (!entries_[size_t(i)].Live)
+            continue;
+        if (i < sortedCount_)
+            ++sortedLive;
+        if (out != i)
+            entries_[size_t(out)] = std::move(entries_[size_t(i)]);
+        ++out;
+    }
+    entries_.resize(size_t(out));
+    sortedCount_ = qMin(sortedLive, out);
+    firstHole_ = out;
 }
 
 void TRecordList::ensureOrder() const
@@ -201,8 +340,10 @@ void TRecordList::ensureOrder() const
     // entries stay at its end.
     if (natural_ || sortedCount_ >= qsizetype(entries_.size()))
         return;
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    compact();
+    if (sortedCount_ >= qsizetype(entries_.size()))
+        return;
+    const QCollator& collator = IdCollator();
     // Equal ids: the newer entry first.
     const qsizetype tail = qsizetype(entries_.size()) - sortedCount_;
     if (tail <= 16) {
@@ -231,6 +372,7 @@ void TRecordList::ensureOrder() const
         entries_.swap(sorted);
     }
     sortedCount_ = qsizetype(entries_.size());
+    firstHole_ = sortedCount_;
 }
 
 // ---------------------------------------------------------------- TAllData
@@ -272,9 +414,11 @@ void TAllData::FreeAll()
         std::unique_ptr<TRecordList> list = std::move(types_.back().List);
         types_.pop_back();
         for (size_t i = list->entries_.size(); i-- > 0;) {
+            TRecordList::Entry& e = list->entries_[i];
+            if (!e.Live)
+                continue;
             if (total > 0)
                 Ui().ProgressSetPosition(step++);
-            TRecordList::Entry& e = list->entries_[i];
             if (e.Person)
                 delete e.Person;
             else
@@ -283,6 +427,7 @@ void TAllData::FreeAll()
     }
     if (total > 0)
         Ui().ProgressEnd();
+    ClearInternedTags();
     FreeingAll = wasFreeing;
     WriteProtected = false;
 }
@@ -317,21 +462,10 @@ void TAllData::RemovePerson(TPerson* person)
     if (!person)
         return;
     if (TRecordList* list = findList(u"INDI")) {
-        bool removed = false;
-        const QString id = person->GetXrefId();
-        for (auto it = list->index_.constFind(TRecordList::Key{id});
-             it != list->index_.constEnd() && it.key() == TRecordList::Key{id}; ++it)
-            if (it.value().Person == person) {
-                removed = list->remove(id, it.value().Seq);
-                break;
-            }
-        if (!removed)
-            for (size_t i = 0; i < list->entries_.size(); ++i)
-                if (list->entries_[i].Person == person) {
-                    const TRecordList::Entry e = list->entries_[i];
-                    list->remove(e.Id, e.Seq);
-                    break;
-                }
+        if (const TRecordList::Slot* slot = list->findPerson(person, person->GetXrefId())) {
+            const TRecordList::Slot found = *slot;
+            list->remove(found.Id, found.Seq);
+        }
     }
     for (TPerson*& p : RememberedPersons)
         if (p == person)
@@ -345,9 +479,8 @@ QString TAllData::GetPersonId(TPerson* person) const
     if (!person->GetXrefId().isEmpty())
         return person->GetXrefId();
     if (TRecordList* list = findList(u"INDI"))
-        for (const TRecordList::Entry& e : list->entries_)
-            if (e.Person == person)
-                return e.Id;
+        if (const TRecordList::Slot* slot = list->findPerson(person, QString()))
+            return slot->Id;
     return QString();
 }
 
@@ -356,16 +489,19 @@ bool TAllData::ChangePersonId(TPerson* person, const QString& newId)
     TRecordList* list = person ? findList(u"INDI") : nullptr;
     if (!list)
         return false;
-    for (size_t i = 0; i < list->entries_.size(); ++i) {
-        if (list->entries_[i].Person != person)
-            continue;
-        const TRecordList::Entry e = list->entries_[i];
-        list->remove(e.Id, e.Seq);
-        list->append(newId, nullptr, person, e.Seq);
+    const TRecordList::Slot* slot = list->findPerson(person, person->GetXrefId());
+    if (!slot)
+        return false;
+    const quint64 seq = slot->Seq;
+    const QString oldId = slot->Id;
+    list->remove(oldId, seq);
+    list->append(newId, nullptr, person, seq);
+    // The list is sorted again, also when it was in natural order.
+    if (list->natural_) {
         list->natural_ = false;
-        return true;
+        list->sortedCount_ = 0;
     }
-    return false;
+    return true;
 }
 
 int TAllData::PersonCount() const
@@ -465,25 +601,14 @@ bool TAllData::UnregisterRecord(TMyData* node)
     if (!node)
         return false;
     auto removeFrom = [&](TRecordList* list, const QString& type) {
-        const QString id = node->GetXrefId();
-        quint64 seq = 0;
-        for (auto it = list->index_.constFind(TRecordList::Key{id});
-             it != list->index_.constEnd() && it.key() == TRecordList::Key{id}; ++it)
-            if (it.value().Record == node)
-                seq = it.value().Seq;
-        QString entryId = id;
-        if (seq == 0)
-            for (const TRecordList::Entry& e : list->entries_)
-                if (e.Record == node) {
-                    seq = e.Seq;
-                    entryId = e.Id;
-                    break;
-                }
-        if (seq == 0)
+        const TRecordList::Slot* slot = list->findRecord(node, node->GetXrefId());
+        if (!slot)
             return false;
+        const quint64 seq = slot->Seq;
+        const QString id = slot->Id;
         if (type == u"FAM" && CoreHooks.FamilyLeaving)
             CoreHooks.FamilyLeaving(node);
-        list->remove(entryId, seq);
+        list->remove(id, seq);
         node->Registered = false;
         return true;
     };
@@ -536,8 +661,7 @@ int TAllData::ComputeIdPadding()
 {
     int m = 0;
     for (const TypeEntry& t : types_)
-        for (const TRecordList::Entry& e : t.List->entries_)
-            m = qMax(m, LeadingXs(e.Id));
+        t.List->forEachLive([&](const TRecordList::Entry& e) { m = qMax(m, LeadingXs(e.Id)); });
     IdPadding = m + 1;
     return m;
 }
@@ -546,12 +670,20 @@ void TAllData::SortRecordListsNaturally()
 {
     for (const TypeEntry& t : types_) {
         TRecordList* list = t.List.get();
+        list->compact();
         list->natural_ = true;
         std::stable_sort(list->entries_.begin(), list->entries_.end(),
                          [](const TRecordList::Entry& a, const TRecordList::Entry& b) {
                              return CompareIdNaturally(a.Id, b.Id) < 0;
                          });
+        list->sortedCount_ = qsizetype(list->entries_.size());
     }
+}
+
+void TAllData::SetSearchWordFlags(int flag)
+{
+    for (int i = 0; i < SearchWords.Count(); ++i)
+        SearchWords.PutObjectInt(i, flag);
 }
 
 void TAllData::RestoreRecordListOrder()

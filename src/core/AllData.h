@@ -4,6 +4,8 @@
 // held as TPerson objects, every other record as the root node of its tree.
 // The store owns every list and every record in them.
 
+#include "common/StringList.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@ class TPerson;
 // the order.  Only TAllData changes a list.
 class TRecordList {
 public:
-    int Count() const { return int(entries_.size()); }
+    int Count() const { return int(live_); }
     const QString& IdAt(int index) const;       // the id as registered
     TMyData* RecordAt(int index) const;         // the root node (the person's root for INDI)
     TPerson* PersonAt(int index) const;         // null in lists other than INDI
@@ -49,22 +51,39 @@ private:
         TMyData* Record = nullptr;
         TPerson* Person = nullptr;
         quint64 Seq = 0;  // order of entering; among equal ids the newest comes first
+        bool Live = true;
     };
     struct Slot {
         TMyData* Record = nullptr;
         TPerson* Person = nullptr;
         quint64 Seq = 0;
+        QString Id;  // as entered
     };
 
-    const Slot* find(const QString& id) const;      // the newest entry under the id
+    const Slot* find(const QString& id) const;  // the newest entry under the id
+    const Slot* findRecord(const TMyData* record, const QString& id) const;
+    const Slot* findPerson(const TPerson* person, const QString& id) const;
     void append(const QString& id, TMyData* record, TPerson* person, quint64 seq = 0);
     void setRecord(quint64 seq, const QString& id, TMyData* record);
     bool remove(const QString& id, quint64 seq);
-    int indexOfSeq(quint64 seq) const;
+    qsizetype locate(const QString& id, quint64 seq) const;  // position in entries_, or -1
+    const Entry& at(int index) const;
     void ensureOrder() const;
+    void compact() const;
+    template <typename F> void forEachLive(F f) const
+    {
+        for (const Entry& e : entries_)
+            if (e.Live)
+                f(e);
+    }
 
+    // Entries in list order.  Removing an entry only marks it; the marks are
+    // swept out when the list is next walked by an index at or past the
+    // first of them, so a walk that deletes from the end stays linear.
     mutable std::vector<Entry> entries_;
-    mutable qsizetype sortedCount_ = 0;   // entries before this index are in order
+    mutable qsizetype sortedCount_ = 0;  // entries before this position are in order
+    mutable qsizetype firstHole_ = 0;    // first removed entry; entries_.size() when none
+    qsizetype live_ = 0;
     QMultiHash<Key, Slot> index_;
     quint64 nextSeq_ = 1;
     bool acceptsDuplicates_ = false;
@@ -83,8 +102,10 @@ public:
     QString WritePath;                // native file being written
     bool WriteProtected = false;
     bool RelativeMediaPaths = false;
-    QStringList ScratchPaths;         // scratch list of the exports
-    QStringList ScratchFamilyPaths;
+    TStringList ScratchPaths;         // scratch list of the exports (person paths, record keys)
+    TStringList ScratchFamilyPaths;   // family paths of the CSV export
+    TStringList PlaceIndex;           // the place-name index, filled by the place handling
+    TStringList SearchWords;          // words of the word search; object = found flag 0 or 1
     qint32 IdPadding = 0;             // "X" letters PrefixXref inserts
 
     // Life cycle.
@@ -128,10 +149,33 @@ public:
     const QString& RecordTypeAt(int index) const { return types_[size_t(index)].Type; }
     TRecordList* RecordListAt(int index) const { return types_[size_t(index)].List.get(); }
 
+    // Families (core/FamilyLinks.cpp): the family of two partners, found or
+    // made; making two persons the parents of a child.
+    TMyData* FindOrCreateFamily(TPerson* husband, TPerson* wife);
+    TMyData* MakeFamily(TPerson* husband, TPerson* wife, bool newFamily);
+    TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child);
+
+    // Header and submitter (core/Header.cpp).
+    QString GetSubmitterId() const;
+    TMyData* GetSubmitterRecord(bool create);
+    void SetSubmitter(const QString& text);
+    QString GetSubmitterText() const;
+    QString GetSubmitterName() const;
+    void SetSubmitterPhone(const QString& text);
+    QString GetSubmitterPhone() const;
+    void SetSubmitterEmail(const QString& text);
+    QString GetSubmitterEmail() const;
+    void SetCopyright(const QString& text);
+    QString GetCopyright() const;
+    void SetHeaderNote(const QString& text);
+    QString GetHeaderNote() const;
+    void MergeSubmitterRecords(const QString& previousSubmitterId);
+
     // Orders.
     void SortRecordListsNaturally();
     void RestoreRecordListOrder();
     void SetWriteMarkedOnly() { WriteMarkedOnly = true; }
+    void SetSearchWordFlags(int flag);
 
 private:
     struct TypeEntry {
@@ -151,5 +195,18 @@ QString RecordTypeOf(const QString& type);
 int CompareIdNaturally(QStringView a, QStringView b);
 // The reverse of the ordinal comparison that ignores ASCII letter case.
 int CompareTextDescending(QStringView a, QStringView b);
+
+// Sort procedures for string lists (TStringList::CustomSort).
+// Entry texts compared naturally (CompareIdNaturally).
+int CompareIdNaturally(const TStringList& list, int a, int b);
+// Entry texts by CompareTextDescending.
+int CompareTextDescending(const TStringList& list, int a, int b);
+// Entry text = a sort key, object = a fact node: empty keys first; equal
+// keys (and two empty ones) by the configured fact order of the nodes;
+// otherwise by the keys in the user's collation, letter case ignored.
+int CompareFactsByKeyThenOrder(const TStringList& list, int a, int b);
+// Object = a fact node: by the configured fact order; ties by the nodes'
+// tags, then by the entry texts, both in the user's collation ignoring case.
+int CompareFactsByOrderThenTag(const TStringList& list, int a, int b);
 
 }  // namespace wzk

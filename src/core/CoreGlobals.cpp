@@ -1,7 +1,6 @@
 #include "core/CoreGlobals.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "common/TextCompare.h"
 
 namespace wzk {
 
@@ -28,20 +27,6 @@ bool IsPlainAscii(QStringView s)
 
 inline char16_t FoldAscii(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
 
-QCollator& Collator()
-{
-    // Rebuilt when the default locale changes (tests pin it).
-    thread_local QCollator collator;
-    thread_local QString localeName;
-    const QLocale loc;
-    if (localeName != loc.name() || localeName.isEmpty()) {
-        collator = QCollator(loc);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        localeName = loc.name();
-    }
-    return collator;
-}
-
 }  // namespace
 
 bool SameTextLocale(QStringView a, QStringView b)
@@ -56,12 +41,13 @@ bool SameTextLocale(QStringView a, QStringView b)
                 return false;
         return true;
     }
-    return Collator().compare(a, b) == 0;
+    return LocaleCollator(Qt::CaseInsensitive).compare(a, b) == 0;
 }
 
 int CompareTextLocale(QStringView a, QStringView b)
 {
-    return Collator().compare(a, b);
+    const int c = LocaleCollator(Qt::CaseInsensitive).compare(a, b);
+    return (c > 0) - (c < 0);
 }
 
 int CompareTextAscii(QStringView a, QStringView b)

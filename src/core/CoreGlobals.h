@@ -36,8 +36,9 @@ struct TCoreHooks {
     void (*FamilyLeaving)(TMyData* family) = nullptr;
     // The sortable key of a date text (10 characters, chronological as text).
     QString (*DateSortKey)(const QString& date) = nullptr;
-    // The record-number option (1 shows RIN; the text search then keeps RIN).
-    int (*RecordNumberOption)() = nullptr;
+    // Position of two fact keys in the configured fact order: 0 same place,
+    // 1 when the second comes first, -1 otherwise.
+    int (*CompareFactOrder)(const QString& keyA, const QString& keyB) = nullptr;
 };
 extern TCoreHooks CoreHooks;
 

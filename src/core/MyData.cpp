@@ -2,9 +2,13 @@
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/Family.h"
 #include "core/Person.h"
+#include "settings/Optionen.h"
 
-#include <QHash>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 
 namespace wzk {
 
@@ -19,12 +23,6 @@ struct InternedTag {
     QString Text;
     int Kind = vkText;
 };
-
-QHash<QString, InternedTag>& TagTable()
-{
-    static QHash<QString, InternedTag> table;
-    return table;
-}
 
 int KindOf(QStringView tag)
 {
@@ -55,21 +53,37 @@ int KindOf(QStringView tag)
     return vkText;
 }
 
+// The shared tag texts.  Looked up by a view, so a path step costs no
+// allocation; the views point into the stored texts, which never move.
+struct TagTable {
+    std::deque<InternedTag> tags;
+    std::unordered_map<std::u16string_view, const InternedTag*> byText;
+};
+
+// Per thread, so that a worker may make nodes too; the texts themselves are
+// shared safely between threads.
+TagTable& Tags()
+{
+    thread_local TagTable table;
+    return table;
+}
+
 const InternedTag& Intern(QStringView tag)
 {
-    QHash<QString, InternedTag>& table = TagTable();
     // Long texts are not worth sharing and would only fill the table.
-    static InternedTag scratch;
     if (tag.size() > 64) {
+        thread_local InternedTag scratch;
         scratch = InternedTag{tag.toString(), KindOf(tag)};
         return scratch;
     }
-    auto it = table.find(tag.toString());
-    if (it == table.end()) {
-        QString text = tag.toString();
-        it = table.insert(text, InternedTag{text, KindOf(tag)});
-    }
-    return it.value();
+    TagTable& table = Tags();
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
+    if (auto it = table.byText.find(key); it != table.byText.end())
+        return *it->second;
+    table.tags.push_back(InternedTag{tag.toString(), KindOf(tag)});
+    const InternedTag& stored = table.tags.back();
+    table.byText.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.Text.utf16()), size_t(stored.Text.size())), &stored);
+    return stored;
 }
 
 inline bool IsContinuation(QStringView step) { return step == u"CONC" || step == u"CONT"; }
@@ -104,6 +118,78 @@ bool ReadOccurrence(QStringView step, qint64* n)
 int ValueKindForTag(QStringView tag) { return KindOf(tag); }
 
 QString InternTag(QStringView tag) { return Intern(tag).Text; }
+
+void ClearInternedTags()
+{
+    TagTable& table = Tags();
+    table.byText.clear();
+    table.tags.clear();
+}
+
+// ---------------------------------------------------------------- node pool
+
+namespace {
+
+// A free list per thread over blocks that are never handed back, so a node
+// may be freed on another thread than the one that made it.
+struct NodePool {
+    struct FreeNode {
+        FreeNode* next;
+    };
+    FreeNode* free = nullptr;
+    char* block = nullptr;
+    std::size_t left = 0;
+
+    void* take()
+    {
+        if (free) {
+            FreeNode* n = free;
+            free = n->next;
+            return n;
+        }
+        constexpr std::size_t perBlock = 4096;
+        if (left == 0) {
+            block = static_cast<char*>(::operator new(perBlock * sizeof(TMyData)));
+            left = perBlock;
+        }
+        void* p = block;
+        block += sizeof(TMyData);
+        --left;
+        return p;
+    }
+    void give(void* p)
+    {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = free;
+        free = n;
+    }
+};
+
+NodePool& Pool()
+{
+    thread_local NodePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* TMyData::operator new(std::size_t size)
+{
+    if (size != sizeof(TMyData))
+        return ::operator new(size);
+    return Pool().take();
+}
+
+void TMyData::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (size != sizeof(TMyData)) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().give(p);
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -164,6 +250,22 @@ void TMyData::SetValue(const QString& value)
     LinkedPerson = nullptr;
     if (old != value_ && tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(this, old, value_);
+}
+
+const QString& TMyData::GetXrefId() const
+{
+    static const QString none;
+    return xrefId_ ? *xrefId_ : none;
+}
+
+void TMyData::SetXrefId(const QString& id)
+{
+    if (id.isEmpty())
+        xrefId_.reset();
+    else if (xrefId_)
+        *xrefId_ = id;
+    else
+        xrefId_ = std::make_unique<QString>(id);
 }
 
 void TMyData::SetValueRaw(const QString& value)
@@ -253,7 +355,7 @@ void TMyData::DeleteChildAt(int index)
 
 // ---------------------------------------------------------------- making and moving
 
-TMyData* TMyData::NewChild(const QString& tag)
+TMyData* TMyData::NewChild(QStringView tag)
 {
     const InternedTag& t = Intern(tag);
     auto child = std::make_unique<TMyData>(this);
@@ -398,6 +500,19 @@ int TMyData::CountFamilyMembers() const
     return count;
 }
 
+int TMyData::CountMarkedMembers() const
+{
+    int count = 0;
+    for (const Entry& e : children_) {
+        TMyData* c = e.Node.get();
+        if (!c || (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL"))
+            continue;
+        if (const TPerson* p = GetLinkedPerson(c); p && p->WorkNumber != 0)
+            ++count;
+    }
+    return count;
+}
+
 // ---------------------------------------------------------------- changing children
 
 void TMyData::DeleteChildByTag(QStringView tag, int n)
@@ -423,13 +538,11 @@ void TMyData::ClearChildContent(QStringView tag)
 
 void TMyData::RemoveChildAndPrune(TMyData* child)
 {
+    // A child that is not ours deletes nothing, but an empty node still goes.
     TMyData* node = this;
     TMyData* victim = child;
     while (node) {
-        const int index = node->IndexOfChild(victim);
-        if (index < 0)
-            return;
-        node->DeleteChildAt(index);
+        node->DeleteChildAt(victim ? node->IndexOfChild(victim) : -1);
         if (node->ChildCount() > 0 || !node->value_.isEmpty() || !node->parent_)
             return;
         victim = node;
@@ -507,8 +620,7 @@ bool TMyData::IsSkippedTag(bool replacing) const
         if (tag_ == QStringView(s))
             return true;
     if (tag_ == u"RIN") {
-        const int option = CoreHooks.RecordNumberOption ? CoreHooks.RecordNumberOption() : 0;
-        return replacing || option != 1;
+        return replacing || Options().NoAfterName2 != 1;
     }
     if (tag_ == u"TYPE")
         return !(parent_ && (parent_->tag_ == u"FACT" || parent_->tag_ == u"EVEN"));
@@ -543,7 +655,7 @@ bool TMyData::SetValueByPath(QStringView path, const QString& value)
         if (!child) {
             if (value.isEmpty())
                 return false;
-            child = node->NewChild(s.Tag.toString());
+            child = node->NewChild(s.Tag);
         }
         node = child;
         path = s.Rest;
@@ -567,7 +679,7 @@ TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
                 node->appendToValue(value, s.Tag == u"CONT");
                 return node;
             }
-            node = node->NewChild(s.Tag.toString());
+            node = node->NewChild(s.Tag);
             break;
         }
         TMyData* next = nullptr;
@@ -576,7 +688,7 @@ TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
                 next = node->children_[i].Node.get();
                 break;
             }
-        node = next ? next : node->NewChild(s.Tag.toString());
+        node = next ? next : node->NewChild(s.Tag);
         path = s.Rest;
     }
     node->value_ = value;
@@ -592,10 +704,10 @@ TMyData* TMyData::ForcePath(QStringView path)
         if (s.Rest.isEmpty()) {
             if (IsContinuation(s.Tag))
                 return node;
-            return node->NewChild(s.Tag.toString());
+            return node->NewChild(s.Tag);
         }
         TMyData* next = node->FindChild(s.Tag);
-        node = next ? next : node->NewChild(s.Tag.toString());
+        node = next ? next : node->NewChild(s.Tag);
         path = s.Rest;
     }
     return node;
@@ -749,9 +861,8 @@ bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value)
             for (const Entry& e : node->children_)
                 if (e.Tag == tag)
                     ++present;
-            const QString tagText = tag.toString();
             for (int k = present; k <= index; ++k)
-                child = node->NewChild(tagText);
+                child = node->NewChild(tag);
         }
         node = child;
     }

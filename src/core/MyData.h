@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ int ValueKindForTag(QStringView tag);
 // The shared copy of a tag text: every "BIRT" of the database points at the
 // same string data.
 QString InternTag(QStringView tag);
+// Forgets the shared tag texts (when all data is freed; texts still in use
+// stay valid).
+void ClearInternedTags();
 
 class TMyData {
 public:
@@ -60,6 +64,10 @@ public:
     TMyData(const TMyData&) = delete;
     TMyData& operator=(const TMyData&) = delete;
 
+    // Nodes come from a pool: millions of them are made while a file is read.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Plain fields (no invariant depends on them).
     TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
     TPerson* Owner = nullptr;         // set only on a person's INDI root
@@ -76,8 +84,8 @@ public:
     void SetValue(const QString& value);
     // Stores a value without the place handling of SetValue (readers, copies).
     void SetValueRaw(const QString& value);
-    const QString& GetXrefId() const { return xrefId_; }
-    void SetXrefId(const QString& id) { xrefId_ = id; }
+    const QString& GetXrefId() const;
+    void SetXrefId(const QString& id);
 
     // Position in the tree.
     TMyData* GetParent() const { return parent_; }
@@ -99,7 +107,8 @@ public:
     // Making and moving children.
     // A new child with the tag at the end of the list: parent, level and the
     // value kind of its tag set, as every path operation makes nodes.
-    TMyData* NewChild(const QString& tag);
+    TMyData* NewChild(QStringView tag);
+    TMyData* NewChild(const QString& tag) { return NewChild(QStringView(tag)); }
     // Takes a node that has no parent into the list, at the end (index -1)
     // or before the index; sets its parent and the levels of its subtree.
     TMyData* AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, int index = -1);
@@ -118,6 +127,7 @@ public:
     TMyData* FindLastDescendant(QStringView tag) const;
     int IndexOfChildPerson(const TPerson* person) const;        // among CHIL lines of a family
     int CountFamilyMembers() const;                             // HUSB, WIFE, CHIL naming a stored person
+    int CountMarkedMembers() const;                             // ... whose person has a WorkNumber
 
     // Changing children.
     void DeleteChildByTag(QStringView tag, int n);
@@ -161,7 +171,7 @@ private:
     std::vector<Entry> children_;
     QString tag_;
     QString value_;
-    QString xrefId_;
+    std::unique_ptr<QString> xrefId_;  // only record roots carry one
     TMyData* parent_ = nullptr;
 };
 

@@ -1,30 +1,468 @@
 #include "core/Person.h"
 
+#include "common/Clock.h"
+#include "common/FileNames.h"
+#include "common/TextLines.h"
+#include "core/Family.h"
+#include "core/ListItems.h"
+#include "core/PersonList.h"
+#include "render/NameOptions.h"
+#include "render/PersonNames.h"
+
 namespace wzk {
 
-TPerson::TPerson(bool registerPerson)
+TPersonHooks PersonHooks;
+
+namespace {
+
+const QString kFam = QStringLiteral("FAM");
+const QString kFams = QStringLiteral("FAMS");
+const QString kFamc = QStringLiteral("FAMC");
+
+// The place of a line: its PLAC, else its ADDR.CITY, else for a residence
+// its own value unless that is "Y".
+QString PlaceTextOf(const TMyData* line)
+{
+    if (!line)
+        return QString();
+    QString place = line->GetValueByPath(u"PLAC");
+    if (place.isEmpty())
+        place = line->GetValueByPath(u"ADDR.CITY");
+    if (place.isEmpty() && line->GetTag() == u"RESI" && line->GetValue().compare(u"Y", Qt::CaseInsensitive) != 0)
+        place = line->GetValue();
+    return place;
+}
+
+QString TodayGedcomDate()
+{
+    static const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const QDate d = Now().date();
+    return QStringLiteral("%1 %2 %3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(months[d.month() - 1]))
+        .arg(d.year());
+}
+
+QString TimeOfDayText()
+{
+    return Now().time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
+
+QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
+{
+    if (!name)
+        return QString();
+    QString text;
+    const TMyData* parent = name->GetParent();
+    if (name->HasPath(u"_MARNM"))
+        text = name->GetValueByPath(u"_MARNM");
+    else if (name->HasPath(u"_MARN"))
+        text = name->GetValueByPath(u"_MARN");
+    else if (parent && parent->HasPath(u"_HEIRATNAME"))
+        text = parent->GetValueByPath(u"_HEIRATNAME");
+    if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
+        const qsizetype b = text.indexOf(u'/', a + 1);
+        text = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
+    }
+    if (useTypedName && parent && text.isEmpty()) {
+        for (const auto& e : parent->Children()) {
+            const TMyData* n = e.Node.get();
+            if (!n || n->GetTag() != u"NAME")
+                continue;
+            const TMyData* type = n->FindChild(u"TYPE");
+            if (type && type->GetValue().compare(u"married", Qt::CaseInsensitive) == 0) {
+                text = JoinWithSpace(n->GetValueByPath(u"SPFX"), n->GetValueByPath(u"SURN"));
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// ---- construction -----------------------------------------------------------------
+
+TPerson::TPerson() { Init(true, QString(), true); }
+
+TPerson::TPerson(bool registerPerson) { Init(registerPerson, QString(), false); }
+
+TPerson::TPerson(const QString& id) { Init(true, id, false); }
+
+void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 {
     Data = new TMyData(this);
+    if (registerPerson && AllData) {
+        QString newId = coretext::TrimControl(id);
+        if (newId.isEmpty())
+            newId = AllData->NewFreeRecordId(QStringLiteral("INDI"));
+        SetXrefId(newId);
+        AllData->AddPerson(newId, this);
+        SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(XrefId));
+    }
     Data->SetTag(QStringLiteral("INDI"));
     Data->ValueKind = vkText;
-    if (registerPerson && AllData) {
-        const QString id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
-        SetXrefId(id);
-        AllData->AddPerson(id, this);
-    }
+    SetValueByPath(QStringLiteral("_UID"), AddUidChecksum(NewGuidHex()));
+    Color = -1;
+    ColorDepth = 0;
+    if (creationDate)
+        SetCreationDate();
 }
 
 TPerson::~TPerson()
 {
-    if (!FreeingAll && AllData)
-        AllData->RemovePerson(this);
+    if (!FreeingAll) {
+        DeleteAllMedia();
+        if (PersonHooks.RemovePlaceReferences)
+            PersonHooks.RemovePlaceReferences(Data, this);
+        if (AllData)
+            AllData->RemovePerson(this);
+    }
     delete Data;
+    Data = nullptr;
+    ChildList.clear();
+    if (!FreeingAll) {
+        // Deleting a link line does not change the lists; every entry is visited.
+        if (PersonHooks.FindGodparentLink)
+            for (TMyData* event : std::as_const(GodparentRefs))
+                if (event)
+                    delete PersonHooks.FindGodparentLink(event, this);
+        if (PersonHooks.FindMarriageWitnessLink)
+            for (TMyData* event : std::as_const(WitnessRefs))
+                if (event)
+                    delete PersonHooks.FindMarriageWitnessLink(event, this);
+    }
+    GodparentRefs.clear();
+    WitnessRefs.clear();
 }
+
+// ---- identity -------------------------------------------------------------------------
 
 void TPerson::SetXrefId(const QString& id)
 {
-    xrefId_ = id;
-    Data->SetXrefId(id);
+    XrefId = id;
+    if (Data) {
+        Data->SetXrefId(id);
+        if (!Data->HasChild(u"RIN"))
+            SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(id));
+    }
+}
+
+QString TPerson::GetUidOrNew() const
+{
+    const QString uid = Data->GetValueByPath(u"_UID");
+    return uid.isEmpty() ? AddUidChecksum(NewGuidHex()) : uid;
+}
+
+// ---- access to the record tree ----------------------------------------------------------
+
+QString TPerson::GetValueByPath(QStringView path) const { return Data->GetValueByPath(path); }
+
+void TPerson::ApplyPlaceRule(const QString& path, const QString& value)
+{
+    if (path.size() < 4 || !path.endsWith(u"PLAC"))
+        return;
+    if (PersonHooks.AddPlaceReference)
+        PersonHooks.AddPlaceReference(value, this);
+    QString locId;
+    if (PersonHooks.FindPlaceLocationId && PersonHooks.FindPlaceLocationId(value, locId)) {
+        if (locId.isEmpty())
+            Data->DeleteByPath(QString(path + QStringLiteral("._LOC")));
+        else
+            Data->SetValueByPath(QString(path + QStringLiteral("._LOC")), locId);
+    }
+}
+
+bool TPerson::SetValueByPath(const QString& path, const QString& value)
+{
+    const bool changed = Data->SetValueByPath(path, value);
+    ApplyPlaceRule(path, value);
+    return changed;
+}
+
+bool TPerson::SetValueByNumberedPath(const QString& path, const QString& value)
+{
+    const bool changed = Data->SetValueByNumberedPath(path, value);
+    ApplyPlaceRule(path, value);
+    return changed;
+}
+
+bool TPerson::DeleteByPathAndValue(QStringView path, QStringView value)
+{
+    return Data->DeleteByPathAndValue(path, value);
+}
+
+TMyData* TPerson::AddChildByPath(QStringView path, const QString& value)
+{
+    return Data->AddChildByPath(path, value);
+}
+
+TMyData* TPerson::FindChildWithValue(QStringView tag, QStringView value) const
+{
+    return Data->FindChildWithValue(tag, value);
+}
+
+TMyData* TPerson::GetFact(QStringView tag, int n) const
+{
+    if (tag.isEmpty())
+        return Data;
+    if (n < 0)
+        return nullptr;
+    return Data->FindChildN(tag, n);
+}
+
+QString TPerson::GetFactValue(QStringView tag, int n) const
+{
+    const TMyData* fact = GetFact(tag, n);
+    return fact ? fact->GetValue() : QString();
+}
+
+int TPerson::CountTag(QStringView tag) const
+{
+    int n = 0;
+    for (const auto& e : Data->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            ++n;
+    return n;
+}
+
+int TPerson::CountFactsOfKind(QStringView tag, const QString& typeText) const
+{
+    int n = 0;
+    for (const auto& e : Data->Children())
+        if (e.Node && e.Node->GetTag() == tag && GetTypeDisplayText(e.Node.get()) == typeText)
+            ++n;
+    return n;
+}
+
+TMyData* TPerson::FindByNumberedPath(QStringView path) const { return Data->FindByNumberedPath(path); }
+
+bool TPerson::IsBlank() const { return Data->ChildCount() == 0; }
+
+void TPerson::DeleteAllMedia()
+{
+    for (int i = Data->ChildCount() - 1; i >= 0; --i)
+        if (Data->ChildTag(i) == u"OBJE")
+            Data->DeleteChildAt(i);
+}
+
+// ---- named fields ---------------------------------------------------------------------
+
+QString TPerson::GetSurname() const { return GetValueByPath(u"NAME.SURN"); }
+void TPerson::SetSurname(const QString& v) { SetValueByPath(QStringLiteral("NAME.SURN"), v); }
+
+QString TPerson::GetSurnameWithPrefix() const
+{
+    return JoinWithSpace(GetValueByPath(u"NAME.SPFX"), GetValueByPath(u"NAME.SURN"));
+}
+
+QString TPerson::GetDisplaySurname() const
+{
+    switch (NameOptions.FamilyNameMode) {
+    case 0:
+        return GetSurname();
+    case 1:
+    case 2: {
+        const QString married = GetMarriedName();
+        return married.isEmpty() ? GetSurname() : married;
+    }
+    default:
+        return QString();
+    }
+}
+
+QString TPerson::GetMarriedName() const
+{
+    const TMyData* name = Data->FindChild(u"NAME");
+    return name ? GetMarriedNameEx(name, false) : QString();
+}
+
+QString TPerson::GetGivenNames() const { return GetValueByPath(u"NAME.GIVN"); }
+void TPerson::SetGivenNames(const QString& v) { SetValueByPath(QStringLiteral("NAME.GIVN"), v); }
+
+QString TPerson::GetGivenNamesWithSuffix() const
+{
+    return JoinWithSpace(GetValueByPath(u"NAME.GIVN"), GetValueByPath(u"NAME.NSFX"));
+}
+
+QString TPerson::GetNote() const { return GetValueByPath(u"NOTE"); }
+
+void TPerson::SetNoteText(const QString& v)
+{
+    const QString current = GetValueByPath(u"NOTE");
+    TMyData* record = (coretext::IsXref(current) && AllData) ? AllData->GetRecord(QStringLiteral("NOTE"), current)
+                                                             : nullptr;
+    if (record) {
+        if (record->GetValue() != v)
+            SetModified(true);
+        record->SetValue(v);
+        return;
+    }
+    if (current != v)
+        SetModified(true);
+    SetValueByPath(QStringLiteral("NOTE"), v);
+}
+
+QString TPerson::GetSource() const { return GetValueByPath(u"SOUR"); }
+
+void TPerson::SetSourceText(const QString& v)
+{
+    const QString current = GetValueByPath(u"SOUR");
+    TMyData* record = (coretext::IsXref(current) && AllData) ? AllData->GetRecord(QStringLiteral("SOUR"), current)
+                                                             : nullptr;
+    if (record) {
+        if (record->GetValueByPath(u"TITL") != v)
+            SetModified(true);
+        record->SetValueByPath(QStringLiteral("TITL"), v);
+        return;
+    }
+    if (current != v)
+        SetModified(true);
+    SetValueByPath(QStringLiteral("SOUR"), v);
+}
+
+QString TPerson::GetBirthDate() const { return GetValueByPath(u"BIRT.DATE"); }
+void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
+QString TPerson::GetBirthPlace() const { return PlaceTextOf(Data->FindChild(u"BIRT")); }
+void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
+QString TPerson::GetDeathDate() const { return GetValueByPath(u"DEAT.DATE"); }
+void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
+QString TPerson::GetDeathPlace() const { return PlaceTextOf(Data->FindChild(u"DEAT")); }
+void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
+QString TPerson::GetBurialDate() const { return GetValueByPath(u"BURI.DATE"); }
+void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
+QString TPerson::GetBurialPlace() const { return PlaceTextOf(Data->FindChild(u"BURI")); }
+void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
+QString TPerson::GetConfirmationDate() const { return GetValueByPath(u"CONF.DATE"); }
+void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
+QString TPerson::GetConfirmationPlace() const { return PlaceTextOf(Data->FindChild(u"CONF")); }
+void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }
+QString TPerson::GetConfirmationAddress() const { return GetValueByPath(u"CONF.ADDR"); }
+void TPerson::SetConfirmationAddress(const QString& v) { SetValueByPath(QStringLiteral("CONF.ADDR"), v); }
+QString TPerson::GetReligion() const { return GetValueByPath(u"RELI"); }
+void TPerson::SetReligion(const QString& v) { SetValueByPath(QStringLiteral("RELI"), v); }
+
+int TPerson::GetSex() const { return SexCodeFromGedcom(GetValueByPath(u"SEX")); }
+void TPerson::SetSex(int code) { SetValueByPath(QStringLiteral("SEX"), SexCodeToGedcom(code)); }
+
+int TPerson::PrimaryOccupationIndex() const
+{
+    int count = 0;
+    for (const auto& e : Data->Children()) {
+        if (!e.Node || e.Node->GetTag() != u"OCCU")
+            continue;
+        const TMyData* occu = e.Node.get();
+        for (const auto& c : occu->Children()) {
+            if (!c.Node)
+                continue;
+            if ((c.Node->GetTag() == u"_PRIM" && c.Node->GetValue() == u"Y") || c.Node->GetTag() == u"_PRI")
+                return count;
+        }
+        ++count;
+    }
+    return 0;
+}
+
+QString TPerson::GetOccupation() const
+{
+    const TMyData* occu = Data->FindChildN(u"OCCU", PrimaryOccupationIndex());
+    return occu ? occu->GetValue() : QString();
+}
+
+void TPerson::SetOccupation(const QString& v)
+{
+    if (TMyData* occu = Data->FindChildN(u"OCCU", PrimaryOccupationIndex()))
+        occu->SetValue(v);
+    else
+        SetValueByPath(QStringLiteral("OCCU"), v);
+}
+
+TMyData* TPerson::GetChristeningEvent() const
+{
+    for (QStringView tag : {u"CHR", u"BAPM", u"CHRA"})
+        if (TMyData* e = Data->FindChild(tag))
+            return e;
+    return nullptr;
+}
+
+QString TPerson::GetChristeningDate() const
+{
+    const TMyData* e = GetChristeningEvent();
+    return e ? e->GetValueByPath(u"DATE") : QString();
+}
+
+void TPerson::SetChristeningDate(const QString& v)
+{
+    if (TMyData* e = GetChristeningEvent())
+        e->SetValueByPath(u"DATE", v);
+    else
+        SetValueByPath(QStringLiteral("CHR.DATE"), v);
+}
+
+QString TPerson::GetChristeningPlace() const { return PlaceTextOf(GetChristeningEvent()); }
+
+void TPerson::SetChristeningPlace(const QString& v)
+{
+    if (TMyData* e = GetChristeningEvent())
+        e->SetValueByPath(u"PLAC", v);
+    else
+        SetValueByPath(QStringLiteral("CHR.PLAC"), v);
+}
+
+QString TPerson::GetChristeningAddress() const
+{
+    const TMyData* e = GetChristeningEvent();
+    return e ? e->GetValueByPath(u"ADDR") : QString();
+}
+
+void TPerson::SetChristeningAddress(const QString& v)
+{
+    if (TMyData* e = GetChristeningEvent())
+        e->SetValueByPath(u"ADDR", v);
+    else
+        SetValueByPath(QStringLiteral("CHR.ADDR"), v);
+}
+
+QString TPerson::GetGodparents() const
+{
+    const TMyData* e = GetChristeningEvent();
+    return e ? e->GetValueByPath(u"_GODP") : QString();
+}
+
+void TPerson::SetGodparents(const QString& v)
+{
+    if (TMyData* e = GetChristeningEvent())
+        e->SetValueByPath(u"_GODP", v);
+    else
+        SetValueByPath(QStringLiteral("CHR._GODP"), v);
+}
+
+QString TPerson::GetBirthOrChristeningDate() const
+{
+    const QString birth = GetBirthDate();
+    return birth.isEmpty() ? GetChristeningDate() : birth;
+}
+
+void TPerson::SetCreationDate()
+{
+    SetValueByPath(QStringLiteral("_CREA.DATE"), TodayGedcomDate());
+    SetValueByPath(QStringLiteral("_CREA.DATE.TIME"), TimeOfDayText());
+}
+
+void TPerson::TouchChangeDate()
+{
+    SetValueByPath(QStringLiteral("CHAN.DATE"), TodayGedcomDate());
+    SetValueByPath(QStringLiteral("CHAN.DATE.TIME"), TimeOfDayText());
+}
+
+bool TPerson::SetModified(bool b)
+{
+    if (b) {
+        Modified = true;
+        FactModified = true;
+    }
+    return SetDataModified(b);
 }
 
 }  // namespace wzk

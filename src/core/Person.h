@@ -1,42 +1,355 @@
 #pragma once
 // Chief header of the family database core, and the person.
 //
-// A TPerson owns its "INDI" root node (Data) and carries its xref id and its
-// neighbours in the person list.
+// A TPerson owns its "INDI" record (Data, a tree of TMyData lines) and
+// carries beside it what the rest of the program needs quickly: its xref
+// id, its neighbours in the name-ordered person list, cached parents and
+// children, godparent and witness back-references, change flags, a lineage
+// colour and scratch fields for walks over all persons.
+//
+// Kinship is held in GEDCOM lines, not in the object: "FAMC" lines name the
+// families in which the person is a child (the first one is the parent
+// family proper), "FAMS" lines the families in which it is a partner.  The
+// kinship operations below walk those lines on every call, in fixed orders:
+//  - families: the "FAMS" lines in line order;
+//  - children: family by family in that order, the "CHIL" lines of each in
+//    line order; every "CHIL" line has a position, also one naming nobody;
+//  - father and mother: from the first "FAMC" line;
+//  - siblings: the father's other children, then the mother's children of
+//    her other families.
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 
+#include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 namespace wzk {
 
 class TPerson {
 public:
-    // A person with an empty INDI root.  With registerPerson the person gets
-    // a new "INDI" id and is entered in AllData; otherwise the caller
-    // registers it (TAllData::AddPerson) and sets its id.
+    // A registered person under a new id, with "RIN", "_UID" and creation date.
+    TPerson();
+    // A person with "_UID"; registered under a new id with "RIN" only when
+    // the flag is set; no creation date.
     explicit TPerson(bool registerPerson);
-    // Leaves the store (unless FreeingAll) and frees the tree.
+    // A registered person under the given id (trimmed; a new id when empty),
+    // with "RIN" and "_UID"; no creation date.
+    explicit TPerson(const QString& id);
+    explicit TPerson(const char* id) : TPerson(QString::fromUtf8(id)) {}
+    // Unless FreeingAll: drops media, place references, the store entry and
+    // the godparent and witness links that name the person; frees the tree.
     ~TPerson();
     TPerson(const TPerson&) = delete;
     TPerson& operator=(const TPerson&) = delete;
 
-    TMyData* Data = nullptr;  // the INDI root, owned, never null
-    TPerson* Prev = nullptr;  // neighbours in the person list
+    // ---- fields ----------------------------------------------------------
+    TMyData* Data = nullptr;              // the INDI root, owned, never null
+    QList<TPerson*> ChildList;            // cached children (not owned), see RebuildChildList
+    QList<TMyData*> GodparentRefs;        // event lines of others naming this person as godparent
+    QList<TMyData*> WitnessRefs;          // family events naming this person as witness
+    qint32 Index = 0;                     // per computation (native file number, walk counters)
+    qint16 LivingCache = -1;              // -1 unknown, 1 living, 0 not living
+    TPerson* Prev = nullptr;              // neighbours in the person list
     TPerson* Next = nullptr;
+    qint64 WorkNumber = 0;                // per computation: sequence, ancestor number, mark
+    qint32 Group = 0;                     // per computation
+    quint8 Visited = 0;                   // per computation
+    QString WorkText;                     // per computation
+    bool Modified = false;                // changed since the editor loaded the person
+    bool FactModified = false;            // changed since the last single fact was stored
+    QString XrefId;                       // such as @I12@; the same text as Data's id
+    qint32 Color = -1;                    // lineage colour, -1 none
+    qint32 ColorDepth = 0;
 
-    const QString& GetXrefId() const { return xrefId_; }
-    // Writes the id into the person and its root together (the store entry
-    // is the caller's: TAllData::ChangePersonId).
+    // Partners read from a native file of an old format, turned into
+    // families after reading; one entry per partner number.
+    struct TOldPartner {
+        QString MarriageDate;
+        QString MarriagePlace;
+        TPerson* Partner = nullptr;
+        QString FamilyId;
+    };
+    std::vector<TOldPartner> OldPartners;
+    QList<TPerson*> OldPersonList;        // children read from an old native file
+
+    TPerson* FatherCache = nullptr;       // result of the last GetFather, or a caller's choice
+    TPerson* MotherCache = nullptr;
+
+    // ---- identity --------------------------------------------------------
+    const QString& GetXrefId() const { return XrefId; }
+    // Writes the id into the person and its root; adds "RIN" of "ZQ:" and
+    // the id without at signs when the person has none.  The store entry is
+    // the caller's business.
     void SetXrefId(const QString& id);
+    // The "_UID" value; a new identifier (not stored) when it is empty.
+    QString GetUidOrNew() const;
 
-    TPerson* GetNext() const { return Next; }
+    // ---- access to the record tree --------------------------------------
+    QString GetValueByPath(QStringView path) const;
+    // Sets a value by path; for a path ending in "PLAC" also records the
+    // person with the place and keeps the line's "_LOC" link in step.
+    bool SetValueByPath(const QString& path, const QString& value);
+    bool SetValueByNumberedPath(const QString& path, const QString& value);
+    bool DeleteByPathAndValue(QStringView path, QStringView value);
+    TMyData* AddChildByPath(QStringView path, const QString& value);
+    TMyData* FindChildWithValue(QStringView tag, QStringView value) const;
+    // The n-th (0-based) top-level line with exactly the tag; Data for an
+    // empty tag; null for n < 0 or fewer lines.
+    TMyData* GetFact(QStringView tag, int n) const;
+    QString GetFactValue(QStringView tag, int n) const;
+    int CountTag(QStringView tag) const;
+    int CountFactsOfKind(QStringView tag, const QString& typeText) const;
+    TMyData* FindByNumberedPath(QStringView path) const;
+    bool IsBlank() const;
+    void DeleteAllMedia();
+
+    // ---- list links --------------------------------------------------------
     TPerson* GetPrev() const { return Prev; }
+    void SetPrev(TPerson* p) { Prev = p; }
+    TPerson* GetNext() const { return Next; }
+    void SetNext(TPerson* p) { Next = p; }
+
+    // ---- named fields ------------------------------------------------------
+    QString GetSurname() const;
+    void SetSurname(const QString& v);
+    QString GetSurnameWithPrefix() const;
+    QString GetDisplaySurname() const;     // by FamilyNameMode
+    QString GetMarriedName() const;        // of the first NAME line
+    QString GetGivenNames() const;
+    void SetGivenNames(const QString& v);
+    QString GetGivenNamesWithSuffix() const;
+    QString GetNote() const;
+    void SetNoteText(const QString& v);
+    QString GetSource() const;
+    void SetSourceText(const QString& v);
+    QString GetBirthDate() const;
+    void SetBirthDate(const QString& v);
+    QString GetBirthPlace() const;
+    void SetBirthPlace(const QString& v);
+    QString GetDeathDate() const;
+    void SetDeathDate(const QString& v);
+    QString GetDeathPlace() const;
+    void SetDeathPlace(const QString& v);
+    QString GetBurialDate() const;
+    void SetBurialDate(const QString& v);
+    QString GetBurialPlace() const;
+    void SetBurialPlace(const QString& v);
+    QString GetConfirmationDate() const;
+    void SetConfirmationDate(const QString& v);
+    QString GetConfirmationPlace() const;
+    void SetConfirmationPlace(const QString& v);
+    QString GetConfirmationAddress() const;
+    void SetConfirmationAddress(const QString& v);
+    QString GetReligion() const;
+    void SetReligion(const QString& v);
+    int GetSex() const;                    // 0 none, 1 male, 2 female, 3 other
+    void SetSex(int code);
+    QString GetOccupation() const;         // the primary OCCU line
+    void SetOccupation(const QString& v);
+    int PrimaryOccupationIndex() const;
+    TMyData* GetChristeningEvent() const;  // CHR, else BAPM, else CHRA
+    QString GetChristeningDate() const;
+    void SetChristeningDate(const QString& v);
+    QString GetChristeningPlace() const;
+    void SetChristeningPlace(const QString& v);
+    QString GetChristeningAddress() const;
+    void SetChristeningAddress(const QString& v);
+    QString GetGodparents() const;
+    void SetGodparents(const QString& v);
+    // Birth date, else christening date: the date that orders namesakes.
+    QString GetBirthOrChristeningDate() const;
+
+    // Change stamps ("_CREA" and "CHAN": today in GEDCOM form and the time).
+    void SetCreationDate();
+    void TouchChangeDate();
+
+    // ---- modification state --------------------------------------------------
+    // With b: marks the person (Modified, FactModified) and the data.
+    bool SetModified(bool b);
+    void ClearModified() { Modified = false; }
+    void ClearFactModified() { FactModified = false; }
+
+    // ---- parents ---------------------------------------------------------------
+    TMyData* GetParentFamily() const;      // the family of the first FAMC line
+    TPerson* GetFather();                  // also stored in FatherCache
+    TPerson* GetMother();                  // also stored in MotherCache
+    bool HasParent();
+    int ParentCount();
+    QString GetFatherName();
+    QString GetMotherName();
+    int ParentFamilyCount() const;
+    int FatherCount() const;
+    int MotherCount() const;
+    TPerson* GetFatherN(int n) const;
+    TPerson* GetMotherN(int n) const;
+
+    // ---- families and partners ----------------------------------------------------
+    int FamilyCount() const;
+    bool HasFamily() const { return FamilyCount() > 0; }
+    // The family of the i-th FAMS line; makes the record of a line that names
+    // a missing one (and marks the person modified).
+    TMyData* GetFamily(int i);
+    TMyData* GetOrCreateFamily(int i, bool create);
+    // The same lookup without any repair: null when the record is missing.
+    TMyData* FindFamily(int i) const;
+    TMyData* GetFamilyLine(int i) const;
+    bool SwapFamilies(int i, int j);
+    TPerson* GetSpouse(int i);
+    QString GetSpouseName(int i);
+    int PartnerCount();
+    int IndexOfSpouse(TPerson* partner);
+    int FamilyCountWith(TPerson* person) const;
+    bool IsPartnerOf(TPerson* person) const { return FamilyCountWith(person) > 0; }
+    QList<TPerson*> NewSpouseList();
+    int IndexOfChildFamily(TPerson* child) const;
+
+    // ---- children ------------------------------------------------------------
+    int ChildCount() const;
+    TPerson* GetChild(int n) const;
+    QString GetChildName(int n) const;
+    TMyData* GetFamilyOfChild(int n) const;
+    int FamilyIndexOfChild(int n) const;
+    int ChildIndex(const TPerson* child) const;
+    bool IsParentOf(const TPerson* child) const { return ChildIndex(child) >= 0; }
+    int ChildIndexExcept(const TPerson* child, const TMyData* skipFamily, const TPerson* skipChild) const;
+    void CollectChildren(QList<TPerson*>& list) const;
+    void CollectChildrenExcept(QList<TPerson*>& list, const TMyData* skipFamily, const TPerson* skipChild) const;
+    bool HasAtLeastChildren(int n) const;
+    bool HasChildren() const { return HasAtLeastChildren(1); }
+    int FamilyChildCount(int i);
+    int OwnChildCount() const;
+    TPerson* GetOwnChild(int n) const;
+    int ChildCountWith(TPerson* partner) const;
+    TPerson* GetChildWith(int n, TPerson* partner) const;
+    int OwnChildCountWith(TPerson* partner) const;
+    TPerson* GetOwnChildWith(int n, TPerson* partner) const;
+    int ChildIndexOfNthWith(int n, TPerson* otherParent) const;
+
+    // ---- siblings --------------------------------------------------------------
+    // Appends the sibling sequence to the list.
+    void CollectSiblings(QList<TPerson*>& list) const;
+    int SiblingCount() const;
+    TPerson* GetSibling(int i) const;
+    int SiblingIndex(const TPerson* person) const;
+    QString GetSiblingName(int i) const;
+    bool HasSiblings() const;
+
+    // ---- child list cache ---------------------------------------------------------
+    void RebuildChildList();
+    void AddToChildList(TPerson* child);
+
+    // 0 the person plays a father's part, 1 a mother's, -1 unknown.
+    int SexFromFamilyRole() const;
+
+    // ---- linking relatives (called on the child) -----------------------------------
+    void SetFather(TPerson* father);
+    void SetMother(TPerson* mother);
+    void RemoveFather(bool deleteEmptyFamily);
+    void RemoveFather() { RemoveFather(true); }
+    void RemoveMother(bool deleteEmptyFamily);
+    void RemoveMother() { RemoveMother(true); }
+    // Makes the family with the id the first parent family.
+    void MoveToParentFamily(const QString& familyId);
+
+    // ---- linking relatives (called on the parent) -----------------------------------
+    bool LinkChild(TPerson* child);
+    void UnlinkChild(TPerson* child, bool deleteEmptyFamily);
+    void UnlinkChild(TPerson* child) { UnlinkChild(child, true); }
+    void RemoveChildAt(int n);
+    bool RemoveChildFromFamily(int familyIndex, TPerson* child);
+    bool RemoveChildFromFamily(TMyData* family, TPerson* child);
+
+    // ---- partners and marriage data ---------------------------------------------------
+    // Puts the partner into family i (a new family when i is past the end);
+    // a null partner deletes family i.  True when anything changed.
+    bool SetSpouse(int i, TPerson* partner);
+    bool DeleteFamily(int i);
+    void SetMarriageDate(int i, const QString& date);
+    void SetMarriagePlace(int i, const QString& place);
+    bool IsFamilyRecordMarriage(TMyData* family) const;
+    bool IsFamilyMarriage(int i);
+    int MarriageCount();
+    bool IsMarriedTo(TPerson* partner);
+    bool IsFamilyDivorced(int i);
+    bool IsDivorcedFrom(TPerson* partner);
+    QString GetMarriageDate(int i);
+    QString GetMarriagePlace(int i);
+    QString GetFamilySortDate(int i);
+    bool IsNameLineParentOf(TPerson* child);
+
+    // Siblings are always derived from parents; these do nothing.
+    int AddSiblingStub(TPerson*) { return 0; }
+    int SetSiblingStub(int, TPerson*) { return 0; }
+
+    // ---- ages, living and relations (Living.cpp) --------------------------------
+    // The ancestor and descendant tests use WorkNumber as visit mark: the
+    // caller resets every person's WorkNumber to 0 before each call.
+    bool HasAncestor(TPerson* p);
+    bool HasDescendant(TPerson* p);
+    bool IsFullSiblingOf(TPerson* p);
+    // Generations above (below) the person, at most limit + 1.
+    int AncestorGenerations(int limit);
+    int AncestorGenerationsFrom(int depth, int limit);
+    int DescendantGenerations(int limit);
+    int DescendantGenerationsFrom(int depth, int limit);
+    // The person occurs among its own ancestors of the first three generations.
+    bool IsOwnNearAncestorEx(bool viaFather, bool viaMother);
+    bool IsOwnNearAncestor() { return IsOwnNearAncestorEx(true, true); }
+    // The family of the i-th FAMC line; null when the line or record is missing.
+    TMyData* GetParentFamilyN(int i) const;
+    TMyData* FindParentFamilyWith(TPerson* a, TPerson* b) const;
+    void CollectSpouses(QList<TPerson*>& list);
+
+    // Ages in full years, kUnknownAge (-99999) when the dates are missing.
+    int GetAge();
+    int GetApproximateAge();
+    int AgeAtDate(const QString& date);
+    int AgeAtDateFromChristening(const QString& date);
+    // No non-empty DEAT, BURI or CREM line, and an estimated age not above
+    // the privacy option DSmaxAlter.
+    bool IsPresumedLiving();
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingCache = -1; }
+    // False when the person cannot have been alive at the date.
+    bool CouldBeAliveAt(const QString& date);
+    // The last change: display date, ", " and time.
+    QString GetChangeDateText() const;
+    bool ImportHook() { return false; }
 
 private:
-    QString xrefId_;
+    void Init(bool registerPerson, const QString& id, bool creationDate);
+    void ApplyPlaceRule(const QString& path, const QString& value);
+    TPerson* ParentByRole(QStringView roleTag, TPerson*& cache);
+    void RemoveParent(bool father, bool deleteEmptyFamily);
+    void SetParent(bool father, TPerson* parent);
 };
+
+// The married name of a NAME line: its "_MARNM", else "_MARN", else the
+// record's "_HEIRATNAME" (of a GEDCOM name only the surname); with
+// useTypedName, when still empty, the prefix and surname of the first NAME
+// line of TYPE "married".
+QString GetMarriedNameEx(const TMyData* nameNode, bool useTypedName);
+
+// Services of the place index and of the godparent and witness links that a
+// person uses.  Each may be null; the part that provides the service
+// installs it.
+struct TPersonHooks {
+    // Records the person as a user of the place name.
+    void (*AddPlaceReference)(const QString& place, TPerson* person) = nullptr;
+    // The location id ("_LOC" record) known for a place name; false when the
+    // place index has no entry for the name.
+    bool (*FindPlaceLocationId)(const QString& place, QString& locationId) = nullptr;
+    // Takes the person's id off every place name of its tree.
+    void (*RemovePlaceReferences)(TMyData* root, TPerson* person) = nullptr;
+    // The last godparent (witness) link line of an event that names the person.
+    TMyData* (*FindGodparentLink)(TMyData* event, TPerson* person) = nullptr;
+    TMyData* (*FindMarriageWitnessLink)(TMyData* event, TPerson* person) = nullptr;
+};
+extern TPersonHooks PersonHooks;
 
 }  // namespace wzk

@@ -1,13 +1,13 @@
 #include "core/TagInfo.h"
 
 #include "common/IniFile.h"
+#include "common/PathsFolders.h"
+#include "common/Settings.h"
 #include "common/StringList.h"
 #include "common/TextCompare.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -36,28 +36,10 @@ QString ToCommaText(const QStringList& entries)
     return list.CommaText();
 }
 
-// TEMP: stand-ins for the shared folder and settings helpers.
-QString GetAppFilePath(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
-QString GetDocumentsDataPath(const QString& name)
-{
-    return QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Wurzelkorb"))).filePath(name);
-}
-QString SettingsPath()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Wurzelkorb4.ini"));
-}
-QString ReadIniString(const QString& section, const QString& key, const QString& def)
-{
-    return IniFile(SettingsPath(), IniEncoding::Utf16LE).ReadString(section, key, def);
-}
-void WriteIniString(const QString& section, const QString& key, const QString& value)
-{
-    IniFile ini(SettingsPath(), IniEncoding::Utf16LE);
-    ini.WriteString(section, key, value);
-    ini.UpdateFile();
-}
+// The primary language of a language id with its default sublanguage (2055 gives 1031).
 int MakeDefaultLangId(int id) { return (id & 1023) + 1024; }
-int UiLangID() { return 1033; }
+
+int UiLangID() { return 1033; }  // TEMP until the language texts land
 
 // The trimmed text before the first separator; the whole trimmed text without one.
 QString TextBefore(const QString& text, QChar sep)

@@ -1,8 +1,9 @@
 #include "fileio/TagNames.h"
 
 #include "common/IniFile.h"
+#include "common/PathsFolders.h"
+#include "fileio/DateKeywords.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,8 +13,6 @@ TGedcomTagNames* TagNames = nullptr;
 
 namespace {
 
-// TEMP: stand-ins for the shared helpers.
-QString GetAppFilePath(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 int MakeDefaultLangId(int id) { return (id & 1023) + 1024; }
 
 QString TagNameFileName(int langId) { return QStringLiteral("Gedcom_%1.ini").arg(langId); }
@@ -26,14 +25,19 @@ TGedcomTagNames::TGedcomTagNames(int langId)
 }
 
 TGedcomTagNames::TGedcomTagNames(int langId, const QString& folder)
+    : m_langId(langId)
 {
     LoadKeywordVariants();
     ReadTagNames(langId, folder);
 }
 
-void TGedcomTagNames::LoadKeywordVariants() {}  // TEMP until the keyword tables land
+void TGedcomTagNames::LoadKeywordVariants()
+{
+    // TEMP: the built-in words until the language texts are reachable.
+    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(m_langId));
+}
 
-QString TGedcomTagNames::GetKeywordText(const QString&) const { return {}; }
+QString TGedcomTagNames::GetKeywordText(const QString& key) const { return CurrentDateKeywords().KeywordText(key); }
 
 void TGedcomTagNames::ReadTagNames(int langId, const QString& folder)
 {

@@ -104,6 +104,13 @@ TEST(IniFile, WritesKeepOrderUnknownKeysAndComments)
     ini.DeleteKey("A", "K");
     EXPECT_EQ(ini.GetStrings(), (QStringList{"; top", "[B]", "z=2", "; keep me", "Unknown=x", "", "[A]",
                                              "new=spaced", "", "[C]", "multi=line1 line2", ""}));
+    IniFile twice;
+    twice.SetStrings({"[S]", "k=first", "K=second", "x=1"});
+    twice.DeleteKey("s", "k");
+    EXPECT_EQ(twice.ReadString("S", "k"), "second");  // the later entry comes forward
+    twice.DeleteKey("S", "x");
+    EXPECT_EQ(twice.ReadSectionValues("S"), QStringList{"K=second"});
+
     ini.EraseSection("b");
     EXPECT_FALSE(ini.SectionExists("B"));
     EXPECT_EQ(ini.ReadString("c", "MULTI"), "line1 line2");

@@ -3,6 +3,8 @@
 #include "common/Paths.h"
 #include "common/PathsFolders.h"
 #include "common/Settings.h"
+#include "core/CoreMessages.h"
+#include "settings/Optionen.h"
 #include "platform/Drives.h"
 
 #include <QDir>
@@ -257,4 +259,19 @@ TEST_F(Folders, FileListsNamesAndCommandLineFiles)
     EXPECT_EQ(GetOutputFolder("/out", true, ""), "/out");
     EXPECT_EQ(GetOutputFolder("/out", true, "/home/u/tree.wzk"), "/home/u");
     EXPECT_EQ(GetFamilyFilesFolder("/fam", false, "/home/u/tree.wzk"), "/fam");
+
+    // The same through the options and the open file's name.
+    const TOptions saved = Options();
+    const QString savedFile = CurrentFileName;
+    Options().Ausgaben = "/out";
+    Options().Familien = "/fam";
+    Options().UseWzkfileDir = true;
+    CurrentFileName.clear();
+    EXPECT_EQ(GetOutputFolder(), "/out");
+    EXPECT_EQ(GetDataFilePath(), "");
+    CurrentFileName = "./Familien/tree.wzk";
+    EXPECT_EQ(GetDataFilePath(), Prog("Familien/tree.wzk"));
+    EXPECT_EQ(GetFamilyFilesFolder(), Prog("Familien"));
+    Options() = saved;
+    CurrentFileName = savedFile;
 }

@@ -32,6 +32,12 @@ protected:
     }
 };
 
+// A person whose INDI root holds no line (the "_UID" every person is made
+// with removed), for tests of the tree operations.
+struct BarePerson : TPerson {
+    BarePerson() : TPerson(false) { Data->DeleteChildAt(0); }
+};
+
 // Builds children below the node from lines "level TAG value" (levels
 // relative to the node: 1 = direct child), made with NewChild so that the
 // path operations under test do not build their own fixtures.

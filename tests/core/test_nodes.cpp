@@ -2,6 +2,8 @@
 
 #include "CoreFixture.h"
 
+#include "settings/Optionen.h"
+
 namespace wzk::test {
 namespace {
 
@@ -9,7 +11,7 @@ class TagNodes : public CoreTest {};
 
 TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 NAME A\n1 BIRT\n2 DATE 1900\n1 NAME B\n1 DEAT\n2 NOTE x");
     TMyData* root = person.Data;
     EXPECT_EQ(root->FindChild(u"name")->GetValue(), "A");
@@ -42,7 +44,7 @@ TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
 
 TEST_F(TagNodes, DeletingAndPruning)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 BIRT\n2 SOUR\n3 PAGE 4\n1 DEAT x\n2 SOUR\n3 PAGE 5\n1 NOTE a\n1 NOTE b");
     TMyData* root = person.Data;
     TMyData* page = root->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE");
@@ -66,7 +68,7 @@ TEST_F(TagNodes, DeletingAndPruning)
 
 TEST_F(TagNodes, SwapMovesNodesBetweenParents)
 {
-    TPerson person(false);
+    BarePerson person;
     TMyData* family = AllData->NewRecord("FAM", "@F1@");
     BuildTree(person.Data, "1 BIRT\n2 DATE 1900\n1 DEAT");
     BuildTree(family, "1 MARR\n2 PLAC Ulm\n2 NOTE n\n3 CONT y");
@@ -86,7 +88,7 @@ TEST_F(TagNodes, SwapMovesNodesBetweenParents)
 TEST_F(TagNodes, SortChildrenByDate)
 {
     CoreHooks.DateSortKey = [](const QString& date) { return date.right(4); };
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 EVEN a\n2 DATE 1900\n1 EVEN b\n2 DATE 1850\n1 EVEN c\n1 EVEN d\n2 DATE 1800");
     EXPECT_TRUE(person.Data->SortChildrenByDate());
     QStringList order;
@@ -98,8 +100,7 @@ TEST_F(TagNodes, SortChildrenByDate)
 
 TEST_F(TagNodes, SkippedLines)
 {
-    static int recordNumberOption = 0;
-    CoreHooks.RecordNumberOption = [] { return recordNumberOption; };
+    const int savedOption = Options().NoAfterName2;
     struct Case {
         const char* path;  // the node made last is tested
         bool replacing;
@@ -116,13 +117,14 @@ TEST_F(TagNodes, SkippedLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        recordNumberOption = c.option;
-        TPerson person(false);
+        Options().NoAfterName2 = c.option;
+        BarePerson person;
         const QString path = QString::fromUtf8(c.path);
         TMyData* node = path.endsWith(u'.') ? person.Data->ForcePath(path)->NewChild(QString())
                                             : person.Data->AddChildByPath(path, "v");
         EXPECT_EQ(node->IsSkippedTag(c.replacing), c.skipped);
     }
+    Options().NoAfterName2 = savedOption;
 }
 
 TEST_F(TagNodes, FamilyMembersAndChildPositions)
@@ -136,13 +138,16 @@ TEST_F(TagNodes, FamilyMembersAndChildPositions)
     family->AddChildByPath(u"CHIL", child->GetXrefId());
     family->AddChildByPath(u"CHIL", "");
     EXPECT_EQ(family->CountFamilyMembers(), 2);
+    EXPECT_EQ(family->CountMarkedMembers(), 0);
+    child->WorkNumber = 3;
+    EXPECT_EQ(family->CountMarkedMembers(), 1);
     EXPECT_EQ(family->IndexOfChildPerson(child), 1);
     EXPECT_EQ(family->IndexOfChildPerson(husband), -1);
 }
 
 TEST_F(TagNodes, ExchangingTwoChildrenThroughTheirEntries)
 {
-    TPerson person(false);
+    BarePerson person;
     BuildTree(person.Data, "1 NOTE a\n1 NOTE b");
     TMyData* a = person.Data->GetChild(0);
     TMyData* b = person.Data->GetChild(1);

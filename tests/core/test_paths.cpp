@@ -121,7 +121,7 @@ TEST_F(TagPaths, StepsTakeAndMakeTheSpecifiedChildren)
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TPerson person(false);
+        BarePerson person;
         BuildTree(person.Data, QString::fromUtf8(c.tree));
         const QString before = DumpTree(person.Data);
         EXPECT_EQ(c.op(person.Data), QString::fromUtf8(c.result));
@@ -135,14 +135,14 @@ TEST_F(TagPaths, NumberedPathsThatWouldNeverEndAreRefused)
                              "EVEN.99999999.DATE", "NOTE.CONT", "CONC"};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
-        TPerson person(false);
+        BarePerson person;
         BuildTree(person.Data, "1 EVEN a");
         EXPECT_FALSE(person.Data->SetValueByNumberedPath(QString::fromUtf8(path), "x"));
         EXPECT_EQ(DumpTree(person.Data), "1 EVEN a");
         EXPECT_EQ(person.Data->FindByNumberedPath(QString::fromUtf8(path)), nullptr);
     }
     // The highest accepted occurrence still works.
-    TPerson person(false);
+    BarePerson person;
     EXPECT_TRUE(person.Data->SetValueByNumberedPath(u"EVEN.1000", "x"));
     EXPECT_EQ(person.Data->ChildCount(), TMyData::MaxPathOccurrence);
     EXPECT_EQ(person.Data->GetChild(999)->GetValue(), "x");
@@ -157,7 +157,7 @@ TEST_F(TagPaths, MadeNodesGetParentLevelAndValueKind)
     const Kind kinds[] = {{"SEX", 9}, {"Sex", 3}, {"FILE", 4}, {"SURN", 5}, {"PLAC", 6}, {"RELI", 7}, {"OCCU", 8}, {"QUAY", 10},
                           {"WWW", 11}, {"URL", 11}, {"EMAIL", 12}, {"ASSO", 13}, {"_WTN", 13}, {"HUSB", 13}, {"WIFE", 13},
                           {"CHIL", 13}, {"SOUR", 15}, {"NOTE", 15}, {"REPO", 15}, {"OBJE", 16}, {"BIRT", 3}};
-    TPerson person(false);
+    BarePerson person;
     TMyData* event = person.Data->ForcePath(u"EVEN");
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.tag);
@@ -182,7 +182,7 @@ TEST_F(TagPaths, PathsFollowRecordLinks)
     TMyData* family = AllData->NewRecord("FAM", "@F1@");
     family->AddChildByPath(u"MARR.DATE", "1920");
 
-    TPerson person(false);
+    BarePerson person;
     TMyData* cite = person.Data->AddChildByPath(u"SOUR", "@S1@");
     person.Data->AddChildByPath(u"FAMS", "@f1@");
     person.Data->AddChildByPath(u"HUSB", "@F1@");  // person links are not followed
@@ -224,7 +224,7 @@ TEST_F(TagPaths, ReadingGedcomLinesBuildsTheTree)
         "2 DATE 1930\n"
         "2 NOTE a\n"
         "3 CONC b\n";
-    TPerson person(false);
+    BarePerson person;
     QStringList tags;
     for (const QString& line : QString::fromUtf8(gedcom).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');

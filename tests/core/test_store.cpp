@@ -221,6 +221,78 @@ TEST_F(RecordStore, OrdersOfTheLists)
     EXPECT_GT(CompareTextDescending(u"a", u"B"), 0);
 }
 
+TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
+{
+    for (int i = 1; i <= 12; ++i)
+        AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(i));
+    TRecordList* list = AllData->GetRecordList("NOTE");
+    // From the last to the first, deleting every id with an odd number.
+    for (int i = list->Count() - 1; i >= 0; --i)
+        if (list->IdAt(i).mid(2).chopped(1).toInt() % 2)
+            delete list->RecordAt(i);
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@", "@N2@", "@N4@", "@N6@", "@N8@"}));
+    // From the first on, deleting in place.
+    for (int i = 0; i < list->Count();) {
+        if (list->IdAt(i).size() == 4)
+            AllData->DeleteRecord("NOTE", list->IdAt(i));
+        else
+            ++i;
+    }
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N10@", "@N12@"}));
+    AllData->NewRecord("NOTE", "@N1@");
+    EXPECT_EQ(list->IndexOfId(u"@n12@"), 2);
+    EXPECT_EQ(list->IndexOfRecord(AllData->GetRecord("NOTE", "@N1@")), 0);
+    AllData->SortRecordListsNaturally();
+    delete AllData->GetRecord("NOTE", "@N10@");
+    AllData->NewRecord("NOTE", "@N3@");
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));  // added at the end while unsorted
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), QStringList({"@N1@", "@N12@", "@N3@"}));
+    EXPECT_EQ(list->Count(), 3);
+}
+
+TEST_F(RecordStore, SortProceduresForFactLists)
+{
+    // The configured order: BIRT, EVEN.Taufe, DEAT; every other key after them.
+    CoreHooks.CompareFactOrder = [](const QString& a, const QString& b) {
+        const QStringList order{"BIRT", "EVEN.Taufe", "DEAT"};
+        auto pos = [&](const QString& k) { return order.contains(k) ? order.indexOf(k) : 99; };
+        return pos(a) == pos(b) ? 0 : (pos(b) < pos(a) ? 1 : -1);
+    };
+    BarePerson person;
+    BuildTree(person.Data, "1 DEAT\n1 BIRT\n1 EVEN\n2 TYPE Taufe\n1 OCCU\n1 BURI");
+    auto texts = [](const TStringList& list) {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << list.Get(i) + u':' + list.ObjectAs<TMyData>(i)->GetTag();
+        return out;
+    };
+    TStringList byKey;
+    const char* keys[] = {"1900", "", "1900", "", "1800"};
+    for (int i = 0; i < 5; ++i)
+        byKey.AddObject(QString::fromUtf8(keys[i]), person.Data->GetChild(i));
+    byKey.CustomSort(CompareFactsByKeyThenOrder);
+    EXPECT_EQ(texts(byKey), QStringList({":BIRT", ":OCCU", "1800:BURI", "1900:EVEN", "1900:DEAT"}));
+
+    TStringList byOrder;
+    for (int i = 0; i < 5; ++i)
+        byOrder.AddObject(QString::number(5 - i), person.Data->GetChild(i));
+    byOrder.CustomSort(CompareFactsByOrderThenTag);
+    EXPECT_EQ(texts(byOrder), QStringList({"4:BIRT", "3:EVEN", "5:DEAT", "1:BURI", "2:OCCU"}));
+
+    TStringList islands;
+    for (const char* t : {"b", "C", "a"})
+        islands.Add(t);
+    islands.CustomSort(static_cast<int (*)(const TStringList&, int, int)>(CompareTextDescending));
+    EXPECT_EQ(islands.Get(0), "C");
+    EXPECT_EQ(islands.Get(2), "a");
+
+    AllData->SearchWords.Add("Müller");
+    AllData->SearchWords.Add("Ulm");
+    AllData->SetSearchWordFlags(1);
+    EXPECT_EQ(AllData->SearchWords.ObjectInt(1), 1);
+}
+
 TEST_F(RecordStore, IdPaddingCountsLeadingXs)
 {
     AllData->NewRecord("INDI", "@I1@");

@@ -4,6 +4,9 @@
 
 #include "core/TagInfo.h"
 
+#include "common/IniFile.h"
+#include "common/Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -318,6 +321,33 @@ TEST(TagCatalogue, FactTypeFilesInUtf8OrAnsi)
     const auto info = Shipped(docs.path());
     EXPECT_GE(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Grüße")), 0);
     EXPECT_GE(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Mühle")), 0);
+}
+
+TEST(TagCatalogue, FavouritesLiveInTheSettingsFile)
+{
+    {
+        IniFile settings(GetSettingsIniPath(true), IniEncoding::Utf8OrAnsi);
+        settings.EraseSection(QStringLiteral("FavTags"));
+        settings.UpdateFile();
+    }
+    {
+        const auto info = Shipped();
+        EXPECT_EQ(info->IndiFavTags, QStringList({"NAME", "BIRT", "CHR", "RELI", "OCCU", "DEAT", "BURI"}));
+        EXPECT_EQ(info->FamFavTags, QStringList({"MARR"}));
+        info->IndiFavTags = QStringList({"EVEN.Big Day", "BIRT"});
+        info->FamFavTags.clear();
+    }  // destroyed: written back
+    EXPECT_EQ(ReadIniString(QStringLiteral("FavTags"), QStringLiteral("IndiFavTags"), {}),
+              QStringLiteral("\"EVEN.Big Day\",BIRT"));
+
+    // a rebuild, as on a change of the interface language, keeps them
+    TagInfo = new TGedcomTagInfo(ShippedTagsFile(), {}, 1033);
+    RebuildTagInfo();
+    ASSERT_NE(TagInfo, nullptr);
+    EXPECT_EQ(TagInfo->IndiFavTags, QStringList({"EVEN.Big Day", "BIRT"}));
+    EXPECT_TRUE(TagInfo->FamFavTags.isEmpty());
+    FreeTagInfo();
+    EXPECT_EQ(TagInfo, nullptr);
 }
 
 TEST(NativeFieldTable, PathsAndNumbersInConstructionOrder)

@@ -120,6 +120,7 @@ TEST(Desktop, TrashTakesExistingFilesOnly)
     const QString file = dir.filePath("old.txt");
     WriteFile(file, "x");
     // The trash lies under XDG_DATA_HOME, which the tests point into the build tree.
-    if (MoveToTrash(file))
+    if (MoveToTrash(file)) {
         EXPECT_FALSE(QFile::exists(file));
+    }
 }

@@ -1,0 +1,81 @@
+#pragma once
+// Operations on a family record ("FAM") and on record lines in general.
+//
+// A family names its partners with "HUSB" and "WIFE" lines and its children
+// with "CHIL" lines, each holding a person's xref id; the order of the
+// "CHIL" lines is the order of the children.  These are operations of a
+// node: they take the family's root node (or, where said, any line) first.
+//
+// Deleting a family record is destroying its root node: the record store
+// then unlinks the members (their "FAMS" and "FAMC" lines and cached
+// parents) before the record leaves the store.
+
+#include <QList>
+#include <QString>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// ---- emptiness (any line) ----------------------------------------------------
+// "TYPE" and "_PRIM" lines never count; NOTE, SOUR and OBJE lines only with
+// their switch.
+bool IsEmptyWith(const TMyData* node, bool countOwnValue, bool countNotes, bool countSources,
+                 bool countMedia);
+bool IsEmptyEx(const TMyData* node, bool countOwnValue);
+bool IsEmpty(const TMyData* node);
+// False when a direct DATE or PLAC child holds a value.
+bool LacksDateAndPlace(const TMyData* node);
+// True for a line whose tag the tag catalogue flags as an event of its
+// record kind (persons for lines of an INDI record, families for FAM).
+bool IsEvent(const TMyData* line);
+
+// ---- families ------------------------------------------------------------------
+// No lines, no content, no linked member, or a lone child without partners.
+bool IsEmptyFamily(const TMyData* family);
+// With ignorePartners the partner lines are no content.
+bool IsFamilyEmptyEx(const TMyData* family, bool ignorePartners);
+
+// The person an xref value names; kept in the line until its value changes.
+TPerson* GetLinkedPerson(TMyData* node);
+void GetPartners(const TMyData* family, TPerson*& husband, TPerson*& wife);
+TPerson* GetHusband(const TMyData* family);
+TPerson* GetWife(const TMyData* family);
+bool IsPartner(const TMyData* family, const TPerson* person);
+// The husband for a woman, the wife for a man, else the first partner that
+// is not the person; null when there is none.
+TPerson* GetOtherPartner(const TMyData* family, const TPerson* person);
+bool IsFirstPartner(const TMyData* family, const TPerson* person);
+
+int FamilyChildCount(const TMyData* family);
+TMyData* GetChildLine(const TMyData* family, int i);
+TPerson* GetFamilyChild(const TMyData* family, int i);
+bool HasChildPerson(const TMyData* family, const TPerson* person);
+// Appends the children in CHIL order, looked up afresh; except (may be
+// null) is left out.
+void CollectFamilyChildren(const TMyData* family, QList<TPerson*>& list, const TPerson* except);
+bool SwapChildLines(TMyData* family, int a, int b);
+
+// Makes the family the person's (first) parent family.
+void MakeParentFamilyOf(TMyData* family, TPerson* person);
+
+// Generations of known descendants below a person's INDI root; a result
+// above the limit only says the depth exceeds it.
+int DescendantDepth(TMyData* personRoot, int depth, int limit);
+// The family's partners and their ancestors up to the given levels.
+int CountKnownAncestors(const TMyData* family, int levels);
+// The partner with more known ancestors (ties to the husband); writes the
+// counts into the partners' Group fields; null for a childless family.
+TPerson* PickPartnerWithMoreAncestors(const TMyData* family);
+
+// Destroys a family record; the store unlinks its members first.
+void DeleteFamilyRecord(TMyData* family);
+
+// Takes the members of a family that leaves the store off it: the partners'
+// FAMS lines and the children's FAMC lines naming it, the partner, child
+// lines themselves, the children's cached parents; the partners' child
+// lists are rebuilt.  The record store calls it.
+void UnlinkFamilyMembers(TMyData* family);
+
+}  // namespace wzk

@@ -1,0 +1,93 @@
+// Finding and making the family of two partners, and making two persons the
+// parents of a child (record store operations).
+
+#include "core/Family.h"
+#include "core/Person.h"
+
+namespace wzk {
+
+namespace {
+
+const QString kFam = QStringLiteral("FAM");
+
+// The store unlinks a family's members before it leaves; installed once
+// for every program that holds persons.
+const bool kFamilyHookInstalled = (CoreHooks.FamilyLeaving = &UnlinkFamilyMembers, true);
+
+}  // namespace
+
+TMyData* TAllData::FindOrCreateFamily(TPerson* husband, TPerson* wife)
+{
+    return MakeFamily(husband, wife, false);
+}
+
+TMyData* TAllData::MakeFamily(TPerson* husband, TPerson* wife, bool newFamily)
+{
+    (void)kFamilyHookInstalled;
+    if (!newFamily) {
+        TMyData* family = nullptr;
+        if (husband) {
+            const int index = husband->IndexOfSpouse(wife);
+            family = index >= 0 ? husband->GetFamily(index) : nullptr;
+        } else if (wife) {
+            const int index = wife->IndexOfSpouse(nullptr);
+            family = index >= 0 ? wife->GetFamily(index) : nullptr;
+        } else {
+            return nullptr;
+        }
+        if (family) {
+            if (husband)
+                family->SetValueByPath(u"HUSB", husband->XrefId);
+            else
+                family->DeleteByPath(u"HUSB");
+            if (wife)
+                family->SetValueByPath(u"WIFE", wife->XrefId);
+            else
+                family->DeleteByPath(u"WIFE");
+            return family;
+        }
+    }
+    const QString id = CreateRecordId(kFam);
+    TMyData* family = GetRecord(kFam, id);
+    if (!family)
+        return nullptr;
+    if (husband) {
+        family->SetValueByPath(u"HUSB", husband->XrefId);
+        husband->AddChildByPath(u"FAMS", id);
+    }
+    if (wife) {
+        family->SetValueByPath(u"WIFE", wife->XrefId);
+        wife->AddChildByPath(u"FAMS", id);
+    }
+    return family;
+}
+
+TMyData* TAllData::SetParents(TPerson* father, TPerson* mother, TPerson* child)
+{
+    if (!child || (child->GetFather() == father && child->GetMother() == mother))
+        return FindOrCreateFamily(father, mother);
+    if (child->GetFather())
+        child->RemoveFather();
+    if (child->GetMother())
+        child->RemoveMother();
+    TMyData* family = FindOrCreateFamily(father, mother);
+    if (!family) {
+        child->FatherCache = nullptr;
+        child->MotherCache = nullptr;
+        return nullptr;
+    }
+    const QString familyId = family->GetXrefId();
+    if (!family->FindChildWithValue(u"CHIL", child->XrefId))
+        family->AddChildByPath(u"CHIL", child->XrefId);
+    if (!child->FindChildWithValue(u"FAMC", familyId))
+        child->MoveToParentFamily(familyId);
+    child->FatherCache = nullptr;
+    child->MotherCache = nullptr;
+    if (father)
+        father->RebuildChildList();
+    if (mother)
+        mother->RebuildChildList();
+    return family;
+}
+
+}  // namespace wzk

@@ -1,0 +1,648 @@
+// Kinship navigation: parents, families and partners, children and
+// siblings, found by walking the person's FAMC and FAMS lines and the
+// family records they name.
+
+#include "core/Family.h"
+#include "core/Person.h"
+#include "render/PersonNames.h"
+
+namespace wzk {
+
+namespace {
+
+const QString kFam = QStringLiteral("FAM");
+const QString kFams = QStringLiteral("FAMS");
+const QString kFamc = QStringLiteral("FAMC");
+const QString kHusb = QStringLiteral("HUSB");
+const QString kWife = QStringLiteral("WIFE");
+const QString kChil = QStringLiteral("CHIL");
+
+TMyData* RecordOfLine(const TMyData* line)
+{
+    return (line && AllData) ? AllData->GetRecord(kFam, line->GetValue()) : nullptr;
+}
+
+// Calls visit(family, line) for every CHIL line of the child sequence until
+// it returns false.  Families whose record is missing are skipped.
+template <class Visit>
+void WalkChildLines(const TMyData* root, Visit visit)
+{
+    for (const auto& e : root->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFams)
+            continue;
+        TMyData* family = RecordOfLine(e.Node.get());
+        if (!family)
+            continue;
+        for (const auto& c : family->Children())
+            if (c.Node && c.Node->GetTag() == kChil)
+                if (!visit(family, c.Node.get()))
+                    return;
+    }
+}
+
+// The existing family records of the FAMS lines, in line order.
+template <class Visit>
+void WalkFamilies(const TMyData* root, Visit visit)
+{
+    for (const auto& e : root->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFams)
+            continue;
+        if (TMyData* family = RecordOfLine(e.Node.get()))
+            if (!visit(family))
+                return;
+    }
+}
+
+// A family with this person and the partner as its HUSB and WIFE persons,
+// in either order; with a null partner one where the person stands alone.
+bool IsFamilyWith(const TMyData* family, const TPerson* self, const TPerson* partner)
+{
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(family, h, w);
+    return (h == self && w == partner) || (w == self && h == partner);
+}
+
+bool IsOwnChildOf(TPerson* child, const TPerson* parent)
+{
+    return child && (child->GetFather() == parent || child->GetMother() == parent);
+}
+
+}  // namespace
+
+// ---- parents ----------------------------------------------------------------------------
+
+TMyData* TPerson::GetParentFamily() const
+{
+    return RecordOfLine(Data->FindChild(kFamc));
+}
+
+TPerson* TPerson::ParentByRole(QStringView roleTag, TPerson*& cache)
+{
+    TPerson* result = nullptr;
+    if (const TMyData* family = GetParentFamily())
+        result = GetLinkedPerson(family->FindChild(roleTag));
+    cache = result;
+    return result;
+}
+
+TPerson* TPerson::GetFather() { return ParentByRole(kHusb, FatherCache); }
+TPerson* TPerson::GetMother() { return ParentByRole(kWife, MotherCache); }
+
+bool TPerson::HasParent() { return GetFather() || GetMother(); }
+
+int TPerson::ParentCount() { return (GetFather() ? 1 : 0) + (GetMother() ? 1 : 0); }
+
+QString TPerson::GetFatherName()
+{
+    TPerson* f = GetFather();
+    return f ? GetPersonDisplayName(f) : QString();
+}
+
+QString TPerson::GetMotherName()
+{
+    TPerson* m = GetMother();
+    return m ? GetPersonDisplayName(m) : QString();
+}
+
+int TPerson::ParentFamilyCount() const { return CountTag(kFamc); }
+
+namespace {
+
+int CountRoleLines(const TMyData* root, const QString& role)
+{
+    int n = 0;
+    for (const auto& e : root->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFamc)
+            continue;
+        if (const TMyData* family = RecordOfLine(e.Node.get()))
+            for (const auto& c : family->Children())
+                if (c.Node && c.Node->GetTag() == role)
+                    ++n;
+    }
+    return n;
+}
+
+TPerson* NthParentByRole(const TMyData* root, const QString& role, int n)
+{
+    if (n < 0)
+        return nullptr;
+    int count = 0;
+    for (const auto& e : root->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFamc)
+            continue;
+        const TMyData* family = RecordOfLine(e.Node.get());
+        TMyData* line = family ? family->FindChild(role) : nullptr;
+        if (!line)
+            continue;
+        if (count == n)
+            return GetLinkedPerson(line);
+        ++count;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int TPerson::FatherCount() const { return CountRoleLines(Data, kHusb); }
+int TPerson::MotherCount() const { return CountRoleLines(Data, kWife); }
+TPerson* TPerson::GetFatherN(int n) const { return NthParentByRole(Data, kHusb, n); }
+TPerson* TPerson::GetMotherN(int n) const { return NthParentByRole(Data, kWife, n); }
+
+// ---- families and partners -------------------------------------------------------------
+
+int TPerson::FamilyCount() const { return CountTag(kFams); }
+
+TMyData* TPerson::GetFamily(int i) { return GetOrCreateFamily(i, false); }
+
+TMyData* TPerson::FindFamily(int i) const { return RecordOfLine(GetFamilyLine(i)); }
+
+TMyData* TPerson::GetFamilyLine(int i) const { return GetFact(kFams, i); }
+
+TMyData* TPerson::GetOrCreateFamily(int i, bool create)
+{
+    if (i < 0 || !AllData)
+        return nullptr;
+    const QString role = GetSex() == 2 ? kWife : kHusb;
+    int count = 0;
+    for (const auto& e : Data->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFams)
+            continue;
+        if (count++ < i)
+            continue;
+        TMyData* line = e.Node.get();
+        if (TMyData* family = RecordOfLine(line))
+            return family;
+        // The line names a missing record: make it.
+        const QString value = line->GetValue();
+        TMyData* family = nullptr;
+        if (value.size() > 2 && coretext::IsXref(value))
+            family = AllData->NewRecord(kFam, value);
+        if (!family) {
+            family = AllData->CreateRecord(kFam);
+            line->SetValue(family->GetXrefId());
+        }
+        family->SetValueByPath(role, XrefId);
+        SetModified(true);
+        return family;
+    }
+    if (!create)
+        return nullptr;
+    TMyData* family = nullptr;
+    for (; count <= i; ++count) {
+        family = AllData->CreateRecord(kFam);
+        AddChildByPath(kFams, family->GetXrefId());
+        family->SetValueByPath(role, XrefId);
+        SetModified(true);
+    }
+    return family;
+}
+
+bool TPerson::SwapFamilies(int i, int j)
+{
+    TMyData* a = GetFamilyLine(i);
+    TMyData* b = GetFamilyLine(j);
+    return a && b && a->SwapPositionWith(b);
+}
+
+TPerson* TPerson::GetSpouse(int i) { return GetOtherPartner(GetFamily(i), this); }
+
+QString TPerson::GetSpouseName(int i)
+{
+    TPerson* p = GetSpouse(i);
+    return p ? GetPersonDisplayName(p) : QString();
+}
+
+int TPerson::PartnerCount()
+{
+    int n = 0;
+    const int families = FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (GetSpouse(i))
+            ++n;
+    return n;
+}
+
+int TPerson::IndexOfSpouse(TPerson* partner)
+{
+    const int families = FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (GetSpouse(i) == partner)
+            return i;
+    return -1;
+}
+
+int TPerson::FamilyCountWith(TPerson* person) const
+{
+    int n = 0;
+    WalkFamilies(Data, [&](TMyData* family) {
+        TPerson* h = nullptr;
+        TPerson* w = nullptr;
+        GetPartners(family, h, w);
+        if (person ? (h == person || w == person) : (!h || !w))
+            ++n;
+        return true;
+    });
+    return n;
+}
+
+QList<TPerson*> TPerson::NewSpouseList()
+{
+    QList<TPerson*> list;
+    const int families = FamilyCount();
+    for (int i = 0; i < families; ++i)
+        list.append(GetSpouse(i));
+    return list;
+}
+
+int TPerson::IndexOfChildFamily(TPerson* child) const
+{
+    if (!child)
+        return -1;
+    const TMyData* parents = child->GetParentFamily();
+    if (!parents)
+        return -1;
+    const int families = FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (FindFamily(i) == parents)
+            return i;
+    return -1;
+}
+
+// ---- children -------------------------------------------------------------------------
+
+int TPerson::ChildCount() const
+{
+    int n = 0;
+    WalkChildLines(Data, [&](TMyData*, TMyData*) { ++n; return true; });
+    return n;
+}
+
+TPerson* TPerson::GetChild(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    TPerson* found = nullptr;
+    int pos = 0;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        if (pos++ == n) {
+            found = GetLinkedPerson(line);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+QString TPerson::GetChildName(int n) const
+{
+    TPerson* c = GetChild(n);
+    return c ? GetPersonShortName(c) : QString();
+}
+
+TMyData* TPerson::GetFamilyOfChild(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    TMyData* found = nullptr;
+    int pos = 0;
+    WalkChildLines(Data, [&](TMyData* family, TMyData*) {
+        if (pos++ == n) {
+            found = family;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int TPerson::FamilyIndexOfChild(int n) const
+{
+    if (n < 0)
+        return -1;
+    int index = -1;
+    int pos = 0;
+    bool done = false;
+    WalkFamilies(Data, [&](TMyData* family) {
+        ++index;
+        for (const auto& c : family->Children())
+            if (c.Node && c.Node->GetTag() == kChil && pos++ == n) {
+                done = true;
+                return false;
+            }
+        return true;
+    });
+    (void)done;
+    return index;
+}
+
+int TPerson::ChildIndex(const TPerson* child) const
+{
+    if (!child)
+        return -1;
+    int pos = 0;
+    int found = -1;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        if (line->GetValue() == child->XrefId) {
+            found = pos;
+            return false;
+        }
+        ++pos;
+        return true;
+    });
+    return found;
+}
+
+int TPerson::ChildIndexExcept(const TPerson* child, const TMyData* skipFamily, const TPerson* skipChild) const
+{
+    if (!child)
+        return -1;
+    int count = 0;
+    int found = -1;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (family == skipFamily)
+            return true;
+        if (line->GetValue() == child->XrefId) {
+            found = count;
+            return false;
+        }
+        if (skipChild && line->GetValue() == skipChild->XrefId)
+            return true;
+        ++count;
+        return true;
+    });
+    return found;
+}
+
+void TPerson::CollectChildren(QList<TPerson*>& list) const
+{
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        if (TPerson* c = GetLinkedPerson(line))
+            list.append(c);
+        return true;
+    });
+}
+
+void TPerson::CollectChildrenExcept(QList<TPerson*>& list, const TMyData* skipFamily,
+                                    const TPerson* skipChild) const
+{
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (family == skipFamily)
+            return true;
+        TPerson* c = GetLinkedPerson(line);
+        if (c && c != skipChild)
+            list.append(c);
+        return true;
+    });
+}
+
+bool TPerson::HasAtLeastChildren(int n) const
+{
+    if (n <= 0)
+        return true;
+    int count = 0;
+    WalkChildLines(Data, [&](TMyData*, TMyData*) { return ++count < n; });
+    return count >= n;
+}
+
+int TPerson::FamilyChildCount(int i) { return wzk::FamilyChildCount(GetFamily(i)); }
+
+int TPerson::OwnChildCount() const
+{
+    int n = 0;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        if (IsOwnChildOf(GetLinkedPerson(line), this))
+            ++n;
+        return true;
+    });
+    return n;
+}
+
+TPerson* TPerson::GetOwnChild(int n) const
+{
+    if (n < 0)
+        return nullptr;
+    TPerson* found = nullptr;
+    int count = 0;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        TPerson* c = GetLinkedPerson(line);
+        if (IsOwnChildOf(c, this) && count++ == n) {
+            found = c;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int TPerson::ChildCountWith(TPerson* partner) const
+{
+    int n = 0;
+    WalkChildLines(Data, [&](TMyData* family, TMyData*) {
+        if (IsFamilyWith(family, this, partner))
+            ++n;
+        return true;
+    });
+    return n;
+}
+
+TPerson* TPerson::GetChildWith(int n, TPerson* partner) const
+{
+    if (n < 0)
+        return nullptr;
+    TPerson* found = nullptr;
+    int count = 0;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (IsFamilyWith(family, this, partner) && count++ == n) {
+            found = GetLinkedPerson(line);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+namespace {
+
+bool IsOwnChildWith(TPerson* child, const TPerson* self, const TPerson* partner)
+{
+    if (!child)
+        return false;
+    TPerson* f = child->GetFather();
+    TPerson* m = child->GetMother();
+    return (f == self || m == self) && (f == partner || m == partner);
+}
+
+}  // namespace
+
+int TPerson::OwnChildCountWith(TPerson* partner) const
+{
+    int n = 0;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner))
+            ++n;
+        return true;
+    });
+    return n;
+}
+
+TPerson* TPerson::GetOwnChildWith(int n, TPerson* partner) const
+{
+    if (n < 0)
+        return nullptr;
+    TPerson* found = nullptr;
+    int count = 0;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (!IsFamilyWith(family, this, partner))
+            return true;
+        TPerson* c = GetLinkedPerson(line);
+        if (IsOwnChildWith(c, this, partner) && count++ == n) {
+            found = c;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int TPerson::ChildIndexOfNthWith(int n, TPerson* otherParent) const
+{
+    if (n < 0)
+        return -1;
+    int pos = 0;
+    int matches = 0;
+    int found = -1;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        TPerson* c = GetLinkedPerson(line);
+        const bool match = c ? (c->GetFather() == otherParent || c->GetMother() == otherParent) : !otherParent;
+        if (match && matches++ == n) {
+            found = pos;
+            return false;
+        }
+        ++pos;
+        return true;
+    });
+    return found;
+}
+
+// ---- siblings -----------------------------------------------------------------------------
+
+void TPerson::CollectSiblings(QList<TPerson*>& list) const
+{
+    const TMyData* family = GetParentFamily();
+    if (!family)
+        return;
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(family, h, w);
+    auto addChildrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
+        WalkChildLines(parent->Data, [&](TMyData* f, TMyData* line) {
+            if (f == skipFamily || line->GetValue() == XrefId)
+                return true;
+            if (TPerson* c = GetLinkedPerson(line))
+                list.append(c);
+            return true;
+        });
+    };
+    if (h)
+        addChildrenOf(h, nullptr);
+    if (w)
+        addChildrenOf(w, h ? family : nullptr);
+    if (!h && !w)
+        for (const auto& c : family->Children())
+            if (c.Node && c.Node->GetTag() == kChil && c.Node->GetValue() != XrefId)
+                if (TPerson* p = GetLinkedPerson(c.Node.get()))
+                    list.append(p);
+}
+
+int TPerson::SiblingCount() const
+{
+    QList<TPerson*> list;
+    CollectSiblings(list);
+    return int(list.size());
+}
+
+TPerson* TPerson::GetSibling(int i) const
+{
+    QList<TPerson*> list;
+    CollectSiblings(list);
+    return (i >= 0 && i < list.size()) ? list[i] : nullptr;
+}
+
+int TPerson::SiblingIndex(const TPerson* person) const
+{
+    if (!person)
+        return -1;
+    QList<TPerson*> list;
+    CollectSiblings(list);
+    return int(list.indexOf(const_cast<TPerson*>(person)));
+}
+
+QString TPerson::GetSiblingName(int i) const
+{
+    TPerson* s = GetSibling(i);
+    return s ? GetPersonShortName(s) : QString();
+}
+
+bool TPerson::HasSiblings() const
+{
+    const TMyData* family = GetParentFamily();
+    if (family && wzk::FamilyChildCount(family) > 1)
+        return true;
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(family, h, w);
+    return (h && h->HasAtLeastChildren(2)) || (w && w->HasAtLeastChildren(2));
+}
+
+// ---- child list cache ----------------------------------------------------------------------
+
+void TPerson::RebuildChildList()
+{
+    ChildList.clear();
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        AddToChildList(GetLinkedPerson(line));
+        return true;
+    });
+}
+
+void TPerson::AddToChildList(TPerson* child)
+{
+    if (child && !ChildList.contains(child))
+        ChildList.append(child);
+}
+
+int TPerson::SexFromFamilyRole() const
+{
+    QList<TPerson*> children;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        children.append(GetLinkedPerson(line));
+        return true;
+    });
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        TPerson* c = *it;
+        if (!c)
+            continue;
+        if (c->GetFather() == this)
+            return 0;
+        if (c->GetMother() == this)
+            return 1;
+    }
+    bool men = false;
+    bool women = false;
+    WalkFamilies(Data, [&](TMyData* family) {
+        if (TPerson* p = GetOtherPartner(family, this)) {
+            const int sex = p->GetSex();
+            men = men || sex == 1;
+            women = women || sex == 2;
+        }
+        return true;
+    });
+    if (men && !women)
+        return 1;
+    if (women && !men)
+        return 0;
+    return -1;
+}
+
+}  // namespace wzk

@@ -1,0 +1,433 @@
+#include "core/PersonList.h"
+
+#include "common/TextCompare.h"
+#include "core/CoreMessages.h"
+#include "core/DateTexts.h"
+#include "core/Person.h"
+#include "render/PersonNames.h"
+#include "services/UiService.h"
+
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace wzk {
+
+TPerson* PersonListAnchor = nullptr;
+bool DataModified = false;
+bool ChangedSinceRecovery = false;
+qint32 DeletedSinceSave = 0;
+TPerson* CurrentPerson = nullptr;
+QList<TPerson*> WatchList;
+TPerson* StartPerson = nullptr;
+int StartPersonKind = 0;
+TPerson* ColorRootPerson = nullptr;
+QList<THistoryEntry> HistoryBack;
+QList<THistoryEntry> HistoryForward;
+TSelectionNode* PersonSelection = nullptr;
+TPersonListHooks PersonListHooks;
+bool SelectionWindowsStale = false;
+
+namespace {
+
+int Sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+
+QString ListKeyName(const TPerson* p) { return BuildPersonListName(p, false, true); }
+
+// The 10-character sortable key of a date: the date layer's when it has
+// installed one, else one made from the date's sort number.
+QString DateKey(const QString& date)
+{
+    if (CoreHooks.DateSortKey)
+        return CoreHooks.DateSortKey(date);
+    return QString::number(DateSortNumber(date)).rightJustified(10, u'0');
+}
+
+std::map<int, TPersonObserver>& Observers()
+{
+    static std::map<int, TPersonObserver> observers;
+    return observers;
+}
+
+// Drops or redirects the entries of one history list.
+void UpdateHistory(QList<THistoryEntry>& history, TPerson* removed, TPerson* replacement)
+{
+    for (qsizetype i = history.size() - 1; i >= 0; --i) {
+        if (history[i].Person != removed)
+            continue;
+        if (replacement)
+            history[i].Person = replacement;
+        else
+            history.removeAt(i);
+    }
+}
+
+}  // namespace
+
+// ---- walking and numbering ---------------------------------------------------------------
+
+TPerson* FirstPerson(TPerson* anchor)
+{
+    if (!anchor)
+        return nullptr;
+    while (anchor->Prev)
+        anchor = anchor->Prev;
+    return anchor;
+}
+
+TPerson* LastPerson(TPerson* anchor)
+{
+    if (!anchor)
+        return nullptr;
+    while (anchor->Next)
+        anchor = anchor->Next;
+    return anchor;
+}
+
+int CountListedPersons(TPerson* anchor)
+{
+    int n = 0;
+    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+        ++n;
+    return n;
+}
+
+int NumberPersons(TPerson* anchor)
+{
+    int n = 0;
+    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+        p->WorkNumber = n++;
+    return n;
+}
+
+TPerson* PersonByNumber(TPerson* anchor, int n)
+{
+    const qint64 wanted = n;
+    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+        if (p->WorkNumber == wanted)
+            return p;
+    return nullptr;
+}
+
+void SetPersonNumbers(int value)
+{
+    PersonListAnchor = FirstPerson(PersonListAnchor);
+    for (TPerson* p = PersonListAnchor; p; p = p->Next)
+        p->WorkNumber = value;
+}
+
+void ResetPersonNumbers() { SetPersonNumbers(0); }
+
+void ResetPersonWorkFields()
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        p->WorkNumber = 0;
+        p->Index = 0;
+        p->Group = 0;
+        p->Visited = 0;
+        p->WorkText.clear();
+    }
+}
+
+// ---- order ----------------------------------------------------------------------------------
+
+int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString& name2, TPerson* p2)
+{
+    int r = Sign(CompareLocaleNoCase(name1, name2));
+    if (r == 0 && p1 && p2) {
+        const int s1 = DateSortNumber(p1->GetBirthOrChristeningDate());
+        const int s2 = DateSortNumber(p2->GetBirthOrChristeningDate());
+        r = s2 < s1 ? 1 : (s2 > s1 ? -1 : 0);
+    }
+    return r;
+}
+
+void InsertPersonSorted(TPerson* person)
+{
+    if (!person)
+        return;
+    if (!PersonListAnchor) {
+        PersonListAnchor = person;
+        person->Prev = nullptr;
+        person->Next = nullptr;
+    } else {
+        const QString name = ListKeyName(person);
+        PersonListAnchor = FirstPerson(PersonListAnchor);
+        for (;;) {
+            TPerson* a = PersonListAnchor;
+            int r = ComparePersonsByNameAndDate(ListKeyName(a), a, name, person);
+            if (r == 0)
+                r = CompareLocaleNoCase(a->GetGivenNames(), person->GetGivenNames());
+            if (r < 0) {
+                if (a->Next) {
+                    PersonListAnchor = a->Next;
+                    continue;
+                }
+                a->Next = person;
+                person->Prev = a;
+                person->Next = nullptr;
+                break;
+            }
+            TPerson* b = a->Prev;
+            if (b)
+                b->Next = person;
+            person->Prev = b;
+            a->Prev = person;
+            person->Next = a;
+            break;
+        }
+    }
+    if (PersonListHooks.ListedPersonInserted)
+        PersonListHooks.ListedPersonInserted(person);
+    SetDataModified(true);
+}
+
+bool SortPersonListEx(bool showProgress, int passes)
+{
+    if (showProgress)
+        Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
+    // One collation key per person, made once: the sort then compares bytes.
+    struct Entry {
+        QCollatorSortKey name;
+        QString date;
+        TPerson* person;
+    };
+    std::vector<Entry> entries;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        const QString date = p->GetBirthOrChristeningDate();
+        entries.push_back({LocaleSortKey(ListKeyName(p)), date.isEmpty() ? QString() : DateKey(date), p});
+        if (showProgress) {
+            Ui().ProgressSetPass(1, passes);
+            Ui().ProgressSetPosition(p->WorkNumber);
+        }
+    }
+    // Stable: persons equal in name and date keep their order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int r = a.name.compare(b.name);
+        if (r != 0)
+            return r < 0;
+        return a.date < b.date;
+    });
+    if (showProgress)
+        Ui().ProgressSetTotal(qint64(entries.size()));
+    TPerson* anchor = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TPerson* p = entries[i].person;
+        if (showProgress) {
+            Ui().ProgressSetPass(2, passes);
+            Ui().ProgressSetPosition(qint64(i));
+        }
+        if (!anchor) {
+            p->Prev = nullptr;
+        } else {
+            anchor->Next = p;
+            p->Prev = anchor;
+        }
+        anchor = p;
+    }
+    if (anchor)
+        anchor->Next = nullptr;
+    PersonListAnchor = anchor;
+    return false;
+}
+
+bool SortPersonList(bool showProgress) { return SortPersonListEx(showProgress, 2); }
+
+bool SortPersonListSilently() { return SortPersonList(false); }
+
+// ---- selection ----------------------------------------------------------------------------
+
+namespace {
+
+TSelectionNode* NewSelectionNode(TPerson* person, TSelectionNode* prev)
+{
+    auto* node = static_cast<TSelectionNode*>(SafeMalloc(sizeof(TSelectionNode)));
+    if (!node)
+        return nullptr;
+    node->Person = person;
+    node->Next = nullptr;
+    node->Prev = prev;
+    return node;
+}
+
+TSelectionNode* FirstNode(TSelectionNode* node)
+{
+    while (node && node->Prev)
+        node = node->Prev;
+    return node;
+}
+
+}  // namespace
+
+TSelectionNode* AddToPersonSelection(TSelectionNode* node, TPerson* person, bool allowDuplicates)
+{
+    if (!node)
+        return NewSelectionNode(person, nullptr);
+    node = FirstNode(node);
+    while (node->Next && (node->Person != person || allowDuplicates))
+        node = node->Next;
+    if (node->Person == person && !allowDuplicates)
+        return node;
+    if (node->Person && node->Person->IsBlank()) {
+        node->Person = person;
+        return node;
+    }
+    TSelectionNode* added = NewSelectionNode(person, node);
+    if (!added)
+        return node;  // no memory: the selection stays as it was
+    node->Next = added;
+    return added;
+}
+
+void ClearPersonSelection()
+{
+    TSelectionNode* node = FirstNode(PersonSelection);
+    while (node) {
+        TSelectionNode* next = node->Next;
+        SafeFree(node);
+        node = next;
+    }
+    PersonSelection = nullptr;
+}
+
+int CountPersonSelection()
+{
+    int n = 0;
+    for (TSelectionNode* node = FirstNode(PersonSelection); node; node = node->Next)
+        if (node->Person)
+            ++n;
+    return n;
+}
+
+// ---- modification state ----------------------------------------------------------------------
+
+bool SetDataModified(bool b)
+{
+    if (b && !DataModified) {
+        DataModified = true;
+        if (PersonListHooks.UpdateCaption)
+            PersonListHooks.UpdateCaption();
+    }
+    if (b)
+        ChangedSinceRecovery = true;
+    MarkSelectionWindowsStale(b);
+    return b;
+}
+
+void ClearDataModified()
+{
+    ChangedSinceRecovery = false;
+    DataModified = false;
+    DeletedSinceSave = 0;
+    if (PersonListHooks.ResetPersonSelectionList)
+        PersonListHooks.ResetPersonSelectionList();
+}
+
+bool MarkSelectionWindowsStale(bool b)
+{
+    SelectionWindowsStale = SelectionWindowsStale || b;
+    return b;
+}
+
+// ---- closing the data -------------------------------------------------------------------------
+
+void ClearAllData()
+{
+    FreeingAll = true;
+    if (PersonListHooks.ClearNaviCache)
+        PersonListHooks.ClearNaviCache();
+    if (PersonListHooks.StopInternetSearch)
+        PersonListHooks.StopInternetSearch();
+    WatchList.clear();
+    if (AllData) {
+        AllData->FreeAll();
+        FreeingAll = true;  // FreeAll ends its own freeing state
+    }
+    PersonListAnchor = nullptr;
+    ClearDataModified();
+    if (PersonListHooks.ResetSelectionLists)
+        PersonListHooks.ResetSelectionLists();
+    if (PersonListHooks.ClearSourceManagerRecord)
+        PersonListHooks.ClearSourceManagerRecord();
+    for (TPerson*& p : RememberedPersons)
+        p = nullptr;
+    CurrentPerson = nullptr;
+    if (PersonListHooks.ClearInternetHits)
+        PersonListHooks.ClearInternetHits();
+    if (PersonListHooks.ClearHistoryWindow)
+        PersonListHooks.ClearHistoryWindow();
+    if (PersonListHooks.ClearListFilters)
+        PersonListHooks.ClearListFilters();
+    // No program-wide person pointer may outlive the persons.
+    ClearPersonSelection();
+    StartPerson = nullptr;
+    ColorRootPerson = nullptr;
+    HistoryBack.clear();
+    HistoryForward.clear();
+    NotifyDataCleared();
+    FreeingAll = false;
+}
+
+// ---- keeping non-owning person pointers in step ------------------------------------------------
+
+int AddPersonObserver(TPersonObserver observer)
+{
+    static int nextId = 1;
+    const int id = nextId++;
+    Observers().emplace(id, std::move(observer));
+    return id;
+}
+
+void RemovePersonObserver(int id) { Observers().erase(id); }
+
+void NotifyPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement)
+{
+    if (!removed)
+        return;
+    if (CurrentPerson == removed)
+        CurrentPerson = replacement;
+    for (TPerson*& p : RememberedPersons)
+        if (p == removed)
+            p = replacement;
+    if (StartPerson == removed) {
+        StartPerson = replacement;
+        if (!replacement)
+            StartPersonKind = 1;
+    }
+    if (ColorRootPerson == removed)
+        ColorRootPerson = replacement;
+    UpdateHistory(HistoryBack, removed, replacement);
+    UpdateHistory(HistoryForward, removed, replacement);
+    for (qsizetype i = WatchList.size() - 1; i >= 0; --i) {
+        if (WatchList[i] != removed)
+            continue;
+        if (replacement && !WatchList.contains(replacement))
+            WatchList[i] = replacement;
+        else
+            WatchList.removeAt(i);
+    }
+    for (TSelectionNode* node = FirstNode(PersonSelection); node; node = node->Next)
+        if (node->Person == removed)
+            node->Person = replacement;
+    // Observers may register or leave while they are told.
+    std::vector<TPersonObserver> observers;
+    for (const auto& [id, o] : Observers())
+        observers.push_back(o);
+    for (const TPersonObserver& o : observers)
+        if (o.PersonRemovedOrReplaced)
+            o.PersonRemovedOrReplaced(removed, replacement);
+}
+
+void NotifyDataCleared()
+{
+    std::vector<TPersonObserver> observers;
+    for (const auto& [id, o] : Observers())
+        observers.push_back(o);
+    for (const TPersonObserver& o : observers)
+        if (o.DataCleared)
+            o.DataCleared();
+}
+
+}  // namespace wzk

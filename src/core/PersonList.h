@@ -1,0 +1,119 @@
+#pragma once
+// The person list: all persons of the open data in one doubly linked list in
+// name order (the list name's sort form without regard to letter case by the
+// user's locale, then the birth date, else the christening date).  Every
+// walk over all persons is FirstPerson(PersonListAnchor) followed by
+// TPerson::GetNext until null; an empty list means that no data is loaded.
+//
+// Also here: the scratch selection of persons, the modified state of the
+// data, closing all data, and the one notification that keeps non-owning
+// person pointers of the whole program in step when a person is removed or
+// replaced and when all data is cleared.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace wzk {
+
+class TPerson;
+class TMyData;
+
+// ---- program-wide values -------------------------------------------------------
+extern TPerson* PersonListAnchor;        // any person of the list; null without data
+extern bool DataModified;                // changes not yet saved
+extern bool ChangedSinceRecovery;        // changes since the last recovery copy
+extern qint32 DeletedSinceSave;          // persons deleted since the last read or save
+extern TPerson* CurrentPerson;           // the person the main window shows
+extern QList<TPerson*> WatchList;        // the watch list (persons not owned)
+
+// Program-wide person pointers of the windows, kept in step by the
+// notification below.
+extern TPerson* StartPerson;             // the data's start person
+extern int StartPersonKind;              // how the start person is chosen; 1 after its person was removed
+extern TPerson* ColorRootPerson;         // reference person of the lineage colouring
+struct THistoryEntry {
+    QString Text;
+    TPerson* Person = nullptr;
+};
+extern QList<THistoryEntry> HistoryBack;     // the navigator's back history
+extern QList<THistoryEntry> HistoryForward;  // and its forward history
+
+// ---- walking and numbering ----------------------------------------------------------
+TPerson* FirstPerson(TPerson* anchor);
+TPerson* LastPerson(TPerson* anchor);
+int CountListedPersons(TPerson* anchor);
+// Numbers the persons 0, 1, 2 ... in WorkNumber; returns their count.
+int NumberPersons(TPerson* anchor);
+TPerson* PersonByNumber(TPerson* anchor, int n);
+void SetPersonNumbers(int value);
+void ResetPersonNumbers();
+void ResetPersonWorkFields();
+
+// ---- order ----------------------------------------------------------------------------
+// -1, 0 or 1 by the names (locale, case ignored), then the birth or
+// christening date.
+int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString& name2, TPerson* p2);
+// Links a new person into the list at its place and marks the data modified.
+void InsertPersonSorted(TPerson* person);
+// Re-sorts the whole list (stable; one collation key per person); returns
+// false, and does not mark the data modified.
+bool SortPersonListEx(bool showProgress, int passes);
+bool SortPersonList(bool showProgress);
+bool SortPersonListSilently();
+
+// ---- selection --------------------------------------------------------------------------
+// A node of the scratch selection list; the selection owns no person.
+struct TSelectionNode {
+    TPerson* Person;
+    TSelectionNode* Next;
+    TSelectionNode* Prev;
+};
+extern TSelectionNode* PersonSelection;
+TSelectionNode* AddToPersonSelection(TSelectionNode* node, TPerson* person, bool allowDuplicates);
+void ClearPersonSelection();
+int CountPersonSelection();
+
+// ---- modification state ---------------------------------------------------------------
+bool SetDataModified(bool b);
+void ClearDataModified();
+bool MarkSelectionWindowsStale(bool b);
+
+// ---- closing the data --------------------------------------------------------------------
+void ClearAllData();
+
+// ---- keeping non-owning person pointers in step --------------------------------------------
+// Every holder of person pointers that it does not own (windows, histories,
+// hit lists, caches) registers here once.  PersonRemovedOrReplaced runs
+// before a person leaves, with the replacement or null; DataCleared runs when
+// all data is freed.
+struct TPersonObserver {
+    std::function<void(TPerson* removed, TPerson* replacement)> PersonRemovedOrReplaced;
+    std::function<void()> DataCleared;
+};
+int AddPersonObserver(TPersonObserver observer);
+void RemovePersonObserver(int id);
+void NotifyPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement);
+void NotifyDataCleared();
+
+// Services of the windows that the list operations call; each may be null
+// (the windows install them when they exist).
+struct TPersonListHooks {
+    void (*UpdateCaption)() = nullptr;                   // main window: caption and save state
+    void (*ClearNaviCache)() = nullptr;                  // main window: navigator boxes
+    void (*StopInternetSearch)() = nullptr;              // background record matching
+    void (*ListedPersonInserted)(TPerson* person) = nullptr;  // go-to dialog
+    void (*ResetSelectionLists)() = nullptr;             // person selection, go-to and choice dialogs
+    void (*ResetPersonSelectionList)() = nullptr;        // person selection dialog alone
+    void (*ClearSourceManagerRecord)() = nullptr;        // source manager
+    void (*ClearListFilters)() = nullptr;                // list options: birth-name, place, event filters
+    void (*ClearHistoryWindow)() = nullptr;              // change history window
+    void (*ClearInternetHits)() = nullptr;               // online search window
+};
+extern TPersonListHooks PersonListHooks;
+// The needs-refresh flags of the person selection, person choice and
+// history windows.
+extern bool SelectionWindowsStale;
+
+}  // namespace wzk

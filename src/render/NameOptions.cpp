@@ -1,0 +1,7 @@
+#include "render/NameOptions.h"
+
+namespace wzk {
+
+TNameOptions NameOptions;
+
+}  // namespace wzk

@@ -1,0 +1,272 @@
+#include "render/PersonNames.h"
+
+#include "core/Family.h"
+#include "core/Person.h"
+#include "render/NameOptions.h"
+
+#include "common/TextCompare.h"
+#include "common/TextLines.h"
+
+namespace wzk {
+
+namespace {
+
+QString Upper(const QString& s) { return LocaleUpperCase(s); }
+
+struct NameParts {
+    QString given;
+    QString callName;
+    QString surname;
+    QString surnamePrefix;
+    QString prefix;
+    QString title;
+    QString suffix;
+    QString married;   // typed married name included
+};
+
+NameParts ReadParts(const TPerson* p)
+{
+    NameParts n;
+    const TMyData* name = p->Data->FindChild(u"NAME");
+    if (name) {
+        n.given = name->GetValueByPath(u"GIVN");
+        n.surname = name->GetValueByPath(u"SURN");
+        n.surnamePrefix = name->GetValueByPath(u"SPFX");
+        n.prefix = name->GetValueByPath(u"NPFX");
+        n.suffix = name->GetValueByPath(u"NSFX");
+        n.married = GetMarriedNameEx(name, true);
+    }
+    n.title = p->Data->GetValueByPath(u"TITL");
+    return n;
+}
+
+QString RecordNumber(const TPerson* p)
+{
+    QString number;
+    switch (NameOptions.NoAfterName2) {
+    case 1: {
+        number = p->Data->GetValueByPath(u"RIN");
+        if (NameOptions.ShortenRINs) {
+            const qsizetype colon = number.indexOf(u':');
+            number = (colon >= 0 ? number.mid(colon + 1) : number).trimmed();
+        }
+        break;
+    }
+    case 2:
+        number = p->Data->GetValueByPath(u"REFN");
+        break;
+    case 3:
+        number = p->XrefId;
+        if (NameOptions.ShortenRINs)
+            number.remove(u'@');
+        break;
+    default:
+        break;
+    }
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : u'[' + number + u']';
+}
+
+// Surname, married-name flag and the birth-name part by FamilyNameMode.
+void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirthName, QString& surname,
+                  QString& surnamePrefix, QString& birthPart)
+{
+    const QString ownSurname = surnameText.isEmpty() ? n.surname : surnameText;
+    surnamePrefix = n.surnamePrefix;
+    birthPart.clear();
+    bool hasMarried = false;
+    if (NameOptions.FamilyNameMode == 1 || NameOptions.FamilyNameMode == 2) {
+        surname = n.married.trimmed();
+        hasMarried = !surname.isEmpty();
+        if (!hasMarried)
+            surname = ownSurname;
+    } else {
+        surname = ownSurname;
+    }
+    if (NameOptions.FNUppercase)
+        surname = Upper(surname);
+    if (NameOptions.FamilyNameMode == 2 && hasMarried) {
+        QString joined = JoinWithSpace(n.surnamePrefix, ownSurname);
+        if (upperBirthName && NameOptions.FNUppercase)
+            joined = Upper(joined);
+        if (!ownSurname.isEmpty() && !SameLocaleNoCase(joined, surname)) {
+            birthPart = JoinWithSpace(NameOptions.Geburtsname, joined);
+            surnamePrefix.clear();
+        }
+    }
+}
+
+}  // namespace
+
+QString GetCallName(const TPerson* person)
+{
+    if (!person)
+        return QString();
+    const TMyData* name = person->Data->FindChild(u"NAME");
+    if (!name)
+        return QString();
+    if (name->HasPath(u"_RUFNAME"))
+        return name->GetValueByPath(u"_RUFNAME");
+    return name->GetValueByPath(u"_GERN");
+}
+
+QString GetCallNameOrFirstGiven(const TPerson* person)
+{
+    const QString call = GetCallName(person);
+    if (!call.isEmpty() || !person)
+        return call;
+    const QString given = person->GetGivenNames();
+    const qsizetype blank = given.indexOf(u' ');
+    return blank >= 0 ? given.left(blank) : given;
+}
+
+QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortForm)
+{
+    if (!person)
+        return sortForm ? QString() : QStringLiteral("...");
+    const NameParts n = ReadParts(person);
+    const QString given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
+    const QString prefix = sortForm ? QString() : n.prefix;
+    QString surname, surnamePrefix, birthPart;
+    SurnameParts(n, QString(), false, surname, surnamePrefix, birthPart);
+    QString result;
+    if (sortForm) {
+        result = JoinWithComma(JoinWithSpace(surname, birthPart), given);
+        return result;
+    }
+    result = JoinWithComma(JoinWithSpace(surname, birthPart), surnamePrefix);
+    result = JoinWithComma(result, given);
+    result = JoinWithComma(result, prefix);
+    result = JoinWithComma(result, n.suffix);
+    result = JoinWithSpace(result, RecordNumber(person));
+    return result.isEmpty() ? QStringLiteral("...") : result;
+}
+
+QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surnameText,
+                               bool callNameOnly, bool withTitle, bool forOutput)
+{
+    if (!person)
+        return QStringLiteral("...");
+    const NameParts n = ReadParts(person);
+    QString given;
+    if (callNameOnly) {
+        given = GetCallNameOrFirstGiven(person);
+    } else {
+        given = givenNames.isEmpty() ? n.given : givenNames;
+        if (forOutput) {
+            const QString call = GetCallName(person);
+            const qsizetype at = call.isEmpty() ? -1 : given.indexOf(call);
+            if (at >= 0)
+                given = given.left(at) + QChar(5) + call + QChar(6) + given.mid(at + call.size());
+        }
+    }
+    const QString prefix = withTitle ? (n.prefix.isEmpty() ? n.title : n.prefix) : QString();
+    QString surname, surnamePrefix, birthPart;
+    SurnameParts(n, surnameText, true, surname, surnamePrefix, birthPart);
+    const QString number = (!forOutput || NameOptions.NumInOutputs) ? RecordNumber(person) : QString();
+    QString result = JoinWithSpace(birthPart, JoinWithSpace(n.suffix, number));
+    result = JoinWithSpace(surname, result);
+    result = JoinWithSpace(surnamePrefix, result);
+    result = JoinWithSpace(given, result);
+    result = JoinWithSpace(prefix, result);
+    return result.isEmpty() ? QStringLiteral("...") : result;
+}
+
+QString GetPersonListNameOpt(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonListName(person, callNameOnly, false);
+}
+
+QString GetPersonListName(const TPerson* person) { return GetPersonListNameOpt(person, false); }
+
+QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), callNameOnly, true, false);
+}
+
+QString GetPersonDisplayName(const TPerson* person)
+{
+    return GetPersonDisplayNameOpt(person, NameOptions.RufnameOnly);
+}
+
+QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
+{
+    if (!givenNamesOnly)
+        return GetPersonDisplayName(person);
+    if (!person)
+        return QStringLiteral("...");
+    const QString text = NameOptions.RufnameOnly
+                             ? GetCallNameOrFirstGiven(person)
+                             : JoinWithSpace(person->GetGivenNames(), person->GetValueByPath(u"NAME.NSFX"));
+    return text.isEmpty() ? QStringLiteral("...") : text;
+}
+
+QString GetPersonShortName(const TPerson* person)
+{
+    return GetPersonShortNameOpt(person, NameOptions.NoSurname3);
+}
+
+QString GetTypeDisplayText(const TMyData* node)
+{
+    if (!node)
+        return QString();
+    const TMyData* type = node->GetTag() == u"TYPE" ? node : node->FindChild(u"TYPE");
+    return type ? type->GetValue() : QString();
+}
+
+namespace {
+
+bool SameNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool IsNotMarriedWord(const QString& v)
+{
+    return SameNoCase(v, u"NOT MARRIED") || SameNoCase(v, u"NOT_MARRIED");
+}
+
+bool MarrHasContent(const TMyData* marr)
+{
+    return marr && (!LacksDateAndPlace(marr) || !marr->GetValue().isEmpty());
+}
+
+}  // namespace
+
+bool IsMarriedFamily(const TMyData* node)
+{
+    if (!node)
+        return false;
+    const TMyData* marr = node->GetTag() == u"MARR" ? node : node->FindChild(u"MARR");
+    if (MarrHasContent(marr)) {
+        if (SameNoCase(marr->GetValue(), u"N"))
+            return false;
+        if (SameNoCase(marr->GetValue(), u"Y"))
+            return true;
+        if (IsNotMarriedWord(marr->GetValueByPath(u"DATE")) || IsNotMarriedWord(marr->GetValueByPath(u"TYPE")))
+            return false;
+        return true;
+    }
+    if (SameNoCase(node->GetValueByPath(u"_MARR"), u"N"))
+        return false;
+    const QString stat = node->GetValueByPath(u"_STAT");
+    if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+        return false;
+    if (SameNoCase(stat, u"MARRIED"))
+        return true;
+    return false;
+}
+
+bool IsNotMarriedFamily(const TMyData* family)
+{
+    if (!family)
+        return false;
+    const TMyData* marr = family->FindChild(u"MARR");
+    if (!MarrHasContent(marr)) {
+        const QString stat = family->GetValueByPath(u"_STAT");
+        if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+            return true;
+        if (SameNoCase(family->GetValueByPath(u"_MARR"), u"N"))
+            return true;
+    }
+    return !marr || IsEmpty(marr);
+}
+
+}  // namespace wzk
