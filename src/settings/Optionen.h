@@ -32,6 +32,8 @@ struct TWindowBounds {
     bool operator==(const TWindowBounds&) const = default;
 };
 
+// The interface language (Allgemein/LangName, LangID) is the language
+// service's UiLangName()/UiLangID(); the store saves it from there.
 // Colours are Windows colour values 0x00BBGGRR held in an int.
 struct TOptions {
     // --- Textbausteine: short signs of lists and plain outputs
@@ -236,8 +238,6 @@ struct TOptions {
     // --- Allgemein: start and program-wide behaviour
     bool ShowWelcomePage = false, OpenLastUsed = false;
     QString LastFileName;
-    QString LangName;
-    int LangID = 0;
     bool AutoCheckUpdates = false;
     int LastUpdateCheck = 0;
     QString LastKnownVersion;
