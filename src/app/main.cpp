@@ -1,3 +1,8 @@
+#include "core/TagInfo.h"
+#include "fileio/TagNames.h"
+#include "services/Language.h"
+#include "services/ui/WidgetUi.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -5,9 +10,19 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wurzelkorb"));
+
+    // Messages, questions and progress from here on go to the program's windows.
+    wzk::InstallWidgetUserInterface();
+    wzk::ActivateInterfaceLanguage();
+    wzk::LoadQtTranslations();
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Wurzelkorb"));
     window.resize(1024, 720);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    wzk::FreeLanguageLists();
+    wzk::FreeTagNames();
+    wzk::FreeTagInfo();
+    return result;
 }

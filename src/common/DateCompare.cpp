@@ -1,6 +1,7 @@
 #include "common/DateCompare.h"
 
 #include "common/Clock.h"
+#include "core/DateTexts.h"
 
 #include <cstdlib>
 
@@ -33,6 +34,14 @@ bool IsDateLater(int day1, int month1, int year1, int day2, int month2, int year
 bool IsDateLaterOrEqual(int day1, int month1, int year1, int day2, int month2, int year2)
 {
     return IsDateLaterCore(day1, month1, year1, day2, month2, year2, true);
+}
+
+bool IsDateTextLater(const QString& text1, const QString& text2)
+{
+    int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
+    ParseDate(text1, d1, m1, y1);
+    ParseDate(text2, d2, m2, y2);
+    return IsDateLater(d1, m1, y1, d2, m2, y2);
 }
 
 int YearsBetween(int day1, int month1, int year1, int day2, int month2, int year2)

@@ -22,18 +22,17 @@ QString JoinSpace(const QString& a, const QString& b)
 }
 
 struct KeywordRule {
-    const char16_t* word;
+    QStringView word;
     DateKeyword key;
 };
 // Tested in this order at the start of the text.
-const KeywordRule kRules[] = {{u"ABT", DateKeyword::Abt},   {u"BET", DateKeyword::Bet}, {u"EST", DateKeyword::Est},
+constexpr KeywordRule kRules[] = {{u"ABT", DateKeyword::Abt},   {u"BET", DateKeyword::Bet}, {u"EST", DateKeyword::Est},
                               {u"CAL", DateKeyword::Cal},   {u"BEF", DateKeyword::Bef}, {u"AFT", DateKeyword::Aft},
                               {u"FROM", DateKeyword::From}, {u"TO", DateKeyword::To},   {u"INT", DateKeyword::Int}};
 
-qsizetype FindFirstOf(const QString& text, std::initializer_list<const char16_t*> separators, qsizetype* length)
+qsizetype FindFirstOf(const QString& text, std::initializer_list<QStringView> separators, qsizetype* length)
 {
-    for (const char16_t* s : separators) {
-        const QStringView sep(s);
+    for (QStringView sep : separators) {
         const qsizetype pos = text.indexOf(sep);
         if (pos >= 0) {
             *length = sep.size();
@@ -100,7 +99,7 @@ QString ConvertCore(const QString& text)
     QString join;
     bool hasSecond = false;
     for (const KeywordRule& rule : kRules) {
-        const QStringView word(rule.word);
+        const QStringView word = rule.word;
         if (!QStringView(t).startsWith(word, Qt::CaseInsensitive))
             continue;
         prefix = JoinSpace(prefix, CurrentDateKeywords().Word(rule.key));

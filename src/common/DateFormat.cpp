@@ -99,7 +99,7 @@ int CountDelimitedParts(const QString& text, QChar separator)
     return int(text.count(separator)) + 1;
 }
 
-char DateFieldKind(const QString& field)
+char DateFieldKind(QStringView field)
 {
     for (QChar c : field) {
         if (c == u' ')
@@ -190,10 +190,10 @@ QString FormatDateParts(int year, int month, int day)
         return FormatDateByPattern(year, month, day, pattern, sep);
 
     QString result;
-    const QStringList fields = pattern.split(sep);
+    const QList<QStringView> fields = QStringView(pattern).split(sep);
     const qsizetype count = CountDelimitedParts(pattern, sep);
     for (qsizetype i = 0; i < count; ++i) {
-        const QString& field = fields.at(i);
+        const QStringView field = fields.at(i);
         if (field.isEmpty())
             continue;
         QString value;
@@ -218,7 +218,7 @@ bool TryStrToDate(const QString& text, const QString& pattern, QChar separator, 
 {
     // Order of the fields as the pattern gives them.
     QByteArray order;
-    for (const QString& field : pattern.split(separator)) {
+    for (QStringView field : QStringView(pattern).split(separator)) {
         const char kind = DateFieldKind(field);
         if (kind && !order.contains(kind))
             order += kind;

@@ -14,6 +14,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace wzk {
 
@@ -59,7 +60,7 @@ QString NormalizeDateFormatPattern(const QString& pattern, QChar separator);
 
 // Kind of a pattern field by its first letter: 'd' day, 'm' month, 'y' year,
 // 0 other.  Blanks before the letter are skipped.
-char DateFieldKind(const QString& field);
+char DateFieldKind(QStringView field);
 
 // The known parts (greater than 0) in the order of the program date format.
 QString FormatDateParts(int year, int month, int day);

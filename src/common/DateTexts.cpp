@@ -1,6 +1,7 @@
 #include "common/DateTexts.h"
 
 #include "common/DateValues.h"
+#include "services/Language.h"
 
 namespace wzk {
 namespace {
@@ -17,7 +18,7 @@ const StatusKey kStatusKeys[] = {{u"CANCELLED", u"Cancelled"},
 
 }  // namespace
 
-QString DateText(const QString& key) { return key; }
+QString DateText(const QString& key) { return TranslateKey(key); }
 
 QString DisplayStatusWord(const QString& stored)
 {
@@ -30,6 +31,10 @@ QString DisplayStatusWord(const QString& stored)
 
 QString StatusWordFromDisplay(const QString& shown)
 {
+    for (QChar c : shown) {
+        if (c.isDigit())
+            return {};
+    }
     const QString t = shown.trimmed();
     if (IsDateStatusWord(t))
         return t.toUpper();

@@ -11,24 +11,24 @@ using namespace datewords;
 
 namespace {
 
-const char16_t* const kGregorianMonths[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+constexpr QStringView kGregorianMonths[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
                                             u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
-const char16_t* const kHebrewMonths[] = {u"TSH", u"CSH", u"KSL", u"TVT", u"SHV", u"ADR", u"ADS",
+constexpr QStringView kHebrewMonths[] = {u"TSH", u"CSH", u"KSL", u"TVT", u"SHV", u"ADR", u"ADS",
                                          u"NSN", u"IYR", u"SVN", u"TMZ", u"AAV", u"ELL"};
-const char16_t* const kFrenchMonths[] = {u"VEND", u"BRUM", u"FRIM", u"NIVO", u"PLUV", u"VENT", u"GERM",
+constexpr QStringView kFrenchMonths[] = {u"VEND", u"BRUM", u"FRIM", u"NIVO", u"PLUV", u"VENT", u"GERM",
                                          u"FLOR", u"PRAI", u"MESS", u"THER", u"FRUC", u"COMP"};
-const char16_t* const kEnglishMonthNames[] = {u"January", u"February", u"March",     u"April",
+constexpr QStringView kEnglishMonthNames[] = {u"January", u"February", u"March",     u"April",
                                               u"May",     u"June",     u"July",      u"August",
                                               u"September", u"October", u"November", u"December"};
-const char16_t* const kStatusWords[] = {u"CANCELLED", u"CHILD",     u"CLEARED",     u"COMPLETED",
+constexpr QStringView kStatusWords[] = {u"CANCELLED", u"CHILD",     u"CLEARED",     u"COMPLETED",
                                         u"DECEASED",  u"DEAD",      u"INFANT",      u"NOT MARRIED",
                                         u"QUALIFIED", u"STILLBORN", u"UNCLEARED"};
 
 struct Escape {
-    const char16_t* word;
+    QStringView word;
     int calendar;
 };
-const Escape kEscapes[] = {{u"@#DGREGORIAN@", kCalendarGregorian}, {u"@#DJULIAN@", kCalendarJulian},
+constexpr Escape kEscapes[] = {{u"@#DGREGORIAN@", kCalendarGregorian}, {u"@#DJULIAN@", kCalendarJulian},
                            {u"@#DHEBREW@", kCalendarHebrew},       {u"@#DROMAN@", kCalendarRoman},
                            {u"@#DUNKNOWN@", kCalendarUnknown},     {u"@#DFRENCHR@", kCalendarFrench},
                            {u"@#DFRENCH R@", kCalendarFrench}};
@@ -87,7 +87,7 @@ qsizetype CalendarEscapeAt(QStringView text, int* calendar)
     if (!text.startsWith(u"@#"))
         return 0;
     for (const Escape& e : kEscapes) {
-        const QStringView word(e.word);
+        const QStringView word = e.word;
         if (text.size() >= word.size() && Same(text.left(word.size()), word)
             && (text.size() == word.size() || text.at(word.size()).unicode() <= 0x20)) {
             if (calendar)
@@ -133,7 +133,7 @@ int GetMonthNumber(QStringView token, int calendar)
             const QString& name = names.at(m);
             if (Same(token, name) || Same(token, QStringView(name).left(3)))
                 return int(m + 1);
-            const QStringView english(kEnglishMonthNames[m]);
+            const QStringView english = kEnglishMonthNames[m];
             if (Same(token, english) || Same(token, english.left(3)))
                 return int(m + 1);
         }
@@ -164,11 +164,11 @@ QString GedcomMonthToken(int month, int calendar)
     switch (calendar) {
     case kCalendarGregorian:
     case kCalendarJulian:
-        return month >= 1 && month <= 12 ? QString::fromUtf16(kGregorianMonths[month - 1]) : QString();
+        return month >= 1 && month <= 12 ? kGregorianMonths[month - 1].toString() : QString();
     case kCalendarHebrew:
-        return month >= 1 && month <= 13 ? QString::fromUtf16(kHebrewMonths[month - 1]) : QString();
+        return month >= 1 && month <= 13 ? kHebrewMonths[month - 1].toString() : QString();
     case kCalendarFrench:
-        return month >= 1 && month <= 13 ? QString::fromUtf16(kFrenchMonths[month - 1]) : QString();
+        return month >= 1 && month <= 13 ? kFrenchMonths[month - 1].toString() : QString();
     default:
         return {};
     }
@@ -176,7 +176,7 @@ QString GedcomMonthToken(int month, int calendar)
 
 bool IsDateStatusWord(QStringView text)
 {
-    for (const char16_t* word : kStatusWords) {
+    for (QStringView word : kStatusWords) {
         if (Same(text, word))
             return true;
     }

@@ -29,7 +29,6 @@ inline WordList Split(QStringView text)
 }
 
 inline bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-inline bool Same(QStringView a, const char16_t* b) { return a.compare(QStringView(b), Qt::CaseInsensitive) == 0; }
 
 inline bool IsNumber(QStringView w)
 {

@@ -41,6 +41,11 @@ int CountLeadingXs(const QString& text);
 
 // ---- letter case ----
 
+// Lower-cased, with the first character and every character after one below
+// "A" (blank, dot, hyphen, apostrophe, digit...) upper-cased: "o'brien-smith"
+// gives "O'Brien-Smith".  Marks the open data modified when that changed the
+// text.
+QString CapitalizeWords(const QString& text);
 // First character ASCII upper-cased, the rest unchanged.
 QString CapitalizeFirst(const QString& text);
 // ASCII lower-cased, every "/" replaced by the given character.

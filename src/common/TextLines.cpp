@@ -3,6 +3,8 @@
 #include "common/StringList.h"
 #include "common/TextCompare.h"
 #include "common/TextUtils.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
 
 namespace wzk {
 namespace {
@@ -103,6 +105,16 @@ QString JoinLines(const QString& text, const QString& separator)
 
 QString JoinLinesComma(const QString& text) { return JoinLines(text, QStringLiteral(", ")); }
 
+QString ReplaceNewlinesIfOption(const QString& text)
+{
+    return Options().ReplaceNewlines ? JoinLinesComma(text) : text;
+}
+
+QString ReplaceNewlinesIfOptionWith(const QString& text, const QString& separator)
+{
+    return Options().ReplaceNewlines ? JoinLines(text, separator) : text;
+}
+
 QString RemoveTrailingLineBreak(const QString& text)
 {
     if (text.size() > 1 && text.endsWith(QStringLiteral("\r\n")))
@@ -143,6 +155,29 @@ QString AbbreviateMiddle(const QString& text, int maxLength)
         return t.left(head) + QStringLiteral("...") + t.right(tail);
     }
     return t.left(1) + QStringLiteral("...") + t.right(1);
+}
+
+QString ReplaceAllText(const QString& text, const QString& searched, const QString& replacement)
+{
+    if (text.isEmpty() || searched.isEmpty())
+        return text;
+    if (Options().UpperLowerCase) {
+        QString t = text;
+        return t.replace(searched, replacement, Qt::CaseSensitive);
+    }
+    // Upper-casing keeps every position, so hits in the upper-cased text
+    // mark the parts of the original to replace.
+    const QString hay = LocaleUpperCase(text);
+    const QString needle = LocaleUpperCase(searched);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype p = hay.indexOf(needle); p >= 0; p = hay.indexOf(needle, from)) {
+        out += QStringView(text).mid(from, p - from);
+        out += replacement;
+        from = p + needle.size();
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 QString ReplaceAllExact(const QString& text, const QString& searched, const QString& replacement)
@@ -192,6 +227,13 @@ QString JoinWithComma(const QString& first, const QString& second) { return Join
 QString JoinWithSemicolon(const QString& first, const QString& second)
 {
     return JoinWithMark(first, second, u';');
+}
+
+QString PrefixWithKeyText(const QString& key, const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return JoinWithSpace(TranslateKey(key) + u':', text);
 }
 
 bool IsInParentheses(const QString& text)

@@ -18,6 +18,10 @@ bool IsPunctuationMark(QChar c);
 // already ends in a punctuation mark gets only the separator's rest.
 QString JoinLines(const QString& text, const QString& separator);
 QString JoinLinesComma(const QString& text);  // JoinLines with ", "
+// JoinLinesComma, or JoinLines with the separator, when the print option
+// ReplaceNewlines is on; else the text unchanged.
+QString ReplaceNewlinesIfOption(const QString& text);
+QString ReplaceNewlinesIfOptionWith(const QString& text, const QString& separator);
 // One trailing CR LF (for texts longer than one character), else one CR or LF.
 QString RemoveTrailingLineBreak(const QString& text);
 // Lines beginning with "//" dropped; the rest joined with CR LF.
@@ -27,6 +31,11 @@ QString RemoveCommentLines(const QString& text);
 QString AbbreviateMiddle(const QString& text, int maxLength);
 
 // ---- replacing ----
+
+// Every occurrence, in one pass from left to right (replaced parts are not
+// searched again).  Letter case counts only when the search option
+// UpperLowerCase is on.  An empty text or searched text changes nothing.
+QString ReplaceAllText(const QString& text, const QString& searched, const QString& replacement);
 
 // Replaces the first occurrence and searches again from the beginning until
 // the searched text no longer occurs, so "xx" by "x" shrinks every run.  A
@@ -46,6 +55,9 @@ QString JoinWithSpace(const QString& first, const QString& second);
 // nothing when either is empty or the first ends with a line break.
 QString JoinWithComma(const QString& first, const QString& second);
 QString JoinWithSemicolon(const QString& first, const QString& second);  // ";" and "; "
+// The translated key, ":" and the text ("Source: ..."); empty for an empty
+// text, without looking the key up.
+QString PrefixWithKeyText(const QString& key, const QString& text);
 
 // ---- enclosing and placeholders ----
 

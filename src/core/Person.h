@@ -286,9 +286,44 @@ public:
     int AddSiblingStub(TPerson*) { return 0; }
     int SetSiblingStub(int, TPerson*) { return 0; }
 
+    // ---- ages, living and relations (Living.cpp) --------------------------------
+    // The ancestor and descendant tests use WorkNumber as visit mark: the
+    // caller resets every person's WorkNumber to 0 before each call.
+    bool HasAncestor(TPerson* p);
+    bool HasDescendant(TPerson* p);
+    bool IsFullSiblingOf(TPerson* p);
+    // Generations above (below) the person, at most limit + 1.
+    int AncestorGenerations(int limit);
+    int AncestorGenerationsFrom(int depth, int limit);
+    int DescendantGenerations(int limit);
+    int DescendantGenerationsFrom(int depth, int limit);
+    // The person occurs among its own ancestors of the first three generations.
+    bool IsOwnNearAncestorEx(bool viaFather, bool viaMother);
+    bool IsOwnNearAncestor() { return IsOwnNearAncestorEx(true, true); }
+    // The family of the i-th FAMC line; null when the line or record is missing.
+    TMyData* GetParentFamilyN(int i) const;
+    TMyData* FindParentFamilyWith(TPerson* a, TPerson* b) const;
+    void CollectSpouses(QList<TPerson*>& list);
+
+    // Ages in full years, kUnknownAge (-99999) when the dates are missing.
+    int GetAge();
+    int GetApproximateAge();
+    int AgeAtDate(const QString& date);
+    int AgeAtDateFromChristening(const QString& date);
+    // No non-empty DEAT, BURI or CREM line, and an estimated age not above
+    // the privacy option DSmaxAlter.
+    bool IsPresumedLiving();
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingCache = -1; }
+    // False when the person cannot have been alive at the date.
+    bool CouldBeAliveAt(const QString& date);
+    // The last change: display date, ", " and time.
+    QString GetChangeDateText() const;
+    bool ImportHook() { return false; }
+
 private:
     void Init(bool registerPerson, const QString& id, bool creationDate);
-    void ApplyPlaceRule(const QString& path, const QString& value);
+    void ApplyPlaceRule(const QString& path, const QString& value, bool numbered);
     TPerson* ParentByRole(QStringView roleTag, TPerson*& cache);
     void RemoveParent(bool father, bool deleteEmptyFamily);
     void SetParent(bool father, TPerson* parent);

@@ -37,9 +37,11 @@ const QStringList& DateKeywordKeys()
 
 QString DateKeywordGedcomWord(DateKeyword key)
 {
-    if (key == DateKeyword::From2)
-        return QStringLiteral("FROM");
-    return DateKeywordKeys().at(int(key)).mid(7);
+    static const QString words[kDateKeywordCount] = {
+        QStringLiteral("ABT"), QStringLiteral("EST"), QStringLiteral("CAL"), QStringLiteral("BEF"),
+        QStringLiteral("AFT"), QStringLiteral("FROM"), QStringLiteral("AND"), QStringLiteral("TO"),
+        QStringLiteral("BET"), QStringLiteral("INT"), QStringLiteral("FROM")};
+    return words[int(key)];
 }
 
 QStringList SplitKeywordVariants(const QString& text)
@@ -81,35 +83,36 @@ DateKeywordTable DateKeywordTable::FromLanguageTexts(const std::function<QString
 
 DateKeywordTable DateKeywordTable::BuiltIn(int langId)
 {
-    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2.
+    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2; the
+    // same words as the shipped language files.
     if ((langId & 0x3FF) == 0x07) {
         static const DateKeywordTable german = MakeTable({
-            "ca., circa, etwa, ungefähr, um",
-            "geschätzt, gesch.",
-            "errechnet, berechnet, err.",
+            "ca.,circa,etwa,um",
+            "geschätzt,gesch.",
+            "errechnet,err.",
             "vor",
             "nach",
-            "von, vom",
-            "und, u.",
+            "von,vom",
+            "und",
             "bis",
-            "zw., zwischen",
-            "interpretiert, interpr.",
-            "ab, seit",
+            "zw.,zwischen",
+            "interpretiert,int.",
+            "seit,ab",
         });
         return german;
     }
     static const DateKeywordTable english = MakeTable({
-        "abt., about, ca., circa",
-        "est., estimated",
-        "cal., calculated",
-        "bef., before",
-        "aft., after",
+        "abt.,about,circa,ca.",
+        "est.,estimated",
+        "calc.,calculated",
+        "bef.,before",
+        "aft.,after",
         "from",
         "and",
-        "to",
-        "bet., between",
-        "int., interpreted",
-        "from, since",
+        "to,until",
+        "bet.,between",
+        "int.,interpreted",
+        "since,from",
     });
     return english;
 }
@@ -134,19 +137,36 @@ bool BeginsWithWord(QStringView r, QStringView v)
     return !v.isEmpty() && r.size() > v.size() && r.at(v.size()) == u' ' && Same(r.left(v.size()), v);
 }
 
-// The keyword at the start of r (the table's variants in order, then the
-// GEDCOM words themselves); -1 when there is none.  len gets the word's size.
+// Held dates keep the words of the language they were made in; after a
+// change of the interface language the words of the shipped tables still
+// read back.
+const DateKeywordTable* const* ShippedTables()
+{
+    static const DateKeywordTable german = DateKeywordTable::BuiltIn(1031);
+    static const DateKeywordTable english = DateKeywordTable::BuiltIn(1033);
+    static const DateKeywordTable* const tables[] = {&german, &english, nullptr};
+    return tables;
+}
+
+// The keyword at the start of r (the current table's variants in order, the
+// GEDCOM words themselves, then the shipped tables); -1 when there is none.
+// len gets the word's size.
 int FindKeyword(const QString& r, qsizetype& len)
 {
-    const DateKeywordTable& table = CurrentDateKeywords();
-    for (int k = 0; k < kDateKeywordCount; ++k) {
-        for (const QString& v : table.Variants(DateKeyword(k))) {
-            if (BeginsWithWord(r, v)) {
-                len = v.size();
-                return k;
+    auto inTable = [&](const DateKeywordTable& table) {
+        for (int k = 0; k < kDateKeywordCount; ++k) {
+            for (const QString& v : table.Variants(DateKeyword(k))) {
+                if (BeginsWithWord(r, v)) {
+                    len = v.size();
+                    return k;
+                }
             }
         }
-    }
+        return -1;
+    };
+    int found = inTable(CurrentDateKeywords());
+    if (found >= 0)
+        return found;
     for (int k = 0; k < kDateKeywordCount - 1; ++k) {
         const QString word = DateKeywordGedcomWord(DateKeyword(k));
         if (BeginsWithWord(r, word)) {
@@ -154,24 +174,43 @@ int FindKeyword(const QString& r, qsizetype& len)
             return k;
         }
     }
+    for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t) {
+        found = inTable(**t);
+        if (found >= 0)
+            return found;
+    }
     return -1;
 }
 
-// First occurrence of " W " for a variant W of key (then the GEDCOM word);
-// pos gets the position of the blank before W, len the size of W.
+// First occurrence of " W " for a variant W of key (the current table, the
+// GEDCOM word, the shipped tables); pos gets the position of the blank
+// before W, len the size of W.
 bool FindJoinWord(const QString& r, DateKeyword key, qsizetype& pos, qsizetype& len)
 {
-    QStringList words = CurrentDateKeywords().Variants(key);
-    words << DateKeywordGedcomWord(key);
-    for (const QString& w : words) {
+    auto find = [&](QStringView w) {
         if (w.isEmpty())
-            continue;
-        const qsizetype p = r.indexOf(u' ' + w + u' ', 0, Qt::CaseInsensitive);
-        if (p >= 0) {
-            pos = p;
-            len = w.size();
-            return true;
+            return false;
+        for (qsizetype p = r.indexOf(w, 1, Qt::CaseInsensitive); p > 0; p = r.indexOf(w, p + 1, Qt::CaseInsensitive)) {
+            if (r.at(p - 1) == u' ' && p + w.size() < r.size() && r.at(p + w.size()) == u' ') {
+                pos = p - 1;
+                len = w.size();
+                return true;
+            }
         }
+        return false;
+    };
+    auto inTable = [&](const DateKeywordTable& table) {
+        for (const QString& w : table.Variants(key)) {
+            if (find(w))
+                return true;
+        }
+        return false;
+    };
+    if (inTable(CurrentDateKeywords()) || find(DateKeywordGedcomWord(key)))
+        return true;
+    for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t) {
+        if (inTable(**t))
+            return true;
     }
     return false;
 }
@@ -232,7 +271,7 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
         const int a = RunValue(runs.at(0));
         const int b = RunValue(runs.at(1));
         bool yearFirst = false;
-        for (const QString& field : pattern.split(sep)) {
+        for (QStringView field : QStringView(pattern).split(sep)) {
             const char kind = DateFieldKind(field);
             if (kind == 'y' || kind == 'm') {
                 yearFirst = kind == 'y';
@@ -249,7 +288,7 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
                 year = b, month = a;
         }
     } else {
-        const QStringList fields = pattern.split(sep);
+        const QList<QStringView> fields = QStringView(pattern).split(sep);
         for (int i = 0; i < 3; ++i) {
             const int value = RunValue(runs.at(i));
             switch (i < fields.size() ? DateFieldKind(fields.at(i)) : 0) {

@@ -144,3 +144,15 @@ TEST(DateRoundTrip, OlderOrdersComeBackInGedcomOrder)
         EXPECT_EQ(DateKeywordsToGedcom(GedcomDateToDisplay(c.stored)), c.written) << c.stored;
     }
 }
+
+TEST(DateRoundTrip, HeldDatesOfTheFormerLanguageStillReadBack)
+{
+    test::DateScope english("dd.MM.yyyy", u'.', 1033);
+    const QStringList stored = {"ABT 1850", "BET 1850 AND 1860", "FROM 5 MAR 1850 TO 1860", "INT 1850 (guess)"};
+    QStringList held;
+    for (const QString& date : stored)
+        held << GedcomDateToDisplay(date);
+    test::DateScope german("dd.MM.yyyy", u'.', 1031);
+    for (int i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(DateKeywordsToGedcom(held.at(i)), stored.at(i)) << held.at(i).toStdString();
+}

@@ -1,5 +1,6 @@
 #include "common/DateFormat.h"
 #include "common/Numbers.h"
+#include "core/PersonList.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -79,6 +80,29 @@ TEST(Numbers, CharacterTests)
     EXPECT_EQ(CountLeadingXs(u"XX"_s), 2);
     EXPECT_EQ(CountLeadingXs(u"xx"_s), 0);
     EXPECT_EQ(CountLeadingXs(QString()), 0);
+}
+
+TEST(Numbers, CapitalizeWordsMarksDataOnlyWhenItChangesSomething)
+{
+    struct Case {
+        QString text, expected;
+        bool marks;
+    };
+    const Case cases[] = {
+        {u"RIRO-MARIA"_s, u"Riro-Maria"_s, true},
+        {u"Riro-Maria"_s, u"Riro-Maria"_s, false},
+        {QString(), QString(), false},
+        {u"o'brien-smith"_s, u"O'Brien-Smith"_s, true},
+        {u"van der berg"_s, u"Van Der Berg"_s, true},
+        {u"ÜBER_ALL [x]"_s, u"Über_all [x]"_s, true},  // "_" and "[" are not below "A"
+        {u"2te ehe"_s, u"2Te Ehe"_s, true},
+    };
+    for (const auto& c : cases) {
+        ClearDataModified();
+        EXPECT_EQ(CapitalizeWords(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(DataModified, c.marks) << c.text.toStdString();
+    }
+    ClearDataModified();
 }
 
 TEST(Numbers, LetterCase)

@@ -1,4 +1,6 @@
 #include "common/TextLines.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,47 @@ TEST(TextLines, LineBreaksAndComments)
     EXPECT_EQ(AbbreviateMiddle(u"a\tb\nc"_s, 20), u"a b c"_s);
 }
 
+namespace {
+// Sets the options for one test and puts the defaults back afterwards.
+struct OptionsScope {
+    OptionsScope() { ResetOptionsToDefaults(); }
+    ~OptionsScope() { ResetOptionsToDefaults(); }
+};
+}  // namespace
+
+TEST(TextLines, ReplaceNewlinesFollowsThePrintOption)
+{
+    OptionsScope scope;
+    const QString note = u"line one\r\nline two"_s;
+    EXPECT_EQ(ReplaceNewlinesIfOption(note), note);
+    EXPECT_EQ(ReplaceNewlinesIfOptionWith(note, u"; "_s), note);
+    Options().ReplaceNewlines = true;
+    EXPECT_EQ(ReplaceNewlinesIfOption(note), u"line one, line two"_s);
+    EXPECT_EQ(ReplaceNewlinesIfOptionWith(note, u"; "_s), u"line one; line two"_s);
+}
+
+TEST(TextLines, ReplaceAllTextFollowsTheSearchCaseOption)
+{
+    OptionsScope scope;
+    struct Case {
+        QString text, searched, replacement, anyCase, matchCase;
+    };
+    const Case cases[] = {
+        {u"Berlin, BERLIN, berlin"_s, u"BERLIN"_s, u"Bonn"_s, u"Bonn, Bonn, Bonn"_s, u"Berlin, Bonn, berlin"_s},
+        {u"Straße STRAßE"_s, u"straße"_s, u"Weg"_s, u"Weg Weg"_s, u"Straße STRAßE"_s},
+        {u"aaa"_s, u"aa"_s, u"a"_s, u"aa"_s, u"aa"_s},  // replaced parts are not searched again
+        {u"müller MÜLLER"_s, u"Müller"_s, u"X"_s, u"X X"_s, u"müller MÜLLER"_s},
+        {QString(), u"x"_s, u"y"_s, QString(), QString()},
+        {u"abc"_s, QString(), u"y"_s, u"abc"_s, u"abc"_s},
+    };
+    for (const auto& c : cases) {
+        Options().UpperLowerCase = false;
+        EXPECT_EQ(ReplaceAllText(c.text, c.searched, c.replacement), c.anyCase) << c.text.toStdString();
+        Options().UpperLowerCase = true;
+        EXPECT_EQ(ReplaceAllText(c.text, c.searched, c.replacement), c.matchCase) << c.text.toStdString();
+    }
+}
+
 TEST(TextLines, ReplaceAllExact)
 {
     struct Case {
@@ -103,6 +146,16 @@ TEST(TextLines, Joining)
         EXPECT_EQ(JoinWithComma(c.first, c.second), c.comma) << c.first.toStdString();
         EXPECT_EQ(JoinWithSemicolon(c.first, c.second), c.semicolon) << c.first.toStdString();
     }
+}
+
+TEST(TextLines, PrefixWithKeyText)
+{
+    CreateLanguageLists();
+    LoadLanguageTexts(u"German"_s);
+    EXPECT_EQ(PrefixWithKeyText(u"Protocol"_s, u" Seite 2 "_s), u"Protokoll: Seite 2"_s);
+    EXPECT_EQ(PrefixWithKeyText(u"Protocol"_s, QString()), QString());
+    EXPECT_EQ(PrefixWithKeyText(u"NoSuchKey"_s, u"x"_s), u"NoSuchKey: x"_s);
+    FreeLanguageLists();
 }
 
 TEST(TextLines, EnclosingAndPlaceholders)

@@ -1,0 +1,43 @@
+#include "services/ProtocolFile.h"
+
+#include "services/Language.h"
+
+#include <QSaveFile>
+
+namespace wzk {
+
+QString ProtocolClipboardText(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QString ProposedProtocolFileName(const QString& familyFile)
+{
+    // Family file names written elsewhere may carry backslashes.
+    const qsizetype sep = qMax(familyFile.lastIndexOf(u'/'), familyFile.lastIndexOf(u'\\'));
+    QString name = familyFile.mid(sep + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return name + QStringLiteral(" - ") + TranslateKey(QStringLiteral("Protocol")) + QStringLiteral(".txt");
+}
+
+bool WriteProtocolFile(const QString& path, const QString& title, const QStringList& lines)
+{
+    QString text = title + QStringLiteral("\r\n\r\n");
+    for (const QString& line : lines)
+        text += QStringLiteral("  ") + line + QStringLiteral("\r\n");
+    if (!lines.isEmpty())
+        text += QStringLiteral("\r\n");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("\xEF\xBB\xBF");
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+}  // namespace wzk

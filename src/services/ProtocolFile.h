@@ -1,0 +1,22 @@
+#pragma once
+// The texts and the file of the protocol window, apart from the window.
+
+#include <QString>
+#include <QStringList>
+
+namespace wzk {
+
+// Every line followed by CR LF; the title is not part of it.
+QString ProtocolClipboardText(const QStringList& lines);
+
+// The proposed file name: the family file's name with its extension replaced
+// by " - ", the translated "Protocol" and ".txt", without folders.
+QString ProposedProtocolFileName(const QString& familyFile);
+
+// UTF-8 with byte-order mark, CR LF line ends: the title, an empty line, every
+// line indented by two blanks, and an empty line after them when there were
+// any.  Written atomically: a failure leaves no partial file (and an existing
+// file untouched) and returns false.
+bool WriteProtocolFile(const QString& path, const QString& title, const QStringList& lines);
+
+}  // namespace wzk
