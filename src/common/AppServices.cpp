@@ -1,6 +1,8 @@
 #include "common/AppServices.h"
 
+#include "services/Language.h"
 #include "services/UiService.h"
+#include "settings/Optionen.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -60,6 +62,13 @@ bool ConfirmBackgroundRecordSearch(int& consent, TranslateFunction translate)
 {
     return ConfirmOnlineRecordSearch(consent, false, false, false, translate);
 }
+
+bool ConfirmOnlineRecordSearch(bool force, bool once, bool all)
+{
+    return ConfirmOnlineRecordSearch(Options().InternetSearchVariant, force, once, all, &TranslateKey);
+}
+
+bool ConfirmBackgroundRecordSearch() { return ConfirmOnlineRecordSearch(false, false, false); }
 
 void CopyTextToClipboard(const QString& text)
 {

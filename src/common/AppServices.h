@@ -21,7 +21,12 @@ int ShowMessageBoxCaption(const QString& text, const QString& caption, int flags
 int ShowMessageBox(const QString& text, int flags, const QString& key = {});
 int ShowInfoMessage(const QString& text, const QString& key = {});  // OK only, no icon
 
-// Consent to the online record search as the stored setting says
+// Consent to the online record search as InternetSearch/InternetSearchVariant
+// says; the texts come from the language file.
+bool ConfirmOnlineRecordSearch(bool force, bool once, bool all);
+bool ConfirmBackgroundRecordSearch();
+
+// The same on a given stored consent and text lookup.  Consent as the stored setting says
 // (2 allowed, 1 ask every time, 0 ask only when forced; anything else: no).
 // Asks a Yes/No question (No as default) with a show-always check box;
 // clearing it stores the answer in consent (2 for Yes, 0 for No).

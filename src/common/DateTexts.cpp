@@ -1,6 +1,7 @@
 #include "common/DateTexts.h"
 
 #include "common/DateValues.h"
+#include "services/Language.h"
 
 namespace wzk {
 namespace {
@@ -17,7 +18,7 @@ const StatusKey kStatusKeys[] = {{u"CANCELLED", u"Cancelled"},
 
 }  // namespace
 
-QString DateText(const QString& key) { return key; }
+QString DateText(const QString& key) { return TranslateKey(key); }
 
 QString DisplayStatusWord(const QString& stored)
 {

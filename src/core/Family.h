@@ -77,5 +77,8 @@ void DeleteFamilyRecord(TMyData* family);
 // lines themselves, the children's cached parents; the partners' child
 // lists are rebuilt.  The record store calls it.
 void UnlinkFamilyMembers(TMyData* family);
+// Installs UnlinkFamilyMembers as the store's family-leaving service (done
+// at program start; tests that reset the core's hooks call it again).
+void InstallFamilyHooks();
 
 }  // namespace wzk

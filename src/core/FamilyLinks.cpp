@@ -12,9 +12,11 @@ const QString kFam = QStringLiteral("FAM");
 
 // The store unlinks a family's members before it leaves; installed once
 // for every program that holds persons.
-const bool kFamilyHookInstalled = (CoreHooks.FamilyLeaving = &UnlinkFamilyMembers, true);
+const bool kFamilyHookInstalled = (InstallFamilyHooks(), true);
 
 }  // namespace
+
+void InstallFamilyHooks() { CoreHooks.FamilyLeaving = &UnlinkFamilyMembers; }
 
 TMyData* TAllData::FindOrCreateFamily(TPerson* husband, TPerson* wife)
 {

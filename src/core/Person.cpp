@@ -6,7 +6,7 @@
 #include "core/Family.h"
 #include "core/ListItems.h"
 #include "core/PersonList.h"
-#include "render/NameOptions.h"
+#include "settings/Optionen.h"
 #include "render/PersonNames.h"
 
 namespace wzk {
@@ -33,21 +33,19 @@ QString PlaceTextOf(const TMyData* line)
     return place;
 }
 
-QString TodayGedcomDate()
+// A moment as the change stamps write it: the date in GEDCOM form (two-digit
+// day, English month, year) and the time of day.
+QString GedcomDateOf(const QDate& d)
 {
     static const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate d = Now().date();
     return QStringLiteral("%1 %2 %3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(months[d.month() - 1]))
         .arg(d.year());
 }
 
-QString TimeOfDayText()
-{
-    return Now().time().toString(QStringLiteral("HH:mm:ss"));
-}
+QString TimeOfDayOf(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
 }  // namespace
 
@@ -113,6 +111,8 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 TPerson::~TPerson()
 {
     if (!FreeingAll) {
+        // Whoever deletes a person, no program-wide pointer may keep it.
+        NotifyPersonRemovedOrReplaced(this, nullptr);
         DeleteAllMedia();
         if (PersonHooks.RemovePlaceReferences)
             PersonHooks.RemovePlaceReferences(Data, this);
@@ -159,7 +159,7 @@ QString TPerson::GetUidOrNew() const
 
 QString TPerson::GetValueByPath(QStringView path) const { return Data->GetValueByPath(path); }
 
-void TPerson::ApplyPlaceRule(const QString& path, const QString& value)
+void TPerson::ApplyPlaceRule(const QString& path, const QString& value, bool numbered)
 {
     if (path.size() < 4 || !path.endsWith(u"PLAC"))
         return;
@@ -167,24 +167,25 @@ void TPerson::ApplyPlaceRule(const QString& path, const QString& value)
         PersonHooks.AddPlaceReference(value, this);
     QString locId;
     if (PersonHooks.FindPlaceLocationId && PersonHooks.FindPlaceLocationId(value, locId)) {
+        const QString locPath = path + QStringLiteral("._LOC");
         if (locId.isEmpty())
-            Data->DeleteByPath(QString(path + QStringLiteral("._LOC")));
+            numbered ? Data->DeleteByNumberedPath(locPath) : Data->DeleteByPath(locPath);
         else
-            Data->SetValueByPath(QString(path + QStringLiteral("._LOC")), locId);
+            numbered ? Data->SetValueByNumberedPath(locPath, locId) : Data->SetValueByPath(locPath, locId);
     }
 }
 
 bool TPerson::SetValueByPath(const QString& path, const QString& value)
 {
     const bool changed = Data->SetValueByPath(path, value);
-    ApplyPlaceRule(path, value);
+    ApplyPlaceRule(path, value, false);
     return changed;
 }
 
 bool TPerson::SetValueByNumberedPath(const QString& path, const QString& value)
 {
     const bool changed = Data->SetValueByNumberedPath(path, value);
-    ApplyPlaceRule(path, value);
+    ApplyPlaceRule(path, value, true);
     return changed;
 }
 
@@ -259,7 +260,7 @@ QString TPerson::GetSurnameWithPrefix() const
 
 QString TPerson::GetDisplaySurname() const
 {
-    switch (NameOptions.FamilyNameMode) {
+    switch (Options().FamilyNameMode) {
     case 0:
         return GetSurname();
     case 1:
@@ -446,14 +447,16 @@ QString TPerson::GetBirthOrChristeningDate() const
 
 void TPerson::SetCreationDate()
 {
-    SetValueByPath(QStringLiteral("_CREA.DATE"), TodayGedcomDate());
-    SetValueByPath(QStringLiteral("_CREA.DATE.TIME"), TimeOfDayText());
+    const QDateTime now = Now();
+    SetValueByPath(QStringLiteral("_CREA.DATE"), GedcomDateOf(now.date()));
+    SetValueByPath(QStringLiteral("_CREA.DATE.TIME"), TimeOfDayOf(now.time()));
 }
 
 void TPerson::TouchChangeDate()
 {
-    SetValueByPath(QStringLiteral("CHAN.DATE"), TodayGedcomDate());
-    SetValueByPath(QStringLiteral("CHAN.DATE.TIME"), TimeOfDayText());
+    const QDateTime now = Now();
+    SetValueByPath(QStringLiteral("CHAN.DATE"), GedcomDateOf(now.date()));
+    SetValueByPath(QStringLiteral("CHAN.DATE.TIME"), TimeOfDayOf(now.time()));
 }
 
 bool TPerson::SetModified(bool b)

@@ -323,7 +323,7 @@ public:
 
 private:
     void Init(bool registerPerson, const QString& id, bool creationDate);
-    void ApplyPlaceRule(const QString& path, const QString& value);
+    void ApplyPlaceRule(const QString& path, const QString& value, bool numbered);
     TPerson* ParentByRole(QStringView roleTag, TPerson*& cache);
     void RemoveParent(bool father, bool deleteEmptyFamily);
     void SetParent(bool father, TPerson* parent);

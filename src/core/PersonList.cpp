@@ -1,5 +1,6 @@
 #include "core/PersonList.h"
 
+#include "common/DateSortKey.h"
 #include "common/TextCompare.h"
 #include "core/CoreMessages.h"
 #include "core/DateTexts.h"
@@ -35,15 +36,6 @@ namespace {
 int Sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
 
 QString ListKeyName(const TPerson* p) { return BuildPersonListName(p, false, true); }
-
-// The 10-character sortable key of a date: the date layer's when it has
-// installed one, else one made from the date's sort number.
-QString DateKey(const QString& date)
-{
-    if (CoreHooks.DateSortKey)
-        return CoreHooks.DateSortKey(date);
-    return QString::number(DateSortNumber(date)).rightJustified(10, u'0');
-}
 
 std::map<int, TPersonObserver>& Observers()
 {
@@ -197,7 +189,7 @@ bool SortPersonListEx(bool showProgress, int passes)
     std::vector<Entry> entries;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         const QString date = p->GetBirthOrChristeningDate();
-        entries.push_back({LocaleSortKey(ListKeyName(p)), date.isEmpty() ? QString() : DateKey(date), p});
+        entries.push_back({LocaleSortKey(ListKeyName(p)), date.isEmpty() ? QString() : GetDateSortKey(date), p});
         if (showProgress) {
             Ui().ProgressSetPass(1, passes);
             Ui().ProgressSetPosition(p->WorkNumber);

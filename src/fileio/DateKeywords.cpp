@@ -83,35 +83,36 @@ DateKeywordTable DateKeywordTable::FromLanguageTexts(const std::function<QString
 
 DateKeywordTable DateKeywordTable::BuiltIn(int langId)
 {
-    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2.
+    // Order: ABT, EST, CAL, BEF, AFT, FROM, AND, TO, BET, INT, FROM2; the
+    // same words as the shipped language files.
     if ((langId & 0x3FF) == 0x07) {
         static const DateKeywordTable german = MakeTable({
-            "ca., circa, etwa, ungefähr, um",
-            "geschätzt, gesch.",
-            "errechnet, berechnet, err.",
+            "ca.,circa,etwa,um",
+            "geschätzt,gesch.",
+            "errechnet,err.",
             "vor",
             "nach",
-            "von, vom",
-            "und, u.",
+            "von,vom",
+            "und",
             "bis",
-            "zw., zwischen",
-            "interpretiert, interpr.",
-            "ab, seit",
+            "zw.,zwischen",
+            "interpretiert,int.",
+            "seit,ab",
         });
         return german;
     }
     static const DateKeywordTable english = MakeTable({
-        "abt., about, ca., circa",
-        "est., estimated",
-        "cal., calculated",
-        "bef., before",
-        "aft., after",
+        "abt.,about,circa,ca.",
+        "est.,estimated",
+        "calc.,calculated",
+        "bef.,before",
+        "aft.,after",
         "from",
         "and",
-        "to",
-        "bet., between",
-        "int., interpreted",
-        "from, since",
+        "to,until",
+        "bet.,between",
+        "int.,interpreted",
+        "since,from",
     });
     return english;
 }

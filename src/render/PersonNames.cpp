@@ -1,8 +1,9 @@
 #include "render/PersonNames.h"
 
+#include "core/CoreGlobals.h"
 #include "core/Family.h"
 #include "core/Person.h"
-#include "render/NameOptions.h"
+#include "settings/Optionen.h"
 
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
@@ -15,7 +16,6 @@ QString Upper(const QString& s) { return LocaleUpperCase(s); }
 
 struct NameParts {
     QString given;
-    QString callName;
     QString surname;
     QString surnamePrefix;
     QString prefix;
@@ -24,29 +24,67 @@ struct NameParts {
     QString married;   // typed married name included
 };
 
-NameParts ReadParts(const TPerson* p)
+// A tag as the list lookup compares it: letter case ignored.
+bool TagIs(const QString& tag, QStringView wanted)
+{
+    return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
+}
+
+// The parts of the first NAME line, read in one pass over its lines (the
+// first line of each tag counts, as a path lookup would find it).  The list
+// of all persons builds these names for every person it passes.
+NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
 {
     NameParts n;
-    const TMyData* name = p->Data->FindChild(u"NAME");
-    if (name) {
-        n.given = name->GetValueByPath(u"GIVN");
-        n.surname = name->GetValueByPath(u"SURN");
-        n.surnamePrefix = name->GetValueByPath(u"SPFX");
-        n.prefix = name->GetValueByPath(u"NPFX");
-        n.suffix = name->GetValueByPath(u"NSFX");
-        n.married = GetMarriedNameEx(name, true);
+    const TMyData* name = nullptr;
+    for (const auto& e : p->Data->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (!name && TagIs(line->GetTag(), u"NAME"))
+            name = line;
+        else if (withTitleAndMarried && n.title.isNull() && TagIs(line->GetTag(), u"TITL"))
+            n.title = line->GetValue();
     }
-    n.title = p->Data->GetValueByPath(u"TITL");
+    if (!name)
+        return n;
+    bool given = false, surname = false, spfx = false, npfx = false, nsfx = false;
+    for (const auto& e : name->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        const QString& tag = line->GetTag();
+        if (tag.size() != 4)
+            continue;
+        if (!given && TagIs(tag, u"GIVN")) {
+            given = true;
+            n.given = line->GetValue();
+        } else if (!surname && TagIs(tag, u"SURN")) {
+            surname = true;
+            n.surname = line->GetValue();
+        } else if (!spfx && TagIs(tag, u"SPFX")) {
+            spfx = true;
+            n.surnamePrefix = line->GetValue();
+        } else if (!npfx && TagIs(tag, u"NPFX")) {
+            npfx = true;
+            n.prefix = line->GetValue();
+        } else if (!nsfx && TagIs(tag, u"NSFX")) {
+            nsfx = true;
+            n.suffix = line->GetValue();
+        }
+    }
+    if (withTitleAndMarried || Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2)
+        n.married = GetMarriedNameEx(name, true);
     return n;
 }
 
 QString RecordNumber(const TPerson* p)
 {
     QString number;
-    switch (NameOptions.NoAfterName2) {
+    switch (Options().NoAfterName2) {
     case 1: {
         number = p->Data->GetValueByPath(u"RIN");
-        if (NameOptions.ShortenRINs) {
+        if (Options().ShortenRINs) {
             const qsizetype colon = number.indexOf(u':');
             number = (colon >= 0 ? number.mid(colon + 1) : number).trimmed();
         }
@@ -57,7 +95,7 @@ QString RecordNumber(const TPerson* p)
         break;
     case 3:
         number = p->XrefId;
-        if (NameOptions.ShortenRINs)
+        if (Options().ShortenRINs)
             number.remove(u'@');
         break;
     default:
@@ -75,7 +113,7 @@ void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirt
     surnamePrefix = n.surnamePrefix;
     birthPart.clear();
     bool hasMarried = false;
-    if (NameOptions.FamilyNameMode == 1 || NameOptions.FamilyNameMode == 2) {
+    if (Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2) {
         surname = n.married.trimmed();
         hasMarried = !surname.isEmpty();
         if (!hasMarried)
@@ -83,14 +121,14 @@ void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirt
     } else {
         surname = ownSurname;
     }
-    if (NameOptions.FNUppercase)
+    if (Options().FNUppercase)
         surname = Upper(surname);
-    if (NameOptions.FamilyNameMode == 2 && hasMarried) {
+    if (Options().FamilyNameMode == 2 && hasMarried) {
         QString joined = JoinWithSpace(n.surnamePrefix, ownSurname);
-        if (upperBirthName && NameOptions.FNUppercase)
+        if (upperBirthName && Options().FNUppercase)
             joined = Upper(joined);
         if (!ownSurname.isEmpty() && !SameLocaleNoCase(joined, surname)) {
-            birthPart = JoinWithSpace(NameOptions.Geburtsname, joined);
+            birthPart = JoinWithSpace(Options().Geburtsname, joined);
             surnamePrefix.clear();
         }
     }
@@ -124,16 +162,14 @@ QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortF
 {
     if (!person)
         return sortForm ? QString() : QStringLiteral("...");
-    const NameParts n = ReadParts(person);
+    const NameParts n = ReadParts(person, false);
     const QString given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
     const QString prefix = sortForm ? QString() : n.prefix;
     QString surname, surnamePrefix, birthPart;
     SurnameParts(n, QString(), false, surname, surnamePrefix, birthPart);
     QString result;
-    if (sortForm) {
-        result = JoinWithComma(JoinWithSpace(surname, birthPart), given);
-        return result;
-    }
+    if (sortForm)
+        return JoinWithComma(birthPart.isEmpty() ? surname : JoinWithSpace(surname, birthPart), given);
     result = JoinWithComma(JoinWithSpace(surname, birthPart), surnamePrefix);
     result = JoinWithComma(result, given);
     result = JoinWithComma(result, prefix);
@@ -147,7 +183,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
 {
     if (!person)
         return QStringLiteral("...");
-    const NameParts n = ReadParts(person);
+    const NameParts n = ReadParts(person, true);
     QString given;
     if (callNameOnly) {
         given = GetCallNameOrFirstGiven(person);
@@ -163,7 +199,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
     const QString prefix = withTitle ? (n.prefix.isEmpty() ? n.title : n.prefix) : QString();
     QString surname, surnamePrefix, birthPart;
     SurnameParts(n, surnameText, true, surname, surnamePrefix, birthPart);
-    const QString number = (!forOutput || NameOptions.NumInOutputs) ? RecordNumber(person) : QString();
+    const QString number = (!forOutput || Options().NumInOutputs) ? RecordNumber(person) : QString();
     QString result = JoinWithSpace(birthPart, JoinWithSpace(n.suffix, number));
     result = JoinWithSpace(surname, result);
     result = JoinWithSpace(surnamePrefix, result);
@@ -186,7 +222,7 @@ QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly)
 
 QString GetPersonDisplayName(const TPerson* person)
 {
-    return GetPersonDisplayNameOpt(person, NameOptions.RufnameOnly);
+    return GetPersonDisplayNameOpt(person, Options().RufnameOnly);
 }
 
 QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
@@ -195,7 +231,7 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
         return GetPersonDisplayName(person);
     if (!person)
         return QStringLiteral("...");
-    const QString text = NameOptions.RufnameOnly
+    const QString text = Options().RufnameOnly
                              ? GetCallNameOrFirstGiven(person)
                              : JoinWithSpace(person->GetGivenNames(), person->GetValueByPath(u"NAME.NSFX"));
     return text.isEmpty() ? QStringLiteral("...") : text;
@@ -203,7 +239,7 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
 
 QString GetPersonShortName(const TPerson* person)
 {
-    return GetPersonShortNameOpt(person, NameOptions.NoSurname3);
+    return GetPersonShortNameOpt(person, Options().NoSurname3);
 }
 
 QString GetTypeDisplayText(const TMyData* node)

@@ -1,6 +1,8 @@
 #include "common/AppServices.h"
 #include "ScriptedUi.h"
+#include "services/Language.h"
 #include "services/UiService.h"
+#include "settings/Optionen.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,6 +86,20 @@ TEST(AppServices, OnlineSearchConsent)
     ui.Reset();
     int consent = 1;
     EXPECT_FALSE(ConfirmBackgroundRecordSearch(consent, &Texts));
+
+    // The stored option and the language file's texts.
+    const int saved = Options().InternetSearchVariant;
+    Options().InternetSearchVariant = 1;
+    ui.Reset();
+    ui.answers = {IDYES};
+    ui.dontShowAgainAnswer = true;
+    EXPECT_TRUE(ConfirmOnlineRecordSearch(true, true, true));
+    EXPECT_EQ(Options().InternetSearchVariant, 2);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(TranslateKey("InternetSearchInfoOnce") + "\n"));
+    EXPECT_TRUE(ConfirmBackgroundRecordSearch());  // now allowed without a question
+    EXPECT_EQ(ui.messages.size(), 1);
+    Options().InternetSearchVariant = saved;
 }
 
 TEST(AppServices, ClipboardGetsTheText)

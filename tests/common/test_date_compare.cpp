@@ -30,6 +30,17 @@ TEST(DateCompare, LaterOnMagnitudes)
     }
 }
 
+TEST(DateCompare, HeldDateTexts)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.');
+    EXPECT_TRUE(IsDateTextLater("1851", "12.03.1850"));
+    EXPECT_TRUE(IsDateTextLater("ca. 1851", "1850"));
+    EXPECT_FALSE(IsDateTextLater("1850", "12.03.1850"));
+    EXPECT_FALSE(IsDateTextLater("12.03.1850", "1850"));
+    EXPECT_TRUE(IsGedcomDateLater("13.03.1850", "12.03.1850"));
+    EXPECT_FALSE(IsDateTextLater("", "1850"));
+}
+
 TEST(DateCompare, FullYearsBetween)
 {
     const struct {

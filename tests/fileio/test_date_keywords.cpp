@@ -1,5 +1,6 @@
 #include "fileio/DateKeywords.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -39,4 +40,24 @@ TEST(DateKeywordTable, BuiltInTablesGiveEveryKeyADistinctDisplayWord)
     EXPECT_EQ(DateKeywordTable::BuiltIn(1033).Word(DateKeyword::Bet), "bet.");
     EXPECT_EQ(DateKeywordGedcomWord(DateKeyword::From2), "FROM");
     EXPECT_EQ(DateKeywordGedcomWord(DateKeyword::Int), "INT");
+}
+
+TEST(DateKeywordTable, BuiltInTablesHoldTheWordsOfTheShippedLanguageFiles)
+{
+    for (const auto& [file, langId] : {std::pair{"English.lng", 1033}, std::pair{"German.lng", 1031}}) {
+        QFile lng(QStringLiteral(WZK_SOURCE_DIR "/resources/") + QString::fromLatin1(file));
+        ASSERT_TRUE(lng.open(QIODevice::ReadOnly)) << file;
+        QHash<QString, QString> texts;
+        for (const QString& line : QString::fromUtf8(lng.readAll()).split(u'\n')) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (line.startsWith(QStringLiteral("GEDCOM.")) && eq > 0)
+                texts.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+        const auto fromFile =
+            DateKeywordTable::FromLanguageTexts([&](const QString& key) { return texts.value(key, key); });
+        const auto builtIn = DateKeywordTable::BuiltIn(langId);
+        for (int i = 0; i < kDateKeywordCount; ++i)
+            EXPECT_EQ(fromFile.Variants(DateKeyword(i)), builtIn.Variants(DateKeyword(i)))
+                << file << " " << DateKeywordKeys().at(i).toStdString();
+    }
 }

@@ -1,5 +1,10 @@
 #include "platform/Desktop.h"
 #include "platform/Drives.h"
+#include "platform/ui/Printers.h"
+#include "services/Language.h"
+
+#include <QPaintDevice>
+#include <QPrinterInfo>
 
 #include <QDir>
 #include <QFile>
@@ -123,4 +128,15 @@ TEST(Desktop, TrashTakesExistingFilesOnly)
     if (MoveToTrash(file)) {
         EXPECT_FALSE(QFile::exists(file));
     }
+}
+
+TEST(Printers, NameAndReferenceDeviceWithOrWithoutPrinter)
+{
+    QPaintDevice* device = GetPrinterOrScreenDC();
+    ASSERT_NE(device, nullptr);
+    EXPECT_GT(device->logicalDpiX(), 0);
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        EXPECT_EQ(GetPrinterName(), TranslateKey("NoPrinter"));
+    else
+        EXPECT_FALSE(GetPrinterName().isEmpty());
 }

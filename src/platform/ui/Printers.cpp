@@ -1,0 +1,49 @@
+#include "platform/ui/Printers.h"
+
+#include "services/Language.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+namespace wzk {
+
+namespace {
+
+QPaintDevice* ScreenDevice()
+{
+    static QImage screen = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const QScreen* s = QGuiApplication::primaryScreen();
+        const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+        const int dpm = qRound(dpi / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &screen;
+}
+
+}  // namespace
+
+QString GetPrinterName()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return TranslateKey(QStringLiteral("NoPrinter"));
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        info = QPrinterInfo::availablePrinters().value(0);
+    return info.isNull() ? TranslateKey(QStringLiteral("NoPrinter")) : info.printerName();
+}
+
+QPaintDevice* GetPrinterOrScreenDC()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return ScreenDevice();
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return printer;
+}
+
+}  // namespace wzk

@@ -1,7 +1,0 @@
-#include "render/NameOptions.h"
-
-namespace wzk {
-
-TNameOptions NameOptions;
-
-}  // namespace wzk

@@ -1,0 +1,249 @@
+// The person list: its order (kept by single insertions, made by the full
+// sort), numbering, the selection, the modified state, and closing all data
+// without leaving a program-wide person pointer behind.
+
+#include "PersonFixture.h"
+
+#include "ScriptedUi.h"
+
+namespace wzk::test {
+namespace {
+
+class PersonList : public PersonTest {
+protected:
+    // A person not yet in the list, with list name "surname, given" and dates.
+    TPerson* Person(const QString& given, const QString& surname, const QString& birth = QString(),
+                    const QString& christening = QString())
+    {
+        auto* p = new TPerson(true);
+        p->SetGivenNames(given);
+        p->SetSurname(surname);
+        p->SetBirthDate(birth);
+        p->SetChristeningDate(christening);
+        p->WorkText = given + u' ' + surname + (birth.isEmpty() ? christening : birth);
+        return p;
+    }
+    static QStringList Order()
+    {
+        QStringList out;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+            out << p->WorkText;
+        return out;
+    }
+    // Links persons in the given order, as the readers do before they sort.
+    static void LinkUnsorted(const QList<TPerson*>& persons)
+    {
+        TPerson* last = nullptr;
+        for (TPerson* p : persons) {
+            p->Prev = last;
+            p->Next = nullptr;
+            if (last)
+                last->Next = p;
+            last = p;
+        }
+        PersonListAnchor = persons.isEmpty() ? nullptr : persons.first();
+    }
+};
+
+TEST_F(PersonList, InsertingAndSortingGiveTheSameNameOrder)
+{
+    const QList<TPerson*> persons = {
+        Person("Karl", "müller", "1850"),
+        Person("Anna", "Berg"),
+        Person("Karl", "Müller"),                    // undated namesake sorts first
+        Person("Zoe", "Adler", QString(), "1901"),   // the christening date when there is no birth
+        Person("Zoe", "Adler", "1900"),
+        Person("Ärger", "Adler"),
+    };
+    const QStringList expected = {"Ärger Adler", "Zoe Adler1900", "Zoe Adler1901", "Anna Berg", "Karl Müller",
+                                  "Karl müller1850"};
+    for (TPerson* p : persons)
+        InsertPersonSorted(p);
+    EXPECT_EQ(Order(), expected);
+
+    LinkUnsorted(QList<TPerson*>(persons.crbegin(), persons.crend()));
+    EXPECT_FALSE(SortPersonListSilently());
+    EXPECT_EQ(Order(), expected);
+    EXPECT_EQ(PersonListAnchor, LastPerson(PersonListAnchor));  // the anchor ends on the last person
+}
+
+TEST_F(PersonList, EqualNamesAndDates)
+{
+    // Insertion: before the first person that does not sort before it, so
+    // among equals in all three keys it goes first; given names decide last.
+    TPerson* a = Person("Anna", "Berg", "1850");
+    TPerson* b = Person("anna", "Berg", "1850");
+    InsertPersonSorted(a);
+    InsertPersonSorted(b);
+    EXPECT_EQ(FirstPerson(PersonListAnchor), b);
+
+    // The full sort is stable: equal keys keep the order they had.
+    LinkUnsorted({a, b});
+    SortPersonListSilently();
+    EXPECT_EQ(FirstPerson(PersonListAnchor), a);
+    LinkUnsorted({b, a});
+    SortPersonListSilently();
+    EXPECT_EQ(FirstPerson(PersonListAnchor), b);
+}
+
+TEST_F(PersonList, WalkingAndNumbering)
+{
+    EXPECT_EQ(FirstPerson(nullptr), nullptr);
+    EXPECT_EQ(CountListedPersons(nullptr), 0);
+    EXPECT_FALSE(SortPersonListSilently());
+    EXPECT_EQ(PersonListAnchor, nullptr);
+
+    TPerson* a = Person("A", "A");
+    InsertPersonSorted(a);
+    EXPECT_EQ(a->Prev, nullptr);
+    EXPECT_EQ(a->Next, nullptr);
+    TPerson* b = Person("B", "B");
+    TPerson* c = Person("C", "C");
+    InsertPersonSorted(c);
+    InsertPersonSorted(b);
+    EXPECT_EQ(NumberPersons(c), 3);
+    EXPECT_EQ(PersonByNumber(c, 2), c);
+    EXPECT_EQ(CountListedPersons(b), 3);
+    SetPersonNumbers(-1);
+    EXPECT_EQ(PersonListAnchor, a);
+    EXPECT_EQ(PersonByNumber(c, -1), a);
+    b->WorkNumber = 4294967295LL;
+    EXPECT_EQ(PersonByNumber(c, -1), a);
+    a->WorkNumber = 0;
+    EXPECT_EQ(PersonByNumber(c, -1), c);
+    b->Group = 5;
+    b->WorkText = "x";
+    ResetPersonWorkFields();
+    EXPECT_EQ(b->Group, 0);
+    EXPECT_EQ(b->WorkText, "");
+
+    auto& ui = TestUi();
+    ui.Reset();
+    SortPersonList(true);
+    EXPECT_EQ(ui.progressTotal, 3);
+    EXPECT_EQ(ui.progressPass, 2);
+}
+
+TEST_F(PersonList, Selection)
+{
+    TPerson* a = Make("A");
+    TPerson* b = Make("B");
+    EXPECT_EQ(CountPersonSelection(), 0);
+    PersonSelection = AddToPersonSelection(PersonSelection, a, false);
+    PersonSelection = AddToPersonSelection(PersonSelection, b, false);
+    TSelectionNode* again = AddToPersonSelection(PersonSelection, a, false);
+    EXPECT_EQ(again->Person, a);
+    EXPECT_EQ(CountPersonSelection(), 2);
+    // A blank person's node is taken over.
+    TPerson blank(false);
+    blank.Data->DeleteChildAt(0);
+    PersonSelection = AddToPersonSelection(PersonSelection, &blank, false);
+    TPerson* c = Make("C");
+    TSelectionNode* node = AddToPersonSelection(PersonSelection, c, false);
+    EXPECT_EQ(node, PersonSelection);
+    EXPECT_EQ(CountPersonSelection(), 3);
+    ClearPersonSelection();
+    EXPECT_EQ(PersonSelection, nullptr);
+    EXPECT_EQ(CountPersonSelection(), 0);
+}
+
+int gCaptions = 0;
+
+TEST_F(PersonList, ModifiedState)
+{
+    gCaptions = 0;
+    PersonListHooks.UpdateCaption = [] { ++gCaptions; };
+    EXPECT_FALSE(SetDataModified(false));
+    EXPECT_FALSE(DataModified);
+    EXPECT_TRUE(SetDataModified(true));
+    EXPECT_TRUE(SetDataModified(true));
+    EXPECT_EQ(gCaptions, 1);
+    EXPECT_TRUE(ChangedSinceRecovery);
+    EXPECT_TRUE(SelectionWindowsStale);
+    DeletedSinceSave = 11;
+    ClearDataModified();
+    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ChangedSinceRecovery);
+    EXPECT_EQ(DeletedSinceSave, 0);
+
+    auto* p = new TPerson(true);
+    EXPECT_TRUE(p->SetModified(true));
+    EXPECT_TRUE(p->Modified && p->FactModified);
+    p->ClearFactModified();
+    EXPECT_TRUE(p->Modified);
+    EXPECT_FALSE(p->FactModified);
+    EXPECT_EQ(gCaptions, 2);
+}
+
+TPerson* gObserved = nullptr;
+int gCleared = 0;
+
+TEST_F(PersonList, NoPersonPointerOutlivesTheData)
+{
+    TPerson* a = Make("A");
+    TPerson* b = Make("B");
+    gObserved = a;
+    gCleared = 0;
+    const int id = AddPersonObserver({[](TPerson* removed, TPerson* replacement) {
+                                          if (gObserved == removed)
+                                              gObserved = replacement;
+                                      },
+                                      [] {
+                                          gObserved = nullptr;
+                                          ++gCleared;
+                                      }});
+
+    // Removing or replacing one person.
+    CurrentPerson = a;
+    StartPerson = a;
+    ColorRootPerson = b;
+    HistoryBack = {{"a", a}, {"b", b}};
+    HistoryForward = {{"a", a}};
+    WatchList = {a, b};
+    RememberedPersons[1] = a;
+    PersonSelection = AddToPersonSelection(nullptr, a, false);
+    NotifyPersonRemovedOrReplaced(a, b);
+    EXPECT_EQ(CurrentPerson, b);
+    EXPECT_EQ(StartPerson, b);
+    EXPECT_EQ(HistoryBack.first().Person, b);
+    EXPECT_EQ(WatchList, QList<TPerson*>({b}));
+    EXPECT_EQ(RememberedPersons[1], b);
+    EXPECT_EQ(PersonSelection->Person, b);
+    EXPECT_EQ(gObserved, b);
+    NotifyPersonRemovedOrReplaced(b, nullptr);
+    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_EQ(StartPersonKind, 1);
+    EXPECT_EQ(ColorRootPerson, nullptr);
+    EXPECT_TRUE(HistoryBack.isEmpty());
+    EXPECT_TRUE(WatchList.isEmpty());
+
+    // Closing all data.
+    CurrentPerson = StartPerson = ColorRootPerson = a;
+    HistoryBack = {{"a", a}};
+    HistoryForward = {{"b", b}};
+    WatchList = {a};
+    RememberedPersons[4] = b;
+    PersonSelection = AddToPersonSelection(PersonSelection, a, false);
+    DataModified = true;
+    ClearAllData();
+    EXPECT_EQ(PersonListAnchor, nullptr);
+    EXPECT_EQ(AllData->PersonCount(), 0);
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_EQ(ColorRootPerson, nullptr);
+    EXPECT_TRUE(HistoryBack.isEmpty() && HistoryForward.isEmpty() && WatchList.isEmpty());
+    EXPECT_EQ(RememberedPersons[4], nullptr);
+    EXPECT_EQ(PersonSelection, nullptr);
+    EXPECT_EQ(gCleared, 1);
+    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(FreeingAll);
+    RemovePersonObserver(id);
+
+    // With no data loaded every step runs without effect.
+    ClearAllData();
+    EXPECT_FALSE(FreeingAll);
+    EXPECT_EQ(gCleared, 1);
+}
+
+}  // namespace
+}  // namespace wzk::test
