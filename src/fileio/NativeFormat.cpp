@@ -3,19 +3,12 @@
 #include "common/ByteFile.h"
 #include "common/Encoding.h"
 #include "core/Person.h"
-#include "fileio/NativeOrigins.h"
 
 #include <QIODevice>
 
 namespace wzk {
 
 QString MediaTargetFolder;
-
-#ifdef WZK_NATIVE_DEFINES_ORIGINS
-QString OriginSourceIds;
-QString OriginNames;
-QString OriginVersions;
-#endif
 
 namespace {
 
