@@ -143,7 +143,7 @@ private:
         const char* given = kGiven[Pick(20)];
         const char* surname = kSurname[Pick(20)];
         const int born = 1650 + (i * 300) / (m_o.Persons + 1) + Pick(20);
-        Line(Xref('I', i) + " INDI");
+        Line("0 " + Xref('I', i) + " INDI");
         Line(QByteArray("1 NAME ") + given + " /" + surname + "/");
         Line(QByteArray("2 GIVN ") + given);
         Line(QByteArray("2 SURN ") + surname);
@@ -174,7 +174,7 @@ private:
 
     void Family(int k)
     {
-        Line(Xref('F', k + 1) + " FAM");
+        Line("0 " + Xref('F', k + 1) + " FAM");
         Line("1 HUSB " + Xref('I', 2 * k + 1));
         Line("1 WIFE " + Xref('I', 2 * k + 2));
         // Children i with (i - 10) / 3 == k.
@@ -188,7 +188,7 @@ private:
 
     void Source(int s)
     {
-        Line(Xref('S', s) + " SOUR");
+        Line("0 " + Xref('S', s) + " SOUR");
         Line("1 TITL Kirchenbuch " + QByteArray::number(s));
         Line("1 AUTH Pfarramt " + QByteArray::number(s % 97));
         Line("1 PUBL Archiv");
@@ -196,7 +196,7 @@ private:
 
     void Note(int n)
     {
-        Line(Xref('N', n) + " NOTE Gemeinsame Notiz " + QByteArray::number(n));
+        Line("0 " + Xref('N', n) + " NOTE Gemeinsame Notiz " + QByteArray::number(n));
         Line("1 CONT mit einer zweiten Zeile.");
     }
 

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QLocale>
 
 #include <algorithm>
@@ -136,7 +138,36 @@ private:
 
     int m_personCount = 0;
     bool m_premature = false;
+
+    // Values repeat a lot (places, dates, names, sources): each distinct
+    // short value is kept once and shared by every line that holds it, and
+    // every distinct date is converted once.
+    QString Shared(const QString& value);
+    QString DisplayDate(const QString& value);
+    QSet<QString> m_values;
+    QHash<QString, QString> m_dates;
 };
+
+QString GedcomImport::Shared(const QString& value)
+{
+    if (value.isEmpty() || value.size() > 48)
+        return value;
+    const auto it = m_values.constFind(value);
+    if (it != m_values.cend())
+        return *it;
+    m_values.insert(value);
+    return value;
+}
+
+QString GedcomImport::DisplayDate(const QString& value)
+{
+    const auto it = m_dates.constFind(value);
+    if (it != m_dates.cend())
+        return *it;
+    const QString display = Shared(GedcomDateToDisplay(value));
+    m_dates.insert(value, display);
+    return display;
+}
 
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
 {
@@ -245,17 +276,21 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     const QString& tag = line.Tag;
     QString value = m_add ? PrefixXref(line.Value) : line.Value;
     const QStringView path = line.Path;
+    const bool date = tag == u"DATE" || tag == u"_DATE";
+    // Pointers to persons and families name one line each; everything else
+    // short is shared.
+    if (!date && !(value.startsWith(u'@') && (tag == u"FAMS" || tag == u"FAMC" || tag == u"CHIL" || tag == u"HUSB" ||
+                                               tag == u"WIFE" || tag == u"ASSO")))
+        value = Shared(value);
 
     if (tag == u"FILE") {
         value = NormaliseFileSeparators(value);
         if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
             ++m_internetFiles;
     }
-    const bool date = tag == u"DATE" || tag == u"_DATE";
-
     if (!m_person && m_record) {
         if (date)
-            value = GedcomDateToDisplay(value);
+            value = DisplayDate(value);
         m_record->AddChildByPath(path, value);
         // A media record that only names an online object.
         if ((tag == u"RIN" || tag == u"_OID") && m_record->GetTag() == u"OBJE" &&
@@ -269,13 +304,13 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     if (!m_person) {
         if (m_header) {
             if (tag == u"DATE")
-                value = GedcomDateToDisplay(value);
+                value = DisplayDate(value);
             m_header->AddChildByPath(path, value);
         }
         return;
     }
     if (date) {
-        m_person->AddChildByPath(path, GedcomDateToDisplay(value));
+        m_person->AddChildByPath(path, DisplayDate(value));
     } else if (tag == u"EMAIL") {
         m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
     } else if (tag == u"_UID") {
@@ -393,23 +428,28 @@ void GedcomImport::PersonPass()
     Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
     Ui().ProgressSetPass(1, 2);
     const QString& sourceId = m_info.SourceId;
+    std::vector<TPerson*> withGodparents;
     qint64 n = 0;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         RunDialectNormaliser(m_dialect, p, &m_report.SonstigesList);
         NormalizeNames(p, sourceId);
         p->RebuildChildList();
-        const QString godparents = p->GetGodparents();
-        if (godparents.contains(u'@')) {
-            const QString replaced = ReplaceGodparentXrefs(godparents);
-            if (replaced != godparents)
-                p->SetGodparents(replaced);
-        }
+        if (p->GetGodparents().contains(u'@'))
+            withGodparents.push_back(p);
         NormalizeAddresses(p);
         NormalizeSourceLinks(p);
         if (ImportHooks.RemoveEmptyLines)
             ImportHooks.RemoveEmptyLines(p->Data);
         if ((++n & 0x3FF) == 0)
             Ui().ProgressSetPosition(n);
+    }
+    // Godparents named by xref get the display names once every name is in
+    // the program's form (a person later in the list is not yet otherwise).
+    for (TPerson* p : withGodparents) {
+        const QString godparents = p->GetGodparents();
+        const QString replaced = ReplaceGodparentXrefs(godparents);
+        if (replaced != godparents)
+            p->SetGodparents(replaced);
     }
     Ui().ProgressEnd();
 }
@@ -621,6 +661,7 @@ bool GedcomImport::Run()
             ShowCouldNotOpenFile();
         return false;
     }
+   
     GedcomReader reader;
     reader.OpenBytes(std::move(bytes));
     Ui().ProgressSetTotal(reader.SourceSize());
@@ -691,6 +732,8 @@ bool GedcomImport::Run()
 
     // The header reader stops on the first record line (already stored).
     ReadRecords(reader);
+    m_values = QSet<QString>();
+    m_dates = QHash<QString, QString>();
 
     ReportHeader();
     TakeHeaderRecord();
