@@ -579,7 +579,10 @@ QString GetContentText(const TMyData* node, const QString& textSoFar)
 {
     if (!node)
         return textSoFar;
+    // A record asked for itself is a record the walk is inside.
     RecordStack inside;
+    if (!node->GetXrefId().isEmpty())
+        inside.append(node);
     return ContentText(node, textSoFar, inside);
 }
 
