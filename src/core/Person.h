@@ -194,6 +194,17 @@ public:
     // Birth date, else christening date: the date that orders namesakes.
     QString GetBirthOrChristeningDate() const;
 
+    // ---- notes, sources and clean-up passes (RecordTexts.cpp, NodeUtils.cpp) ----
+    // The note and citation texts of the person's own lines; the forms
+    // without comment lines leave out lines that begin with "//".
+    QString GetNotesText() const;
+    QString GetNotesWithoutComments() const;
+    QString GetSourcesText() const;
+    QString GetSourcesWithoutComments() const;
+    // Trims every value of the tree; with a log, a heading line goes above
+    // the lines of the changes.
+    bool TrimValues(TStringList* log);
+
     // Change stamps ("_CREA" and "CHAN": today in GEDCOM form and the time).
     void SetCreationDate();
     void TouchChangeDate();
