@@ -13,10 +13,14 @@
 #include "core/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportReport.h"
 #include "fileio/MediaFiles.h"
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeOldLayout.h"
 #include "fileio/NativeOrigins.h"
+#include "fileio/RecordRepairs.h"
+#include "importers/Normalizers.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
@@ -29,6 +33,23 @@ QString NativeWritingProgram;
 TNativeReaderHooks NativeReaderHooks;
 
 namespace {
+
+// The record repairs and media walks serve every reader: the GEDCOM import
+// calls them through its hooks.  The program always links this reader, so
+// they are installed with it.
+const bool kRepairHooksInstalled = [] {
+    ImportHooks.RemoveEmptyLines = [](TMyData* record) { return RemoveEmptyLines(record); };
+    ImportHooks.LocateMediaFiles = &LocateMediaFiles;
+    NormalizerHooks.RemoveHtmlFromTexts = [](TMyData* record, TImportReportList* list) {
+        QStringList lines;
+        const bool changed = RemoveHtmlFromTexts(record, list ? &lines : nullptr);
+        if (list)
+            for (const QString& line : std::as_const(lines))
+                list->Add(line);
+        return changed ? 1 : 0;
+    };
+    return true;
+}();
 
 // The copyright sentence that older versions wrote into every file; it is
 // dropped when read.

@@ -9,7 +9,9 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
-#include "render/PersonNames.h"
+#include "core/NodeUtils.h"
+#include "core/RecordTexts.h"
+#include "render/FactLabels.h"
 #include "services/Language.h"
 #include "common/AppServices.h"
 #include "services/UiService.h"
@@ -43,51 +45,11 @@ QString PathLine(const TMyData* node, const QString& change)
     return QStringLiteral("  > ") + text;
 }
 
-QString OwnerDisplayName(const TMyData* node)
-{
-    const TMyData* root = RootOf(node);
-    if (root->GetTag() == u"INDI") {
-        TPerson* person = root->Owner ? root->Owner : (AllData ? AllData->GetPerson(root->GetXrefId()) : nullptr);
-        return person ? GetPersonDisplayName(person) : QStringLiteral("...");
-    }
-    if (root->GetTag() == u"FAM") {
-        const TPerson* husband = GetHusband(root);
-        const TPerson* wife = GetWife(root);
-        return (husband ? GetPersonDisplayName(husband) : QStringLiteral("...")) + QStringLiteral(" / ")
-               + (wife ? GetPersonDisplayName(wife) : QStringLiteral("..."));
-    }
-    return QStringLiteral("...");
-}
-
 QString FactLabelOf(const TMyData* line)
 {
     if (!line)
         return {};
-    if (RepairServices.FactLabel)
-        return RepairServices.FactLabel(line);
-    if (line->GetTag() == u"EVEN" || line->GetTag() == u"FACT") {
-        const QString type = GetTypeDisplayText(line);
-        if (!type.isEmpty())
-            return type;
-    }
-    return TranslateKey(line->GetTag());
-}
-
-void CopySubtree(TMyData* target, const TMyData* source)
-{
-    std::vector<std::pair<TMyData*, const TMyData*>> stack{{target, source}};
-    while (!stack.empty()) {
-        auto [to, from] = stack.back();
-        stack.pop_back();
-        for (int i = 0; i < from->ChildCount(); ++i) {
-            const TMyData* c = from->GetChild(i);
-            if (!c)
-                continue;
-            TMyData* copy = to->NewChild(c->GetTag());
-            copy->SetValueRaw(c->GetValue());
-            stack.push_back({copy, c});
-        }
-    }
+    return RepairServices.FactLabel ? RepairServices.FactLabel(line) : GetFactLabel(line, false);
 }
 
 // The plain form of a merge: the lines of the source the target lacks.
@@ -100,10 +62,7 @@ int MergeRecordLines(TMyData* target, TMyData* source)
         const TMyData* c = source->GetChild(i);
         if (!c || target->FindChildWithValue(c->GetTag(), c->GetValue()))
             continue;
-        TMyData* copy = target->NewChild(c->GetTag());
-        copy->SetValueRaw(c->GetValue());
-        CopySubtree(copy, c);
-        ++changes;
+        changes += AppendCopy(target, c) > 0 ? 1 : 0;
     }
     return changes;
 }
@@ -414,7 +373,7 @@ void LogTreeChange(const TMyData* node, QStringList* list, const QString& text)
     QString value = node->GetValue();
     if (value.size() > 40)
         value = value.left(37) + QStringLiteral("...");
-    list->append(OwnerDisplayName(node) + QStringLiteral(": ") + text + QStringLiteral(" (") + node->GetTag() + u' '
+    list->append(GetOwnerDisplayName(node) + QStringLiteral(": ") + text + QStringLiteral(" (") + node->GetTag() + u' '
                  + value + u')');
 }
 
