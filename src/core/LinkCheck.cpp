@@ -21,8 +21,6 @@ const QString kIndi = QStringLiteral("INDI");
 const QString kFam = QStringLiteral("FAM");
 const QString kSubm = QStringLiteral("SUBM");
 
-// The upper-case form keeps the length, so it is still a link when the
-// original was.
 QString UpperXref(const QString& text) { return text.toUpper(); }
 
 QString TrimmedLink(const QString& value)
@@ -113,7 +111,7 @@ int RemapLinksOfType(TMyData* node, const QString& type, const TIdChanges& chang
 }
 
 bool WalkRecordsFromEnd(const std::function<int(TPerson*)>& onPerson,
-                        const std::function<int(TMyData*)>& onRecord, int& total)
+                        const std::function<int(TMyData*)>& onRecord, QStringList* report, int& total)
 {
     TStoreWalk how;
     how.FromEnd = true;
@@ -123,6 +121,7 @@ bool WalkRecordsFromEnd(const std::function<int(TPerson*)>& onPerson,
         [&](TMyData* record, const QString&) {
             if (IsBrokenLink(record)) {
                 // A record that is itself a broken link goes as a whole.
+                ReportDeletedLink(record, report);
                 delete record;
                 ++total;
                 return true;
@@ -480,7 +479,7 @@ int TAllData::CheckRecords(QStringList* report)
 {
     int total = 0;
     WalkRecordsFromEnd([&](TPerson* p) { return p->DeleteBrokenLinks(report); },
-                       [&](TMyData* record) { return DeleteBrokenLinkNodes(record, report); }, total);
+                       [&](TMyData* record) { return DeleteBrokenLinkNodes(record, report); }, report, total);
     return total;
 }
 
@@ -488,7 +487,7 @@ int TAllData::CleanupAllRecords(QStringList* report)
 {
     int total = 0;
     WalkRecordsFromEnd([&](TPerson* p) { return p->CleanupAfterRead(report); },
-                       [&](TMyData* record) { return CleanupAfterRead(record, report); }, total);
+                       [&](TMyData* record) { return CleanupAfterRead(record, report); }, report, total);
     return total;
 }
 
