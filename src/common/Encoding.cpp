@@ -264,6 +264,20 @@ QByteArray CodePageName(int codePage)
 
 bool IsKnownCodePage(int codePage) { return Codec(codePage) != nullptr; }
 
+const char16_t* SingleByteCodePageTable(int codePage)
+{
+    const CodePageCodec* codec = Codec(codePage);
+    return (codec && codec->singleByte) ? codec->decode : nullptr;
+}
+
+namespace {
+std::atomic<int> g_oemCodePage{850};
+}
+
+void SetOemCodePage(int codePage) { g_oemCodePage.store(IsKnownCodePage(codePage) ? codePage : 850); }
+
+int OemCodePage() { return g_oemCodePage.load(); }
+
 QByteArray EncodeCodePage(const QString& text, int codePage)
 {
     const CodePageCodec* codec = Codec(codePage);

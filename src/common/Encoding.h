@@ -25,6 +25,15 @@ int AnsiCodePage();
 QByteArray CodePageName(int codePage);
 bool IsKnownCodePage(int codePage);
 
+// The 256 characters of a single-byte code page, for readers that decode
+// whole files; null for a multi-byte or unknown code page.
+const char16_t* SingleByteCodePageTable(int codePage);
+
+// The DOS ("OEM") code page of eight-bit files that declare DOS or ASCII
+// (850 unless changed); any thread may read it.
+void SetOemCodePage(int codePage);
+int OemCodePage();
+
 // Bytes <-> text in a given code page.  Characters the code page lacks become
 // a best-fit letter (the base letter of an accented one) or "?".
 QByteArray EncodeCodePage(const QString& text, int codePage);

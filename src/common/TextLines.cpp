@@ -3,6 +3,7 @@
 #include "common/StringList.h"
 #include "common/TextCompare.h"
 #include "common/TextUtils.h"
+#include "services/Language.h"
 #include "settings/Optionen.h"
 
 namespace wzk {
@@ -226,6 +227,13 @@ QString JoinWithComma(const QString& first, const QString& second) { return Join
 QString JoinWithSemicolon(const QString& first, const QString& second)
 {
     return JoinWithMark(first, second, u';');
+}
+
+QString PrefixWithKeyText(const QString& key, const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return JoinWithSpace(TranslateKey(key) + u':', text);
 }
 
 bool IsInParentheses(const QString& text)

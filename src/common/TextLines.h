@@ -55,6 +55,9 @@ QString JoinWithSpace(const QString& first, const QString& second);
 // nothing when either is empty or the first ends with a line break.
 QString JoinWithComma(const QString& first, const QString& second);
 QString JoinWithSemicolon(const QString& first, const QString& second);  // ";" and "; "
+// The translated key, ":" and the text ("Source: ..."); empty for an empty
+// text, without looking the key up.
+QString PrefixWithKeyText(const QString& key, const QString& text);
 
 // ---- enclosing and placeholders ----
 

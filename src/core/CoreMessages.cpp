@@ -2,6 +2,8 @@
 
 #include "common/Encoding.h"
 #include "common/TextCompare.h"
+#include "common/AppServices.h"
+#include "services/Language.h"
 #include "services/UiService.h"
 
 #include <QDir>
@@ -26,29 +28,15 @@ qint64 QueryFreeSpace(const QString& path)
     return storage.bytesAvailable();
 }
 
-// A keyed message; the language layer turns the key into the text of the
-// interface language, the inserted text standing for its placeholder.
-UiMessage Keyed(const QString& key, const QString& inserted = QString())
+// A warning: the text of a language key, with one text for its placeholder.
+void Warn(const QString& key, const QString& inserted = QString())
 {
-    UiMessage msg;
-    msg.key = key;
-    msg.text = inserted.isEmpty() ? key : key + QStringLiteral(": ") + inserted;
-    msg.flags = MB_OK | MB_ICONWARNING;
-    return msg;
+    ShowMessageBox(inserted.isNull() ? TranslateKey(key) : TranslateKeyText(key, inserted), MB_OK | MB_ICONWARNING,
+                   key);
 }
-
-void Warn(const UiMessage& msg) { Ui().ShowMessage(msg); }
 
 // A file name as the ANSI code page shows it.
 QString ThroughAnsi(const QString& text) { return FromAnsiBytes(ToAnsiBytes(text)); }
-
-void ShowInfo(const QString& text)
-{
-    UiMessage msg;
-    msg.text = text;
-    msg.flags = MB_OK;
-    Ui().ShowMessage(msg);
-}
 
 bool IsBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -56,25 +44,25 @@ bool IsBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 qint64 (*FreeSpaceOfPath)(const QString& path) = &QueryFreeSpace;
 
-void ShowCouldNotOpenFile() { Warn(Keyed(QStringLiteral("CouldNotOpenFile"), ThroughAnsi(CurrentFileName))); }
-void ShowCouldNotFindFile() { Warn(Keyed(QStringLiteral("CouldNotFindFile"), ThroughAnsi(CurrentFileName))); }
-void ShowNoFamilyAvailable() { Warn(Keyed(QStringLiteral("NoFamilyAvailable"))); }
-void ShowPersonDoesNotExist() { Warn(Keyed(QStringLiteral("PersonDoesNotExist"))); }
-void ShowPrinterNotReady() { Warn(Keyed(QStringLiteral("PrinterNotReady"))); }
+void ShowCouldNotOpenFile() { Warn(QStringLiteral("CouldNotOpenFile"), ThroughAnsi(CurrentFileName)); }
+void ShowCouldNotFindFile() { Warn(QStringLiteral("CouldNotFindFile"), ThroughAnsi(CurrentFileName)); }
+void ShowNoFamilyAvailable() { Warn(QStringLiteral("NoFamilyAvailable")); }
+void ShowPersonDoesNotExist() { Warn(QStringLiteral("PersonDoesNotExist")); }
+void ShowPrinterNotReady() { Warn(QStringLiteral("PrinterNotReady")); }
 void ShowProblemWhileSaving() { ShowSaveError(CurrentFileName); }
 
 void ShowSaveError(const QString& path)
 {
-    UiMessage msg = Keyed(QStringLiteral("ProblemWhileSaving"), path);
+    QString text = TranslateKeyText(QStringLiteral("ProblemWhileSaving"), path);
     // A drive letter or a local absolute path names a volume whose space we
     // can ask for; a network path does not.
     const bool driveLetter = path.size() >= 2 && path[0].isLetter() && path[1] == u':';
     const bool localPath = path.startsWith(u'/') && !path.startsWith(QStringLiteral("//"));
     if ((driveLetter || localPath) && FreeSpaceOfPath && FreeSpaceOfPath(path) == 0) {
         QString drive = driveLetter ? path.left(2).toUpper() : QStorageInfo(QFileInfo(path).absolutePath()).rootPath();
-        msg.text += QStringLiteral("\n\n") + Keyed(QStringLiteral("DriveIsFull"), drive).text;
+        text += QStringLiteral("\n\n") + TranslateKeyText(QStringLiteral("DriveIsFull"), drive);
     }
-    Warn(msg);
+    ShowMessageBox(text, MB_OK | MB_ICONWARNING, QStringLiteral("ProblemWhileSaving"));
 }
 
 // ---- memory ----------------------------------------------------------------------------------
@@ -83,7 +71,7 @@ void* SafeMalloc(std::size_t size)
 {
     void* block = std::malloc(size ? size : 1);
     if (!block)
-        ShowInfo(QStringLiteral("Malloc-Fehler!"));
+        ShowInfoMessage(QStringLiteral("Malloc-Fehler!"));
     return block;
 }
 
@@ -110,7 +98,7 @@ char* DupAnsiString(const char* text)
         return nullptr;
     auto* copy = static_cast<char*>(SafeMalloc(std::strlen(text) + 1));
     if (!copy) {
-        ShowInfo(QStringLiteral("OutOfMemory"));
+        ShowInfoMessage(TranslateKey(QStringLiteral("OutOfMemory")), QStringLiteral("OutOfMemory"));
         return nullptr;
     }
     CopyAnsiString(copy, text);

@@ -164,6 +164,15 @@ public:
     // Direct access to the entries, for walks that need the entry texts.
     const std::vector<Entry>& Children() const { return children_; }
 
+    // Import normalisers that run on every imported file (src/importers/,
+    // see importers/Normalizers.h).  The per-program ones follow the same
+    // contract: bool NormalizeFrom...() returns true when the caller must
+    // delete the node.
+    void NormalizeNames(const QString& sourceId);  // on an INDI root
+    void NormalizeGivenNames();                    // on one NAME line
+    void NormalizeAddresses();                     // on an INDI or FAM root
+    void NormalizeSourceLinks();                   // on an INDI or FAM root
+
 private:
     friend class TAllData;
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child

@@ -111,6 +111,8 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 TPerson::~TPerson()
 {
     if (!FreeingAll) {
+        // Whoever deletes a person, no program-wide pointer may keep it.
+        NotifyPersonRemovedOrReplaced(this, nullptr);
         DeleteAllMedia();
         if (PersonHooks.RemovePlaceReferences)
             PersonHooks.RemovePlaceReferences(Data, this);

@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "common/StringList.h"
 #include "common/TextCompare.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,6 @@ QString ToCommaText(const QStringList& entries)
 
 // The primary language of a language id with its default sublanguage (2055 gives 1031).
 int MakeDefaultLangId(int id) { return (id & 1023) + 1024; }
-
-int UiLangID() { return 1033; }  // TEMP until the language texts land
 
 // The trimmed text before the first separator; the whole trimmed text without one.
 QString TextBefore(const QString& text, QChar sep)

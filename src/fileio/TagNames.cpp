@@ -3,6 +3,7 @@
 #include "common/IniFile.h"
 #include "common/PathsFolders.h"
 #include "fileio/DateKeywords.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,6 @@ TGedcomTagNames::TGedcomTagNames(int langId)
 }
 
 TGedcomTagNames::TGedcomTagNames(int langId, const QString& folder)
-    : m_langId(langId)
 {
     LoadKeywordVariants();
     ReadTagNames(langId, folder);
@@ -33,8 +33,16 @@ TGedcomTagNames::TGedcomTagNames(int langId, const QString& folder)
 
 void TGedcomTagNames::LoadKeywordVariants()
 {
-    // TEMP: the built-in words until the language texts are reachable.
-    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(m_langId));
+    // A keyword the language file does not translate keeps the words built in
+    // for the interface language, so that no date shows a bare key.
+    const DateKeywordTable builtIn = DateKeywordTable::BuiltIn(UiLangID());
+    DateKeywordTable table;
+    const QStringList& keys = DateKeywordKeys();
+    for (int i = 0; i < kDateKeywordCount; ++i) {
+        const QString text = LookupTranslation(keys.at(i), false);
+        table.variants[size_t(i)] = text.isEmpty() ? builtIn.variants[size_t(i)] : SplitKeywordVariants(text);
+    }
+    SetCurrentDateKeywords(table);
 }
 
 QString TGedcomTagNames::GetKeywordText(const QString& key) const { return CurrentDateKeywords().KeywordText(key); }

@@ -51,7 +51,6 @@ private:
     std::vector<std::pair<QString, QString>> m_names;
     QHash<QString, int> m_first;  // case-folded name -> first entry
     QString m_file;
-    int m_langId = 1033;
 };
 
 // The one instance; null before the interface language is activated.

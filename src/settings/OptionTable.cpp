@@ -1,5 +1,7 @@
 #include "settings/OptionTable.h"
 
+#include "services/Language.h"
+
 #include <QHash>
 
 namespace wzk {
@@ -25,7 +27,7 @@ public:
         m_section = QString::fromUtf8(name);
         return *this;
     }
-    Builder& Int(const char* key, int O::*m, int def, quint16 savers)
+    Builder& Int(const char* key, OptMember m, int def, quint16 savers)
     {
         return Add(key, OptKind::Int, m, savers).IntDefault(def);
     }
@@ -33,7 +35,7 @@ public:
     {
         return Add(key, OptKind::Bool, m, savers).IntDefault(def ? 1 : 0);
     }
-    Builder& Text(const char* key, QString O::*m, const char* def, quint16 savers)
+    Builder& Text(const char* key, OptMember m, const char* def, quint16 savers)
     {
         Add(key, OptKind::Text, m, savers);
         rows.last().textDefault = QString::fromUtf8(def);
@@ -497,8 +499,9 @@ QList<OptionDef> BuildTable()
         .Bool("ShowWelcomePage", &O::ShowWelcomePage, true, G | S)
         .Bool("OpenLastUsed", &O::OpenLastUsed, false, G)
         .Text("LastFileName", &O::LastFileName, "", S).Rule(OptRule::LastFile)
-        .Text("LangName", &O::LangName, "", S).Rule(OptRule::LanguageName)
-        .Int("LangID", &O::LangID, 1033, S).Rule(OptRule::LanguageId)
+        // the interface language: the language service reads it at activation
+        .Text("LangName", TTextValue{UiLangName, SetUiLangName}, "", S).Rule(OptRule::LanguageName).Load(OptLoad::AtOnce)
+        .Int("LangID", TIntValue{UiLangID, SetUiLangID}, kDefaultLangId, S).Rule(OptRule::LanguageId).Load(OptLoad::AtOnce)
         .Bool("AutoCheckUpdates", &O::AutoCheckUpdates, true, G | S)
         .Int("LastUpdateCheck", &O::LastUpdateCheck, -1, G | S)
         .Text("LastKnownVersion", &O::LastKnownVersion, "", G | S)

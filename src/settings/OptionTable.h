@@ -80,9 +80,22 @@ enum class OptRule : quint8 {
     Secret,            // never stored in the file (the keyring keeps it)
 };
 
+// An option that is a program-wide value of another part, reached through
+// its getter and setter.
+struct TIntValue {
+    int (*get)() = nullptr;
+    void (*set)(int) = nullptr;
+    bool operator==(const TIntValue&) const = default;
+};
+struct TTextValue {
+    QString (*get)() = nullptr;
+    void (*set)(const QString&) = nullptr;
+    bool operator==(const TTextValue&) const = default;
+};
+
 using OptMember = std::variant<std::monostate, int TOptions::*, bool TOptions::*,
                                QString TOptions::*, double TOptions::*,
-                               TWindowBounds TOptions::*>;
+                               TWindowBounds TOptions::*, TIntValue, TTextValue>;
 
 struct OptionDef {
     QString section;

@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 #include "common/TextUtils.h"
 #include "common/DateFormat.h"
+#include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/OptionTable.h"
 #include "settings/SettingsStore.h"
@@ -86,12 +87,6 @@ QString MenuFontName()
         return {};
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
-
-// The language's own texts as defaults: the language service reads them
-// straight from the language file once it is there; until then the key.
-QString LanguageDefault(const QString& key) { return key; }
-QString SystemLanguageName() { return QLocale::languageToString(QLocale::system().language()); }
-int SystemLanguageId() { return 1033; }
 
 // A path whose name stands alone (no folder, no drive).
 bool HasFolderPart(const QString& path)
@@ -201,6 +196,39 @@ T& Member(TOptions& o, const OptionDef& d)
 {
     return o.*std::get<T TOptions::*>(d.member);
 }
+template <class T>
+const T& Member(const TOptions& o, const OptionDef& d)
+{
+    return o.*std::get<T TOptions::*>(d.member);
+}
+
+// Integers and texts may also be another part's program-wide value.
+int GetInt(const TOptions& o, const OptionDef& d)
+{
+    if (const auto* v = std::get_if<TIntValue>(&d.member))
+        return v->get();
+    return o.*std::get<int TOptions::*>(d.member);
+}
+void SetInt(TOptions& o, const OptionDef& d, int value)
+{
+    if (const auto* v = std::get_if<TIntValue>(&d.member))
+        v->set(value);
+    else
+        o.*std::get<int TOptions::*>(d.member) = value;
+}
+QString GetText(const TOptions& o, const OptionDef& d)
+{
+    if (const auto* v = std::get_if<TTextValue>(&d.member))
+        return v->get();
+    return o.*std::get<QString TOptions::*>(d.member);
+}
+void SetText(TOptions& o, const OptionDef& d, const QString& value)
+{
+    if (const auto* v = std::get_if<TTextValue>(&d.member))
+        v->set(value);
+    else
+        o.*std::get<QString TOptions::*>(d.member) = value;
+}
 
 // The ancestor and descendant styles: every older key shifts the index past
 // the entries added after it, so a value written by any version lands on the
@@ -289,7 +317,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
             def = o.OLNurOrte ? 0 : o.OLFamName ? 1 : 2;
             break;
         case OptRule::LanguageId:
-            def = SystemLanguageId();
+            def = UserDefaultLangId();
             break;
         default:
             break;
@@ -310,7 +338,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
         case OptRule::WindowStatus: v = (v == 1 || v == 3) ? v : 3; break;
         default: break;
         }
-        Member<int>(o, d) = v;
+        SetInt(o, d, v);
         if (d.rule == OptRule::NaviColours) {
             // the older colour set, or one colour for all boxes, gives way to the new set
             const bool older = o.NavigatorColor == 0xE1FFFF && o.NavigatorLineColor == 0x808080
@@ -377,7 +405,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
             break;
         }
         if (d.rule == OptRule::LastFile && !o.OpenLastUsed) {
-            Member<QString>(o, d).clear();
+            SetText(o, d, QString());
             break;
         }
         QString def = textDefault ? *textDefault : d.textDefault;
@@ -387,10 +415,11 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
         case OptRule::DataFolder: def = DefaultDataFolder(c); break;
         case OptRule::PicturesFolder: def = DefaultPicturesFolder(c); break;
         case OptRule::LanguageText:
-            if (!textDefault)
-                def = LanguageDefault(d.textDefault);
+            // the language is not active yet: its file is read only when needed
+            if (!textDefault && !ini.ValueExists(sec, key))
+                def = TranslateKeyDirect(d.textDefault);
             break;
-        case OptRule::LanguageName: def = SystemLanguageName(); break;
+        case OptRule::LanguageName: def = UserLanguageEnglishName(); break;
         case OptRule::DateSeparator: def = QString(SystemDateSeparator()); break;
         case OptRule::ShortDateFormat: def = SystemShortDateFormat(); break;
         case OptRule::ChartData: def = ChartDataDefault(ini, sec); break;
@@ -416,7 +445,7 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
         case OptRule::ProfilePicture: v = PictureFileValue(v, o.ProfilePictureFolder, c); break;
         default: break;
         }
-        Member<QString>(o, d) = v;
+        SetText(o, d, v);
         break;
     }
     }
@@ -426,19 +455,18 @@ void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadCont
 
 QString FileValue(const OptionDef& d, const TOptions& o)
 {
-    auto& opt = const_cast<TOptions&>(o);
     switch (d.kind) {
     case OptKind::Int:
-    case OptKind::Colour: return QString::number(Member<int>(opt, d));
-    case OptKind::HexColour: return HexColourText(Member<int>(opt, d));
-    case OptKind::Bool: return Member<bool>(opt, d) ? QStringLiteral("1") : QStringLiteral("0");
-    case OptKind::Hundredths: return QString::number(qRound(Member<double>(opt, d) * 100));
-    case OptKind::Bounds: return BoundsText(Member<TWindowBounds>(opt, d));
+    case OptKind::Colour: return QString::number(GetInt(o, d));
+    case OptKind::HexColour: return HexColourText(GetInt(o, d));
+    case OptKind::Bool: return Member<bool>(o, d) ? QStringLiteral("1") : QStringLiteral("0");
+    case OptKind::Hundredths: return QString::number(qRound(Member<double>(o, d) * 100));
+    case OptKind::Bounds: return BoundsText(Member<TWindowBounds>(o, d));
     case OptKind::Text:
     case OptKind::Margin:
     case OptKind::FontSize: break;
     }
-    QString text = Member<QString>(opt, d);
+    QString text = GetText(o, d);
     if (d.rule == OptRule::ChartPicture || d.rule == OptRule::ProfilePicture || d.rule == OptRule::LastFile)
         text = MakePortablePath(text);
     return text;
@@ -463,29 +491,35 @@ void WriteRow(IniFile& ini, const OptionDef& d, const TOptions& o, bool portable
 
 bool g_failureReported = false;
 
+// The language file's text when it has one, else the English text.
+void ShowSettingsProblem(const QString& key, const QString& english, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    UiMessage msg;
+    msg.key = key;
+    msg.text = LookupTranslation(key, false).isEmpty() ? QString(english).replace(QLatin1String("%s"), file)
+                                                        : TranslateKeyText(key, file);
+    msg.flags = MB_OK | MB_ICONWARNING;
+    Ui().ShowMessage(msg);
+}
+
 void ReportUnwritable(const QString& path)
 {
     if (g_failureReported)
         return;
     g_failureReported = true;
-    UiMessage msg;
-    msg.key = QStringLiteral("SettingsNotSaved");
-    msg.text = QCoreApplication::translate(
-                   "Settings", "The settings could not be saved to \"%1\". Changes to the options will be lost when the program ends.")
-                   .arg(QDir::toNativeSeparators(path));
-    msg.flags = MB_OK | MB_ICONWARNING;
-    Ui().ShowMessage(msg);
+    ShowSettingsProblem(QStringLiteral("SettingsNotSaved"),
+                        QStringLiteral("The settings could not be saved to \"%s\". Changes to the options "
+                                       "will be lost when the program ends."),
+                        path);
 }
 
 void ReportUnreadable(const QString& path)
 {
-    UiMessage msg;
-    msg.key = QStringLiteral("SettingsNotRead");
-    msg.text = QCoreApplication::translate(
-                   "Settings", "The settings file \"%1\" could not be read. The program starts with the standard options.")
-                   .arg(QDir::toNativeSeparators(path));
-    msg.flags = MB_OK | MB_ICONWARNING;
-    Ui().ShowMessage(msg);
+    ShowSettingsProblem(QStringLiteral("SettingsNotRead"),
+                        QStringLiteral("The settings file \"%s\" could not be read. The program starts "
+                                       "with the standard options."),
+                        path);
 }
 
 // Opens the per-user settings file for a saver, changes its keys and writes
@@ -647,9 +681,12 @@ void ResetOptionsToDefaults()
     Options() = fresh;
     const IniFile empty;
     const LoadContext c = MakeContext(false);
-    for (const OptionDef& d : OptionTable())
-        if (d.rule != OptRule::Secret)
+    for (const OptionDef& d : OptionTable()) {
+        const bool elsewhere = std::holds_alternative<TIntValue>(d.member)
+            || std::holds_alternative<TTextValue>(d.member);
+        if (d.rule != OptRule::Secret && !elsewhere)
             ReadRow(empty, d, Options(), c);
+    }
 }
 
 void ReadBackgroundPictureSettings(const QString& sideFile, bool& proportional, bool& behindChart, bool& cutOff)

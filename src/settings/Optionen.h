@@ -8,6 +8,12 @@
 // OK of a dialog: the saver of its group (SaveGeneralSettings, SavePrintSettings, ...).
 // Shutdown:  SaveSessionSettings(); SaveGeneralSettings(); SavePrintSettings();
 //            SaveToolbarSettings(); SaveHtmlSettings(); ResetTextSettings();
+//
+// What the main window does with loaded values itself: it starts the
+// auto-save timer from AutoSpeichern/AutoSpeichernMinuten, applies
+// Ausrichtung to the printer when one is installed, shows the update notice
+// for NV, and puts its placement into PositionStatus/PositionPos before
+// SaveSessionSettings runs.
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +32,8 @@ struct TWindowBounds {
     bool operator==(const TWindowBounds&) const = default;
 };
 
+// The interface language (Allgemein/LangName, LangID) is the language
+// service's UiLangName()/UiLangID(); the store saves it from there.
 // Colours are Windows colour values 0x00BBGGRR held in an int.
 struct TOptions {
     // --- Textbausteine: short signs of lists and plain outputs
@@ -230,8 +238,6 @@ struct TOptions {
     // --- Allgemein: start and program-wide behaviour
     bool ShowWelcomePage = false, OpenLastUsed = false;
     QString LastFileName;
-    QString LangName;
-    int LangID = 0;
     bool AutoCheckUpdates = false;
     int LastUpdateCheck = 0;
     QString LastKnownVersion;

@@ -1,4 +1,5 @@
 #include "common/TextLines.h"
+#include "services/Language.h"
 #include "settings/Optionen.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,16 @@ TEST(TextLines, Joining)
         EXPECT_EQ(JoinWithComma(c.first, c.second), c.comma) << c.first.toStdString();
         EXPECT_EQ(JoinWithSemicolon(c.first, c.second), c.semicolon) << c.first.toStdString();
     }
+}
+
+TEST(TextLines, PrefixWithKeyText)
+{
+    CreateLanguageLists();
+    LoadLanguageTexts(u"German"_s);
+    EXPECT_EQ(PrefixWithKeyText(u"Protocol"_s, u" Seite 2 "_s), u"Protokoll: Seite 2"_s);
+    EXPECT_EQ(PrefixWithKeyText(u"Protocol"_s, QString()), QString());
+    EXPECT_EQ(PrefixWithKeyText(u"NoSuchKey"_s, u"x"_s), u"NoSuchKey: x"_s);
+    FreeLanguageLists();
 }
 
 TEST(TextLines, EnclosingAndPlaceholders)

@@ -230,7 +230,11 @@ TEST_F(Persons, DestroyingAPersonRemovesWhatNamesIt)
     godparent->GodparentRefs << chr;
     godparent->Data->AddChildByPath(u"OBJE", "@O1@");
     RememberedPersons[0] = godparent;
+    CurrentPerson = godparent;
+    HistoryBack = {{"g", godparent}, {"c", child}};
     delete godparent;
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(HistoryBack.size(), 1);
     EXPECT_EQ(DumpTree(chr), "2 _GODP Karl");
     EXPECT_EQ(AllData->PersonCount(), 1);
     EXPECT_EQ(RememberedPersons[0], nullptr);

@@ -2,7 +2,9 @@
 // lookup rules of the tag-name catalogue.
 
 #include "core/TagInfo.h"
+#include "fileio/DateKeywords.h"
 #include "fileio/TagNames.h"
+#include "services/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,4 +118,44 @@ TEST(TagNames, LookupRules)
         EXPECT_EQ(names.GetTagPathText(QString::fromUtf8(r.path)), QString::fromUtf8(r.expected)) << r.path;
     EXPECT_EQ(names.TagNameCount(), 5);
     EXPECT_EQ(names.TagNameAt(0).first, QStringLiteral("EVEN"));  // file order
+}
+
+// The date keyword words come from the language texts; a keyword the language
+// file lacks keeps the words built in for the language.
+TEST(TagNames, KeywordWordsFollowTheLanguageTexts)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Other.lng")),
+              "[General]\r\nLangName=Other\r\nLangID=1036\r\n\r\n[$CONSTANTS]\r\n"
+              "GEDCOM.BEF=avant, av.\r\n");
+    struct {
+        const char* folder;  // empty: the shipped language files
+        const char* language;
+        int langId;
+        const char* key;
+        const char* expected;
+    } rows[] = {
+        {"", "German", 1031, "GEDCOM.ABT", "ca."},
+        {"", "German", 1031, "gedcom.to", "bis"},
+        {"", "German", 1031, "GEDCOM.FROM2", "seit"},
+        {"", "English", 1033, "GEDCOM.BET", "bet."},
+        {"", "English", 1033, "GEDCOM.XYZ", ""},
+        {"", "English", 1033, "ABT", ""},
+        {"tmp", "Other", 1036, "GEDCOM.BEF", "avant"},
+        {"tmp", "Other", 1036, "GEDCOM.ABT", "abt."},
+    };
+    for (const auto& r : rows) {
+        FreeLanguageLists();
+        SetLanguageFolder(*r.folder ? dir.path() : QString());
+        CreateLanguageLists();
+        LoadLanguageTexts(QString::fromLatin1(r.language));
+        SetUiLangID(r.langId);
+        const TGedcomTagNames names(r.langId, AppDir());
+        EXPECT_EQ(names.GetKeywordText(QString::fromLatin1(r.key)), QString::fromUtf8(r.expected))
+            << r.language << " " << r.key;
+    }
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+    SetUiLangID(1033);
+    SetCurrentDateKeywords(DateKeywordTable::BuiltIn(1033));
 }

@@ -2,6 +2,7 @@
 
 #include "TestEnv.h"
 #include "common/Settings.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,7 @@ IniFile SettingsTest::SettingsFile() const { return IniFile(m_path, IniEncoding:
 
 void SettingsTest::LoadEverything()
 {
+    ActivateInterfaceLanguage();
     LoadSettings();
     LoadChartSettings();
     for (const OptionDef& d : OptionTable()) {

@@ -5,6 +5,7 @@
 #include "SettingsFixture.h"
 
 #include "common/DateFormat.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -494,11 +495,11 @@ QString Expected(const CatalogueRow& row)
     if (d.startsWith(u"$sign:"))
         return QString::fromUtf8(kSignsFromFixture[d.mid(6).toInt()]);
     if (d.startsWith(u"$lang:"))
-        return d.mid(6);  // no language file in the tests: the key
-    if (d == u"$langname")
-        return QLocale::languageToString(QLocale::system().language());
+        return TranslateKeyDirect(d.mid(6));
+    if (d == u"$langname")  // the language service's
+        return UiLangName();
     if (d == u"$langid")
-        return QStringLiteral("1033");
+        return QString::number(UiLangID());
     if (d == u"$pos")  // 200 pixels smaller than the screen, centred
         return QStringLiteral("100 100 1720 880");
     if (d == u"$datesep")
@@ -625,17 +626,23 @@ TEST_F(CatalogueTest, EveryOptionSurvivesSaveAndLoad)
     o.MaleProfileFile = folders.filePath(QStringLiteral("m.emf"));
     o.FemaleProfileFile = folders.filePath(QStringLiteral("f.emf"));
     o.UnknownProfileFile = folders.filePath(QStringLiteral("u.emf"));
+    SetUiLangName(QStringLiteral("Deutsch"));  // the language service's values
+    SetUiLangID(1031);
     const TOptions set = o;
 
     SaveEverything();
+    SetUiLangName(QString());
+    SetUiLangID(0);
     Options() = TOptions();
     LoadEverything();
 
+    EXPECT_EQ(ConfiguredLanguageName(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(ConfiguredLanguageId(), 1031);
     for (const OptionDef& d : OptionTable()) {
         SCOPED_TRACE((d.section + u'/' + d.key).toStdString());
         std::visit([&](auto m) {
             using M = decltype(m);
-            if constexpr (!std::is_same_v<M, std::monostate>) {
+            if constexpr (std::is_member_object_pointer_v<M>) {
                 if (d.rule == OptRule::ClearAfterLoad)
                     EXPECT_EQ(Options().*m, TOptions().*m) << "cleared after every load";
                 else

@@ -1,0 +1,108 @@
+#pragma once
+// Recognising a GEDCOM file and reading its header: how the bytes are
+// encoded (byte-order marks, unmarked UTF-16, the CHAR line), whether it is
+// GEDCOM at all, which program wrote it (its source id selects the import
+// dialect), its GEDCOM version (newer than 5.6 is refused), the program's
+// own start person and colour-coding person, and the lines of the import
+// report.  Also the person count of a file for the family-file search.
+//
+// The import calls, in order:
+//   GedcomHeaderInfo info;
+//   DetectGedcomEncoding(reader, info);
+//   if (!FindGedcomHeader(reader, info, options)) ...refused
+//   ...                                     (report lines, clearing the data)
+//   if (!ReadGedcomHeader(reader, info, options)) ...refused
+// and goes on with the records: the reader then stands on the first line
+// after the header.  Every line the two functions read is handed to
+// options.StoreLine first, as the records' lines are later.
+
+#include "fileio/GedcomLineReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace wzk {
+
+// Program-wide: every program the data has passed through (ids, names,
+// versions, each joined with " + ", at most 200 characters).  Set by the
+// GEDCOM and native readers, written back by the writers.
+extern QString OriginSourceIds;
+extern QString OriginNames;
+extern QString OriginVersions;
+// Appends a value to an origin text with " + "; a text that grows beyond 200
+// characters keeps "... " and its last 194.
+void AppendOriginText(QString& list, const QString& value);
+QString LimitOriginText(const QString& text);
+
+// Both read as decimal numbers (the leading digits and dots, the first dot
+// the decimal point): true when first >= second, true when second is
+// empty, false when either is no number.
+bool IsVersionAtLeast(const QString& first, const QString& second);
+
+// The character set a CHAR value names (compared with the value's
+// beginning, letter case ignored); Unknown when none.  UNICODE counts only
+// when allowUnicode (nothing known yet) and then means UTF-8.
+GedcomCharset CharsetFromCharValue(const QString& value, bool allowUnicode);
+
+struct GedcomHeaderInfo {
+    // ---- from the first bytes
+    bool CharsetKnown = false;   // a mark, unmarked UTF-16, or a CHAR line
+    bool CharsetFixed = false;   // a byte-order mark or UTF-16: CHAR cannot change it
+    bool FromFirstBytes = false; // the encoding was seen in the first bytes (no HEAD search)
+    bool Binary = false;         // the first two bytes are both below 16
+
+    // ---- from the header
+    bool HadHeader = false;      // the first line was HEAD
+    QString SourceId;            // HEAD.SOUR
+    QString ProductName;         // HEAD.SOUR.NAME, else the source id
+    QString SourceVersion;       // HEAD.SOUR.VERS
+    QString SourceProgram;       // name and version
+    QString CreationDate;        // HEAD.DATE in display form
+    QString OriginalFileName;    // HEAD.FILE
+    QString CharsetText;         // HEAD.CHAR [" / " CHAR.VERS]
+    int CodePage = 0;            // CHAR.VERS of an ANSI file
+    QString GedcomVersion;       // the first HEAD.GEDC.VERS
+    int StartPersonMode = 0;     // 0 none, 2 a fixed start person
+    QString StartPersonXref;     // _NAVM._NAVI, _HOME or _HME
+    QString ColorPersonXref;     // _COLI
+
+    // ---- report lines ("text: value"), in order
+    QStringList GeneralLines;    // for the report's general list
+    QStringList OtherLines;      // for its list of other notes
+};
+
+struct GedcomHeaderOptions {
+    bool Quiet = false;          // probing a backup file: no "NoGedcomFile" box
+    bool AddMode = false;        // the file is added to open data
+    QString FileName;            // the file read (".gdf" needs no version)
+    int ExistingPersons = 0;     // persons of the open data before the header
+    // The text of a language key; null gives the key itself.
+    QString (*Translate)(const QString& key) = nullptr;
+    // Called for every line read, before it is looked at.
+    std::function<void(GedcomReader&)> StoreLine;
+};
+
+// Looks at the first bytes: sets the reader's character set and read
+// position and the info's first-byte flags.
+void DetectGedcomEncoding(GedcomReader& reader, GedcomHeaderInfo& info);
+
+// Reads the first line; when the encoding was not seen in the first bytes,
+// searches up to 99 lines for a level-0 HEAD line ("NoGedcomFile" unless
+// quiet, and false, when a level-0 line that is not HEAD or the end comes
+// first).  The reader then stands on the header's first line.
+bool FindGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const GedcomHeaderOptions& options);
+
+// Reads the header up to the next level-0 line and checks it: settles the
+// character set, refuses a GEDCOM version above 5.6 ("GedcomFileTooNewToOpen"
+// with the version) and, unless the file is ".gdf", asks before opening a
+// file without version.  Fills the origin texts.  False when refused.
+bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const GedcomHeaderOptions& options);
+
+// The number of persons (level-0 lines "@xref@ INDI") of a GEDCOM file; -1
+// when it cannot be opened or is no GEDCOM file, 0 for a binary file.
+// Safe on a worker thread.
+int CountGedcomPersons(const QString& fileName);
+
+}  // namespace wzk

@@ -1,0 +1,375 @@
+#include "importers/Normalizers.h"
+
+#include "common/TextCompare.h"
+#include "core/Family.h"
+#include "core/Person.h"
+#include "fileio/ImportReport.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace wzk {
+
+qint32 ImportChangeCount = 0;
+TNormalizerHooks NormalizerHooks;
+
+namespace {
+
+using K = TRecordStepKind;
+
+// Record passes, per source program.  Normaliser slots stay null until the
+// program's normaliser is built; a step then only does what needs no
+// normaliser.
+const TRecordStep kFamilyHistorianSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO"},
+};
+const TRecordStep kGeditcomSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO"},
+    {K::RemoveAll, u"_PLC _BOK _LOG"},
+};
+const TRecordStep kHeredisSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR SUBM"},
+};
+const TRecordStep kGesw2Steps[] = {
+    {K::RemoveWithoutId, u"SUBN"},
+};
+const TRecordStep kGenPlusSteps[] = {
+    {K::NormaliseEach, u"REPO SUBM SOUR"},
+    {K::RemoveLooseFamilies, u"FAM"},
+    {K::RemoveAll, u"_TXT"},
+};
+const TRecordStep kPafSteps[] = {
+    {K::NormaliseEach, u"SOUR NOTE"},
+    {K::RemoveAll, u"_EVENT_DEFN"},
+    {K::RemoveWithoutLines, u"REPO"},
+};
+const TRecordStep kSyniumSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR NOTE REPO"},
+    {K::RemoveAll, u"LABL _STF _STE"},
+};
+const TRecordStep kFamilyOriginsSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR NOTE REPO"},
+};
+const TRecordStep kPcAhnenSteps[] = {
+    {K::RemoveSubmitterFile, u"SUBM"},
+    {K::NormaliseEach, u"SOUR"},
+};
+const TRecordStep kAhnenChronikSteps[] = {
+    {K::NormaliseEach, u"NOTE OBJE"},
+};
+const TRecordStep kStammbaumSteps[] = {
+    {K::NormaliseEach, u"SOUR SUBM"},
+};
+const TRecordStep kAdamSteps[] = {
+    {K::NormaliseEach, u"SOUR"},
+};
+const TRecordStep kGp96Steps[] = {
+    {K::NormaliseEach, u"SUBM"},
+    {K::RenameSubmitterS1, u"SUBM"},
+};
+const TRecordStep kWebtreesSteps[] = {
+    {K::NormaliseEach, u"OBJE SOUR REPO"},
+    {K::NormaliseDeleteEmptyNote, u"NOTE"},
+};
+const TRecordStep kAgesSteps[] = {
+    {K::NormaliseThenDelete, u"_TASK"},
+    {K::NormaliseEach, u"SOUR OBJE _LOC"},
+};
+const TRecordStep kMyHeritageSteps[] = {
+    {K::RemoveEmptySubmitters, u"SUBM"},
+    {K::NormaliseStripHtml, u"SOUR NOTE REPO"},
+    {K::RemoveAll, u"ALBUM _PUBLISH"},
+};
+const TRecordStep kEasyTreeSteps[] = {
+    {K::NormaliseEach, u"SOUR"},
+    {K::NormaliseEachTwice, u"NOTE SUBM"},
+};
+
+using M = TSourceMatch;
+using R = TReportName;
+constexpr std::span<const TRecordStep> kNone{};
+
+// The rows in the order they are tested.  The last row only names a program
+// (it selects no normaliser).
+const TImportDialect kDialects[] = {
+    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus"},
+    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen"},
+    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"Ahnen-Chronik", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr},
+    {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"Pro-Gen"},
+    {{u"GENprofi - Stammbaum", u"Stammbaum"}, M::Exact, 0, true, {}, 1, false, false, kStammbaumSteps, R::Fixed,
+     u"GENprofi-Stammbaum"},
+    {{u"GP_96_STD", nullptr}, M::Exact, 0, true, {}, 1, false, false, kGp96Steps, R::Fixed, u"GENprofi"},
+    {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"GFAhnen"},
+    {{u"Adam", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAdamSteps, R::SourceId, nullptr},
+    {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen"},
+    {{u"GESW2", nullptr}, M::Prefix, 5, true, {}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
+    {{u"AGES", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!"},
+    {{u"webtrees", nullptr}, M::Exact, 0, true, {}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr},
+    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
+    {{u"EasyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kEasyTreeSteps, R::Fixed,
+     u"EasyTree/Mein Stammbaum"},
+    {{u"GENPROFI", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed,
+     u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
+    {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone,
+     R::SourceId, nullptr},
+    {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {}, 1, false, false, kHeredisSteps, R::None, nullptr},
+    {{u"WZK", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"Wurzelkorb"},
+    {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {}, 1, false, true, kNone, R::None, nullptr},
+    {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
+     u"Family Historian"},
+    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
+    {{u"PAF", nullptr}, M::Exact, 0, true, {}, 1, false, false, kPafSteps, R::Fixed, u"Personal Ancestral File"},
+    {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
+    {{u"FamilyOrigins", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
+    {{u"Family Origins", nullptr}, M::Exact, 0, false, {}, 1, false, false, kNone, R::ProductName, nullptr},
+};
+
+bool IdMatches(const char16_t* id, TSourceMatch match, int n, QStringView sourceId)
+{
+    if (!id)
+        return false;
+    const QStringView text(id);
+    switch (match) {
+    case TSourceMatch::Exact:
+        return sourceId == text;
+    case TSourceMatch::Prefix:
+        return sourceId.left(n) == text;
+    case TSourceMatch::PrefixUpper:
+        return LocaleUpperCase(sourceId.left(n).toString()) == text;
+    }
+    return false;
+}
+
+QStringList TypesOf(const char16_t* types) { return QString::fromUtf16(types).split(u' ', Qt::SkipEmptyParts); }
+
+// The roots of a type's records in list order; a snapshot, so that the walk
+// is not disturbed by the records it removes.
+std::vector<TMyData*> RecordsOf(const QString& type)
+{
+    std::vector<TMyData*> out;
+    if (!AllData)
+        return out;
+    if (TRecordList* list = AllData->GetRecordList(type)) {
+        out.reserve(size_t(list->Count()));
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* r = list->RecordAt(i))
+                out.push_back(r);
+    }
+    return out;
+}
+
+void RemoveRecord(TMyData* record, bool counted)
+{
+    if (record->GetTag() == u"FAM")
+        DeleteFamilyRecord(record);
+    else
+        delete record;
+    if (counted)
+        ++ImportChangeCount;
+}
+
+bool HtmlChanged(TMyData* record, TImportReportList* notices)
+{
+    return NormalizerHooks.RemoveHtmlFromTexts && NormalizerHooks.RemoveHtmlFromTexts(record, notices) > 0;
+}
+
+// The text of a note record: its value with the CONT/CONC lines the reader
+// folded into it; a note that keeps sub-lines of content is not empty.
+bool IsEmptyNote(const TMyData* note) { return note->GetValue().trimmed().isEmpty() && IsEmptyEx(note, false); }
+
+void RunStep(const TRecordStep& step, TImportReportList* notices)
+{
+    const TNormalizer fn = step.Normalizer;
+    for (const QString& type : TypesOf(step.Types)) {
+        switch (step.Kind) {
+        case K::NormaliseEach:
+        case K::NormaliseEachTwice:
+            if (!fn)
+                break;
+            for (TMyData* r : RecordsOf(type)) {
+                (void)(r->*fn)();
+                if (step.Kind == K::NormaliseEachTwice)
+                    (void)(r->*fn)();
+            }
+            break;
+        case K::NormaliseThenDelete: {
+            // Without its normaliser the records keep what they carry.
+            if (!fn)
+                break;
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                if ((*it->*fn)())
+                    RemoveRecord(*it, false);
+            break;
+        }
+        case K::NormaliseDeleteEmptyNote: {
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                if (fn)
+                    (void)(*it->*fn)();
+                if (IsEmptyNote(*it))
+                    RemoveRecord(*it, false);
+            }
+            break;
+        }
+        case K::NormaliseStripHtml:
+            for (TMyData* r : RecordsOf(type)) {
+                if (fn)
+                    (void)(r->*fn)();
+                if (HtmlChanged(r, notices))
+                    ++ImportChangeCount;
+            }
+            break;
+        case K::RemoveAll: {
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                RemoveRecord(*it, true);
+            break;
+        }
+        case K::RemoveWithoutId: {
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                if ((*it)->GetXrefId().trimmed().isEmpty())
+                    RemoveRecord(*it, true);
+            break;
+        }
+        case K::RemoveWithoutLines: {
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                if ((*it)->ChildCount() == 0)
+                    RemoveRecord(*it, true);
+            break;
+        }
+        case K::RemoveEmptySubmitters: {
+            const std::vector<TMyData*> records = RecordsOf(type);
+            for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                TMyData* r = *it;
+                for (int run = 0; fn && run < 1; ++run)
+                    (void)(r->*fn)();
+                if (HtmlChanged(r, notices))
+                    ++ImportChangeCount;
+                if (r->ChildCount() > 0)
+                    continue;
+                if (TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"))) {
+                    const int i = head->IndexOfChildTag(u"SUBM");
+                    if (i >= 0 && head->GetChild(i)->GetValue().trimmed() == r->GetXrefId())
+                        head->DeleteChildAt(i);
+                }
+                RemoveRecord(r, true);
+            }
+            break;
+        }
+        case K::RemoveSubmitterFile:
+            if (TMyData* subm = AllData->GetSubmitterRecord(false))
+                subm->DeleteByPath(u"FILE");
+            break;
+        case K::RenameSubmitterS1: {
+            const QString oldId = QStringLiteral("@S1@"), newId = QStringLiteral("@SUBM1@");
+            TMyData* r = AllData->GetRecord(type, oldId);
+            // Never replace a record that already holds the new id.
+            if (!r || r->GetXrefId() != oldId || AllData->GetRecord(type, newId))
+                break;
+            AllData->UnregisterRecord(r);
+            r->SetXrefId(newId);
+            AllData->AddRecord(type, newId, r);
+            // The header's pointer follows, so that the submitter stays linked.
+            if (TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")))
+                for (int i = 0; i < head->ChildCount(); ++i)
+                    if (TMyData* c = head->GetChild(i); c && c->GetTag() == u"SUBM" && c->GetValue().trimmed() == oldId)
+                        c->SetValueRaw(newId);
+            break;
+        }
+        case K::RemoveLooseFamilies: {
+            const std::vector<TMyData*> families = RecordsOf(type);
+            for (auto it = families.rbegin(); it != families.rend(); ++it) {
+                TMyData* fam = *it;
+                const int members = fam->CountFamilyMembers();
+                if (members == 0) {
+                    RemoveRecord(fam, true);
+                } else if (members == 1 && FamilyChildCount(fam) == 1) {
+                    if (TPerson* child = GetFamilyChild(fam, 0))
+                        child->DeleteByPathAndValue(u"FAMC", fam->GetXrefId());
+                    RemoveRecord(fam, true);
+                }
+            }
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const TImportDialect> ImportDialects() { return kDialects; }
+
+bool DialectMatches(const TImportDialect& row, QStringView sourceId)
+{
+    return IdMatches(row.Ids[0], row.Match, row.PrefixLength, sourceId) ||
+           IdMatches(row.Ids[1], row.Match, row.PrefixLength, sourceId);
+}
+
+const TImportDialect* SelectImportDialect(QStringView sourceId)
+{
+    for (const TImportDialect& row : kDialects)
+        if (row.SelectsNormalizer && DialectMatches(row, sourceId))
+            return &row;
+    return nullptr;
+}
+
+QString GetDialectReportName(QStringView sourceId, const QString& productName)
+{
+    for (const TImportDialect& row : kDialects) {
+        if (!DialectMatches(row, sourceId))
+            continue;
+        switch (row.ReportKind) {
+        case TReportName::None:
+            return QString();
+        case TReportName::Fixed:
+            return QString::fromUtf16(row.ReportName);
+        case TReportName::SourceId:
+            return sourceId.toString();
+        case TReportName::ProductName:
+            return productName.isEmpty() ? sourceId.toString() : productName;
+        }
+    }
+    return QString();
+}
+
+void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImportReportList* notices)
+{
+    if (!dialect || !person || !person->Data)
+        return;
+    for (int run = 0; run < dialect->Runs; ++run)
+        for (TNormalizer fn : dialect->Normalizers)
+            if (fn)
+                (void)(person->Data->*fn)();  // a person is never deleted by its normaliser
+    if (dialect->StripHtml && NormalizerHooks.StripPersonHtml && NormalizerHooks.StripPersonHtml(person, notices))
+        ++ImportChangeCount;
+}
+
+bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImportReportList* notices)
+{
+    if (!dialect || !family)
+        return false;
+    bool remove = false;
+    for (int run = 0; run < dialect->Runs; ++run)
+        for (TNormalizer fn : dialect->Normalizers)
+            if (fn && (family->*fn)())
+                remove = true;
+    if (dialect->StripHtml && HtmlChanged(family, notices))
+        ++ImportChangeCount;
+    return remove && dialect->DeletesFamilies;
+}
+
+void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices)
+{
+    if (!dialect || !AllData)
+        return;
+    for (const TRecordStep& step : dialect->RecordSteps)
+        RunStep(step, notices);
+}
+
+}  // namespace wzk

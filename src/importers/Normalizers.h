@@ -1,0 +1,132 @@
+#pragma once
+// The import normalisers: while a GEDCOM file is read, every person, every
+// family and, for some source programs, further records pass through the
+// normaliser that the header's source id (HEAD.SOUR) selects, and through
+// the name, address and source-link normalisers that run for every file.
+//
+// One data-driven table (TImportDialect rows) says, per source id: how the id
+// is compared, which normalisers run on persons and families, what the
+// record passes do after the family pass, and the program name the import
+// report shows.  The GEDCOM reader selects a row once per file
+// (SelectImportDialect) and calls the runners below in its own phase order.
+//
+// Normaliser contract: an operation of TMyData without arguments, applied to
+// a record root or any line below it, that rewrites the node in place and
+// returns true when the caller must delete the node; it never deletes the
+// node it was called on.  Every change it makes adds 1 to ImportChangeCount.
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+struct TImportReportList;
+
+// The changes the normalisers (and the reader's own deletions) made while
+// one GEDCOM file was read.  The reader sets it to 0 when it starts and reads
+// it once, when it builds the report lines.
+extern qint32 ImportChangeCount;
+
+using TNormalizer = bool (TMyData::*)();
+
+// How a row's source ids are compared with the file's id.
+enum class TSourceMatch {
+    Exact,        // equal, letter case counts
+    Prefix,       // the first n characters equal the text
+    PrefixUpper,  // the first n characters, upper-cased, equal the text
+};
+
+// What the import report calls the source program.
+enum class TReportName {
+    None,         // no program line
+    Fixed,        // the row's text
+    SourceId,     // the source id itself
+    ProductName,  // HEAD.SOUR.NAME, else the source id
+};
+
+// One step of a row's record passes (after the family pass).
+enum class TRecordStepKind {
+    NormaliseEach,         // every record of the types, first to last; result ignored
+    NormaliseEachTwice,    // the same, twice per record
+    NormaliseThenDelete,   // last to first: deleted when the normaliser says so (not counted)
+    NormaliseDeleteEmptyNote,  // last to first: normalised, deleted when its text is empty (not counted)
+    NormaliseStripHtml,    // last to first: normalised, HTML removed (+1 when changed)
+    RemoveAll,             // every record of the types, last to first (+1 each)
+    RemoveWithoutId,       // records with an empty xref id (+1 each)
+    RemoveWithoutLines,    // records without any sub-line (+1 each)
+    RemoveEmptySubmitters, // SUBM without sub-line; HEAD.SUBM naming it goes first (+1 each)
+    RemoveSubmitterFile,   // the last FILE line of the header's submitter record
+    RenameSubmitterS1,     // "@S1@" becomes "@SUBM1@"
+    RemoveLooseFamilies,   // families with no member, or one child and nothing else (+1 each)
+};
+
+struct TRecordStep {
+    TRecordStepKind Kind;
+    const char16_t* Types;  // record types separated by blanks
+    TNormalizer Normalizer = nullptr;
+};
+
+struct TImportDialect {
+    const char16_t* Ids[2];          // one or two source ids (the second may be null)
+    TSourceMatch Match;
+    int PrefixLength;                // for the prefix comparisons
+    bool SelectsNormalizer;          // false: the row only names the program
+    TNormalizer Normalizers[2];      // on persons and families, in this order (null: not yet there)
+    int Runs;                        // how often the normalisers run on each person and family
+    bool StripHtml;                  // HTML removal after the normalisers
+    bool DeletesFamilies;            // a family for which the normaliser returns true is removed
+    std::span<const TRecordStep> RecordSteps;
+    TReportName ReportKind;
+    const char16_t* ReportName;      // for TReportName::Fixed
+};
+
+// The rows in the order they are tested; the first match applies.
+std::span<const TImportDialect> ImportDialects();
+
+// The row the source id selects; null when none matches (no source-specific
+// normaliser runs, the every-file steps still do).
+const TImportDialect* SelectImportDialect(QStringView sourceId);
+// Whether the source id matches one of the row's ids.
+bool DialectMatches(const TImportDialect& row, QStringView sourceId);
+
+// The program name of the report line "OptimizedGedcomImport"; empty when
+// the source id names no known program.  productName is HEAD.SOUR.NAME
+// (empty: the source id).
+QString GetDialectReportName(QStringView sourceId, const QString& productName);
+
+// The selected normalisers on a person's INDI tree (result ignored) or on a
+// family record.  For a family: true when the family must be removed (the
+// caller removes it and adds 1).  The row's HTML removal runs here too, with
+// its notices going to the list.  A null row does nothing.
+void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImportReportList* notices);
+bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImportReportList* notices);
+// The row's record passes over the open data (AllData).
+void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices);
+
+// Person forms of the every-file normalisers.
+void NormalizeNames(TPerson* person, const QString& sourceId);
+void NormalizeAddresses(TPerson* person);
+void NormalizeSourceLinks(TPerson* person);
+
+// The call-name markings of other programs ("°Maria°", ">Maria<", "\"Maria\"",
+// "Maria*", "*Maria", a call name repeated between apostrophes after the
+// given names) turned into the program's own marking "_Maria_".
+QString ConvertCallNameMarks(const QString& givenNames);
+
+// Services of other parts the passes need; each may be null until its part
+// installs it, and the step concerned then does nothing.
+struct TNormalizerHooks {
+    // Removes HTML tags from every value of the person's tree; adds a line
+    // to the list when anything changed; true when changed.
+    bool (*StripPersonHtml)(TPerson* person, TImportReportList* list) = nullptr;
+    // Removes HTML mark-up from notes and source texts of a record tree;
+    // returns the number of changes.
+    int (*RemoveHtmlFromTexts)(TMyData* record, TImportReportList* list) = nullptr;
+};
+extern TNormalizerHooks NormalizerHooks;
+
+}  // namespace wzk
