@@ -209,7 +209,7 @@ public:
     int ResolveAllMediaFiles(const QString& folder, bool flag);
     bool HasLocalMediaFiles();
     int DownloadLinkedFiles(const QString& targetFolder, bool download, QStringList* report);
-    int TrimAllValues(QStringList* report);
+    int TrimAllValues(TStringList* report);
     void ReplaceValueWhere(const QString& tag, const QString& oldValue, const QString& newValue);
     int ReformatAllDates(const QString& fromSeparator, const QString& fromFormat, const QString& toSeparator,
                          const QString& toFormat);

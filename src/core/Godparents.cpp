@@ -2,6 +2,7 @@
 
 #include "common/TextLines.h"
 #include "core/Family.h"
+#include "core/NodeSearch.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
@@ -9,7 +10,6 @@
 #include "settings/Optionen.h"
 
 #include <QHash>
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <vector>
@@ -63,43 +63,6 @@ bool MatchesAnyForm(const TMyData* line, const LinkForm (&forms)[N])
         if (tag == QStringView(f.Tag) && ContainsTagValue(line, f.SubTag, f.Value))
             return true;
     return false;
-}
-
-// The subtree walk of the tag-value tests: a FAMS line leads into its
-// family instead of its own children; a family is entered once.
-template <typename Match>
-bool WalkForTagValue(const TMyData* node, Match match)
-{
-    if (!node)
-        return false;
-    std::vector<const TMyData*> stack{node};
-    QSet<const TMyData*> families;
-    while (!stack.empty()) {
-        const TMyData* n = stack.back();
-        stack.pop_back();
-        if (match(n))
-            return true;
-        if (n->GetTag() == u"FAMS") {
-            if (!AllData)
-                continue;
-            const TMyData* family = AllData->GetRecord(kFam, n->GetValue());
-            if (family && !families.contains(family)) {
-                families.insert(family);
-                stack.push_back(family);
-            }
-            continue;
-        }
-        const auto& children = n->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (it->Node)
-                stack.push_back(it->Node.get());
-    }
-    return false;
-}
-
-bool ContainsExactTagValueLocal(const TMyData* node, const QString& tag, const QString& value)
-{
-    return WalkForTagValue(node, [&](const TMyData* n) { return n->GetTag() == tag && n->GetValue() == value; });
 }
 
 // The link lines of an event's own direct children, in line order.
@@ -305,12 +268,6 @@ QList<TPerson*> BackRefHolders(const TMyData* line)
 
 // ---- link forms ------------------------------------------------------------------------
 
-bool ContainsTagValue(const TMyData* node, const QString& tag, const QString& value)
-{
-    return WalkForTagValue(node,
-                           [&](const TMyData* n) { return n->GetTag() == tag && SameTextLocale(n->GetValue(), value); });
-}
-
 bool LineMatchesForm(const TMyData* line, QStringView tag, const QString& subTag, const QString& value)
 {
     return line && line->GetTag() == tag && ContainsTagValue(line, subTag, value);
@@ -422,7 +379,7 @@ QString ListChildValuesExact(const TMyData* node, QStringView tag, const QString
         const TMyData* child = e.Node.get();
         if (!child || e.Tag != tag)
             continue;
-        if (subTag.isEmpty() || ContainsExactTagValueLocal(child, subTag, value))
+        if (subTag.isEmpty() || ContainsExactTagValue(child, subTag, value))
             text = JoinWithComma(text, child->GetValue());
     }
     return text;

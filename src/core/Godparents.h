@@ -26,11 +26,8 @@ class TPerson;
 // ---- link forms ---------------------------------------------------------------
 // The line has exactly the tag and its subtree (the line itself included,
 // FAMS lines followed into their families) holds the sub-tag with the value,
-// the value compared as a whole ignoring letter case.
+// the value compared as a whole ignoring letter case (ContainsTagValue).
 bool LineMatchesForm(const TMyData* line, QStringView tag, const QString& subTag, const QString& value);
-// The node or a line below it has exactly the tag and the value (value
-// ignoring letter case); FAMS lines lead into their families.
-bool ContainsTagValue(const TMyData* node, const QString& tag, const QString& value);
 // The first direct child with the tag whose subtree holds the sub-tag with
 // the value (LineMatchesForm).
 TMyData* FindChildContaining(const TMyData* node, const QString& tag, const QString& subTag, const QString& value);

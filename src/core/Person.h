@@ -412,8 +412,6 @@ public:
     // The first line with the tag and value in the tree, else in the
     // families of the FAMS lines.
     TMyData* FindNodeWithValue(QStringView tag, QStringView value) const;
-    // No non-empty PLAC in the tree nor in the person's families.
-    bool HasNoPlace() const;
     // The same-name test of the duplicate search.
     bool HasSameNameAs(const TPerson* other) const;
 

@@ -6,7 +6,6 @@
 #include "core/LinkCheck.h"
 #include "core/Person.h"
 
-#include <vector>
 
 namespace wzk {
 
@@ -25,23 +24,6 @@ void ReplaceRoot(TPerson* person)
     person->Data->ValueKind = vkText;
     person->Data->SetXrefId(person->XrefId);
     delete old;
-}
-
-bool TreeHasNoPlace(const TMyData* node)
-{
-    if (!node)
-        return true;
-    std::vector<const TMyData*> stack{node};
-    while (!stack.empty()) {
-        const TMyData* n = stack.back();
-        stack.pop_back();
-        if (n->GetTag() == u"PLAC" && !n->GetValue().isEmpty())
-            return false;
-        for (const auto& e : n->Children())
-            if (e.Node)
-                stack.push_back(e.Node.get());
-    }
-    return true;
 }
 
 QString WithoutCallNameMarks(QString text) { return text.remove(u'_'); }
@@ -128,18 +110,6 @@ TMyData* TPerson::FindNodeWithValue(QStringView tag, QStringView value) const
                 return found;
     }
     return nullptr;
-}
-
-bool TPerson::HasNoPlace() const
-{
-    if (!Data)
-        return true;
-    if (!TreeHasNoPlace(Data))
-        return false;
-    for (int i = FamilyCount(); i-- > 0;)
-        if (const TMyData* family = FindFamily(i); family && !TreeHasNoPlace(family))
-            return false;
-    return true;
 }
 
 bool TPerson::HasSameNameAs(const TPerson* other) const

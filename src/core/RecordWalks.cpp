@@ -2,6 +2,9 @@
 
 #include "core/AllData.h"
 #include "core/LinkCheck.h"
+#include "core/Media.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "services/Language.h"
@@ -31,47 +34,6 @@ TStoreWalk FromEnd(bool progress, bool withoutId)
     how.Progress = progress;
     how.WithoutId = withoutId;
     return how;
-}
-
-// A node of the tree (the root itself, then below it with FAMS lines
-// followed into their families) has exactly the tag and value.
-bool TreeHasTagValue(const TMyData* root, const QString& tag, const QString& value)
-{
-    std::vector<const TMyData*> stack{root};
-    QSet<const TMyData*> families;
-    while (!stack.empty()) {
-        const TMyData* n = stack.back();
-        stack.pop_back();
-        if (n->GetTag() == tag && n->GetValue() == value)
-            return true;
-        if (n != root && n->GetTag() == u"FAMS") {
-            const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), n->GetValue());
-            if (family && !families.contains(family)) {
-                families.insert(family);
-                stack.push_back(family);
-            }
-            continue;
-        }
-        for (const auto& e : n->Children())
-            if (e.Node)
-                stack.push_back(e.Node.get());
-    }
-    return false;
-}
-
-void ReplaceValuesIn(TMyData* root, const QString& tag, const QString& oldValue, const QString& newValue)
-{
-    std::vector<TMyData*> stack{root};
-    while (!stack.empty()) {
-        TMyData* n = stack.back();
-        stack.pop_back();
-        // Through SetValue, so that a place keeps the place index in step.
-        if (n->GetTag() == tag && n->GetValue() == oldValue)
-            n->SetValue(newValue);
-        for (const auto& e : n->Children())
-            if (e.Node)
-                stack.push_back(e.Node.get());
-    }
 }
 
 // Clears the one-shot flag when the walk ends, whichever way.
@@ -120,14 +82,11 @@ int TAllData::ResolveAllMediaFiles(const QString& folder, bool flag)
 
 bool TAllData::HasLocalMediaFiles()
 {
-    const auto op = RecordWalkOps.HasLocalMediaFile;
-    if (!op)
-        return false;
     BusyScope busy;
     bool found = false;
     WalkStore(
-        FromFirst(false), [&](TPerson* p) { found = op(p->Data); return !found; },
-        [&](TMyData* r, const QString&) { found = op(r); return !found; });
+        FromFirst(false), [&](TPerson* p) { found = HasLocalMediaFile(p->Data); return !found; },
+        [&](TMyData* r, const QString&) { found = HasLocalMediaFile(r); return !found; });
     return found;
 }
 
@@ -157,27 +116,24 @@ int TAllData::DownloadLinkedFiles(const QString& targetFolder, bool download, QS
     return total;
 }
 
-int TAllData::TrimAllValues(QStringList* report)
+int TAllData::TrimAllValues(TStringList* report)
 {
-    const auto op = RecordWalkOps.TrimValues;
-    if (!op)
-        return 0;
     int total = 0;
     WalkStore(
         FromEnd(true, false),
         [&](TPerson* p) {
-            const qsizetype before = report ? report->size() : 0;
-            if (op(p->Data, report)) {
+            const int before = report ? report->Count() : 0;
+            if (TrimValues(p->Data, report)) {
                 // The heading stands above the lines of the person's values.
                 if (report)
-                    report->insert(before, QStringLiteral("- ") + TranslateKey(QStringLiteral("RemovedSpaces")));
+                    report->Insert(before, QStringLiteral("- ") + TranslateKey(QStringLiteral("RemovedSpaces")));
                 p->TouchChangeDate();
                 ++total;
             }
             return true;
         },
         [&](TMyData* r, const QString&) {
-            if (op(r, report))
+            if (TrimValues(r, report))
                 ++total;
             return true;
         });
@@ -187,8 +143,8 @@ int TAllData::TrimAllValues(QStringList* report)
 void TAllData::ReplaceValueWhere(const QString& tag, const QString& oldValue, const QString& newValue)
 {
     WalkStore(
-        FromEnd(false, true), [&](TPerson* p) { ReplaceValuesIn(p->Data, tag, oldValue, newValue); return true; },
-        [&](TMyData* r, const QString&) { ReplaceValuesIn(r, tag, oldValue, newValue); return true; });
+        FromEnd(false, true), [&](TPerson* p) { wzk::ReplaceValueWhere(p->Data, tag, oldValue, newValue); return true; },
+        [&](TMyData* r, const QString&) { wzk::ReplaceValueWhere(r, tag, oldValue, newValue); return true; });
 }
 
 int TAllData::ReformatAllDates(const QString& fromSeparator, const QString& fromFormat, const QString& toSeparator,
@@ -209,8 +165,8 @@ bool TAllData::HasTagValue(const QString& tag, const QString& value)
 {
     bool found = false;
     WalkStore(
-        FromFirst(false), [&](TPerson* p) { found = TreeHasTagValue(p->Data, tag, value); return !found; },
-        [&](TMyData* r, const QString&) { found = TreeHasTagValue(r, tag, value); return !found; });
+        FromFirst(false), [&](TPerson* p) { found = ContainsExactTagValueEx(p->Data, tag, value, false); return !found; },
+        [&](TMyData* r, const QString&) { found = ContainsExactTagValueEx(r, tag, value, false); return !found; });
     return found;
 }
 

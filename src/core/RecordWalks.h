@@ -26,15 +26,10 @@ struct TRecordWalkOps {
     // Tidies the media lines and, with download, fetches the web files they
     // link into the folder; returns the count plus the downloaded files.
     int (*CleanupMediaNodes)(TMyData* node, const QString& folder, bool download, QStringList* report, int count) = nullptr;
-    // An OBJE line of the tree, not a link, whose local file exists.
-    bool (*HasLocalMediaFile)(const TMyData* node) = nullptr;
     // Date values written in the first format rewritten in the second;
     // returns how many changed.
     int (*ReformatDates)(TMyData* node, const QString& fromSeparator, const QString& fromFormat,
                          const QString& toSeparator, const QString& toFormat) = nullptr;
-    // Values with blanks or control characters around them trimmed; true
-    // when a value changed.
-    bool (*TrimValues)(TMyData* node, QStringList* report) = nullptr;
 };
 extern TRecordWalkOps RecordWalkOps;
 

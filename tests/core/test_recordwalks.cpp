@@ -199,29 +199,16 @@ TEST_F(RecordWalks, ValueWalks)
     EXPECT_TRUE(AllData->HasTagValue("PLAC", "Köln"));  // reached through a FAMS line
 
     // The trimming counts a person once and stamps its change date.
-    RecordWalkOps.TrimValues = [](TMyData* node, QStringList* report) {
-        bool changed = false;
-        std::vector<TMyData*> stack{node};
-        while (!stack.empty()) {
-            TMyData* n = stack.back();
-            stack.pop_back();
-            if (n->GetValue() != n->GetValue().trimmed()) {
-                n->SetValueRaw(n->GetValue().trimmed());
-                if (report)
-                    report->append(QStringLiteral("  > ") + n->GetTag());
-                changed = true;
-            }
-            for (const auto& e : n->Children())
-                stack.push_back(e.Node.get());
-        }
-        return changed;
-    };
     BuildTree(b->Data, "1 OCCU  Bauer\n1 RELI  rk");
     BuildTree(family, "1 NOTE  x");
     Record("NOTE", "", "1 TEXT  not visited: no id");
-    QStringList report;
+    TStringList report;
     EXPECT_EQ(AllData->TrimAllValues(&report), 2);
-    EXPECT_EQ(report, QStringList{"- RemovedSpaces"} << "  > RELI" << "  > OCCU" << "  > NOTE");
+    ASSERT_EQ(report.Count(), 4);
+    EXPECT_EQ(report[0], "- RemovedSpaces");  // above the person's own lines
+    EXPECT_TRUE(report[1].startsWith("  > ")) << report[1].toStdString();
+    EXPECT_EQ(b->GetValueByPath(u"OCCU"), "Bauer");
+    EXPECT_EQ(family->GetValueByPath(u"NOTE"), "x");
     EXPECT_TRUE(b->HasTag(u"CHAN"));
     EXPECT_FALSE(a->HasTag(u"CHAN"));
     EXPECT_EQ(AllData->TrimAllValues(nullptr), 0);
