@@ -10,9 +10,11 @@
 #include "common/RecordHelpers.h"
 #include "common/TextLines.h"
 #include "core/CoreMessages.h"
+#include "core/LinkCheck.h"
 #include "core/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/RecordWalks.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "fileio/MediaFiles.h"
@@ -47,6 +49,16 @@ const bool kRepairHooksInstalled = [] {
             for (const QString& line : std::as_const(lines))
                 list->Add(line);
         return changed ? 1 : 0;
+    };
+    LinkCheckHooks.CleanupAfterRead = &RepairRecordTree;
+    RecordWalkOps.RelinkMediaToFolder = &RelinkMediaToFolder;
+    RecordWalkOps.ResolveMediaFiles = &CopyMediaFilesToFolder;
+    RecordWalkOps.CleanupMediaNodes = &CleanupMediaNodes;
+    RecordWalkOps.ReformatDates = [](TMyData* node, const QString& fromSeparator, const QString& fromFormat,
+                                     const QString& toSeparator, const QString& toFormat) {
+        const QChar from = fromSeparator.isEmpty() ? QChar() : fromSeparator.at(0);
+        const QChar to = toSeparator.isEmpty() ? QChar() : toSeparator.at(0);
+        return ReformatDates(node, from, fromFormat, to, toFormat);
     };
     return true;
 }();

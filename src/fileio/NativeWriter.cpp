@@ -11,7 +11,6 @@
 #include "core/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "core/RecordWalks.h"
 #include "core/TagInfo.h"
 #include "fileio/NativeOrigins.h"
 #include "fileio/TagPaths.h"
@@ -199,6 +198,70 @@ void AnnounceAltPath(TNativeWriter& w, const TMyData* node, quint8 valueTag, con
     if (valueTag == native::kMediaAltFolder)
         WriteNativeByteField(w.Out, native::kField, native::kMediaAltFolder);
     WriteNativeTextField(w.Out, valueTag, text, true);
+}
+
+
+// The person and record sections: the persons in person-list order at the
+// place of the "INDI" type, every other record with an id (the header
+// travels in the header items) type by type in store order.  An export
+// writes the marked persons and then every record their lines reach, each
+// once, also the records those reach in turn.
+void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
+{
+    data.WritePath = path;
+    w.WritePath = path;
+    w.ReferencedKeys.clear();
+    w.ReferencedKeySet.clear();
+    if (w.ShowProgress) {
+        qint64 total = 0;
+        for (int t = 0; t < data.RecordTypeCount(); ++t)
+            total += data.RecordListAt(t)->Count();
+        Ui().ProgressSetTotal(total);
+        Ui().ProgressSetPosition(0);
+    }
+    auto writeFramed = [&](TMyData* record) {
+        w.Out.PutByte(native::kSectionRecord);
+        WriteNativeNode(w, record, false);
+        w.Out.PutByte(native::kSectionEnd);
+    };
+    for (int t = 0; t < data.RecordTypeCount() && !w.Out.Failed(); ++t) {
+        const QString& type = data.RecordTypeAt(t);
+        const TRecordList* list = data.RecordListAt(t);
+        if (type == u"INDI") {
+            for (TPerson* p = FirstPerson(PersonListAnchor); p && !w.Out.Failed(); p = p->GetNext()) {
+                WritePersonNative(w, p);
+                if (w.ShowProgress)
+                    Ui().ProgressStepBy(1);
+            }
+            continue;
+        }
+        if (w.MarkedOnly || type == u"HEAD")
+            continue;
+        for (int i = 0; i < list->Count() && !w.Out.Failed(); ++i) {
+            TMyData* record = list->RecordAt(i);
+            if (record && !list->IdAt(i).isEmpty())
+                writeFramed(record);
+            if (w.ShowProgress)
+                Ui().ProgressStepBy(1);
+        }
+    }
+    if (!w.MarkedOnly)
+        return;
+    // Keys are added while records are written; each is handled once, in
+    // the order first met.
+    for (qsizetype k = 0; k < w.ReferencedKeys.size() && !w.Out.Failed(); ++k) {
+        const QString key = w.ReferencedKeys.at(k);
+        const qsizetype at = key.indexOf(u'@');
+        if (at <= 0)
+            continue;  // a person: written with the persons
+        const QString type = key.left(at);
+        if (type == u"INDI" || type == u"HEAD")
+            continue;
+        if (TMyData* record = data.GetRecord(type, key.mid(at)))
+            writeFramed(record);
+    }
+    w.ReferencedKeys.clear();
+    w.ReferencedKeySet.clear();
 }
 
 }  // namespace
@@ -441,7 +504,7 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
             WriteNativeByteTextField(out, native::kOriginVersions, ToAnsiBytes(OriginVersions));
         out.PutByte(native::kSectionEnd);
 
-        WriteNativeRecords(*AllData, path, w);
+        WriteSections(*AllData, path, w);
         out.PutByte(native::kEndOfData);
         if (!out.Flush())
             result = -6;

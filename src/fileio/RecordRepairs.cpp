@@ -6,6 +6,7 @@
 #include "common/TextLines.h"
 #include "common/TextUtils.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
@@ -49,7 +50,7 @@ QString FactLabelOf(const TMyData* line)
 {
     if (!line)
         return {};
-    return RepairServices.FactLabel ? RepairServices.FactLabel(line) : GetFactLabel(line, false);
+    return GetFactLabel(line, false);
 }
 
 // The plain form of a merge: the lines of the source the target lacks.
@@ -495,32 +496,6 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
     return count;
 }
 
-bool IsBrokenLink(const TMyData* node)
-{
-    if (!node || !coretext::IsXref(node->GetValue()) || !AllData)
-        return false;
-    return !AllData->GetRecord(node->GetTag(), node->GetValue()) && !AllData->GetPerson(node->GetValue());
-}
-
-int DeleteBrokenLinkNodes(TMyData* node, QStringList* list)
-{
-    if (!node)
-        return 0;
-    int count = 0;
-    for (int i = node->ChildCount() - 1; i >= 0; --i) {
-        TMyData* child = node->GetChild(i);
-        if (!child)
-            continue;
-        if (IsBrokenLink(child)) {
-            delete child;
-            ++count;
-        } else {
-            count += DeleteBrokenLinkNodes(child, list);
-        }
-    }
-    return count;
-}
-
 int RepairRecordTree(TMyData* node, QStringList* list)
 {
     if (!node)
@@ -560,37 +535,6 @@ int TrimLinks(TMyData* node, int count)
         if (TMyData* c = node->GetChild(i))
             count = TrimLinks(c, count);
     return count;
-}
-
-int ReportBrokenLinks(const TMyData* node, QStringList* list)
-{
-    if (!node)
-        return 0;
-    int count = 0;
-    if (IsBrokenLink(node)) {
-        if (list)
-            list->append(node->GetValue() + QStringLiteral(" [") + node->GetTag() + u']');
-        ++count;
-    }
-    for (int i = 0; i < node->ChildCount(); ++i)
-        count += ReportBrokenLinks(node->GetChild(i), list);
-    return count;
-}
-
-void ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId)
-{
-    if (!node)
-        return;
-    if (node->ValueKind == vkPersonLink && node->GetValue() == oldId) {
-        if (newId.isEmpty()) {
-            delete node;
-            return;
-        }
-        node->SetValueRaw(newId);
-        node->LinkedPerson = nullptr;
-    }
-    for (int i = node->ChildCount() - 1; i >= 0; --i)
-        ReplaceLinkValue(node->GetChild(i), oldId, newId);
 }
 
 }  // namespace wzk

@@ -42,13 +42,9 @@ int ReformatDates(TMyData* node, QChar fromSeparator, const QString& fromFormat,
 // a held reference naming a removed line is set to null.
 int RemoveEmptyLines(TMyData* node, TMyData** held1 = nullptr, TMyData** held2 = nullptr);
 
-// The value is a link that names neither a record of the node's tag nor a
-// person.
-bool IsBrokenLink(const TMyData* node);
-// Broken links below the node deleted with their subtrees; the number deleted.
-int DeleteBrokenLinkNodes(TMyData* node, QStringList* list);
-
-// The repairs after reading; the number of counted repairs.
+// The repairs after reading (TMyData::CleanupAfterRead); the number of
+// counted repairs.  The link tests (IsBrokenLink, DeleteBrokenLinkNodes,
+// ReportBrokenLinks, ReplaceLinkValue) are those of core/LinkCheck.h.
 //  1. A value longer than 60000 characters whose last blank lies before
 //     UTF-8 byte 59500 is cut 10 bytes after that blank (at a character
 //     boundary) and "..." appended; the cut-off rest is kept in a NOTE.
@@ -65,14 +61,6 @@ int RepairRecordTree(TMyData* node, QStringList* list);
 // returns count plus the number trimmed.
 int TrimLinks(TMyData* node, int count);
 
-// One line "value [tag]" per link that names no record and no person; the
-// number found.
-int ReportBrokenLinks(const TMyData* node, QStringList* list);
-
-// Person links with the old id get the new id, or are deleted when the new
-// id is empty.
-void ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId);
-
 // The record change line of a node: "<owner>: <text> (<tag> <value>)".
 void LogTreeChange(const TMyData* node, QStringList* list, const QString& text);
 
@@ -83,8 +71,6 @@ struct TRepairServices {
     int (*MergeRecords)(TMyData* target, TMyData* source) = nullptr;
     // Merges facts of a person that are equal or contained in one another.
     int (*MergeDuplicateFacts)(TPerson* person, QStringList* list) = nullptr;
-    // The display label of a fact line.
-    QString (*FactLabel)(const TMyData* line) = nullptr;
 };
 extern TRepairServices RepairServices;
 

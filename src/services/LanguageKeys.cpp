@@ -68,6 +68,10 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"RemovedHTMLTags", u""},
     {u"$CONSTANTS", u"QuestionmarkFound", u""},
     {u"$CONSTANTS", u"MissingSource", u""},
+    {u"$CONSTANTS", u"CorrectingLinks", u""},
+    {u"$CONSTANTS", u"BrokenLinkDeleted", u"sss"},
+    {u"$CONSTANTS", u"DownloadFiles", u""},
+    {u"$CONSTANTS", u"TargetDir", u""},
     {u"$CONSTANTS", u"Cancelled", u""},
     {u"$CONSTANTS", u"Cleared", u""},
     {u"$CONSTANTS", u"Completed", u""},
@@ -156,6 +160,7 @@ const LanguageKey kKeys[] = {
     {u"GedcomFehlerForm", u"ShowGRCheckBox", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog.Filter", u""},
+    {u"$CONSTANTS", u"UncorrectLineFound", u"d"},
 };
 
 }  // namespace
