@@ -1,0 +1,187 @@
+#include "core/PersonQueries.h"
+
+#include "common/RecordHelpers.h"
+#include "common/StringList.h"
+#include "core/Family.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace wzk {
+
+// ---- node operations on the person's root ---------------------------------------------------
+
+namespace {
+
+inline TMyData* RootOf(TPerson* person) { return person ? person->Data : nullptr; }
+
+}  // namespace
+
+TMyData* FindFact(TPerson* person, QStringView tag, int n)
+{
+    TMyData* root = RootOf(person);
+    if (!root)
+        return nullptr;
+    if (tag == u"INDI")
+        return root;
+    return n < 0 ? nullptr : root->FindChildN(tag, n);
+}
+
+bool OwnsNode(TPerson* person, const TMyData* node)
+{
+    const TMyData* root = RootOf(person);
+    return root && node && root->IndexOfChild(node) >= 0;
+}
+
+int CountTagEntries(TPerson* person, QStringView tag)
+{
+    const TMyData* root = RootOf(person);
+    return root ? CountTagEntries(root, tag) : 0;
+}
+
+bool AdoptFact(TPerson* person, TMyData* node)
+{
+    TMyData* root = RootOf(person);
+    return root && AdoptChild(root, node);
+}
+
+int AppendCopy(TPerson* person, const TMyData* source)
+{
+    TMyData* root = RootOf(person);
+    return root ? AppendCopy(root, source) : 0;
+}
+
+TMyData* FindEmptyFact(TPerson* person, QStringView tag)
+{
+    const TMyData* root = RootOf(person);
+    return root ? FindEmptyChild(root, tag) : nullptr;
+}
+
+TMyData* FindBareFactWithType(TPerson* person, QStringView tag, const QString& type)
+{
+    const TMyData* root = RootOf(person);
+    return root ? FindBareFactWithType(root, tag, type) : nullptr;
+}
+
+void CollectLinkedRecords(TPerson* person, const QString& tag, TStringList& list)
+{
+    list.Clear();
+    if (const TMyData* root = RootOf(person))
+        CollectLinkedRecords(root, tag, list);
+}
+
+void CollectPlaces(TPerson* person, TStringList& list)
+{
+    if (const TMyData* root = RootOf(person))
+        CollectPlaces(root, list);
+}
+
+QString CollectTagText(TPerson* person, const QString& tag)
+{
+    const TMyData* root = RootOf(person);
+    return root ? CollectTagText(root, tag) : QString();
+}
+
+bool ContainsExactTagValue(TPerson* person, const QString& tag, const QString& value)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsExactTagValue(root, tag, value);
+}
+
+bool ContainsExactTagValueEx(TPerson* person, const QString& tag, const QString& value, bool follow)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsExactTagValueEx(root, tag, value, follow);
+}
+
+bool ContainsEqualNode(TPerson* person, const TMyData* node)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsEqualNode(root, node);
+}
+
+bool DeleteTagValue(TPerson* person, const QString& tag, const QString& value)
+{
+    TMyData* root = RootOf(person);
+    return root && DeleteTagValue(root, tag, value);
+}
+
+void ClearMarks(TPerson* person)
+{
+    if (TMyData* root = RootOf(person))
+        SetMark(root, 0);
+}
+
+// ---- tests and collections --------------------------------------------------------------------
+
+int CountTagDeep(TPerson* person, QStringView tag)
+{
+    if (!person || !person->Data)
+        return 0;
+    int n = CountTagDeep(static_cast<const TMyData*>(person->Data), tag);
+    const int families = person->FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (const TMyData* family = person->FindFamily(i))
+            n += CountTagDeep(family, tag);
+    return n;
+}
+
+bool HasPartnerWithParents(TPerson* person)
+{
+    if (!person || !person->Data)
+        return false;
+    for (int i = person->FamilyCount() - 1; i >= 0; --i)
+        if (TPerson* partner = GetOtherPartner(person->FindFamily(i), person))
+            if (partner->GetFather() || partner->GetMother())
+                return true;
+    return false;
+}
+
+bool FamiliesLookAlike(TPerson* person, int i, int j)
+{
+    if (!person || !person->Data)
+        return false;
+    return FamilyRecordsLookAlike(person->FindFamily(i), person->FindFamily(j));
+}
+
+bool ParentFamiliesLookAlike(TPerson* person, int i, int j)
+{
+    if (!person || !person->Data)
+        return false;
+    return FamilyRecordsLookAlike(person->GetParentFamilyN(i), person->GetParentFamilyN(j));
+}
+
+bool ShowsDescendantsWith(TPerson* person, TPerson* partner)
+{
+    return person && person->Data && person->IsPartnerOf(partner);
+}
+
+void CollectAncestors(TPerson* person, QList<TPerson*>& list)
+{
+    if (!person)
+        return;
+    // Membership by a set, not by searching the list: a long pedigree stays
+    // linear.  Entries the caller put in the list count as visited too.
+    QSet<TPerson*> seen(list.cbegin(), list.cend());
+    std::vector<TPerson*> stack{person};
+    while (!stack.empty()) {
+        TPerson* p = stack.back();
+        stack.pop_back();
+        if (seen.contains(p))
+            continue;
+        seen.insert(p);
+        list.prepend(p);
+        TPerson* father = p->GetFather();
+        TPerson* mother = p->GetMother();
+        if (mother)
+            stack.push_back(mother);
+        if (father)
+            stack.push_back(father);
+    }
+}
+
+}  // namespace wzk
