@@ -43,6 +43,13 @@ inline QString MakeText(const char16_t* p, qsizetype n)
     return n > 0 ? QString(reinterpret_cast<const QChar*>(p), n) : QString();
 }
 
+// Lines of one tag share its text; the same text is not assigned again.
+inline void AssignTag(QString& target, const QString& tag)
+{
+    if (target.constData() != tag.constData())
+        target = tag;
+}
+
 inline bool HasAt(const unsigned char* p, qsizetype n) { return n > 0 && std::memchr(p, '@', size_t(n)); }
 
 inline bool HasAt(const char16_t* p, qsizetype n)
@@ -556,7 +563,7 @@ void GedcomReader::Decode8(const unsigned char* p, qsizetype n)
 void GedcomReader::RememberAsPrevious(const GedcomLine& line)
 {
     m_prevLevel = line.Level;
-    m_prevContinuation = IsContinuationTag(line.Tag());
+    m_prevContinuation = IsContinuationTag(line.Tag);
 }
 
 void GedcomReader::SetPath(GedcomLine& line)
@@ -581,14 +588,14 @@ void GedcomReader::SetPath(GedcomLine& line)
             keep = size + 1;
         }
     }
-    const QString& tag = line.Tag();
+    const QString& tag = line.Tag;
     const qsizetype tagLength = tag.size();
     path.resize(size_t(keep + tagLength));
     std::memcpy(path.data() + keep, tag.constData(), size_t(tagLength) * sizeof(char16_t));
 }
 
 // The reader's own copy of a shared tag text: it stays where it is while the
-// reader lives, so lines refer to it without counting references.
+// reader lives, so the tag table can point to it.
 const QString& GedcomReader::StoredTag(QStringView tag)
 {
     const std::u16string key(tag.utf16(), size_t(tag.size()));
@@ -710,19 +717,19 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
         qsizetype v = n;
         if (m_proGen && line.Level == 1 && tokenLen >= 4 && (token[0] | 0x20) == 'p' && (token[1] | 0x20) == 'r'
             && (token[2] | 0x20) == 'o' && (token[3] | 0x20) == 'p') {
-            line.SetSharedTag(TagFor(token, 4));
+            AssignTag(line.Tag, TagFor(token, 4));
             v = tokenStart + 4;
             while (v < n && s[v] == CharT(' '))
                 ++v;
         } else {
             recordLine = tokenLen > 0 && token[0] == CharT('@');
             if (recordLine)
-                line.SetOwnTag(MakeText(token, tokenLen));
+                line.Tag = MakeText(token, tokenLen);
             else
-                line.SetSharedTag(TagFor(token, tokenLen));
+                AssignTag(line.Tag, TagFor(token, tokenLen));
             if (tokenEnd + 1 < n) {
                 v = tokenEnd;
-                if (IsContinuationTag(line.Tag()))
+                if (IsContinuationTag(line.Tag))
                     ++v;
                 else
                     while (v < n && IsBlankOrTab(s[v]))
@@ -735,12 +742,12 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
         // No level, or a jump by more than one: the text continues the
         // line before it.
         line.Level = m_prevLevel + (m_prevContinuation ? 0 : 1);
-        line.SetSharedTag(TagFor(u"CONT", qsizetype(4)));
+        AssignTag(line.Tag, TagFor(u"CONT", qsizetype(4)));
         line.Value = MakeText(s, n);
         hasAt = HasAt(s, n);
     }
     FinishValue(line, recordLine, hasAt);
-    return !(line.Tag().isEmpty() && line.Value.isEmpty());
+    return !(line.Tag.isEmpty() && line.Value.isEmpty());
 }
 
 bool GedcomReader::ParseLogical(GedcomLine& line)
@@ -748,7 +755,7 @@ bool GedcomReader::ParseLogical(GedcomLine& line)
     for (;;) {
         if (!ReadPhysicalLine()) {
             line.Level = -1;
-            line.SetOwnTag(QString());
+            line.Tag = QString();
             line.Value = QString();
             line.Path.clear();
             line.Pointer = false;
@@ -767,24 +774,24 @@ bool GedcomReader::ParseLogical(GedcomLine& line)
 
 void GedcomReader::Join(GedcomLine& line)
 {
-    const bool brokenHead = line.Tag().startsWith(u'@') && line.Value.isEmpty();
+    const bool brokenHead = line.Tag.startsWith(u'@') && line.Value.isEmpty();
     const bool brokenPointer = !brokenHead && line.Pointer && !line.Value.endsWith(u'@');
     if (!brokenHead && !brokenPointer)
         return;
     for (;;) {
         m_next.Path = line.Path;
         RememberAsPrevious(line);
-        if (!ParseLogical(m_next) || !IsConcTag(m_next.Tag())) {
+        if (!ParseLogical(m_next) || !IsConcTag(m_next.Tag)) {
             m_hasNext = true;
             break;
         }
         if (brokenHead) {
-            const QString text = line.Tag() + m_next.Value;
+            const QString text = line.Tag + m_next.Value;
             const qsizetype space = text.indexOf(u' ');
             if (space < 0) {
-                line.SetOwnTag(text);
+                line.Tag = text;
             } else {
-                line.SetOwnTag(text.left(space));
+                line.Tag = text.left(space);
                 line.Value = text.mid(space + 1).trimmed();
             }
             SetPath(line);

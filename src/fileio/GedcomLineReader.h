@@ -53,23 +53,10 @@ QString KeepPathPrefix(QStringView path, int n);
 // One logical line.
 struct GedcomLine {
     int Level = -1;
+    QString Tag;    // upper case, one shared text per tag; on a record line the xref id
     QString Value;
     std::u16string Path;  // the tags of the line and its ancestors joined with "."
     bool Pointer = false;  // the value began with a single "@"
-
-    // Upper case, a text shared by all lines of the tag; on a record line
-    // the xref id.
-    const QString& Tag() const { return SharedTag ? *SharedTag : OwnTag; }
-    void SetSharedTag(const QString& tag) { SharedTag = &tag; }
-    void SetOwnTag(QString tag)
-    {
-        OwnTag = std::move(tag);
-        SharedTag = nullptr;
-    }
-
-private:
-    const QString* SharedTag = nullptr;  // owned by the reader
-    QString OwnTag;
 };
 
 class GedcomReader {
@@ -129,14 +116,14 @@ public:
     void PushBack() { m_pushBack = true; }
 
     int Level() const { return m_cur.Level; }
-    const QString& Tag() const { return m_cur.Tag(); }
+    const QString& Tag() const { return m_cur.Tag; }
     const QString& Value() const { return m_cur.Value; }
     // Hands the value over without copying (the line's value is empty then).
     QString TakeValue() { return std::move(m_cur.Value); }
     QStringView Path() const { return QStringView(m_cur.Path.data(), qsizetype(m_cur.Path.size())); }
     const GedcomLine& Line() const { return m_cur; }
     // A record line: its "tag" is an xref id ("0 @I1@ INDI").
-    bool IsRecordLine() const { return m_cur.Tag().startsWith(u'@'); }
+    bool IsRecordLine() const { return m_cur.Tag.startsWith(u'@'); }
     bool AtEnd() const { return m_cur.Level < 0; }
 
     // Physical lines read so far, and the last one as read (for messages).
