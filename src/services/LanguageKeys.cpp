@@ -55,6 +55,10 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"RemovedHTMLTags", u""},
     {u"$CONSTANTS", u"QuestionmarkFound", u""},
     {u"$CONSTANTS", u"MissingSource", u""},
+    {u"$CONSTANTS", u"CorrectingLinks", u""},
+    {u"$CONSTANTS", u"BrokenLinkDeleted", u"sss"},
+    {u"$CONSTANTS", u"DownloadFiles", u""},
+    {u"$CONSTANTS", u"TargetDir", u""},
     {u"$CONSTANTS", u"Cancelled", u""},
     {u"$CONSTANTS", u"Cleared", u""},
     {u"$CONSTANTS", u"Completed", u""},
@@ -143,6 +147,7 @@ const LanguageKey kKeys[] = {
     {u"GedcomFehlerForm", u"ShowGRCheckBox", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog.Filter", u""},
+    {u"$CONSTANTS", u"UncorrectLineFound", u"d"},
 };
 
 }  // namespace
