@@ -71,10 +71,10 @@ void BuildDatabase()
     MakeRecord(QStringLiteral("OBJE"), QStringLiteral("@M1@"), {},
                QStringLiteral("1 FILE /archiv/urkunde.pdf\n2 _ALTPATH ./scans/\n2 TITL Urkunde"));
     MakeRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"), {}, QStringLiteral("1 NAME K\u00f6ln"));
-    AllData->SetSubmitter(QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln"));
+    AllData->SetSubmitter(QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln\n") + QString(33000, u'\u00e4'));
     AllData->SetSubmitterPhone(QStringLiteral("0221 123"));
     AllData->SetSubmitterEmail(QStringLiteral("hans@example.org"));
-    AllData->SetHeaderNote(QStringLiteral("Forschung \u00fcber die Familie"));
+    AllData->SetHeaderNote(QStringLiteral("Forschung \u00fcber die Familie ") + QString(34000, u'\u00f6'));
     AllData->SetCopyright(QStringLiteral("frei"));
     WatchList = {grete, children[2]};
     StartPersonKind = 2;
@@ -113,9 +113,11 @@ TEST_F(NativeTest, SavedLoadedAndSavedAgainGivesTheSameBytes)
     EXPECT_EQ(StartPersonKind, 2);
     EXPECT_EQ(StartPerson, Person(QStringLiteral("@I6@")));
     EXPECT_EQ(ColorRootPerson, Person(QStringLiteral("@I1@")));
-    EXPECT_EQ(AllData->GetSubmitterText(), QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln"));
+    // Both long header texts come back whole, each with its own continuations.
+    EXPECT_EQ(AllData->GetSubmitterText(),
+              QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln\n") + QString(33000, u'\u00e4'));
     EXPECT_EQ(AllData->GetSubmitterEmail(), QStringLiteral("hans@example.org"));
-    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Forschung \u00fcber die Familie"));
+    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Forschung \u00fcber die Familie ") + QString(34000, u'\u00f6'));
     EXPECT_EQ(OriginSourceIds, QStringLiteral("GRAMPS"));
     const TMyData* file = Person(QStringLiteral("@I1@"))->Data->FindChild(u"OBJE")->FindChild(u"FILE");
     EXPECT_EQ(Dump(file), QStringLiteral("2 FILE /keine/ablage/j\u00f6rg.jpg\n3 _ALTPATH ../bilder/\n3 FORM jpg"));
