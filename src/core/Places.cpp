@@ -5,6 +5,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "services/UiService.h"
@@ -472,29 +473,16 @@ void DeleteLinksToIds(TMyData* node, const TStringList& ids)
 {
     if (!node || ids.IsEmpty())
         return;
-    auto named = [&](const TMyData* n) { return coretext::IsXref(n->GetValue()) && ids.IndexOf(n->GetValue()) >= 0; };
-    if (node->GetParent() && named(node)) {
+    QSet<QString> folded;
+    folded.reserve(ids.Count());
+    for (int i = 0; i < ids.Count(); ++i)
+        folded.insert(coretext::FoldedKey(ids.Get(i)));
+    if (node->GetParent() && coretext::IsXref(node->GetValue())
+        && folded.contains(coretext::FoldedKey(node->GetValue()))) {
         delete node;
         return;
     }
-    // Children last to first: deleting one leaves the positions before it.
-    std::vector<std::pair<TMyData*, int>> stack{{node, node->ChildCount() - 1}};
-    while (!stack.empty()) {
-        TMyData* parent = stack.back().first;
-        const int i = stack.back().second;
-        if (i < 0) {
-            stack.pop_back();
-            continue;
-        }
-        --stack.back().second;
-        TMyData* child = parent->GetChild(i);
-        if (!child)
-            continue;
-        if (named(child))
-            parent->DeleteChildAt(i);
-        else if (child->ChildCount() > 0)
-            stack.emplace_back(child, child->ChildCount() - 1);
-    }
+    wzk::DeleteLinksToIds(node, folded);
 }
 
 // ---- notes of place records ------------------------------------------------------------------------------

@@ -219,12 +219,18 @@ TEST_F(Media, StoredWindowsPathsResolveBesideTheFamilyFile)
     EXPECT_EQ(p.GetMediaPath(4), "");
     EXPECT_EQ(p.GetMediaPath(5), "");
     EXPECT_TRUE(p.HasLocalMediaFile());
+    EXPECT_TRUE(p.HasImageFile());
+    EXPECT_TRUE(p.HasMainPictureFile());  // the first image without category
 
     // Web files and linked records do not count as local files.
     BarePerson q;
     BuildTree(q.Data, "1 BIRT\n2 OBJE\n3 FILE http://example.org/pic.jpg\n1 OBJE @O1@");
     MediaRecord("@O1@", "1 FILE " + base + "/Bilder/Opa.JPG");
     EXPECT_FALSE(q.HasLocalMediaFile());
+    BarePerson r;
+    BuildTree(r.Data, "1 OBJE\n2 FILE C:\\gone\\a.jpg\n1 OBJE\n2 FILE C:\\x\\oma.jpg\n3 _CTYP tombstone");
+    EXPECT_TRUE(r.HasImageFile());
+    EXPECT_FALSE(r.HasMainPictureFile());  // the main picture's file is gone
     BuildTree(q.Data, "1 DEAT\n2 OBJE\n3 FILE C:\\x\\oma.jpg");
     EXPECT_TRUE(q.HasLocalMediaFile());
 
