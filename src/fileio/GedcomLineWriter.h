@@ -51,8 +51,10 @@ public:
 };
 
 // An output file of the GEDCOM-family writers: buffered bytes on an open
-// device, the first write error remembered; once there is one, nothing more
-// is written.  The lines end with CR LF.
+// device, the first write error (also a short write) remembered; once there
+// is one, nothing more is written.  The lines end with CR LF.  Open a
+// QSaveFile for it unbuffered: Qt's buffered flush can lose a write error,
+// and QSaveFile then commits a cut file.
 class TGedcomFile {
 public:
     explicit TGedcomFile(QIODevice* device);

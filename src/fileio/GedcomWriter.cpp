@@ -448,7 +448,9 @@ bool WriteGedcomFile(const QString& path, bool keepCurrentName, bool utf8)
     } markedOnlyReset;
 
     QSaveFile device(path);
-    if (!device.open(QIODevice::WriteOnly)) {
+    // Unbuffered: TGedcomFile buffers and sees every short write; Qt's own
+    // buffered flush can lose a write error and commit a cut file.
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ShowCouldNotOpen(path);
         return false;
     }

@@ -204,7 +204,9 @@ bool WriteTinyTafel(const QString& path)
 
     BusyScope busy;
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered: a short write shows in write()'s result; Qt's buffered
+    // flush can lose a write error and commit a cut file.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok) {
         const QByteArray bytes = FileText(CollectGroups()).toUtf8();
         ok = file.write(bytes) == bytes.size() && file.commit();
