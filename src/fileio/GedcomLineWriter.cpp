@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <charconv>
+
 namespace wzk {
 
 namespace {
@@ -55,21 +57,36 @@ void AppendSplitLine(QString& out, QString head, QStringView body, int level)
     out += CrLf();
 }
 
+bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+int DigitCount(int n)
+{
+    int d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
 void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const QString& text, bool utf8)
 {
-    QString out;
+    static const QString kCont = QStringLiteral("CONT");
     if (text.isEmpty()) {
-        out = QString::number(level) + u' ' + tag + CrLf();
-        file.WriteText(out, utf8);
+        file.WritePlainLine(level, tag, QStringView(), utf8);
         return;
     }
+    // Most lines: one short line without breaks.
+    if (!tag.isEmpty() && level >= 0 && DigitCount(level) + 2 + tag.size() + text.size() <= GedcomMaxLineLength &&
+        tag.compare(kCont, Qt::CaseInsensitive) != 0 && !HasLineBreak(text)) {
+        file.WritePlainLine(level, tag, text, utf8);
+        return;
+    }
+    QString out;
     if (tag.isEmpty()) {
         out = QString::number(level) + u' ' + text + CrLf();
         file.WriteText(out, utf8);
         return;
     }
 
-    static const QString kCont = QStringLiteral("CONT");
     QString lineTag = tag;
     bool isCont = tag.compare(kCont, Qt::CaseInsensitive) == 0;
     const qsizetype n = text.size();
@@ -139,6 +156,37 @@ void TGedcomFile::WriteText(const QString& text, bool utf8)
     WriteBytes(utf8 ? text.toUtf8() : ToAnsiBytes(text));
 }
 
+void TGedcomFile::append(QStringView text, bool utf8)
+{
+    if (QtPrivate::isAscii(text)) {
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + text.size());
+        char* out = m_buffer.data() + at;
+        for (QChar c : text)
+            *out++ = char(c.unicode());
+    } else {
+        m_buffer.append(utf8 ? text.toUtf8() : ToAnsiBytes(text.toString()));
+    }
+}
+
+void TGedcomFile::WritePlainLine(int level, QStringView tag, QStringView value, bool utf8)
+{
+    if (m_error)
+        return;
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, level).ptr;
+    m_buffer.append(number, end - number);
+    m_buffer.append(' ');
+    append(tag, utf8);
+    if (!value.isEmpty()) {
+        m_buffer.append(' ');
+        append(value, utf8);
+    }
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= kBufferSize)
+        Flush();
+}
+
 void TGedcomFile::WriteLineText(const QString& text, bool utf8)
 {
     WriteText(text + CrLf(), utf8);
@@ -157,7 +205,7 @@ QString EscapeGedcomValue(const QString& tag, const QString& value)
 
 QString TextAsWritten(const QString& text, bool utf8)
 {
-    if (utf8)
+    if (utf8 || QtPrivate::isAscii(text))
         return text;
     return FromAnsiBytes(ToAnsiBytes(text));
 }

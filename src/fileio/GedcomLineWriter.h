@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 class QIODevice;
 
@@ -73,11 +74,16 @@ public:
     // The same followed by CR LF.
     void WriteLineText(const QString& text, bool utf8);
 
+    // "level tag value" and CR LF, as they are (no splitting, no escaping).
+    void WritePlainLine(int level, QStringView tag, QStringView value, bool utf8);
+
     // The syntax of the XML writers (not owned); null for GEDCOM files.
     void SetLineSyntax(TGedcomLineSyntax* syntax) { m_syntax = syntax; }
     TGedcomLineSyntax* LineSyntax() const { return m_syntax; }
 
 private:
+    void append(QStringView text, bool utf8);
+
     QIODevice* m_device;
     QByteArray m_buffer;
     TGedcomLineSyntax* m_syntax = nullptr;
