@@ -278,15 +278,16 @@ qsizetype TRecordList::locate(const QString& id, quint64 seq) const
         range.second = std::upper_bound(range.first, sortedEnd, id,
                                         [&](const QString& v, const Entry& e) { return collator.compare(v, e.Id) < 0; });
     }
+    // A re-registered entry keeps its number: only a live entry answers.
     for (auto it = range.first; it != range.second; ++it)
-        if (it->Seq == seq)
+        if (it->Seq == seq && it->Live)
             return it - first;
     for (qsizetype i = sortedCount_; i < qsizetype(entries_.size()); ++i)
-        if (entries_[size_t(i)].Seq == seq)
+        if (entries_[size_t(i)].Seq == seq && entries_[size_t(i)].Live)
             return i;
     // Not where the order says (should not happen): look everywhere.
     for (qsizetype i = 0; i < sortedCount_; ++i)
-        if (entries_[size_t(i)].Seq == seq)
+        if (entries_[size_t(i)].Seq == seq && entries_[size_t(i)].Live)
             return i;
     return -1;
 }

@@ -155,6 +155,14 @@ public:
     TMyData* MakeFamily(TPerson* husband, TPerson* wife, bool newFamily);
     TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child);
 
+    // Places (core/Places.cpp): the place record of a name; the pass after
+    // loading that ties place lines to place records and fills the lookup
+    // lists (FillLookupLists runs it with its progress window); note records
+    // named inside the notes of place records merged into them.
+    QString FindLocationId(const QString& name) const;
+    void RebuildPlaceLinks(bool showProgress = false);
+    void MergeLinkedPlaceNotes();
+
     // Header and submitter (core/Header.cpp).
     QString GetSubmitterId() const;
     TMyData* GetSubmitterRecord(bool create);

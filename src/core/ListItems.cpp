@@ -22,14 +22,9 @@ int HexDigit(QChar c)
 
 QString NewGuidHex()
 {
-    const QUuid id = QUuid::createUuid();
-    QString hex = QStringLiteral("%1%2%3")
-                      .arg(id.data1, 8, 16, QLatin1Char('0'))
-                      .arg(id.data2, 4, 16, QLatin1Char('0'))
-                      .arg(id.data3, 4, 16, QLatin1Char('0'));
-    for (unsigned char b : id.data4)
-        hex += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
-    return hex.toUpper();
+    // The 16 bytes in the order data1, data2, data3 (each most significant
+    // byte first) and data4 are exactly the RFC 4122 bytes.
+    return QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
 }
 
 QString AddUidChecksum(const QString& hex32)

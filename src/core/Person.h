@@ -108,6 +108,36 @@ public:
     bool IsBlank() const;
     void DeleteAllMedia();
 
+    // ---- media entries (Media.cpp) ------------------------------------------
+    // The root's "OBJE" and "FILE" children, numbered from 0 in child order.
+    int MediaCount() const;
+    TMyData* GetMediaNode(int i) const;
+    QString GetMediaPath(int i) const;
+    QString GetMediaTitleAt(int i) const;
+    QString GetMediaDateAt(int i) const;
+    void SetMediaTitle(int i, const QString& title);
+    void SetMediaDate(int i, const QString& date);
+    void SetMediaFile(int i, const QString& path);
+    QString GetMediaFileNamePart(int i) const;
+    QString GetMediaFolderPart(int i) const;
+    int GetMediaCategoryAt(int i) const;
+    void SetMediaCategoryAt(int i, int category);
+    bool HasLocalMediaFile() const;
+    int CountImageMedia() const;
+    // Deletes the entry at media position n with its subtree.
+    void DeleteMedia(int n);
+    int MediaIndexOfImage(int n) const;
+    int ImageIndexOfMedia(int position) const;
+    // The media position of the picture that represents the person; -1 none.
+    int PrimaryPictureIndex() const;
+
+    // ---- places (Places.cpp) -------------------------------------------------
+    // The "_LOC" of a "PLAC" line of exactly that name in the person's
+    // records, its families included.
+    QString FindPlaceLocId(const QString& name) const;
+    bool HasNoPlace() const;
+    bool HasPlaceMatchingFilter() const;
+
     // ---- list links --------------------------------------------------------
     TPerson* GetPrev() const { return Prev; }
     void SetPrev(TPerson* p) { Prev = p; }
@@ -163,6 +193,17 @@ public:
     void SetGodparents(const QString& v);
     // Birth date, else christening date: the date that orders namesakes.
     QString GetBirthOrChristeningDate() const;
+
+    // ---- notes, sources and clean-up passes (RecordTexts.cpp, NodeUtils.cpp) ----
+    // The note and citation texts of the person's own lines; the forms
+    // without comment lines leave out lines that begin with "//".
+    QString GetNotesText() const;
+    QString GetNotesWithoutComments() const;
+    QString GetSourcesText() const;
+    QString GetSourcesWithoutComments() const;
+    // Trims every value of the tree; with a log, a heading line goes above
+    // the lines of the changes.
+    bool TrimValues(TStringList* log);
 
     // Change stamps ("_CREA" and "CHAN": today in GEDCOM form and the time).
     void SetCreationDate();

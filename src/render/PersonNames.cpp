@@ -2,6 +2,7 @@
 
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/Names.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
 
@@ -78,10 +79,12 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
     return n;
 }
 
-QString RecordNumber(const TPerson* p)
+// "[number]" by the identifier option; empty when the caller takes the
+// identifier as 0 for this one call.
+QString RecordNumber(const TPerson* p, bool withNumber = true)
 {
     QString number;
-    switch (Options().NoAfterName2) {
+    switch (withNumber ? Options().NoAfterName2 : 0) {
     case 1: {
         number = p->Data->GetValueByPath(u"RIN");
         if (Options().ShortenRINs) {
@@ -160,6 +163,11 @@ QString GetCallNameOrFirstGiven(const TPerson* person)
 
 QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortForm)
 {
+    return BuildPersonListNameEx(person, callNameOnly, sortForm, true);
+}
+
+QString BuildPersonListNameEx(const TPerson* person, bool callNameOnly, bool sortForm, bool withNumber)
+{
     if (!person)
         return sortForm ? QString() : QStringLiteral("...");
     const NameParts n = ReadParts(person, false);
@@ -174,12 +182,18 @@ QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortF
     result = JoinWithComma(result, given);
     result = JoinWithComma(result, prefix);
     result = JoinWithComma(result, n.suffix);
-    result = JoinWithSpace(result, RecordNumber(person));
+    result = JoinWithSpace(result, RecordNumber(person, withNumber));
     return result.isEmpty() ? QStringLiteral("...") : result;
 }
 
 QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surnameText,
                                bool callNameOnly, bool withTitle, bool forOutput)
+{
+    return BuildPersonDisplayNameEx(person, givenNames, surnameText, callNameOnly, withTitle, forOutput, true);
+}
+
+QString BuildPersonDisplayNameEx(const TPerson* person, const QString& givenNames, const QString& surnameText,
+                         bool callNameOnly, bool withTitle, bool forOutput, bool withNumber)
 {
     if (!person)
         return QStringLiteral("...");
@@ -199,7 +213,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
     const QString prefix = withTitle ? (n.prefix.isEmpty() ? n.title : n.prefix) : QString();
     QString surname, surnamePrefix, birthPart;
     SurnameParts(n, surnameText, true, surname, surnamePrefix, birthPart);
-    const QString number = (!forOutput || Options().NumInOutputs) ? RecordNumber(person) : QString();
+    const QString number = (!forOutput || Options().NumInOutputs) ? RecordNumber(person, withNumber) : QString();
     QString result = JoinWithSpace(birthPart, JoinWithSpace(n.suffix, number));
     result = JoinWithSpace(surname, result);
     result = JoinWithSpace(surnamePrefix, result);
@@ -240,6 +254,83 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
 QString GetPersonShortName(const TPerson* person)
 {
     return GetPersonShortNameOpt(person, Options().NoSurname3);
+}
+
+QString GetPersonDisplayNameNoNumberOpt(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonDisplayNameEx(person, QString(), QString(), callNameOnly, true, false, false);
+}
+
+QString GetPersonDisplayNameNoNumber(const TPerson* person)
+{
+    return GetPersonDisplayNameNoNumberOpt(person, Options().RufnameOnly);
+}
+
+QString GetPersonDisplayNameForBook(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonDisplayNameEx(person, QString(), QString(), callNameOnly, true, false, Options().NumInOutputs);
+}
+
+QString GetPersonDisplayNameForOutput(const TPerson* person, bool forOutput)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), Options().RufnameOnly, true, forOutput);
+}
+
+QString GetPersonDisplayNameVariant(const TPerson* person, bool forOutput, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), callNameOnly, true, forOutput);
+}
+
+QString GetPersonDisplayNameFromParts(const TPerson* person, const QString& givenNames, const QString& surname)
+{
+    return BuildPersonDisplayName(person, givenNames, surname, false, true, false);
+}
+
+QString GetPersonListNameNoNumber(const TPerson* person)
+{
+    return BuildPersonListNameEx(person, false, false, false);
+}
+
+QString GetPersonListNameForPrint(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonListNameEx(person, callNameOnly, false, Options().NumInOutputs);
+}
+
+namespace {
+
+const TMyData* FirstNameLine(const TPerson* person)
+{
+    return person ? person->GetFact(u"NAME", 0) : nullptr;
+}
+
+}  // namespace
+
+QString GetPersonNameByRecordEx(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextMarked(name, false, markup) : QString();
+}
+
+QString GetPersonNameByRecord(const TPerson* person) { return GetPersonNameByRecordEx(person, false); }
+
+QString GetPersonNameByRecordNoNumber(const TPerson* person)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? BuildNameText(name, false, false, false, false) : QString();
+}
+
+QString GetPersonNameSurnameFirstEx(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextSurnameFirst(name, markup) : QString();
+}
+
+QString GetPersonNameSurnameFirst(const TPerson* person) { return GetPersonNameSurnameFirstEx(person, false); }
+
+QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextSurnameFirst(name, markup, false) : QString();
 }
 
 QString GetTypeDisplayText(const TMyData* node)

@@ -19,6 +19,12 @@ class TPerson;
 QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortForm);
 QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surname,
                                bool callNameOnly, bool withTitle, bool forOutput);
+// The same with the record number left out for this one call when
+// withNumber is off (the stored option is not touched: other threads build
+// names at the same time).
+QString BuildPersonListNameEx(const TPerson* person, bool callNameOnly, bool sortForm, bool withNumber);
+QString BuildPersonDisplayNameEx(const TPerson* person, const QString& givenNames, const QString& surname,
+                                 bool callNameOnly, bool withTitle, bool forOutput, bool withNumber);
 
 QString GetPersonListName(const TPerson* person);
 QString GetPersonListNameOpt(const TPerson* person, bool callNameOnly);
@@ -26,6 +32,27 @@ QString GetPersonDisplayName(const TPerson* person);
 QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly);
 QString GetPersonShortName(const TPerson* person);
 QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly);
+
+// Display-name entry points: without record number; for books (number only
+// with NumInOutputs); call-name choice from RufnameOnly; with the caller's
+// flags; from typed parts.
+QString GetPersonDisplayNameNoNumber(const TPerson* person);
+QString GetPersonDisplayNameNoNumberOpt(const TPerson* person, bool callNameOnly);
+QString GetPersonDisplayNameForBook(const TPerson* person, bool callNameOnly);
+QString GetPersonDisplayNameForOutput(const TPerson* person, bool forOutput);
+QString GetPersonDisplayNameVariant(const TPerson* person, bool forOutput, bool callNameOnly);
+QString GetPersonDisplayNameFromParts(const TPerson* person, const QString& givenNames, const QString& surname);
+QString GetPersonListNameNoNumber(const TPerson* person);
+QString GetPersonListNameForPrint(const TPerson* person, bool callNameOnly);
+
+// The name text of the first NAME line (natural order, or surname first),
+// optionally with the output mark-up; empty without a NAME line.
+QString GetPersonNameByRecordEx(const TPerson* person, bool markup);
+QString GetPersonNameByRecord(const TPerson* person);
+QString GetPersonNameByRecordNoNumber(const TPerson* person);
+QString GetPersonNameSurnameFirstEx(const TPerson* person, bool markup);
+QString GetPersonNameSurnameFirst(const TPerson* person);
+QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup);
 
 // The call name of the first NAME line ("_RUFNAME", else "_GERN"), and that
 // or else the first given name.

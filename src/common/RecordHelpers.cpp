@@ -1,0 +1,431 @@
+#include "common/RecordHelpers.h"
+
+#include "common/Ages.h"
+#include "common/CallNames.h"
+#include "common/Encoding.h"
+#include "common/TextLines.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/DateTexts.h"
+#include "core/Family.h"
+#include "core/ListItems.h"
+#include "core/Names.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "render/PersonNames.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace wzk {
+
+TRecordHelperHooks RecordHelperHooks;
+
+// ---- ids and codes --------------------------------------------------------------------
+
+QString PrefixXref(const QString& text, int padding)
+{
+    if (padding <= 0 || !coretext::IsXref(text))
+        return text;
+    return text.left(1) + QString(padding, u'X') + text.mid(1);
+}
+
+QString PrefixXref(const QString& text) { return PrefixXref(text, AllData ? AllData->IdPadding : 0); }
+
+QString GetSexDisplayText(const QString& value)
+{
+    switch (SexCodeFromGedcom(value)) {
+    case 1:
+        return TranslateKey(QStringLiteral("Gedcom-SEX-M"));
+    case 2:
+        return TranslateKey(QStringLiteral("Gedcom-SEX-F"));
+    case 3:
+        return TranslateKey(QStringLiteral("Gedcom-SEX-U"));
+    default:
+        return QString();
+    }
+}
+
+QString GetQualityDisplayText(const QString& value)
+{
+    if (value.size() == 1 && value[0] >= u'0' && value[0] <= u'3')
+        return TranslateKey(QStringLiteral("Gedcom-QUAY-") + value);
+    return value;
+}
+
+int GetSexCodeOf(const TPerson* person) { return person ? person->GetSex() : 3; }
+
+int IsFemaleMalePair(const TPerson* first, const TPerson* second)
+{
+    return first && second && first->GetSex() == 2 && second->GetSex() == 1 ? 1 : 0;
+}
+
+QString CollapseDoubleSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' || !out.endsWith(u' '))
+            out += c;
+    return out;
+}
+
+// ---- the person list ----------------------------------------------------------------------
+
+namespace {
+
+template <typename Visit>
+bool AnyPerson(TPerson* anchor, const Visit& visit)
+{
+    for (TPerson* p = FirstPerson(anchor); p; p = p->GetNext())
+        if (visit(p))
+            return true;
+    return false;
+}
+
+int DefaultMatchPersonPair(TPerson* a, TPerson* b)
+{
+    const QString name = GetPersonNameByRecord(a);
+    if (name.isEmpty() || name != GetPersonNameByRecord(b) || a->GetSex() != b->GetSex())
+        return 0;
+    const QString birth = a->GetBirthDate();
+    const QString death = a->GetDeathDate();
+    if (birth.isEmpty() && death.isEmpty())
+        return 0;
+    return birth == b->GetBirthDate() && death == b->GetDeathDate() ? 1 : 0;
+}
+
+}  // namespace
+
+int CountPersons(qint64 value)
+{
+    int n = 0;
+    AnyPerson(PersonListAnchor, [&](TPerson* p) {
+        if (value < 0 || p->WorkNumber == value)
+            ++n;
+        return false;
+    });
+    return n;
+}
+
+int CountAllPersons() { return CountPersons(-1); }
+
+int CountMarkedPersons()
+{
+    int n = 0;
+    AnyPerson(PersonListAnchor, [&](TPerson* p) {
+        if (p->WorkNumber != 0)
+            ++n;
+        return false;
+    });
+    return n;
+}
+
+bool IsPersonInData(const TPerson* person)
+{
+    return person && AnyPerson(PersonListAnchor, [&](TPerson* p) { return p == person; });
+}
+
+bool AnyPersonHasMedia(TPerson* anchor)
+{
+    return AnyPerson(anchor, [](TPerson* p) { return p->Data->FindChild(u"OBJE") != nullptr; });
+}
+
+bool HasAdjacentDuplicates()
+{
+    auto match = RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair : &DefaultMatchPersonPair;
+    return AnyPerson(PersonListAnchor, [&](TPerson* p) {
+        return (p->GetNext() && match(p, p->GetNext()) == 1) || (p->GetPrev() && match(p, p->GetPrev()) == 1);
+    });
+}
+
+bool DataNeedsUnicode()
+{
+    // A record linked from many persons is searched once.
+    QSet<const TMyData*> seen;
+    std::vector<const TMyData*> stack;
+    auto needsUnicode = [&](const TMyData* root) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            const TMyData* node = stack.back();
+            stack.pop_back();
+            const QString& value = node->GetValue();
+            if (NeedsUnicode(value))
+                return true;
+            if (coretext::IsXref(value) && AllData)
+                if (const TMyData* record = AllData->GetRecord(node->GetTag(), value))
+                    if (!seen.contains(record)) {
+                        seen.insert(record);
+                        stack.push_back(record);
+                    }
+            for (const auto& e : node->Children())
+                if (e.Node)
+                    stack.push_back(e.Node.get());
+        }
+        return false;
+    };
+    return AnyPerson(PersonListAnchor, [&](TPerson* p) { return needsUnicode(p->Data); });
+}
+
+TPerson* FindStartPerson(TPerson* anchor)
+{
+    if (!anchor)
+        return nullptr;
+    TPerson* best = nullptr;
+    const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
+    for (int i = 0; families && i < families->Count(); ++i) {
+        TPerson* partner = PickPartnerWithMoreAncestors(families->RecordAt(i));
+        if (partner && (!best || partner->Group > best->Group))
+            best = partner;
+        if (best && best->Group >= 30)
+            break;
+    }
+    return best ? best : FirstPerson(anchor);
+}
+
+namespace {
+
+// The pedigree (or descendant) count with an explicit stack: a line of
+// relatives may be as long as the data.  Index caches results; it is set
+// before a relative is entered, so a person who is his own ancestor ends
+// the walk.
+template <typename Relatives>
+int CountPositions(TPerson* person, const Relatives& relativesOf)
+{
+    if (!person)
+        return 0;
+    struct Frame {
+        TPerson* person;
+        std::vector<TPerson*> relatives;
+        size_t next = 0;
+        int count = 0;
+    };
+    std::vector<Frame> stack;
+    int result = 0;
+    auto enter = [&](TPerson* p) {
+        if (p->Index > 0) {
+            result = p->Index;
+            return;
+        }
+        stack.push_back(Frame{p, relativesOf(p)});
+    };
+    enter(person);
+    bool returning = false;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (returning) {
+            f.count += result;
+            f.person->Index = f.count;
+            returning = false;
+        }
+        if (f.next < f.relatives.size()) {
+            TPerson* r = f.relatives[f.next++];
+            f.count += 1;
+            f.person->Index = f.count;
+            if (r->Index >= 0) {
+                f.count += r->Index;
+                f.person->Index = f.count;
+            } else {
+                const size_t depth = stack.size();
+                enter(r);
+                if (stack.size() > depth)
+                    continue;  // the relative is worked out first
+                f.count += result;
+                f.person->Index = f.count;
+            }
+            continue;
+        }
+        f.person->Index = f.count;
+        result = f.count;
+        stack.pop_back();
+        returning = !stack.empty();
+    }
+    return result;
+}
+
+}  // namespace
+
+int CountAncestorPositions(TPerson* person)
+{
+    return CountPositions(person, [](TPerson* p) {
+        std::vector<TPerson*> parents;
+        if (TPerson* f = p->GetFather())
+            parents.push_back(f);
+        if (TPerson* m = p->GetMother())
+            parents.push_back(m);
+        return parents;
+    });
+}
+
+int CountDescendantPositions(TPerson* person)
+{
+    return CountPositions(person, [](TPerson* p) {
+        std::vector<TPerson*> children;
+        for (int i = p->ChildCount() - 1; i >= 0; --i)
+            if (TPerson* c = p->GetChild(i))
+                children.push_back(c);
+        return children;
+    });
+}
+
+void ClearLineColors()
+{
+    AnyPerson(PersonListAnchor, [](TPerson* p) {
+        p->Color = -1;
+        p->ColorDepth = 0;
+        return false;
+    });
+    ColorRootPerson = nullptr;
+}
+
+// ---- records ----------------------------------------------------------------------------------
+
+namespace {
+
+bool TextsAgree(const QString& a, const QString& b)
+{
+    return a.isEmpty() || b.isEmpty() || a.compare(b, Qt::CaseInsensitive) == 0 || a.contains(b) || b.contains(a);
+}
+
+bool AllChildrenIn(const TMyData* fewer, const TMyData* more)
+{
+    for (int i = 0; i < FamilyChildCount(fewer); ++i)
+        if (TPerson* child = GetFamilyChild(fewer, i))
+            if (!HasChildPerson(more, child))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+bool FamilyRecordsLookAlike(const TMyData* a, const TMyData* b)
+{
+    if (!a || !b)
+        return false;
+    const QString dateA = a->GetValueByPath(u"MARR.DATE"), placeA = a->GetValueByPath(u"MARR.PLAC");
+    const QString dateB = b->GetValueByPath(u"MARR.DATE"), placeB = b->GetValueByPath(u"MARR.PLAC");
+    const bool noneA = dateA.isEmpty() && placeA.isEmpty();
+    const bool noneB = dateB.isEmpty() && placeB.isEmpty();
+    if (!noneA && !noneB && !(TextsAgree(dateA, dateB) && TextsAgree(placeA, placeB)))
+        return false;
+    TPerson *husbandA, *wifeA, *husbandB, *wifeB;
+    GetPartners(a, husbandA, wifeA);
+    GetPartners(b, husbandB, wifeB);
+    if (husbandA && husbandA == husbandB && wifeA && wifeA == wifeB)
+        return true;
+    const bool oneShared =
+        (husbandA == husbandB && (!wifeA || !wifeB)) || (wifeA == wifeB && (!husbandA || !husbandB));
+    if (!oneShared)
+        return false;
+    const int countA = FamilyChildCount(a);
+    const int countB = FamilyChildCount(b);
+    if (countA == 0 || countB == 0)
+        return false;
+    return countA <= countB ? AllChildrenIn(a, b) : AllChildrenIn(b, a);
+}
+
+QString GetCoupleNamesText(const TMyData* family)
+{
+    const bool naturalOrder = Options().VornamenZuerstImNavigator;
+    const bool formatted = Options().RufnameOnly;
+    auto name = [&](const TPerson* p) {
+        return p ? GetPersonNameText(p, naturalOrder, formatted)
+                 : u'[' + TranslateKey(QStringLiteral("unknown")) + u']';
+    };
+    return name(family ? GetHusband(family) : nullptr) + QStringLiteral(" / ") +
+           name(family ? GetWife(family) : nullptr);
+}
+
+QString GetFactAddressText(const TMyData* fact)
+{
+    if (!fact)
+        return QString();
+    QString text = GetAddress(fact);
+    const TMyData* addr = fact->FindChild(u"ADDR");
+    const TMyData* from = addr && addr->ChildCount() > 0 ? addr : fact;
+    const QString crlf = QStringLiteral("\r\n");
+    text = JoinNonEmpty(text, JoinWithSpace(from->GetValueByPath(u"POST"), from->GetValueByPath(u"CITY")), crlf);
+    text = JoinNonEmpty(text, from->GetValueByPath(u"STAE"), crlf);
+    text = JoinNonEmpty(text, from->GetValueByPath(u"CTRY"), crlf);
+    if (text.isEmpty())
+        text = fact->GetValueByPath(u"PLAC");
+    if (text.isEmpty() && fact->GetValue() != u"Y")
+        text = fact->GetValue();
+    return text;
+}
+
+bool ConvertAddressesToResidences(TPerson* person)
+{
+    if (!person)
+        return false;
+    TMyData* root = person->Data;
+    bool changed = false;
+    for (int i = 0; i < root->ChildCount();) {
+        TMyData* line = root->GetChild(i);
+        if (!line || line->GetTag() != u"ADDR") {
+            ++i;
+            continue;
+        }
+        TMyData* resi = root->NewChild(QStringLiteral("RESI"));
+        for (QStringView tag : {u"ADDR", u"DATE", u"PLAC"}) {
+            const int at = tag == u"ADDR" ? root->IndexOfChild(line) : root->IndexOfChildTag(tag);
+            if (at < 0 || root->GetChild(at) == resi)
+                continue;
+            const QString entry = root->ChildTag(at);
+            resi->AdoptChild(entry, root->ReleaseChildAt(at));
+        }
+        changed = true;
+        i = 0;  // the lines before have shifted
+    }
+    return changed;
+}
+
+int CompareChartPersonsByNumber(TPerson* a, TPerson* b)
+{
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    if (a->WorkNumber == b->WorkNumber && a != b) {
+        auto dateOf = [](TPerson* p) {
+            const QString birth = p->GetBirthDate();
+            return birth.isEmpty() ? p->GetChristeningDate() : birth;
+        };
+        const QString da = dateOf(a), db = dateOf(b);
+        if (da.isEmpty() && db.isEmpty())
+            return 0;
+        if (da.isEmpty())
+            return 1;
+        if (db.isEmpty())
+            return -1;
+        const int na = DateSortNumber(da), nb = DateSortNumber(db);
+        return na > nb ? 1 : (na < nb ? -1 : 0);
+    }
+    // The sign of the difference: a plain 32-bit subtraction overflows.
+    const qint64 d = qint64(qint32(quint32(quint64(a->WorkNumber)))) - qint64(qint32(quint32(quint64(b->WorkNumber))));
+    return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
+
+// ---- name and life span --------------------------------------------------------------------
+
+QString BuildPersonNameAndLifeSpan(TPerson* person, bool nameAsRecorded, TMyData* family)
+{
+    if (!person)
+        return QString();
+    const QString name = nameAsRecorded ? GetPersonNameByRecord(person) : GetPersonNameSurnameFirst(person);
+    QString text = JoinNonEmpty(name, GetLifeSpanTextWithFamily(person, family), QStringLiteral("\n"));
+    text.replace(u' ', QChar(0x00A0));
+    return text;
+}
+
+QString GetPersonNameAndLifeSpan(TPerson* person) { return BuildPersonNameAndLifeSpan(person, true, nullptr); }
+
+QString GetPersonNameAndLifeSpanEx(TPerson* person, bool nameAsRecorded)
+{
+    return BuildPersonNameAndLifeSpan(person, nameAsRecorded, nullptr);
+}
+
+}  // namespace wzk

@@ -1,0 +1,484 @@
+#include "core/KinshipWalks.h"
+
+#include "core/Family.h"
+#include "core/Person.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace wzk {
+
+qint32 CommonAncestorGen1 = 0;
+qint32 CommonAncestorGen2 = 0;
+
+namespace {
+
+const QString kFam = QStringLiteral("FAM");
+const QString kFams = QStringLiteral("FAMS");
+const QString kChil = QStringLiteral("CHIL");
+
+inline bool IsMarked(const TPerson* p) { return p->WorkNumber > 0; }
+
+inline int SignOf(qint64 v) { return (v > 0) - (v < 0); }
+
+TMyData* FamilyOfLine(const TMyData* line)
+{
+    return (line && AllData) ? AllData->GetRecord(kFam, line->GetValue()) : nullptr;
+}
+
+// The child sequence in order: family by family of the FAMS lines, every CHIL
+// line; a line naming nobody gives null when withMissing is set.  Lines
+// naming a missing family are passed over without repairing anything: a walk
+// must not change the data.
+void ChildSequence(const TPerson* p, std::vector<TPerson*>& out, bool withMissing)
+{
+    for (const auto& e : p->Data->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFams)
+            continue;
+        const TMyData* family = FamilyOfLine(e.Node.get());
+        if (!family)
+            continue;
+        for (const auto& c : family->Children()) {
+            if (!c.Node || c.Node->GetTag() != kChil)
+                continue;
+            TPerson* child = GetLinkedPerson(c.Node.get());
+            if (child || withMissing)
+                out.push_back(child);
+        }
+    }
+}
+
+// The partner of each own family in FAMS order (null where a family has
+// none or its record is missing).
+void PartnerSequence(TPerson* p, std::vector<TPerson*>& out)
+{
+    const int count = p->FamilyCount();
+    for (int i = 0; i < count; ++i)
+        out.push_back(GetOtherPartner(p->FindFamily(i), p));
+}
+
+}  // namespace
+
+// ---- generation depths ------------------------------------------------------------------
+
+int AncestorDepth(TPerson* person, int depth)
+{
+    if (!person)
+        return 0;
+    // Preorder with the visit test at the time a person is taken from the
+    // stack: the same marks and the same greatest value as a walk that
+    // follows the father's line to its end before the mother's.
+    struct Item {
+        TPerson* person;
+        int depth;
+    };
+    std::vector<Item> stack{{person, depth}};
+    int best = INT_MIN;
+    while (!stack.empty()) {
+        const Item it = stack.back();
+        stack.pop_back();
+        if (!it.person) {
+            best = std::max(best, 0);
+            continue;
+        }
+        if (it.person->WorkNumber != 0) {
+            best = std::max(best, qint32(it.person->WorkNumber));
+            continue;
+        }
+        it.person->WorkNumber = it.depth;
+        best = std::max(best, it.depth);
+        TPerson* father = it.person->GetFather();
+        TPerson* mother = it.person->GetMother();
+        stack.push_back({mother, it.depth + 1});
+        stack.push_back({father, it.depth + 1});
+    }
+    return best;
+}
+
+int DescendantDepth(TPerson* person, int depth)
+{
+    if (!person)
+        return 0;
+    struct Item {
+        TPerson* person;
+        int depth;
+    };
+    std::vector<Item> stack{{person, depth}};
+    std::vector<TPerson*> children;
+    int best = INT_MIN;
+    while (!stack.empty()) {
+        const Item it = stack.back();
+        stack.pop_back();
+        if (!it.person) {
+            best = std::max(best, 0);
+            continue;
+        }
+        if (it.person->WorkNumber != 0) {
+            best = std::max(best, qint32(it.person->WorkNumber));
+            continue;
+        }
+        it.person->WorkNumber = it.depth;
+        best = std::max(best, it.depth);
+        // The last child is visited first: it goes on the stack last.
+        children.clear();
+        ChildSequence(it.person, children, true);
+        for (TPerson* c : children)
+            stack.push_back({c, it.depth + 1});
+    }
+    return best;
+}
+
+// ---- common ancestor ----------------------------------------------------------------------
+
+TPerson* FindCommonAncestor(TPerson* person, int generation)
+{
+    // The walk combines the answers of both parents after both are known, so
+    // it keeps one frame per open person, as a call stack would.
+    struct Frame {
+        TPerson* person;
+        int generation;
+        int next;       // generation of the parents
+        int stage;      // 0 entered, 1 father answered, 2 mother answered
+        TPerson* fromFather;
+    };
+    std::vector<Frame> frames;
+    TPerson* answer = nullptr;
+
+    auto enter = [&](TPerson* p, int g) {
+        if (!p) {
+            answer = nullptr;
+            return;
+        }
+        frames.push_back({p, g, 0, 0, nullptr});
+    };
+
+    enter(person, generation);
+    while (!frames.empty()) {
+        const size_t top = frames.size() - 1;
+        Frame& f = frames[top];
+        TPerson* p = f.person;
+        switch (f.stage) {
+        case 0: {
+            const qint64 w = p->WorkNumber;
+            if (w == 0) {
+                p->WorkNumber = f.generation;
+                f.next = f.generation > 0 ? f.generation + 1 : f.generation - 1;
+                f.stage = 1;
+                enter(p->GetFather(), f.next);  // may reallocate: f is not used after
+            } else if (SignOf(w) == SignOf(f.generation)) {
+                answer = nullptr;  // reached before from the same side
+                frames.pop_back();
+            } else {
+                if (CommonAncestorGen1 == 0 || qAbs(qint64(CommonAncestorGen1)) > qAbs(w))
+                    CommonAncestorGen1 = qint32(w);
+                if (CommonAncestorGen2 == 0 || qAbs(CommonAncestorGen2) > qAbs(f.generation))
+                    CommonAncestorGen2 = f.generation;
+                p->Index = f.generation;
+                answer = p;
+                frames.pop_back();
+            }
+            break;
+        }
+        case 1: {
+            f.fromFather = answer;
+            f.stage = 2;
+            const int next = f.next;
+            enter(p->GetMother(), next);
+            break;
+        }
+        default: {
+            TPerson* a = f.fromFather;
+            TPerson* b = answer;
+            frames.pop_back();
+            if (!a)
+                answer = b;
+            else if (!b)
+                answer = a;
+            else {
+                const qint64 sa = qAbs(a->WorkNumber) + qAbs(qint64(a->Index));
+                const qint64 sb = qAbs(b->WorkNumber) + qAbs(qint64(b->Index));
+                answer = sb < sa ? b : a;
+            }
+            break;
+        }
+        }
+    }
+    return answer;
+}
+
+// ---- connected groups ------------------------------------------------------------------------
+
+void MarkConnectedGroup(TPerson* person, int group) { MarkConnectedGroupFrom(person, group, 0); }
+
+void MarkConnectedGroupFrom(TPerson* person, int group, int generation)
+{
+    if (!person)
+        return;
+    struct Item {
+        TPerson* person;
+        int generation;
+    };
+    std::vector<Item> stack{{person, generation}};
+    std::vector<Item> calls;
+    std::vector<TPerson*> list;
+    QList<TPerson*> siblings;
+    while (!stack.empty()) {
+        const Item it = stack.back();
+        stack.pop_back();
+        TPerson* p = it.person;
+        const int g = it.generation;
+        if (p->Group != 0) {
+            // Already in a group: it only takes the generation of this way.
+            p->WorkNumber = g;
+            continue;
+        }
+        p->Group = group;
+        p->WorkNumber = g;
+
+        // The relatives in the order a recursive walk would visit them, each
+        // list from its last entry to its first.
+        calls.clear();
+        for (int n = p->FatherCount() - 1; n >= 0; --n)
+            if (TPerson* x = p->GetFatherN(n))
+                calls.push_back({x, g + 1});
+        for (int n = p->MotherCount() - 1; n >= 0; --n)
+            if (TPerson* x = p->GetMotherN(n))
+                calls.push_back({x, g + 1});
+        list.clear();
+        PartnerSequence(p, list);
+        for (auto r = list.rbegin(); r != list.rend(); ++r)
+            if (*r)
+                calls.push_back({*r, g});
+        list.clear();
+        ChildSequence(p, list, false);
+        for (auto r = list.rbegin(); r != list.rend(); ++r)
+            calls.push_back({*r, g - 1});
+        siblings.clear();
+        p->CollectSiblings(siblings);
+        for (qsizetype i = siblings.size() - 1; i >= 0; --i)
+            if (siblings[i])
+                calls.push_back({siblings[i], g});
+        // The first call must be taken first.
+        for (auto r = calls.rbegin(); r != calls.rend(); ++r)
+            stack.push_back(*r);
+    }
+}
+
+// ---- ancestor table ---------------------------------------------------------------------------
+
+void FillAncestorTable(TPerson* person, QList<TPerson*>& table) { FillAncestorTableFrom(person, table, 1); }
+
+void FillAncestorTableFrom(TPerson* person, QList<TPerson*>& table, qint64 position)
+{
+    struct Item {
+        TPerson* person;
+        qint64 position;
+    };
+    std::vector<Item> stack{{person, position}};
+    while (!stack.empty()) {
+        const Item it = stack.back();
+        stack.pop_back();
+        if (it.position < 0 || it.position >= table.size())
+            continue;
+        table[it.position] = it.person;
+        if (!it.person)
+            continue;
+        if (TPerson* mother = it.person->GetMother())
+            stack.push_back({mother, 2 * it.position + 1});
+        if (TPerson* father = it.person->GetFather())
+            stack.push_back({father, 2 * it.position});
+    }
+}
+
+// ---- placement tests ---------------------------------------------------------------------------
+
+bool ParentsMarked(TPerson* person)
+{
+    if (!person)
+        return true;
+    TPerson* father = person->GetFather();
+    TPerson* mother = person->GetMother();
+    return (!father || IsMarked(father)) && (!mother || IsMarked(mother));
+}
+
+bool PartnersMarked(TPerson* person, bool withChildren)
+{
+    if (!person)
+        return true;
+    std::vector<TPerson*> list;
+    PartnerSequence(person, list);
+    for (TPerson* partner : list)
+        if (partner && !IsMarked(partner))
+            return false;
+    if (withChildren) {
+        list.clear();
+        ChildSequence(person, list, false);
+        for (TPerson* child : list)
+            if (!IsMarked(child))
+                return false;
+    }
+    return true;
+}
+
+bool AllSiblingsMarked(TPerson* person)
+{
+    const TMyData* family = person ? person->GetParentFamily() : nullptr;
+    if (!family)
+        return true;
+    for (const auto& c : family->Children()) {
+        if (!c.Node || c.Node->GetTag() != kChil)
+            continue;
+        TPerson* child = GetLinkedPerson(c.Node.get());
+        if (child && child != person && !IsMarked(child))
+            return false;
+    }
+    return true;
+}
+
+int ParentFamilySiblingCount(TPerson* person)
+{
+    const TMyData* family = person ? person->GetParentFamily() : nullptr;
+    return family ? FamilyChildCount(family) - 1 : 0;
+}
+
+TPerson* FindChildWithNumber(TPerson* person, int n)
+{
+    if (!person)
+        return nullptr;
+    std::vector<TPerson*> children;
+    ChildSequence(person, children, false);
+    for (auto r = children.rbegin(); r != children.rend(); ++r)
+        if ((*r)->WorkNumber == qint64(n))
+            return *r;
+    return nullptr;
+}
+
+// ---- relationship search ------------------------------------------------------------------------
+
+bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
+{
+    if (!target || !person)
+        return false;
+    const qint64 number = person->WorkNumber + 1;
+    // True when the relative is the target; others join the queue.
+    auto take = [&](TPerson* x) {
+        if (!x || x->WorkNumber != 0)
+            return false;
+        x->WorkNumber = number;
+        if (x == target)
+            return true;
+        queue.append(x);
+        return false;
+    };
+    if (const TMyData* parents = person->GetParentFamily()) {
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+        GetPartners(parents, husband, wife);
+        if (take(husband) || take(wife))
+            return true;
+    }
+    const auto& lines = person->Data->Children();
+    for (auto r = lines.rbegin(); r != lines.rend(); ++r) {
+        if (!r->Node || r->Node->GetTag() != kFams)
+            continue;
+        const TMyData* family = FamilyOfLine(r->Node.get());
+        if (!family)
+            continue;
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+        GetPartners(family, husband, wife);
+        if (husband != person && take(husband))
+            return true;
+        if (wife != person && take(wife))
+            return true;
+        const auto& members = family->Children();
+        for (auto c = members.rbegin(); c != members.rend(); ++c)
+            if (c->Node && c->Node->GetTag() == kChil && take(GetLinkedPerson(c->Node.get())))
+                return true;
+    }
+    return false;
+}
+
+TPerson* OtherParent(TPerson* child, TPerson* person)
+{
+    if (!child || !person)
+        return nullptr;
+    if (child->GetFather() == person)
+        return child->GetMother();
+    if (child->GetMother() == person)
+        return child->GetFather();
+    return nullptr;
+}
+
+// ---- lineage colours -----------------------------------------------------------------------------
+
+void ColorDescendants(TPerson* person)
+{
+    if (!person)
+        return;
+    // A child is tested when its turn comes, after its elder siblings' lines
+    // have been coloured, as the recursive walk does.
+    std::vector<TPerson*> stack;
+    std::vector<TPerson*> children;
+    ChildSequence(person, children, false);
+    stack.assign(children.begin(), children.end());
+    while (!stack.empty()) {
+        TPerson* c = stack.back();
+        stack.pop_back();
+        if (c->Color != -1)
+            continue;
+        c->Color = kDescendantColor;
+        c->ColorDepth = -1;
+        children.clear();
+        ChildSequence(c, children, false);
+        stack.insert(stack.end(), children.begin(), children.end());
+    }
+}
+
+void ColorAncestors(TPerson* person)
+{
+    if (!person)
+        return;
+    // One entry per parent still to be looked at: the child and which parent.
+    struct Item {
+        TPerson* child;
+        bool father;
+    };
+    std::vector<Item> stack{{person, false}, {person, true}};
+    while (!stack.empty()) {
+        const Item it = stack.back();
+        stack.pop_back();
+        TPerson* child = it.child;
+        TPerson* parent = it.father ? child->GetFather() : child->GetMother();
+        if (!parent || parent->Color != -1)
+            continue;
+        const int depth = child->ColorDepth;
+        if (it.father) {
+            parent->Color = depth == 0 ? kFatherLineColor : child->Color;
+        } else if (depth == 0) {
+            parent->Color = kMotherLineColor;
+        } else if (depth == 1) {
+            parent->Color = child->GetSex() == 1 ? kFathersMotherLineColor : kMothersMotherLineColor;
+        } else {
+            parent->Color = child->Color;
+        }
+        parent->ColorDepth = depth + 1;
+        stack.push_back({parent, false});
+        stack.push_back({parent, true});
+    }
+}
+
+TPerson* FirstColoredChild(TPerson* person)
+{
+    if (!person)
+        return nullptr;
+    std::vector<TPerson*> children;
+    ChildSequence(person, children, false);
+    for (auto r = children.rbegin(); r != children.rend(); ++r)
+        if ((*r)->Color != -1 && (*r)->ColorDepth >= 0)
+            return *r;
+    return nullptr;
+}
+
+}  // namespace wzk

@@ -1,0 +1,94 @@
+#include "core/PersonMaintenance.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonSearch.h"
+#include "render/PersonNames.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+namespace wzk {
+
+void ChangeXrefId(TPerson* person, const QString& id)
+{
+    if (!person)
+        return;
+    const QString oldId = person->Data->GetXrefId();
+    const QString newId = coretext::TrimControl(id);
+    if (AllData) {
+        // The store finds the person at once under the id it still carries.
+        if (!AllData->ChangePersonId(person, newId))
+            AllData->AddPerson(newId, person);
+    }
+    person->SetXrefId(newId);
+    if (!AllData || oldId.isEmpty())
+        return;
+    // Another person may share the old id; the store keeps it mapped to the
+    // first such person.  When the store still holds the old id, that is
+    // already so.
+    if (AllData->GetPerson(oldId) && !AllData->GetRecordList(QStringLiteral("INDI"))->AcceptsDuplicates())
+        return;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (p->XrefId == oldId) {
+            AllData->AddPerson(oldId, p);
+            break;
+        }
+}
+
+QString TrackTextChange(TPerson* person, const QString& oldText, const QString& newText)
+{
+    if (person && oldText != newText)
+        person->SetModified(true);
+    return newText;
+}
+
+bool SortFactsByDate(TPerson* person)
+{
+    if (!person || !person->Data)
+        return false;
+    bool moved = person->Data->SortChildrenByDate();
+    const int families = person->FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (TMyData* family = person->FindFamily(i))
+            moved = family->SortChildrenByDate() || moved;
+    return moved;
+}
+
+bool RemoveCommasFromNames(TPerson* person, QStringList* log)
+{
+    if (!person || !person->Data)
+        return false;
+    const qsizetype start = log ? log->size() : 0;
+    int total = 0;
+    const int names = person->CountTag(u"NAME");
+    for (int i = 0; i < names; ++i) {
+        TMyData* line = person->Data->FindChildN(u"NAME", i);
+        if (!line)
+            continue;
+        // Only the name fields take part in the replacement.
+        TOptions& o = Options();
+        const bool saved[4] = {o.SearchName, o.SearchSources, o.SearchNotes, o.AllFields};
+        o.SearchName = true;
+        o.SearchSources = false;
+        o.SearchNotes = false;
+        o.AllFields = false;
+        const QString before = log ? GetPersonDisplayName(person) : QString();
+        int n = 0;
+        if (WordSearchHooks.ReplaceSearchText) {
+            n += WordSearchHooks.ReplaceSearchText(line, QStringLiteral(", "), QStringLiteral(" "));
+            n += WordSearchHooks.ReplaceSearchText(line, QStringLiteral(","), QStringLiteral(" "));
+        }
+        if (n > 0 && log)
+            log->append(QStringLiteral("  > ") + before + QStringLiteral(" => ") + GetPersonDisplayName(person));
+        total += n;
+        o.SearchName = saved[0];
+        o.SearchSources = saved[1];
+        o.SearchNotes = saved[2];
+        o.AllFields = saved[3];
+    }
+    if (total > 0 && log)
+        log->insert(start, QStringLiteral("- ") + TranslateKey(QStringLiteral("RemovedCommas")));
+    return total > 0;
+}
+
+}  // namespace wzk

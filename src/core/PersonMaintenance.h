@@ -1,0 +1,34 @@
+#pragma once
+// Small changes to a person's records on behalf of the editors and the data
+// tools: a new xref id, recording that an edited text changed, sorting the
+// facts by date, and removing commas from names with a protocol.  (Making a
+// family the person's parent family is TPerson::MoveToParentFamily.)
+
+#include <QString>
+#include <QStringList>
+
+namespace wzk {
+
+class TPerson;
+
+// Gives the person the id (trimmed) in its record and in the store.  When
+// another person of the list still carries the old id, the store maps the
+// old id to that person again.
+void ChangeXrefId(TPerson* person, const QString& id);
+
+// Marks the person and the data modified when the texts differ (exactly);
+// returns the new text.
+QString TrackTextChange(TPerson* person, const QString& oldText, const QString& newText);
+
+// Sorts the person's top-level lines and the lines of its own family
+// records by date; true when any line moved.
+bool SortFactsByDate(TPerson* person);
+
+// Replaces ", " and "," by " " in the name fields of every "NAME" line (the
+// word search's replacement with only the name fields switched on).  With a
+// log: one line "  > old name => new name" per changed NAME line and a
+// heading "- " + "RemovedCommas" above this person's lines.  True when
+// anything was replaced.
+bool RemoveCommasFromNames(TPerson* person, QStringList* log);
+
+}  // namespace wzk

@@ -1,0 +1,544 @@
+#include "core/Places.h"
+
+#include "common/TextLines.h"
+#include "common/TextUtils.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "services/UiService.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+#include <vector>
+
+namespace wzk {
+
+namespace {
+
+// Set while TAllData::RebuildPlaceLinks runs: place records are then looked
+// up in TAllData::PlaceIndex.
+bool g_inPlacePass = false;
+// Exact place names to the first record of the name (ExactPlaceNameScope).
+QHash<QString, QString>* g_exactNames = nullptr;
+int g_exactDepth = 0;
+
+const QString kLoc = QStringLiteral("_LOC");
+
+enum class Walk { Into, Skip, Stop };
+
+// Pre-order over the node and its subtree with an explicit stack, so that a
+// deeply nested tree cannot exhaust the call stack.  Children added while a
+// node's children are walked are visited too.  True when the visitor stopped.
+template <typename F> bool WalkTree(const TMyData* root, F&& visit)
+{
+    if (!root)
+        return false;
+    switch (visit(const_cast<TMyData*>(root))) {
+    case Walk::Stop: return true;
+    case Walk::Skip: return false;
+    case Walk::Into: break;
+    }
+    std::vector<std::pair<const TMyData*, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        const TMyData* node = stack.back().first;
+        const int i = stack.back().second;
+        if (i >= node->ChildCount()) {
+            stack.pop_back();
+            continue;
+        }
+        ++stack.back().second;
+        TMyData* child = node->GetChild(i);
+        if (!child)
+            continue;
+        const Walk w = visit(child);
+        if (w == Walk::Stop)
+            return true;
+        if (w == Walk::Into)
+            stack.emplace_back(child, 0);
+    }
+    return false;
+}
+
+// The family records of a person's "FAMS" lines that exist.
+std::vector<TMyData*> FamiliesOf(const TPerson* p)
+{
+    std::vector<TMyData*> out;
+    const int n = p->FamilyCount();
+    for (int i = 0; i < n; ++i)
+        if (TMyData* f = p->FindFamily(i))
+            out.push_back(f);
+    return out;
+}
+
+// A "PLAC" line with exactly the value somewhere in the person's data or its
+// families' data.
+bool PersonUsesPlace(const TPerson* p, const QString& value)
+{
+    auto has = [&](const TMyData* root) {
+        return WalkTree(root, [&](TMyData* n) {
+            return n->GetTag() == u"PLAC" && n->GetValue() == value ? Walk::Stop : Walk::Into;
+        });
+    };
+    if (has(p->Data))
+        return true;
+    for (TMyData* f : FamiliesOf(p))
+        if (has(f))
+            return true;
+    return false;
+}
+
+// The person a line belongs to, or else the partners of its family record.
+void OwnersOfLine(TMyData* line, TPerson*& person, TPerson*& husband, TPerson*& wife)
+{
+    person = line->GetOwnerPerson();
+    husband = wife = nullptr;
+    if (person)
+        return;
+    const TMyData* root = line->GetRoot();
+    if (root && root->GetTag() == u"FAM")
+        GetPartners(root, husband, wife);
+}
+
+bool SameIgnoringCase(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// ---- the place record of a name ---------------------------------------------------------------
+
+ExactPlaceNameScope::ExactPlaceNameScope()
+{
+    if (g_exactDepth++ > 0 || !AllData)
+        return;
+    g_exactNames = new QHash<QString, QString>;
+    if (TRecordList* locs = AllData->GetRecordList(kLoc))
+        for (int i = 0; i < locs->Count(); ++i) {
+            const QString name = locs->RecordAt(i)->GetValueByPath(u"NAME");
+            if (!g_exactNames->contains(name))
+                g_exactNames->insert(name, locs->IdAt(i));
+        }
+}
+
+ExactPlaceNameScope::~ExactPlaceNameScope()
+{
+    if (--g_exactDepth > 0)
+        return;
+    delete g_exactNames;
+    g_exactNames = nullptr;
+}
+
+QString TAllData::FindLocationId(const QString& name) const
+{
+    if (name.isEmpty())
+        return {};
+    if (g_inPlacePass || PlaceIndex.Count() > 0) {
+        const int i = PlaceIndex.IndexOf(name);
+        const auto* record = i >= 0 ? PlaceIndex.ObjectAs<TMyData>(i) : nullptr;
+        return record ? record->GetXrefId() : QString();
+    }
+    if (g_exactNames)
+        return g_exactNames->value(name);
+    if (TRecordList* locs = GetRecordList(kLoc))
+        for (int i = 0; i < locs->Count(); ++i)
+            if (locs->RecordAt(i)->GetValueByPath(u"NAME") == name)
+                return locs->IdAt(i);
+    return {};
+}
+
+// ---- the load pass ------------------------------------------------------------------------------
+
+void TAllData::RebuildPlaceLinks(bool showProgress)
+{
+    PlaceIndexBulkScope bulk;
+    qint64 total = 0;
+    for (int t = 0; t < RecordTypeCount(); ++t)
+        total += RecordListAt(t)->Count();
+    if (showProgress)
+        Ui().ProgressSetTotal(total);
+
+    // The index of place records by name, letter case ignored; among equal
+    // names the first in id order is found.
+    PlaceIndex.Clear();
+    PlaceIndex.SetSorted(false);
+    PlaceIndex.SetDuplicates(dupAccept);
+    if (TRecordList* locs = GetRecordList(kLoc))
+        for (int i = 0; i < locs->Count(); ++i)
+            PlaceIndex.AddObject(locs->RecordAt(i)->GetValueByPath(u"NAME"), locs->RecordAt(i));
+    PlaceIndex.SetSorted(true);
+
+    struct PassGuard {
+        TStringList& index;
+        ~PassGuard()
+        {
+            g_inPlacePass = false;
+            index.Clear();
+            index.SetSorted(false);
+            index.SetDuplicates(dupIgnore);
+        }
+    } guard{PlaceIndex};
+    g_inPlacePass = true;
+
+    qint64 pending = 0;
+    auto step = [&] {
+        if (showProgress && ++pending == 512) {
+            Ui().ProgressStepBy(pending);
+            pending = 0;
+        }
+    };
+    // Records made by the pass (place records) add types at the end.
+    for (int t = 0; t < RecordTypeCount(); ++t) {
+        const QString& type = RecordTypeAt(t);
+        TRecordList* list = RecordListAt(t);
+        if (type == u"INDI") {
+            for (int j = 0; j < list->Count(); ++j) {
+                if (TPerson* p = list->PersonAt(j))
+                    CollectRecordValues(p->Data, p, nullptr);
+                step();
+            }
+        } else if (type == u"FAM") {
+            for (int j = 0; j < list->Count(); ++j) {
+                TMyData* family = list->RecordAt(j);
+                if (family && !family->GetXrefId().isEmpty()) {
+                    TPerson* husband = nullptr;
+                    TPerson* wife = nullptr;
+                    GetPartners(family, husband, wife);
+                    CollectRecordValues(family, husband, wife);
+                }
+                step();
+            }
+        }
+    }
+    if (showProgress && pending > 0)
+        Ui().ProgressStepBy(pending);
+}
+
+void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second)
+{
+    WalkTree(node, [&](TMyData* n) {
+        const QString& tag = n->GetTag();
+        if (tag == u"PLAC") {
+            AddPlaceReferencePair(n->GetValue(), first, second);
+            SyncPlaceRecord(n);
+        } else if (tag == u"RELI") {
+            AddLookupValue(ReligionLookupList, n->GetValue());
+        } else if (tag == u"OCCU") {
+            AddLookupValue(OccupationLookupList, n->GetValue());
+        } else if (tag == u"SURN" || tag == u"_MARNM") {
+            AddLookupValue(SurnameLookupList, n->GetValue());
+        }
+        return Walk::Into;
+    });
+}
+
+void SyncPlaceRecord(TMyData* line)
+{
+    if (!line || !AllData || line->ChildCount() == 0 || line->HasPathThroughLinks(kLoc))
+        return;
+    const QString note = line->GetValueByPath(u"NOTE");
+    const QString latitude = line->GetValueByPath(u"MAP.LATI");
+    const QString longitude = line->GetValueByPath(u"MAP.LONG");
+    // A place without a name gets no record: there would be one per line.
+    if ((note.isEmpty() && latitude.isEmpty() && longitude.isEmpty()) || line->GetValue().isEmpty())
+        return;
+    const QString& name = line->GetValue();
+    QString id = AllData->FindLocationId(name);
+    TMyData* record = nullptr;
+    if (id.isEmpty()) {
+        record = AllData->CreateRecord(kLoc);
+        if (!record)
+            return;
+        id = record->GetXrefId();
+        record->SetValueByPath(u"NAME", name);
+        // Later lines of the name find this record instead of making another.
+        if (g_inPlacePass)
+            AllData->PlaceIndex.AddObject(name, record);
+        if (g_exactNames && !g_exactNames->contains(name))
+            g_exactNames->insert(name, id);
+    } else {
+        record = AllData->GetRecord(kLoc, id);
+    }
+    line->AddChildByPath(kLoc, id);
+    if (!record)
+        return;
+    if (!note.isEmpty() && record->GetValueByPath(u"NOTE").isEmpty())
+        record->SetValueByPath(u"NOTE", note);
+    if ((!latitude.isEmpty() || !longitude.isEmpty()) && !record->HasPathThroughLinks(u"MAP.LATI")
+        && !record->HasPathThroughLinks(u"MAP.LONG")) {
+        record->SetValueByPath(u"MAP.LATI", latitude);
+        record->SetValueByPath(u"MAP.LONG", longitude);
+    }
+}
+
+// ---- a changed place value ------------------------------------------------------------------------
+
+void PlaceValueChanged(TMyData* line, const QString& oldValue, const QString& newValue)
+{
+    if (PlaceSyncSuspended || !line)
+        return;
+    if (TMyData* parent = line->GetParent(); parent && parent->GetTag() == u"RESI" && !parent->GetValue().isEmpty())
+        parent->SetValue(QString());
+
+    TPerson* person = nullptr;
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    OwnersOfLine(line, person, husband, wife);
+
+    if (!oldValue.isEmpty()) {
+        if (TOrteBackList* entry = FindPlaceEntry(oldValue)) {
+            for (TPerson* p : {person, husband, wife})
+                if (p && !PersonUsesPlace(p, oldValue))
+                    entry->RemoveId(p->XrefId);
+            if (entry->IsEmpty() && entry->LocId.isEmpty())
+                DeletePlaceEntry(entry);
+        } else if (const int i = IndexOfPlaceEntry(oldValue); i >= 0) {
+            PlaceLookupList.Delete(i);  // an entry without its list
+        }
+    }
+
+    // A change of letter case only names the same place: the line keeps its
+    // own link and coordinates.
+    const bool caseOnly = oldValue != newValue && SameIgnoringCase(oldValue, newValue);
+    if (oldValue != newValue && !caseOnly) {
+        line->DeleteByPath(kLoc);
+        line->DeleteByPath(u"MAP");
+    }
+
+    if (newValue.isEmpty())
+        return;
+    TOrteBackList* entry = EnsurePlaceEntry(newValue);
+    for (TPerson* p : {person, husband, wife})
+        if (p)
+            entry->AddId(p->XrefId);
+    if (entry->LocId.isEmpty() || (caseOnly && line->GetValueByPath(kLoc) == entry->LocId))
+        return;
+    line->SetValueByPath(kLoc, entry->LocId);
+    line->DeleteByPath(u"MAP");
+    if (const TMyData* record = AllData ? AllData->GetRecord(kLoc, entry->LocId) : nullptr) {
+        if (record->HasPathThroughLinks(u"MAP.LATI"))
+            line->SetValueByPath(u"MAP.LATI", record->GetValueByPath(u"MAP.LATI"));
+        if (record->HasPathThroughLinks(u"MAP.LONG"))
+            line->SetValueByPath(u"MAP.LONG", record->GetValueByPath(u"MAP.LONG"));
+    }
+}
+
+// ---- walks on place lines and links -------------------------------------------------------------------
+
+QString FindPlaceLocId(const TMyData* node, const QString& name)
+{
+    // Pre-order; a "FAMS" line's family record is searched where the line
+    // stands, before the lines below and after it.  Each family once, so a
+    // record that names itself cannot loop.  Frames: (node, -1) visits the
+    // node itself, (node, i) its i-th child next.
+    QSet<const TMyData*> families;
+    std::vector<std::pair<const TMyData*, int>> stack;
+    if (node)
+        stack.emplace_back(node, -1);
+    while (!stack.empty()) {
+        const auto [n, i] = stack.back();
+        if (i < 0) {
+            stack.back().second = 0;
+            const QString& tag = n->GetTag();
+            if (tag == u"PLAC" && n->GetValue() == name) {
+                const QString loc = n->GetValueByPath(kLoc);
+                if (!loc.isEmpty())
+                    return loc;
+            } else if (tag == u"FAMS" && AllData) {
+                const TMyData* f = AllData->GetRecord(QStringLiteral("FAM"), n->GetValue());
+                if (f && !families.contains(f)) {
+                    families.insert(f);
+                    stack.emplace_back(f, -1);
+                }
+            }
+            continue;
+        }
+        if (i >= n->ChildCount()) {
+            stack.pop_back();
+            continue;
+        }
+        ++stack.back().second;
+        if (const TMyData* child = n->GetChild(i))
+            stack.emplace_back(child, -1);
+    }
+    return {};
+}
+
+bool HasNoPlace(const TMyData* node)
+{
+    return !WalkTree(node, [](TMyData* n) {
+        return n->GetTag() == u"PLAC" && !n->GetValue().isEmpty() ? Walk::Stop : Walk::Into;
+    });
+}
+
+bool HasPlaceMatchingFilter(const TMyData* node)
+{
+    const auto matches = PlaceIndexHooks.MatchesFilterText;
+    if (!matches)
+        return false;
+    return WalkTree(node, [&](TMyData* n) {
+        return n->GetTag() == u"PLAC" && matches(n->GetValue()) ? Walk::Stop : Walk::Into;
+    });
+}
+
+void RemovePlaceReferences(const TMyData* node, const QString& id)
+{
+    WalkTree(node, [&](TMyData* n) {
+        if (n->GetTag() == u"PLAC")
+            RemovePlaceReference(n->GetValue(), id);
+        return Walk::Into;
+    });
+}
+
+void DeleteLinksToIds(TMyData* node, const TStringList& ids)
+{
+    if (!node || ids.IsEmpty())
+        return;
+    auto named = [&](const TMyData* n) { return coretext::IsXref(n->GetValue()) && ids.IndexOf(n->GetValue()) >= 0; };
+    if (node->GetParent() && named(node)) {
+        delete node;
+        return;
+    }
+    // Children last to first: deleting one leaves the positions before it.
+    std::vector<std::pair<TMyData*, int>> stack{{node, node->ChildCount() - 1}};
+    while (!stack.empty()) {
+        TMyData* parent = stack.back().first;
+        const int i = stack.back().second;
+        if (i < 0) {
+            stack.pop_back();
+            continue;
+        }
+        --stack.back().second;
+        TMyData* child = parent->GetChild(i);
+        if (!child)
+            continue;
+        if (named(child))
+            parent->DeleteChildAt(i);
+        else if (child->ChildCount() > 0)
+            stack.emplace_back(child, child->ChildCount() - 1);
+    }
+}
+
+// ---- notes of place records ------------------------------------------------------------------------------
+
+void TAllData::MergeLinkedPlaceNotes()
+{
+    TRecordList* locs = GetRecordList(kLoc);
+    if (!locs)
+        return;
+    // How many "NOTE" lines of all records hold each xref as their value;
+    // counted once, on first need, and kept in step with the changes below.
+    QHash<QString, int>* refs = nullptr;
+    auto countRefs = [&] {
+        refs = new QHash<QString, int>;
+        for (int t = 0; t < RecordTypeCount(); ++t) {
+            TRecordList* list = RecordListAt(t);
+            for (int j = 0; j < list->Count(); ++j)
+                WalkTree(list->RecordAt(j), [&](TMyData* n) {
+                    if (n->GetTag() == u"NOTE" && coretext::IsXref(n->GetValue()))
+                        ++(*refs)[n->GetValue()];
+                    return Walk::Into;
+                });
+        }
+    };
+    auto setNote = [&](TMyData* line, const QString& text) {
+        if (refs) {
+            if (coretext::IsXref(line->GetValue()))
+                --(*refs)[line->GetValue()];
+            if (coretext::IsXref(text))
+                ++(*refs)[text];
+        }
+        line->SetValue(text);
+    };
+
+    std::vector<TMyData*> records;
+    for (int i = 0; i < locs->Count(); ++i)
+        records.push_back(locs->RecordAt(i));
+    for (TMyData* record : records)
+        for (int c = record->ChildCount() - 1; c >= 0; --c) {
+            TMyData* line = record->GetChild(c);
+            if (!line || line->GetTag() != u"NOTE")
+                continue;
+            QString text = line->GetValue();
+            for (int k = CountLines(text); k >= 1; --k) {
+                const QString xref = GetLine(text, k);
+                if (!coretext::IsXref(xref))
+                    continue;
+                TMyData* note = GetRecord(QStringLiteral("NOTE"), xref);
+                if (!note)
+                    continue;
+                if (!refs)
+                    countRefs();
+                text = ReplaceAllText(text, xref, note->GetValue());
+                setNote(line, text);
+                if (refs->value(xref) <= 0 && note != record) {
+                    WalkTree(note, [&](TMyData* n) {
+                        if (n->GetTag() == u"NOTE" && coretext::IsXref(n->GetValue()))
+                            --(*refs)[n->GetValue()];
+                        return Walk::Into;
+                    });
+                    delete note;
+                }
+            }
+            setNote(line, text);
+        }
+    delete refs;
+}
+
+// ---- the person's forms ------------------------------------------------------------------------------------
+
+QString TPerson::FindPlaceLocId(const QString& name) const { return wzk::FindPlaceLocId(Data, name); }
+
+bool TPerson::HasNoPlace() const
+{
+    if (!wzk::HasNoPlace(Data))
+        return false;
+    for (TMyData* f : FamiliesOf(this))
+        if (!wzk::HasNoPlace(f))
+            return false;
+    return true;
+}
+
+bool TPerson::HasPlaceMatchingFilter() const
+{
+    if (wzk::HasPlaceMatchingFilter(Data))
+        return true;
+    for (TMyData* f : FamiliesOf(this))
+        if (wzk::HasPlaceMatchingFilter(f))
+            return true;
+    return false;
+}
+
+// ---- hooks -----------------------------------------------------------------------------------------------------
+
+void InstallPlaceHooks()
+{
+    CoreHooks.PlaceValueChanged = &PlaceValueChanged;
+    PersonHooks.AddPlaceReference = [](const QString& place, TPerson* person) {
+        if (!PlaceSyncSuspended)
+            AddPlaceReference(place, person);
+    };
+    PersonHooks.FindPlaceLocationId = [](const QString& place, QString& locationId) {
+        if (PlaceSyncSuspended)
+            return false;
+        const TOrteBackList* entry = FindPlaceEntry(place);
+        if (!entry)
+            return false;
+        locationId = entry->LocId;
+        return true;
+    };
+    PersonHooks.RemovePlaceReferences = [](TMyData* root, TPerson* person) {
+        if (person)
+            RemovePlaceReferences(root, person->XrefId);
+    };
+}
+
+namespace {
+const bool kPlaceHooksInstalled = (InstallPlaceHooks(), true);
+}
+
+}  // namespace wzk

@@ -1,0 +1,862 @@
+#include "fileio/GedcomReader.h"
+
+#include "common/AppServices.h"
+#include "common/DateDisplay.h"
+#include "common/DateFormat.h"
+#include "common/Paths.h"
+#include "common/TextCompare.h"
+#include "common/TextLines.h"
+#include "core/CoreMessages.h"
+#include "core/Family.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/FileBusy.h"
+#include "fileio/GedcomHeader.h"
+#include "fileio/GedcomLineReader.h"
+#include "fileio/ImportReport.h"
+#include "fileio/ReaderText.h"
+#include "importers/Normalizers.h"
+#include "render/PersonNames.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QLocale>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+QString GedcomSourceId;
+QString GedcomProductName;
+QString GedcomSourceVersion;
+TImportHooks ImportHooks;
+
+namespace {
+
+const QString kHead = QStringLiteral("HEAD");
+
+// The id with as many "X" after its "@" as the open data's id padding, so
+// that the ids of an added file cannot meet the open data's.
+QString PrefixXref(const QString& text)
+{
+    if (!AllData || AllData->IdPadding <= 0 || !coretext::IsXref(text))
+        return text;
+    return text.left(1) + QString(AllData->IdPadding, u'X') + text.mid(1);
+}
+
+bool StartsWithNoCase(const QString& text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && QStringView(text).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+// Web addresses keep "/", local paths get "\" (as stored by the program's
+// own writers) when a value mixes both.
+QString NormaliseFileSeparators(const QString& value)
+{
+    if (!value.contains(u'/') || !value.contains(u'\\'))
+        return value;
+    QString out = value;
+    if (IsWebAddress(value))
+        out.replace(u'\\', u'/');
+    else
+        out.replace(u'/', u'\\');
+    return out;
+}
+
+// Media links of the online family-tree service whose files the import can
+// fetch.
+bool IsOnlineTreeMedia(const QString& value) { return value.contains(QStringLiteral("ancestry.com"), Qt::CaseInsensitive); }
+
+struct PlaceEntry {
+    QString Name;
+    TMyData* Location;
+};
+
+// The state of one import.
+class GedcomImport {
+public:
+    GedcomImport(const QString& fileName, int mode, bool quiet)
+        : m_fileName(fileName), m_add(mode == gimAdd), m_quiet(quiet)
+    {
+    }
+
+    bool Run();
+
+private:
+    void ReportLine(TImportReportList& list, const QString& key, const QString& value)
+    {
+        list.Add(TranslateKey(key) + QStringLiteral(": ") + value);
+    }
+    bool LoadBytes(QByteArray& bytes);
+    void StoreLine(const GedcomReader& reader);
+    void StoreRecordLine(QString tag, QString value);
+    void EndRecord();
+    TMyData* RecordFor(const QString& type, const QString& id);
+    TPerson* NewPerson(const QString& xref);
+    void ReadRecords(GedcomReader& reader);
+    void ReportHeader();
+    void TakeHeaderRecord();
+    void PersonPass();
+    void OwnPlaceRecords();
+    void PlaceRecords();
+    void ApplyPlaces(TMyData* root);
+    void PlacesOfPersons();
+    void FamilyPass();
+    void SourcesWithoutTitle();
+    void ReportCorrections();
+    bool ClosingQuestions();
+    void ClosingNotice();
+
+    QString m_fileName;
+    bool m_add;
+    bool m_quiet;
+    bool m_otherFolder = false;  // an added file outside the open file's folder
+    QString m_oldNote, m_oldCopr, m_oldSubmitter;
+
+    GedcomHeaderInfo m_info;
+    const TImportDialect* m_dialect = nullptr;
+    TImportReport& m_report = ImportReport();
+
+    // lines being stored
+    TPerson* m_person = nullptr;
+    TMyData* m_record = nullptr;
+    std::unique_ptr<TMyData> m_header;
+    bool m_uidSeen = false;
+    bool m_proGen = false;
+    bool m_pcAhnen = false;
+    int m_internetFiles = 0;
+    std::vector<PlaceEntry> m_places;
+    TPerson* m_tail = nullptr;  // the last person this import linked into the list
+
+    int m_personCount = 0;
+    bool m_premature = false;
+
+    // Values repeat a lot (places, dates, names, sources): each distinct
+    // short value is kept once and shared by every line that holds it, and
+    // every distinct date is converted once.
+    QString Shared(const QString& value);
+    QString DisplayDate(const QString& value);
+    QSet<QString> m_values;
+    QHash<QString, QString> m_dates;
+};
+
+QString GedcomImport::Shared(const QString& value)
+{
+    if (value.isEmpty() || value.size() > 48)
+        return value;
+    const auto it = m_values.constFind(value);
+    if (it != m_values.cend())
+        return *it;
+    m_values.insert(value);
+    return value;
+}
+
+QString GedcomImport::DisplayDate(const QString& value)
+{
+    const auto it = m_dates.constFind(value);
+    if (it != m_dates.cend())
+        return *it;
+    const QString display = Shared(GedcomDateToDisplay(value));
+    m_dates.insert(value, display);
+    return display;
+}
+
+TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
+{
+    TMyData* record = AllData->NewRecord(type, id);
+    // A second record under the same id continues the first, as a second
+    // INDI record under one id continues its person.
+    if (!record)
+        record = AllData->GetRecord(type, id);
+    return record;
+}
+
+TPerson* GedcomImport::NewPerson(const QString& xref)
+{
+    TPerson* p = AllData->GetPerson(xref);
+    if (p)
+        return p;
+    p = new TPerson(xref);
+    // Linked in file order behind the persons there are; the list is sorted
+    // by name at the end of the import.
+    if (!m_tail)
+        m_tail = LastPerson(PersonListAnchor);
+    if (m_tail) {
+        p->Next = m_tail->Next;
+        if (p->Next)
+            p->Next->Prev = p;
+        m_tail->Next = p;
+        p->Prev = m_tail;
+    } else {
+        PersonListAnchor = p;
+    }
+    m_tail = p;
+    return p;
+}
+
+void GedcomImport::EndRecord()
+{
+    if (m_otherFolder && ImportHooks.LocateMediaFiles) {
+        if (m_person)
+            ImportHooks.LocateMediaFiles(m_person->Data, m_fileName);
+        else if (m_record)
+            ImportHooks.LocateMediaFiles(m_record, m_fileName);
+    }
+    m_person = nullptr;
+    m_record = nullptr;
+}
+
+void GedcomImport::StoreRecordLine(QString tag, QString value)
+{
+    if (m_pcAhnen && tag == u"SUBM" && value.isEmpty()) {
+        tag = QStringLiteral("@SUBM@");
+        value = QStringLiteral("SUBM");
+    }
+    if (m_add) {
+        tag = PrefixXref(tag);
+        value = PrefixXref(value);
+    }
+    EndRecord();
+    const bool recordHead = tag.startsWith(u'@');
+    if (!(recordHead && value.isEmpty()))
+        m_uidSeen = false;
+    if (recordHead) {
+        // Every record line starts a record: the report's per-record marks reset.
+        m_report.IgnoriertList.Tag = 0;
+        m_report.UebernommenList.Tag = 0;
+        m_report.ErsetztList.Tag = 0;
+        if (value.compare(u"INDI", Qt::CaseInsensitive) == 0) {
+            m_person = NewPerson(tag);
+            if (m_person)
+                ++m_personCount;
+        } else if (value.startsWith(QStringLiteral("NOTE "))) {
+            m_record = RecordFor(QStringLiteral("NOTE"), tag);
+            if (m_record)
+                m_record->SetValueRaw(value.mid(5));
+        } else if (!value.isEmpty()) {
+            m_record = RecordFor(value, tag);
+        }
+        return;
+    }
+    if (tag == kHead && value.isEmpty()) {
+        m_header = std::make_unique<TMyData>();
+        m_header->SetTag(kHead);
+        m_header->ValueKind = vkHeader;
+        return;
+    }
+    if (tag == u"_PLAC") {
+        TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), AllData->NewFreeRecordId(QStringLiteral("_LOC")));
+        if (loc) {
+            loc->NewChild(u"NAME")->SetValueRaw(value);
+            m_places.push_back({value, loc});
+        }
+        return;
+    }
+    if (!tag.startsWith(QStringLiteral("TRLR")))
+        m_record = RecordFor(tag, value);
+}
+
+void GedcomImport::StoreLine(const GedcomReader& reader)
+{
+    const GedcomLine& line = reader.Line();
+    if (line.Level < 0 || (line.Tag.isEmpty() && line.Value.isEmpty()))
+        return;
+    if (line.Level == 0) {
+        StoreRecordLine(line.Tag, line.Value);
+        return;
+    }
+    const QString& tag = line.Tag;
+    QString value = m_add ? PrefixXref(line.Value) : line.Value;
+    const QStringView path = line.Path;
+    const bool date = tag == u"DATE" || tag == u"_DATE";
+    // Pointers to persons and families name one line each; everything else
+    // short is shared.
+    if (!date && !(value.startsWith(u'@') && (tag == u"FAMS" || tag == u"FAMC" || tag == u"CHIL" || tag == u"HUSB" ||
+                                               tag == u"WIFE" || tag == u"ASSO")))
+        value = Shared(value);
+
+    if (tag == u"FILE") {
+        value = NormaliseFileSeparators(value);
+        if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
+            ++m_internetFiles;
+    }
+    if (!m_person && m_record) {
+        if (date)
+            value = DisplayDate(value);
+        m_record->AddChildByPath(path, value);
+        // A media record that only names an online object.
+        if ((tag == u"RIN" || tag == u"_OID") && m_record->GetTag() == u"OBJE" &&
+            m_record->GetValueByPath(u"FILE").isEmpty()) {
+            const bool ownOid = tag == u"_OID" && line.Level > 1 && m_record->HasChild(u"_OID");
+            if (!ownOid)
+                ++m_internetFiles;
+        }
+        return;
+    }
+    if (!m_person) {
+        if (m_header) {
+            if (tag == u"DATE")
+                value = DisplayDate(value);
+            m_header->AddChildByPath(path, value);
+        }
+        return;
+    }
+    if (date) {
+        m_person->AddChildByPath(path, DisplayDate(value));
+    } else if (tag == u"EMAIL") {
+        m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
+    } else if (tag == u"_UID") {
+        if (!m_uidSeen)
+            m_person->SetValueByPath(path.toString(), value);
+        else
+            m_person->AddChildByPath(path, value);
+        m_uidSeen = true;
+    } else if (tag == u"RIN") {
+        m_person->SetValueByPath(path.toString(), value);
+    } else {
+        if (line.Level == 1 && (tag == u"CHAN" || tag == u"_CREA")) {
+            // A person keeps one change and one creation stamp.
+            const int i = m_person->Data->IndexOfChildTag(tag);
+            if (i >= 0)
+                m_person->Data->DeleteChildAt(i);
+        }
+        m_person->AddChildByPath(path, value);
+    }
+}
+
+bool GedcomImport::LoadBytes(QByteArray& bytes)
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+void GedcomImport::ReadRecords(GedcomReader& reader)
+{
+    bool trailer = StartsWithNoCase(reader.Tag(), u"TRLR");
+    qint64 lines = 0;
+    while (!trailer && reader.ReadGedcomLine()) {
+        if (StartsWithNoCase(reader.Tag(), u"TRLR")) {
+            trailer = true;
+            break;
+        }
+        StoreLine(reader);
+        if ((++lines & 0x3FFF) == 0)
+            Ui().ProgressSetPosition(reader.Position());
+    }
+    EndRecord();
+    Ui().ProgressSetPosition(reader.Position());
+    if (!trailer) {
+        m_report.SonstigesList.Add(TranslateKey(QStringLiteral("PrematureEOF")));
+        m_premature = true;
+    }
+    reader.Close();
+}
+
+void GedcomImport::ReportHeader()
+{
+    if (!m_header)
+        return;
+    const QString submId = m_header->GetValueByPath(u"SUBM");
+    TMyData* subm = submId.isEmpty() ? nullptr : AllData->GetRecord(QStringLiteral("SUBM"), submId);
+    if (!subm) {
+        if (TRecordList* list = AllData->GetRecordList(QStringLiteral("SUBM")); list && list->Count() > 0) {
+            subm = list->RecordAt(0);
+            if (!subm->GetXrefId().isEmpty())
+                m_header->SetValueByPath(u"SUBM", subm->GetXrefId());
+        }
+    }
+    if (m_info.CreationDate.isEmpty() && subm) {
+        const QString date = subm->GetValueByPath(u"CHAN.DATE");
+        if (!date.isEmpty()) {
+            m_info.CreationDate = date;
+            ReportLine(m_report.AllgemeinList, QStringLiteral("CreationDate"), date);
+        }
+    }
+    if (subm) {
+        const QString name = subm->GetValueByPath(u"NAME");
+        if (!name.isEmpty()) {
+            m_report.AllgemeinList.Add(QString());
+            ReportLine(m_report.AllgemeinList, QStringLiteral("SUBM"), name);
+        }
+    }
+    for (QStringView tag : {u"NOTE", u"COPR"}) {
+        const QString text = m_header->GetValueByPath(tag);
+        if (text.isEmpty())
+            continue;
+        m_report.AllgemeinList.Add(QString());
+        m_report.AllgemeinList.Add(TranslateKey(tag.toString()) + u':');
+        for (const QString& l : text.split(QStringLiteral("\r\n")))
+            m_report.AllgemeinList.Add(l);
+    }
+}
+
+void GedcomImport::TakeHeaderRecord()
+{
+    if (!m_header)
+        return;
+    if (!m_add) {
+        AllData->AddRecord(kHead, kHead, m_header.release());
+        return;
+    }
+    const QString newNote = m_header->GetValueByPath(u"NOTE");
+    const QString newCopr = m_header->GetValueByPath(u"COPR");
+    m_header.reset();
+    if (!newNote.isEmpty()) {
+        if (m_oldNote.isEmpty() || newNote.contains(m_oldNote))
+            AllData->SetHeaderNote(newNote);
+        else if (!m_oldNote.contains(newNote))
+            AllData->SetHeaderNote(JoinNonEmpty(m_oldNote, newNote, QStringLiteral("\r\n\r\n")));
+    }
+    if (!newCopr.isEmpty() && newCopr != m_oldCopr)
+        AllData->SetCopyright(JoinNonEmpty(m_oldCopr, newCopr, QStringLiteral(" ; ")));
+}
+
+void GedcomImport::PersonPass()
+{
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
+    Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetPass(1, 2);
+    const QString& sourceId = m_info.SourceId;
+    std::vector<TPerson*> withGodparents;
+    qint64 n = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        RunDialectNormaliser(m_dialect, p, &m_report.SonstigesList);
+        NormalizeNames(p, sourceId);
+        p->RebuildChildList();
+        if (p->GetGodparents().contains(u'@'))
+            withGodparents.push_back(p);
+        NormalizeAddresses(p);
+        NormalizeSourceLinks(p);
+        if (ImportHooks.RemoveEmptyLines)
+            ImportHooks.RemoveEmptyLines(p->Data);
+        if ((++n & 0x3FF) == 0)
+            Ui().ProgressSetPosition(n);
+    }
+    // Godparents named by xref get the display names once every name is in
+    // the program's form (a person later in the list is not yet otherwise).
+    for (TPerson* p : withGodparents) {
+        const QString godparents = p->GetGodparents();
+        const QString replaced = ReplaceGodparentXrefs(godparents);
+        if (replaced != godparents)
+            p->SetGodparents(replaced);
+    }
+    Ui().ProgressEnd();
+}
+
+void GedcomImport::OwnPlaceRecords()
+{
+    // The program's own files: place records whose place is gone.
+    if (m_info.SourceId != u"WZK" || !m_dialect || !m_dialect->Normalizers[0])
+        return;
+    TRecordList* list = AllData->GetRecordList(QStringLiteral("_LOC"));
+    if (!list)
+        return;
+    std::vector<TMyData*> records;
+    for (int i = 0; i < list->Count(); ++i)
+        records.push_back(list->RecordAt(i));
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (((*it)->*(m_dialect->Normalizers[0]))())
+            delete *it;
+}
+
+void GedcomImport::PlaceRecords()
+{
+    if (m_places.empty())
+        return;
+    m_report.ErsetztList.Add(
+        TranslateKeyInt(QStringLiteral("GedcomPlacLocConversion"), qint64(m_places.size())));
+    std::stable_sort(m_places.begin(), m_places.end(),
+                     [](const PlaceEntry& a, const PlaceEntry& b) { return CompareLocaleNoCase(a.Name, b.Name) < 0; });
+}
+
+// Every PLAC below the root whose value names a "_PLAC" place record gets
+// its link and coordinates.
+void GedcomImport::ApplyPlaces(TMyData* root)
+{
+    std::vector<TMyData*> stack{root};
+    while (!stack.empty()) {
+        TMyData* node = stack.back();
+        stack.pop_back();
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            if (TMyData* c = node->GetChild(i))
+                stack.push_back(c);
+        if (node == root || node->GetTag() != u"PLAC" || node->GetValue().isEmpty())
+            continue;
+        const auto it = std::lower_bound(m_places.begin(), m_places.end(), node->GetValue(),
+                                         [](const PlaceEntry& e, const QString& v) { return CompareLocaleNoCase(e.Name, v) < 0; });
+        if (it == m_places.end() || CompareLocaleNoCase(it->Name, node->GetValue()) != 0)
+            continue;
+        TMyData* loc = it->Location;
+        node->SetValueByPath(u"_LOC", loc->GetXrefId());
+        node->DeleteByPath(u"MAP");
+        if (loc->HasPathThroughLinks(u"MAP.LATI"))
+            node->SetValueByPath(u"MAP.LATI", loc->GetValueByPath(u"MAP.LATI"));
+        if (loc->HasPathThroughLinks(u"MAP.LONG"))
+            node->SetValueByPath(u"MAP.LONG", loc->GetValueByPath(u"MAP.LONG"));
+    }
+}
+
+void GedcomImport::PlacesOfPersons()
+{
+    TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
+    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetPass(2, 2);
+    if (m_places.empty())
+        return;
+    qint64 n = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        ApplyPlaces(p->Data);
+        if ((++n & 0x3FF) == 0)
+            Ui().ProgressSetPosition(n);
+    }
+}
+
+void GedcomImport::FamilyPass()
+{
+    TRecordList* list = AllData->GetRecordList(QStringLiteral("FAM"));
+    if (list) {
+        std::vector<TMyData*> families;
+        families.reserve(size_t(list->Count()));
+        for (int i = 0; i < list->Count(); ++i)
+            families.push_back(list->RecordAt(i));
+        qint64 n = CountListedPersons(PersonListAnchor);
+        for (auto it = families.rbegin(); it != families.rend(); ++it) {
+            TMyData* fam = *it;
+            if (!m_places.empty())
+                ApplyPlaces(fam);
+            fam->NormalizeAddresses();
+            fam->NormalizeSourceLinks();
+            if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
+                DeleteFamilyRecord(fam);
+                ++ImportChangeCount;
+                continue;
+            }
+            if (ImportHooks.RemoveEmptyLines)
+                ImportHooks.RemoveEmptyLines(fam);
+            if ((++n & 0x3FF) == 0)
+                Ui().ProgressSetPosition(n);
+        }
+    }
+    Ui().ProgressEnd();
+    RunRecordTypeSteps(m_dialect, &m_report.SonstigesList);
+}
+
+void GedcomImport::SourcesWithoutTitle()
+{
+    TRecordList* list = AllData->GetRecordList(QStringLiteral("SOUR"));
+    if (!list)
+        return;
+    for (int i = 0; i < list->Count(); ++i) {
+        TMyData* s = list->RecordAt(i);
+        if (s && !s->HasChild(u"TITL") && !s->HasChild(u"ABBR"))
+            s->NewChild(u"ABBR")->SetValueRaw(QStringLiteral("."));
+    }
+}
+
+void GedcomImport::ReportCorrections()
+{
+    if (ImportChangeCount <= 0)
+        return;
+    const QString name = GetDialectReportName(m_info.SourceId, m_info.ProductName);
+    m_report.ErsetztList.Add(name.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
+                                            : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), name));
+    m_report.ErsetztList.Add(TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount));
+}
+
+// Early end and internet files; false when the user did not keep the persons
+// of a file that ended early.
+bool GedcomImport::ClosingQuestions()
+{
+    if (m_premature && !m_quiet) {
+        const QString key = QStringLiteral("PrematureEOF");
+        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
+        if (m_personCount > 0) {
+            const QString q = QStringLiteral("SomePersonsLoadedUseThemAnyway");
+            if (ShowMessageBox(TranslateKeyCount(q, m_personCount), MB_YESNO | MB_ICONQUESTION, q) == IDYES) {
+                m_premature = false;
+                if (ImportHooks.CheckRecords && ImportHooks.CheckRecords() > 0)
+                    SetDataModified(true);
+            }
+        }
+    }
+    if (m_internetFiles > 0 && !m_quiet) {
+        const QString q = QStringLiteral("XInternetFilesDownloadNow");
+        if (ShowMessageBox(TranslateKeyCount(q, m_internetFiles), MB_YESNO | MB_ICONQUESTION, q) == IDYES &&
+            ImportHooks.DownloadMediaFiles) {
+            // A folder named after the file with ".pics", beside it.
+            const QFileInfo fi(m_fileName);
+            const QString folder = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral(".pics");
+            Ui().ProgressBegin(TranslateKey(QStringLiteral("DownloadFiles")));
+            QDir().mkpath(folder);
+            const int downloaded = ImportHooks.DownloadMediaFiles(folder, &m_report.SonstigesList);
+            Ui().ProgressEnd();
+            const QString n = QStringLiteral("XofYFilesDownloaded");
+            ShowMessageBox(TranslateKeyIntIntText(n, m_internetFiles, downloaded, QDir::toNativeSeparators(folder)), MB_OK,
+                           n);
+            if (downloaded > 0)
+                SetDataModified(true);
+        }
+    }
+    return !m_premature;
+}
+
+void GedcomImport::ClosingNotice()
+{
+    TOptions& o = Options();
+    if (!m_quiet && o.ShowGedcomReport) {
+        if (!m_premature && ImportHooks.ShowImportReport)
+            ImportHooks.ShowImportReport();
+        return;
+    }
+    if (!o.Info)
+        return;
+    QString text;
+    auto line = [&](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            text += TranslateKey(QString::fromLatin1(key)) + QStringLiteral(": ") + value + QStringLiteral("\r\n");
+    };
+    line("OriginalFileName", m_info.OriginalFileName);
+    line("OriginProgram", m_info.ProductName);
+    line("CreationDate", m_info.CreationDate);
+    UiMessage msg;
+    msg.key = QStringLiteral("xPersonsLoaded");
+    msg.text = text + QStringLiteral("\r\n") + TranslateKeyCount(msg.key, m_personCount);
+    msg.flags = MB_OK | MB_ICONINFORMATION;
+    msg.dontShowAgainKey = QStringLiteral("Info");
+    bool dontShowAgain = false;
+    Ui().ShowMessage(msg, &dontShowAgain);
+    if (dontShowAgain) {
+        o.Info = false;
+        WriteOptionNow(&TOptions::Info);
+    }
+}
+
+bool GedcomImport::Run()
+{
+    ImportChangeCount = 0;
+    BusyScope busy;
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("LoadFile")));
+    if (m_add && AllData) {
+        AllData->ComputeIdPadding();
+        m_oldNote = AllData->GetHeaderNote();
+        m_oldCopr = AllData->GetCopyright();
+    }
+
+    QByteArray bytes;
+    if (!LoadBytes(bytes)) {
+        Ui().ProgressEnd();
+        if (!m_quiet)
+            ShowCouldNotOpenFile();
+        return false;
+    }
+   
+    GedcomReader reader;
+    reader.OpenBytes(std::move(bytes));
+    Ui().ProgressSetTotal(reader.SourceSize());
+
+    GedcomHeaderOptions options;
+    options.Quiet = m_quiet;
+    options.AddMode = m_add;
+    options.FileName = m_fileName;
+    options.ExistingPersons = AllData->PersonCount();
+    options.Translate = &TranslateKey;
+    options.StoreLine = [this](GedcomReader& r) {
+        // The header reader learns the source id while it reads; two reading
+        // rules depend on it.
+        m_pcAhnen = r.SourceId() == u"PCAHNEN";
+        StoreLine(r);
+    };
+    DetectGedcomEncoding(reader, m_info);
+    // Nothing is stored before the header is found and the open data is
+    // cleared: a file refused here leaves the open data as it was.
+    GedcomHeaderOptions findOptions = options;
+    findOptions.StoreLine = nullptr;
+    if (!FindGedcomHeader(reader, m_info, findOptions)) {
+        Ui().ProgressEnd();
+        return false;
+    }
+
+    const QFileInfo fi(m_fileName);
+    m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + fi.fileName());
+    m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("FilePath")) + QStringLiteral(": ") +
+                               QDir::toNativeSeparators(fi.absolutePath()));
+    m_report.AllgemeinList.Add(QString());
+
+    if (!m_add) {
+        ClearDataModified();
+        ClearAllData();
+        AllData->SetSubmitter(QString());
+        StartPersonKind = 0;
+        StartPerson = nullptr;
+        ColorRootPerson = nullptr;
+    } else {
+        m_oldSubmitter = AllData->GetSubmitterId();
+        m_tail = LastPerson(PersonListAnchor);
+        m_otherFolder = !CurrentFileName.isEmpty() && !SamePath(QFileInfo(CurrentFileName).absolutePath(), fi.absolutePath());
+    }
+    if (!m_add || !PersonListAnchor)
+        CurrentFileName = m_fileName;
+
+    // Dates read from now on take the form the GEDCOM date options name.
+    const QString sep = ReadOptionNow(&TOptions::GedcomDateSeparator);
+    const QString pattern = ReadOptionNow(&TOptions::GedcomShortDateFormat);
+    SetProgramDateFormat(pattern.isEmpty() ? SystemShortDateFormat() : pattern,
+                         sep.isEmpty() ? SystemDateSeparator() : sep.at(0));
+
+    StoreLine(reader);  // the line the header search stands on
+    if (!ReadGedcomHeader(reader, m_info, options)) {
+        Ui().ProgressEnd();
+        return false;
+    }
+    GedcomSourceId = m_info.SourceId;
+    GedcomProductName = m_info.ProductName;
+    GedcomSourceVersion = m_info.SourceVersion;
+    for (const QString& l : m_info.GeneralLines)
+        m_report.AllgemeinList.Add(l);
+    for (const QString& l : m_info.OtherLines)
+        m_report.SonstigesList.Add(l);
+    m_dialect = SelectImportDialect(m_info.SourceId);
+    m_pcAhnen = m_info.SourceId == u"PCAHNEN";
+
+    // The header reader stops on the first record line (already stored).
+    ReadRecords(reader);
+    m_values = QSet<QString>();
+    m_dates = QHash<QString, QString>();
+
+    ReportHeader();
+    TakeHeaderRecord();
+    if (ImportHooks.ReplaceLocNoteLinks)
+        ImportHooks.ReplaceLocNoteLinks();
+
+    PersonPass();
+    OwnPlaceRecords();
+    PlaceRecords();
+    PlacesOfPersons();
+    FamilyPass();
+    SourcesWithoutTitle();
+    ReportCorrections();
+
+    Ui().ProgressEnd();
+    SortPersonListEx(false, 1);
+    if (!m_add) {
+        // The header's start and colour-coding persons, when they were read.
+        if (TPerson* start = FindPersonByXref(m_info.StartPersonXref)) {
+            StartPerson = start;
+            StartPersonKind = m_info.StartPersonMode;
+        }
+        if (TPerson* color = FindPersonByXref(m_info.ColorPersonXref))
+            ColorRootPerson = color;
+    }
+
+    m_report.AllgemeinList.Add(QString());
+    m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("NumberOfPersons")) + QStringLiteral(": ") +
+                               QLocale().toString(m_personCount));
+    if (m_premature) {
+        m_report.AllgemeinList.Add(QString());
+        m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("PrematureEOF")));
+    }
+
+    const bool kept = ClosingQuestions();
+    if (!m_quiet || Options().Info)
+        ClosingNotice();
+    if (m_add)
+        AllData->MergeSubmitterRecords(m_oldSubmitter);
+    return kept && m_personCount > 0;
+}
+
+}  // namespace
+
+TPerson* GetOrCreatePersonByXref(const QString& xref)
+{
+    const QString id = coretext::TrimControl(xref);
+    if (id.isEmpty() || !AllData)
+        return nullptr;
+    if (TPerson* p = AllData->GetPerson(id))
+        return p;
+    auto* p = new TPerson(id);
+    if (PersonListAnchor) {
+        p->Next = PersonListAnchor->Next;
+        if (p->Next)
+            p->Next->Prev = p;
+        PersonListAnchor->Next = p;
+        p->Prev = PersonListAnchor;
+    } else {
+        PersonListAnchor = p;
+    }
+    return p;
+}
+
+TPerson* FindPersonByXref(const QString& text)
+{
+    const QString id = coretext::TrimControl(text);
+    if (!id.startsWith(u'@') || !AllData)
+        return nullptr;
+    return AllData->GetPerson(id);
+}
+
+QString ReplaceGodparentXrefs(const QString& text)
+{
+    // One pass from left to right: a replaced name is never searched again,
+    // and a stretch that names nobody stays, so the walk always ends.
+    QString out;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QString xref = FindXrefInText(QStringView(text).mid(pos));
+        if (xref.isEmpty())
+            break;
+        const qsizetype at = text.indexOf(xref, pos);
+        out += QStringView(text).mid(pos, at - pos);
+        if (TPerson* p = FindPersonByXref(xref)) {
+            out += GetPersonDisplayName(p);
+            pos = at + xref.size();
+        } else {
+            // The closing "@" may open the next stretch.
+            out += QStringView(text).mid(at, xref.size() - 1);
+            pos = at + xref.size() - 1;
+        }
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
+bool ImportGedcomFile(const QString& fileName, int mode, bool quiet)
+{
+    // Never while another file operation (a save, the recovery copy, another
+    // read) works on the data.
+    TFileOperationGuard guard;
+    if (!guard.Acquired()) {
+        if (!quiet)
+            ShowStillBusy();
+        return false;
+    }
+    if (!AllData)
+        return false;
+    GedcomImport import(fileName, mode, quiet);
+    return import.Run();
+}
+
+void RunAfterReadSteps(int mode)
+{
+    if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0)
+        SetDataModified(true);
+    if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies())
+        SetDataModified(true);
+    if (ImportHooks.FillLookupLists)
+        ImportHooks.FillLookupLists(mode == gimAdd);
+    if (ImportHooks.ColorLinesFromPerson)
+        ImportHooks.ColorLinesFromPerson(ColorRootPerson);
+}
+
+}  // namespace wzk

@@ -1,0 +1,89 @@
+#pragma once
+// The GEDCOM import: reads a whole GEDCOM file into the family database, as
+// the new open data or added to the data already open, and turns it into the
+// program's own forms.  The bytes, lines, character sets and the header are
+// the line reader's (GedcomLineReader.h, GedcomHeader.h); this is the driver
+// that stores the lines, runs the normalisers of the source program
+// (importers/Normalizers.h) in the reader's phase order, links places,
+// writes the import report (ImportReport.h) and shows the closing notices.
+//
+// Phases of one import: read the file into memory; find and read the header
+// (refusals end here); store every record line by line; header report and
+// header record; person pass (dialect, names, child list, godparents,
+// addresses, source links, empty lines); own-file place records; "_PLAC"
+// place records; places of persons; family pass; record passes; sources
+// without title; report lines; sort; closing questions and notices.
+
+#include <QString>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+struct TImportReportList;
+
+enum TGedcomImportMode : int {
+    gimOpen = 0,        // the file becomes the open data
+    gimAdd = 1,         // the file is added to the open data
+    gimOpenByName = 2,  // as gimOpen (the open dispatcher tells them apart)
+};
+
+// Reads the file.  True when at least one person was read and the file was
+// read to its TRLR line, or the user chose to keep the persons of a file
+// that ended early; false in every other case (refusals, no person, another
+// file operation running).  quiet: probing a backup file (no questions, no
+// report window, no refusal messages).
+bool ImportGedcomFile(const QString& fileName, int mode, bool quiet);
+
+// The person registered under the xref (trimmed), or a new one made under it
+// and linked into the person list.  Null for an empty xref.
+TPerson* GetOrCreatePersonByXref(const QString& xref);
+// The person registered under the text (trimmed) when it begins with "@".
+TPerson* FindPersonByXref(const QString& text);
+
+// Every "@...@" stretch of a godparent text that names a person replaced by
+// that person's display name; stretches that name nobody stay as they are.
+QString ReplaceGodparentXrefs(const QString& text);
+
+// What the last import found in the header, for the main window and the
+// writers (origin texts: GedcomHeader.h).
+extern QString GedcomSourceId;       // HEAD.SOUR
+extern QString GedcomProductName;    // HEAD.SOUR.NAME, else the source id
+extern QString GedcomSourceVersion;  // HEAD.SOUR.VERS
+
+// Services of other parts that the import and the steps after it call; each
+// may be null until its part installs it, and its step then does nothing.
+struct TImportHooks {
+    // ---- during the import
+    // Replaces the note pointers below the place records by the notes' texts.
+    void (*ReplaceLocNoteLinks)() = nullptr;
+    // Removes empty lines from a record tree; returns the number removed.
+    int (*RemoveEmptyLines)(TMyData* record) = nullptr;
+    // Locates the media files of a record tree relative to the added file.
+    void (*LocateMediaFiles)(TMyData* record, const QString& fileName) = nullptr;
+    // Removes broken links from all records; returns the number of deletions.
+    int (*CheckRecords)() = nullptr;
+    // Downloads the internet files of the data into the folder; lines go to
+    // the list; returns the number downloaded.
+    int (*DownloadMediaFiles)(const QString& folder, TImportReportList* list) = nullptr;
+    // Shows the import report window modally (the widget layer installs it).
+    void (*ShowImportReport)() = nullptr;
+
+    // ---- after a successful read (the open dispatcher's steps, in this order)
+    // Link check and repair; returns the number of repairs.
+    int (*CorrectLinks)() = nullptr;
+    // Family repairs; true when anything changed.
+    bool (*RepairFamilies)() = nullptr;
+    // The lookup lists (place index, ...) rebuilt; adding merges equal
+    // place records first.
+    void (*FillLookupLists)(bool added) = nullptr;
+    // The lineage colours from the colour-coding person.
+    void (*ColorLinesFromPerson)(TPerson* person) = nullptr;
+};
+extern TImportHooks ImportHooks;
+
+// The steps after a successful read of any family file: link check, family
+// repair, lookup lists, lineage colours.  mode as for ImportGedcomFile.
+void RunAfterReadSteps(int mode);
+
+}  // namespace wzk

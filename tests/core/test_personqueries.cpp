@@ -1,0 +1,148 @@
+// Person-level lookups and tests: facts by tag, deep tag counts, partners
+// with parents, look-alike families, the descendant poster's partnerships
+// and the ancestor collection.
+
+#include "KinshipTestSupport.h"
+
+#include "core/PersonQueries.h"
+
+namespace wzk::test {
+namespace {
+
+class PersonQueries : public FamilyTest {};
+
+TEST_F(PersonQueries, LinesOfThePersonsRoot)
+{
+    TPerson* p = Make("Anna", 2);
+    BuildTree(p->Data, "1 BIRT\n2 DATE 1850\n1 BIRT\n1 EVEN\n2 TYPE Military\n1 EVEN\n2 TYPE Military\n2 DATE 1870\n"
+                       "1 EVEN x\n2 TYPE Military\n1 RESI\n2 NOTE n");
+    EXPECT_EQ(FindFact(p, u"INDI", 7), p->Data);
+    EXPECT_EQ(FindFact(p, u"BIRT", 1), p->GetFact(u"BIRT", 1));
+    EXPECT_EQ(FindFact(p, u"BIRT", 2), nullptr);
+    EXPECT_EQ(FindFact(nullptr, u"INDI", 0), nullptr);
+    EXPECT_TRUE(OwnsNode(p, p->GetFact(u"BIRT", 0)));
+    EXPECT_FALSE(OwnsNode(p, p->GetFact(u"BIRT", 0)->FindChild(u"DATE")));
+    EXPECT_EQ(CountTagEntries(p, u"EVEN"), 3);
+    EXPECT_EQ(FindEmptyFact(p, u"BIRT"), p->GetFact(u"BIRT", 1));
+    EXPECT_EQ(FindEmptyFact(p, u"RESI"), nullptr);
+    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", u"Military"), p->GetFact(u"EVEN", 0));
+    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", u"military"), nullptr);
+
+    // A line moves with its sub-lines to the end of another person's lines.
+    TPerson* q = Make("Bert", 1);
+    TMyData* resi = p->GetFact(u"RESI", 0);
+    EXPECT_TRUE(AdoptFact(q, resi));
+    EXPECT_EQ(p->GetFact(u"RESI", 0), nullptr);
+    EXPECT_EQ(q->Data->GetChild(q->Data->ChildCount() - 1), resi);
+    EXPECT_EQ(resi->FindChild(u"NOTE")->Level, 2);
+    EXPECT_FALSE(AdoptFact(q, nullptr));
+    EXPECT_FALSE(AdoptFact(q, p->Data));
+}
+
+TEST_F(PersonQueries, DeepTagCountsTheOwnFamiliesButNoLinkedRecords)
+{
+    TPerson* h = Make("H", 1);
+    TPerson* w = Make("W", 2);
+    TMyData* fam = Family(h, w, {});
+    TMyData* source = AllData->NewRecord("SOUR", "@S1@");
+    BuildTree(source, "1 SOUR nested\n1 TITL t");
+    BuildTree(h->Data, "1 SOUR @S1@\n1 BIRT\n2 SOUR @S1@\n3 PAGE 4");
+    BuildTree(fam, "1 MARR\n2 SOUR @S1@");
+    EXPECT_EQ(CountTagDeep(h, u"SOUR"), 3);
+    EXPECT_EQ(CountTagDeep(w, u"SOUR"), 1);
+    EXPECT_EQ(CountTagDeep(h, u"INDI"), 1);
+    EXPECT_EQ(CountTagDeep(nullptr, u"SOUR"), 0);
+}
+
+TEST_F(PersonQueries, PartnersAndPartnerships)
+{
+    TPerson* h = Make("H", 1);
+    TPerson* w1 = Make("W1", 2);
+    TPerson* w2 = Make("W2", 2);
+    TPerson* other = Make("O", 1);
+    Family(h, w1, {});
+    EXPECT_FALSE(HasPartnerWithParents(h));
+    Family(h, w2, {});
+    Family(Make("WF", 1), nullptr, {w2});
+    EXPECT_TRUE(HasPartnerWithParents(h));
+    EXPECT_FALSE(HasPartnerWithParents(w2));
+
+    EXPECT_TRUE(ShowsDescendantsWith(h, w1));
+    EXPECT_FALSE(ShowsDescendantsWith(h, other));
+    EXPECT_FALSE(ShowsDescendantsWith(h, nullptr));
+    Family(h, nullptr, {});
+    EXPECT_TRUE(ShowsDescendantsWith(h, nullptr));
+}
+
+TEST_F(PersonQueries, FamiliesThatDescribeOnePartnership)
+{
+    TPerson* h = Make("H", 1);
+    TPerson* w = Make("W", 2);
+    TPerson* v = Make("V", 2);
+    TPerson* a = Make("A");
+    TPerson* b = Make("B");
+    auto fam = [&](TPerson* husband, TPerson* wife, const QList<TPerson*>& kids, const char* date,
+                   const char* place) {
+        TMyData* f = Family(husband, wife, kids);
+        if (*date)
+            f->SetValueByPath(u"MARR.DATE", QString::fromUtf8(date));
+        if (*place)
+            f->SetValueByPath(u"MARR.PLAC", QString::fromUtf8(place));
+        return f;
+    };
+    TMyData* base = fam(h, w, {a, b}, "12.05.1880", "Graz");
+    struct Case {
+        const char* what;
+        TMyData* other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same partners, no marriage data", fam(h, w, {}, "", ""), true},
+        {"date contained, place other case", fam(h, w, {}, "1880", "graz"), true},
+        {"one side empty", fam(h, w, {}, "", "Graz-Lend"), true},
+        {"other date", fam(h, w, {}, "1881", "Graz"), false},
+        {"other wife", fam(h, v, {a}, "", ""), false},
+        {"wife missing, children a subset", fam(h, nullptr, {b}, "", ""), true},
+        {"wife missing, other child", fam(h, nullptr, {Make("C")}, "", ""), false},
+        {"husband missing, same wife", fam(nullptr, w, {a, b}, "", ""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsSameFamily(base, c.other), c.same);
+        EXPECT_EQ(IsSameFamily(c.other, base), c.same);
+    }
+    EXPECT_FALSE(IsSameFamily(base, nullptr));
+    EXPECT_TRUE(FamiliesLookAlike(h, 0, 1));
+    EXPECT_FALSE(FamiliesLookAlike(h, 0, 4));  // the other date
+    EXPECT_FALSE(FamiliesLookAlike(h, 0, 99));
+    EXPECT_FALSE(ParentFamiliesLookAlike(a, 0, 1));  // the family with V
+    EXPECT_TRUE(ParentFamiliesLookAlike(a, 0, 2));   // W's family without husband
+}
+
+TEST_F(PersonQueries, AncestorsCollectedOnceEvenInALoop)
+{
+    // C's father F is also C's mother's father, and G is his own father.
+    TPerson* g = Make("G", 1);
+    TPerson* gm = Make("GM", 2);
+    TPerson* f = Make("F", 1);
+    TPerson* m = Make("M", 2);
+    TPerson* c = Make("C", 1);
+    TPerson* mm = Make("MM", 2);
+    Family(g, gm, {f});
+    Family(f, m, {c});
+    Family(f, mm, {m});
+    Family(g, nullptr, {g});
+    QList<TPerson*> list;
+    CollectAncestors(c, list);
+    // Visited C F G GM M MM; each new one goes to the front.
+    EXPECT_EQ(Names(list), QStringList({"MM", "M", "GM", "G", "F", "C"}));
+    // A person already listed is not visited again, nor are its ancestors.
+    QList<TPerson*> seeded{g};
+    CollectAncestors(c, seeded);
+    EXPECT_EQ(Names(seeded), QStringList({"MM", "M", "GM", "F", "C", "G"}));
+    CollectAncestors(c, seeded);
+    EXPECT_EQ(seeded.size(), 6);
+}
+
+}  // namespace
+}  // namespace wzk::test

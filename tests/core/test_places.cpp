@@ -1,0 +1,352 @@
+// Places: the place index and the "_LOC" place records stay in step with
+// every "PLAC" value, through the load pass, single changes, the suspended
+// mode of reading, and persons leaving the data.
+
+#include "PersonFixture.h"
+#include "core/Places.h"
+
+#include <functional>
+
+namespace wzk::test {
+namespace {
+
+class Places : public PersonTest {
+protected:
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        InstallPlaceHooks();
+        PlaceIndexHooks = TPlaceIndexHooks{};
+        FillLookupLists(true);
+    }
+    void TearDown() override
+    {
+        PersonTest::TearDown();
+        PlaceSyncSuspended = false;
+    }
+
+    // A person whose lines are built as a reader builds them (no hooks run).
+    TPerson* Person(const QString& given, const QString& lines, int sex = 0)
+    {
+        TPerson* p = Make(given, sex);
+        BuildTree(p->Data, lines);
+        return p;
+    }
+    static TMyData* PlaceRecord(const QString& id, const QString& name, const QString& lines = QString())
+    {
+        TMyData* r = AllData->NewRecord(QStringLiteral("_LOC"), id);
+        r->AddChildByPath(u"NAME", name);
+        BuildTree(r, lines);
+        return r;
+    }
+    // "name: ids -> location" for every entry of the place index, in order.
+    static QStringList Index()
+    {
+        QStringList out;
+        for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+            const TOrteBackList* b = PlaceEntryAt(i);
+            QString line = PlaceLookupList.Get(i) + u':';
+            if (b) {
+                for (const QString& id : *b)
+                    line += u' ' + id;
+                if (!b->LocId.isEmpty())
+                    line += QStringLiteral(" -> ") + b->LocId;
+            }
+            out << line;
+        }
+        return out;
+    }
+    static QString Loc(const TMyData* record) { return record->GetXrefId(); }
+};
+
+TEST_F(Places, TheLoadPassTiesPlaceLinesToRecordsAndFillsTheLookupLists)
+{
+    TPerson* anna = Person("Anna", "1 NAME Anna /Meier/\n2 SURN Meier\n"
+                                   "1 BIRT\n2 PLAC Berlin\n3 MAP\n4 LATI N52.5\n4 LONG E13.4\n"
+                                   "1 DEAT\n2 PLAC Berlin\n3 MAP\n4 LATI N1\n4 LONG E2\n"
+                                   "1 CHR\n2 PLAC Potsdam\n3 MAP\n4 LATI N52.4\n"
+                                   "1 BURI\n2 PLAC Ulm\n"
+                                   "1 RELI rk\n1 OCCU Bäcker\n1 RESI\n2 _MARNM Schulz\n",
+                           2);
+    TPerson* karl = Person("Karl", "1 BIRT\n2 PLAC Köln\n3 NOTE Dom\n1 OCCU\n", 1);
+    TMyData* family = AllData->MakeFamily(karl, anna, true);
+    BuildTree(family, "1 MARR\n2 PLAC Hamburg");
+    BuildTree(AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F9@")), "1 MARR\n2 PLAC Bremen");
+    TMyData* koeln = PlaceRecord("@L1@", "Köln");
+    PlaceRecord("@L2@", "Hamburg");
+    PlaceRecord("@L3@", "Hamburg");
+    PlaceRecord("@L4@", "Unused");
+    PlaceSyncSuspended = true;
+
+    FillLookupLists(true);
+
+    EXPECT_FALSE(PlaceSyncSuspended);
+    // A line with its own coordinates and no record of its name made one;
+    // the second line of the name is tied to it and keeps its coordinates.
+    const QString berlin = anna->GetValueByPath(u"BIRT.PLAC._LOC");
+    ASSERT_FALSE(berlin.isEmpty());
+    const TMyData* berlinRecord = AllData->GetRecord(QStringLiteral("_LOC"), berlin);
+    ASSERT_NE(berlinRecord, nullptr);
+    EXPECT_EQ(DumpTree(berlinRecord), "1 NAME Berlin\n1 MAP\n2 LATI N52.5\n2 LONG E13.4");
+    EXPECT_EQ(anna->GetValueByPath(u"DEAT.PLAC._LOC"), berlin);
+    EXPECT_EQ(anna->GetValueByPath(u"DEAT.PLAC.MAP.LATI"), "N1");
+    // Only a latitude: the record gets no longitude line.
+    const TMyData* potsdam = AllData->GetRecord(QStringLiteral("_LOC"), anna->GetValueByPath(u"CHR.PLAC._LOC"));
+    ASSERT_NE(potsdam, nullptr);
+    EXPECT_EQ(DumpTree(potsdam), "1 NAME Potsdam\n1 MAP\n2 LATI N52.4");
+    // A line without sub-lines stays as it is; a note goes to a record without one.
+    EXPECT_FALSE(anna->Data->HasPath(u"BURI.PLAC._LOC"));
+    EXPECT_EQ(karl->GetValueByPath(u"BIRT.PLAC._LOC"), Loc(koeln));
+    EXPECT_EQ(koeln->GetValueByPath(u"NOTE"), "Dom");
+
+    // Family places credit both partners; a family without partners nobody.
+    // Two records of one name: the index links the last in id order, the
+    // lookup outside the pass finds the first.
+    EXPECT_EQ(Index(), QStringList({"Berlin: @I1@ -> " + berlin, "Bremen:", "Hamburg: @I1@ @I2@ -> @L3@",
+                                    "Köln: @I2@ -> @L1@", "Potsdam: @I1@ -> " + Loc(potsdam), "Ulm: @I1@",
+                                    "Unused: -> @L4@"}));
+    EXPECT_EQ(AllData->FindLocationId("Hamburg"), "@L2@");
+    EXPECT_EQ(AllData->FindLocationId("hamburg"), "");
+    EXPECT_EQ(AllData->FindLocationId(""), "");
+
+    EXPECT_EQ(ReligionLookupList.ToStringList(), QStringList({"rk"}));
+    EXPECT_EQ(OccupationLookupList.ToStringList(), QStringList({"", "Bäcker"}));
+    EXPECT_EQ(SurnameLookupList.ToStringList(), QStringList({"Meier", "Schulz"}));
+
+    // A second rebuild changes nothing.
+    const QStringList before = Index();
+    const QString dump = DumpTree(anna->Data);
+    FillLookupLists(true);
+    EXPECT_EQ(Index(), before);
+    EXPECT_EQ(DumpTree(anna->Data), dump);
+}
+
+TEST_F(Places, InsideThePassPlaceNamesMatchRecordsWhateverTheirLetterCase)
+{
+    PlaceRecord("@L1@", "Berlin");
+    TPerson* p = Person("P", "1 BIRT\n2 PLAC BERLIN\n3 NOTE x\n");
+    FillLookupLists(true);
+    EXPECT_EQ(p->GetValueByPath(u"BIRT.PLAC._LOC"), "@L1@");
+    EXPECT_EQ(Index(), QStringList({"Berlin: -> @L1@", "BERLIN: @I1@ -> @L1@"}));
+}
+
+TEST_F(Places, ChangedPlaceValuesMoveTheirOwnersBetweenEntries)
+{
+    TPerson* anna = Person("Anna", "1 BIRT\n2 PLAC A\n1 DEAT\n2 PLAC A\n1 RESI Yes\n2 PLAC R\n", 2);
+    TPerson* karl = Person("Karl", "1 BIRT\n2 PLAC A\n", 1);
+    PlaceRecord("@L1@", "Linked", "1 MAP\n2 LATI N10\n2 LONG E20");
+    TMyData* family = AllData->MakeFamily(karl, anna, true);
+    FillLookupLists(true);
+    auto line = [](TPerson* p, const char* path) { return p->Data->FindByNumberedPath(QString::fromUtf8(path)); };
+
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        QStringList index;
+    };
+    const std::vector<Row> rows = {
+        {"one of two lines leaves A", [&] { line(anna, "DEAT.PLAC")->SetValue("B"); },
+         {"A: @I1@ @I2@", "B: @I1@", "Linked: -> @L1@", "R: @I1@"}},
+        {"the other one too", [&] { line(anna, "BIRT.PLAC")->SetValue("B"); },
+         {"A: @I2@", "B: @I1@", "Linked: -> @L1@", "R: @I1@"}},
+        {"the last user of A empties its line", [&] { karl->Data->SetValueByPath(u"BIRT.PLAC", ""); },
+         {"B: @I1@", "Linked: -> @L1@", "R: @I1@"}},
+        {"a name with a record", [&] { line(anna, "BIRT.PLAC")->SetValue("Linked"); },
+         {"B: @I1@", "Linked: @I1@ -> @L1@", "R: @I1@"}},
+        {"a family's place", [&] { family->SetValueByPath(u"MARR.PLAC", "Wed"); },
+         {"B: @I1@", "Linked: @I1@ -> @L1@", "R: @I1@", "Wed: @I1@ @I2@"}},
+        {"an entry with a record keeps it when its last user goes",
+         [&] { line(anna, "BIRT.PLAC")->SetValue("C"); },
+         {"B: @I1@", "C: @I1@", "Linked: -> @L1@", "R: @I1@", "Wed: @I1@ @I2@"}},
+    };
+    for (const Row& row : rows) {
+        row.act();
+        EXPECT_EQ(Index(), row.index) << row.what;
+    }
+
+    // The line tied to a record got its link and coordinates, and lost both
+    // when it was renamed.
+    line(anna, "BIRT.PLAC")->SetValue("Linked");
+    EXPECT_EQ(DumpTree(line(anna, "BIRT")), "2 PLAC Linked\n3 _LOC @L1@\n3 MAP\n4 LATI N10\n4 LONG E20");
+    line(anna, "BIRT.PLAC")->SetValue("D");
+    EXPECT_EQ(DumpTree(line(anna, "BIRT")), "2 PLAC D");
+    // A residence's own value goes when its place changes.
+    line(anna, "RESI.PLAC")->SetValue("R2");
+    EXPECT_EQ(line(anna, "RESI")->GetValue(), "");
+}
+
+TEST_F(Places, ChangingOnlyTheLetterCaseKeepsTheLinesOwnLinkAndCoordinates)
+{
+    TPerson* p = Person("P", "1 BIRT\n2 PLAC Berlin\n3 MAP\n4 LATI N52\n4 LONG E13\n");
+    PlaceRecord("@L1@", "Mitte", "1 MAP\n2 LATI N1\n2 LONG E1");
+    FillLookupLists(true);
+    TMyData* birth = p->Data->FindChild(u"BIRT");
+    const QString tied = DumpTree(birth).replace(QStringLiteral("Berlin"), QStringLiteral("BERLIN"));
+    ASSERT_TRUE(birth->HasPath(u"PLAC._LOC"));
+
+    birth->FindChild(u"PLAC")->SetValue("BERLIN");
+    EXPECT_EQ(DumpTree(birth), tied);
+    EXPECT_EQ(Index(), QStringList({"Berlin: -> " + birth->GetValueByPath(u"PLAC._LOC"), "BERLIN: @I1@",
+                                    "Mitte: -> @L1@"}));
+    // Another name still drops them, and a name with a record brings its own.
+    birth->FindChild(u"PLAC")->SetValue("Mitte");
+    EXPECT_EQ(DumpTree(birth), "2 PLAC Mitte\n3 _LOC @L1@\n3 MAP\n4 LATI N1\n4 LONG E1");
+}
+
+TEST_F(Places, WhileSuspendedNothingIsTouchedAndTheRebuildPutsItRight)
+{
+    PlaceRecord("@L1@", "Linked", "1 MAP\n2 LATI N10");
+    FillLookupLists(true);
+    PlaceSyncSuspended = true;
+    TPerson* p = Make("P");
+    p->SetBirthPlace("Linked");
+    p->Data->SetValueByPath(u"DEAT.PLAC", "Ulm");
+    p->Data->FindChild(u"DEAT")->FindChild(u"PLAC")->SetValue("Ulm2");
+    EXPECT_EQ(Index(), QStringList({"Linked: -> @L1@"}));
+    EXPECT_FALSE(p->Data->HasPath(u"BIRT.PLAC._LOC"));
+
+    FillLookupLists(true);
+    EXPECT_FALSE(PlaceSyncSuspended);
+    EXPECT_EQ(Index(), QStringList({"Linked: @I1@ -> @L1@", "Ulm2: @I1@"}));
+    // Lines without sub-lines are tied when their value is set, not by the pass.
+    EXPECT_FALSE(p->Data->HasPath(u"BIRT.PLAC._LOC"));
+    p->SetBirthPlace("Linked");
+    EXPECT_EQ(p->GetValueByPath(u"BIRT.PLAC._LOC"), "@L1@");
+    p->SetDeathPlace("Linked");
+    EXPECT_EQ(DumpTree(p->Data->FindChild(u"DEAT")), "2 PLAC Linked\n3 _LOC @L1@\n3 MAP\n4 LATI N10");
+    EXPECT_EQ(Index(), QStringList({"Linked: @I1@ -> @L1@"}));
+}
+
+TEST_F(Places, PersonsThatLeaveTheDataLeaveNoIdInTheIndex)
+{
+    TPerson* anna = Person("Anna", "1 BIRT\n2 PLAC Hamburg\n1 DEAT\n2 PLAC Ulm\n", 2);
+    TPerson* karl = Person("Karl", "1 BIRT\n2 PLAC Hamburg\n1 DEAT\n2 PLAC Solo\n", 1);
+    TPerson* otto = Person("Otto", "1 BIRT\n2 PLAC Ulm\n", 1);
+    TMyData* family = AllData->MakeFamily(karl, anna, true);
+    BuildTree(family, "1 MARR\n2 PLAC Wed");
+    PlaceRecord("@L1@", "Hamburg");
+    FillLookupLists(true);
+    ASSERT_EQ(Index(), QStringList({"Hamburg: @I1@ @I2@ -> @L1@", "Solo: @I2@", "Ulm: @I1@ @I3@",
+                                    "Wed: @I1@ @I2@"}));
+
+    // Karl leaves the family first (its place stays credited to him), then
+    // the data; an entry with a place record loses his id too.
+    family->DeleteByPath(u"HUSB");
+    karl->Data->DeleteByPath(u"FAMS");
+    delete karl;
+    EXPECT_EQ(Index(), QStringList({"Hamburg: @I1@ -> @L1@", "Ulm: @I1@ @I3@", "Wed: @I1@"}));
+
+    // A new person may get the id again: it is named by no entry.
+    auto* newcomer = new TPerson(QStringLiteral("@I2@"));
+    InsertPersonSorted(newcomer);
+    EXPECT_EQ(Index(), QStringList({"Hamburg: @I1@ -> @L1@", "Ulm: @I1@ @I3@", "Wed: @I1@"}));
+
+    // A replaced person is named by its replacement.
+    NotifyPersonRemovedOrReplaced(otto, newcomer);
+    EXPECT_EQ(Index(), QStringList({"Hamburg: @I1@ -> @L1@", "Ulm: @I1@ @I2@", "Wed: @I1@"}));
+    // Closing the data empties the index.
+    ClearAllData();
+    EXPECT_EQ(Index(), QStringList());
+}
+
+TEST_F(Places, PlaceLinesAndLinksAreFoundThroughFamilies)
+{
+    TPerson* anna = Person("Anna", "1 BIRT\n2 PLAC\n1 DEAT\n2 PLAC Ulm\n", 2);
+    TPerson* karl = Person("Karl", "1 NOTE @N1@\n1 SOUR @S2@\n2 NOTE @N1@\n", 1);
+    TMyData* family = AllData->MakeFamily(karl, anna, true);
+    BuildTree(family, "1 MARR\n2 PLAC Wed\n3 _LOC @L7@\n1 FAMS " + family->GetXrefId());  // names itself
+    EXPECT_EQ(karl->FindPlaceLocId("Wed"), "@L7@");
+    EXPECT_EQ(karl->FindPlaceLocId("Ulm"), "");
+    EXPECT_EQ(FindPlaceLocId(karl->Data, "wed"), "");
+
+    // An empty place is no place; a family's place counts for its partners.
+    EXPECT_TRUE(HasNoPlace(anna->Data->FindChild(u"BIRT")));
+    EXPECT_FALSE(anna->HasNoPlace());
+    EXPECT_TRUE(HasNoPlace(karl->Data));
+    EXPECT_FALSE(karl->HasNoPlace());
+    EXPECT_FALSE(karl->HasPlaceMatchingFilter());
+    PlaceIndexHooks.MatchesFilterText = [](const QString& text) { return text.startsWith(u"We"); };
+    EXPECT_TRUE(karl->HasPlaceMatchingFilter());
+    EXPECT_FALSE(HasPlaceMatchingFilter(anna->Data));
+
+    // Links to deleted ids go with their subtrees, wherever they stand.
+    TStringList ids(true, dupIgnore, false);
+    ids.Add("@n1@");
+    DeleteLinksToIds(karl->Data, ids);
+    EXPECT_EQ(karl->Data->FindChild(u"NOTE"), nullptr);
+    EXPECT_EQ(DumpTree(karl->Data->FindChild(u"SOUR")), "");
+    EXPECT_EQ(karl->Data->FindChild(u"FAMS")->GetValue(), family->GetXrefId());
+}
+
+TEST_F(Places, NotesOfPlaceRecordsTakeTheTextsOfTheNoteRecordsTheyName)
+{
+    TMyData* merged = PlaceRecord("@L1@", "Ulm", "1 NOTE @N1@\n1 NOTE x");
+    merged->FindChildN(u"NOTE", 0)->SetValueRaw("@N1@\r\nsecond line");
+    merged->FindChildN(u"NOTE", 1)->SetValueRaw("@N2@");
+    TMyData* kept = PlaceRecord("@L2@", "Bonn", "1 NOTE @N3@\n1 NOTE @N9@");
+    AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->SetValueRaw("first text");
+    AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@"))->SetValueRaw("other");
+    AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N3@"))->SetValueRaw("shared");
+    Person("P", "1 NOTE @N3@\n");
+
+    AllData->MergeLinkedPlaceNotes();
+
+    EXPECT_EQ(DumpTree(merged), "1 NAME Ulm\n1 NOTE first text|second line\n1 NOTE other");
+    EXPECT_EQ(DumpTree(kept), "1 NAME Bonn\n1 NOTE shared\n1 NOTE @N9@");
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N1@"), nullptr);
+    EXPECT_EQ(AllData->GetRecord("NOTE", "@N2@"), nullptr);
+    EXPECT_NE(AllData->GetRecord("NOTE", "@N3@"), nullptr);  // a person still names it
+}
+
+TEST_F(Places, ReplacingInPlaceRecordsAndNamesMarksTheChangesAndMergesEqualNames)
+{
+    TMyData* ulm = PlaceRecord("@L1@", "Ulm an der Donau");
+    TMyData* bonn = PlaceRecord("@L2@", "Bonn");
+    Person("P", "1 BIRT\n2 PLAC Ulm a.d. Donau\n1 DEAT\n2 PLAC Ulm an der Donau\n");
+    Person("Q", "1 BIRT\n2 PLAC Ulm a.d. Donau\n");
+    FillLookupLists(true);
+    DataModified = false;
+
+    const int count = ReplaceInPlaceRecords([](TMyData* record) {
+        TMyData* name = record->FindChild(u"NAME");
+        if (!name->GetValue().contains(u"an der"))
+            return 0;
+        name->SetValue(QString(name->GetValue()).replace(QStringLiteral("an der"), QStringLiteral("a.d.")));
+        return 1;
+    });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(DataModified);
+    EXPECT_EQ(DumpTree(ulm), "1 NAME Ulm a.d. Donau\n1 CHAN\n2 DATE 15 JAN 2026\n3 TIME 10:30:00");
+    EXPECT_EQ(DumpTree(bonn), "1 NAME Bonn");
+
+    ReplaceInPlaceNames("an der", "a.d.");
+    EXPECT_EQ(Index(), QStringList({"Bonn: -> @L2@", "Ulm a.d. Donau: @I1@ @I2@ -> @L1@"}));
+}
+
+TEST_F(Places, MergingDuplicatePlacesKeepsTheFirstOfEachExactName)
+{
+    PlaceRecord("@L1@", "Berlin", "1 NOTE one");
+    PlaceRecord("@L2@", "Berlin", "1 NOTE two");
+    PlaceRecord("@L3@", "berlin");
+    Person("P", "1 BIRT\n2 PLAC Berlin\n3 _LOC @L2@\n");
+    PlaceIndexHooks.MergeRecords = [](TMyData* target, TMyData* source) {
+        target->AddChildByPath(u"NOTE", source->GetValueByPath(u"NOTE"));
+        return true;
+    };
+    static QStringList applied;
+    applied.clear();
+    PlaceIndexHooks.ApplyPlaceDetails = [](const QString& name, TMyData* record) {
+        applied << name + u' ' + record->GetXrefId();
+    };
+
+    MergeDuplicatePlaces();
+
+    EXPECT_EQ(DumpTree(AllData->GetRecord("_LOC", "@L1@")), "1 NAME Berlin\n1 NOTE one\n1 NOTE two");
+    EXPECT_EQ(AllData->GetRecord("_LOC", "@L2@"), nullptr);
+    EXPECT_NE(AllData->GetRecord("_LOC", "@L3@"), nullptr);
+    EXPECT_EQ(Index(), QStringList({"berlin: -> @L3@", "Berlin: @I1@ -> @L1@"}));
+    EXPECT_EQ(applied, QStringList({"berlin @L3@", "Berlin @L1@"}));
+}
+
+}  // namespace
+}  // namespace wzk::test

@@ -1,0 +1,185 @@
+// Sorting the whole data: the person list, children, partnerships and
+// facts by date, the progress passes, the closing notice, and the modified
+// state that only a change of order sets.
+
+#include "KinshipTestSupport.h"
+
+#include "../support/ScriptedUi.h"
+#include "common/Settings.h"
+#include "core/SortData.h"
+
+namespace wzk::test {
+namespace {
+
+class SortDataTest : public FamilyTest {
+protected:
+    void SetUp() override
+    {
+        FamilyTest::SetUp();
+        TestUi().Reset();
+        Options().SortAllChildren = true;
+        Options().SortAllPartners = true;
+        Options().SortAllEvents = false;
+    }
+    void TearDown() override
+    {
+        TestUi().Reset();
+        FamilyTest::TearDown();
+    }
+    TPerson* Born(const QString& name, const QString& date)
+    {
+        TPerson* x = Make(name);
+        if (!date.isEmpty())
+            x->SetBirthDate(date);
+        return x;
+    }
+    static QStringList ChildOrder(const TMyData* family)
+    {
+        QStringList out;
+        for (const auto& e : family->Children())
+            if (e.Node && e.Node->GetTag() == u"CHIL") {
+                TPerson* c = AllData->GetPerson(e.Node->GetValue());
+                out << (c ? c->GetGivenNames() : QStringLiteral("?"));
+            }
+        return out;
+    }
+    static QStringList FamilyOrder(TPerson* x)
+    {
+        QStringList out;
+        for (int i = 0; i < x->FamilyCount(); ++i)
+            out << Name(GetOtherPartner(x->FindFamily(i), x));
+        return out;
+    }
+};
+
+TEST_F(SortDataTest, ChildrenMoveBeforeTheNearestLaterDatedSibling)
+{
+    struct Case {
+        QStringList dates;     // birth dates of children c0, c1 ... ("" undated, "?" a line naming nobody)
+        QStringList expected;  // children in their final order
+        bool moved;
+    };
+    const Case cases[] = {
+        {{"1855", "", "1850"}, {"c2", "c1", "c0"}, true},
+        {{"1900", "1850", "1800"}, {"c2", "c1", "c0"}, true},
+        {{"1850", "?", "1840"}, {"c2", "?", "c0"}, true},
+        {{"", "1850", ""}, {"c0", "c1", "c2"}, false},
+        {{"1800", "1850", "1850"}, {"c0", "c1", "c2"}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dates.join(u',').toStdString());
+        QList<TPerson*> kids;
+        for (int i = 0; i < c.dates.size(); ++i)
+            kids << (c.dates[i] == u"?" ? nullptr : Born(QStringLiteral("c%1").arg(i), c.dates[i]));
+        TMyData* fam = Family(Make(QStringLiteral("father%1").arg(n++), 1), nullptr, kids);
+        ClearDataModified();
+        EXPECT_EQ(SortChildren(AllData, 0, 0), c.moved);
+        EXPECT_EQ(ChildOrder(fam), c.expected);
+        EXPECT_EQ(DataModified, c.moved);
+        EXPECT_TRUE(LinkProblems().isEmpty());
+    }
+}
+
+TEST_F(SortDataTest, PartnershipsByDateUndatedStayInPlace)
+{
+    TPerson* h = Make("H", 1);
+    TPerson* a = Make("A", 2);
+    TPerson* b = Make("B", 2);
+    TPerson* c = Make("C", 2);
+    TPerson* d = Make("D", 2);
+    Family(h, a, {})->SetValueByPath(u"MARR.DATE", QStringLiteral("1880"));
+    Family(h, b, {});
+    Family(h, c, {})->SetValueByPath(u"DIV.DATE", QStringLiteral("1870"));
+    Family(h, d, {Born("kid", "1860")});  // dated by its first child
+    ClearDataModified();
+    EXPECT_TRUE(SortPartnerships(h));
+    EXPECT_EQ(FamilyOrder(h), QStringList({"D", "B", "C", "A"}));
+    EXPECT_FALSE(SortPartnerships(h));
+    EXPECT_TRUE(LinkProblems().isEmpty());
+}
+
+TEST_F(SortDataTest, PassesFollowTheOptions)
+{
+    Make("A");
+    struct Case {
+        bool personsOnly, children, partners, events;
+        int passes;
+    };
+    for (const Case& c : {Case{true, true, true, true, 2}, Case{false, true, false, false, 3},
+                          Case{false, true, true, true, 4}, Case{false, false, false, true, 3},
+                          Case{false, false, false, false, 2}}) {
+        Options().SortAllChildren = c.children;
+        Options().SortAllPartners = c.partners;
+        Options().SortAllEvents = c.events;
+        TestUi().Reset();
+        SortData(c.personsOnly, false);
+        EXPECT_EQ(TestUi().progressPasses, c.passes);
+        EXPECT_EQ(TestUi().progressCaptions, QStringList({"SortData"}));
+        EXPECT_TRUE(TestUi().messages.isEmpty());
+    }
+}
+
+TEST_F(SortDataTest, OnlyAChangeOfOrderMarksTheData)
+{
+    Options().SortAllEvents = true;
+    TPerson* h = Make("Hans", 1);
+    TPerson* w = Make("Wilma", 2);
+    h->SetBirthDate("1850");
+    TMyData* fam = Family(h, w, {Born("Anna", "1880"), Born("Bert", "1885"), nullptr});
+    fam->SetValueByPath(u"MARR.DATE", QStringLiteral("1879"));
+    // A partnership line naming no record is undated and must not be repaired.
+    h->AddChildByPath(u"FAMS", QStringLiteral("@F999@"));
+    SortData(false, false);  // brings everything into order once
+    const QStringList order = ListOrder();
+    const int families = AllData->GetRecordList("FAM")->Count();
+    ClearDataModified();
+    h->Modified = false;
+
+    for (bool personsOnly : {true, false}) {
+        SortData(personsOnly, false);
+        EXPECT_FALSE(DataModified);
+        EXPECT_FALSE(h->Modified);
+    }
+    EXPECT_EQ(ListOrder(), order);
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), families);
+    EXPECT_EQ(h->GetFact(u"FAMS", 1)->GetValue(), QStringLiteral("@F999@"));
+
+    // A person list out of order is sorted without marking the data.
+    Make("Aaron")->SetGivenNames(QStringLiteral("Zora"));
+    ClearDataModified();
+    SortData(true, false);
+    EXPECT_EQ(ListOrder().last(), QStringLiteral("Zora"));
+    EXPECT_FALSE(DataModified);
+
+    // A real change marks it.
+    TPerson* early = Born("Early", "1870");
+    fam->AddChildByPath(u"CHIL", early->XrefId);
+    early->AddChildByPath(u"FAMC", fam->GetXrefId());
+    ClearDataModified();
+    SortData(false, false);
+    EXPECT_TRUE(DataModified);
+}
+
+TEST_F(SortDataTest, ClosingNoticeAndItsCheckBox)
+{
+    SortData(false, true);
+    EXPECT_EQ(TestUi().Keys(), QStringList({"NoFamilyAvailable"}));
+    TestUi().Reset();
+    SortData(false, false);
+    EXPECT_TRUE(TestUi().messages.isEmpty());
+
+    Make("A");
+    Options().EndOfSortInfo = true;
+    TestUi().dontShowAgainAnswer = true;  // the user unticks "show always"
+    SortData(false, Options().EndOfSortInfo);
+    EXPECT_EQ(TestUi().Keys(), QStringList({"SortFinished"}));
+    EXPECT_FALSE(Options().EndOfSortInfo);
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("Allgemein"), QStringLiteral("EndOfSortInfo"), -1), 0);
+    TestUi().Reset();
+    SortData(false, Options().EndOfSortInfo);
+    EXPECT_TRUE(TestUi().messages.isEmpty());
+}
+
+}  // namespace
+}  // namespace wzk::test

@@ -1,0 +1,257 @@
+// The GEDCOM import driver: real files of other programs, and small files
+// that show one behaviour each.
+
+#include "../core/CoreFixture.h"
+
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+
+#include "core/CoreMessages.h"
+#include "core/PersonList.h"
+#include "fileio/DataDump.h"
+#include "fileio/FileBusy.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportReport.h"
+#include "importers/Normalizers.h"
+#include "render/PersonNames.h"
+#include "services/Language.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+class GedcomImportTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        ImportReport().ClearReport();
+    }
+    void TearDown() override
+    {
+        ClearAllData();
+        CoreTest::TearDown();
+    }
+
+    QString Write(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return path;
+    }
+    // A file with a 5.5.1 header from the given source program.
+    QString WriteGedcom(const QByteArray& records, const QByteArray& source = "TESTPROG", const char* name = "t.ged")
+    {
+        return Write(QString::fromLatin1(name), "0 HEAD\n1 SOUR " + source + "\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n" +
+                                                    records);
+    }
+    TPerson* Person(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+
+    QTemporaryDir m_dir;
+};
+
+// Record heads of a type, counted in the file itself.
+int CountRecordHeads(const QByteArray& bytes, const char* type)
+{
+    const QRegularExpression re(QStringLiteral("^\\s*0\\s+@[^@]+@\\s+%1\\s*$").arg(QString::fromLatin1(type)),
+                                QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    // Every file here is ASCII-compatible in its record heads.
+    QString text = QString::fromLatin1(bytes);
+    text.replace(u'\r', u'\n');
+    int n = 0;
+    for (auto it = re.globalMatch(text); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+TEST_F(GedcomImportTest, EveryFileOfOtherProgramsArrivesWhole)
+{
+    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
+    const QStringList files = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ImportReport().ClearReport();
+        TestUi().Reset();
+        // Files without a version are opened anyway.
+        TestUi().answers = {IDYES, IDYES};
+        ASSERT_TRUE(ImportGedcomFile(dir.filePath(name), gimOpen, false)) << TestUi().Keys().join(u',').toStdString();
+        RunAfterReadSteps(gimOpen);
+
+        const TDataCounts counts = CountData(*AllData);
+        EXPECT_EQ(counts.Persons, CountRecordHeads(bytes, "INDI"));
+        EXPECT_EQ(counts.Families, CountRecordHeads(bytes, "FAM"));
+        EXPECT_EQ(CountListedPersons(PersonListAnchor), counts.Persons);
+
+        // The report names the file and the persons, and lists the changes.
+        const TImportReport& report = ImportReport();
+        EXPECT_TRUE(report.AllgemeinList.Lines.contains(TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + name));
+        EXPECT_TRUE(report.AllgemeinList.Lines.last().endsWith(QLocale().toString(counts.Persons)));
+        if (ImportChangeCount > 0)
+            EXPECT_EQ(report.ErsetztList.Lines.last(), TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount));
+        else
+            EXPECT_FALSE(report.ErsetztList.Lines.contains(TranslateKeyCount(QStringLiteral("CorrectionsMade"), 0)));
+    }
+}
+
+TEST_F(GedcomImportTest, CorrectionLinesNameTheSourceProgram)
+{
+    struct Case {
+        const char* source;
+        const char* reportName;  // empty: general optimisations
+    };
+    const Case cases[] = {{"PAF", "Personal Ancestral File"}, {"GRAMPS", ""}, {"HEREDIS 2024", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ImportReport().ClearReport();
+        const QString path = WriteGedcom("0 @I1@ INDI\n1 NAME Riro Maria /Ridav/ jun.\n0 TRLR\n", c.source);
+        ASSERT_TRUE(ImportGedcomFile(path, gimOpen, false));
+        EXPECT_EQ(ImportChangeCount, 2);
+        const QString name = QString::fromLatin1(c.reportName);
+        EXPECT_EQ(ImportReport().ErsetztList.Lines,
+                  QStringList({name.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
+                                              : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), name),
+                               TranslateKeyCount(QStringLiteral("CorrectionsMade"), 2)}));
+    }
+}
+
+TEST_F(GedcomImportTest, GodparentXrefsBecomeNamesOnlyForPersons)
+{
+    const QString path = WriteGedcom(
+        "0 @I1@ INDI\n1 NAME Riro /Ridav/\n1 CHR\n2 _GODP @I2@ und @I3@\n"
+        "0 @I2@ INDI\n1 NAME Maria /Kuzak/\n1 CHR\n2 _GODP @S1@ und @I1@@\n"
+        "0 @I3@ INDI\n1 NAME Zaza /Ridav/\n1 CHR\n2 _GODP Pate @@\n"
+        "0 TRLR\n");
+    ASSERT_TRUE(ImportGedcomFile(path, gimOpen, false));
+    const QString riro = GetPersonDisplayName(Person("@I1@"));
+    EXPECT_EQ(Person("@I1@")->GetGodparents(),
+              GetPersonDisplayName(Person("@I2@")) + QStringLiteral(" und ") + GetPersonDisplayName(Person("@I3@")));
+    // A stretch naming no person stays; the walk goes on behind it.
+    EXPECT_EQ(Person("@I2@")->GetGodparents(), QStringLiteral("@S1@ und ") + riro + QStringLiteral("@"));
+    EXPECT_EQ(ReplaceGodparentXrefs(QStringLiteral("@@@I3@@")), QStringLiteral("@@") + GetPersonDisplayName(Person("@I3@")) + u'@');
+}
+
+TEST_F(GedcomImportTest, PrematureEndAsksWhetherToKeepThePersons)
+{
+    const QByteArray records = "0 @I1@ INDI\n1 NAME Riro /Ridav/\n0 @i2@ indi\n1 NAME Maria /Ridav/\n";
+    struct Case {
+        bool quiet;
+        QList<int> answers;
+        bool result;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {false, {IDOK, IDNO}, false, {QStringLiteral("PrematureEOF"), QStringLiteral("SomePersonsLoadedUseThemAnyway")}},
+        {false, {IDOK, IDYES}, true, {QStringLiteral("PrematureEOF"), QStringLiteral("SomePersonsLoadedUseThemAnyway")}},
+        {true, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        TestUi().Reset();
+        TestUi().answers = c.answers;
+        ImportReport().ClearReport();
+        EXPECT_EQ(ImportGedcomFile(WriteGedcom(records), gimOpen, c.quiet), c.result);
+        EXPECT_EQ(TestUi().Keys(), c.keys);
+        // Lower-case record heads make persons too.
+        EXPECT_EQ(AllData->PersonCount(), 2);
+        EXPECT_TRUE(ImportReport().SonstigesList.Lines.contains(TranslateKey(QStringLiteral("PrematureEOF"))));
+    }
+}
+
+TEST_F(GedcomImportTest, FileWithoutPersonsIsNoSuccess)
+{
+    EXPECT_FALSE(ImportGedcomFile(WriteGedcom("0 @S1@ SOUR\n1 TITL Buch\n0 TRLR\n"), gimOpen, false));
+    EXPECT_FALSE(ImportGedcomFile(m_dir.filePath(QStringLiteral("missing.ged")), gimOpen, false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotOpenFile")});
+}
+
+TEST_F(GedcomImportTest, PlaceRecordsFromPlacLinesLinkEveryMatchingPlace)
+{
+    const QString path = WriteGedcom("0 _PLAC Bonn\n1 MAP\n2 LATI N50.7\n2 LONG E7.1\n"
+                                     "0 _PLAC Bonn\n"
+                                     "0 @I1@ INDI\n1 BIRT\n2 PLAC bonn\n3 MAP\n4 LATI N1.0\n1 DEAT\n2 PLAC Köln\n"
+                                     "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Bonn\n"
+                                     "0 TRLR\n");
+    ASSERT_TRUE(ImportGedcomFile(path, gimOpen, false));
+    TRecordList* locs = AllData->GetRecordList(QStringLiteral("_LOC"));
+    ASSERT_NE(locs, nullptr);
+    EXPECT_EQ(locs->Count(), 2);
+    TMyData* birth = Person("@I1@")->Data->FindChild(u"BIRT")->FindChild(u"PLAC");
+    const QString locId = birth->GetValueByPath(u"_LOC");
+    TMyData* loc = AllData->GetRecord(QStringLiteral("_LOC"), locId);
+    ASSERT_NE(loc, nullptr);
+    EXPECT_EQ(loc->GetValueByPath(u"NAME"), QStringLiteral("Bonn"));
+    EXPECT_EQ(birth->GetValueByPath(u"MAP.LATI"), loc->GetValueByPath(u"MAP.LATI"));
+    EXPECT_FALSE(Person("@I1@")->Data->FindChild(u"DEAT")->FindChild(u"PLAC")->HasChild(u"_LOC"));
+    TMyData* fam = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
+    EXPECT_FALSE(fam->GetValueByPath(u"MARR.PLAC._LOC").isEmpty());
+    EXPECT_TRUE(ImportReport().ErsetztList.Lines.contains(TranslateKeyInt(QStringLiteral("GedcomPlacLocConversion"), 2)));
+}
+
+TEST_F(GedcomImportTest, SourcesWithoutTitleGetAnAbbreviation)
+{
+    ASSERT_TRUE(ImportGedcomFile(
+        WriteGedcom("0 @I1@ INDI\n0 @S1@ SOUR\n1 TEXT Nur Text\n0 @S2@ SOUR\n1 TITL Buch\n0 TRLR\n"), gimOpen, false));
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"))->GetValueByPath(u"ABBR"), QStringLiteral("."));
+    EXPECT_FALSE(AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@"))->HasChild(u"ABBR"));
+}
+
+TEST_F(GedcomImportTest, AddedFileKeepsBothSetsOfPersons)
+{
+    ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I1@ INDI\n1 NAME Riro /Ridav/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n",
+                                             "TESTPROG", "a.ged"),
+                                 gimOpen, false));
+    ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I1@ INDI\n1 NAME Maria /Kuzak/\n1 FAMS @F1@\n0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n",
+                                             "TESTPROG", "b.ged"),
+                                 gimAdd, false));
+    EXPECT_EQ(AllData->PersonCount(), 2);
+    TPerson* added = Person("@XI1@");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetValueByPath(u"FAMS"), QStringLiteral("@XF1@"));
+    EXPECT_NE(AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@XF1@")), nullptr);
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), 2);
+    EXPECT_TRUE(CurrentFileName.endsWith(QStringLiteral("a.ged")));
+}
+
+TEST_F(GedcomImportTest, NoImportWhileAnotherFileOperationRuns)
+{
+    const QString path = WriteGedcom("0 @I1@ INDI\n0 TRLR\n");
+    {
+        TFileOperationGuard save;
+        ASSERT_TRUE(save.Acquired());
+        EXPECT_FALSE(TFileOperationGuard().Acquired());
+        EXPECT_FALSE(ImportGedcomFile(path, gimOpen, false));
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("StillSavingTryAgainLater")});
+        EXPECT_EQ(AllData->PersonCount(), 0);
+    }
+    EXPECT_TRUE(ImportGedcomFile(path, gimOpen, false));
+}
+
+TEST_F(GedcomImportTest, DumpIsCanonical)
+{
+    ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I10@ INDI\n1 _UID A\n0 @N1@ NOTE zwei\n1 CONT Zeilen\x01\n"
+                                             "0 @F1@ FAM\n1 HUSB @I10@\n0 @I2@ INDI\n1 _UID B\n0 @A1@ _LOC\n0 TRLR\n"),
+                                 gimOpen, false));
+    const QString dump = DataDumpText(*AllData);
+    const QStringList roots = dump.split(u'\n').filter(QRegularExpression(QStringLiteral("^0 ")));
+    EXPECT_EQ(roots, QStringList({QStringLiteral("0 HEAD"), QStringLiteral("0 @I2@ INDI"), QStringLiteral("0 @I10@ INDI"),
+                                  QStringLiteral("0 @F1@ FAM"), QStringLiteral("0 @N1@ NOTE zwei\\r\\nZeilen\\x01"),
+                                  QStringLiteral("0 @A1@ _LOC")}));
+    EXPECT_TRUE(dump.contains(QStringLiteral("0 @I2@ INDI\n1 RIN ZQ:I2\n1 _UID B\n")));
+    const TDataCounts counts = CountData(*AllData);
+    EXPECT_EQ(counts.Persons, 2);
+    EXPECT_EQ(counts.Families, 1);
+    EXPECT_EQ(counts.Records, 6);
+}
+
+}  // namespace
+}  // namespace wzk::test
