@@ -2,6 +2,7 @@
 
 #include "common/AppServices.h"
 #include "common/Encoding.h"
+#include "common/MediaLocations.h"
 #include "common/Paths.h"
 #include "common/TextLines.h"
 #include "core/CoreMessages.h"
@@ -34,35 +35,6 @@ namespace {
 // The program-wide media target folder of the save dispatcher.
 QString MediaTargetFolderNow() { return QString(); }
 
-QString LocateMediaFileCore(const QString& fileName, const QString& folder, const QString& altFolder,
-                            const QString& dataFilePath)
-{
-    if (fileName.isEmpty())
-        return QString();
-    const QString dataFolder = ExtractFolderAny(dataFilePath);
-    QStringList candidates;
-    if (!folder.isEmpty())
-        candidates << JoinPath(folder, fileName);
-    if (!altFolder.isEmpty())
-        candidates << JoinPath(JoinPath(dataFolder, altFolder), fileName) << JoinPath(altFolder, fileName);
-    if (!folder.isEmpty() && !dataFolder.isEmpty())
-        candidates << JoinPath(JoinPath(dataFolder, folder), fileName);
-    if (!dataFolder.isEmpty())
-        candidates << JoinPath(dataFolder, fileName);
-    for (const QString& c : candidates) {
-        const QFileInfo info(c);
-        if (info.isFile())
-            return QDir::cleanPath(info.absoluteFilePath());
-    }
-    return QString();
-}
-
-QString FindMediaFile(const QString& fileName, const QString& folder, const QString& altFolder)
-{
-    return LocateMediaFileCore(fileName, folder, altFolder, CurrentFileName);
-}
-
-bool IsReachableMediaPath(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 // The record walk of the store: persons (only the marked ones while the
 // one-shot flag is set), then every other record but the header, by type
@@ -138,7 +110,9 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
         Line(ctx, level, QStringLiteral("FILE"), value);
         return;
     }
-    const bool hasForm = node->HasChild(u"FORM");
+    // An object that states its format on its own level (GEDCOM 5.5) needs
+    // none below FILE.
+    const bool hasForm = node->HasChild(u"FORM") || parent->HasChild(u"FORM");
     if (IsWebAddress(value)) {
         Line(ctx, level, QStringLiteral("FILE"), value);
         if (!hasForm)
@@ -197,7 +171,9 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& tag = root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
-    if (tag == u"NOTE" && !value.isEmpty())
+    if (!id.isEmpty() && !id.startsWith(u'@'))
+        Line(ctx, 0, tag, id);  // "0 _EVENT_DEFN Census" was read as type and id
+    else if (tag == u"NOTE" && !value.isEmpty())
         Line(ctx, 0, id, JoinWithSpace(tag, value));
     else
         Line(ctx, 0, id, tag);
@@ -333,18 +309,38 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
     if (AllData) {
         struct OrderGuard {
             TAllData* Data;
-            explicit OrderGuard(TAllData* d) : Data(d) { Data->SortRecordListsNaturally(); }
+            explicit OrderGuard(TAllData* d) : Data(d)
+            {
+                // From the usual order (records of one id newest first) to
+                // the natural id order, which keeps them so.
+                for (int t = 0; t < Data->RecordTypeCount(); ++t)
+                    if (const TRecordList* list = Data->RecordListAt(t); list && list->Count() > 0)
+                        list->IdAt(0);
+                Data->SortRecordListsNaturally();
+            }
             ~OrderGuard() { Data->RestoreRecordListOrder(); }
         } order(AllData);
         WriteContext ctx = MakeContext(file, utf8, openFile);
         if (progress)
             Ui().ProgressSetTotal(CountRecords(*AllData));
+        // Records that share an id (records without one, mostly) come newest
+        // first; they are written in the order they were read.
+        std::vector<TMyData*> run;
+        auto flushRun = [&] {
+            for (auto it = run.rbegin(); it != run.rend(); ++it)
+                if (!file.HasError())
+                    WriteTree(ctx, *it);
+            run.clear();
+        };
         WriteGedcomRecordsOf(*AllData, [&](TMyData* record) {
-            if (!file.HasError())
-                WriteTree(ctx, record);
+            if (!run.empty() && (run.front()->GetTag() != record->GetTag() ||
+                                 coretext::CompareTextAscii(run.front()->GetXrefId(), record->GetXrefId()) != 0))
+                flushRun();
+            run.push_back(record);
             if (progress)
                 Ui().ProgressStepBy(1);
         });
+        flushRun();
     }
     WriteFileTrailer(file, gsGedcom);
     file.Flush();
