@@ -3,17 +3,20 @@
 #include "common/Ages.h"
 #include "common/CallNames.h"
 #include "common/Encoding.h"
+#include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/DateTexts.h"
 #include "core/Family.h"
+#include "core/KinshipWalks.h"
 #include "core/ListItems.h"
 #include "core/Names.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "render/PersonNames.h"
 #include "services/Language.h"
+#include "services/UiService.h"
 #include "settings/Optionen.h"
 
 #include <QSet>
@@ -271,6 +274,52 @@ int CountDescendantPositions(TPerson* person)
     });
 }
 
+TPerson* FindPersonWithMostGenerations(TPerson* start, int kind, bool useGroup)
+{
+    BusyScope busy;
+    ResetPersonWorkFields();
+    PersonListAnchor = FirstPerson(PersonListAnchor);
+    const int total = NumberPersons(PersonListAnchor);
+    TPerson* best = nullptr;
+
+    if (start && useGroup) {
+        MarkConnectedGroup(start, 1);
+        const QString surname = start->GetSurname();
+        qint64 b = 0;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+            if (p->Group <= 0)
+                continue;
+            const qint64 generation = p->WorkNumber;
+            if ((kind == 1 && generation < b) || (kind == 2 && generation > b)) {
+                best = p;
+                b = generation;
+            } else if (generation == b && SameLocaleNoCase(p->GetSurname(), surname)) {
+                if (!best || p->FamilyCount() > best->FamilyCount() ||
+                    !SameLocaleNoCase(best->GetSurname(), p->GetSurname()) || best->GetSex() != 1)
+                    best = p;
+            }
+        }
+    }
+
+    if (!best) {
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("Searching")));
+        Ui().ProgressSetTotal(total);
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+            p->Index = -1;
+        int bestValue = -1;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+            Ui().ProgressSetPosition(p->WorkNumber);
+            const int value = kind == 1 ? CountAncestorPositions(p) : kind == 2 ? CountDescendantPositions(p) : -1;
+            if (value > bestValue || (kind == 2 && value == bestValue && best && best->GetSex() == 2)) {
+                best = p;
+                bestValue = value;
+            }
+        }
+        Ui().ProgressEnd();
+    }
+    return best;
+}
+
 void ClearLineColors()
 {
     AnyPerson(PersonListAnchor, [](TPerson* p) {
@@ -279,6 +328,18 @@ void ClearLineColors()
         return false;
     });
     ColorRootPerson = nullptr;
+}
+
+void ColorLinesFromPerson(TPerson* person)
+{
+    ClearLineColors();
+    ColorRootPerson = person;
+    if (!person)
+        return;
+    person->Color = kReferenceColor;
+    person->ColorDepth = 0;
+    ColorDescendants(person);
+    ColorAncestors(person);
 }
 
 // ---- records ----------------------------------------------------------------------------------

@@ -48,6 +48,12 @@ bool DataNeedsUnicode();
 // The partner with the most known ancestors over all families with
 // children (stops at 30); without one the first person of the list.
 TPerson* FindStartPerson(TPerson* anchor);
+// The person with the most generations of ancestors (kind 1) or of
+// descendants (kind 2): with a start person and useGroup, searched among the
+// start person's connected relatives by generation (namesakes of the start
+// person preferred); otherwise over everybody by pedigree positions.  Uses
+// the persons' work fields.
+TPerson* FindPersonWithMostGenerations(TPerson* start, int kind, bool useGroup);
 // Places in the person's pedigree (descendant tree); a common ancestor
 // counts once per path.  The cache is each person's Index: the caller sets
 // every Index to -1 first.
@@ -56,6 +62,9 @@ int CountDescendantPositions(TPerson* person);
 
 // Every person without lineage colour; ColorRootPerson none.
 void ClearLineColors();
+// Clears the colours, then colours the person's descendants and its
+// ancestors by line, and makes it ColorRootPerson.
+void ColorLinesFromPerson(TPerson* person);
 
 // ---- records ----------------------------------------------------------------------------------
 // Two family records describing the same partnership (marriage data that

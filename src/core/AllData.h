@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace wzk {
 
 class TMyData;
 class TPerson;
+class TIdChanges;
+struct TNativeRecordSink;
 
 // The records of one type.  Indexed access walks the list in its order: by
 // the user locale's collation of the ids, letter case ignored, or in natural
@@ -178,6 +181,45 @@ public:
     void SetHeaderNote(const QString& text);
     QString GetHeaderNote() const;
     void MergeSubmitterRecords(const QString& previousSubmitterId);
+
+    // Link check and repair (core/LinkCheck.cpp).  Report lists may be null.
+    // After a read: ids longer than 20 characters renumbered and every link
+    // to them redirected; returns the number of link values changed.
+    int CorrectLinks();
+    int ChangeLinks(const QString& type, const TIdChanges& changes);
+    QString ShortenXrefId(const QString& type, const QString& id, const TIdChanges& changes);
+    bool IsXrefIdFree(const QString& id, const TIdChanges& changes) const;
+    // Deletes every link that names nothing (each reported); returns how many.
+    int CheckRecords(QStringList* report);
+    int CleanupAllRecords(QStringList* report);
+    int NormalizeAllXrefCase();
+    void ReportBrokenLinks(QStringList* report);
+    // Every link to the person names the replacement, or goes without one;
+    // families left empty by it are deleted.
+    void ReplacePersonLinks(TPerson* person, TPerson* replacement);
+    void RemoveLinksToIds(const QStringList& ids);
+    // Moves a record's (or person's) list entry from its old id to a new one;
+    // the record itself is not changed.
+    bool RenameRecordEntry(const QString& type, const QString& oldId, const QString& newId);
+    TMyData* FindSourceByTitle(const QString& title) const;
+
+    // Record walks (core/RecordWalks.cpp).  The record operations of the
+    // media and writer walks are those of RecordWalkOps (RecordWalks.h).
+    void RelinkAllMedia(const QString& targetFolder, bool copyFiles, int& changed, int& copied);
+    int ResolveAllMediaFiles(const QString& folder, bool flag);
+    bool HasLocalMediaFiles();
+    int DownloadLinkedFiles(const QString& targetFolder, bool download, QStringList* report);
+    int TrimAllValues(TStringList* report);
+    void ReplaceValueWhere(const QString& tag, const QString& oldValue, const QString& newValue);
+    int ReformatAllDates(const QString& fromSeparator, const QString& fromFormat, const QString& toSeparator,
+                         const QString& toFormat);
+    bool HasTagValue(const QString& tag, const QString& value);
+    // The record part of the GEDCOM writer: every person (only the marked
+    // ones while WriteMarkedOnly is set; the flag is cleared on every way
+    // out) and every other record but the header, through writeRecord.
+    void WriteGedcomRecords(const std::function<void(TMyData* record)>& writeRecord);
+    // The record part of the native writer (see RecordWalks.h).
+    void WriteNativeRecords(const QString& path, TNativeRecordSink& sink, bool filtered);
 
     // Orders.
     void SortRecordListsNaturally();

@@ -28,8 +28,8 @@ extern TPerson* RememberedPersons[RememberedPersonCount];
 struct TCoreHooks {
     // A PLAC value changed (place index, "_LOC" link, coordinates).
     void (*PlaceValueChanged)(TMyData* node, const QString& oldValue, const QString& newValue) = nullptr;
-    // A level-1 line is about to be freed outside of FreeingAll (godparent and
-    // witness back-references).
+    // A level-1 line, or any line a back-reference list holds, is about to
+    // be freed outside of FreeingAll (godparent and witness back-references).
     void (*LineDestroying)(TMyData* line) = nullptr;
     // A family record is about to leave the store: unlink its members' FAMS
     // and FAMC lines.

@@ -204,7 +204,7 @@ TMyData::~TMyData()
     if (!FreeingAll) {
         if (Registered && AllData)
             AllData->UnregisterRecord(this);
-        if (Level == 1 && CoreHooks.LineDestroying)
+        if ((Level == 1 || InBackRefs) && CoreHooks.LineDestroying)
             CoreHooks.LineDestroying(this);
     }
     // Children go last to first; they must not look for this node's list.

@@ -74,6 +74,7 @@ public:
     quint8 Mark = 0;
     quint8 Mark2 = 0;
     bool Registered = false;          // entered in the record store as a record root
+    bool InBackRefs = false;          // held by a person's godparent or witness list
     qint32 ValueKind = vkText;
     qint32 Level = 0;
 

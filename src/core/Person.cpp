@@ -123,16 +123,19 @@ TPerson::~TPerson()
     Data = nullptr;
     ChildList.clear();
     if (!FreeingAll) {
-        // Deleting a link line does not change the lists; every entry is visited.
+        // Every entry is visited; a copy is walked because a deleted line
+        // leaves every list that holds it.
         if (PersonHooks.FindGodparentLink)
-            for (TMyData* event : std::as_const(GodparentRefs))
-                if (event)
+            for (TMyData* event : QList<TMyData*>(GodparentRefs))
+                if (event && GodparentRefs.contains(event))
                     delete PersonHooks.FindGodparentLink(event, this);
         if (PersonHooks.FindMarriageWitnessLink)
-            for (TMyData* event : std::as_const(WitnessRefs))
-                if (event)
+            for (TMyData* event : QList<TMyData*>(WitnessRefs))
+                if (event && WitnessRefs.contains(event))
                     delete PersonHooks.FindMarriageWitnessLink(event, this);
     }
+    if (PersonHooks.ReleaseBackRefs)
+        PersonHooks.ReleaseBackRefs(this);
     GodparentRefs.clear();
     WitnessRefs.clear();
 }

@@ -24,11 +24,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
 
 namespace wzk {
+
+struct TPersonMenu;
 
 class TPerson {
 public:
@@ -362,6 +365,56 @@ public:
     QString GetChangeDateText() const;
     bool ImportHook() { return false; }
 
+    // ---- godparents and witnesses (Godparents.cpp) --------------------------------
+    // GodparentRefs and WitnessRefs change only through these: they keep the
+    // bookkeeping that takes a line out of every list when it is destroyed.
+    void AddGodparentRef(TMyData* event);          // no entry twice
+    void RemoveGodparentRef(TMyData* event);
+    bool HasGodparentRef(const TMyData* event) const;
+    int GodparentRefCount() const;
+    TMyData* GetGodparentRef(int i) const;         // null out of range
+    void ReplaceGodparentRef(TMyData* oldLine, TMyData* newLine);
+    void AddWitnessRef(TMyData* event);
+    void RemoveWitnessRef(TMyData* event);
+    bool HasWitnessRef(const TMyData* event) const;
+    int WitnessRefCount() const;
+    TMyData* GetWitnessRef(int i) const;
+    void ReplaceWitnessRef(TMyData* oldLine, TMyData* newLine);
+    // Enters the person's events with godparent links in the lists of their
+    // godparents; true when a godparent link named a person.
+    bool RegisterGodparentRefs();
+    // Top-level lines whose tag takes godparents, appended in line order.
+    int CollectPersonLinkLines(QList<TMyData*>* list) const;
+    // Marriage lines of the person's families with witnesses (free text or
+    // links), families from the last; appended unless listed; how many.
+    int CollectWitnessedMarriages(QList<TMyData*>* list) const;
+    bool HasGodparentLinks() const;
+    bool HasMarriageWitnessLinks() const;
+    // The items of the godchildren and witnessed-partnerships menus.
+    void FillGodparentMenu(TPersonMenu& menu) const;
+    void FillWitnessMenu(TPersonMenu& menu) const;
+
+    // ---- record entry points (PersonRecords.cpp) --------------------------------------
+    // Link repairs on the INDI tree; a root that is itself a broken link is
+    // replaced by an empty one (counts 1).
+    int DeleteBrokenLinks(QStringList* log);
+    int CleanupAfterRead(QStringList* log);
+    int NormalizeXrefCase(int count);
+    int ReportBrokenLinks(QStringList* report) const;
+    void RemoveLinksToIds(const QStringList& ids);
+    // Links to the old person name the new one, or go without one; the
+    // cached parents and children follow.
+    void ReplacePersonLinks(TPerson* oldPerson, TPerson* newPerson);
+    TMyData* ForcePath(QStringView path);
+    bool HasTag(QStringView tag) const;
+    TMyData* FindChildN(QStringView tag, int n) const;
+    TMyData* FindChildContaining(const QString& tag, const QString& subTag, const QString& value) const;
+    // The first line with the tag and value in the tree, else in the
+    // families of the FAMS lines.
+    TMyData* FindNodeWithValue(QStringView tag, QStringView value) const;
+    // The same-name test of the duplicate search.
+    bool HasSameNameAs(const TPerson* other) const;
+
 private:
     void Init(bool registerPerson, const QString& id, bool creationDate);
     void ApplyPlaceRule(const QString& path, const QString& value, bool numbered);
@@ -390,6 +443,9 @@ struct TPersonHooks {
     // The last godparent (witness) link line of an event that names the person.
     TMyData* (*FindGodparentLink)(TMyData* event, TPerson* person) = nullptr;
     TMyData* (*FindMarriageWitnessLink)(TMyData* event, TPerson* person) = nullptr;
+    // The person leaves: forget every back-reference list entry it holds
+    // (also while all data is freed; listed lines are then not touched).
+    void (*ReleaseBackRefs)(TPerson* person) = nullptr;
 };
 extern TPersonHooks PersonHooks;
 

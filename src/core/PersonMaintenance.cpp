@@ -1,5 +1,7 @@
 #include "core/PersonMaintenance.h"
 
+#include "common/StringList.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonSearch.h"
@@ -89,6 +91,22 @@ bool RemoveCommasFromNames(TPerson* person, QStringList* log)
     if (total > 0 && log)
         log->insert(start, QStringLiteral("- ") + TranslateKey(QStringLiteral("RemovedCommas")));
     return total > 0;
+}
+
+int CollectTextMatches(TPerson* person, const QString& text, TStringList* list, int depth)
+{
+    if (!list || !person || !person->Data)
+        return 0;
+    const int start = list->Count();
+    const int found = CountTextMatches(person->Data, text, list, depth);
+    if (found > 0) {
+        const QString heading = GetPersonListName(person);
+        if (list->Sorted())
+            list->Add(heading);
+        else
+            list->Insert(start, heading);
+    }
+    return found;
 }
 
 }  // namespace wzk

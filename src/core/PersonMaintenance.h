@@ -1,7 +1,8 @@
 #pragma once
 // Small changes to a person's records on behalf of the editors and the data
 // tools: a new xref id, recording that an edited text changed, sorting the
-// facts by date, and removing commas from names with a protocol.  (Making a
+// facts by date, removing commas from names with a protocol, and listing
+// where a text occurs.  (Making a
 // family the person's parent family is TPerson::MoveToParentFamily.)
 
 #include <QString>
@@ -10,6 +11,7 @@
 namespace wzk {
 
 class TPerson;
+class TStringList;
 
 // Gives the person the id (trimmed) in its record and in the store.  When
 // another person of the list still carries the old id, the store maps the
@@ -30,5 +32,11 @@ bool SortFactsByDate(TPerson* person);
 // heading "- " + "RemovedCommas" above this person's lines.  True when
 // anything was replaced.
 bool RemoveCommasFromNames(TPerson* person, QStringList* log);
+
+// Counts and lists the values of the person's records that hold the text
+// (CountTextMatches of NodeUtils.h from the given depth); when any were
+// found, the person's list name goes above the new entries as a heading.
+// 0 without a list.
+int CollectTextMatches(TPerson* person, const QString& text, TStringList* list, int depth);
 
 }  // namespace wzk

@@ -1,6 +1,10 @@
 #include "core/PersonQueries.h"
 
+#include "common/RecordHelpers.h"
+#include "common/StringList.h"
 #include "core/Family.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 
 #include <QSet>
@@ -9,121 +13,107 @@
 
 namespace wzk {
 
+// ---- node operations on the person's root ---------------------------------------------------
+
 namespace {
 
-const QString kChil = QStringLiteral("CHIL");
-
-// Nodes with the tag in the tree below and including the node.
-int CountInTree(const TMyData* root, QStringView tag)
-{
-    if (!root)
-        return 0;
-    int n = 0;
-    std::vector<const TMyData*> stack{root};
-    while (!stack.empty()) {
-        const TMyData* node = stack.back();
-        stack.pop_back();
-        if (node->GetTag() == tag)
-            ++n;
-        for (const auto& e : node->Children())
-            if (e.Node)
-                stack.push_back(e.Node.get());
-    }
-    return n;
-}
-
-bool ContainsNoCase(const QString& a, const QString& b) { return a.contains(b, Qt::CaseInsensitive); }
-
-// Two values of one kind agree: one is empty, they are equal ignoring case,
-// or one contains the other.
-bool ValuesAgree(const QString& a, const QString& b)
-{
-    return a.isEmpty() || b.isEmpty() || coretext::SameTextLocale(a, b) || ContainsNoCase(a, b)
-           || ContainsNoCase(b, a);
-}
-
-QStringList ChildIds(const TMyData* family)
-{
-    QStringList ids;
-    for (const auto& e : family->Children())
-        if (e.Node && e.Node->GetTag() == kChil)
-            ids << e.Node->GetValue();
-    return ids;
-}
+inline TMyData* RootOf(TPerson* person) { return person ? person->Data : nullptr; }
 
 }  // namespace
 
-// ---- lookups on the person's root ----------------------------------------------------------
-
 TMyData* FindFact(TPerson* person, QStringView tag, int n)
 {
-    if (!person || !person->Data)
+    TMyData* root = RootOf(person);
+    if (!root)
         return nullptr;
     if (tag == u"INDI")
-        return person->Data;
-    return n < 0 ? nullptr : person->Data->FindChildN(tag, n);
+        return root;
+    return n < 0 ? nullptr : root->FindChildN(tag, n);
 }
 
 bool OwnsNode(TPerson* person, const TMyData* node)
 {
-    return person && person->Data && node && person->Data->IndexOfChild(node) >= 0;
+    const TMyData* root = RootOf(person);
+    return root && node && root->IndexOfChild(node) >= 0;
 }
 
 int CountTagEntries(TPerson* person, QStringView tag)
 {
-    if (!person || !person->Data)
-        return 0;
-    int n = 0;
-    for (const auto& e : person->Data->Children())
-        if (e.Tag == tag)
-            ++n;
-    return n;
+    const TMyData* root = RootOf(person);
+    return root ? CountTagEntries(root, tag) : 0;
 }
 
 bool AdoptFact(TPerson* person, TMyData* node)
 {
-    if (!person || !person->Data || !node || node == person->Data)
-        return false;
-    std::unique_ptr<TMyData> owned;
-    if (TMyData* parent = node->GetParent()) {
-        const int index = parent->IndexOfChild(node);
-        if (index < 0)
-            return false;
-        owned = parent->ReleaseChildAt(index);
-    } else {
-        // A node of its own only: never a record root or a person's root.
-        if (node->Registered || node->Owner)
-            return false;
-        owned.reset(node);
-    }
-    const QString tag = owned->GetTag();
-    person->Data->AdoptChild(tag, std::move(owned));
-    return true;
+    TMyData* root = RootOf(person);
+    return root && AdoptChild(root, node);
+}
+
+int AppendCopy(TPerson* person, const TMyData* source)
+{
+    TMyData* root = RootOf(person);
+    return root ? AppendCopy(root, source) : 0;
 }
 
 TMyData* FindEmptyFact(TPerson* person, QStringView tag)
 {
-    if (!person || !person->Data)
-        return nullptr;
-    for (const auto& e : person->Data->Children())
-        if (e.Node && e.Node->GetTag() == tag && IsEmpty(e.Node.get()))
-            return e.Node.get();
-    return nullptr;
+    const TMyData* root = RootOf(person);
+    return root ? FindEmptyChild(root, tag) : nullptr;
 }
 
-TMyData* FindBareFactWithType(TPerson* person, QStringView tag, QStringView type)
+TMyData* FindBareFactWithType(TPerson* person, QStringView tag, const QString& type)
 {
-    if (!person || !person->Data)
-        return nullptr;
-    for (const auto& e : person->Data->Children()) {
-        const TMyData* line = e.Node.get();
-        if (!line || line->GetTag() != tag || !line->GetValue().isEmpty() || line->ChildCount() != 1)
-            continue;
-        const TMyData* sub = line->GetChild(0);
-        if (sub && sub->GetTag() == u"TYPE" && sub->GetValue() == type)
-            return e.Node.get();
-    }
-    return nullptr;
+    const TMyData* root = RootOf(person);
+    return root ? FindBareFactWithType(root, tag, type) : nullptr;
+}
+
+void CollectLinkedRecords(TPerson* person, const QString& tag, TStringList& list)
+{
+    list.Clear();
+    if (const TMyData* root = RootOf(person))
+        CollectLinkedRecords(root, tag, list);
+}
+
+void CollectPlaces(TPerson* person, TStringList& list)
+{
+    if (const TMyData* root = RootOf(person))
+        CollectPlaces(root, list);
+}
+
+QString CollectTagText(TPerson* person, const QString& tag)
+{
+    const TMyData* root = RootOf(person);
+    return root ? CollectTagText(root, tag) : QString();
+}
+
+bool ContainsExactTagValue(TPerson* person, const QString& tag, const QString& value)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsExactTagValue(root, tag, value);
+}
+
+bool ContainsExactTagValueEx(TPerson* person, const QString& tag, const QString& value, bool follow)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsExactTagValueEx(root, tag, value, follow);
+}
+
+bool ContainsEqualNode(TPerson* person, const TMyData* node)
+{
+    const TMyData* root = RootOf(person);
+    return root && ContainsEqualNode(root, node);
+}
+
+bool DeleteTagValue(TPerson* person, const QString& tag, const QString& value)
+{
+    TMyData* root = RootOf(person);
+    return root && DeleteTagValue(root, tag, value);
+}
+
+void ClearMarks(TPerson* person)
+{
+    if (TMyData* root = RootOf(person))
+        SetMark(root, 0);
 }
 
 // ---- tests and collections --------------------------------------------------------------------
@@ -132,10 +122,11 @@ int CountTagDeep(TPerson* person, QStringView tag)
 {
     if (!person || !person->Data)
         return 0;
-    int n = CountInTree(person->Data, tag);
+    int n = CountTagDeep(static_cast<const TMyData*>(person->Data), tag);
     const int families = person->FamilyCount();
     for (int i = 0; i < families; ++i)
-        n += CountInTree(person->FindFamily(i), tag);
+        if (const TMyData* family = person->FindFamily(i))
+            n += CountTagDeep(family, tag);
     return n;
 }
 
@@ -154,14 +145,14 @@ bool FamiliesLookAlike(TPerson* person, int i, int j)
 {
     if (!person || !person->Data)
         return false;
-    return IsSameFamily(person->FindFamily(i), person->FindFamily(j));
+    return FamilyRecordsLookAlike(person->FindFamily(i), person->FindFamily(j));
 }
 
 bool ParentFamiliesLookAlike(TPerson* person, int i, int j)
 {
     if (!person || !person->Data)
         return false;
-    return IsSameFamily(person->GetParentFamilyN(i), person->GetParentFamilyN(j));
+    return FamilyRecordsLookAlike(person->GetParentFamilyN(i), person->GetParentFamilyN(j));
 }
 
 bool ShowsDescendantsWith(TPerson* person, TPerson* partner)
@@ -191,42 +182,6 @@ void CollectAncestors(TPerson* person, QList<TPerson*>& list)
         if (father)
             stack.push_back(father);
     }
-}
-
-bool IsSameFamily(const TMyData* a, const TMyData* b)
-{
-    if (!a || !b)
-        return false;
-    const QString dateA = a->GetValueByPath(u"MARR.DATE");
-    const QString placeA = a->GetValueByPath(u"MARR.PLAC");
-    const QString dateB = b->GetValueByPath(u"MARR.DATE");
-    const QString placeB = b->GetValueByPath(u"MARR.PLAC");
-    const bool aBare = dateA.isEmpty() && placeA.isEmpty();
-    const bool bBare = dateB.isEmpty() && placeB.isEmpty();
-    if (!aBare && !bBare && !(ValuesAgree(dateA, dateB) && ValuesAgree(placeA, placeB)))
-        return false;
-
-    TPerson* husbandA = nullptr;
-    TPerson* wifeA = nullptr;
-    TPerson* husbandB = nullptr;
-    TPerson* wifeB = nullptr;
-    GetPartners(a, husbandA, wifeA);
-    GetPartners(b, husbandB, wifeB);
-    if (husbandA == husbandB && wifeA == wifeB && (husbandA || wifeA))
-        return true;
-    const bool shareHusband = husbandA && husbandA == husbandB && (!wifeA || !wifeB);
-    const bool shareWife = wifeA && wifeA == wifeB && (!husbandA || !husbandB);
-    if (!shareHusband && !shareWife)
-        return false;
-    QStringList fewer = ChildIds(a);
-    QStringList more = ChildIds(b);
-    if (more.size() < fewer.size())
-        std::swap(fewer, more);
-    const QSet<QString> others(more.cbegin(), more.cend());
-    for (const QString& id : fewer)
-        if (!others.contains(id))
-            return false;
-    return true;
 }
 
 }  // namespace wzk

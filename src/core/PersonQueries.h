@@ -15,23 +15,31 @@ namespace wzk {
 
 class TMyData;
 class TPerson;
+class TStringList;
 
-// ---- lookups on the person's root --------------------------------------------------
+// ---- the node operations of NodeUtils.h and NodeSearch.h on the person's
+// root (false, 0, null or an empty text without a person) ------------------------
 // The n-th (0-based) top-level line with exactly the tag; the tag "INDI"
 // gives the root itself whatever n is.
 TMyData* FindFact(TPerson* person, QStringView tag, int n);
 // True when the node is a top-level line of the person.
 bool OwnsNode(TPerson* person, const TMyData* node);
-// The number of top-level entries whose entry text is the tag.
 int CountTagEntries(TPerson* person, QStringView tag);
-// Moves the line with its sub-lines from its parent to the end of the
-// person's lines; false for a null line.
+// Moves the line with its sub-lines to the end of the person's lines.
 bool AdoptFact(TPerson* person, TMyData* node);
-// The first top-level line with the tag that has no content; null when none.
+int AppendCopy(TPerson* person, const TMyData* source);
 TMyData* FindEmptyFact(TPerson* person, QStringView tag);
-// The first top-level line with the tag, an empty value and one sub-line
-// only, a "TYPE" line with exactly the type.
-TMyData* FindBareFactWithType(TPerson* person, QStringView tag, QStringView type);
+TMyData* FindBareFactWithType(TPerson* person, QStringView tag, const QString& type);
+// The list is cleared first.
+void CollectLinkedRecords(TPerson* person, const QString& tag, TStringList& list);
+void CollectPlaces(TPerson* person, TStringList& list);
+QString CollectTagText(TPerson* person, const QString& tag);
+bool ContainsExactTagValue(TPerson* person, const QString& tag, const QString& value);
+bool ContainsExactTagValueEx(TPerson* person, const QString& tag, const QString& value, bool follow);
+bool ContainsEqualNode(TPerson* person, const TMyData* node);
+bool DeleteTagValue(TPerson* person, const QString& tag, const QString& value);
+// The mark byte 0 over the person's tree.
+void ClearMarks(TPerson* person);
 
 // ---- tests and collections ------------------------------------------------------------
 // Lines with the tag anywhere in the person's tree (root included) and in
@@ -39,7 +47,8 @@ TMyData* FindBareFactWithType(TPerson* person, QStringView tag, QStringView type
 int CountTagDeep(TPerson* person, QStringView tag);
 // A partner of an own family (last family first) has a father or a mother.
 bool HasPartnerWithParents(TPerson* person);
-// The i-th and j-th own (parent) families describe one partnership.
+// The i-th and j-th own (parent) families describe one partnership
+// (FamilyRecordsLookAlike); a missing family gives false.
 bool FamiliesLookAlike(TPerson* person, int i, int j);
 bool ParentFamiliesLookAlike(TPerson* person, int i, int j);
 // The person and the partner share a family as HUSB or WIFE; with a null
@@ -49,13 +58,5 @@ bool ShowsDescendantsWith(TPerson* person, TPerson* partner);
 // ancestors, then its mother's, each person once (the list ends in the
 // reverse of the visiting order, the person last).
 void CollectAncestors(TPerson* person, QList<TPerson*>& list);
-
-// Two family records describe the same partnership: their marriage dates
-// and places agree (one family has neither, or each pair is equal ignoring
-// case, one contains the other, or one side is empty), and they have the
-// same husband and wife, or share one partner while the other is missing on
-// one side and every child of the family with fewer children is a child of
-// the other.  False when either is null.
-bool IsSameFamily(const TMyData* a, const TMyData* b);
 
 }  // namespace wzk

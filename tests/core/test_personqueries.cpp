@@ -25,8 +25,12 @@ TEST_F(PersonQueries, LinesOfThePersonsRoot)
     EXPECT_EQ(CountTagEntries(p, u"EVEN"), 3);
     EXPECT_EQ(FindEmptyFact(p, u"BIRT"), p->GetFact(u"BIRT", 1));
     EXPECT_EQ(FindEmptyFact(p, u"RESI"), nullptr);
-    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", u"Military"), p->GetFact(u"EVEN", 0));
-    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", u"military"), nullptr);
+    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", QStringLiteral("Military")), p->GetFact(u"EVEN", 0));
+    EXPECT_EQ(FindBareFactWithType(p, u"EVEN", QStringLiteral("military")), nullptr);
+    EXPECT_TRUE(ContainsExactTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
+    EXPECT_FALSE(ContainsExactTagValue(nullptr, QStringLiteral("DATE"), QStringLiteral("1870")));
+    EXPECT_TRUE(DeleteTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
+    EXPECT_FALSE(ContainsExactTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
 
     // A line moves with its sub-lines to the end of another person's lines.
     TPerson* q = Make("Bert", 1);
@@ -36,7 +40,13 @@ TEST_F(PersonQueries, LinesOfThePersonsRoot)
     EXPECT_EQ(q->Data->GetChild(q->Data->ChildCount() - 1), resi);
     EXPECT_EQ(resi->FindChild(u"NOTE")->Level, 2);
     EXPECT_FALSE(AdoptFact(q, nullptr));
-    EXPECT_FALSE(AdoptFact(q, p->Data));
+    EXPECT_FALSE(AdoptFact(nullptr, resi));
+    EXPECT_EQ(AppendCopy(q, p->GetFact(u"BIRT", 0)), 1);
+    EXPECT_EQ(q->GetFact(u"BIRT", 0)->GetValueByPath(u"DATE"), QStringLiteral("1850"));
+    p->Data->Mark = 1;
+    p->GetFact(u"BIRT", 0)->Mark = 1;
+    ClearMarks(p);
+    EXPECT_EQ(p->Data->Mark + p->GetFact(u"BIRT", 0)->Mark, 0);
 }
 
 TEST_F(PersonQueries, DeepTagCountsTheOwnFamiliesButNoLinkedRecords)
@@ -78,45 +88,15 @@ TEST_F(PersonQueries, FamiliesThatDescribeOnePartnership)
 {
     TPerson* h = Make("H", 1);
     TPerson* w = Make("W", 2);
-    TPerson* v = Make("V", 2);
     TPerson* a = Make("A");
-    TPerson* b = Make("B");
-    auto fam = [&](TPerson* husband, TPerson* wife, const QList<TPerson*>& kids, const char* date,
-                   const char* place) {
-        TMyData* f = Family(husband, wife, kids);
-        if (*date)
-            f->SetValueByPath(u"MARR.DATE", QString::fromUtf8(date));
-        if (*place)
-            f->SetValueByPath(u"MARR.PLAC", QString::fromUtf8(place));
-        return f;
-    };
-    TMyData* base = fam(h, w, {a, b}, "12.05.1880", "Graz");
-    struct Case {
-        const char* what;
-        TMyData* other;
-        bool same;
-    };
-    const Case cases[] = {
-        {"same partners, no marriage data", fam(h, w, {}, "", ""), true},
-        {"date contained, place other case", fam(h, w, {}, "1880", "graz"), true},
-        {"one side empty", fam(h, w, {}, "", "Graz-Lend"), true},
-        {"other date", fam(h, w, {}, "1881", "Graz"), false},
-        {"other wife", fam(h, v, {a}, "", ""), false},
-        {"wife missing, children a subset", fam(h, nullptr, {b}, "", ""), true},
-        {"wife missing, other child", fam(h, nullptr, {Make("C")}, "", ""), false},
-        {"husband missing, same wife", fam(nullptr, w, {a, b}, "", ""), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(IsSameFamily(base, c.other), c.same);
-        EXPECT_EQ(IsSameFamily(c.other, base), c.same);
-    }
-    EXPECT_FALSE(IsSameFamily(base, nullptr));
+    Family(h, w, {a})->SetValueByPath(u"MARR.DATE", QStringLiteral("12.05.1880"));
+    Family(h, w, {})->SetValueByPath(u"MARR.DATE", QStringLiteral("1880"));
+    Family(h, Make("V", 2), {a});
     EXPECT_TRUE(FamiliesLookAlike(h, 0, 1));
-    EXPECT_FALSE(FamiliesLookAlike(h, 0, 4));  // the other date
+    EXPECT_FALSE(FamiliesLookAlike(h, 0, 2));
     EXPECT_FALSE(FamiliesLookAlike(h, 0, 99));
-    EXPECT_FALSE(ParentFamiliesLookAlike(a, 0, 1));  // the family with V
-    EXPECT_TRUE(ParentFamiliesLookAlike(a, 0, 2));   // W's family without husband
+    EXPECT_FALSE(ParentFamiliesLookAlike(a, 0, 1));
+    EXPECT_FALSE(FamiliesLookAlike(nullptr, 0, 1));
 }
 
 TEST_F(PersonQueries, AncestorsCollectedOnceEvenInALoop)

@@ -3,7 +3,9 @@
 
 #include "KinshipTestSupport.h"
 
+#include "common/StringList.h"
 #include "core/PersonMaintenance.h"
+#include "render/PersonNames.h"
 #include "core/PersonSearch.h"
 
 #include <vector>
@@ -143,6 +145,21 @@ TEST_F(PersonMaintenance, CommasInNames)
     EXPECT_TRUE(Options().SearchSources);  // the options are put back
     EXPECT_FALSE(RemoveCommasFromNames(p, nullptr));
     WordSearchHooks = TWordSearchHooks{};
+}
+
+TEST_F(PersonMaintenance, TextOccurrencesUnderTheNameAsHeading)
+{
+    TPerson* p = Make("Anna", 2, "Berg");
+    BuildTree(p->Data, "1 BIRT\n2 PLAC Gr?z\n1 OCCU ?");
+    TStringList list;
+    list.Add(QStringLiteral("earlier"));
+    EXPECT_EQ(CollectTextMatches(p, QStringLiteral("?"), &list, 0), 2);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list[1], GetPersonListName(p));
+    EXPECT_TRUE(list[2].endsWith(QStringLiteral("Gr?z")));
+    EXPECT_EQ(CollectTextMatches(p, QStringLiteral("!"), &list, 0), 0);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(CollectTextMatches(p, QStringLiteral("?"), nullptr, 0), 0);
 }
 
 }  // namespace

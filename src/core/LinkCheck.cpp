@@ -1,0 +1,550 @@
+#include "core/LinkCheck.h"
+
+#include "core/AllData.h"
+#include "core/Family.h"
+#include "core/Person.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+
+#include <vector>
+
+namespace wzk {
+
+using coretext::FoldedKey;
+using coretext::IsXref;
+
+TLinkCheckHooks LinkCheckHooks;
+
+namespace {
+
+const QString kIndi = QStringLiteral("INDI");
+const QString kFam = QStringLiteral("FAM");
+const QString kSubm = QStringLiteral("SUBM");
+
+QString UpperXref(const QString& text) { return text.toUpper(); }
+
+QString TrimmedLink(const QString& value)
+{
+    qsizetype a = 0;
+    qsizetype b = value.size();
+    while (a < b && value[a].unicode() <= 32)
+        ++a;
+    while (b > a && value[b - 1].unicode() <= 32)
+        --b;
+    return value.mid(a, b - a);
+}
+
+QString BrokenLinkLine(const TMyData* node)
+{
+    return node->GetValue() + QStringLiteral(" [") + node->GetTag() + u']';
+}
+
+void ReportDeletedLink(TMyData* node, QStringList* report)
+{
+    if (!report)
+        return;
+    const QString owner = node->GetRoot()->GetXrefId();
+    report->append(TranslateKeyText3(QStringLiteral("BrokenLinkDeleted"), owner, node->GetValue(), node->GetTag()));
+}
+
+// Applies the deletion test to the descendants of node: a child for which
+// doomed holds goes with its subtree (children from the last), every other
+// child is examined the same way.  Returns how many went.
+template <typename Doomed>
+int DeleteDescendantsWhere(TMyData* node, Doomed doomed)
+{
+    if (!node)
+        return 0;
+    int count = 0;
+    std::vector<TMyData*> stack{node};
+    while (!stack.empty()) {
+        TMyData* n = stack.back();
+        stack.pop_back();
+        for (int i = n->ChildCount(); i-- > 0;) {
+            TMyData* child = n->GetChild(i);
+            if (!child)
+                continue;
+            if (doomed(child)) {
+                delete child;
+                ++count;
+            } else {
+                stack.push_back(child);
+            }
+        }
+    }
+    return count;
+}
+
+// Visits the node and every line below it, each line before its children.
+template <typename Visit>
+void ForEachNode(TMyData* node, Visit visit)
+{
+    if (!node)
+        return;
+    std::vector<TMyData*> stack{node};
+    while (!stack.empty()) {
+        TMyData* n = stack.back();
+        stack.pop_back();
+        visit(n);
+        for (int i = n->ChildCount(); i-- > 0;)
+            if (TMyData* child = n->GetChild(i))
+                stack.push_back(child);
+    }
+}
+
+// Renumbered links of one type in a tree, at any depth; only lines that
+// point at that type are changed.
+int RemapLinksOfType(TMyData* node, const QString& type, const TIdChanges& changes)
+{
+    int count = 0;
+    ForEachNode(node, [&](TMyData* n) {
+        const QString& value = n->GetValue();
+        if (!IsXref(value))
+            return;
+        const QString newId = changes.NewIdFor(value);
+        if (newId.isEmpty() || ResolveLinkType(n) != type)
+            return;
+        n->SetValueRaw(newId);
+        ++count;
+    });
+    return count;
+}
+
+bool WalkRecordsFromEnd(const std::function<int(TPerson*)>& onPerson,
+                        const std::function<int(TMyData*)>& onRecord, QStringList* report, int& total)
+{
+    TStoreWalk how;
+    how.FromEnd = true;
+    how.Progress = true;
+    return WalkStore(
+        how, [&](TPerson* p) { total += onPerson(p); return true; },
+        [&](TMyData* record, const QString&) {
+            if (IsBrokenLink(record)) {
+                // A record that is itself a broken link goes as a whole.
+                ReportDeletedLink(record, report);
+                delete record;
+                ++total;
+                return true;
+            }
+            total += onRecord(record);
+            return true;
+        });
+}
+
+}  // namespace
+
+// ---- what a link names --------------------------------------------------------------------
+
+QString LinkTypeOfTag(const QString& tag)
+{
+    switch (tag.size()) {
+    case 3:
+        if (tag == u"FAM")
+            return kFam;
+        break;
+    case 4:
+        if (tag == u"FAMS" || tag == u"FAMC")
+            return kFam;
+        if (tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL" || tag == u"ASSO" || tag == u"_WTN" || tag == u"ALIA")
+            return kIndi;
+        if (tag == u"ANCI" || tag == u"DESI")
+            return kSubm;
+        break;
+    case 5:
+        if (tag == u"_ASSO" || tag == u"_SHAR")
+            return kIndi;
+        break;
+    default:
+        break;
+    }
+    return tag;
+}
+
+QString ResolveLinkType(const TMyData* node)
+{
+    if (!node || !AllData)
+        return QString();
+    const QString& value = node->GetValue();
+    if (!IsXref(value))
+        return QString();
+    const QString type = LinkTypeOfTag(node->GetTag());
+    if (AllData->GetRecord(type, value))
+        return RecordTypeOf(type);
+    if (AllData->GetPerson(value))
+        return kIndi;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t)
+        if (AllData->RecordListAt(t)->Contains(value))
+            return AllData->RecordTypeAt(t);
+    return QString();
+}
+
+bool IsBrokenLink(const TMyData* node)
+{
+    return node && IsXref(node->GetValue()) && ResolveLinkType(node).isEmpty();
+}
+
+bool IsPersonLinkLine(const TMyData* node)
+{
+    if (!node)
+        return false;
+    if (node->ValueKind == vkPersonLink)
+        return true;
+    const QString& tag = node->GetTag();
+    return tag == u"_ASSO" || tag == u"ALIA" || tag == u"_SHAR";
+}
+
+// ---- operations on one tree ----------------------------------------------------------------
+
+int DeleteBrokenLinkNodes(TMyData* node, QStringList* report)
+{
+    return DeleteDescendantsWhere(node, [&](TMyData* child) {
+        if (!IsBrokenLink(child))
+            return false;
+        ReportDeletedLink(child, report);
+        return true;
+    });
+}
+
+int ReportBrokenLinks(const TMyData* node, QStringList* report)
+{
+    int count = 0;
+    ForEachNode(const_cast<TMyData*>(node), [&](TMyData* n) {
+        if (!IsBrokenLink(n))
+            return;
+        ++count;
+        if (report)
+            report->append(BrokenLinkLine(n));
+    });
+    return count;
+}
+
+int ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId)
+{
+    if (!node || oldId.isEmpty())
+        return 0;
+    const QString oldKey = FoldedKey(oldId);
+    auto names = [&](const TMyData* n) {
+        return IsPersonLinkLine(n) && n->GetValue().size() == oldId.size() && FoldedKey(n->GetValue()) == oldKey;
+    };
+    int count = 0;
+    if (names(node) && !newId.isEmpty()) {
+        node->SetValueRaw(newId);
+        ++count;
+    }
+    count += DeleteDescendantsWhere(node, [&](TMyData* child) {
+        if (!names(child))
+            return false;
+        if (newId.isEmpty())
+            return true;
+        child->SetValueRaw(newId);
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+int NormalizeXrefCase(TMyData* node, int count)
+{
+    ForEachNode(node, [&](TMyData* n) {
+        const QString& value = n->GetValue();
+        if (!value.startsWith(u'@') && !(value.size() > 0 && value[0].unicode() <= 32))
+            return;
+        QString text = TrimmedLink(value);
+        if (!IsXref(text))
+            return;
+        const QString upper = UpperXref(text);
+        if (IsXref(upper))
+            text = upper;
+        if (text != value) {
+            n->SetValueRaw(text);
+            ++count;
+        }
+    });
+    return count;
+}
+
+int DeleteLinksToIds(TMyData* node, const QSet<QString>& foldedIds)
+{
+    if (foldedIds.isEmpty())
+        return 0;
+    return DeleteDescendantsWhere(node, [&](TMyData* child) {
+        const QString& value = child->GetValue();
+        return IsXref(value) && foldedIds.contains(FoldedKey(value));
+    });
+}
+
+int CleanupAfterRead(TMyData* node, QStringList* log)
+{
+    if (LinkCheckHooks.CleanupAfterRead)
+        return LinkCheckHooks.CleanupAfterRead(node, log);
+    return DeleteDescendantsWhere(node, [&](TMyData* child) {
+        if (child->GetTag().isEmpty())
+            return true;
+        if (!IsBrokenLink(child))
+            return false;
+        ReportDeletedLink(child, log);
+        return true;
+    });
+}
+
+// ---- renumbering -----------------------------------------------------------------------------
+
+void TIdChanges::Add(const QString& oldId, const QString& newId)
+{
+    oldIds_.append(oldId);
+    newIds_.append(newId);
+    byOld_.insert(FoldedKey(oldId), newId);
+    newKeys_.insert(FoldedKey(newId));
+}
+
+bool TIdChanges::HasNewId(const QString& id) const { return newKeys_.contains(FoldedKey(id)); }
+
+QString TIdChanges::NewIdFor(const QString& oldId) const { return byOld_.value(FoldedKey(oldId)); }
+
+void TIdChanges::Clear()
+{
+    oldIds_.clear();
+    newIds_.clear();
+    byOld_.clear();
+    newKeys_.clear();
+}
+
+// ---- the shape of every store-wide walk ----------------------------------------------------------
+
+bool WalkStore(const TStoreWalk& how, const std::function<bool(TPerson*)>& onPerson,
+               const std::function<bool(TMyData*, const QString&)>& onRecord)
+{
+    if (!AllData)
+        return true;
+    qint64 step = 0;
+    if (how.Progress) {
+        qint64 total = 0;
+        for (int t = 0; t < AllData->RecordTypeCount(); ++t)
+            total += AllData->RecordListAt(t)->Count();
+        Ui().ProgressSetTotal(total);
+    }
+    // An operation may add record types (a new list at the end); they are
+    // visited too.
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+        const QString type = AllData->RecordTypeAt(t);
+        const TRecordList* list = AllData->RecordListAt(t);
+        const bool persons = type == kIndi;
+        const bool fromEnd = how.FromEnd && !(persons && how.PersonsFromFirst);
+        const int n = list->Count();
+        for (int k = 0; k < n; ++k) {
+            const int i = fromEnd ? n - 1 - k : k;
+            if (i >= list->Count())
+                continue;  // entries before it went with the one just visited
+            if (persons) {
+                if (TPerson* p = list->PersonAt(i); p && onPerson && !onPerson(p))
+                    return false;
+            } else if (TMyData* record = list->RecordAt(i)) {
+                if ((how.WithoutId || !record->GetXrefId().isEmpty()) && onRecord && !onRecord(record, type))
+                    return false;
+            }
+            if (how.Progress)
+                Ui().ProgressSetPosition(++step);
+        }
+    }
+    return true;
+}
+
+// ---- the walks of the store ------------------------------------------------------------------------
+
+bool TAllData::IsXrefIdFree(const QString& id, const TIdChanges& changes) const
+{
+    if (changes.HasNewId(id))
+        return false;
+    for (const TypeEntry& t : types_)
+        if (t.List->Contains(id))
+            return false;
+    return true;
+}
+
+QString TAllData::ShortenXrefId(const QString& type, const QString& id, const TIdChanges& changes)
+{
+    if (id.size() >= 5 && id[1].unicode() < 128) {
+        const QChar c = id[1];
+        int run = 0;
+        while (1 + run < id.size() && id[1 + run] == c)
+            ++run;
+        if (run >= 3) {
+            const QString candidate = u'@' + QString(c) + QString::number(run) + id.mid(run + 1);
+            if (candidate.size() <= MaxXrefIdLength && IsXrefIdFree(candidate, changes))
+                return candidate;
+        }
+    }
+    // The type's next free id, counted on from its size and the changes so far.
+    QChar letter = u'X';
+    for (QChar ch : type)
+        if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z')) {
+            letter = ch;
+            break;
+        }
+    const TRecordList* list = findList(type);
+    qint64 n = (list ? list->Count() : 0) + changes.Count();
+    QString candidate;
+    do {
+        ++n;
+        candidate = u'@' + QString(letter) + QString::number(n) + u'@';
+    } while ((list && list->Contains(candidate)) || changes.HasNewId(candidate));
+    return candidate;
+}
+
+int TAllData::ChangeLinks(const QString& type, const TIdChanges& changes)
+{
+    if (changes.IsEmpty())
+        return 0;
+    int total = 0;
+    TStoreWalk how;
+    how.FromEnd = true;
+    how.PersonsFromFirst = true;
+    WalkStore(
+        how, [&](TPerson* p) { total += RemapLinksOfType(p->Data, type, changes); return true; },
+        [&](TMyData* record, const QString&) { total += RemapLinksOfType(record, type, changes); return true; });
+    return total;
+}
+
+bool TAllData::RenameRecordEntry(const QString& type, const QString& oldId, const QString& newId)
+{
+    TRecordList* list = findList(RecordTypeOf(type));
+    if (!list)
+        return false;
+    // Of several entries under the old id, the one whose record already
+    // carries the new id.
+    const TRecordList::Slot* slot = nullptr;
+    const auto range = list->index_.equal_range(TRecordList::Key{oldId});
+    for (auto it = range.first; it != range.second && !slot; ++it) {
+        const TRecordList::Slot& s = it.value();
+        const QString& current = s.Person ? s.Person->XrefId : s.Record ? s.Record->GetXrefId() : QString();
+        if (current == newId)
+            slot = &s;
+    }
+    if (!slot)
+        slot = list->find(oldId);
+    if (!slot)
+        return false;
+    const TRecordList::Slot found = *slot;
+    list->remove(found.Id, found.Seq);
+    list->append(newId, found.Record, found.Person, found.Seq);
+    if (list->natural_) {
+        list->natural_ = false;
+        list->sortedCount_ = 0;
+    }
+    return true;
+}
+
+int TAllData::CorrectLinks()
+{
+    qint64 total = 0;
+    for (const TypeEntry& t : types_)
+        total += t.List->Count();
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("CorrectingLinks")));
+    Ui().ProgressSetTotal(total);
+    qint64 step = 0;
+    int changed = 0;
+    TIdChanges changes;
+    for (int t = 0; t < RecordTypeCount(); ++t) {
+        const QString type = RecordTypeAt(t);
+        TRecordList* list = RecordListAt(t);
+        const bool persons = type == kIndi;
+        changes.Clear();
+        for (int j = 0; j < list->Count(); ++j) {
+            Ui().ProgressSetPosition(step++);
+            const QString id = list->IdAt(j);
+            if (id.size() <= MaxXrefIdLength)
+                continue;
+            const QString newId = ShortenXrefId(type, id, changes);
+            changes.Add(id, newId);
+            // The record carries its new id at once; its list entry keeps the
+            // old one until every link to it has been redirected.
+            if (persons) {
+                if (TPerson* p = list->PersonAt(j))
+                    p->SetXrefId(newId);
+            } else if (TMyData* record = list->RecordAt(j)) {
+                record->SetXrefId(newId);
+            }
+        }
+        if (changes.IsEmpty())
+            continue;
+        changed += ChangeLinks(type, changes);
+        for (int c = 0; c < changes.Count(); ++c)
+            RenameRecordEntry(type, changes.OldIdAt(c), changes.NewIdAt(c));
+    }
+    Ui().ProgressEnd();
+    return changed;
+}
+
+int TAllData::CheckRecords(QStringList* report)
+{
+    int total = 0;
+    WalkRecordsFromEnd([&](TPerson* p) { return p->DeleteBrokenLinks(report); },
+                       [&](TMyData* record) { return DeleteBrokenLinkNodes(record, report); }, report, total);
+    return total;
+}
+
+int TAllData::CleanupAllRecords(QStringList* report)
+{
+    int total = 0;
+    WalkRecordsFromEnd([&](TPerson* p) { return p->CleanupAfterRead(report); },
+                       [&](TMyData* record) { return CleanupAfterRead(record, report); }, report, total);
+    return total;
+}
+
+int TAllData::NormalizeAllXrefCase()
+{
+    int total = 0;
+    TStoreWalk how;
+    how.Progress = true;
+    WalkStore(
+        how, [&](TPerson* p) { total = p->NormalizeXrefCase(total); return true; },
+        [&](TMyData* record, const QString&) { total = NormalizeXrefCase(record, total); return true; });
+    return total;
+}
+
+void TAllData::ReportBrokenLinks(QStringList* report)
+{
+    WalkStore(
+        TStoreWalk{}, [&](TPerson* p) { p->ReportBrokenLinks(report); return true; },
+        [&](TMyData* record, const QString&) { wzk::ReportBrokenLinks(record, report); return true; });
+}
+
+void TAllData::ReplacePersonLinks(TPerson* person, TPerson* replacement)
+{
+    if (!person)
+        return;
+    const QString oldId = person->XrefId;
+    const QString newId = replacement ? replacement->XrefId : QString();
+    TStoreWalk how;
+    how.FromEnd = true;
+    how.PersonsFromFirst = true;
+    WalkStore(
+        how, [&](TPerson* p) { p->ReplacePersonLinks(person, replacement); return true; },
+        [&](TMyData* record, const QString& type) {
+            // Only a family that this change left empty goes.
+            if (ReplaceLinkValue(record, oldId, newId) > 0 && type == kFam && IsEmptyFamily(record))
+                DeleteFamilyRecord(record);
+            return true;
+        });
+}
+
+void TAllData::RemoveLinksToIds(const QStringList& ids)
+{
+    QSet<QString> folded;
+    for (const QString& id : ids)
+        folded.insert(FoldedKey(id));
+    if (folded.isEmpty())
+        return;
+    TStoreWalk how;
+    how.FromEnd = true;
+    how.PersonsFromFirst = true;
+    WalkStore(
+        how, [&](TPerson* p) { DeleteLinksToIds(p->Data, folded); return true; },
+        [&](TMyData* record, const QString& type) {
+            if (DeleteLinksToIds(record, folded) > 0 && type == kFam && IsEmptyFamily(record))
+                DeleteFamilyRecord(record);
+            return true;
+        });
+}
+
+}  // namespace wzk

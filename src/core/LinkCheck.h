@@ -1,0 +1,107 @@
+#pragma once
+// Links between records, and keeping them sound over the whole store.
+//
+// A link is a line whose value is an xref (@I12@).  A link names the record
+// registered under its value in the list of the type its tag points at
+// (FAMS and FAMC a family, HUSB, WIFE, CHIL and the association tags a
+// person, ANCI, DESI and SUBM a submitter, any other tag the type of its own
+// name); failing that a person, failing that a record of any type.  A link
+// that names nothing points nowhere.
+//
+// The store-wide walks (CorrectLinks, CheckRecords, ... declared with
+// TAllData) share one shape, WalkStore below; the record walks of
+// RecordWalks.h use it too.
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+class TRecordList;
+
+// ---- what a link names ---------------------------------------------------------------
+// The record type a link tag points at.
+QString LinkTypeOfTag(const QString& tag);
+// The record type under which the link's value is registered (see above);
+// empty when the value is no xref or names nothing.
+QString ResolveLinkType(const TMyData* node);
+// True when the value is an xref that names nothing.
+bool IsBrokenLink(const TMyData* node);
+// A line that names a person: value kind person link, or one of the
+// association tags that programs use for persons ("_ASSO", "ALIA", "_SHAR").
+bool IsPersonLinkLine(const TMyData* node);
+
+// ---- operations on one tree (the node's descendants; the node itself only
+// where said) -----------------------------------------------------------------------------
+// Deletes every descendant that is a broken link, with its subtree; one
+// report line per deleted link when a report list is given.  Returns how
+// many were deleted.
+int DeleteBrokenLinkNodes(TMyData* node, QStringList* report);
+// One line (value " [" tag "]") per broken link of the tree, node included;
+// returns how many.
+int ReportBrokenLinks(const TMyData* node, QStringList* report);
+// Person links in the tree equal to the old id (letter case ignored) get
+// the new id, or are deleted when it is empty.  Returns how many changed.
+int ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId);
+// Link values with blanks around them lose them, and links are written in
+// upper case where that is still a link; returns count plus the changes.
+int NormalizeXrefCase(TMyData* node, int count);
+// Deletes every descendant whose value is a link to one of the ids (letter
+// case ignored), with its subtree; returns how many.
+int DeleteLinksToIds(TMyData* node, const QSet<QString>& foldedIds);
+// The after-read repair of a record tree.  The file formats install the full
+// repair; without it broken links and lines without tag are deleted.
+int CleanupAfterRead(TMyData* node, QStringList* log);
+
+struct TLinkCheckHooks {
+    int (*CleanupAfterRead)(TMyData* node, QStringList* log) = nullptr;
+};
+extern TLinkCheckHooks LinkCheckHooks;
+
+// ---- renumbering -------------------------------------------------------------------------------
+// The new ids given to the records of one type, in the order given.  Old
+// ids are found and new ids tested without regard to letter case.
+class TIdChanges {
+public:
+    void Add(const QString& oldId, const QString& newId);
+    int Count() const { return int(oldIds_.size()); }
+    bool IsEmpty() const { return oldIds_.isEmpty(); }
+    const QString& OldIdAt(int i) const { return oldIds_[i]; }
+    const QString& NewIdAt(int i) const { return newIds_[i]; }
+    bool HasNewId(const QString& id) const;
+    // The new id of an old one; empty when it was not renumbered.
+    QString NewIdFor(const QString& oldId) const;
+    void Clear();
+
+private:
+    QStringList oldIds_;
+    QStringList newIds_;
+    QHash<QString, QString> byOld_;  // folded old id -> new id
+    QSet<QString> newKeys_;          // folded new ids
+};
+
+// Ids longer than this are renumbered after reading.
+constexpr int MaxXrefIdLength = 20;
+
+// ---- the shape of every store-wide walk --------------------------------------------------------
+struct TStoreWalk {
+    bool FromEnd = false;      // each list from its last entry: the walk may delete the current one
+    bool PersonsFromFirst = false;  // with FromEnd: persons still from the first
+    bool Progress = false;     // total = entries of all lists, one step per entry
+    bool WithoutId = false;    // records without id too
+};
+// Visits the record lists in the order of the record types: each person of
+// the "INDI" list goes to onPerson, every other record (with an id unless
+// said) to onRecord with its type.  An operation returning false ends the
+// walk.  Returns false when it was ended so.
+bool WalkStore(const TStoreWalk& how, const std::function<bool(TPerson*)>& onPerson,
+               const std::function<bool(TMyData*, const QString& type)>& onRecord);
+
+}  // namespace wzk

@@ -1,0 +1,161 @@
+// Searching, deleting, collecting and marking across a person and its own
+// families; privacy and contact tests; the output text of notes and sources.
+
+#include "PersonFixture.h"
+#include "common/StringList.h"
+#include "core/NodeSearch.h"
+#include "core/RecordTexts.h"
+#include "settings/Optionen.h"
+
+namespace wzk::test {
+namespace {
+
+class NodeSearch : public PersonTest {
+protected:
+    // A man with a birth citing @S1@ and a family whose marriage cites @S2@.
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        man_ = Make(QStringLiteral("Riro"), 1);
+        woman_ = Make(QStringLiteral("Ria"), 2);
+        family_ = AllData->MakeFamily(man_, woman_, true);
+        AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"))->SetValueByPath(u"TITL", QStringLiteral("Eins"));
+        AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@"))->SetValueByPath(u"TITL", QStringLiteral("Zwei"));
+        BuildTree(man_->Data, "1 BIRT\n2 PLAC Ulm\n2 SOUR @S1@\n3 PAGE 7\n1 RESI\n2 ADDR\n3 CITY Kiel\n1 OCCU Bauer");
+        BuildTree(family_, "1 MARR\n2 PLAC Bonn\n2 SOUR @S2@\n2 SOUR @S1@\n2 NOTE Hochzeit");
+    }
+    TPerson* man_ = nullptr;
+    TPerson* woman_ = nullptr;
+    TMyData* family_ = nullptr;
+};
+
+TEST_F(NodeSearch, ContainsLooksIntoTheOwnFamilies)
+{
+    EXPECT_TRUE(ContainsExactTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@S2@")));
+    EXPECT_FALSE(ContainsExactTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@s2@")));
+    EXPECT_TRUE(ContainsTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@s2@")));
+    EXPECT_FALSE(ContainsTagValue(man_->Data, QStringLiteral("sour"), QStringLiteral("@S2@")));
+    const TMyData* fams = man_->Data->FindChild(u"FAMS");
+    EXPECT_TRUE(ContainsExactTagValueEx(fams, QStringLiteral("SOUR"), QStringLiteral("@S2@"), true));
+    EXPECT_FALSE(ContainsExactTagValueEx(fams, QStringLiteral("SOUR"), QStringLiteral("@S2@"), false));
+    EXPECT_FALSE(ContainsExactTagValue(nullptr, QStringLiteral("SOUR"), QStringLiteral("@S2@")));
+}
+
+TEST_F(NodeSearch, ContainsEqualNodeComparesContent)
+{
+    BarePerson other;
+    BuildTree(other.Data, "1 MARR\n2 PLAC Bonn\n2 DATE\n1 OCCU Bauer\n1 OCCU Bäcker");
+    EXPECT_TRUE(ContainsEqualNode(man_->Data, other.Data->GetChild(0)));
+    EXPECT_TRUE(ContainsEqualNode(man_->Data, other.Data->GetChild(1)));
+    EXPECT_FALSE(ContainsEqualNode(man_->Data, other.Data->GetChild(2)));
+    EXPECT_FALSE(ContainsEqualNode(man_->Data, nullptr));
+}
+
+TEST_F(NodeSearch, DeleteTagValueRemovesEveryCitationOnce)
+{
+    EXPECT_TRUE(DeleteTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@S1@")));
+    EXPECT_FALSE(ContainsExactTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@S1@")));
+    EXPECT_TRUE(ContainsExactTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@S2@")));
+    EXPECT_FALSE(DeleteTagValue(man_->Data, QStringLiteral("SOUR"), QStringLiteral("@S1@")));
+    EXPECT_FALSE(DeleteTagValue(man_->Data, QStringLiteral("INDI"), QString()));
+}
+
+TEST_F(NodeSearch, CollectsLinkedRecordsAndPlaces)
+{
+    TStringList sources;
+    CollectLinkedRecords(man_->Data, QStringLiteral("SOUR"), sources);
+    // The FAMS line stands before the birth.
+    EXPECT_EQ(sources.ToStringList(),
+              QStringList({QStringLiteral("@S2@"), QStringLiteral("@S1@"), QStringLiteral("@S1@")}));
+    EXPECT_EQ(sources.Objects(0), AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@")));
+
+    TStringList places;
+    CollectPlaces(man_->Data, places);
+    EXPECT_EQ(places.ToStringList(), QStringList({QStringLiteral("Bonn"), QStringLiteral("Ulm"), QStringLiteral("Kiel")}));
+}
+
+TEST_F(NodeSearch, TagTextsJoinNotesAndShortenCitations)
+{
+    TOptions& o = Options();
+    o.ListNotes = o.ListSources = o.ListShortenSources = true;
+    o.ReplaceNewlines = false;
+    BuildTree(woman_->Data, "1 NOTE erste\n1 NOTE zweite\n1 BIRT\n2 NOTE tief\n1 SOUR @S1@\n2 PAGE 3");
+    EXPECT_EQ(GetNotesText(woman_->Data), "erste\r\nzweite");
+    EXPECT_EQ(woman_->GetNotesText(), "erste\r\nzweite");
+    EXPECT_EQ(woman_->GetSourcesText(), "Eins, 3");
+    o.ReplaceNewlines = true;
+    EXPECT_EQ(CollectTagText(woman_->Data, QStringLiteral("NOTE")), "erste; zweite");
+    EXPECT_EQ(CollectTagText(woman_->Data->FindChild(u"BIRT"), QStringLiteral("NOTE")), "tief");
+    EXPECT_EQ(CollectTagText(woman_->Data->FindChild(u"SOUR")->FindChild(u"PAGE"), QStringLiteral("NOTE")), "");
+    EXPECT_EQ(CollectTagText(woman_->Data->FindChild(u"BIRT")->FindChild(u"NOTE"), QStringLiteral("NOTE")), "tief");
+
+    o.ListShortenSources = false;
+    o.ReplaceNewlines = false;
+    EXPECT_EQ(woman_->GetSourcesText(), "Eins, 3");
+    o.ListSources = false;
+    EXPECT_EQ(woman_->GetSourcesText(), "");
+}
+
+TEST_F(NodeSearch, CommentLinesStayOutOfPrintedNotes)
+{
+    Options().ListNotes = true;
+    woman_->Data->AddChildByPath(u"NOTE", QStringLiteral("a\r\n//privat\r\n //bleibt\r\n/"));
+    EXPECT_EQ(woman_->GetNotesWithoutComments(), "a\r\n //bleibt\r\n/");
+    EXPECT_EQ(WithoutCommentLines(QStringLiteral("//x\r\nb\r\n")), "b");
+}
+
+TEST_F(NodeSearch, MarksReachTheFamilies)
+{
+    SetMark(man_->Data, 1);
+    EXPECT_EQ(family_->FindChild(u"MARR")->Mark, 1);
+    EXPECT_EQ(man_->Data->FindChild(u"OCCU")->Mark, 1);
+    SetMark(man_->Data, 0);
+    SetMarkByTag(man_->Data, u"SOUR", 1);
+    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->Mark, 1);
+    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->Mark, 1);
+    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->Mark, 0);
+    EXPECT_EQ(family_->FindChild(u"MARR")->FindChild(u"SOUR")->Mark, 0);
+}
+
+TEST_F(NodeSearch, PrivacyAndContactTests)
+{
+    struct Case {
+        const char* lines;
+        bool privateLine;
+        bool contactOnly;
+    } cases[] = {
+        {"2 RESN PRIVACY", true, false},
+        {"2 RESN confidential", true, false},
+        {"2 RESN locked", false, false},
+        {"2 _PRIV Y", true, false},
+        {"2 RESN locked\n2 _PRIV y", true, false},
+        {"2 PHON 1\n2 SOUR @S1@", false, true},
+        {"2 ADDR x\n2 PHON 1", false, false},
+        {"2 SOUR @S1@", false, false},
+        {"2 EMAIL a@b\n2 FAX 2\n2 WWW w", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        BarePerson p;
+        BuildTree(p.Data, QStringLiteral("1 RESI\n") + QString::fromUtf8(c.lines));
+        EXPECT_EQ(IsPrivate(p.Data->GetChild(0)), c.privateLine);
+        EXPECT_EQ(IsContactOnly(p.Data->GetChild(0)), c.contactOnly);
+    }
+}
+
+TEST_F(NodeSearch, SetPrivateWritesResnAndDropsPriv)
+{
+    BarePerson p;
+    BuildTree(p.Data, "1 BIRT\n2 RESN locked\n2 _PRIV y\n1 DEAT\n2 RESN privacy");
+    TMyData* birth = p.Data->GetChild(0);
+    TMyData* death = p.Data->GetChild(1);
+    EXPECT_TRUE(SetPrivate(birth, false));
+    EXPECT_EQ(birth->ChildCount(), 0);
+    EXPECT_FALSE(SetPrivate(death, true));
+    EXPECT_EQ(death->GetValueByPath(u"RESN"), "privacy");
+    EXPECT_TRUE(SetPrivate(birth, true));
+    EXPECT_EQ(birth->GetValueByPath(u"RESN"), "confidential");
+}
+
+}  // namespace
+}  // namespace wzk::test
