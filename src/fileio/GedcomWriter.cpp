@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "common/TextLines.h"
 #include "core/CoreMessages.h"
+#include "core/Media.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
@@ -35,29 +36,6 @@ namespace {
 // The program-wide media target folder of the save dispatcher.
 QString MediaTargetFolderNow() { return QString(); }
 
-
-// The record walk of the store: persons (only the marked ones while the
-// one-shot flag is set), then every other record but the header, by type
-// in the store's order; the flag is cleared afterwards.
-void WriteGedcomRecordsOf(TAllData& data, const std::function<void(TMyData* record)>& writeRecord)
-{
-    for (int t = 0; t < data.RecordTypeCount(); ++t) {
-        const TRecordList* list = data.RecordListAt(t);
-        if (!list)
-            continue;
-        const bool persons = data.RecordTypeAt(t) == u"INDI";
-        for (int i = 0; i < list->Count(); ++i) {
-            if (persons) {
-                TPerson* p = list->PersonAt(i);
-                if (p && (!data.WriteMarkedOnly || p->WorkNumber != 0))
-                    writeRecord(p->Data);
-            } else if (TMyData* r = list->RecordAt(i); r && r->GetTag() != u"HEAD") {
-                writeRecord(r);
-            }
-        }
-    }
-    data.WriteMarkedOnly = false;
-}
 
 // ---- the writer ---------------------------------------------------------------------------
 
@@ -291,18 +269,9 @@ TPerson* HeaderStartPerson()
     return p ? p : FirstPerson(PersonListAnchor);
 }
 
-int CountRecords(const TAllData& data)
-{
-    int n = 0;
-    for (int t = 0; t < data.RecordTypeCount(); ++t)
-        if (const TRecordList* list = data.RecordListAt(t))
-            n += list->Count();
-    return n;
-}
-
 // Writes header, records and trailer; the record lists are in their usual
 // order again afterwards, whichever way the write ends.
-void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const QString& openFile, bool progress)
+void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const QString& openFile)
 {
     WriteFilePrologue(file, gsGedcom, utf8);
     WriteGedcomHeader(file, fileName, utf8);
@@ -321,8 +290,6 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
             ~OrderGuard() { Data->RestoreRecordListOrder(); }
         } order(AllData);
         WriteContext ctx = MakeContext(file, utf8, openFile);
-        if (progress)
-            Ui().ProgressSetTotal(CountRecords(*AllData));
         // Records that share an id (records without one, mostly) come newest
         // first; they are written in the order they were read.
         std::vector<TMyData*> run;
@@ -332,13 +299,12 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
                     WriteTree(ctx, *it);
             run.clear();
         };
-        WriteGedcomRecordsOf(*AllData, [&](TMyData* record) {
+        // The walk shows the progress, one step per record.
+        AllData->WriteGedcomRecords([&](TMyData* record) {
             if (!run.empty() && (run.front()->GetTag() != record->GetTag() ||
                                  coretext::CompareTextAscii(run.front()->GetXrefId(), record->GetXrefId()) != 0))
                 flushRun();
             run.push_back(record);
-            if (progress)
-                Ui().ProgressStepBy(1);
         });
         flushRun();
     }
@@ -347,12 +313,6 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
 }
 
 }  // namespace
-
-QString GetMediaFileName(const TMyData* node)
-{
-    const QString file = node->GetValueByPath(u"FILE");
-    return file.isEmpty() ? node->GetValueByPath(u"_FILE") : file;
-}
 
 QString GetGedcomNameValue(const TMyData* nameNode)
 {
@@ -428,7 +388,7 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
 bool WriteGedcomToDevice(QIODevice& device, const QString& fileName, bool utf8)
 {
     TGedcomFile file(&device);
-    WriteWholeFile(file, fileName, utf8, CurrentFileName, false);
+    WriteWholeFile(file, fileName, utf8, CurrentFileName);
     return !file.HasError();
 }
 
@@ -459,7 +419,7 @@ bool WriteGedcomFile(const QString& path, bool keepCurrentName, bool utf8)
         BusyScope busy;
         Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
         TGedcomFile file(&device);
-        WriteWholeFile(file, path, utf8, openFile, true);
+        WriteWholeFile(file, path, utf8, openFile);
         ok = !file.HasError();
         Ui().ProgressEnd();
     }

@@ -47,7 +47,4 @@ void WriteGedcom(TMyData* node, TGedcomFile& file, bool utf8);
 // NPFX GIVN /SPFX SURN/ NSFX, empty parts left out, "/" in a part as "\".
 QString GetGedcomNameValue(const TMyData* nameNode);
 
-// The stored media file of a media node: its FILE value, else its _FILE value.
-QString GetMediaFileName(const TMyData* node);
-
 }  // namespace wzk

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -136,22 +137,68 @@ protected:
         return true;
     }
 
-    // The dump without the header record; dates by their GEDCOM meaning (two
-    // held texts of one date are one date).
+    // The dump without the header record, compared by meaning:
+    // - dates by their GEDCOM form, blank runs in a date phrase as one blank
+    //   (two held texts of one date are one date);
+    // - without the empty lines that the writer leaves out: a line without
+    //   value and without lines below it, other than DATE, _DATE, _UID, a
+    //   person's NAME and an ADDR beside contact lines (the import removes
+    //   them as well);
+    // - a given name with a call name in double quotes as the name without
+    //   the quotes and a _RUFNAME line, which is how the name import reads it
+    //   when no "_" stands in the name.
     static QStringList Dump()
     {
-        QStringList kept;
+        QStringList lines;
         bool header = false;
         for (const QString& l : DataDumpText(*AllData).split(u'\n')) {
             if (l.startsWith(QStringLiteral("0 ")))
                 header = l == u"0 HEAD" || l.startsWith(QStringLiteral("0 HEAD "));
-            if (header)
-                continue;
-            const QStringList parts = l.split(u' ');
-            if (parts.size() > 2 && (parts[1] == u"DATE" || parts[1] == u"_DATE"))
-                kept << parts[0] + u' ' + parts[1] + u' ' + DateKeywordsToGedcom(l.section(u' ', 2));
-            else
+            if (!header && !l.isEmpty())
+                lines << l;
+        }
+        auto level = [&](qsizetype i) { return i < lines.size() ? lines[i].section(u' ', 0, 0).toInt() : 0; };
+        auto tag = [&](qsizetype i) { return lines[i].section(u' ', 1, 1); };
+        auto isRecordLine = [&](qsizetype i) { return level(i) == 0; };
+        auto hasContactSibling = [&](qsizetype i) {
+            const int l = level(i);
+            qsizetype a = i;
+            while (a > 0 && level(a - 1) >= l)
+                --a;
+            for (qsizetype j = a; j < lines.size() && (j == a || level(j) >= l); ++j)
+                if (level(j) == l && QStringList{"EMAIL", "PHON", "FAX", "WWW"}.contains(tag(j)))
+                    return true;
+            return false;
+        };
+        QStringList kept;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString& l = lines[i];
+            if (isRecordLine(i)) {
                 kept << l;
+                continue;
+            }
+            const QString t = tag(i);
+            const QString value = l.section(u' ', 2);
+            const bool emptyLeaf = value.isEmpty() && level(i + 1) <= level(i);
+            const bool personName = level(i) == 1 && t == u"NAME";
+            if (emptyLeaf && t != u"DATE" && t != u"_DATE" && t != u"_UID" && !personName &&
+                !(t == u"ADDR" && hasContactSibling(i)))
+                continue;
+            if (t == u"DATE" || t == u"_DATE") {
+                kept << QString::number(level(i)) + u' ' + t + u' ' + DateKeywordsToGedcom(value).simplified();
+                continue;
+            }
+            if (t == u"GIVN") {
+                static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+                const QRegularExpressionMatch m = quoted.match(value);
+                if (m.hasMatch() && !value.contains(u'_')) {
+                    kept << QString::number(level(i)) + QStringLiteral(" GIVN ") + QString(value).remove(u'"');
+                    if (i + 1 >= lines.size() || tag(i + 1) != u"_RUFNAME")
+                        kept << QString::number(level(i)) + QStringLiteral(" _RUFNAME ") + m.captured(1);
+                    continue;
+                }
+            }
+            kept << l;
         }
         return kept;
     }
