@@ -280,10 +280,12 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
             TAllData* Data;
             explicit OrderGuard(TAllData* d) : Data(d)
             {
-                // From the usual order (records of one id newest first) to
-                // the natural id order, which keeps them so.
+                // Lists that hold records of one id (records without one):
+                // from their usual order (newest of an id first) to the
+                // natural id order, which keeps them so.
                 for (int t = 0; t < Data->RecordTypeCount(); ++t)
-                    if (const TRecordList* list = Data->RecordListAt(t); list && list->Count() > 0)
+                    if (const TRecordList* list = Data->RecordListAt(t);
+                        list && list->AcceptsDuplicates() && list->Count() > 0)
                         list->IdAt(0);
                 Data->SortRecordListsNaturally();
             }
