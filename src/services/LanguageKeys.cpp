@@ -148,6 +148,7 @@ const LanguageKey kKeys[] = {
     {u"GedcomFehlerForm", u"ShowGRCheckBox", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog.Filter", u""},
+    {u"$CONSTANTS", u"UncorrectLineFound", u"d"},
 };
 
 }  // namespace
