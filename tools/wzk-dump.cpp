@@ -15,6 +15,8 @@
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
 #include "fileio/TinyTafel.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
@@ -26,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -66,9 +69,18 @@ bool ReadGedcom(const QString& file)
     return true;
 }
 
+bool ReadNative(const QString& file)
+{
+    if (!LoadNativeFile(file, 2, false))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    return true;
+}
+
 const Reader kReaders[] = {
     {"ged", ReadGedcom},
     {"gdf", ReadGedcom},
+    {"wzk", ReadNative},
 };
 
 // The writers by extension.
@@ -78,10 +90,12 @@ struct Writer {
 };
 
 bool g_ansi = false;
+bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
 bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
 bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
 
 const Writer kWriters[] = {
+    {"wzk", WriteNative},
     {"ged", WriteGedcom},
     {"txt", WriteSurnames},
     {"tt", WriteSurnames},
