@@ -12,6 +12,8 @@
 #include "core/PersonList.h"
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
 
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -62,18 +65,32 @@ bool ReadGedcom(const QString& file)
     return true;
 }
 
+bool ReadNative(const QString& file)
+{
+    if (!LoadNativeFile(file, 2, false))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    return true;
+}
+
 const Reader kReaders[] = {
     {"ged", ReadGedcom},
     {"gdf", ReadGedcom},
+    {"wzk", ReadNative},
 };
 
-// The writers by extension; none yet for the formats read here.
+// The writers by extension.
 struct Writer {
     const char* extension;
     bool (*write)(const QString& file);
 };
-const Writer* kWriters = nullptr;
-const int kWriterCount = 0;
+
+bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
+
+const Writer kWriters[] = {
+    {"wzk", WriteNative},
+};
+const int kWriterCount = int(std::size(kWriters));
 
 int Fail(const QString& key)
 {

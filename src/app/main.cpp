@@ -1,5 +1,6 @@
 #include "core/TagInfo.h"
 #include "fileio/TagNames.h"
+#include "fileio/ui/ImportReportForm.h"
 #include "services/Language.h"
 #include "services/ui/WidgetUi.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     wzk::InstallWidgetUserInterface();
     wzk::ActivateInterfaceLanguage();
     wzk::LoadQtTranslations();
+    wzk::InstallImportReportWindow();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Wurzelkorb"));

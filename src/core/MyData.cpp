@@ -1,5 +1,9 @@
 #include "core/MyData.h"
 
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
@@ -147,10 +151,19 @@ struct NodePool {
             free = n->next;
             return n;
         }
-        constexpr std::size_t perBlock = 4096;
         if (left == 0) {
-            block = static_cast<char*>(::operator new(perBlock * sizeof(TMyData)));
-            left = perBlock;
+            // Large blocks on huge pages where the system offers them: a big
+            // file makes millions of nodes, and every fresh small page costs
+            // a fault.
+            constexpr std::size_t blockBytes = std::size_t(8) << 20;
+            void* mem = std::aligned_alloc(std::size_t(2) << 20, blockBytes);
+            if (!mem)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            madvise(mem, blockBytes, MADV_HUGEPAGE);
+#endif
+            block = static_cast<char*>(mem);
+            left = blockBytes / sizeof(TMyData);
         }
         void* p = block;
         block += sizeof(TMyData);

@@ -664,6 +664,11 @@ bool GedcomImport::Run()
    
     GedcomReader reader;
     reader.OpenBytes(std::move(bytes));
+    reader.OnIgnoredLine = [this](qint64 lineNumber, const QString& raw) {
+        m_report.IgnoriertList.Add(TranslateKeyInt(QStringLiteral("UncorrectLineFound"), lineNumber));
+        m_report.IgnoriertList.Add(raw);
+        m_report.IgnoriertList.Add(QString());
+    };
     Ui().ProgressSetTotal(reader.SourceSize());
 
     GedcomHeaderOptions options;

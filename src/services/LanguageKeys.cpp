@@ -27,6 +27,19 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoSaveFileSameName", u""},
     {u"$CONSTANTS", u"ChangedFile", u"s"},
     {u"$CONSTANTS", u"xPersonsLoaded", u"d"},
+    {u"$CONSTANTS", u"MadeWithNewerProgramVersion", u""},
+    {u"$CONSTANTS", u"WzkFileOpenError", u""},
+    {u"$CONSTANTS", u"NoWurzelkorbFile", u""},
+    {u"$CONSTANTS", u"CorruptWzkFile", u""},
+    {u"$CONSTANTS", u"OpenBackupFileInstead", u""},
+    {u"$CONSTANTS", u"NoWurzelkorbFileWinAhnen", u""},
+    {u"$CONSTANTS", u"NoWurzelkorbFileFamilienChronik", u""},
+    {u"$CONSTANTS", u"NoWurzelkorbFileAhnenCo", u""},
+    {u"$CONSTANTS", u"UnknownError", u"d"},
+    {u"$CONSTANTS", u"FileNotSaved", u""},
+    {u"$CONSTANTS", u"NoPersonFound", u""},
+    {u"$CONSTANTS", u"OK", u""},
+    {u"$CONSTANTS", u"Error", u""},
     {u"$CONSTANTS", u"SafetyFileFound", u""},
     {u"$CONSTANTS", u"DeleteFileAlso", u"s"},
     {u"$CONSTANTS", u"NeedAdminForFiletype", u"s"},
@@ -147,6 +160,7 @@ const LanguageKey kKeys[] = {
     {u"GedcomFehlerForm", u"ShowGRCheckBox", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog", u""},
     {u"GedcomFehlerForm", u"GedcomReportSaveDialog.Filter", u""},
+    {u"$CONSTANTS", u"UncorrectLineFound", u"d"},
 };
 
 }  // namespace

@@ -167,6 +167,14 @@ TEST_F(GedcomImportTest, PrematureEndAsksWhetherToKeepThePersons)
     }
 }
 
+TEST_F(GedcomImportTest, UnusableLinesGoToTheIgnoredList)
+{
+    ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I1@ INDI\n1 %BAD line\n1 SEX M\n0 TRLR\n"), gimOpen, false));
+    EXPECT_EQ(ImportReport().IgnoriertList.Lines,
+              QStringList({TranslateKeyInt(QStringLiteral("UncorrectLineFound"), 8), QStringLiteral("1 %BAD line"), QString()}));
+    EXPECT_EQ(Person("@I1@")->GetSex(), 1);
+}
+
 TEST_F(GedcomImportTest, FileWithoutPersonsIsNoSuccess)
 {
     EXPECT_FALSE(ImportGedcomFile(WriteGedcom("0 @S1@ SOUR\n1 TITL Buch\n0 TRLR\n"), gimOpen, false));

@@ -1,0 +1,274 @@
+#include "fileio/ui/ImportReportForm.h"
+
+#include "common/AppServices.h"
+#include "common/IniFile.h"
+#include "common/PathsFolders.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportReport.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "services/ui/FormSupport.h"
+#include "settings/Optionen.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+void (*TGedcomFehlerForm::OpenGedcomOptions)() = nullptr;
+
+namespace {
+
+const char* const kListNames[irsCount] = {"AllgemeinList", "IgnoriertList", "ErsetztList", "UebernommenList",
+                                          "SonstigesList"};
+const char* const kDesignCaptions[irsCount] = {"Allgemein", "Ignoriert", "Anpassungen", "Übernommen", "Sonstiges"};
+
+QIcon PageCopyIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(90, 90, 90));
+    for (const QPoint& at : {QPoint(1, 1), QPoint(5, 4)}) {
+        p.setBrush(Qt::white);
+        p.drawRect(at.x(), at.y(), 9, 11);
+    }
+    return QIcon(pm);
+}
+
+QIcon DisketteIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(30, 50, 90));
+    p.setBrush(QColor(60, 100, 170));
+    p.drawRect(1, 1, 13, 13);
+    p.setBrush(Qt::white);
+    p.drawRect(3, 1, 9, 5);
+    return QIcon(pm);
+}
+
+QToolButton* SmallButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    b->setFixedSize(24, 24);
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    return b;
+}
+
+}  // namespace
+
+TGedcomFehlerForm::TGedcomFehlerForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GedcomFehlerForm"));
+    setWindowTitle(QStringLiteral("Import-Bericht"));
+    setSizeGripEnabled(true);
+    setMinimumSize(300, 300);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    for (int s = 0; s < irsCount; ++s) {
+        auto* page = new QWidget;
+        page->setObjectName(TImportReport::PageName(s));
+        auto* list = new QListWidget(page);
+        list->setObjectName(QString::fromLatin1(kListNames[s]));
+        list->setUniformItemSizes(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(list);
+        m_lists[s] = list;
+        m_pages->addTab(page, QString::fromUtf8(kDesignCaptions[s]));
+    }
+
+    m_copy = SmallButton(this, "CopyText", QStringLiteral("Protokoll kopieren"), PageCopyIcon());
+    m_save = SmallButton(this, "SaveText", QStringLiteral("Protokoll speichern"), DisketteIcon());
+    connect(m_copy, &QToolButton::clicked, this, &TGedcomFehlerForm::CopyTextClick);
+    connect(m_save, &QToolButton::clicked, this, &TGedcomFehlerForm::SaveTextClick);
+
+    m_showReport = new QCheckBox(QStringLiteral("Gedcom Import Bericht automatisch nach dem Laden zeigen"), this);
+    m_showReport->setObjectName(QStringLiteral("ShowGRCheckBox"));
+    connect(m_showReport, &QCheckBox::clicked, this, &TGedcomFehlerForm::ShowGRCheckBoxClick);
+
+    m_options = new QPushButton(QStringLiteral("Optionen..."), this);
+    m_options->setObjectName(QStringLiteral("Optionen"));
+    connect(m_options, &QPushButton::clicked, this, &TGedcomFehlerForm::OptionenClick);
+
+    m_ok = new QPushButton(QStringLiteral("Schließen"), this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &TGedcomFehlerForm::OKClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pages, 1);
+    auto* side = new QVBoxLayout;
+    side->addSpacing(22);
+    side->addWidget(m_copy);
+    side->addWidget(m_save);
+    side->addStretch(1);
+    top->addLayout(side);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_showReport);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_options);
+    bottom->addStretch(1);
+    bottom->addWidget(m_ok);
+    layout->addLayout(bottom);
+
+    m_saveDialog = new QFileDialog(this);
+    m_saveDialog->setObjectName(QStringLiteral("GedcomReportSaveDialog"));
+    m_saveDialog->setWindowTitle(QStringLiteral("Bericht speichern"));
+    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveDialog->setFileMode(QFileDialog::AnyFile);
+    m_saveDialog->setDefaultSuffix(QStringLiteral("txt"));
+    m_saveDialog->setNameFilter(QStringLiteral("Textdatei (*.txt)"));
+
+    setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    resize(560, 420);
+    ApplyFormFont(this);
+    ApplyFormTexts(this);
+    TranslatePages();
+}
+
+// The page captions are texts of the form's section like its other
+// components; the common translation knows no tab pages.
+void TGedcomFehlerForm::TranslatePages()
+{
+    const QString name = UiLangName().isEmpty() ? LoadedLanguageName() : UiLangName();
+    const QString path = GetLanguageFilePath(name);
+    if (name.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const IniFile file(path, IniEncoding::Utf8);
+    for (int s = 0; s < irsCount; ++s) {
+        const QString text = file.ReadString(objectName(), TImportReport::PageName(s));
+        if (!text.isEmpty())
+            m_pages->setTabText(s, UnescapeLanguageText(text));
+    }
+}
+
+void TGedcomFehlerForm::ClearReport() { ImportReport().ClearReport(); }
+
+QStringList TGedcomFehlerForm::PageCaptions() const
+{
+    QStringList captions;
+    for (int s = 0; s < irsCount; ++s)
+        captions << m_pages->tabText(s).remove(u'&');
+    return captions;
+}
+
+int TGedcomFehlerForm::ShowReport()
+{
+    m_showReport->setVisible(true);
+    m_options->setVisible(true);
+    return exec();
+}
+
+int TGedcomFehlerForm::ShowPlainReport()
+{
+    m_showReport->setVisible(false);
+    m_options->setVisible(false);
+    const int result = exec();
+    m_showReport->setVisible(true);
+    m_options->setVisible(true);
+    return result;
+}
+
+void TGedcomFehlerForm::FormShow()
+{
+    const TImportReport& report = ImportReport();
+    for (int s = 0; s < irsCount; ++s) {
+        QListWidget* list = m_lists[s];
+        list->clear();
+        list->addItems(report.List(s).Lines);
+        m_pages->setTabVisible(s, s == irsGeneral || !report.List(s).IsEmpty());
+    }
+    m_pages->setCurrentIndex(irsGeneral);
+    m_showReport->setChecked(Options().ShowGedcomReport);
+    move(GetCenteredLeft(frameGeometry().width()), GetCenteredTop(frameGeometry().height()));
+    m_ok->setFocus();
+}
+
+void TGedcomFehlerForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TGedcomFehlerForm::reject() { OKClick(); }
+
+void TGedcomFehlerForm::OKClick()
+{
+    WriteOptionNow(&TOptions::ShowGedcomReport);
+    done(IDOK);
+}
+
+void TGedcomFehlerForm::ShowGRCheckBoxClick() { Options().ShowGedcomReport = m_showReport->isChecked(); }
+
+void TGedcomFehlerForm::OptionenClick()
+{
+    if (OpenGedcomOptions)
+        OpenGedcomOptions();
+}
+
+void TGedcomFehlerForm::CopyTextClick() { CopyTextToClipboard(ImportReport().ClipboardText(PageCaptions())); }
+
+void TGedcomFehlerForm::SaveTextClick()
+{
+    m_saveDialog->selectNameFilter(m_saveDialog->nameFilters().value(0));
+    m_saveDialog->setDirectory(GetOutputFolder());
+    m_saveDialog->selectFile(ProposedImportReportFileName(Options().LastFileName));
+    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+        return;
+    SaveReportTo(m_saveDialog->selectedFiles().first());
+}
+
+bool TGedcomFehlerForm::SaveReportTo(const QString& path)
+{
+    bool written;
+    {
+        BusyScope busy;
+        written = WriteImportReportFile(path, ImportReport());
+    }
+    // A report that cannot be written ends the saving silently.
+    if (!written)
+        return false;
+    const QString key = QStringLiteral("OpenOutputFileNow");
+    if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) == IDYES)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
+}
+
+TGedcomFehlerForm& ImportReportForm()
+{
+    static TGedcomFehlerForm* form = [] {
+        auto* f = new TGedcomFehlerForm;
+        qAddPostRoutine([] { delete &ImportReportForm(); });
+        return f;
+    }();
+    return *form;
+}
+
+void InstallImportReportWindow()
+{
+    ImportHooks.ShowImportReport = [] { ImportReportForm().ShowReport(); };
+}
+
+}  // namespace wzk
