@@ -133,6 +133,10 @@ public:
     int ImageIndexOfMedia(int position) const;
     // The media position of the picture that represents the person; -1 none.
     int PrimaryPictureIndex() const;
+    // The picture that represents the person resolves to a file.
+    bool HasMainPictureFile() const;
+    // Some image entry resolves to a file.
+    bool HasImageFile() const;
 
     // ---- places (Places.cpp) -------------------------------------------------
     // The "_LOC" of a "PLAC" line of exactly that name in the person's
