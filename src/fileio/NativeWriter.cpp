@@ -502,8 +502,10 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
     const int count = NumberNativePersons(PersonListAnchor, markedOnly);
     if (count == 0)
         return -10;
+    // Unbuffered: every block reaches the file system at once and its result
+    // is checked, so a failed last write can never be committed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return -3;
     int result = 0;
     try {
