@@ -1,17 +1,23 @@
-// wzk-dump [--quiet] [--save OUT] FILE
+// wzk-dump [--quiet] [--ansi] [--save OUT] FILE
 //
 // Reads FILE through the reader the program uses for its extension, with a
 // user interface that answers every question with its default button and
 // prints each message key to stderr.  Unless --quiet, prints the canonical
 // dump of the data (fileio/DataDump.h) to stdout.  With --save, writes the
 // data with the writer that OUT's extension selects.  The last line on
-// stderr: "persons=N families=M records=K changes=C".  Exit status 0 on
+// stderr: "persons=N families=M records=K changes=C".  ".ged" is written in
+// UTF-8, with --ansi in the ANSI code page; ".txt" and ".tt" are the
+// surname summary (Tiny Tafel).  Exit status 0 on
 // success; otherwise the message key and a non-zero status.
 
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
+#include "fileio/TinyTafel.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
 
@@ -22,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -62,18 +69,37 @@ bool ReadGedcom(const QString& file)
     return true;
 }
 
+bool ReadNative(const QString& file)
+{
+    if (!LoadNativeFile(file, 2, false))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    return true;
+}
+
 const Reader kReaders[] = {
     {"ged", ReadGedcom},
     {"gdf", ReadGedcom},
+    {"wzk", ReadNative},
 };
 
-// The writers by extension; none yet for the formats read here.
+// The writers by extension.
 struct Writer {
     const char* extension;
     bool (*write)(const QString& file);
 };
-const Writer* kWriters = nullptr;
-const int kWriterCount = 0;
+
+bool g_ansi = false;
+bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
+bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
+bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
+
+const Writer kWriters[] = {
+    {"wzk", WriteNative},
+    {"ged", WriteGedcom},
+    {"txt", WriteSurnames},
+    {"tt", WriteSurnames},
+};
 
 int Fail(const QString& key)
 {
@@ -92,6 +118,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--quiet")
             quiet = true;
+        else if (args[i] == u"--ansi")
+            g_ansi = true;
         else if (args[i] == u"--save" && i + 1 < args.size())
             saveTo = args[++i];
         else if (file.isEmpty())
@@ -100,7 +128,7 @@ int main(int argc, char** argv)
             file.clear(), i = int(args.size());
     }
     if (file.isEmpty()) {
-        std::fprintf(stderr, "usage: wzk-dump [--quiet] [--save OUT] FILE\n");
+        std::fprintf(stderr, "usage: wzk-dump [--quiet] [--ansi] [--save OUT] FILE\n");
         return 2;
     }
 
@@ -131,9 +159,9 @@ int main(int argc, char** argv)
     if (!saveTo.isEmpty()) {
         const QString outExt = QFileInfo(saveTo).suffix().toLower();
         const Writer* writer = nullptr;
-        for (int i = 0; i < kWriterCount; ++i)
-            if (outExt == QLatin1String(kWriters[i].extension))
-                writer = &kWriters[i];
+        for (const Writer& w : kWriters)
+            if (outExt == QLatin1String(w.extension))
+                writer = &w;
         if (!writer)
             return Fail(QStringLiteral("NoKnownFileFormat"));
         if (!writer->write(saveTo))

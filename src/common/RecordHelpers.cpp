@@ -9,6 +9,7 @@
 #include "core/CoreGlobals.h"
 #include "core/DateTexts.h"
 #include "core/Family.h"
+#include "core/Godparents.h"
 #include "core/KinshipWalks.h"
 #include "core/ListItems.h"
 #include "core/Names.h"
@@ -441,6 +442,64 @@ bool ConvertAddressesToResidences(TPerson* person)
         changed = true;
         i = 0;  // the lines before have shifted
     }
+    return changed;
+}
+
+namespace {
+
+// Of several top-level lines with the tag only the first (or the last) stays.
+bool KeepOneLine(TMyData* root, QStringView tag, bool keepLast)
+{
+    int kept = -1;
+    bool deleted = false;
+    if (keepLast) {
+        for (int i = root->ChildCount() - 1; i >= 0; --i)
+            if (const TMyData* line = root->GetChild(i); line && line->GetTag() == tag) {
+                if (kept < 0) {
+                    kept = i;
+                } else {
+                    root->DeleteChildAt(i);
+                    deleted = true;
+                }
+            }
+        return deleted;
+    }
+    for (int i = 0; i < root->ChildCount(); ++i)
+        if (const TMyData* line = root->GetChild(i); line && line->GetTag() == tag) {
+            kept = i;
+            break;
+        }
+    for (int i = root->ChildCount() - 1; i > kept && kept >= 0; --i)
+        if (const TMyData* line = root->GetChild(i); line && line->GetTag() == tag) {
+            root->DeleteChildAt(i);
+            deleted = true;
+        }
+    return deleted;
+}
+
+}  // namespace
+
+bool RepairFamily()
+{
+    bool changed = false;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        if (KeepOneLine(p->Data, u"RIN", false))
+            changed = true;
+        if (KeepOneLine(p->Data, u"CHAN", true))
+            changed = true;
+        if (ConvertAddressesToResidences(p))
+            changed = true;
+        p->RegisterGodparentRefs();
+        if (p->XrefId.isEmpty() && AllData) {
+            const QString id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
+            p->SetXrefId(id);
+            AllData->AddPerson(id, p);
+            changed = true;
+        }
+    }
+    const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
+    for (int i = 0; families && i < families->Count(); ++i)
+        RegisterWitnessRefs(families->RecordAt(i));
     return changed;
 }
 

@@ -81,6 +81,13 @@ QString GetFactAddressText(const TMyData* fact);
 // a top-level DATE and PLAC; true when any moved.
 bool ConvertAddressesToResidences(TPerson* person);
 
+// The pass after every read, over all persons and families: surplus
+// top-level RIN lines (the first stays) and CHAN lines (the last stays)
+// go, addresses become residences, godparent and witness links are entered
+// with the persons they name, a person without id gets a free one.  True
+// when a person changed (the caller marks the data modified).
+bool RepairFamily();
+
 // Ordering for chart frames by the persons they show: a missing person
 // last; equal WorkNumbers of two persons by birth (else christening) date,
 // undated last; otherwise by the low 32 bits of the WorkNumbers.

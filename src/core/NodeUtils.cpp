@@ -1,10 +1,13 @@
 #include "core/NodeUtils.h"
 
+#include "common/MediaLocations.h"
 #include "common/StringList.h"
+#include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/Media.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -289,6 +292,36 @@ int CountTextMatches(const TMyData* node, const QString& text, TStringList* list
     for (const auto& e : node->Children())
         if (e.Node)
             count += CountTextMatches(e.Node.get(), text, list, depth + 1);
+    return count;
+}
+
+// ---- media ----------------------------------------------------------------------------------
+
+bool HasMediaFile(const TMyData* node, const QString& fileName)
+{
+    const int count = MediaCount(node);
+    for (int i = 0; i < count; ++i) {
+        const QString stored = GetMediaFileName(GetMediaNode(node, i));
+        if (!stored.isEmpty() && SameAsciiNoCase(stored, fileName))
+            return true;
+    }
+    return false;
+}
+
+int CountImageMedia(const TMyData* node)
+{
+    if (!node)
+        return 0;
+    int count = 0;
+    for (const auto& e : node->Children()) {
+        if (e.Tag != u"OBJE" && e.Tag != u"FILE")
+            continue;
+        const TMyData* media = e.Tag == u"OBJE" ? e.Node.get() : node;
+        if (media && coretext::IsXref(media->GetValue()))
+            media = AllData ? AllData->GetRecord(media->GetTag(), media->GetValue()) : nullptr;
+        if (media && IsImageFile(GetMediaFileName(media)))
+            ++count;
+    }
     return count;
 }
 

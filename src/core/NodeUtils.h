@@ -63,4 +63,11 @@ bool TrimValues(TMyData* node, TStringList* log);
 // searched through its FAMS line; ends 20 levels deep.
 int CountTextMatches(const TMyData* node, const QString& text, TStringList* list, int depth);
 
+// ---- media ----------------------------------------------------------------------------------
+// A media entry of the node stores the file name (ASCII case ignored).
+bool HasMediaFile(const TMyData* node, const QString& fileName);
+// The node's OBJE and FILE lines (links followed to their record) that
+// store a picture file.
+int CountImageMedia(const TMyData* node);
+
 }  // namespace wzk

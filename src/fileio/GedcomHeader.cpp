@@ -3,6 +3,7 @@
 #include "common/AppServices.h"
 #include "common/DateDisplay.h"
 #include "common/TextLines.h"
+#include "services/Language.h"
 #include "services/UiService.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ constexpr qsizetype kOriginMax = 200;
 
 QString Tr(const GedcomHeaderOptions& options, const QString& key)
 {
-    return options.Translate ? options.Translate(key) : key;
+    return options.Translate ? options.Translate(key) : TranslateKey(key);
 }
 
 QString ReportLine(const GedcomHeaderOptions& options, const QString& key, const QString& value)
@@ -327,6 +328,7 @@ bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const Gedcom
     const QString& version = info.GedcomVersion;
     if (!version.isEmpty() && !IsVersionAtLeast(QStringLiteral("5.6"), version)) {
         QString text = Tr(options, QStringLiteral("GedcomFileTooNewToOpen"));
+        // The version must show even where the text has no place for it.
         if (text.contains(u"%s"))
             text.replace(QStringLiteral("%s"), version);
         else

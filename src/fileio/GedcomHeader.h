@@ -78,7 +78,7 @@ struct GedcomHeaderOptions {
     bool AddMode = false;        // the file is added to open data
     QString FileName;            // the file read (".gdf" needs no version)
     int ExistingPersons = 0;     // persons of the open data before the header
-    // The text of a language key; null gives the key itself.
+    // The text of a language key; null: TranslateKey.
     QString (*Translate)(const QString& key) = nullptr;
     // Called for every line read, before it is looked at.
     std::function<void(GedcomReader&)> StoreLine;

@@ -10,100 +10,58 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wzk {
 
 namespace {
 
-inline bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+template <typename CharT>
+inline bool IsBlankOrTab(CharT c) { return c == CharT(' ') || c == CharT('\t'); }
 
-const QString& ConcTag()
+// CONC or CONT, by its letters: tags are compared often, and a shared text
+// may have been made before the tag table was last cleared.
+inline bool IsContinuationTag(const QString& tag)
 {
-    static const QString tag = InternTag(u"CONC");
-    return tag;
+    if (tag.size() != 4)
+        return false;
+    const QChar* t = tag.constData();
+    return t[0] == u'C' && t[1] == u'O' && t[2] == u'N' && (t[3] == u'C' || t[3] == u'T');
 }
 
-const QString& ContTag()
+inline bool IsConcTag(const QString& tag) { return IsContinuationTag(tag) && tag.at(3) == u'C'; }
+
+inline QString MakeText(const unsigned char* p, qsizetype n)
 {
-    static const QString tag = InternTag(u"CONT");
-    return tag;
+    return n > 0 ? QString::fromLatin1(reinterpret_cast<const char*>(p), n) : QString();
 }
 
-inline bool IsContinuationTag(const QString& tag) { return tag == ConcTag() || tag == ContTag(); }
-
-// The shared text of a tag: upper case, "." turned into "_".
-QString MakeTag(const char16_t* s, qsizetype n)
+inline QString MakeText(const char16_t* p, qsizetype n)
 {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if ((c >= u'a' && c <= u'z') || c == u'.' || c >= 0x80) {
-            QString tag(reinterpret_cast<const QChar*>(s), n);
-            tag.replace(u'.', u'_');
-            return InternTag(tag.toUpper());
-        }
-    }
-    return InternTag(QStringView(s, n));
+    return n > 0 ? QString(reinterpret_cast<const QChar*>(p), n) : QString();
 }
 
-// The whole-program UTF-8 test (valid sequences only, no overlong forms, no
-// surrogates, nothing beyond U+10FFFF) on a line that has a byte >= 0x80.
-bool IsValidUtf8(const unsigned char* p, qsizetype n)
+// Lines of one tag share its text; the same text is not assigned again.
+inline void AssignTag(QString& target, const QString& tag)
 {
-    qsizetype i = 0;
-    auto cont = [&](qsizetype at, unsigned char lo, unsigned char hi) { return at < n && p[at] >= lo && p[at] <= hi; };
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            if (!cont(i + 1, 0x80, 0xBF)) return false;
-            i += 2;
-        } else if (b == 0xE0) {
-            if (!cont(i + 1, 0xA0, 0xBF) || !cont(i + 2, 0x80, 0xBF)) return false;
-            i += 3;
-        } else if (b >= 0xE1 && b <= 0xEF) {
-            if (!cont(i + 1, 0x80, 0xBF) || !cont(i + 2, 0x80, 0xBF)) return false;
-            i += 3;
-        } else if (b == 0xF0) {
-            if (!cont(i + 1, 0x90, 0xBF) || !cont(i + 2, 0x80, 0xBF) || !cont(i + 3, 0x80, 0xBF)) return false;
-            i += 4;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            if (!cont(i + 1, 0x80, 0xBF) || !cont(i + 2, 0x80, 0xBF) || !cont(i + 3, 0x80, 0xBF)) return false;
-            i += 4;
-        } else if (b == 0xF4) {
-            if (!cont(i + 1, 0x80, 0x8F) || !cont(i + 2, 0x80, 0xBF) || !cont(i + 3, 0x80, 0xBF)) return false;
-            i += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    if (target.constData() != tag.constData())
+        target = tag;
 }
 
-// Decodes bytes that passed IsValidUtf8.
-char16_t* DecodeValidUtf8(const unsigned char* p, qsizetype n, char16_t* out)
+inline bool HasAt(const unsigned char* p, qsizetype n) { return n > 0 && std::memchr(p, '@', size_t(n)); }
+
+inline bool HasAt(const char16_t* p, qsizetype n)
 {
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            *out++ = b;
-            ++i;
-        } else if (b < 0xE0) {
-            *out++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
-            i += 2;
-        } else if (b < 0xF0) {
-            *out++ = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            const char32_t ucs = (char32_t(b & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
-            *out++ = QChar::highSurrogate(ucs);
-            *out++ = QChar::lowSurrogate(ucs);
-            i += 4;
-        }
-    }
-    return out;
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == u'@')
+            return true;
+    return false;
 }
+
+inline bool StartsLikeTag(unsigned char c) { return c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool StartsLikeTag(char16_t c) { return c == u'@' || c == u'_' || QChar(c).isLetter(); }
 
 // True when the ANSI code page is 1252 and the bytes hold one of its
 // umlauts or the sharp s: a "DOS" file that was really written in ANSI.
@@ -177,6 +135,7 @@ void GedcomReader::OpenBytes(QByteArray bytes)
     m_bytes = std::move(bytes);
     m_data = reinterpret_cast<const unsigned char*>(m_bytes.constData());
     m_size = m_bytes.size();
+    m_total = m_size;
     m_open = true;
 }
 
@@ -186,79 +145,112 @@ bool GedcomReader::OpenFile(const QString& fileName)
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = file->size();
-    uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
-    if (mapped) {
-        m_data = mapped;
-        m_size = size;
-        m_file = std::move(file);
-    } else {
-        m_bytes = file->readAll();
-        if (file->error() != QFileDevice::NoError)
-            return false;
-        m_data = reinterpret_cast<const unsigned char*>(m_bytes.constData());
-        m_size = m_bytes.size();
-    }
+    m_file = std::move(file);
+    m_total = m_file->size();
     m_open = true;
+    // Enough bytes at hand for the encoding detection.
+    while (m_size < 8 && RefillBytes(0)) {
+    }
     return true;
 }
 
 void GedcomReader::Close()
 {
-    m_file.reset();  // unmaps
+    m_file.reset();
     m_bytes.clear();
-    m_units.clear();
+    m_unitBuffer.clear();
     m_data = nullptr;
     m_size = 0;
     m_pos = 0;
+    m_windowStart = 0;
+    m_total = 0;
     m_unitData = nullptr;
     m_unitCount = 0;
     m_unitPos = 0;
-    m_unitsStart = -1;
+    m_unitsActive = false;
     m_open = false;
     m_carry.clear();
+    m_rawBytes = nullptr;
     m_hasNext = false;
     m_pushBack = false;
 }
 
+bool GedcomReader::MoreBytesBeyondWindow() const { return m_file && m_windowStart + m_size < m_total; }
+
+// Keeps the bytes from keepFrom on, moved to the front of the window, and
+// reads the next block behind them.  False when nothing more was read.
+bool GedcomReader::RefillBytes(qsizetype keepFrom)
+{
+    if (!m_file)
+        return false;
+    const qsizetype keep = m_size - keepFrom;
+    if (m_bytes.size() < keep + m_blockSize)
+        m_bytes.resize(keep + m_blockSize);
+    char* buffer = m_bytes.data();
+    if (keep > 0 && keepFrom > 0)
+        std::memmove(buffer, buffer + keepFrom, size_t(keep));
+    m_windowStart += keepFrom;
+    m_pos -= keepFrom;
+    m_data = reinterpret_cast<const unsigned char*>(buffer);
+    m_size = keep;
+    const qint64 got = m_file->read(buffer + keep, m_bytes.size() - keep);
+    if (got <= 0) {
+        m_total = m_windowStart + m_size;  // the file ended early
+        return false;
+    }
+    m_size += got;
+    return true;
+}
+
 bool GedcomReader::AtEndOfSource() const
 {
-    if (m_unitsStart >= 0)
-        return m_unitPos >= m_unitCount;
-    return m_pos >= m_size;
+    if (m_unitsActive)
+        return m_unitPos >= m_unitCount && m_pos + 1 >= m_size && !MoreBytesBeyondWindow();
+    return m_pos >= m_size && !MoreBytesBeyondWindow();
 }
 
 int GedcomReader::ReadSourceByte()
 {
-    if (m_unitsStart >= 0)
+    if (m_unitsActive)
         SeekSource(TellSource());
-    return m_pos < m_size ? m_data[m_pos++] : -1;
+    if (m_pos >= m_size && !RefillBytes(m_pos))
+        return -1;
+    return m_data[m_pos++];
 }
 
 qint64 GedcomReader::TellSource() const
 {
-    if (m_unitsStart >= 0)
-        return m_unitsStart + 2 * m_unitPos;
-    return m_pos;
+    const qint64 bytes = m_windowStart + m_pos;
+    return m_unitsActive ? bytes - 2 * (m_unitCount - m_unitPos) : bytes;
 }
 
 bool GedcomReader::SeekSource(qint64 offset, int origin)
 {
-    const qint64 base = origin == 1 ? TellSource() : origin == 2 ? m_size : 0;
+    const qint64 base = origin == 1 ? TellSource() : origin == 2 ? m_total : 0;
     const qint64 target = base + offset;
-    if (target < 0 || target > m_size)
+    if (target < 0 || target > m_total)
         return false;
-    m_unitsStart = -1;
+    m_unitsActive = false;
     m_unitData = nullptr;
     m_unitCount = 0;
     m_unitPos = 0;
-    m_pos = target;
+    m_carry.clear();
+    if (target >= m_windowStart && target <= m_windowStart + m_size) {
+        m_pos = target - m_windowStart;
+        return true;
+    }
+    if (!m_file || !m_file->seek(target))
+        return false;
+    m_windowStart = target;
+    m_size = 0;
+    m_pos = 0;
+    RefillBytes(0);
     return true;
 }
 
 void GedcomReader::SetCharset(GedcomCharset charset)
 {
-    if (m_charset == GedcomCharset::Utf16 && charset != GedcomCharset::Utf16 && m_unitsStart >= 0)
+    if (m_charset == GedcomCharset::Utf16 && charset != GedcomCharset::Utf16 && m_unitsActive)
         return;
     m_charset = charset;
 }
@@ -271,25 +263,51 @@ void GedcomReader::SetSourceId(const QString& sourceId)
 
 // ---------------------------------------------------------------- physical lines
 
-void GedcomReader::PrepareUnits()
+// Turns the bytes from the read position on into 16-bit units, a block at
+// a time, keeping the units from keepFrom on.  Little-endian units of a
+// source in memory are used where they lie.
+bool GedcomReader::RefillUnits(qsizetype keepFrom)
 {
-    const qsizetype bytes = m_size - m_pos;
-    const qsizetype count = bytes / 2;
-    const unsigned char* p = m_data + m_pos;
-    m_unitsStart = m_pos;
-    m_unitPos = 0;
-    m_unitCount = count;
-    const bool aligned = (reinterpret_cast<quintptr>(p) & 1) == 0;
-    if (!m_bigEndian && aligned && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        m_unitData = reinterpret_cast<const char16_t*>(p);
-        return;
+    const bool first = !m_unitsActive;
+    m_unitsActive = true;
+    if (first) {
+        m_unitPos = 0;
+        m_unitCount = 0;
+        const unsigned char* p = m_data + m_pos;
+        if (!m_file && !m_bigEndian && (reinterpret_cast<quintptr>(p) & 1) == 0
+            && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            m_unitCount = (m_size - m_pos) / 2;
+            m_pos += 2 * m_unitCount;
+            m_unitData = reinterpret_cast<const char16_t*>(p);
+            return m_unitCount > 0;
+        }
+        keepFrom = 0;
     }
-    m_units.resize(count);
-    char16_t* out = reinterpret_cast<char16_t*>(m_units.data());
+    if (m_unitData != m_unitBuffer.data())
+        return false;  // the whole source was in view
+    if (m_size - m_pos < 2)
+        RefillBytes(m_pos);
+    const qsizetype count = qMin((m_size - m_pos) / 2, qMax<qsizetype>(m_blockSize / 2, 1));
+    if (count == 0)
+        return false;
+    const qsizetype keep = m_unitCount - keepFrom;
+    if (keep > 0 && keepFrom > 0)
+        std::memmove(m_unitBuffer.data(), m_unitBuffer.data() + keepFrom, size_t(keep) * sizeof(char16_t));
+    if (qsizetype(m_unitBuffer.size()) < keep + count)
+        m_unitBuffer.resize(size_t(keep + count));
+    SwapInto(m_unitBuffer.data() + keep, m_data + m_pos, count);
+    m_pos += 2 * count;
+    m_unitData = m_unitBuffer.data();
+    m_unitPos -= keepFrom;
+    m_unitCount = keep + count;
+    return true;
+}
+
+void GedcomReader::SwapInto(char16_t* out, const unsigned char* p, qsizetype count) const
+{
     const int hi = m_bigEndian ? 0 : 1;
     for (qsizetype i = 0; i < count; ++i)
         out[i] = char16_t((p[2 * i + hi] << 8) | p[2 * i + 1 - hi]);
-    m_unitData = out;
 }
 
 bool GedcomReader::ReadPhysicalLine()
@@ -301,45 +319,64 @@ bool GedcomReader::ReadPhysicalLine()
 
 bool GedcomReader::ReadPhysical16()
 {
-    if (m_unitsStart < 0)
-        PrepareUnits();
-    const char16_t* u = m_unitData;
-    const qsizetype count = m_unitCount;
-    qsizetype i = m_unitPos;
-    if (i >= count)
+    if (!m_unitsActive)
+        RefillUnits(0);
+    if (m_unitPos >= m_unitCount && !RefillUnits(m_unitPos))
         return false;
-    const qsizetype start = i;
-    while (i < count) {
-        const char16_t c = u[i];
-        if (c == 0x0D || c == 0x0A || c == 0x0A00 || c == 0xFE0D)
+    auto isEnd = [](char16_t c) { return c == 0x0D || c == 0x0A || c == 0x0A00 || c == 0xFE0D; };
+    qsizetype start = m_unitPos;
+    qsizetype i = start;
+    for (;;) {
+        while (i < m_unitCount && !isEnd(m_unitData[i]))
+            ++i;
+        if (i < m_unitCount)
             break;
-        ++i;
+        const qsizetype done = i - start;
+        if (!RefillUnits(start))
+            break;
+        start = 0;
+        i = done;
     }
-    const qsizetype end = i;
-    if (i < count) {
-        const char16_t c = u[i++];
+    const qsizetype length = i - start;
+    if (i < m_unitCount) {
+        const char16_t c = m_unitData[i++];
+        if (i >= m_unitCount && RefillUnits(start)) {
+            i -= start;
+            start = 0;
+        }
         if (c == 0xFE0D)
             ++i;  // a mark written after the line end
-        else if (i < count && ((c == 0x0D && u[i] == 0x0A) || (c == 0x0A && u[i] == 0x0D)))
+        else if (i < m_unitCount && ((c == 0x0D && m_unitData[i] == 0x0A) || (c == 0x0A && m_unitData[i] == 0x0D)))
             ++i;
     }
-    m_unitPos = i < count ? i : count;
-    m_line.resize(end - start);
-    std::memcpy(static_cast<void*>(m_line.data()), u + start, size_t(end - start) * sizeof(char16_t));
+    m_line.resize(length);
+    std::memcpy(static_cast<void*>(m_line.data()), m_unitData + start, size_t(length) * sizeof(char16_t));
+    m_unitPos = i < m_unitCount ? i : m_unitCount;
+    m_rawBytes = nullptr;
     return true;
 }
 
-bool GedcomReader::NextPhysicalIsConc() const
+// Whether the next line that is not blank is a CONC line.  Keeps the window
+// holding that line; the current line (from *start on) moves with it.
+bool GedcomReader::NextPhysicalIsConc(qsizetype* start)
 {
-    const unsigned char* p = m_data + m_pos;
-    const unsigned char* end = m_data + m_size;
-    while (p < end && *p < 33)
-        ++p;
-    const unsigned char* q = p;
-    while (q < end && *q != '\r' && *q != '\n')
-        ++q;
-    bool delimiter = false;
-    return ConcValueStart(p, q - p, &delimiter) >= 0;
+    qsizetype i = m_pos;
+    for (;;) {
+        while (i < m_size && m_data[i] < 33)
+            ++i;
+        qsizetype q = i;
+        while (q < m_size && m_data[q] != '\r' && m_data[q] != '\n')
+            ++q;
+        if ((i < m_size && q < m_size) || !MoreBytesBeyondWindow()) {
+            bool delimiter = false;
+            return ConcValueStart(m_data + i, q - i, &delimiter) >= 0;
+        }
+        const qint64 before = m_windowStart;
+        RefillBytes(*start);
+        const qsizetype shift = qsizetype(m_windowStart - before);
+        i -= shift;
+        *start -= shift;
+    }
 }
 
 // The bytes at the end of a line that belong to a character continued on
@@ -363,34 +400,75 @@ qsizetype GedcomReader::DanglingTail(const unsigned char* p, qsizetype n) const
     return (need > cont + 1) ? cont + 1 : 0;
 }
 
+// The index of the first CR or LF from i on (or end); high collects the
+// bytes' top bits.
+inline qsizetype ScanLine(const unsigned char* data, qsizetype i, qsizetype end, unsigned& high)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned ends = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        const unsigned highs = unsigned(_mm_movemask_epi8(v));
+        if (ends) {
+            const int k = __builtin_ctz(ends);
+            high |= highs & ((1u << k) - 1);
+            return i + k;
+        }
+        high |= highs;
+        i += 16;
+    }
+#endif
+    while (i < end) {
+        const unsigned char c = data[i];
+        if (c == '\n' || c == '\r')
+            return i;
+        high |= c & 0x80;
+        ++i;
+    }
+    return i;
+}
+
 bool GedcomReader::ReadPhysical8()
 {
-    if (m_pos >= m_size)
+    if (m_pos >= m_size && !RefillBytes(m_pos))
         return false;
-    const unsigned char* p = m_data + m_pos;
-    const unsigned char* end = m_data + m_size;
-    const unsigned char* q = p;
-    unsigned char high = 0;
-    while (q < end) {
-        const unsigned char c = *q;
-        if (c == '\n' || c == '\r')
+    qsizetype start = m_pos;
+    qsizetype q = start;
+    unsigned high = 0;
+    // A refill moves the window: indices into it shift with it.
+    auto refill = [&](qsizetype& a, qsizetype& b) {
+        const qint64 before = m_windowStart;
+        const bool more = RefillBytes(start);
+        const qsizetype shift = qsizetype(m_windowStart - before);
+        a -= shift;
+        b -= shift;
+        return more;
+    };
+    for (;;) {
+        q = ScanLine(m_data, q, m_size, high);
+        if (q < m_size || !refill(start, q))
             break;
-        high |= c;
-        ++q;
     }
-    qsizetype n = q - p;
-    m_pos = q - m_data;
-    if (q < end) {
-        const unsigned char c = *q;
-        ++m_pos;
-        if (m_pos < m_size) {
-            const unsigned char d = m_data[m_pos];
+    qsizetype n = q - start;
+    qsizetype next = q;
+    if (q < m_size) {
+        const unsigned char c = m_data[q];
+        next = q + 1;
+        if (next >= m_size)
+            refill(start, next);
+        if (next < m_size) {
+            const unsigned char d = m_data[next];
             if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r'))
-                ++m_pos;
+                ++next;
         }
     }
-    const unsigned char* bytes = p;
+    m_pos = next;
+
+    bool scratch = false;
     if (!m_carry.isEmpty()) {
+        const unsigned char* p = m_data + start;
         bool visible = false;
         for (qsizetype i = 0; i < n && !visible; ++i)
             visible = p[i] >= 33;
@@ -408,31 +486,36 @@ bool GedcomReader::ReadPhysical8()
             m_scratch.append(m_carry);
             m_scratch.append(reinterpret_cast<const char*>(p) + v, n - v);
             m_carry.clear();
-            bytes = reinterpret_cast<const unsigned char*>(m_scratch.constData());
             n = m_scratch.size();
+            scratch = true;
             high = 0x80;
         }
     }
-    if ((high & 0x80) && (m_charset == GedcomCharset::Ansel || m_charset == GedcomCharset::Utf8)) {
-        const qsizetype tail = DanglingTail(bytes, n);
-        if (tail > 0 && NextPhysicalIsConc()) {
-            m_carry = QByteArray(reinterpret_cast<const char*>(bytes) + n - tail, tail);
+    if (!high) {
+        // ASCII reads the same in every 8-bit set: parsed from the bytes.
+        m_rawBytes = m_data + start;
+        m_rawLength = n;
+        return true;
+    }
+    if (m_charset == GedcomCharset::Ansel || m_charset == GedcomCharset::Utf8) {
+        const unsigned char* p = scratch ? reinterpret_cast<const unsigned char*>(m_scratch.constData()) : m_data + start;
+        const qsizetype tail = DanglingTail(p, n);
+        if (tail > 0 && NextPhysicalIsConc(&start)) {
+            p = scratch ? p : m_data + start;
+            m_carry = QByteArray(reinterpret_cast<const char*>(p) + n - tail, tail);
             n -= tail;
         }
     }
-    Decode8(bytes, n, !(high & 0x80));
+    const unsigned char* p = scratch ? reinterpret_cast<const unsigned char*>(m_scratch.constData()) : m_data + start;
+    Decode8(p, n);
+    m_rawBytes = nullptr;
     return true;
 }
 
-void GedcomReader::Decode8(const unsigned char* p, qsizetype n, bool ascii)
+void GedcomReader::Decode8(const unsigned char* p, qsizetype n)
 {
     m_line.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(m_line.data());
-    if (ascii) {
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = p[i];
-        return;
-    }
     auto inCodePage = [&](int codePage) {
         if (const char16_t* table = SingleByteCodePageTable(codePage)) {
             for (qsizetype i = 0; i < n; ++i)
@@ -442,14 +525,17 @@ void GedcomReader::Decode8(const unsigned char* p, qsizetype n, bool ascii)
         m_line = DecodeCodePage(QByteArray(reinterpret_cast<const char*>(p), n), codePage);
     };
     switch (m_charset) {
-    case GedcomCharset::Utf8:
-        if (IsValidUtf8(p, n)) {
-            char16_t* e = DecodeValidUtf8(p, n, out);
-            m_line.truncate(e - out);
-        } else {
+    case GedcomCharset::Utf8: {
+        // Qt's decoder counts what is not UTF-8 (overlong forms, surrogates,
+        // cut sequences); such a line is read in the ANSI code page.
+        m_utf8.resetState();
+        QChar* e = m_utf8.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(p, n));
+        if (m_utf8.hasError())
             inCodePage(AnsiCodePage());
-        }
+        else
+            m_line.truncate(e - reinterpret_cast<QChar*>(out));
         break;
+    }
     case GedcomCharset::Ansi:
         inCodePage(m_codePage > 0 && IsKnownCodePage(m_codePage) ? m_codePage : AnsiCodePage());
         break;
@@ -482,30 +568,86 @@ void GedcomReader::RememberAsPrevious(const GedcomLine& line)
 
 void GedcomReader::SetPath(GedcomLine& line)
 {
-    QString& path = line.Path;  // holds the previous line's path
-    if (line.Level <= 1) {
-        path.truncate(0);
-        path.append(line.Tag);
-        return;
-    }
-    qsizetype at = -1;
-    bool fewer = false;
-    for (int k = 0; k < line.Level - 1; ++k) {
-        const qsizetype dot = path.indexOf(u'.', at + 1);
-        if (dot < 0) {
-            fewer = true;
-            break;
+    std::u16string& path = line.Path;  // holds the previous line's path
+    qsizetype keep = 0;
+    if (line.Level > 1) {
+        // The first level - 1 components with their dot; the whole path and
+        // a dot when it has fewer.
+        const qsizetype size = qsizetype(path.size());
+        int components = line.Level - 1;
+        qsizetype i = 0;
+        while (i < size) {
+            if (path[size_t(i)] == u'.' && --components == 0)
+                break;
+            ++i;
         }
-        at = dot;
+        if (i < size) {
+            keep = i + 1;
+        } else {
+            path.push_back(u'.');
+            keep = size + 1;
+        }
     }
-    if (fewer)
-        path.append(u'.');
-    else
-        path.truncate(at + 1);
-    path.append(line.Tag);
+    const QString& tag = line.Tag;
+    const qsizetype tagLength = tag.size();
+    path.resize(size_t(keep + tagLength));
+    std::memcpy(path.data() + keep, tag.constData(), size_t(tagLength) * sizeof(char16_t));
 }
 
-void GedcomReader::FinishValue(GedcomLine& line, bool recordLine)
+// The reader's own copy of a shared tag text: it stays where it is while the
+// reader lives, so the tag table can point to it.
+const QString& GedcomReader::StoredTag(QStringView tag)
+{
+    const std::u16string key(tag.utf16(), size_t(tag.size()));
+    auto it = m_tagStore.find(key);
+    if (it == m_tagStore.end())
+        it = m_tagStore.emplace(key, InternTag(tag)).first;
+    return it->second;
+}
+
+template <typename CharT>
+const QString& GedcomReader::TagFor(const CharT* s, qsizetype n)
+{
+    // Tags are short: up to eight ASCII letters make the key of a small
+    // table in front of the shared tag texts.
+    if (n <= 8) {
+        quint64 packed = 0;
+        unsigned any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            unsigned c = s[i];
+            any |= c;
+            if (c - 'a' < 26u)
+                c -= 32;
+            else if (c == '.')
+                c = '_';
+            packed = (packed << 8) | (c & 0xFF);
+        }
+        if (any < 0x80) {
+            const quint64 key = packed ^ (quint64(n) << 60);
+            TagSlot& slot = m_tagCache[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kTagCacheBits)];
+            if (slot.Key != key || !slot.Tag) {
+                char16_t upper[8];
+                for (qsizetype i = 0; i < n; ++i)
+                    upper[i] = char16_t((packed >> (8 * (n - 1 - i))) & 0xFF);
+                slot.Key = key;
+                slot.Tag = &StoredTag(QStringView(upper, n));
+            }
+            return *slot.Tag;
+        }
+    }
+    QString tag = MakeText(s, n);
+    tag.replace(u'.', u'_');
+    return StoredTag(tag.toUpper());
+}
+
+QString GedcomReader::RawLine() const
+{
+    if (m_rawBytes)
+        return QString::fromLatin1(reinterpret_cast<const char*>(m_rawBytes), m_rawLength);
+    return m_line;
+}
+
+void GedcomReader::FinishValue(GedcomLine& line, bool recordLine, bool hasAt)
 {
     QString& value = line.Value;
     if (recordLine && !value.startsWith(u"NOTE ")) {
@@ -517,6 +659,9 @@ void GedcomReader::FinishValue(GedcomLine& line, bool recordLine)
         if (b > 0 || e < value.size())
             value = value.mid(b, e - b);
     }
+    line.Pointer = false;
+    if (!hasAt)
+        return;
     line.Pointer = value.startsWith(u'@') && !value.startsWith(u"@@");
     if (!line.Pointer) {
         if (value.contains(u"@@"))
@@ -530,6 +675,81 @@ void GedcomReader::FinishValue(GedcomLine& line, bool recordLine)
         value.truncate(e);
 }
 
+template <typename CharT>
+bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
+{
+    qsizetype i = 0;
+    while (i < n && s[i] < 33)
+        ++i;
+    if (i == n || s[i] == CharT(';'))
+        return false;
+
+    bool recordLine = false;
+    bool hasAt = false;
+    if (i + 2 < n && s[i] >= CharT('0') && s[i] <= CharT('9') && IsBlankOrTab(s[i + 1]) && int(s[i] - CharT('0')) <= m_prevLevel + 1) {
+        line.Level = int(s[i] - CharT('0'));
+        qsizetype j = i + 2;
+        while (j < n && IsBlankOrTab(s[j]))
+            ++j;
+        const qsizetype tokenStart = j;
+        while (j < n && !IsBlankOrTab(s[j]))
+            ++j;
+        qsizetype tokenEnd = j;
+        // An xref id with spaces in it stays one token.
+        if (tokenEnd - tokenStart >= 2 && s[tokenStart] == CharT('@') && s[tokenStart + 1] != CharT('@') && s[tokenEnd - 1] != CharT('@')) {
+            qsizetype k = tokenStart + 1;
+            while (k < n && s[k] != CharT('@'))
+                ++k;
+            if (k < n) {
+                j = k + 1;
+                while (j < n && !IsBlankOrTab(s[j]))
+                    ++j;
+                tokenEnd = j;
+            }
+        }
+        const qsizetype tokenLen = tokenEnd - tokenStart;
+        const CharT* token = s + tokenStart;
+        if (tokenLen > 0 && !StartsLikeTag(token[0])) {
+            if (!m_countOnly && OnIgnoredLine)
+                OnIgnoredLine(m_lineNumber, RawLine());
+            return false;
+        }
+        qsizetype v = n;
+        if (m_proGen && line.Level == 1 && tokenLen >= 4 && (token[0] | 0x20) == 'p' && (token[1] | 0x20) == 'r'
+            && (token[2] | 0x20) == 'o' && (token[3] | 0x20) == 'p') {
+            AssignTag(line.Tag, TagFor(token, 4));
+            v = tokenStart + 4;
+            while (v < n && s[v] == CharT(' '))
+                ++v;
+        } else {
+            recordLine = tokenLen > 0 && token[0] == CharT('@');
+            if (recordLine)
+                line.Tag = MakeText(token, tokenLen);
+            else
+                AssignTag(line.Tag, TagFor(token, tokenLen));
+            if (tokenEnd + 1 < n) {
+                v = tokenEnd;
+                if (IsContinuationTag(line.Tag))
+                    ++v;
+                else
+                    while (v < n && IsBlankOrTab(s[v]))
+                        ++v;
+            }
+        }
+        line.Value = MakeText(s + v, n - v);
+        hasAt = HasAt(s + v, n - v);
+    } else {
+        // No level, or a jump by more than one: the text continues the
+        // line before it.
+        line.Level = m_prevLevel + (m_prevContinuation ? 0 : 1);
+        AssignTag(line.Tag, TagFor(u"CONT", qsizetype(4)));
+        line.Value = MakeText(s, n);
+        hasAt = HasAt(s, n);
+    }
+    FinishValue(line, recordLine, hasAt);
+    return !(line.Tag.isEmpty() && line.Value.isEmpty());
+}
+
 bool GedcomReader::ParseLogical(GedcomLine& line)
 {
     for (;;) {
@@ -537,78 +757,14 @@ bool GedcomReader::ParseLogical(GedcomLine& line)
             line.Level = -1;
             line.Tag = QString();
             line.Value = QString();
-            line.Path.truncate(0);
+            line.Path.clear();
             line.Pointer = false;
             return false;
         }
         ++m_lineNumber;
-        const char16_t* s = reinterpret_cast<const char16_t*>(m_line.constData());
-        const qsizetype n = m_line.size();
-        qsizetype i = 0;
-        while (i < n && s[i] < 33)
-            ++i;
-        if (i == n || s[i] == u';')
-            continue;
-
-        bool recordLine = false;
-        if (i + 2 < n && s[i] >= u'0' && s[i] <= u'9' && IsBlankOrTab(s[i + 1]) && s[i] - u'0' <= m_prevLevel + 1) {
-            line.Level = s[i] - u'0';
-            qsizetype j = i + 2;
-            while (j < n && IsBlankOrTab(s[j]))
-                ++j;
-            const qsizetype tokenStart = j;
-            while (j < n && !IsBlankOrTab(s[j]))
-                ++j;
-            qsizetype tokenEnd = j;
-            // An xref id with spaces in it stays one token.
-            if (tokenEnd - tokenStart >= 2 && s[tokenStart] == u'@' && s[tokenStart + 1] != u'@' && s[tokenEnd - 1] != u'@') {
-                qsizetype k = tokenStart + 1;
-                while (k < n && s[k] != u'@')
-                    ++k;
-                if (k < n) {
-                    j = k + 1;
-                    while (j < n && !IsBlankOrTab(s[j]))
-                        ++j;
-                    tokenEnd = j;
-                }
-            }
-            const qsizetype tokenLen = tokenEnd - tokenStart;
-            const char16_t* token = s + tokenStart;
-            if (tokenLen > 0 && !(token[0] == u'@' || token[0] == u'_' || QChar(token[0]).isLetter())) {
-                if (!m_countOnly && OnIgnoredLine)
-                    OnIgnoredLine(m_lineNumber, m_line);
-                continue;
-            }
-            if (m_proGen && line.Level == 1 && tokenLen >= 4 && QStringView(token, 4).compare(u"PROP", Qt::CaseInsensitive) == 0) {
-                line.Tag = MakeTag(token, 4);
-                qsizetype v = tokenStart + 4;
-                while (v < n && s[v] == u' ')
-                    ++v;
-                line.Value = QString(reinterpret_cast<const QChar*>(s + v), n - v);
-            } else {
-                recordLine = tokenLen > 0 && token[0] == u'@';
-                line.Tag = recordLine ? QString(reinterpret_cast<const QChar*>(token), tokenLen) : MakeTag(token, tokenLen);
-                if (tokenEnd + 1 >= n) {
-                    line.Value = QString();
-                } else {
-                    qsizetype v = tokenEnd;
-                    if (IsContinuationTag(line.Tag))
-                        ++v;
-                    else
-                        while (v < n && IsBlankOrTab(s[v]))
-                            ++v;
-                    line.Value = v < n ? QString(reinterpret_cast<const QChar*>(s + v), n - v) : QString();
-                }
-            }
-        } else {
-            // No level, or a jump by more than one: the text continues the
-            // line before it.
-            line.Level = m_prevLevel + (m_prevContinuation ? 0 : 1);
-            line.Tag = ContTag();
-            line.Value = m_line;
-        }
-        FinishValue(line, recordLine);
-        if (line.Tag.isEmpty() && line.Value.isEmpty())
+        const bool parsed = m_rawBytes ? ParseText(m_rawBytes, m_rawLength, line)
+                                       : ParseText(reinterpret_cast<const char16_t*>(m_line.constData()), m_line.size(), line);
+        if (!parsed)
             continue;
         SetPath(line);
         RememberAsPrevious(line);
@@ -623,10 +779,9 @@ void GedcomReader::Join(GedcomLine& line)
     if (!brokenHead && !brokenPointer)
         return;
     for (;;) {
-        m_next.Path.truncate(0);
-        m_next.Path.append(line.Path);
+        m_next.Path = line.Path;
         RememberAsPrevious(line);
-        if (!ParseLogical(m_next) || m_next.Tag != ConcTag()) {
+        if (!ParseLogical(m_next) || !IsConcTag(m_next.Tag)) {
             m_hasNext = true;
             break;
         }

@@ -13,17 +13,23 @@
 // character split between a line and its CONC line (a mark before the line
 // end, a cut multi-byte sequence) is moved to the CONC line before decoding.
 //
-// The source is held in memory as a whole (the import passes the file's
-// bytes; a file opened by name is mapped), so reading is a scan over one
-// block; a line costs one allocation (its value), tags are shared texts.
+// The source is a file read in blocks of 1 MiB through one window (or bytes
+// already in memory); an ASCII line is parsed straight from the bytes, other
+// lines are decoded first; a line costs one allocation (its value), tags are
+// shared texts.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <utility>
 
 class QFile;
 
@@ -47,9 +53,9 @@ QString KeepPathPrefix(QStringView path, int n);
 // One logical line.
 struct GedcomLine {
     int Level = -1;
-    QString Tag;    // upper case, shared text; on a record line the xref id
+    QString Tag;    // upper case, one shared text per tag; on a record line the xref id
     QString Value;
-    QString Path;   // the tags of the line and its ancestors joined with "."
+    std::u16string Path;  // the tags of the line and its ancestors joined with "."
     bool Pointer = false;  // the value began with a single "@"
 };
 
@@ -61,16 +67,19 @@ public:
     GedcomReader& operator=(const GedcomReader&) = delete;
 
     // ---- the source ------------------------------------------------------------
-    // The whole file in memory (the import reads it first).
+    // The whole file in memory.
     void OpenBytes(QByteArray bytes);
-    // A file by name, mapped into memory (read whole when it cannot be
-    // mapped); false when it cannot be opened.
+    // A file by name, read in blocks through one window; false when it
+    // cannot be opened.
     bool OpenFile(const QString& fileName);
     void Close();
     bool IsOpen() const { return m_open; }
-    qint64 SourceSize() const { return m_size; }
+    qint64 SourceSize() const { return m_total; }
+    // The bytes read from a file at a time (before OpenFile; tests use tiny ones).
+    void SetBlockSize(qsizetype bytes) { m_blockSize = bytes > 0 ? bytes : 1; }
 
     // Byte primitives, for the encoding detection before the first line.
+    // The bytes at hand: the whole source in memory, else the first block.
     QByteArrayView SourceBytes() const { return QByteArrayView(m_data, m_size); }
     bool AtEndOfSource() const;
     int ReadSourceByte();                               // -1 at the end
@@ -109,7 +118,9 @@ public:
     int Level() const { return m_cur.Level; }
     const QString& Tag() const { return m_cur.Tag; }
     const QString& Value() const { return m_cur.Value; }
-    QStringView Path() const { return m_cur.Path; }
+    // Hands the value over without copying (the line's value is empty then).
+    QString TakeValue() { return std::move(m_cur.Value); }
+    QStringView Path() const { return QStringView(m_cur.Path.data(), qsizetype(m_cur.Path.size())); }
     const GedcomLine& Line() const { return m_cur; }
     // A record line: its "tag" is an xref id ("0 @I1@ INDI").
     bool IsRecordLine() const { return m_cur.Tag.startsWith(u'@'); }
@@ -117,7 +128,7 @@ public:
 
     // Physical lines read so far, and the last one as read (for messages).
     qint64 LineNumber() const { return m_lineNumber; }
-    QString RawLine() const { return m_line; }
+    QString RawLine() const;
     // Bytes consumed so far (for progress).
     qint64 Position() const { return TellSource(); }
 
@@ -125,30 +136,41 @@ private:
     bool ReadPhysicalLine();
     bool ReadPhysical8();
     bool ReadPhysical16();
-    void PrepareUnits();
-    void Decode8(const unsigned char* p, qsizetype n, bool ascii);
-    bool NextPhysicalIsConc() const;
+    bool MoreBytesBeyondWindow() const;
+    bool RefillBytes(qsizetype keepFrom);
+    bool RefillUnits(qsizetype keepFrom);
+    void SwapInto(char16_t* out, const unsigned char* p, qsizetype count) const;
+    void Decode8(const unsigned char* p, qsizetype n);
+    bool NextPhysicalIsConc(qsizetype* start);
     qsizetype DanglingTail(const unsigned char* p, qsizetype n) const;
     bool ParseLogical(GedcomLine& line);
+    template <typename CharT>
+    bool ParseText(const CharT* s, qsizetype n, GedcomLine& line);
+    template <typename CharT>
+    const QString& TagFor(const CharT* s, qsizetype n);
+    const QString& StoredTag(QStringView tag);
     void Join(GedcomLine& line);
-    void FinishValue(GedcomLine& line, bool recordLine);
+    void FinishValue(GedcomLine& line, bool recordLine, bool hasAt);
     void SetPath(GedcomLine& line);
     void RememberAsPrevious(const GedcomLine& line);
 
-    // source
-    QByteArray m_bytes;                 // keeps the data alive
-    std::unique_ptr<QFile> m_file;      // a mapped file
+    // source: the whole of it, or a window onto the file
+    qsizetype m_blockSize = 1 << 20;
+    QByteArray m_bytes;                 // the data in memory, or the window's buffer
+    std::unique_ptr<QFile> m_file;
     const unsigned char* m_data = nullptr;
-    qsizetype m_size = 0;
-    qsizetype m_pos = 0;
+    qsizetype m_size = 0;               // bytes in the window
+    qsizetype m_pos = 0;                // next byte in the window
+    qint64 m_windowStart = 0;           // source offset of the window
+    qint64 m_total = 0;                 // source size
     bool m_open = false;
 
-    // 16-bit units, from m_unitsStart on
-    QString m_units;                    // byte-swapped or aligned copy, when needed
+    // 16-bit units, converted from the bytes before the read position
+    std::vector<char16_t> m_unitBuffer;
     const char16_t* m_unitData = nullptr;
     qsizetype m_unitCount = 0;
     qsizetype m_unitPos = 0;
-    qsizetype m_unitsStart = -1;        // byte offset of unit 0; -1 not prepared
+    bool m_unitsActive = false;
 
     GedcomCharset m_charset = GedcomCharset::Unknown;
     bool m_bigEndian = false;
@@ -157,11 +179,23 @@ private:
     bool m_proGen = false;
     bool m_countOnly = false;
 
-    // current physical line, decoded
+    // current physical line: its bytes when they are ASCII, else decoded
+    const unsigned char* m_rawBytes = nullptr;
+    qsizetype m_rawLength = 0;
     QString m_line;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     QByteArray m_scratch;               // a line with a carried character put in
     QByteArray m_carry;                 // bytes moved to the next CONC line
     qint64 m_lineNumber = 0;
+
+    // the shared texts of recent tags
+    static constexpr int kTagCacheBits = 9;
+    struct TagSlot {
+        quint64 Key = 0;
+        const QString* Tag = nullptr;
+    };
+    TagSlot m_tagCache[1 << kTagCacheBits];
+    std::unordered_map<std::u16string, QString> m_tagStore;  // nodes never move
 
     // logical lines
     GedcomLine m_cur;

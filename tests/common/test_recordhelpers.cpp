@@ -3,6 +3,7 @@
 
 #include "../core/PersonFixture.h"
 #include "common/RecordHelpers.h"
+#include "core/Godparents.h"
 #include "core/KinshipWalks.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -221,6 +222,34 @@ TEST_F(RecordHelpers, AddressesBecomeResidences)
     EXPECT_EQ(p->GetValueByPath(u"RESI.PLAC"), "Ulm");
     EXPECT_FALSE(p->Data->HasChild(u"ADDR"));
     EXPECT_FALSE(ConvertAddressesToResidences(p));
+}
+
+TEST_F(RecordHelpers, RepairAfterReading)
+{
+    InstallGodparentHooks();
+    TPerson* godparent = Make(QStringLiteral("Pate"));
+    TPerson* p = Make(QStringLiteral("Riro"));
+    BuildTree(p->Data,
+              "1 CHAN\n2 DATE 1 JAN 2000\n1 RIN zweite\n1 CHAN\n2 DATE 2 JAN 2000\n1 ADDR Weg 1\n1 CHAN\n"
+              "2 DATE 3 JAN 2000\n1 RIN dritte");
+    TMyData* link = p->Data->AddChildByPath(u"CHR.ASSO", godparent->XrefId);
+    link->AddChildByPath(u"RELA", QStringLiteral("Godparent"));
+    const QString rin = p->GetValueByPath(u"RIN");
+    auto* unnamed = new TPerson(false);
+    unnamed->SetGivenNames(QStringLiteral("Ohne"));
+    InsertPersonSorted(unnamed);
+    ASSERT_TRUE(unnamed->XrefId.isEmpty());
+
+    EXPECT_TRUE(RepairFamily());
+    EXPECT_EQ(p->CountTag(u"RIN"), 1);
+    EXPECT_EQ(p->GetValueByPath(u"RIN"), rin);
+    EXPECT_EQ(p->CountTag(u"CHAN"), 1);
+    EXPECT_EQ(p->GetValueByPath(u"CHAN.DATE"), "3 JAN 2000");
+    EXPECT_EQ(p->GetValueByPath(u"RESI.ADDR"), "Weg 1");
+    EXPECT_EQ(godparent->GodparentRefCount(), 1);
+    EXPECT_FALSE(unnamed->XrefId.isEmpty());
+    EXPECT_EQ(AllData->GetPerson(unnamed->XrefId), unnamed);
+    EXPECT_FALSE(RepairFamily());
 }
 
 TEST_F(RecordHelpers, NameAndLifeSpanHaveNoBlanks)

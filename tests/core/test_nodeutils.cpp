@@ -141,5 +141,19 @@ TEST_F(NodeUtils, TextMatchesFollowTheFamilies)
     EXPECT_EQ(CountTextMatches(a->Data, QStringLiteral("Kiel"), nullptr, 0), 1);
 }
 
+TEST_F(NodeUtils, MediaLookups)
+{
+    BuildTree(AllData->NewRecord(QStringLiteral("OBJE"), QStringLiteral("@O1@")), "1 FILE scan.PDF");
+    BuildTree(AllData->NewRecord(QStringLiteral("OBJE"), QStringLiteral("@O2@")), "1 FILE c:\\bilder\\Foto.PNG");
+    BarePerson p;
+    BuildTree(p.Data, "1 OBJE\n2 FILE a.jpg\n1 OBJE @O1@\n1 OBJE @O2@\n1 OBJE @O9@\n1 NOTE x.jpg");
+    EXPECT_TRUE(HasMediaFile(p.Data, QStringLiteral("A.JPG")));
+    EXPECT_TRUE(HasMediaFile(p.Data, QStringLiteral("c:\\BILDER\\foto.png")));
+    EXPECT_FALSE(HasMediaFile(p.Data, QStringLiteral("x.jpg")));
+    EXPECT_FALSE(HasMediaFile(p.Data, QString()));
+    EXPECT_EQ(CountImageMedia(p.Data), 2);
+    EXPECT_EQ(CountImageMedia(nullptr), 0);
+}
+
 }  // namespace
 }  // namespace wzk::test

@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace wzk::test {
 
 struct ReadLine {

@@ -140,3 +140,219 @@ TEST_F(GedcomHeaderTest, VersionsAboveFiveSixAreRefusedNamingTheVersion)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GedcomHeaderTest, HeaderSearch)
+{
+    // Ten comment lines before HEAD: found, and read as DOS from then on.
+    QByteArray comments;
+    for (int i = 0; i < 10; ++i)
+        comments += "; comment\n";
+    Header found(comments + "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n0 TRLR\n");
+    EXPECT_TRUE(found.found);
+    EXPECT_TRUE(found.info.HadHeader);
+    EXPECT_FALSE(found.info.FromFirstBytes);
+
+    // A blank line and then level-0 lines without HEAD: refused.
+    QByteArray noHead = "\n";
+    for (int i = 0; i < 99; ++i)
+        noHead += "0 @I" + QByteArray::number(i) + "@ INDI\n";
+    Header refused(noHead);
+    EXPECT_FALSE(refused.found);
+    EXPECT_EQ(TestUi().Keys(), QStringList{"NoGedcomFile"});
+
+    // Quietly when probing a backup file.
+    TestUi().Reset();
+    GedcomReader reader;
+    reader.OpenBytes("\nnot a GEDCOM file");
+    GedcomHeaderInfo info;
+    GedcomHeaderOptions quiet;
+    quiet.Quiet = true;
+    DetectGedcomEncoding(reader, info);
+    EXPECT_FALSE(FindGedcomHeader(reader, info, quiet));
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+
+    // A file that begins with a digit and a space is never searched.
+    Header direct("0 @I1@ INDI\n0 HEAD\n", "x.gdf");
+    EXPECT_TRUE(direct.found);
+    EXPECT_FALSE(direct.info.HadHeader);
+}
+
+TEST_F(GedcomHeaderTest, HeaderValuesAndReportLines)
+{
+    Header h("0 HEAD\n1 SOUR WZK\n2 VERS 4.34\n2 NAME Wurzelkorb\n1 DATE 5 MAR 2024\n1 FILE fam.ged\n"
+             "1 GEDC\n2 VERS 5.5.1\n2 VERS 9.9\n1 CHAR ANSI\n2 VERS 1250\n1 _NAVM 2\n2 _NAVI @I7@\n1 _HOME @I8@\n"
+             "1 _COLI @I9@\n0 @I1@ INDI\n1 NAME \x8Aimon\n0 TRLR\n");
+    ASSERT_TRUE(h.accepted);
+    EXPECT_EQ(h.info.SourceId, "WZK");
+    EXPECT_EQ(h.reader.SourceId(), "WZK");
+    EXPECT_EQ(h.info.SourceProgram, "Wurzelkorb 4.34");
+    EXPECT_EQ(h.info.OriginalFileName, "fam.ged");
+    EXPECT_EQ(h.info.GedcomVersion, "5.5.1");
+    EXPECT_EQ(h.info.CharsetText, "ANSI / 1250");
+    EXPECT_EQ(h.info.CodePage, 1250);
+    EXPECT_EQ(h.info.StartPersonMode, 2);
+    EXPECT_EQ(h.info.StartPersonXref, "@I7@");
+    EXPECT_EQ(h.info.ColorPersonXref, "@I9@");
+    EXPECT_FALSE(h.info.CreationDate.isEmpty());
+    EXPECT_EQ(h.info.GeneralLines,
+              (QStringList{"SourceProgram: Wurzelkorb 4.34", "CreationDate: " + h.info.CreationDate, "OriginalFileName: fam.ged",
+                           "CharacterCoding: ANSI / 1250", "GEDCOM Version: 5.5.1"}));
+    EXPECT_TRUE(h.info.OtherLines.isEmpty());
+    // Every line read was handed on for storing, the header's and the first record's.
+    EXPECT_EQ(h.stored.first(), "HEAD");
+    EXPECT_EQ(h.stored.last(), "@I1@");
+    EXPECT_EQ(h.RecordValues(), (QStringList{"INDI", u"\u0160imon"_qs, ""}));
+    // The program's own files add nothing to the origin texts.
+    EXPECT_TRUE(OriginSourceIds.isEmpty());
+}
+
+TEST_F(GedcomHeaderTest, CharacterSetRules)
+{
+    struct Case {
+        const char* name;
+        QByteArray header;
+        GedcomCharset charset;
+    };
+    const Case cases[] = {
+        {"mac", "1 CHAR MAC\n", GedcomCharset::Macintosh},
+        {"ascii as mac", "1 CHAR ASCII\n2 VERS MAC OS\n", GedcomCharset::Macintosh},
+        {"ibm windows", "1 CHAR IBM WINDOWS\n", GedcomCharset::Ansi},
+        {"unicode in an 8-bit file", "1 CHAR UNICODE\n", GedcomCharset::Utf8},
+        {"ansel", "1 CHAR ansel\n", GedcomCharset::Ansel},
+        {"none", "", GedcomCharset::Ansi},
+    };
+    for (const Case& c : cases) {
+        Header h("0 HEAD\n1 GEDC\n2 VERS 5.5\n" + c.header + "0 TRLR\n");
+        EXPECT_EQ(h.reader.Charset(), c.charset) << c.name;
+    }
+    // UTF-16 stays UTF-16 whatever CHAR says.
+    Header utf16(Utf16("0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR UNICODE\n0 TRLR\n", false, false));
+    EXPECT_EQ(utf16.reader.Charset(), GedcomCharset::Utf16);
+
+    // No CHAR line: noted, and assumed ANSI (DOS for one program).
+    Header none("0 HEAD\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    EXPECT_EQ(none.info.OtherLines, QStringList{"NoCharacterCodingFound"});
+    GedcomHeaderOptions options;
+    options.Translate = [](const QString& key) { return key == u"NoCharacterCodingFound" ? QStringLiteral("No coding, ANSI assumed") : key; };
+    GedcomReader reader;
+    reader.OpenBytes("0 HEAD\n1 SOUR GENPROFI\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    GedcomHeaderInfo info;
+    DetectGedcomEncoding(reader, info);
+    ASSERT_TRUE(FindGedcomHeader(reader, info, options));
+    ASSERT_TRUE(ReadGedcomHeader(reader, info, options));
+    EXPECT_EQ(reader.Charset(), GedcomCharset::Dos);
+    EXPECT_EQ(info.OtherLines, QStringList{"No coding, ASCII assumed"});
+}
+
+TEST_F(GedcomHeaderTest, FilesWithoutVersion)
+{
+    // ".gdf" opens without a question.
+    Header gdf("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", "family.GDF");
+    EXPECT_TRUE(gdf.accepted);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    EXPECT_EQ(gdf.info.OtherLines, QStringList{"GedcomFileWithoutVersion"});
+    EXPECT_EQ(gdf.info.GeneralLines.last(), "GEDCOM Version: ");
+
+    // Other files ask; No (the default) refuses, Yes opens.
+    Header no("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    EXPECT_FALSE(no.accepted);
+    ASSERT_EQ(TestUi().Keys(), QStringList{"GedcomFileWithoutVersion"});
+    EXPECT_EQ(TestUi().messages[0].flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    TestUi().Reset();
+    TestUi().answers = {IDYES};
+    Header yes("0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    EXPECT_TRUE(yes.accepted);
+    EXPECT_EQ(yes.info.OtherLines, QStringList{"GedcomFileWithoutVersion"});
+}
+
+TEST_F(GedcomHeaderTest, OriginTexts)
+{
+    // Another program's file: its id, name and version are appended.
+    Header other("0 HEAD\n1 SOUR PAF\n2 VERS 5.2\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    EXPECT_EQ(OriginSourceIds, "PAF");
+    EXPECT_EQ(OriginNames, "PAF");
+    EXPECT_EQ(OriginVersions, "5.2");
+
+    // _ORGSOUR lines record the programs before; an empty value is "?".
+    Header chain("0 HEAD\n1 SOUR LEGACY\n1 _ORGSOUR PAF\n2 VERS 5.2\n2 NAME Ancestral\n1 _ORGSOUR paf\n"
+                 "1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    EXPECT_EQ(OriginSourceIds, "PAF + LEGACY");
+    EXPECT_EQ(OriginNames, "Ancestral + LEGACY");
+    EXPECT_EQ(OriginVersions, "5.2 + ?");
+
+    // Added to open data: the program itself comes first.
+    GedcomReader reader;
+    reader.OpenBytes("0 HEAD\n1 SOUR PAF\n2 VERS 5.2\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    GedcomHeaderInfo info;
+    GedcomHeaderOptions add;
+    add.AddMode = true;
+    add.ExistingPersons = 3;
+    OriginSourceIds.clear();
+    DetectGedcomEncoding(reader, info);
+    ASSERT_TRUE(FindGedcomHeader(reader, info, add));
+    ASSERT_TRUE(ReadGedcomHeader(reader, info, add));
+    EXPECT_EQ(OriginSourceIds, "WZK + PAF");
+    EXPECT_EQ(OriginNames, "Wurzelkorb + PAF");
+    EXPECT_EQ(OriginVersions, "4.34 + 5.2");
+
+    // A text beyond 200 characters keeps its end.
+    const QString long201 = QString(200, u'a') + u'b';
+    Header longId("0 HEAD\n1 SOUR WZK\n1 _ORGSOUR " + long201.toLatin1() + "\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    EXPECT_EQ(OriginSourceIds, "... " + long201.right(194));
+    EXPECT_EQ(LimitOriginText(QString(200, u'x')), QString(200, u'x'));
+}
+
+TEST(GedcomHeaderFunctions, IsVersionAtLeast)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"5.6", "5.5.1", true}, {"5.6", "5.6", true}, {"5.6", "7.0", false}, {"5.6", "5.6.1", false},
+        {"5.6", "", true},      {"5.6", "X", false},  {"", "5.5", false},    {"10.0", "9.9", true},
+        {"5.6", " 5.5 ", true}, {"5.6", "5.5 beta", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsVersionAtLeast(c.first, c.second), c.expected) << c.first << " / " << c.second;
+}
+
+TEST(GedcomHeaderFunctions, CountGedcomPersons)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    EXPECT_EQ(CountGedcomPersons(write("bin.ged", QByteArray("\x00\x01rest", 6))), 0);
+    EXPECT_EQ(CountGedcomPersons(dir.filePath("missing.ged")), -1);
+    EXPECT_EQ(CountGedcomPersons(write("text.ged", "Hello\nworld\n")), -1);
+    EXPECT_EQ(CountGedcomPersons(write("three.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n0 @F1@ FAM\n0 @I2@ indi\n"
+                                                    "1 NOTE 0 @X@ INDI\n0 @I3@ INDI\n0 TRLR\n0 @I4@ INDI\n")),
+              3);
+    EXPECT_EQ(CountGedcomPersons(write("utf16.ged", Utf16("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", true, true))), 2);
+
+    // The real files of other programs.
+    const QDir data(wzk::test::TestDataDir() + QStringLiteral("/gedcom"));
+    const QStringList files = data.entryList({QStringLiteral("*.ged")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(data.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        int expected = 0;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("0 @") && line.toUpper().endsWith("@ INDI"))
+                ++expected;
+        }
+        EXPECT_EQ(CountGedcomPersons(data.filePath(name)), expected) << name.toStdString();
+        EXPECT_GT(expected, 0) << name.toStdString();
+    }
+}
+
+}  // namespace

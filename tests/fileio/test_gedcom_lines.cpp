@@ -1,10 +1,15 @@
 #include "GedcomTestSupport.h"
 
+#include "TestEnv.h"
+#include "fileio/GedcomHeader.h"
 #include "fileio/GedcomLineReader.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace wzk;
 using wzk::test::ReadAllLines;
@@ -165,6 +170,65 @@ TEST(GedcomLineReader, TagsAreSharedTexts)
     const QString first = reader.Tag();
     ASSERT_TRUE(reader.ReadGedcomLine());
     EXPECT_EQ(first.constData(), reader.Tag().constData());
+}
+
+}  // namespace
+
+namespace {
+
+// Reading a file in blocks of any size gives the lines of reading it whole.
+TEST(GedcomLineReader, BlockBoundariesDoNotMatter)
+{
+    QTemporaryDir dir;
+    struct Source {
+        QString name;
+        QByteArray bytes;
+        GedcomCharset charset;  // Unknown: detected from the header
+    };
+    QList<Source> sources{
+        {"ends.ged", "0 HEAD\r\n1 NOTE a\n\r2 CONT b\r\r2 CONT c\n\n0 TRLR", GedcomCharset::Utf8},
+        {"ansel.ged", "1 NOTE M\xE8\r\n2 CONC uller \xA1\xE2\n2 CONC od\xE2" "z\n", GedcomCharset::Ansel},
+        {"utf8.ged", "1 NOTE M\xC3\n2 CONC \xBCller \xD0\x96\xD1\n2 CONC \x83\xD0\xBA\n1 SOUR @S1\n2 CONC 2@\n",
+         GedcomCharset::Utf8},
+    };
+    const QDir fixtures(wzk::test::FixtureDir() + QStringLiteral("/gedcom"));
+    for (const QString& name : fixtures.entryList({QStringLiteral("charset-*.ged")})) {
+        QFile file(fixtures.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        sources.append({name, file.readAll(), GedcomCharset::Unknown});
+    }
+    auto read = [](GedcomReader& reader, GedcomCharset charset) {
+        if (charset != GedcomCharset::Unknown) {
+            reader.SetCharset(charset);
+            return ReadAllLines(reader);
+        }
+        GedcomHeaderInfo info;
+        GedcomHeaderOptions options;
+        DetectGedcomEncoding(reader, info);
+        EXPECT_TRUE(FindGedcomHeader(reader, info, options));
+        EXPECT_TRUE(ReadGedcomHeader(reader, info, options));
+        QList<wzk::test::ReadLine> lines;
+        for (; !reader.AtEnd(); reader.ReadGedcomLine())
+            lines.append({reader.Level(), reader.Tag(), reader.Value(), reader.Path().toString()});
+        EXPECT_EQ(reader.Position(), reader.SourceSize());
+        return lines;
+    };
+    for (const Source& source : sources) {
+        GedcomReader whole;
+        whole.OpenBytes(source.bytes);
+        const QList<wzk::test::ReadLine> expected = read(whole, source.charset);
+        ASSERT_FALSE(expected.isEmpty()) << source.name.toStdString();
+        QFile file(dir.filePath(source.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(source.bytes);
+        file.close();
+        for (qsizetype block : {1, 2, 3, 5, 8, 13, 64, 4096}) {
+            GedcomReader reader;
+            reader.SetBlockSize(block);
+            ASSERT_TRUE(reader.OpenFile(file.fileName()));
+            EXPECT_EQ(read(reader, source.charset), expected) << source.name.toStdString() << " block " << block;
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace wzk::test {
 
-QString TestDataDir() { return QStringLiteral(WZK_TESTDATA_DIR); }
+QString TestDataDir()
+{
+    const QString configured = QStringLiteral(WZK_TESTDATA_DIR);
+    if (QDir(configured).exists())
+        return configured;
+    // A checkout in a deeper folder (a worktree) finds the shared data above it.
+    QDir dir(QStringLiteral(WZK_SOURCE_DIR));
+    do {
+        if (dir.exists(QStringLiteral("shared/testdata")))
+            return dir.filePath(QStringLiteral("shared/testdata"));
+    } while (dir.cdUp());
+    return configured;
+}
 QString FixtureDir() { return QStringLiteral(WZK_FIXTURE_DIR); }
 
 QString ReadTextFile(const QString& path)

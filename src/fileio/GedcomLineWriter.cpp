@@ -1,0 +1,272 @@
+#include "fileio/GedcomLineWriter.h"
+
+#include "common/Encoding.h"
+#include "core/CoreGlobals.h"
+
+#include <QIODevice>
+
+#include <charconv>
+
+namespace wzk {
+
+namespace {
+
+constexpr qsizetype kBufferSize = 1 << 16;
+
+const QString& CrLf()
+{
+    static const QString s = QStringLiteral("\r\n");
+    return s;
+}
+
+// Appends one line text, split into CONC lines of at most
+// GedcomMaxLineLength units.  The text is head + body; head is short
+// (level, tag and spaces), body the value part, which may be long: the
+// split walks over it without copying it.
+void AppendSplitLine(QString& out, QString head, QStringView body, int level)
+{
+    QString holder;  // only when a split falls inside the head
+    while (head.size() + body.size() > GedcomMaxLineLength) {
+        const qsizetype hs = head.size();
+        // 1-based position k of the line text
+        auto at = [&](qsizetype k) { return k <= hs ? head[k - 1] : body[k - 1 - hs]; };
+        qsizetype p = GedcomMaxLineLength;
+        while (p > GedcomMinSplitLength && (at(p) == u' ' || at(p + 1) == u' ' || at(p).isHighSurrogate()))
+            --p;
+        if (p <= GedcomMinSplitLength) {
+            p = GedcomMinSplitLength;
+            if (at(p).isHighSurrogate())
+                ++p;  // never between the two halves of a character
+        }
+        if (p <= hs) {
+            out += QStringView(head).left(p);
+            QString next = head.mid(p);  // body may view the old holder
+            next += body;
+            holder = std::move(next);
+            body = holder;
+        } else {
+            out += head;
+            out += body.left(p - hs);
+            body = body.mid(p - hs);
+        }
+        out += CrLf();
+        head = QString::number(level + 1) + QStringLiteral(" CONC ");
+    }
+    out += head;
+    out += body;
+    out += CrLf();
+}
+
+bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+int DigitCount(int n)
+{
+    int d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
+void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const QString& text, bool utf8)
+{
+    static const QString kCont = QStringLiteral("CONT");
+    if (text.isEmpty()) {
+        file.WritePlainLine(level, tag, QStringView(), utf8);
+        return;
+    }
+    // Most lines: one short line without breaks.
+    if (!tag.isEmpty() && level >= 0 && DigitCount(level) + 2 + tag.size() + text.size() <= GedcomMaxLineLength &&
+        tag.compare(kCont, Qt::CaseInsensitive) != 0 && !HasLineBreak(text)) {
+        file.WritePlainLine(level, tag, text, utf8);
+        return;
+    }
+    QString out;
+    if (tag.isEmpty()) {
+        out = QString::number(level) + u' ' + text + CrLf();
+        file.WriteText(out, utf8);
+        return;
+    }
+
+    QString lineTag = tag;
+    bool isCont = tag.compare(kCont, Qt::CaseInsensitive) == 0;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    bool more = true;  // a part follows (also the empty one after a final line break)
+    while (more) {
+        qsizetype brk = pos;
+        qsizetype brkLen = 0;
+        for (; brk < n; ++brk) {
+            const QChar c = text[brk];
+            if (c == u'\r') {
+                brkLen = (brk + 1 < n && text[brk + 1] == u'\n') ? 2 : 1;
+                break;
+            }
+            if (c == u'\n') {
+                brkLen = 1;
+                break;
+            }
+        }
+        const QStringView part = QStringView(text).mid(pos, brk - pos);
+        more = brkLen > 0;
+        pos = brk + brkLen;
+
+        if (!isCont)
+            AppendSplitLine(out, QString::number(level) + u' ' + lineTag + u' ', part, level);
+        else if (part.isEmpty())
+            out += QString::number(level + 1) + u' ' + lineTag + CrLf();
+        else
+            AppendSplitLine(out, QString::number(level + 1) + u' ' + lineTag + u' ', part, level);
+        lineTag = kCont;
+        isCont = true;
+    }
+    file.WriteText(out, utf8);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ TGedcomFile
+
+TGedcomFile::TGedcomFile(QIODevice* device) : m_device(device) { m_buffer.reserve(kBufferSize); }
+
+TGedcomFile::~TGedcomFile() { Flush(); }
+
+bool TGedcomFile::Flush()
+{
+    if (!m_error && !m_buffer.isEmpty()) {
+        if (!m_device || m_device->write(m_buffer) != m_buffer.size())
+            m_error = true;
+    }
+    m_buffer.clear();
+    return !m_error;
+}
+
+void TGedcomFile::WriteBytes(QByteArrayView bytes)
+{
+    if (m_error)
+        return;
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kBufferSize)
+        Flush();
+}
+
+void TGedcomFile::WriteText(const QString& text, bool utf8)
+{
+    if (m_error)
+        return;
+    WriteBytes(utf8 ? text.toUtf8() : ToAnsiBytes(text));
+}
+
+void TGedcomFile::append(QStringView text, bool utf8)
+{
+    if (QtPrivate::isAscii(text)) {
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + text.size());
+        char* out = m_buffer.data() + at;
+        for (QChar c : text)
+            *out++ = char(c.unicode());
+    } else {
+        m_buffer.append(utf8 ? text.toUtf8() : ToAnsiBytes(text.toString()));
+    }
+}
+
+void TGedcomFile::WritePlainLine(int level, QStringView tag, QStringView value, bool utf8)
+{
+    if (m_error)
+        return;
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, level).ptr;
+    m_buffer.append(number, end - number);
+    m_buffer.append(' ');
+    append(tag, utf8);
+    if (!value.isEmpty()) {
+        m_buffer.append(' ');
+        append(value, utf8);
+    }
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= kBufferSize)
+        Flush();
+}
+
+void TGedcomFile::WriteLineText(const QString& text, bool utf8)
+{
+    WriteText(text + CrLf(), utf8);
+}
+
+// ------------------------------------------------------------------ lines
+
+QString EscapeGedcomValue(const QString& tag, const QString& value)
+{
+    if (!value.contains(u'@') || coretext::IsXref(value))
+        return value;
+    if (tag == u"DATE" && value.contains(u"@#"))
+        return value;
+    return QString(value).replace(u'@', QStringLiteral("@@"));
+}
+
+QString TextAsWritten(const QString& text, bool utf8)
+{
+    if (utf8 || QtPrivate::isAscii(text))
+        return text;
+    return FromAnsiBytes(ToAnsiBytes(text));
+}
+
+void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8)
+{
+    if (file.HasError())
+        return;
+    const QString text = TextAsWritten(EscapeGedcomValue(tag, value), utf8);
+    switch (syntax) {
+    case gsGedcom:
+        WriteGedcomSyntax(file, level, tag, text, utf8);
+        break;
+    case gsGedml:
+    case gsGedcomXml:
+        if (TGedcomLineSyntax* s = file.LineSyntax())
+            s->WriteLine(file, syntax, level, tag, text);
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value)
+{
+    WriteGedcomLine(file, syntax, level, tag, value, false);
+}
+
+void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, bool utf8)
+{
+    WriteGedcomLine(file, syntax, level, tag, QString(), utf8);
+}
+
+void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag)
+{
+    WriteGedcomLine(file, syntax, level, tag, QString(), false);
+}
+
+void WriteFilePrologue(TGedcomFile& file, int syntax, bool utf8)
+{
+    if (file.HasError())
+        return;
+    if (utf8)
+        file.WriteBytes("\xEF\xBB\xBF");
+    if (syntax == gsGedml || syntax == gsGedcomXml) {
+        if (TGedcomLineSyntax* s = file.LineSyntax())
+            s->WritePrologue(file, syntax, utf8);
+    }
+}
+
+void WriteFileTrailer(TGedcomFile& file, int syntax)
+{
+    if (syntax == gsGedcom) {
+        if (!file.HasError())
+            file.WriteText(QStringLiteral("0 TRLR\r\n"), false);
+        return;
+    }
+    if (syntax == gsGedml || syntax == gsGedcomXml) {
+        if (TGedcomLineSyntax* s = file.LineSyntax())
+            s->WriteTrailer(file, syntax);
+    }
+}
+
+}  // namespace wzk

@@ -1,0 +1,199 @@
+#include "fileio/Stamps.h"
+
+#include "common/AppServices.h"
+#include "common/Clock.h"
+#include "common/Numbers.h"
+#include "common/Paths.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+#include <QIODevice>
+
+namespace wzk {
+
+namespace {
+
+constexpr const char* kGedcomMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+int DefaultSublanguageId(int langId) { return (langId & 1023) + 1024; }
+
+QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+QString HexColour(int colour)
+{
+    return QStringLiteral("%1").arg(SwapRedBlue(quint32(colour)) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+// The program's plain-text-to-HTML character mapping (German letters as
+// named entities, markup characters escaped, line breaks as <br />, every
+// other non-ASCII character as a character reference); the result is ASCII.
+QString TextToHtml(const QString& text)
+{
+    QString out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case 1: out += QStringLiteral("<b>"); continue;
+        case 2: out += QStringLiteral("</b>"); continue;
+        case 3: out += u'<'; continue;
+        case 4: out += u'>'; continue;
+        case 5: out += QStringLiteral("<u>"); continue;
+        case 6: out += QStringLiteral("</u>"); continue;
+        case 7: out += QStringLiteral("<h2>"); continue;
+        case 8: out += QStringLiteral("</h2>"); continue;
+        case 16:
+        case 17: continue;  // person links: no link list here
+        case u'\r':
+            if (i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("<br />");
+            continue;
+        case u'\n': out += QStringLiteral("<br />"); continue;
+        case 0x2063: out += u' '; continue;
+        case u'&': out += QStringLiteral("&amp;"); continue;
+        case u'<': out += QStringLiteral("&lt;"); continue;
+        case u'>': out += QStringLiteral("&gt;"); continue;
+        case 0xE4: out += QStringLiteral("&auml;"); continue;
+        case 0xC4: out += QStringLiteral("&Auml;"); continue;
+        case 0xF6: out += QStringLiteral("&ouml;"); continue;
+        case 0xD6: out += QStringLiteral("&Ouml;"); continue;
+        case 0xFC: out += QStringLiteral("&uuml;"); continue;
+        case 0xDC: out += QStringLiteral("&Uuml;"); continue;
+        case 0xDF: out += QStringLiteral("&szlig;"); continue;
+        case 0x80: out += QStringLiteral("&euro;"); continue;
+        default: break;
+        }
+        if (c < 32)
+            out += u' ';
+        else if (c < 128)
+            out += QChar(c);
+        else if (c < 256)
+            out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[++i].unicode()));
+        else
+            out += QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return out;
+}
+
+// HTML text that also stands inside a double-quoted attribute.
+QString ToHtmlAttribute(const QString& text)
+{
+    return TextToHtml(text).replace(u'"', QStringLiteral("&quot;"));
+}
+
+class PageWriter {
+public:
+    explicit PageWriter(QIODevice& file) : m_file(file) {}
+    void Line(const QString& text) { Put(text + QStringLiteral("\r\n")); }
+    void Put(const QString& text) { m_file.write(text.toUtf8()); }
+
+private:
+    QIODevice& m_file;
+};
+
+}  // namespace
+
+QString GetTodayGedcomDate()
+{
+    const QDate d = Today();
+    return TwoDigits(d.day()) + u' ' + QLatin1StringView(kGedcomMonths[d.month() - 1]) + u' ' +
+           QString::number(d.year());
+}
+
+QString FormatTimeOfDay()
+{
+    const QTime t = Now().time();
+    return TwoDigits(t.hour()) + u':' + TwoDigits(t.minute()) + u':' + TwoDigits(t.second());
+}
+
+QString MakerName() { return QStringLiteral("Wurzelkorb-Projekt"); }
+
+QString MakerWebAddress(int langId)
+{
+    return DefaultSublanguageId(langId) == 1031 ? QStringLiteral("https://www.wurzelkorb.example/")
+                                                : QStringLiteral("https://www.wurzelkorb.example/en/");
+}
+
+void WriteHtmlPageHeader(QIODevice& file, const QString& title, bool startPage, const THtmlPageContext& context)
+{
+    PageWriter w(file);
+    const TOptions& o = Options();
+    const int langId = UiLangID();
+    const bool german = DefaultSublanguageId(langId) == 1031;
+
+    w.Line(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\">"));
+    const QString iso = GetUiLanguageIsoCode();
+    w.Line(iso.isEmpty() ? QStringLiteral("<html>") : QStringLiteral("<html lang=\"%1\">").arg(iso));
+    const QString banner = ProductName() + QStringLiteral(" (") + MakerWebAddress(langId) + u')';
+    if (german) {
+        w.Line(QStringLiteral("<!-- *** Dieses Dokument wurde erstellt mit dem   ***"));
+        w.Line(QStringLiteral("     *** Programm %1  *** -->").arg(banner));
+    } else {
+        w.Line(QStringLiteral("<!-- *** This document was made with the   ***"));
+        w.Line(QStringLiteral("     *** program %1  *** -->").arg(banner));
+    }
+
+    w.Line(QStringLiteral("<head>"));
+    // The page is written in UTF-8 and says so.
+    w.Line(QStringLiteral("<meta http-equiv=\"CONTENT-TYPE\" content=\"text/html; charset=utf-8\" />"));
+    w.Line(QStringLiteral("<meta name=\"GENERATOR\" content=\"%1 %2\" />").arg(ProductName(), ProgramVersionText()));
+    const QString htmlTitle = ToHtmlAttribute(title);
+    if (htmlTitle.isEmpty()) {
+        w.Line(QStringLiteral("<meta name=\"DESCRIPTION\" content=\"%1\" />").arg(ProductName()));
+        w.Line(QStringLiteral("<title>%1</title>").arg(ProductName()));
+    } else {
+        w.Line(QStringLiteral("<meta name=\"DESCRIPTION\" content=\"%1 - %2\" />").arg(ProductName(), htmlTitle));
+        w.Line(QStringLiteral("<title>%1</title>").arg(htmlTitle));
+    }
+
+    const QString sheet = ToHtmlAttribute(context.StyleSheetFile);
+    if (context.StyleSheetFile.isEmpty()) {
+        static const char* const kFonts[3] = {"'Times New Roman',Times,serif", "Helvetica,Arial,sans-serif",
+                                              "Courier,'Courier New',monospace"};
+        const int font = o.HTMLFont >= 0 && o.HTMLFont < 3 ? o.HTMLFont : 0;
+        w.Line(QStringLiteral("<style type=\"text/css\">"));
+        w.Line(QStringLiteral("  body { font-family:%1; }").arg(QLatin1StringView(kFonts[font])));
+        w.Line(QStringLiteral("  a:hover { color:#%1; }").arg(HexColour(o.HTMLColor5)));
+        w.Line(QStringLiteral("</style>"));
+    } else if (startPage) {
+        w.Line(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">").arg(sheet));
+    } else {
+        w.Line(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"../%1\">").arg(sheet));
+    }
+    w.Line(QStringLiteral("</head>"));
+
+    const QString bodyAttributes = (context.FormatCode == 6 && o.HTMLRightClickProtection)
+                                       ? QStringLiteral("oncontextmenu=\"return false\"")
+                                       : QString();
+    if (context.StyleSheetFile.isEmpty()) {
+        w.Line(QStringLiteral("<body %1 text=\"#%2\" link=\"#%3\" alink=\"#%4\" vlink=\"#%5\" bgcolor=\"#%6\" "
+                              "background=\"%7\">")
+                   .arg(bodyAttributes, HexColour(o.HTMLColor1), HexColour(o.HTMLColor2), HexColour(o.HTMLColor3),
+                        HexColour(o.HTMLColor4), HexColour(o.HTMLColor),
+                        startPage ? QStringLiteral("back.jpg") : QStringLiteral("../back.jpg")));
+    } else {
+        w.Line(QStringLiteral("<body %1>").arg(bodyAttributes));
+    }
+    w.Line(QStringLiteral("<center>"));
+
+    const bool handheld = context.FormatCode == 7;
+    if (!startPage) {
+        if (!handheld)
+            w.Put(QStringLiteral("<blockquote><blockquote>"));
+        w.Put(QStringLiteral("<a href=\"../%1\">").arg(ToHtmlAttribute(ExtractFileNameAny(context.StartPagePath))));
+        w.Put(QStringLiteral("<font size=\"2\"><div align=\"right\">[%1]</div></font>")
+                  .arg(TextToHtml(TranslateKey(QStringLiteral("BackToStartpage")))));
+        w.Put(QStringLiteral("</a>"));
+        if (!handheld)
+            w.Line(QStringLiteral("</blockquote></blockquote>"));
+    } else if (!htmlTitle.isEmpty()) {
+        w.Line(handheld ? QStringLiteral("<h2><b>%1</b></h2><br /><br />").arg(htmlTitle)
+                        : QStringLiteral("<h1>%1</h1><br /><br />").arg(htmlTitle));
+    }
+}
+
+}  // namespace wzk
