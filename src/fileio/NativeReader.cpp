@@ -265,6 +265,21 @@ QString TrimTrailingLineBreaks(const QString& text)
 
 // ---------------------------------------------------------------- one record tree
 
+QString TNativeNodeReader::Text(const QByteArray& bytes)
+{
+    constexpr qsizetype kShortText = 40;
+    constexpr qsizetype kMaxShared = 1 << 20;
+    if (bytes.size() > kShortText)
+        return DecodeNativeText(bytes, CodePage);
+    const auto it = Shared.constFind(bytes);
+    if (it != Shared.constEnd())
+        return it.value();
+    const QString text = DecodeNativeText(bytes, CodePage);
+    if (Shared.size() < kMaxShared)
+        Shared.insert(bytes, text);
+    return text;
+}
+
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
 {
     using namespace native;
@@ -286,7 +301,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 current = current->GetParent();
             break;
         case kTag: {
-            const QString name = text(data);
+            const QString name = reader.Text(data);
             if (level == root->Level + 1 && !uidSeen && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
                 uidSeen = true;
                 delete root->FindChild(u"_UID");
@@ -424,7 +439,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             break;
         }
         Ui().ProgressSetPosition(in.Position());
-        nodes.CodePage = r.FileCodePage;
+        if (nodes.CodePage != r.FileCodePage) {
+            nodes.CodePage = r.FileCodePage;
+            nodes.Shared.clear();
+        }
         if (code == kSectionHeader) {
             while (in.ReadItem(tag, data)) {
                 ReadHeaderItem(r, tag, data, lastHeaderTag);

@@ -8,7 +8,9 @@
 // joined to the open data (opening replaces it, adding merges into it), so
 // a damaged file never loses or half-merges the data that is open.
 
+#include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,6 +44,11 @@ struct TNativeNodeReader {
     int Padding = 0;             // "X" letters PrefixXref inserts (adding)
     bool Merging = false;
     QList<TPerson*>* Watched = nullptr;  // persons flagged for the watch list
+    // The tags already decoded in this read: a tag costs a lookup, not a
+    // new text.
+    QHash<QByteArray, QString> Shared;
+
+    QString Text(const QByteArray& bytes);
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree
