@@ -349,3 +349,31 @@ TEST_F(NativeTest, NumbersReadFromTheFileAreNotTrusted)
     EXPECT_EQ(StartPersonKind, 2);
     EXPECT_EQ(PeekNativePersonCount(path), qint64(0xFFFFFFFFLL));
 }
+
+TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
+{
+    TPerson* a = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Ohne /Geschlecht/"));
+    TPerson* b = MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Berta /Beispiel/\n1 SEX F"));
+    MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"), {}, QStringLiteral("1 HUSB @I1@\n1 WIFE @I2@"));
+    AddLines(a->Data, QStringLiteral("1 FAMS @F1@"));
+    AddLines(b->Data, QStringLiteral("1 FAMS @F1@"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pair.wzk"));
+    const QByteArray sex("\x7D\x02\x00", 3);
+    const QByteArray partner("\x9A\x02\x00", 3);
+    struct Row {
+        const char* marriage;
+        int partnerFields;
+    } rows[] = {{"", 0}, {"1 MARR Y", 2}, {"1 _STAT MARRIED", 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.marriage);
+        TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
+        delete family->FindChild(u"MARR");
+        delete family->FindChild(u"_STAT");
+        AddLines(family, QLatin1String(row.marriage));
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        const QByteArray bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.count(sex), 1);  // only Berta has a sex
+        EXPECT_EQ(bytes.count(partner), row.partnerFields);
+    }
+}
