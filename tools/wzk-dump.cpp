@@ -16,6 +16,7 @@
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
 #include "fileio/TinyTafel.h"
+#include "fileio/XmlWriter.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
 
@@ -81,7 +82,12 @@ bool g_ansi = false;
 bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
 bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
 
+bool WriteGedcomXml(const QString& file) { return WriteXmlFile(file, xkGedcomXml, true, true); }
+bool WriteGedml(const QString& file) { return WriteXmlFile(file, xkGedml, true, true); }
+
 const Writer kWriters[] = {
+    {"xml", WriteGedcomXml},
+    {"gedml", WriteGedml},
     {"ged", WriteGedcom},
     {"txt", WriteSurnames},
     {"tt", WriteSurnames},
