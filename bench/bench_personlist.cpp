@@ -65,8 +65,8 @@ int main(int argc, char** argv)
     // The order holds: every neighbour pair compares in order.
     int wrong = 0;
     for (TPerson* p = FirstPerson(PersonListAnchor); p && p->Next; p = p->Next) {
-        const QString a = BuildPersonListName(p, false, true);
-        const QString b = BuildPersonListName(p->Next, false, true);
+        const QString a = BuildPersonListName(p, nullptr, false, true);
+        const QString b = BuildPersonListName(p->Next, nullptr, false, true);
         if (ComparePersonsByNameAndDate(a, p, b, p->Next) > 0)
             ++wrong;
     }

@@ -15,6 +15,8 @@
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
 #include "fileio/TinyTafel.h"
 #include "fileio/XmlWriter.h"
 #include "importers/Normalizers.h"
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -67,9 +70,18 @@ bool ReadGedcom(const QString& file)
     return true;
 }
 
+bool ReadNative(const QString& file)
+{
+    if (!LoadNativeFile(file, 2, false))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    return true;
+}
+
 const Reader kReaders[] = {
     {"ged", ReadGedcom},
     {"gdf", ReadGedcom},
+    {"wzk", ReadNative},
 };
 
 // The writers by extension.
@@ -79,6 +91,7 @@ struct Writer {
 };
 
 bool g_ansi = false;
+bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
 bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
 bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
 
@@ -86,6 +99,7 @@ bool WriteGedcomXml(const QString& file) { return WriteXmlFile(file, xkGedcomXml
 bool WriteGedml(const QString& file) { return WriteXmlFile(file, xkGedml, true, true); }
 
 const Writer kWriters[] = {
+    {"wzk", WriteNative},
     {"xml", WriteGedcomXml},
     {"gedml", WriteGedml},
     {"ged", WriteGedcom},

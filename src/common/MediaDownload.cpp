@@ -56,13 +56,13 @@ QString CleanFileName(const QString& raw, const QString& extension)
     for (QChar& c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = u'_';
-    qsizetype a = 0;
-    while (a < name.size() && (name.at(a) == u'.' || name.at(a) == u' '))
-        ++a;
-    name = name.mid(a);
     if (!name.endsWith(extension, Qt::CaseInsensitive))
         return {};
-    QString stem = name.left(name.size() - extension.size()).trimmed();
+    QString stem = name.left(name.size() - extension.size());
+    qsizetype a = 0;
+    while (a < stem.size() && (stem.at(a) == u'.' || stem.at(a) == u' '))
+        ++a;
+    stem = stem.mid(a).trimmed();
     if (stem.isEmpty())
         stem = QStringLiteral("media");
     constexpr qsizetype kMaxStem = 180;
@@ -115,6 +115,8 @@ bool Fetch(const QUrl& url, QFile& out, const MediaDownloadLimits& limits)
         }
     });
     auto take = [&] {
+        if (!reply->isOpen())
+            return;
         const QByteArray chunk = reply->readAll();
         if (chunk.isEmpty() || refused)
             return;

@@ -58,6 +58,7 @@ Bulk* g_bulk = nullptr;
 struct PlaceIndexInternals {
     static void SetName(TOrteBackList* b, const QString& name) { b->name_ = name; }
     static const QString& Name(const TOrteBackList* b) { return b->name_; }
+    static void Flush(TOrteBackList* b) { b->FlushPending(); }
     static void MergeInto(TOrteBackList* target, TOrteBackList* source)
     {
         for (const QString& id : source->Ids())
@@ -73,7 +74,64 @@ bool TOrteBackList::IdLess::operator()(const QString& a, const QString& b) const
 {
     if (a.size() != b.size())
         return a.size() < b.size();
-    return CompareAsciiNoCase(a, b) < 0;
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        char16_t cx = x[i], cy = y[i];
+        if (cx >= u'A' && cx <= u'Z')
+            cx = char16_t(cx + 32);
+        if (cy >= u'A' && cy <= u'Z')
+            cy = char16_t(cy + 32);
+        if (cx != cy)
+            return cx < cy;
+    }
+    return false;
+}
+
+void TOrteBackList::FlushPending()
+{
+    if (pending_.empty())
+        return;
+    // Sorted once by a key packed from the length and the first letters
+    // (ASCII case folded, larger units clamped, so the key order never
+    // contradicts IdLess), the full comparison only where keys tie; then
+    // entered in order, each next to the one before.
+    struct Keyed {
+        quint64 key;
+        const QString* id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(pending_.size());
+    for (const QString& id : pending_) {
+        quint64 key = quint64(std::min<qsizetype>(id.size(), 255)) << 56;
+        for (qsizetype i = 0; i < 7; ++i) {
+            char16_t c = i < id.size() ? id.at(i).unicode() : 0;
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            key |= quint64(std::min<char16_t>(c, 255)) << (48 - 8 * i);
+        }
+        keyed.push_back({key, &id});
+    }
+    const IdLess less;
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : less(*a.id, *b.id);
+    });
+    const bool fresh = ids_.empty();
+    for (const Keyed& k : keyed) {
+        if (fresh)
+            ids_.emplace_hint(ids_.end(), *k.id);  // equal neighbours collapse
+        else
+            ids_.insert(*k.id);
+    }
+    pending_.clear();
+    pending_.shrink_to_fit();
+}
+
+std::pmr::memory_resource* TOrteBackList::IdPool()
+{
+    // Never freed: entries freed at program end still give their nodes back.
+    static auto* pool = new std::pmr::unsynchronized_pool_resource();
+    return pool;
 }
 
 TOrteBackList::~TOrteBackList()
@@ -101,7 +159,13 @@ QStringList TOrteBackList::Ids() const
 
 bool TOrteBackList::AddId(const QString& id)
 {
-    if (id.isEmpty() || !ids_.insert(id).second)
+    if (id.isEmpty())
+        return false;
+    if (g_bulk) {
+        pending_.push_back(id);
+        return true;
+    }
+    if (!ids_.insert(id).second)
         return false;
     if (g_owners)
         g_owners->byId[FoldId(id)].push_back(this);
@@ -110,6 +174,7 @@ bool TOrteBackList::AddId(const QString& id)
 
 bool TOrteBackList::RemoveId(const QString& id)
 {
+    FlushPending();
     if (ids_.erase(id) == 0)
         return false;
     if (g_owners) {
@@ -241,6 +306,8 @@ PlaceIndexBulkScope::~PlaceIndexBulkScope()
         return;
     Bulk* bulk = g_bulk;
     g_bulk = nullptr;
+    for (TOrteBackList* b : std::as_const(bulk->byName))
+        PlaceIndexInternals::Flush(b);
     QStringList names;
     std::vector<TOrteBackList*> objects;
     names.reserve(qsizetype(bulk->fresh.size()));

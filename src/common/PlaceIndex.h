@@ -21,7 +21,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory_resource>
 #include <set>
+#include <vector>
 
 namespace wzk {
 
@@ -53,13 +55,18 @@ public:
     struct IdLess {
         bool operator()(const QString& a, const QString& b) const;
     };
-    using const_iterator = std::set<QString, IdLess>::const_iterator;
+    using IdSet = std::pmr::set<QString, IdLess>;
+    using const_iterator = IdSet::const_iterator;
     const_iterator begin() const { return ids_.begin(); }
     const_iterator end() const { return ids_.end(); }
 
 private:
     friend struct PlaceIndexInternals;
-    std::set<QString, IdLess> ids_;
+    // Every entry's ids come from one pool: a rebuild enters a million of them.
+    static std::pmr::memory_resource* IdPool();
+    IdSet ids_{IdPool()};
+    std::vector<QString> pending_;  // ids added during a bulk fill, entered when it ends
+    void FlushPending();
     QString name_;  // the entry's name when it was entered (finds the entry again)
 };
 

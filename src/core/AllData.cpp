@@ -304,6 +304,10 @@ bool TRecordList::remove(const QString& id, quint64 seq)
         }
     if (!inIndex)
         return false;
+    // Entries not yet in order are searched one by one: a long run of them
+    // is ordered once, so that removing many entries stays n log n.
+    if (!natural_ && qsizetype(entries_.size()) - sortedCount_ > 64)
+        ensureOrder();
     const qsizetype pos = locate(id, seq);
     if (pos < 0)
         return false;

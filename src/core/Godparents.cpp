@@ -1,12 +1,13 @@
 #include "core/Godparents.h"
 
+#include "common/CallNames.h"
+#include "common/RecordHelpers.h"
 #include "common/TextLines.h"
 #include "core/Family.h"
 #include "core/NodeSearch.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
-#include "render/PersonNames.h"
 #include "settings/Optionen.h"
 
 #include <QHash>
@@ -232,16 +233,12 @@ bool IsMarriageLine(const TMyData* line) { return line && SameTextLocale(line->G
 
 QString MenuNameText(const TPerson* person)
 {
-    if (!person)
-        return QStringLiteral("...");
-    const bool callName = Options().RufnameOnly;
-    return Options().VornamenZuerstImNavigator ? GetPersonDisplayNameOpt(person, callName)
-                                               : GetPersonListNameOpt(person, callName);
+    return GetPersonNameText(person, Options().VornamenZuerstImNavigator, Options().RufnameOnly);
 }
 
 QString ImageNameForSex(const TPerson* person)
 {
-    const int sex = person ? person->GetSex() : 0;
+    const int sex = GetSexCodeOf(person);
     return sex == 1 ? QStringLiteral("user") : sex == 2 ? QStringLiteral("user_female") : QStringLiteral("user_silhouette");
 }
 

@@ -222,9 +222,10 @@ int ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId)
 {
     if (!node || oldId.isEmpty())
         return 0;
-    const QString oldKey = FoldedKey(oldId);
     auto names = [&](const TMyData* n) {
-        return IsPersonLinkLine(n) && n->GetValue().size() == oldId.size() && FoldedKey(n->GetValue()) == oldKey;
+        const QString& value = n->GetValue();
+        return value.size() == oldId.size() && IsPersonLinkLine(n) &&
+               QStringView(value).compare(oldId, Qt::CaseInsensitive) == 0;
     };
     int count = 0;
     if (names(node) && !newId.isEmpty()) {

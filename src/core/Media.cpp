@@ -388,4 +388,20 @@ int TPerson::PrimaryPictureIndex() const
     return firstPerson >= 0 ? firstPerson : firstWithout;
 }
 
+bool TPerson::HasMainPictureFile() const
+{
+    if (CountImageMedia() == 0)
+        return false;
+    const int i = PrimaryPictureIndex();
+    return i >= 0 && !GetMediaPath(i).isEmpty();
+}
+
+bool TPerson::HasImageFile() const
+{
+    for (int n = CountImageMedia() - 1; n >= 0; --n)
+        if (!GetMediaPath(MediaIndexOfImage(n)).isEmpty())
+            return true;
+    return false;
+}
+
 }  // namespace wzk

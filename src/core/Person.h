@@ -133,6 +133,10 @@ public:
     int ImageIndexOfMedia(int position) const;
     // The media position of the picture that represents the person; -1 none.
     int PrimaryPictureIndex() const;
+    // The picture that represents the person resolves to a file.
+    bool HasMainPictureFile() const;
+    // Some image entry resolves to a file.
+    bool HasImageFile() const;
 
     // ---- places (Places.cpp) -------------------------------------------------
     // The "_LOC" of a "PLAC" line of exactly that name in the person's
@@ -414,6 +418,17 @@ public:
     TMyData* FindNodeWithValue(QStringView tag, QStringView value) const;
     // The same-name test of the duplicate search.
     bool HasSameNameAs(const TPerson* other) const;
+    // Place, value and date operations of the INDI tree (nothing without it).
+    void RemovePlaceReferences(const QString& id);
+    void CollectRecordValues();
+    void ApplyValuesWhere(QStringView tag, const QString& value, const TStringList& settings);
+    void ApplyValuesFromTable(QStringView tag, const TStringList& table);
+    void ReplaceValueWhere(QStringView tag, const QString& oldValue, const QString& newValue);
+    int ReformatDates(const QString& fromSeparator, const QString& fromFormat, const QString& toSeparator,
+                      const QString& toFormat);
+    // Search and replace in the tree; with a replacement the change date is
+    // stamped and the data marked modified.  Returns the replacements.
+    int ReplaceSearchText(const QString& search, const QString& replacement);
 
 private:
     void Init(bool registerPerson, const QString& id, bool creationDate);

@@ -35,7 +35,7 @@ namespace {
 
 int Sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
 
-QString ListKeyName(const TPerson* p) { return BuildPersonListName(p, false, true); }
+QString ListKeyName(const TPerson* p) { return BuildPersonListName(p, nullptr, false, true); }
 
 std::map<int, TPersonObserver>& Observers()
 {

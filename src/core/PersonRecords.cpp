@@ -4,7 +4,12 @@
 
 #include "core/Godparents.h"
 #include "core/LinkCheck.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonSearch.h"
+#include "core/Places.h"
+#include "core/RecordWalks.h"
 
 
 namespace wzk {
@@ -123,6 +128,53 @@ bool TPerson::HasSameNameAs(const TPerson* other) const
     if (!BeginsWithLetter(given))
         return false;
     return coretext::SameTextLocale(given, WithoutCallNameMarks(other->GetGivenNames()));
+}
+
+void TPerson::RemovePlaceReferences(const QString& id)
+{
+    if (Data)
+        wzk::RemovePlaceReferences(Data, id);
+}
+
+void TPerson::CollectRecordValues()
+{
+    if (Data)
+        wzk::CollectRecordValues(Data, this, nullptr);
+}
+
+void TPerson::ApplyValuesWhere(QStringView tag, const QString& value, const TStringList& settings)
+{
+    wzk::ApplyValuesWhere(Data, tag, value, settings);
+}
+
+void TPerson::ApplyValuesFromTable(QStringView tag, const TStringList& table)
+{
+    wzk::ApplyValuesFromTable(Data, tag, table);
+}
+
+void TPerson::ReplaceValueWhere(QStringView tag, const QString& oldValue, const QString& newValue)
+{
+    wzk::ReplaceValueWhere(Data, tag, oldValue, newValue);
+}
+
+int TPerson::ReformatDates(const QString& fromSeparator, const QString& fromFormat, const QString& toSeparator,
+                           const QString& toFormat)
+{
+    if (!Data || !RecordWalkOps.ReformatDates)
+        return 0;
+    return RecordWalkOps.ReformatDates(Data, fromSeparator, fromFormat, toSeparator, toFormat);
+}
+
+int TPerson::ReplaceSearchText(const QString& search, const QString& replacement)
+{
+    if (!Data || !WordSearchHooks.ReplaceSearchText)
+        return 0;
+    const int n = WordSearchHooks.ReplaceSearchText(Data, search, replacement);
+    if (n > 0) {
+        TouchChangeDate();
+        SetDataModified(true);
+    }
+    return n;
 }
 
 TMyData* TAllData::FindSourceByTitle(const QString& title) const

@@ -5,6 +5,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "services/UiService.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,40 @@ QHash<QString, QString>* g_exactNames = nullptr;
 int g_exactDepth = 0;
 
 const QString kLoc = QStringLiteral("_LOC");
+
+// During the load pass, per person of the record being collected: the first
+// "_LOC" of each place name in its records, from one walk (see
+// TPerson::FindPlaceLocId).  Forgotten whenever the pass ties a line.
+struct LocMemo {
+    const TPerson* person = nullptr;
+    quint64 generation = 0;
+    QHash<QString, QString> firstLoc;
+};
+LocMemo g_memo[2];
+int g_memoNext = 0;
+quint64 g_memoGeneration = 1;
+
+// The number of the last place record the load pass made.  The pass makes
+// its records under the ids TAllData::CreateRecord would give (the smallest
+// free number above the count), but goes on from the last one it made
+// instead of probing again over every number taken before: in data with
+// sparse ids that probing would grow with each record made.
+qint64 g_lastPlaceNumber = 0;
+
+TMyData* NewPlaceRecord()
+{
+    if (!g_inPlacePass)
+        return AllData->CreateRecord(kLoc);
+    const TRecordList* list = AllData->GetRecordList(kLoc);
+    qint64 n = std::max<qint64>(list ? list->Count() : 0, g_lastPlaceNumber);
+    QString id;
+    do {
+        ++n;
+        id = QStringLiteral("@L") + QString::number(n) + u'@';
+    } while (AllData->GetRecord(kLoc, id));
+    g_lastPlaceNumber = n;
+    return AllData->NewRecord(kLoc, id);
+}
 
 enum class Walk { Into, Skip, Stop };
 
@@ -183,6 +219,8 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
         }
     } guard{PlaceIndex};
     g_inPlacePass = true;
+    g_lastPlaceNumber = 0;
+    ++g_memoGeneration;
 
     qint64 pending = 0;
     auto step = [&] {
@@ -250,7 +288,7 @@ void SyncPlaceRecord(TMyData* line)
     QString id = AllData->FindLocationId(name);
     TMyData* record = nullptr;
     if (id.isEmpty()) {
-        record = AllData->CreateRecord(kLoc);
+        record = NewPlaceRecord();
         if (!record)
             return;
         id = record->GetXrefId();
@@ -264,6 +302,7 @@ void SyncPlaceRecord(TMyData* line)
         record = AllData->GetRecord(kLoc, id);
     }
     line->AddChildByPath(kLoc, id);
+    ++g_memoGeneration;
     if (!record)
         return;
     if (!note.isEmpty() && record->GetValueByPath(u"NOTE").isEmpty())
@@ -329,12 +368,15 @@ void PlaceValueChanged(TMyData* line, const QString& oldValue, const QString& ne
 
 // ---- walks on place lines and links -------------------------------------------------------------------
 
-QString FindPlaceLocId(const TMyData* node, const QString& name)
+namespace {
+
+// Visits the "PLAC" lines of the subtree in pre-order; a "FAMS" line's
+// family record is visited where the line stands, before the lines below and
+// after it, each family once (a record that names itself cannot loop).
+// Stops when the visitor returns true.  Frames: (node, -1) visits the node
+// itself, (node, i) its i-th child next.
+template <typename F> void VisitPlaceLinesWithFamilies(const TMyData* node, F&& visit)
 {
-    // Pre-order; a "FAMS" line's family record is searched where the line
-    // stands, before the lines below and after it.  Each family once, so a
-    // record that names itself cannot loop.  Frames: (node, -1) visits the
-    // node itself, (node, i) its i-th child next.
     QSet<const TMyData*> families;
     std::vector<std::pair<const TMyData*, int>> stack;
     if (node)
@@ -344,10 +386,9 @@ QString FindPlaceLocId(const TMyData* node, const QString& name)
         if (i < 0) {
             stack.back().second = 0;
             const QString& tag = n->GetTag();
-            if (tag == u"PLAC" && n->GetValue() == name) {
-                const QString loc = n->GetValueByPath(kLoc);
-                if (!loc.isEmpty())
-                    return loc;
+            if (tag == u"PLAC") {
+                if (visit(n))
+                    return;
             } else if (tag == u"FAMS" && AllData) {
                 const TMyData* f = AllData->GetRecord(QStringLiteral("FAM"), n->GetValue());
                 if (f && !families.contains(f)) {
@@ -365,7 +406,41 @@ QString FindPlaceLocId(const TMyData* node, const QString& name)
         if (const TMyData* child = n->GetChild(i))
             stack.emplace_back(child, -1);
     }
-    return {};
+}
+
+// FindPlaceLocId for a person during the load pass, from its memo.
+
+QString MemoFindPlaceLocId(const TPerson* p, const QString& name)
+{
+    for (const LocMemo& m : g_memo)
+        if (m.person == p && m.generation == g_memoGeneration)
+            return m.firstLoc.value(name);
+    LocMemo& m = g_memo[g_memoNext];
+    g_memoNext ^= 1;
+    m.person = p;
+    m.generation = g_memoGeneration;
+    m.firstLoc.clear();
+    VisitPlaceLinesWithFamilies(p->Data, [&](const TMyData* plac) {
+        const QString loc = plac->GetValueByPath(kLoc);
+        if (!loc.isEmpty() && !m.firstLoc.contains(plac->GetValue()))
+            m.firstLoc.insert(plac->GetValue(), loc);
+        return false;
+    });
+    return m.firstLoc.value(name);
+}
+
+}  // namespace
+
+QString FindPlaceLocId(const TMyData* node, const QString& name)
+{
+    QString found;
+    VisitPlaceLinesWithFamilies(node, [&](const TMyData* plac) {
+        if (plac->GetValue() != name)
+            return false;
+        found = plac->GetValueByPath(kLoc);
+        return !found.isEmpty();
+    });
+    return found;
 }
 
 bool HasNoPlace(const TMyData* node)
@@ -398,29 +473,16 @@ void DeleteLinksToIds(TMyData* node, const TStringList& ids)
 {
     if (!node || ids.IsEmpty())
         return;
-    auto named = [&](const TMyData* n) { return coretext::IsXref(n->GetValue()) && ids.IndexOf(n->GetValue()) >= 0; };
-    if (node->GetParent() && named(node)) {
+    QSet<QString> folded;
+    folded.reserve(ids.Count());
+    for (int i = 0; i < ids.Count(); ++i)
+        folded.insert(coretext::FoldedKey(ids.Get(i)));
+    if (node->GetParent() && coretext::IsXref(node->GetValue())
+        && folded.contains(coretext::FoldedKey(node->GetValue()))) {
         delete node;
         return;
     }
-    // Children last to first: deleting one leaves the positions before it.
-    std::vector<std::pair<TMyData*, int>> stack{{node, node->ChildCount() - 1}};
-    while (!stack.empty()) {
-        TMyData* parent = stack.back().first;
-        const int i = stack.back().second;
-        if (i < 0) {
-            stack.pop_back();
-            continue;
-        }
-        --stack.back().second;
-        TMyData* child = parent->GetChild(i);
-        if (!child)
-            continue;
-        if (named(child))
-            parent->DeleteChildAt(i);
-        else if (child->ChildCount() > 0)
-            stack.emplace_back(child, child->ChildCount() - 1);
-    }
+    wzk::DeleteLinksToIds(node, folded);
 }
 
 // ---- notes of place records ------------------------------------------------------------------------------
@@ -491,7 +553,10 @@ void TAllData::MergeLinkedPlaceNotes()
 
 // ---- the person's forms ------------------------------------------------------------------------------------
 
-QString TPerson::FindPlaceLocId(const QString& name) const { return wzk::FindPlaceLocId(Data, name); }
+QString TPerson::FindPlaceLocId(const QString& name) const
+{
+    return g_inPlacePass ? MemoFindPlaceLocId(this, name) : wzk::FindPlaceLocId(Data, name);
+}
 
 bool TPerson::HasNoPlace() const
 {

@@ -122,11 +122,7 @@ int TAllData::TrimAllValues(TStringList* report)
     WalkStore(
         FromEnd(true, false),
         [&](TPerson* p) {
-            const int before = report ? report->Count() : 0;
-            if (TrimValues(p->Data, report)) {
-                // The heading stands above the lines of the person's values.
-                if (report)
-                    report->Insert(before, QStringLiteral("- ") + TranslateKey(QStringLiteral("RemovedSpaces")));
+            if (p->TrimValues(report)) {
                 p->TouchChangeDate();
                 ++total;
             }

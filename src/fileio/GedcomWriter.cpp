@@ -13,6 +13,7 @@
 #include "fileio/DateKeywords.h"
 #include "fileio/GedcomHeader.h"
 #include "fileio/GedcomLineWriter.h"
+#include "fileio/NativeFormat.h"
 #include "fileio/Stamps.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -29,13 +30,6 @@ namespace wzk {
 
 namespace {
 
-// ---- services of other parts not on this branch yet ----------------------------------
-// Stand-ins with the same meaning; they go when the parts that own them
-// arrive.
-
-// The program-wide media target folder of the save dispatcher.
-QString MediaTargetFolderNow() { return QString(); }
-
 
 // ---- the writer ---------------------------------------------------------------------------
 
@@ -51,7 +45,7 @@ struct WriteContext {
 
 WriteContext MakeContext(TGedcomFile& file, bool utf8, const QString& openFile)
 {
-    return WriteContext{file, utf8, OutputFilePath, MediaTargetFolderNow(), AllData && AllData->RelativeMediaPaths,
+    return WriteContext{file, utf8, OutputFilePath, MediaTargetFolder, AllData && AllData->RelativeMediaPaths,
                         openFile};
 }
 

@@ -8,6 +8,9 @@
 
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
+#include "common/CallNames.h"
+#include "core/CoreMessages.h"
+#include "render/TextFit.h"
 
 namespace wzk {
 
@@ -161,77 +164,173 @@ QString GetCallNameOrFirstGiven(const TPerson* person)
     return blank >= 0 ? given.left(blank) : given;
 }
 
-QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortForm)
+namespace {
+
+const QString kDots = QStringLiteral("...");
+const QString kEllipsis = QString(QChar(0x2026));
+
+// The parts a name is composed from; the fitting loop changes them one by
+// one and composes again.
+struct ComposedParts {
+    QString prefix, given, surnamePrefix, surname, birthPart, suffix, number;
+};
+
+QString ComposeDisplay(const ComposedParts& c)
 {
-    return BuildPersonListNameEx(person, callNameOnly, sortForm, true);
+    QString r = JoinWithSpace(c.suffix, c.number);
+    r = JoinWithSpace(c.birthPart, r);
+    r = JoinWithSpace(c.surname, r);
+    r = JoinWithSpace(c.surnamePrefix, r);
+    r = JoinWithSpace(c.given, r);
+    return JoinWithSpace(c.prefix, r);
 }
 
-QString BuildPersonListNameEx(const TPerson* person, bool callNameOnly, bool sortForm, bool withNumber)
+QString ComposeList(const ComposedParts& c, bool withControl)
+{
+    QString r;
+    if (withControl) {
+        r = JoinWithSpace(JoinWithSpace(c.surnamePrefix, c.surname), c.birthPart);
+    } else {
+        r = JoinWithComma(JoinWithSpace(c.surname, c.birthPart), c.surnamePrefix);
+    }
+    r = JoinWithComma(r, c.given);
+    r = JoinWithComma(r, c.prefix);
+    r = JoinWithComma(r, c.suffix);
+    return JoinWithSpace(r, c.number);
+}
+
+// Shortens the parts step by step until the composed name fits the control.
+template <typename Compose>
+QString FitToControl(const TPerson* person, ComposedParts c, const TextFitControl& control, Compose compose)
+{
+    QString name = compose(c);
+    const int available = control.Width();
+    if (control.TextWidth(name) <= available)
+        return name;
+    int words = CountNameWords(c.given);
+    const QString call = GetCallNameOrFirstGiven(person);
+    const QString savedGiven = c.given;
+    const QString savedSurnamePrefix = c.surnamePrefix;
+    int step = 0;
+    while (control.TextWidth(name) > available) {
+        // The given-name steps repeat while words are left to abbreviate.
+        if (!((step == 4 || step == 14) && words > 0))
+            ++step;
+        switch (step) {
+        case 1:
+            if (c.suffix.size() > 4)
+                c.suffix = FormatNameWords(c.suffix);
+            break;
+        case 2: c.suffix.clear(); break;
+        case 3: c.surnamePrefix = FormatNameWords(c.surnamePrefix); break;
+        case 4:
+        case 14: c.given = FormatNameByWordCount(c.given, words, call); break;
+        case 7: c.birthPart = FormatNameWords(c.birthPart); break;
+        case 8: c.birthPart.clear(); break;
+        case 9: c.given = call; break;
+        case 11: c.given = AbbreviateNamePart(call); break;
+        case 12:
+            c.given = savedGiven;
+            c.surnamePrefix = savedSurnamePrefix;
+            c.surname = FormatNameWords(c.surname);
+            break;
+        case 13:
+            c.surnamePrefix = FormatNameWords(c.surnamePrefix);
+            words = CountNameWords(c.given);
+            break;
+        case 15: c.given = call; break;
+        case 16: c.given = FormatNameWords(call); break;
+        case 17:
+            c.surname.clear();
+            c.given = call;
+            break;
+        case 18: c.given = FormatNameWords(call); break;
+        case 19: c.given = kEllipsis; break;
+        case 20:
+            if (!c.number.isEmpty()) {
+                const QString inner = c.number.mid(1, c.number.size() - 2);
+                c.number = u'[' +
+                           FitTextWithEllipsis(control, inner, available - control.TextWidth(QStringLiteral("[]"))) +
+                           u']';
+            }
+            break;
+        case 21: return kEllipsis;
+        default: break;  // steps without a change (no prefix with a control)
+        }
+        name = compose(c);
+    }
+    return name;
+}
+
+}  // namespace
+
+QString BuildPersonListName(const TPerson* person, const TextFitControl* control, bool callNameOnly, bool sortForm,
+                            bool withNumber)
 {
     if (!person)
-        return sortForm ? QString() : QStringLiteral("...");
+        return sortForm ? QString() : kDots;
     const NameParts n = ReadParts(person, false);
-    const QString given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
-    const QString prefix = sortForm ? QString() : n.prefix;
-    QString surname, surnamePrefix, birthPart;
-    SurnameParts(n, QString(), false, surname, surnamePrefix, birthPart);
-    QString result;
-    if (sortForm)
-        return JoinWithComma(birthPart.isEmpty() ? surname : JoinWithSpace(surname, birthPart), given);
-    result = JoinWithComma(JoinWithSpace(surname, birthPart), surnamePrefix);
-    result = JoinWithComma(result, given);
-    result = JoinWithComma(result, prefix);
-    result = JoinWithComma(result, n.suffix);
-    result = JoinWithSpace(result, RecordNumber(person, withNumber));
-    return result.isEmpty() ? QStringLiteral("...") : result;
+    ComposedParts c;
+    c.given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
+    if (!control && !sortForm)
+        c.prefix = n.prefix;
+    SurnameParts(n, QString(), false, c.surname, c.surnamePrefix, c.birthPart);
+    if (!sortForm) {
+        c.suffix = n.suffix;
+        c.number = RecordNumber(person, withNumber);
+    } else {
+        c.surnamePrefix.clear();
+    }
+    const QString result = control ? FitToControl(person, c, *control,
+                                                  [](const ComposedParts& p) { return ComposeList(p, true); })
+                                   : ComposeList(c, false);
+    if (result.isEmpty() && !sortForm)
+        return kDots;
+    return result;
 }
 
 QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surnameText,
-                               bool callNameOnly, bool withTitle, bool forOutput)
-{
-    return BuildPersonDisplayNameEx(person, givenNames, surnameText, callNameOnly, withTitle, forOutput, true);
-}
-
-QString BuildPersonDisplayNameEx(const TPerson* person, const QString& givenNames, const QString& surnameText,
-                         bool callNameOnly, bool withTitle, bool forOutput, bool withNumber)
+                               const TextFitControl* control, bool callNameOnly, bool withTitle, bool forOutput,
+                               bool withNumber)
 {
     if (!person)
-        return QStringLiteral("...");
+        return kDots;
     const NameParts n = ReadParts(person, true);
-    QString given;
+    ComposedParts c;
     if (callNameOnly) {
-        given = GetCallNameOrFirstGiven(person);
+        c.given = GetCallNameOrFirstGiven(person);
     } else {
-        given = givenNames.isEmpty() ? n.given : givenNames;
+        c.given = givenNames.isEmpty() ? n.given : givenNames;
         if (forOutput) {
-            const QString call = GetCallName(person);
-            const qsizetype at = call.isEmpty() ? -1 : given.indexOf(call);
-            if (at >= 0)
-                given = given.left(at) + QChar(5) + call + QChar(6) + given.mid(at + call.size());
+            c.given = CallNameMarksToControls(MarkCallName(c.given, GetCallName(person)));
         }
     }
-    const QString prefix = withTitle ? (n.prefix.isEmpty() ? n.title : n.prefix) : QString();
-    QString surname, surnamePrefix, birthPart;
-    SurnameParts(n, surnameText, true, surname, surnamePrefix, birthPart);
-    const QString number = (!forOutput || Options().NumInOutputs) ? RecordNumber(person, withNumber) : QString();
-    QString result = JoinWithSpace(birthPart, JoinWithSpace(n.suffix, number));
-    result = JoinWithSpace(surname, result);
-    result = JoinWithSpace(surnamePrefix, result);
-    result = JoinWithSpace(given, result);
-    result = JoinWithSpace(prefix, result);
-    return result.isEmpty() ? QStringLiteral("...") : result;
+    if (!control && withTitle)
+        c.prefix = n.prefix.isEmpty() ? n.title : n.prefix;
+    SurnameParts(n, surnameText, true, c.surname, c.surnamePrefix, c.birthPart);
+    if (!forOutput || Options().NumInOutputs)
+        c.number = RecordNumber(person, withNumber);
+    c.suffix = n.suffix;
+    const QString result = control ? FitToControl(person, c, *control, ComposeDisplay) : ComposeDisplay(c);
+    return result.isEmpty() ? kDots : result;
 }
 
 QString GetPersonListNameOpt(const TPerson* person, bool callNameOnly)
 {
-    return BuildPersonListName(person, callNameOnly, false);
+    return BuildPersonListName(person, nullptr, callNameOnly, false);
 }
 
 QString GetPersonListName(const TPerson* person) { return GetPersonListNameOpt(person, false); }
 
+QString GetPersonDisplayNameEx(const TPerson* person, const TextFitControl* control, bool callNameOnly,
+                               bool withTitle, bool forOutput)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), control, callNameOnly, withTitle, forOutput);
+}
+
 QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly)
 {
-    return BuildPersonDisplayName(person, QString(), QString(), callNameOnly, true, false);
+    return GetPersonDisplayNameEx(person, nullptr, callNameOnly, true, false);
 }
 
 QString GetPersonDisplayName(const TPerson* person)
@@ -244,11 +343,11 @@ QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
     if (!givenNamesOnly)
         return GetPersonDisplayName(person);
     if (!person)
-        return QStringLiteral("...");
+        return kDots;
     const QString text = Options().RufnameOnly
                              ? GetCallNameOrFirstGiven(person)
                              : JoinWithSpace(person->GetGivenNames(), person->GetValueByPath(u"NAME.NSFX"));
-    return text.isEmpty() ? QStringLiteral("...") : text;
+    return text.isEmpty() ? kDots : text;
 }
 
 QString GetPersonShortName(const TPerson* person)
@@ -258,7 +357,7 @@ QString GetPersonShortName(const TPerson* person)
 
 QString GetPersonDisplayNameNoNumberOpt(const TPerson* person, bool callNameOnly)
 {
-    return BuildPersonDisplayNameEx(person, QString(), QString(), callNameOnly, true, false, false);
+    return BuildPersonDisplayName(person, QString(), QString(), nullptr, callNameOnly, true, false, false);
 }
 
 QString GetPersonDisplayNameNoNumber(const TPerson* person)
@@ -268,32 +367,44 @@ QString GetPersonDisplayNameNoNumber(const TPerson* person)
 
 QString GetPersonDisplayNameForBook(const TPerson* person, bool callNameOnly)
 {
-    return BuildPersonDisplayNameEx(person, QString(), QString(), callNameOnly, true, false, Options().NumInOutputs);
+    return BuildPersonDisplayName(person, QString(), QString(), nullptr, callNameOnly, true, false,
+                                  Options().NumInOutputs);
 }
 
 QString GetPersonDisplayNameForOutput(const TPerson* person, bool forOutput)
 {
-    return BuildPersonDisplayName(person, QString(), QString(), Options().RufnameOnly, true, forOutput);
+    return GetPersonDisplayNameEx(person, nullptr, Options().RufnameOnly, true, forOutput);
 }
 
 QString GetPersonDisplayNameVariant(const TPerson* person, bool forOutput, bool callNameOnly)
 {
-    return BuildPersonDisplayName(person, QString(), QString(), callNameOnly, true, forOutput);
+    return GetPersonDisplayNameEx(person, nullptr, callNameOnly, true, forOutput);
+}
+
+QString GetPersonDisplayNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), control, callNameOnly, true, false,
+                                  Options().NumInNavigator);
 }
 
 QString GetPersonDisplayNameFromParts(const TPerson* person, const QString& givenNames, const QString& surname)
 {
-    return BuildPersonDisplayName(person, givenNames, surname, false, true, false);
+    return BuildPersonDisplayName(person, givenNames, surname, nullptr, false, true, false);
 }
 
 QString GetPersonListNameNoNumber(const TPerson* person)
 {
-    return BuildPersonListNameEx(person, false, false, false);
+    return BuildPersonListName(person, nullptr, false, false, false);
 }
 
 QString GetPersonListNameForPrint(const TPerson* person, bool callNameOnly)
 {
-    return BuildPersonListNameEx(person, callNameOnly, false, Options().NumInOutputs);
+    return BuildPersonListName(person, nullptr, callNameOnly, false, Options().NumInOutputs);
+}
+
+QString GetPersonListNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly)
+{
+    return BuildPersonListName(person, control, callNameOnly, false, Options().NumInNavigator);
 }
 
 namespace {

@@ -1,10 +1,8 @@
 #pragma once
 // Name texts of persons: the display name in natural order (given names,
 // then surname) and the list name with the surname first.  Both follow the
-// name options and may carry a record number in square brackets.
-//
-// Only the forms without a window control are here; fitting a name into a
-// control's width belongs to the callers that have one.
+// name options and may carry a record number in square brackets.  With a
+// control the name is shortened step by step until it fits its width.
 
 #include <QString>
 
@@ -12,19 +10,19 @@ namespace wzk {
 
 class TMyData;
 class TPerson;
+class TextFitControl;
 
 // The list name; the sort form (the key of the person list order) has no
 // name prefix, suffix, surname prefix or record number and is empty rather
-// than "..." for a person without name.
-QString BuildPersonListName(const TPerson* person, bool callNameOnly, bool sortForm);
+// than "..." for a person without name.  withNumber off takes the
+// identifier option as 0 for this one call (the stored option is not
+// touched: other threads build names at the same time).
+QString BuildPersonListName(const TPerson* person, const TextFitControl* control, bool callNameOnly, bool sortForm,
+                            bool withNumber = true);
+// An empty given-names or surname text stands for the person's own part.
 QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surname,
-                               bool callNameOnly, bool withTitle, bool forOutput);
-// The same with the record number left out for this one call when
-// withNumber is off (the stored option is not touched: other threads build
-// names at the same time).
-QString BuildPersonListNameEx(const TPerson* person, bool callNameOnly, bool sortForm, bool withNumber);
-QString BuildPersonDisplayNameEx(const TPerson* person, const QString& givenNames, const QString& surname,
-                                 bool callNameOnly, bool withTitle, bool forOutput, bool withNumber);
+                               const TextFitControl* control, bool callNameOnly, bool withTitle, bool forOutput,
+                               bool withNumber = true);
 
 QString GetPersonListName(const TPerson* person);
 QString GetPersonListNameOpt(const TPerson* person, bool callNameOnly);
@@ -44,6 +42,13 @@ QString GetPersonDisplayNameVariant(const TPerson* person, bool forOutput, bool 
 QString GetPersonDisplayNameFromParts(const TPerson* person, const QString& givenNames, const QString& surname);
 QString GetPersonListNameNoNumber(const TPerson* person);
 QString GetPersonListNameForPrint(const TPerson* person, bool callNameOnly);
+
+// With a control to fit into; the navigator forms drop the record number
+// unless NumInNavigator.
+QString GetPersonDisplayNameEx(const TPerson* person, const TextFitControl* control, bool callNameOnly,
+                               bool withTitle, bool forOutput);
+QString GetPersonDisplayNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly);
+QString GetPersonListNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly);
 
 // The name text of the first NAME line (natural order, or surname first),
 // optionally with the output mark-up; empty without a NAME line.

@@ -6,6 +6,7 @@
 #include "PersonFixture.h"
 #include "core/Godparents.h"
 #include "core/LinkCheck.h"
+#include "core/PersonSearch.h"
 #include "services/Language.h"
 #include "ScriptedUi.h"
 
@@ -265,6 +266,23 @@ TEST_F(LinkCheck, PersonRecordEntryPoints)
     EXPECT_EQ(p->FindChildContaining("OBJE", "RELA", "godparent"), p->FindChildN(u"OBJE", 0));
     TMyData* date = p->ForcePath(u"BIRT.DATE");
     EXPECT_EQ(date, p->FindChildN(u"BIRT", 0)->FindChild(u"DATE"));
+
+    // Search and replace stamps the person only when something was replaced.
+    WordSearchHooks.ReplaceSearchText = [](TMyData* node, const QString& find, const QString& by) {
+        TMyData* occu = node->FindChild(u"OCCU");
+        if (!occu || !occu->GetValue().contains(find))
+            return 0;
+        occu->SetValueRaw(QString(occu->GetValue()).replace(find, by));
+        return 1;
+    };
+    q->SetValueByPath("OCCU", "Bauer");
+    DataModified = false;
+    EXPECT_EQ(q->ReplaceSearchText("Schmied", "Müller"), 0);
+    EXPECT_FALSE(DataModified || q->HasTag(u"CHAN"));
+    EXPECT_EQ(q->ReplaceSearchText("Bauer", "Landwirt"), 1);
+    EXPECT_TRUE(DataModified && q->HasTag(u"CHAN"));
+    EXPECT_EQ(q->GetValueByPath(u"OCCU"), "Landwirt");
+    WordSearchHooks = TWordSearchHooks{};
 
     // A person whose root is itself a link that names nothing gets an empty root.
     p->Data->SetValueRaw(QStringLiteral("@X9@"));

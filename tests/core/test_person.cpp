@@ -265,7 +265,7 @@ TEST_F(Persons, ListAndDisplayNames)
         Options().ShortenRINs = c.shorten;
         EXPECT_EQ(GetPersonListName(&p), QString::fromUtf8(c.list));
         EXPECT_EQ(GetPersonDisplayName(&p), QString::fromUtf8(c.display));
-        EXPECT_EQ(BuildPersonListName(&p, false, true), "Berg, Duzidi Peter");
+        EXPECT_EQ(BuildPersonListName(&p, nullptr, false, true), "Berg, Duzidi Peter");
     }
     Options().NoAfterName2 = 0;
     Options().RufnameOnly = true;
@@ -281,14 +281,14 @@ TEST_F(Persons, ListAndDisplayNames)
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro Schmidt");
     Options().FamilyNameMode = 2;
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro Schmidt geb. Müller");
-    EXPECT_EQ(BuildPersonListName(&m, false, true), "Schmidt geb. Müller, Riro");
+    EXPECT_EQ(BuildPersonListName(&m, nullptr, false, true), "Schmidt geb. Müller, Riro");
     Options().FNUppercase = true;
     EXPECT_EQ(GetPersonDisplayName(&m), "Riro SCHMIDT geb. MÜLLER");
     EXPECT_EQ(GetPersonListName(&m), "SCHMIDT geb. Müller, Riro");
 
     TPerson nobody(false);
     EXPECT_EQ(GetPersonDisplayName(&nobody), "...");
-    EXPECT_EQ(BuildPersonListName(&nobody, false, true), "");
+    EXPECT_EQ(BuildPersonListName(&nobody, nullptr, false, true), "");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "core/CoreMessages.h"
 #include "core/TagInfo.h"
 #include "fileio/GedcomHeader.h"
+#include "fileio/GedcomLineWriter.h"
 #include "fileio/GedcomWriter.h"
+#include "fileio/NativeFormat.h"
+#include "common/Paths.h"
 #include "settings/Optionen.h"
 #include "TestEnv.h"
 
@@ -280,6 +283,76 @@ TEST_F(GedcomWriterTest, AFullDriveKeepsTheOldFileAndTheState)
     EXPECT_EQ(CurrentFileName, "/data/family.wzk");
     EXPECT_TRUE(DataModified);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"full.ged"});
+}
+
+TEST_F(GedcomWriterTest, MediaFilesAreWrittenWhereTheyAre)
+{
+    const QString root = dir_.path() + u'/';
+    QDir(root).mkpath(QStringLiteral("out"));
+    for (const char* name : {"pic.jpg", "out/rec.jpg"}) {
+        QFile f(root + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CurrentFileName = root + QStringLiteral("family.ged");
+    OutputFilePath = root + QStringLiteral("out/x.ged");
+    const QString outFolder = root + QStringLiteral("out/");
+    const QString rootFromOut = MakeRelativePath(outFolder, root);
+    const QString target = root + QStringLiteral("target/");
+
+    struct Case {
+        const char* name;
+        QString lines;          // below a person
+        bool relative;          // the data's media paths relative to the written file
+        QString targetFolder;   // the pictures were copied there
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"found beside the family file", "1 OBJE\n2 FILE /old/place/pic.jpg", false, {},
+         {"1 OBJE", "2 FILE " + root + "pic.jpg", "3 FORM jpg", "3 _ALTPATH " + rootFromOut}},
+        {"relative media paths", "1 OBJE\n2 FILE /old/place/pic.jpg", true, {},
+         {"1 OBJE", "2 FILE " + JoinPath(rootFromOut, "pic.jpg"), "3 FORM jpg"}},
+        {"copied to a target folder", "1 OBJE\n2 FILE /old/place/pic.jpg", false, target,
+         {"1 OBJE", "2 FILE " + target + "pic.jpg", "3 FORM jpg", "3 _ALTPATH " + MakeRelativePath(outFolder, target)}},
+        {"not found: as stored, with its alternative folder", "1 OBJE\n2 FILE /nowhere/x.png\n3 _ALTPATH alt/", false, {},
+         {"1 OBJE", "2 FILE /nowhere/x.png", "3 FORM png", "3 _ALTPATH alt/"}},
+        {"web address", "1 OBJE\n2 FILE https://example.org/p.jpg", false, {},
+         {"1 OBJE", "2 FILE https://example.org/p.jpg", "3 FORM html"}},
+        {"a FORM of its own", "1 OBJE\n2 FILE /nowhere/y.gif\n3 FORM GIF", false, {},
+         {"1 OBJE", "2 FILE /nowhere/y.gif", "3 FORM GIF"}},
+        {"the object's FORM (GEDCOM 5.5)", "1 OBJE\n2 FORM jpg\n2 FILE /nowhere/z", false, {},
+         {"1 OBJE", "2 FORM jpg", "2 FILE /nowhere/z"}},
+        {"no extension", "1 OBJE\n2 FILE /nowhere/z", false, {}, {"1 OBJE", "2 FILE /nowhere/z", "3 FORM unknown"}},
+        {"FILE outside a media object", "1 SOUR\n2 FILE /nowhere/z.pdf", false, {}, {"1 SOUR", "2 FILE /nowhere/z.pdf"}},
+    };
+    for (const Case& c : cases) {
+        TPerson* p = Person("@I9@", c.lines);
+        AllData->RelativeMediaPaths = c.relative;
+        MediaTargetFolder = c.targetFolder;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TGedcomFile file(&buffer);
+            WriteGedcom(p->Data, file, true);
+        }
+        QStringList lines = QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"));
+        lines.removeFirst();  // the record line
+        lines.removeLast();
+        EXPECT_EQ(lines, c.expected) << c.name;
+        delete p;
+    }
+    AllData->RelativeMediaPaths = false;
+    MediaTargetFolder.clear();
+
+    // A media record found beside the written file keeps the place found.
+    TMyData* record = Record("OBJE", "@O1@", {}, "1 FILE /old/place/rec.jpg");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        TGedcomFile file(&buffer);
+        WriteGedcom(record, file, true);
+    }
+    EXPECT_EQ(record->GetValueByPath(u"FILE"), outFolder + "rec.jpg");
+    EXPECT_TRUE(buffer.data().contains(("1 FILE " + outFolder + "rec.jpg\r\n").toUtf8()));
 }
 
 }  // namespace

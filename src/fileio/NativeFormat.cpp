@@ -1,0 +1,283 @@
+#include "fileio/NativeFormat.h"
+
+#include "common/ByteFile.h"
+#include "common/Encoding.h"
+#include "core/Person.h"
+
+#include <QIODevice>
+
+namespace wzk {
+
+QString MediaTargetFolder;
+
+namespace {
+
+constexpr qsizetype kFlushSize = 1 << 20;
+
+int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+bool HasHighByte(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QList<QByteArray> SplitNativeText(const QString& text)
+{
+    QList<QByteArray> parts;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype total = text.size();
+    qsizetype start = 0;
+    while (start < total) {
+        qsizetype count = qMin(native::kMaxTextUnits, total - start);
+        // A surrogate pair stays in one part.
+        if (start + count < total && QChar::isHighSurrogate(units[start + count - 1])
+            && QChar::isLowSurrogate(units[start + count]) && count > 1)
+            --count;
+        QByteArray bytes = EncodeAnsiOrUtf8(text.mid(start, count));
+        if (bytes.size() > native::kMaxPartBytes) {
+            // Only UTF-8 can exceed the limit: cut at the last whole
+            // character whose encoding still fits.
+            qsizetype used = 0;
+            qsizetype fit = 0;
+            qsizetype i = 0;
+            while (i < count) {
+                char32_t c = units[start + i];
+                qsizetype width = 1;
+                if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(units[start + i + 1])) {
+                    c = QChar::surrogateToUcs4(char16_t(c), units[start + i + 1]);
+                    width = 2;
+                }
+                if (used + Utf8Length(c) > native::kMaxPartBytes)
+                    break;
+                used += Utf8Length(c);
+                i += width;
+                fit = i;
+            }
+            count = qMax<qsizetype>(fit, 1);
+            bytes = EncodeAnsiOrUtf8(text.mid(start, count));
+        }
+        parts.append(bytes);
+        start += count;
+    }
+    return parts;
+}
+
+// ---------------------------------------------------------------- output
+
+TNativeOutput::TNativeOutput(QIODevice* device) : m_device(device) { m_buffer.reserve(kFlushSize + 70000); }
+
+TNativeOutput::~TNativeOutput() { Flush(); }
+
+void TNativeOutput::PutByte(quint8 b)
+{
+    if (m_failed)
+        return;
+    m_buffer.append(char(b));
+    if (m_buffer.size() >= kFlushSize)
+        Flush();
+}
+
+void TNativeOutput::PutBytes(const char* data, qsizetype size)
+{
+    if (m_failed || size <= 0)
+        return;
+    m_buffer.append(data, size);
+    if (m_buffer.size() >= kFlushSize)
+        Flush();
+}
+
+void TNativeOutput::PutItem(quint8 tag, const char* data, qsizetype size)
+{
+    if (m_failed)
+        return;
+    if (size < 0 || size > 0xFFFF) {
+        m_failed = true;  // would not fit the length; never written
+        return;
+    }
+    const char head[3] = {char(tag), char(size & 0xFF), char((size >> 8) & 0xFF)};
+    m_buffer.append(head, 3);
+    PutBytes(data, size);
+    if (m_buffer.size() >= kFlushSize)
+        Flush();
+}
+
+bool TNativeOutput::Flush()
+{
+    if (m_failed)
+        return false;
+    if (!m_buffer.isEmpty()) {
+        if (!m_device || m_device->write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.clear();
+    }
+    return !m_failed;
+}
+
+void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty)
+{
+    if (out.Failed())
+        return;
+    if (text.isEmpty()) {
+        if (writeEmpty)
+            out.PutItem(tag, nullptr, 0);
+        return;
+    }
+    // The common short text goes out without building a part list.
+    if (text.size() <= native::kMaxTextUnits / 3) {
+        QByteArray bytes = EncodeAnsiOrUtf8(text);
+        bytes.append('\0');
+        out.PutItem(tag, bytes);
+        return;
+    }
+    bool first = true;
+    for (QByteArray& part : SplitNativeText(text)) {
+        part.append('\0');
+        out.PutItem(first ? tag : native::kContinuation, part);
+        first = false;
+    }
+}
+
+void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        out.PutItem(tag, nullptr, 0);
+        return;
+    }
+    for (qsizetype start = 0; start < bytes.size(); start += native::kMaxPartBytes) {
+        QByteArray piece = bytes.mid(start, native::kMaxPartBytes);
+        piece.append('\0');
+        out.PutItem(tag, piece);
+    }
+}
+
+void WriteNativeWordField(TNativeOutput& out, quint8 tag, quint16 value)
+{
+    const char data[2] = {char(value & 0xFF), char(value >> 8)};
+    out.PutItem(tag, data, 2);
+}
+
+void WriteNativeByteField(TNativeOutput& out, quint8 tag, quint8 value)
+{
+    const char data[1] = {char(value)};
+    out.PutItem(tag, data, 1);
+}
+
+void WriteNativeNumberField(TNativeOutput& out, quint8 tag, qint64 value)
+{
+    const quint32 v = quint32(value);
+    if (out.LargeFile) {
+        const char data[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+        out.PutItem(tag, data, 4);
+    } else {
+        WriteNativeWordField(out, tag, quint16(v & 0xFFFF));
+    }
+}
+
+void WriteNativePersonRef(TNativeOutput& out, quint8 tag, const TPerson* person, bool writeNull)
+{
+    if (!person && !writeNull)
+        return;
+    WriteNativeNumberField(out, tag, person ? qint64(person->Index) : -1);
+}
+
+// ---------------------------------------------------------------- input
+
+int TNativeInput::ReadByte() { return m_file.GetByte(); }
+
+bool TNativeInput::ReadWord(quint16& value)
+{
+    const int lo = m_file.GetByte();
+    if (lo < 0)
+        return false;
+    const int hi = m_file.GetByte();
+    if (hi < 0)
+        return false;
+    value = quint16(lo | (hi << 8));
+    return true;
+}
+
+bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
+{
+    data.clear();
+    const int b = m_file.GetByte();
+    if (b < 0 || b == native::kSectionEnd)
+        return false;
+    tag = quint8(b);
+    quint16 length = 0;
+    if (!ReadWord(length)) {
+        m_truncated = true;
+        return false;
+    }
+    if (length > 0) {
+        m_file.ReadUntil(data, length, [](unsigned char) { return false; });
+        if (data.size() < length) {
+            m_truncated = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TNativeInput::AtEnd() { return m_file.AtEnd(); }
+
+qint64 TNativeInput::Position() const { return m_file.Position(); }
+
+qint64 TNativeInput::Size() const { return m_file.Size(); }
+
+quint32 NativeNumber(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    if (data.size() == 2)
+        return quint32(p[0] | (p[1] << 8));
+    quint32 v = 0;
+    for (qsizetype i = 0; i < qMin<qsizetype>(4, data.size()); ++i)
+        v |= quint32(p[i]) << (8 * i);
+    return v;
+}
+
+quint8 NativeByte(const QByteArray& data) { return data.isEmpty() ? 0 : quint8(data.at(0)); }
+
+quint16 NativeWord(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    if (data.size() >= 2)
+        return quint16(p[0] | (p[1] << 8));
+    return data.isEmpty() ? 0 : p[0];
+}
+
+QString DecodeNativeText(const QByteArray& data, int codePage)
+{
+    qsizetype n = data.size();
+    if (n > 0 && data.at(n - 1) == '\0')
+        --n;
+    if (n <= 0)
+        return {};
+    const char* p = data.constData();
+    if (!HasHighByte(p, n))
+        return QString::fromLatin1(p, n);
+    const QByteArray bytes = QByteArray::fromRawData(p, n);
+    if (IsUtf8WithNonAscii(bytes))
+        return QString::fromUtf8(p, n);
+    if (codePage == AnsiCodePage() || !IsKnownCodePage(codePage))
+        return FromAnsiBytes(QByteArray(p, n));
+    return DecodeCodePage(QByteArray(p, n), codePage);
+}
+
+QString DecodeNativePlainText(const QByteArray& data)
+{
+    const qsizetype zero = data.indexOf('\0');
+    return DecodeAnsiOrUtf8(zero >= 0 ? data.left(zero) : data);
+}
+
+QString DecodeNativeAnsiText(const QByteArray& data)
+{
+    const qsizetype zero = data.indexOf('\0');
+    return FromAnsiBytes(zero >= 0 ? data.left(zero) : data);
+}
+
+}  // namespace wzk

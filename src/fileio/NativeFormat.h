@@ -1,0 +1,212 @@
+#pragma once
+// The byte layout of the native family file (".wzk") and the item readers
+// and writers that every part of the native format uses.
+//
+// A file is the magic "db", the 16-bit format version, sections, and the
+// byte 99.  A section is one code byte (2 header, 3 person, 4 record), its
+// items and the byte 1.  An item is a tag byte (101..219), a 16-bit length
+// and that many data bytes.  Numbers are little-endian.  Texts are stored in
+// the writing system's ANSI code page when that is exact and cannot be
+// mistaken for UTF-8, otherwise as UTF-8, each followed by one zero byte the
+// length counts; long texts continue under tag 197.  Person references and
+// the person count take 4 bytes when the file holds more than 65535
+// persons, else 2.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+namespace wzk {
+
+class ByteFile;
+class TPerson;
+
+namespace native {
+
+inline constexpr char kMagic[2] = {'d', 'b'};
+inline constexpr quint16 kFormatVersion = 111;
+// Files below this version hold the old person layout.
+inline constexpr quint16 kFirstTreeLayoutVersion = 106;
+
+// Section codes and the end byte.
+enum : quint8 {
+    kSectionEnd = 1,
+    kSectionHeader = 2,
+    kSectionPerson = 3,
+    kSectionRecord = 4,
+    kEndOfData = 99,
+};
+
+// Item tags.
+enum : quint8 {
+    // person fields (field numbers of TWzkTagTexts and the old layout)
+    kSurname = 101,
+    kGivenNames = 102,
+    kBirthDate = 103,
+    kBirthPlace = 104,
+    kOccupation = 105,
+    kFatherName = 106,
+    kMotherName = 107,
+    kSiblingName = 108,
+    kMarriageDate = 109,
+    kMarriagePlace = 110,
+    kPartnerName = 111,
+    kChildName = 112,
+    kDeathDate = 113,
+    kDeathPlace = 114,
+    kReligion = 115,
+    kChristeningDate = 116,
+    kChristeningAddress = 117,
+    kChristeningPlace = 118,
+    kGodparents = 119,
+    kConfirmationDate = 120,
+    kConfirmationAddress = 121,
+    kConfirmationPlace = 122,
+    kBurialDate = 123,
+    kBurialPlace = 124,
+    kSex = 125,
+    kNote = 131,
+    kSource = 132,
+    kUid = 133,
+    kFather = 151,
+    kMother = 152,
+    kSibling = 153,
+    kPartner = 154,
+    kChild = 155,
+    kMediaFile = 161,
+    kMediaTitle = 162,
+    kMediaFolder = 163,
+    kMediaAltFolder = 164,
+    kMediaLink = 165,
+    kChangeDate = 181,
+    kChangeTime = 182,
+    // node items
+    kLevel = 191,
+    kTag = 192,
+    kXref = 193,
+    kValue = 194,
+    kField = 195,
+    kMediaValue = 196,
+    kContinuation = 197,
+    kWatchList = 198,
+    // header items
+    kCopyright = 201,
+    kProgram = 202,
+    kSubmitter = 203,
+    kPersonCount = 204,
+    kStartMode = 206,
+    kStartPerson = 207,
+    kDateSeparator = 208,
+    kDateFormat = 209,
+    kCodePage = 210,
+    kWriteProtect = 211,
+    kOriginIds = 212,
+    kOriginNames = 213,
+    kOriginVersions = 214,
+    kColourPerson = 215,
+    kHeaderNote = 216,
+    kPhone = 217,
+    kEmail = 218,
+    kSurnameMode = 219,
+};
+
+// UTF-16 units of one text part, and the most data bytes of a part before
+// its zero byte.
+inline constexpr qsizetype kMaxTextUnits = 32766;
+inline constexpr qsizetype kMaxPartBytes = 65534;
+
+}  // namespace native
+
+// The program-wide media target folder: emptied at the start of every save
+// and set only when the save copies the pictures along; the writers store
+// media folders as this folder.
+extern QString MediaTargetFolder;
+
+// The bytes of a text as stored: one entry per part (the first under the
+// item's own tag, the others under 197), without the zero bytes.  A part
+// holds at most 32766 UTF-16 units and never more than 65534 bytes; a part
+// that would be longer in UTF-8 is cut at the last whole character that
+// fits, and a surrogate pair is never split.
+QList<QByteArray> SplitNativeText(const QString& text);
+
+// The writing side of a native file: a buffered byte sink that remembers
+// the first write error.  Once it failed, nothing more is written.
+class TNativeOutput {
+public:
+    explicit TNativeOutput(QIODevice* device);
+    ~TNativeOutput();
+    TNativeOutput(const TNativeOutput&) = delete;
+    TNativeOutput& operator=(const TNativeOutput&) = delete;
+
+    // Person references and the person count take 4 bytes (more than 65535 persons).
+    bool LargeFile = false;
+
+    void PutByte(quint8 b);
+    void PutBytes(const char* data, qsizetype size);
+    // Tag, 16-bit length, data (at most 65535 bytes).
+    void PutItem(quint8 tag, const char* data, qsizetype size);
+    void PutItem(quint8 tag, const QByteArray& data) { PutItem(tag, data.constData(), data.size()); }
+    bool Flush();
+    bool Failed() const { return m_failed; }
+
+private:
+    QIODevice* m_device;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
+// Item writers; each writes nothing once the output has failed.
+// A text: nothing for an empty text, or with writeEmpty the tag and length 0.
+void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty);
+// 8-bit bytes with a zero byte, in pieces of 65534 bytes under the same tag;
+// empty bytes give the tag and length 0.
+void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes);
+void WriteNativeWordField(TNativeOutput& out, quint8 tag, quint16 value);
+void WriteNativeByteField(TNativeOutput& out, quint8 tag, quint8 value);
+// 4 bytes in a large file, else the low 16 bits.
+void WriteNativeNumberField(TNativeOutput& out, quint8 tag, qint64 value);
+// Nothing for a missing person unless writeNull; else the person's number
+// (TPerson::Index), -1 for a missing one.
+void WriteNativePersonRef(TNativeOutput& out, quint8 tag, const TPerson* person, bool writeNull);
+
+// The reading side: items of a section over a buffered byte reader.
+class TNativeInput {
+public:
+    explicit TNativeInput(ByteFile& file) : m_file(file) {}
+    // The next byte, -1 at the end.
+    int ReadByte();
+    bool ReadWord(quint16& value);
+    // The next item of a section: false at the byte 1 or the end of the file
+    // (AtEnd tells which).  The data is read whole by the item's length; a
+    // file that ends inside an item gives what is there and sets Truncated.
+    bool ReadItem(quint8& tag, QByteArray& data);
+    bool AtEnd();
+    bool Truncated() const { return m_truncated; }
+    qint64 Position() const;
+    qint64 Size() const;
+
+private:
+    ByteFile& m_file;
+    bool m_truncated = false;
+};
+
+// Numbers of item data: 16 bits for 2 bytes, else the first 4 bytes (fewer
+// bytes are zero-extended).
+quint32 NativeNumber(const QByteArray& data);
+// The first byte (0 for no data) and a 16-bit word.
+quint8 NativeByte(const QByteArray& data);
+quint16 NativeWord(const QByteArray& data);
+
+// Text decodings of item data.
+// Code-page decoding: one final zero byte dropped; UTF-8 when the bytes are
+// valid UTF-8 with a non-ASCII character, else the given code page.
+QString DecodeNativeText(const QByteArray& data, int codePage);
+// Plain decoding: the bytes up to the first zero, UTF-8 or the system's
+// ANSI code page.
+QString DecodeNativePlainText(const QByteArray& data);
+// The bytes up to the first zero in the system's ANSI code page.
+QString DecodeNativeAnsiText(const QByteArray& data);
+
+}  // namespace wzk

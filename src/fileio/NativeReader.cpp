@@ -1,0 +1,647 @@
+#include "fileio/NativeReader.h"
+
+#include "common/AppServices.h"
+#include "common/ByteFile.h"
+#include "common/DateFormat.h"
+#include "common/Encoding.h"
+#include "common/FileNames.h"
+#include "common/Numbers.h"
+#include "common/Paths.h"
+#include "common/RecordHelpers.h"
+#include "common/TextLines.h"
+#include "core/CoreMessages.h"
+#include "core/LinkCheck.h"
+#include "core/NativeExport.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/RecordWalks.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportReport.h"
+#include "fileio/MediaFiles.h"
+#include "fileio/NativeFormat.h"
+#include "fileio/NativeOldLayout.h"
+#include "fileio/NativeOrigins.h"
+#include "fileio/RecordRepairs.h"
+#include "importers/Normalizers.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QFile>
+
+namespace wzk {
+
+QString NativeWritingProgram;
+TNativeReaderHooks NativeReaderHooks;
+
+namespace {
+
+// The record repairs and media walks serve every reader: the GEDCOM import
+// calls them through its hooks.  The program always links this reader, so
+// they are installed with it.
+const bool kRepairHooksInstalled = [] {
+    ImportHooks.RemoveEmptyLines = [](TMyData* record) { return RemoveEmptyLines(record); };
+    ImportHooks.LocateMediaFiles = &LocateMediaFiles;
+    NormalizerHooks.RemoveHtmlFromTexts = [](TMyData* record, TImportReportList* list) {
+        QStringList lines;
+        const bool changed = RemoveHtmlFromTexts(record, list ? &lines : nullptr);
+        if (list)
+            for (const QString& line : std::as_const(lines))
+                list->Add(line);
+        return changed ? 1 : 0;
+    };
+    LinkCheckHooks.CleanupAfterRead = &RepairRecordTree;
+    RecordWalkOps.RelinkMediaToFolder = &RelinkMediaToFolder;
+    RecordWalkOps.ResolveMediaFiles = &CopyMediaFilesToFolder;
+    RecordWalkOps.CleanupMediaNodes = &CleanupMediaNodes;
+    RecordWalkOps.ReformatDates = [](TMyData* node, const QString& fromSeparator, const QString& fromFormat,
+                                     const QString& toSeparator, const QString& toFormat) {
+        const QChar from = fromSeparator.isEmpty() ? QChar() : fromSeparator.at(0);
+        const QChar to = toSeparator.isEmpty() ? QChar() : toSeparator.at(0);
+        return ReformatDates(node, from, fromFormat, to, toFormat);
+    };
+    return true;
+}();
+
+// The copyright sentence that older versions wrote into every file; it is
+// dropped when read.
+const QString kObsoleteCopyright = QStringLiteral("Erstellt mit Wurzelkorb - (c) by the author of Wurzelkorb");
+
+// While a file is read into a store of its own, that store is the open data.
+class StoreSwap {
+public:
+    explicit StoreSwap(TAllData* store) : m_saved(AllData) { AllData = store; }
+    ~StoreSwap() { AllData = m_saved; }
+    StoreSwap(const StoreSwap&) = delete;
+    StoreSwap& operator=(const StoreSwap&) = delete;
+
+private:
+    TAllData* m_saved;
+};
+
+int RecogniseForeignFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kNativeOpenError;
+    const QByteArray head = file.read(19);
+    if (head.startsWith("WZK"))
+        return kNativeWinAhnen;
+    if (head.startsWith(QByteArray("\x01\x00\x00\x00", 4)))
+        return kNativeFamilienChronik;
+    if (head.size() >= 19 && head.mid(4, 15) == "Standard Jet DB")
+        return kNativeJetDatabase;
+    return kNativeNotNative;
+}
+
+// Appends an origin text: " + " between two non-empty texts; a text that
+// grows to 201 characters keeps "... " and its last 194.
+void AppendOrigin(QString& list, const QString& text)
+{
+    QString joined = (list.isEmpty() || text.isEmpty()) ? list + text : list + QStringLiteral(" + ") + text;
+    if (joined.size() >= 201)
+        joined = QStringLiteral("... ") + joined.right(194);
+    list = joined;
+}
+
+void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& lastTag)
+{
+    using namespace native;
+    if (tag != kContinuation)
+        lastTag = tag;
+    switch (tag) {
+    case kCopyright: r.Copyright = DecodeNativePlainText(data); break;
+    case kSubmitter: r.Submitter = JoinNonEmpty(r.Submitter, DecodeNativePlainText(data), QStringLiteral("\n")); break;
+    case kHeaderNote: r.Note = JoinNonEmpty(r.Note, DecodeNativePlainText(data), QStringLiteral("\n")); break;
+    case kPhone: r.Phone = DecodeNativePlainText(data); break;
+    case kEmail: r.Email = DecodeNativePlainText(data); break;
+    case kContinuation:
+        break;
+    case kProgram: r.WritingProgram = DecodeNativeAnsiText(data); break;
+    case kPersonCount: {
+        // Only a number: persons are made as their sections come.
+        r.PersonCount = NativeNumber(data);
+        if (r.PersonCount != 0)
+            r.LargeFile = r.PersonCount > 65535;
+        break;
+    }
+    case kStartMode: r.StartMode = NativeWord(data); break;
+    case kStartPerson: r.StartIndex = NativeNumber(data); break;
+    case kColourPerson: r.SecondIndex = NativeNumber(data); break;
+    case kDateSeparator: r.DateSeparator = QChar(NativeByte(data)); break;
+    case kDateFormat: r.DateFormat = DecodeNativeText(data, r.FileCodePage); break;
+    case kCodePage: r.FileCodePage = NativeWord(data); break;
+    case kWriteProtect: r.WriteProtected = NativeByte(data) != 0; break;
+    case kOriginIds:
+    case kOriginNames:
+    case kOriginVersions: {
+        const QString text = FromAnsiBytes(ToAnsiBytes(DecodeNativeText(data, r.FileCodePage)));
+        AppendOrigin(tag == kOriginIds ? r.OriginIds : tag == kOriginNames ? r.OriginNames : r.OriginVersions, text);
+        break;
+    }
+    case kSurnameMode: r.SurnameMode = NativeByte(data); break;
+    default: break;
+    }
+    if (tag == kContinuation) {
+        const QString part = DecodeNativePlainText(data);
+        if (lastTag == kSubmitter)
+            r.Submitter += part;
+        else if (lastTag == kHeaderNote)
+            r.Note += part;
+    }
+}
+
+// Moves every person and record of one store into another.  With a padding,
+// ids and links get the prefix of added data on the way.
+void TransferStore(TAllData& from, TAllData& to, int padding)
+{
+    struct Item {
+        QString Id;
+        TPerson* Person;
+        TMyData* Record;
+    };
+    const auto savedFamilyHook = CoreHooks.FamilyLeaving;
+    CoreHooks.FamilyLeaving = nullptr;  // the members go along
+    std::vector<TMyData*> roots;
+    for (int t = 0; t < from.RecordTypeCount(); ++t) {
+        const QString type = from.RecordTypeAt(t);
+        TRecordList* list = from.RecordListAt(t);
+        std::vector<Item> items;
+        items.reserve(size_t(list->Count()));
+        for (int i = 0; i < list->Count(); ++i) {
+            TPerson* p = list->PersonAt(i);
+            items.push_back({list->IdAt(i), p, p ? nullptr : list->RecordAt(i)});
+        }
+        for (size_t i = items.size(); i-- > 0;) {
+            if (items[i].Person)
+                from.RemovePerson(items[i].Person);
+            else if (items[i].Record)
+                from.UnregisterRecord(items[i].Record);
+        }
+        for (Item& item : items) {
+            const QString id = padding > 0 ? PrefixXref(item.Id, padding) : item.Id;
+            if (item.Person) {
+                QString newId = id;
+                if (newId != item.Person->XrefId)
+                    item.Person->SetXrefId(newId);
+                if (!to.AddPerson(newId, item.Person)) {
+                    newId = to.NewFreeRecordId(QStringLiteral("INDI"));
+                    item.Person->SetXrefId(newId);
+                    to.AddPerson(newId, item.Person);
+                }
+                roots.push_back(item.Person->Data);
+            } else if (item.Record) {
+                if (padding > 0 && !item.Record->GetXrefId().isEmpty())
+                    item.Record->SetXrefId(id);
+                to.AddRecord(type, id, item.Record);
+                roots.push_back(item.Record);
+            }
+        }
+    }
+    CoreHooks.FamilyLeaving = savedFamilyHook;
+    if (padding <= 0)
+        return;
+    std::vector<TMyData*> stack;
+    for (TMyData* root : roots) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            TMyData* n = stack.back();
+            stack.pop_back();
+            if (coretext::IsXref(n->GetValue()))
+                n->SetValueRaw(PrefixXref(n->GetValue(), padding));
+            for (int i = 0; i < n->ChildCount(); ++i)
+                if (TMyData* c = n->GetChild(i))
+                    stack.push_back(c);
+        }
+    }
+}
+
+void ShowReadFailure(int result, const QString& path)
+{
+    const QString key = NativeReadMessageKey(result);
+    if (result == kNativeDeclinedNewer)
+        return;
+    if (key.isEmpty()) {
+        ShowMessageBox(TranslateKeyInt(QStringLiteral("UnknownError"), result), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("UnknownError"));
+        return;
+    }
+    ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
+    if (result == kNativeCorrupt) {
+        const int answer = ShowMessageBox(TranslateKey(QStringLiteral("OpenBackupFileInstead")),
+                                          MB_YESNO | MB_ICONQUESTION, QStringLiteral("OpenBackupFileInstead"));
+        if (answer == IDYES && NativeReaderHooks.OpenBackupFileIn)
+            NativeReaderHooks.OpenBackupFileIn(ExtractFolderAny(path));
+    }
+}
+
+}  // namespace
+
+TNativeRead::TNativeRead() = default;
+TNativeRead::~TNativeRead() = default;
+
+QString NativeReadMessageKey(int result)
+{
+    switch (result) {
+    case kNativeOpenError: return QStringLiteral("WzkFileOpenError");
+    case kNativeNotNative: return QStringLiteral("NoWurzelkorbFile");
+    case kNativeCorrupt: return QStringLiteral("CorruptWzkFile");
+    case kNativeWinAhnen: return QStringLiteral("NoWurzelkorbFileWinAhnen");
+    case kNativeFamilienChronik: return QStringLiteral("NoWurzelkorbFileFamilienChronik");
+    case kNativeJetDatabase: return QStringLiteral("NoWurzelkorbFileAhnenCo");
+    default: return {};
+    }
+}
+
+QString TrimTrailingLineBreaks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && (text.at(n - 1) == QLatin1Char('\r') || text.at(n - 1) == QLatin1Char('\n')))
+        --n;
+    return text.left(n);
+}
+
+// ---------------------------------------------------------------- one record tree
+
+void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
+{
+    using namespace native;
+    TMyData* current = root;
+    TMyData* autoRin = nullptr;  // the RIN a person gets from its id; the file's own RIN takes its place
+    bool uidSeen = false;
+    int level = root->Level;
+    quint8 tag = 0;
+    QByteArray data;
+    auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
+    auto prefixed = [&](const QString& value) {
+        return reader.Merging ? PrefixXref(value, reader.Padding) : value;
+    };
+    while (in.ReadItem(tag, data)) {
+        switch (tag) {
+        case kLevel:
+            level = NativeByte(data);
+            while (level < current->Level && current->GetParent())
+                current = current->GetParent();
+            break;
+        case kTag: {
+            const QString name = text(data);
+            if (level == root->Level + 1 && !uidSeen && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
+                uidSeen = true;
+                delete root->FindChild(u"_UID");
+            }
+            TMyData* parent;
+            if (level <= current->Level) {
+                parent = current->GetParent();
+                if (!parent || current == root) {
+                    root->SetTag(name);
+                    current = root;
+                    break;
+                }
+            } else {
+                parent = current;
+            }
+            if (name == u"_CREA" && parent->HasChild(u"_CREA"))
+                delete root->FindChild(u"_CREA");
+            if (name == u"RIN") {
+                TMyData* rin = parent->FindChild(u"RIN");
+                if (rin && (parent == current || rin == autoRin)) {
+                    if (rin == autoRin)
+                        autoRin = nullptr;
+                    current = rin;
+                    break;
+                }
+            }
+            current = parent->NewChild(name);
+            break;
+        }
+        case kXref: {
+            const QString id = coretext::TrimControl(text(data));
+            current->SetXrefId(id);
+            if (current->GetTag() == u"INDI" && !current->HasChild(u"RIN")) {
+                current->SetValueByPath(u"RIN", QStringLiteral("ZQ:") + StripXrefAts(id));
+                autoRin = current->FindChild(u"RIN");
+            }
+            break;
+        }
+        case kValue:
+            current->SetValueRaw(prefixed(text(data)));
+            break;
+        case kField: {
+            const quint8 field = NativeByte(data);
+            if (!in.ReadItem(tag, data))
+                return;
+            if (tag == field)
+                current->SetValueRaw(prefixed(text(data)));
+            break;
+        }
+        case kMediaValue: {
+            const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
+            const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
+            if (!in.ReadItem(tag, data))
+                return;
+            if (tag == second)
+                current->SetValueRaw(prefixed(text(data)));
+            if (!in.ReadItem(tag, data))
+                return;
+            if (tag == first) {
+                const QString part = text(data);
+                const QString combined =
+                    second == kMediaFile ? JoinPath(part, current->GetValue()) : part + current->GetValue();
+                current->SetValueRaw(prefixed(combined));
+            }
+            break;
+        }
+        case kContinuation:
+            current->SetValueRaw(current->GetValue() + prefixed(text(data)));
+            break;
+        case kWatchList:
+            if (NativeByte(data) != 0 && root->Owner && reader.Watched)
+                reader.Watched->append(root->Owner);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the file
+
+int ReadNativeFile(const QString& path, TNativeRead& r)
+{
+    using namespace native;
+    r.FileCodePage = AnsiCodePage();
+    r.PersonCount = 0;
+    r.StartMode = 0;
+    r.StartIndex = r.SecondIndex = -1;
+    r.SurnameMode = 0;
+    r.SawEnd = false;
+    if (r.DateSeparator.isNull())
+        r.DateSeparator = DateSeparator();
+    if (r.DateFormat.isEmpty())
+        r.DateFormat = ShortDateFormat();
+
+    ByteFile file;
+    if (!file.Open(path))
+        return kNativeOpenError;
+    TNativeInput in(file);
+    Ui().ProgressSetTotal(in.Size());
+    const int b0 = in.ReadByte();
+    const int b1 = in.ReadByte();
+    if (b0 != kMagic[0] || b1 != kMagic[1]) {
+        file.Close();
+        return RecogniseForeignFile(path);
+    }
+    quint16 version = 0;
+    if (!in.ReadWord(version))
+        return kNativeCorrupt;
+    r.Version = version;
+    if (version > kFormatVersion) {
+        const int answer = ShowMessageBox(TranslateKey(QStringLiteral("MadeWithNewerProgramVersion")),
+                                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+                                          QStringLiteral("MadeWithNewerProgramVersion"));
+        if (answer != IDYES)
+            return kNativeDeclinedNewer;
+    }
+    const bool oldLayout = version < kFirstTreeLayoutVersion;
+    if (oldLayout)
+        r.Old = std::make_unique<TOldLayoutState>();
+    TNativeNodeReader nodes;
+    nodes.Merging = r.Merging && !oldLayout;
+    nodes.Padding = nodes.Merging ? r.IdPadding : 0;
+    nodes.Watched = &r.Watched;
+
+    quint8 tag = 0;
+    QByteArray data;
+    quint8 lastHeaderTag = 0;
+    for (;;) {
+        const int code = in.ReadByte();
+        if (code < 0)
+            break;
+        if (code == kEndOfData) {
+            r.SawEnd = true;
+            break;
+        }
+        Ui().ProgressSetPosition(in.Position());
+        nodes.CodePage = r.FileCodePage;
+        if (code == kSectionHeader) {
+            while (in.ReadItem(tag, data)) {
+                ReadHeaderItem(r, tag, data, lastHeaderTag);
+                Ui().ProgressSetPosition(in.Position());
+            }
+        } else if (code == kSectionPerson) {
+            const qint64 index = qint64(r.Persons.size());
+            if (index >= r.PersonCount)
+                r.PersonCount = index + 1;
+            if (oldLayout) {
+                auto* person = new TPerson(true);
+                r.Persons.push_back(person);
+                BeginOldPerson(*r.Old, index, person);
+                while (in.ReadItem(tag, data)) {
+                    ReadOldPersonItem(*r.Old, tag, data, r.FileCodePage, r.LargeFile, r.PersonCount);
+                    Ui().ProgressSetPosition(in.Position());
+                }
+            } else {
+                auto* person = new TPerson(false);
+                r.Persons.push_back(person);
+                ReadPersonNative(in, person, nodes);
+                if (r.OtherFolder)
+                    LocateMediaFiles(person->Data, path);
+            }
+        } else if (code == kSectionRecord) {
+            auto* root = new TMyData();
+            ReadNativeNode(root, in, nodes);
+            QString id = root->GetXrefId();
+            if (nodes.Merging) {
+                id = PrefixXref(id, nodes.Padding);
+                root->SetXrefId(id);
+            }
+            if (r.OtherFolder)
+                LocateMediaFiles(root, path);
+            if (root->GetTag().isEmpty())
+                delete root;
+            else
+                AllData->AddRecord(root->GetTag(), id, root);
+        } else {
+            while (in.ReadItem(tag, data)) {
+            }
+        }
+    }
+    file.Close();
+
+    // The chain of persons in file order.
+    for (size_t i = 0; i < r.Persons.size(); ++i) {
+        r.Persons[i]->Prev = i > 0 ? r.Persons[i - 1] : nullptr;
+        r.Persons[i]->Next = i + 1 < r.Persons.size() ? r.Persons[i + 1] : nullptr;
+    }
+    auto personAt = [&](qint64 index) -> TPerson* {
+        return index >= 0 && index < r.PersonCount && index < qint64(r.Persons.size()) ? r.Persons[size_t(index)]
+                                                                                        : nullptr;
+    };
+    r.StartPersonRead = personAt(r.StartIndex);
+    if (!r.StartPersonRead)
+        r.StartMode = 0;
+    r.SecondPersonRead = personAt(r.SecondIndex);
+
+    if (oldLayout)
+        ConvertOldLayout(*r.Old);
+
+    if (!r.Merging) {
+        AllData->SetSubmitter(TrimTrailingLineBreaks(r.Submitter));
+        AllData->SetHeaderNote(TrimTrailingLineBreaks(r.Note));
+        if (r.Copyright != kObsoleteCopyright)
+            AllData->SetCopyright(r.Copyright);
+        AllData->SetSubmitterEmail(r.Email);
+        AllData->SetSubmitterPhone(r.Phone);
+    }
+    if (!r.SawEnd || r.Persons.empty())
+        return kNativeCorrupt;
+    return int(r.Persons.size());
+}
+
+bool LoadNativeFile(const QString& path, int mode, bool quiet)
+{
+    if (!AllData)
+        AllData = new TAllData();
+    TAllData* open = AllData;
+    const bool adding = mode == 1;
+    const bool hadPersons = PersonListAnchor != nullptr;
+    TNativeRead r;
+    r.Merging = adding;
+    r.DateSeparator = DateSeparator();
+    r.DateFormat = ShortDateFormat();
+    const int savedKind = StartPersonKind;
+    QString submitterId, openNote, openCopyright;
+    if (adding) {
+        submitterId = open->GetSubmitterId();
+        openNote = open->GetHeaderNote();
+        openCopyright = open->GetCopyright();
+        open->ComputeIdPadding();
+        r.IdPadding = open->IdPadding;
+        const QString openFolder = ExtractFolderAny(Options().LastFileName);
+        r.OtherFolder = QString::compare(openFolder, ExtractFolderAny(path), Qt::CaseInsensitive) != 0;
+        r.OriginIds = OriginSourceIds;
+        r.OriginNames = OriginNames;
+        r.OriginVersions = OriginVersions;
+    }
+
+    int result;
+    {
+        BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("LoadFile")));
+        auto store = std::make_unique<TAllData>();
+        {
+            StoreSwap swap(store.get());
+            result = ReadNativeFile(path, r);
+        }
+        if (result > 0) {
+            // Only now does the open data change.
+            if (!adding) {
+                ClearAllData();
+                DeletedSinceSave = 0;
+            }
+            TransferStore(*store, *open, adding && r.Version < native::kFirstTreeLayoutVersion ? r.IdPadding : 0);
+        }
+        store.reset();
+        Ui().ProgressEnd();
+    }
+    if (result <= 0) {
+        if (!quiet)
+            ShowReadFailure(result == 0 ? int(kNativeCorrupt) : result, path);
+        return false;
+    }
+
+    if (adding) {
+        open->MergeSubmitterRecords(submitterId);
+        const QString fileNote = TrimTrailingLineBreaks(r.Note);
+        if (openNote.isEmpty() || fileNote.contains(openNote))
+            open->SetHeaderNote(fileNote);
+        else if (!openNote.contains(fileNote))
+            open->SetHeaderNote(JoinNonEmpty(openNote, fileNote, QStringLiteral("\r\n\r\n")));
+        if (openCopyright != r.Copyright)
+            open->SetCopyright(JoinNonEmpty(openCopyright, r.Copyright, QStringLiteral(" ; ")));
+    }
+    if (r.WriteProtected)
+        open->WriteProtected = true;
+    OriginSourceIds = r.OriginIds;
+    OriginNames = r.OriginNames;
+    OriginVersions = r.OriginVersions;
+    NativeWritingProgram = r.WritingProgram;
+    if (!adding || !hadPersons) {
+        Options().LastFileName = path;
+        CurrentFileName = path;
+    }
+
+    for (size_t i = 0; i < r.Persons.size(); ++i)
+        r.Persons[i]->Index = int(i);
+    for (TPerson* p : r.Persons) {
+        if (p->GetSex() != 0)
+            continue;
+        const int role = p->SexFromFamilyRole();
+        if (role == 0 || role == 1) {
+            p->SetSex(role == 0 ? 1 : 2);
+            SetDataModified(true);
+        }
+    }
+    TPerson* first = r.Persons.front();
+    if (PersonListAnchor) {
+        TPerson* last = LastPerson(PersonListAnchor);
+        last->Next = first;
+        first->Prev = last;
+    } else {
+        PersonListAnchor = first;
+    }
+    for (TPerson* p : std::as_const(r.Watched))
+        if (!WatchList.contains(p))
+            WatchList.append(p);
+    if (adding) {
+        StartPersonKind = savedKind;
+    } else {
+        StartPerson = r.StartPersonRead;
+        StartPersonKind = r.StartMode;
+        CurrentPerson = StartPerson;
+        ColorRootPerson = r.SecondPersonRead;
+    }
+
+    if (!r.DateFormat.isEmpty()) {
+        const QChar separator = r.DateSeparator.isNull() ? DateSeparator() : r.DateSeparator;
+        SetProgramDateFormat(NormalizeDateFormatPattern(LowerCaseReplaceSlash(r.DateFormat, separator), separator),
+                             separator);
+    }
+    if (adding || r.SurnameMode != Options().FamilyNameMode)
+        SortPersonListSilently();
+    if (Options().Info) {
+        UiMessage msg;
+        msg.key = QStringLiteral("xPersonsLoaded");
+        msg.text = TranslateKeyCount(msg.key, result);
+        msg.flags = MB_OK | MB_ICONINFORMATION;
+        msg.dontShowAgainKey = QStringLiteral("Info");
+        bool dontShowAgain = false;
+        Ui().ShowMessage(msg, &dontShowAgain);
+        if (dontShowAgain) {
+            Options().Info = false;
+            WriteOptionNow(&TOptions::Info);
+        }
+    }
+    return true;
+}
+
+qint64 PeekNativePersonCount(const QString& path)
+{
+    ByteFile file;
+    if (!file.Open(path))
+        return -1;
+    TNativeInput in(file);
+    if (in.ReadByte() != native::kMagic[0] || in.ReadByte() != native::kMagic[1])
+        return -1;
+    quint16 version = 0;
+    if (!in.ReadWord(version) || in.ReadByte() != native::kSectionHeader)
+        return -1;
+    quint8 tag = 0;
+    QByteArray data;
+    while (in.ReadItem(tag, data))
+        if (tag == native::kPersonCount)
+            return NativeNumber(data);
+    return -1;
+}
+
+}  // namespace wzk

@@ -1,0 +1,118 @@
+#pragma once
+// The native file reader: a native family file opened as the data, or added
+// to the open data.  It recognises data files of other programs that use the
+// same extension, asks before it reads a file of a newer format, converts
+// the old person layout, and reports every outcome in the user's language.
+//
+// The file is read into a store of its own; only a read that succeeded is
+// joined to the open data (opening replaces it, adding merges into it), so
+// a damaged file never loses or half-merges the data that is open.
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+class TAllData;
+class TMyData;
+class TNativeInput;
+class TPerson;
+struct TOldLayoutState;
+
+// Results of ReadNativeFile (below 0) with their messages.
+enum TNativeReadResult : int {
+    kNativeDeclinedNewer = -1,  // a newer format the user chose not to read (no message)
+    kNativeOpenError = -2,      // "WzkFileOpenError"
+    kNativeNotNative = -4,      // "NoWurzelkorbFile"
+    kNativeCorrupt = -5,        // "CorruptWzkFile": no end byte 99, or no person
+    kNativeWinAhnen = -7,       // "NoWurzelkorbFileWinAhnen"
+    kNativeFamilienChronik = -8,  // "NoWurzelkorbFileFamilienChronik"
+    kNativeJetDatabase = -9,    // "NoWurzelkorbFileAhnenCo"
+};
+// The message key of a result; empty for -1 and for person counts.
+QString NativeReadMessageKey(int result);
+
+// What the node reader needs while it builds one record tree.
+struct TNativeNodeReader {
+    int CodePage = 1252;         // the file's code page (item 210)
+    int Padding = 0;             // "X" letters PrefixXref inserts (adding)
+    bool Merging = false;
+    QList<TPerson*>* Watched = nullptr;  // persons flagged for the watch list
+};
+
+// Reads node items up to the byte 1 (or the end of the file) into the tree
+// below root (TMyData::ReadNative).
+void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader);
+
+// The state and the outcome of one read.
+struct TNativeRead {
+    TNativeRead();
+    ~TNativeRead();
+    TNativeRead(const TNativeRead&) = delete;
+    TNativeRead& operator=(const TNativeRead&) = delete;
+
+    // ---- set by the caller before the read
+    bool Merging = false;
+    int IdPadding = 0;              // of the open data, when merging
+    bool OtherFolder = false;       // the added file lies in another folder than the open one
+    QChar DateSeparator;            // starting values: the program date format
+    QString DateFormat;
+
+    // ---- the file
+    quint16 Version = 0;
+    int FileCodePage = 0;
+    qint64 PersonCount = 0;         // announced, grown by sections beyond it
+    bool LargeFile = false;
+    int StartMode = 0;
+    qint64 StartIndex = -1;
+    qint64 SecondIndex = -1;
+    int SurnameMode = 0;
+    bool WriteProtected = false;
+    QString WritingProgram;
+    QString Submitter, Note, Copyright, Phone, Email;
+    QString OriginIds, OriginNames, OriginVersions;
+    bool SawEnd = false;
+
+    // ---- the outcome
+    std::vector<TPerson*> Persons;  // the chain of persons read, in file order
+    TPerson* StartPersonRead = nullptr;
+    TPerson* SecondPersonRead = nullptr;
+    QList<TPerson*> Watched;
+
+    std::unique_ptr<TOldLayoutState> Old;
+};
+
+// Parses the file into the current store (AllData): the number of persons
+// read, or a result below 0.  Not merging, the header texts go to the
+// store's header and submitter; merging, they stay in the state.
+int ReadNativeFile(const QString& path, TNativeRead& read);
+
+// The entry of the open dispatcher.  mode 0: open the file chosen in the
+// open dialog; 1: add it to the open data; 2: open a file given by name.
+// quiet: no message on failure (the dispatcher tries other formats).
+bool LoadNativeFile(const QString& path, int mode, bool quiet);
+
+// The header's person count without reading the file further; -1 when the
+// file is no native file or its header names no count.
+qint64 PeekNativePersonCount(const QString& path);
+
+// The writing program of the file read last ("Wurzelkorb 4.34"), for the
+// file-properties dialog.
+extern QString NativeWritingProgram;
+
+// Line breaks (CR, LF) at the end of a text removed.
+QString TrimTrailingLineBreaks(const QString& text);
+
+// Services of the main window that the reader calls; each may be null.
+struct TNativeReaderHooks {
+    // After a damaged file, when the user wants a backup file instead: opens
+    // the open dialog for backup files in the folder.
+    void (*OpenBackupFileIn)(const QString& folder) = nullptr;
+};
+extern TNativeReaderHooks NativeReaderHooks;
+
+}  // namespace wzk

@@ -1,0 +1,554 @@
+#include "fileio/NativeWriter.h"
+
+#include "common/AppServices.h"
+#include "common/DateFormat.h"
+#include "common/Encoding.h"
+#include "common/MediaLocations.h"
+#include "common/Numbers.h"
+#include "common/Paths.h"
+#include "core/CoreMessages.h"
+#include "core/Family.h"
+#include "core/NativeExport.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/TagInfo.h"
+#include "fileio/NativeOrigins.h"
+#include "fileio/TagPaths.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace wzk {
+
+TPerson* ExportStartPerson = nullptr;
+
+namespace {
+
+// The go-to dialog's choice must not outlive its person.
+const int kExportStartObserver = AddPersonObserver(TPersonObserver{
+    [](TPerson* removed, TPerson* replacement) {
+        if (ExportStartPerson == removed)
+            ExportStartPerson = replacement;
+    },
+    [] { ExportStartPerson = nullptr; }});
+
+const TWzkTagTexts& FieldTable()
+{
+    if (TagTexts)
+        return *TagTexts;
+    static const TWzkTagTexts table;
+    return table;
+}
+
+bool IsMarked(const TPerson* p) { return p && p->WorkNumber != 0; }
+
+// The node's first child with the tag (exact) moved to the first place.
+void MoveChildToFront(TMyData* node, const QString& tag)
+{
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const TMyData* c = node->GetChild(i);
+        if (c && c->GetTag() == tag) {
+            if (i > 0) {
+                const QString entry = node->ChildTag(i);
+                node->AdoptChild(entry, node->ReleaseChildAt(i), 0);
+            }
+            return;
+        }
+    }
+}
+
+QString ValueOfChild(const TMyData* node, QStringView tag)
+{
+    const TMyData* c = node ? node->FindChild(tag) : nullptr;
+    return c ? c->GetValue() : QString();
+}
+
+bool IsAbsoluteFolder(const QString& folder)
+{
+    return (folder.size() > 2 && folder.at(1) == QLatin1Char(':')) || QDir::isAbsolutePath(folder);
+}
+
+// Export filter: false when the line must be left out; otherwise the record
+// the line links to is remembered for writing after the persons.
+bool PassesExportFilter(TNativeWriter& w, const TMyData* node)
+{
+    const QString& value = node->GetValue();
+    if (!coretext::IsXref(value))
+        return true;
+    const QString& tag = node->GetTag();
+    if (tag == u"FAMC") {
+        const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), value);
+        if (!family || !(IsMarked(GetHusband(family)) || IsMarked(GetWife(family))))
+            return false;
+        w.AddReferencedKey(QStringLiteral("FAM") + value);
+    } else if (tag == u"FAMS") {
+        const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), value);
+        if (!family || family->CountMarkedMembers() < 2)
+            return false;
+        w.AddReferencedKey(QStringLiteral("FAM") + value);
+    } else if (node->ValueKind == vkPersonLink || tag == u"_ASSO") {
+        if (!IsMarked(AllData->GetPerson(value)))
+            return false;
+        w.AddReferencedKey(value);
+    } else {
+        w.AddReferencedKey(tag + value);
+    }
+    return true;
+}
+
+void WriteFieldForm(TNativeWriter& w, int field, const QString& value)
+{
+    WriteNativeByteField(w.Out, native::kField, quint8(field));
+    WriteNativeTextField(w.Out, quint8(field), value, true);
+}
+
+void WriteNode(TNativeWriter& w, TMyData* node, const QString& path, bool useFieldNumbers)
+{
+    if (w.Out.Failed())
+        return;
+    const QString& tag = node->GetTag();
+    if (tag == u"_ALTPATH")
+        return;
+    if (w.MarkedOnly && !PassesExportFilter(w, node))
+        return;
+    const int field = useFieldNumbers ? w.FieldIdForPath(path) : -1;
+    if (field != native::kMediaAltFolder) {
+        WriteNativeByteField(w.Out, native::kLevel, quint8(node->Level & 0xFF));
+        WriteNativeTextField(w.Out, native::kTag, tag, true);
+        if (node->Level == 0 && !node->GetXrefId().isEmpty())
+            WriteNativeTextField(w.Out, native::kXref, node->GetXrefId(), false);
+    }
+    const QString& value = node->GetValue();
+    switch (field) {
+    case -1: {
+        const TMyData* parent = node->GetParent();
+        if (tag == u"FILE" && parent && parent->GetTag() == u"OBJE")
+            WriteNativeMediaFile(w, node, false, true);
+        else
+            WriteNativeTextField(w.Out, native::kValue, value, true);
+        break;
+    }
+    case native::kSurname:
+    case native::kGivenNames: {
+        const TMyData* name = node->GetParent();
+        if (!name)
+            break;
+        const QString built = field == native::kSurname ? GetOldSurnameText(name) : GetOldGivenNamesText(name);
+        if (value == built) {
+            WriteFieldForm(w, field, value);
+        } else {
+            WriteNativeTextField(w.Out, native::kValue, value, true);
+            WriteNativeTextField(w.Out, quint8(field), built, true);
+        }
+        break;
+    }
+    case native::kNote:
+    case native::kSource: {
+        const TMyData* record = coretext::IsXref(value)
+                                    ? AllData->GetRecord(field == native::kNote ? QStringLiteral("NOTE")
+                                                                                : QStringLiteral("SOUR"),
+                                                         value)
+                                    : nullptr;
+        if (record) {
+            WriteNativeTextField(w.Out, native::kValue, value, true);
+            WriteNativeTextField(w.Out, quint8(field),
+                                 field == native::kNote ? record->GetValue() : ValueOfChild(record, u"TITL"), false);
+        } else {
+            WriteFieldForm(w, field, value);
+        }
+        break;
+    }
+    case native::kMediaFile:
+        WriteNativeMediaFile(w, node, false, false);
+        break;
+    case native::kMediaAltFolder:
+        break;
+    case native::kMediaLink:
+        if (coretext::IsXref(value)) {
+            WriteNativeTextField(w.Out, native::kValue, value, true);
+            if (TMyData* media = AllData->GetRecord(QStringLiteral("OBJE"), value)) {
+                MoveChildToFront(media, QStringLiteral("FILE"));
+                TMyData* file = media->ChildCount() > 0 ? media->GetChild(0) : nullptr;
+                if (file && file->GetTag() == u"FILE")
+                    WriteNativeMediaFile(w, file, true, false);
+            }
+        } else {
+            MoveChildToFront(node, QStringLiteral("FILE"));
+        }
+        break;
+    default:
+        WriteFieldForm(w, field, value);
+        break;
+    }
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TMyData* child = node->GetChild(i))
+            WriteNode(w, child, path.isEmpty() ? child->GetTag() : path + u'.' + child->GetTag(), useFieldNumbers);
+}
+
+void AnnounceAltPath(TNativeWriter& w, const TMyData* node, quint8 valueTag, const QString& text)
+{
+    WriteNativeByteField(w.Out, native::kLevel, quint8((node->Level + 1) & 0xFF));
+    WriteNativeTextField(w.Out, native::kTag, QStringLiteral("_ALTPATH"), true);
+    if (valueTag == native::kMediaAltFolder)
+        WriteNativeByteField(w.Out, native::kField, native::kMediaAltFolder);
+    WriteNativeTextField(w.Out, valueTag, text, true);
+}
+
+
+// The person and record sections: the persons in person-list order at the
+// place of the "INDI" type, every other record with an id (the header
+// travels in the header items) type by type in store order.  An export
+// writes the marked persons and then every record their lines reach, each
+// once, also the records those reach in turn.
+void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
+{
+    data.WritePath = path;
+    w.WritePath = path;
+    w.ReferencedKeys.clear();
+    w.ReferencedKeySet.clear();
+    if (w.ShowProgress) {
+        qint64 total = 0;
+        for (int t = 0; t < data.RecordTypeCount(); ++t)
+            total += data.RecordListAt(t)->Count();
+        Ui().ProgressSetTotal(total);
+        Ui().ProgressSetPosition(0);
+    }
+    auto writeFramed = [&](TMyData* record) {
+        w.Out.PutByte(native::kSectionRecord);
+        WriteNativeNode(w, record, false);
+        w.Out.PutByte(native::kSectionEnd);
+    };
+    for (int t = 0; t < data.RecordTypeCount() && !w.Out.Failed(); ++t) {
+        const QString& type = data.RecordTypeAt(t);
+        const TRecordList* list = data.RecordListAt(t);
+        if (type == u"INDI") {
+            for (TPerson* p = FirstPerson(PersonListAnchor); p && !w.Out.Failed(); p = p->GetNext()) {
+                WritePersonNative(w, p);
+                if (w.ShowProgress)
+                    Ui().ProgressStepBy(1);
+            }
+            continue;
+        }
+        if (w.MarkedOnly || type == u"HEAD")
+            continue;
+        for (int i = 0; i < list->Count() && !w.Out.Failed(); ++i) {
+            TMyData* record = list->RecordAt(i);
+            if (record && !list->IdAt(i).isEmpty())
+                writeFramed(record);
+            if (w.ShowProgress)
+                Ui().ProgressStepBy(1);
+        }
+    }
+    if (!w.MarkedOnly)
+        return;
+    // Keys are added while records are written; each is handled once, in
+    // the order first met.
+    for (qsizetype k = 0; k < w.ReferencedKeys.size() && !w.Out.Failed(); ++k) {
+        const QString key = w.ReferencedKeys.at(k);
+        const qsizetype at = key.indexOf(u'@');
+        if (at <= 0)
+            continue;  // a person: written with the persons
+        const QString type = key.left(at);
+        if (type == u"INDI" || type == u"HEAD")
+            continue;
+        if (TMyData* record = data.GetRecord(type, key.mid(at)))
+            writeFramed(record);
+    }
+    w.ReferencedKeys.clear();
+    w.ReferencedKeySet.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the writer state
+
+TNativeWriter::TNativeWriter(QIODevice* device, bool markedOnly) : Out(device), MarkedOnly(markedOnly) {}
+
+void TNativeWriter::AddReferencedKey(const QString& key)
+{
+    if (ReferencedKeySet.contains(key))
+        return;
+    ReferencedKeySet.insert(key);
+    ReferencedKeys.append(key);
+}
+
+int TNativeWriter::FieldIdForPath(const QString& path)
+{
+    const auto it = m_fieldCache.constFind(path);
+    if (it != m_fieldCache.constEnd())
+        return it.value();
+    int id = FieldTable().FieldNumberOf(path);
+    if (id == 0) {
+        id = -1;
+        if (path.size() >= 9 && path.startsWith(QLatin1String("INDI."), Qt::CaseInsensitive)) {
+            if (path.endsWith(QLatin1String(".NOTE"), Qt::CaseInsensitive))
+                id = native::kNote;
+            else if (path.endsWith(QLatin1String(".SOUR"), Qt::CaseInsensitive))
+                id = native::kSource;
+            else if (path.endsWith(QLatin1String(".OBJE"), Qt::CaseInsensitive))
+                id = native::kMediaLink;
+            else if (path.size() >= 10 && path.endsWith(QLatin1String(".OBJE.FILE"), Qt::CaseInsensitive))
+                id = native::kMediaFile;
+        }
+    }
+    m_fieldCache.insert(path, id);
+    return id;
+}
+
+int GetNativeFieldId(const TMyData* node)
+{
+    TNativeWriter probe(nullptr, false);
+    return probe.FieldIdForPath(GetTagPath(node));
+}
+
+// ---------------------------------------------------------------- name texts
+
+QString GetOldSurnameText(const TMyData* name)
+{
+    QString text;
+    const QString prefix = ValueOfChild(name, u"SPFX");
+    if (!prefix.isEmpty())
+        text = u'(' + prefix + u')';
+    if (!text.isEmpty())
+        text += u' ';
+    text += ValueOfChild(name, u"SURN");
+    const QString suffix = ValueOfChild(name, u"NSFX");
+    if (!suffix.isEmpty())
+        text += QStringLiteral(" (") + suffix + u')';
+    return text;
+}
+
+QString GetOldGivenNamesText(const TMyData* name)
+{
+    QString given = ValueOfChild(name, u"GIVN");
+    const QString nick = ValueOfChild(name, u"NICK");
+    QString call = ValueOfChild(name, u"_RUFNAME");
+    if (call.isEmpty())
+        call = nick;
+    QStringList parts;
+    const QString prefix = ValueOfChild(name, u"NPFX");
+    if (!prefix.isEmpty())
+        parts << u'(' + prefix + u')';
+    bool callAppended = false;
+    if (!call.isEmpty()) {
+        const qsizetype at = given.indexOf(call);
+        if (at >= 0)
+            given = given.left(at) + u'_' + call + u'_' + given.mid(at + call.size());
+        else
+            callAppended = true;
+    }
+    if (!given.isEmpty())
+        parts << given;
+    if (callAppended)
+        parts << u'\'' + call + u'\'';
+    if (!nick.isEmpty() && nick != call)
+        parts << u'\'' + nick + u'\'';
+    return parts.join(u' ');
+}
+
+// ---------------------------------------------------------------- nodes
+
+void WriteNativeNode(TNativeWriter& writer, TMyData* node, bool useFieldNumbers)
+{
+    if (node)
+        WriteNode(writer, node, GetTagPath(node), useFieldNumbers);
+}
+
+void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool asNode)
+{
+    const QString value = node->GetValue();
+    const bool web = IsWebFileAddress(value);
+    const QString name = ExtractFileNameAny(value);
+    const QString folder = web ? QString() : ExtractFolderAny(value);
+    QString alt = ValueOfChild(node, u"_ALTPATH");
+    const QString copyFolder = MediaTargetFolder;
+    const bool relative = AllData && AllData->RelativeMediaPaths;
+    const QString openFile = Options().LastFileName;
+    auto relativeOf = [&](const QString& d) { return MakeRelativePath(w.WritePath, d); };
+
+    if (!withTitle && !asNode)
+        WriteNativeWordField(w.Out, native::kMediaValue, 0xA1A3);
+    if (!asNode)
+        WriteNativeTextField(w.Out, native::kMediaFile, web ? value : name, true);
+
+    QString d;
+    if (!copyFolder.isEmpty()) {
+        d = copyFolder;
+        alt.clear();
+    } else if (web) {
+        alt.clear();
+    } else {
+        const QString found = FindMediaFile(name, folder, alt);
+        if (!found.isEmpty()) {
+            d = ExtractFolderAny(found);
+            alt.clear();
+        } else {
+            d = folder;
+        }
+        if (relative) {
+            d = relativeOf(d);
+            alt.clear();
+        }
+    }
+    if (!asNode)
+        WriteNativeTextField(w.Out, native::kMediaFolder, d, true);
+
+    QString x;
+    if (copyFolder.isEmpty()) {
+        if (relative) {
+            alt.clear();
+        } else if (!web && alt.isEmpty()) {
+            if (!FindMediaFile(name, folder, d).isEmpty())
+                x = relativeOf(d);
+        } else if (!web) {
+            const QString candidate = JoinPath(JoinPath(ExtractFolderAny(openFile), alt), name);
+            if (IsReachableMediaPath(candidate)) {
+                d = ExtractFolderAny(QFileInfo(candidate).absoluteFilePath());
+                x = relativeOf(d);
+            }
+        }
+    } else {
+        alt = IsAbsoluteFolder(copyFolder) ? relativeOf(d) : QString();
+    }
+    if (x.isEmpty() || x == d)
+        x = alt;
+    const bool hasAlt = !x.isEmpty() && x != d;
+    if (hasAlt && !withTitle && !asNode)
+        AnnounceAltPath(w, node, native::kMediaAltFolder, x);
+    else if (hasAlt && !asNode)
+        WriteNativeTextField(w.Out, native::kMediaAltFolder, x, true);
+    if (withTitle) {
+        const QString title = ValueOfChild(node, u"TITL");
+        if (!title.isEmpty())
+            WriteNativeTextField(w.Out, native::kMediaTitle, title, false);
+    }
+    if (asNode) {
+        WriteNativeTextField(w.Out, native::kValue, web ? value : JoinPath(d, name), true);
+        if (hasAlt)
+            AnnounceAltPath(w, node, native::kValue, x);
+    }
+}
+
+// ---------------------------------------------------------------- the file
+
+int NumberNativePersons(TPerson* anyPerson, bool markedOnly)
+{
+    int n = 0;
+    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext())
+        if (!markedOnly || p->WorkNumber != 0)
+            p->Index = n++;
+    return n;
+}
+
+int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
+{
+    const int count = NumberNativePersons(PersonListAnchor, markedOnly);
+    if (count == 0)
+        return -10;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -3;
+    int result = 0;
+    try {
+        TNativeWriter w(&file, markedOnly);
+        w.ShowProgress = showProgress;
+        for (TPerson* p : std::as_const(WatchList))
+            w.Watched.insert(p);
+        TNativeOutput& out = w.Out;
+        out.PutBytes(native::kMagic, 2);
+        out.PutBytes("\x6F\x00", 2);
+        static_assert(native::kFormatVersion == 0x6F);
+        out.PutByte(native::kSectionHeader);
+
+        WriteNativeWordField(out, native::kCodePage, quint16(AnsiCodePage()));
+        WriteNativeByteTextField(out, native::kProgram, ToAnsiBytes(ProductName() + u' ' + ProgramVersionText()));
+        WriteNativeTextField(out, native::kCopyright, AllData->GetCopyright(), false);
+        WriteNativeTextField(out, native::kHeaderNote, AllData->GetHeaderNote(), false);
+        WriteNativeTextField(out, native::kSubmitter, AllData->GetSubmitterText(), true);
+        WriteNativeTextField(out, native::kPhone, AllData->GetSubmitterPhone(), true);
+        WriteNativeTextField(out, native::kEmail, AllData->GetSubmitterEmail(), true);
+        WriteNativeByteField(out, native::kSurnameMode, quint8(Options().FamilyNameMode));
+        out.LargeFile = count > 65535;
+        if (showProgress)
+            Ui().ProgressSetTotal(count);
+        WriteNativeNumberField(out, native::kPersonCount, count);
+
+        if (markedOnly) {
+            // Only a start person that is exported itself can be named.
+            if (IsMarked(ExportStartPerson)) {
+                WriteNativeWordField(out, native::kStartMode, 2);
+                WriteNativePersonRef(out, native::kStartPerson, ExportStartPerson, false);
+            }
+        } else {
+            const int mode = StartPersonKind == 0 ? 1 : StartPersonKind;
+            TPerson* start = mode == 1 ? CurrentPerson : (mode == 2 ? StartPerson : nullptr);
+            WriteNativeWordField(out, native::kStartMode, quint16(mode));
+            WriteNativePersonRef(out, native::kStartPerson, start, false);
+            WriteNativePersonRef(out, native::kColourPerson, ColorRootPerson, false);
+        }
+        const QChar separator = DateSeparator();
+        WriteNativeByteField(out, native::kDateSeparator, quint8(separator.unicode() & 0xFF));
+        WriteNativeByteTextField(out, native::kDateFormat,
+                                 ToAnsiBytes(LowerCaseReplaceSlash(ShortDateFormat(), separator)));
+        if (!OriginSourceIds.isEmpty())
+            WriteNativeByteTextField(out, native::kOriginIds, ToAnsiBytes(OriginSourceIds));
+        if (!OriginNames.isEmpty())
+            WriteNativeByteTextField(out, native::kOriginNames, ToAnsiBytes(OriginNames));
+        if (!OriginVersions.isEmpty())
+            WriteNativeByteTextField(out, native::kOriginVersions, ToAnsiBytes(OriginVersions));
+        out.PutByte(native::kSectionEnd);
+
+        WriteSections(*AllData, path, w);
+        out.PutByte(native::kEndOfData);
+        if (!out.Flush())
+            result = -6;
+    } catch (const std::exception&) {
+        result = -6;
+    }
+    if (result == 0 && !file.commit())
+        result = -6;
+    if (result != 0)
+        file.cancelWriting();
+    return result;
+}
+
+bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly)
+{
+    std::unique_ptr<BusyScope> busy;
+    if (showProgress) {
+        busy = std::make_unique<BusyScope>();
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
+    }
+    PersonListAnchor = FirstPerson(PersonListAnchor);
+    if (StartPersonKind == 0)
+        StartPersonKind = 1;
+    const int result = WriteNativeFile(path, markedOnly, showProgress);
+    if (showProgress)
+        Ui().ProgressEnd();
+    busy.reset();
+    switch (result) {
+    case 0:
+        if (showProgress) {
+            Options().LastFileName = path;
+            CurrentFileName = path;
+            ClearDataModified();
+        }
+        return true;
+    case -10:
+        ShowMessageBox(TranslateKey(QStringLiteral("FileNotSaved")) + u'\n' + TranslateKey(QStringLiteral("NoPersonFound")),
+                       MB_OK | MB_ICONWARNING, QStringLiteral("FileNotSaved"));
+        return false;
+    default:
+        // QSaveFile never replaced the old file; nothing partial is left.
+        ShowSaveError(path);
+        return false;
+    }
+}
+
+}  // namespace wzk

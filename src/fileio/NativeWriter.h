@@ -1,0 +1,77 @@
+#pragma once
+// The native file writer: the open database as a native family file.  It
+// serves the save of the family file (with the progress window), the
+// background recovery copy (without), and the exports of marked persons
+// (persons whose WorkNumber is not 0, with the records their lines reach).
+//
+// The file is written through QSaveFile: until the last byte is written and
+// the file is committed, an existing file of that name stays as it was, and
+// a failed save leaves no partial file behind.
+
+#include "fileio/NativeFormat.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// The person last chosen in the go-to dialog; an export of marked persons
+// starts with it (when it is exported itself).  Cleared when its person
+// leaves or the data is closed.
+extern TPerson* ExportStartPerson;
+
+// One write: the output, the export filter and what the node writer needs.
+class TNativeWriter {
+public:
+    TNativeWriter(QIODevice* device, bool markedOnly);
+
+    TNativeOutput Out;
+    bool MarkedOnly = false;
+    QString WritePath;       // the file being written (relative media folders)
+    bool ShowProgress = false;
+    // Records the written lines link to in an export ("NOTE@N1@", "FAM@F2@",
+    // a person's id alone), each once, in the order first met.
+    QStringList ReferencedKeys;
+    QSet<QString> ReferencedKeySet;
+    QSet<const TPerson*> Watched;
+
+    void AddReferencedKey(const QString& key);
+    // The field number of a full tag path of a person tree; -1 for none.
+    int FieldIdForPath(const QString& path);
+
+private:
+    QHash<QString, int> m_fieldCache;
+};
+
+// Saves the open data.  showProgress: the save of the family file (progress
+// window; afterwards the path is the open file and the data unmodified);
+// markedOnly: an export of marked persons.  Shows the warnings itself.
+bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly);
+
+// Writes the file: 0 written; -3 the file cannot be created; -6 a write
+// failed; -10 there is no person to write (no file is made).
+int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress = false);
+
+// Numbers the persons of the list (only the marked ones with markedOnly)
+// from 0 in list order into TPerson::Index; returns the count.
+int NumberNativePersons(TPerson* anyPerson, bool markedOnly);
+
+// The field number of a node of a person tree by its full tag path; -1 for none.
+int GetNativeFieldId(const TMyData* node);
+
+// Writes a node and its subtree (TMyData::WriteNative).
+void WriteNativeNode(TNativeWriter& writer, TMyData* node, bool useFieldNumbers);
+// Writes a media "FILE" node: as person items (161, 163, 164), with the
+// title for a media link (withTitle), or as a plain node (asNode).
+void WriteNativeMediaFile(TNativeWriter& writer, TMyData* node, bool withTitle, bool asNode);
+
+// The texts of a NAME node that the file repeats for older readers.
+QString GetOldSurnameText(const TMyData* nameNode);
+QString GetOldGivenNamesText(const TMyData* nameNode);
+
+}  // namespace wzk

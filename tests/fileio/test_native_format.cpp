@@ -1,0 +1,281 @@
+// The native family file byte for byte: a small family written by hand from
+// the file layout, the writer's output compared with it, and the reader
+// bringing it back; long texts; person references of large files; files
+// that are no native family files.
+
+#include "NativeTestSupport.h"
+#include "ScriptedUi.h"
+
+#include "fileio/NativeReader.h"
+
+#include <QTemporaryDir>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+// Anna Müller, born in Köln, with a note record, a source citation and a
+// linked picture on the web.
+void BuildGoldenFamily()
+{
+    TPerson* anna = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /M\u00fcller/\n"
+                                                                      "2 GIVN Anna\n"
+                                                                      "2 SURN M\u00fcller\n"
+                                                                      "1 SEX F\n"
+                                                                      "1 BIRT\n"
+                                                                      "2 DATE 01.02.1900\n"
+                                                                      "2 PLAC K\u00f6ln\n"
+                                                                      "1 NOTE @N1@\n"
+                                                                      "1 SOUR @S1@\n"
+                                                                      "2 PAGE S. 12\n"
+                                                                      "1 OBJE @M1@"));
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Eine Notiz"));
+    MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {}, QStringLiteral("1 TITL Kirchenbuch"));
+    MakeRecord(QStringLiteral("OBJE"), QStringLiteral("@M1@"), {},
+               QStringLiteral("1 FILE https://example.org/bilder/anna.jpg\n"
+                              "2 FORM jpg\n"
+                              "2 TITL Portr\u00e4t"));
+    AllData->SetCopyright(QStringLiteral("(c) Familie M\u00fcller"));
+    CurrentPerson = anna;
+}
+
+const char* const kPicture = "https://example.org/bilder/anna.jpg";
+
+QByteArray GoldenBytes()
+{
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});  // "db", version 111, header
+    b.word(210, 1252)
+        .text(202, "Wurzelkorb 4.34")
+        .text(201, "(c) Familie M\xFCller")
+        .empty(203)
+        .empty(217)
+        .empty(218)
+        .byte(219, 0)
+        .word(204, 1)
+        .word(206, 1)
+        .word(207, 0)
+        .byte(208, '.')
+        .text(209, "dd.mm.yyyy")
+        .raw({1});
+    // the person
+    b.raw({3});
+    b.node(0, "INDI", "@I1@").empty(194);
+    b.node(1, "RIN").value("ZQ:I1");
+    b.node(1, "_UID").field(133, "UID-I1");
+    b.node(1, "NAME").value("Anna /M\xFCller/");
+    b.node(2, "GIVN").field(102, "Anna");
+    b.node(2, "SURN").field(101, "M\xFCller");
+    b.node(1, "SEX").value("F");
+    b.node(1, "BIRT").empty(194);
+    b.node(2, "DATE").field(103, "01.02.1900");
+    b.node(2, "PLAC").field(104, "K\xF6ln");
+    b.node(1, "NOTE").value("@N1@").text(131, "Eine Notiz");
+    b.node(1, "SOUR").value("@S1@").text(132, "Kirchenbuch");
+    b.node(2, "PAGE").value("S. 12");
+    b.node(1, "OBJE").value("@M1@").text(161, kPicture).empty(163).text(162, "Portr\xE4t");
+    b.word(125, 2);
+    b.raw({1});
+    // the records, type by type
+    b.raw({4}).node(0, "NOTE", "@N1@").value("Eine Notiz").raw({1});
+    b.raw({4}).node(0, "SOUR", "@S1@").empty(194).node(1, "TITL").value("Kirchenbuch").raw({1});
+    b.raw({4}).node(0, "OBJE", "@M1@").empty(194);
+    b.node(1, "FILE").value(kPicture).node(2, "FORM").value("jpg").node(2, "TITL").value("Portr\xE4t");
+    b.raw({1});
+    b.raw({99});
+    return b.get();
+}
+
+}  // namespace
+
+TEST_F(NativeTest, WriterProducesTheHandWrittenBytesAndReaderReadsThemBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("golden.wzk"));
+    BuildGoldenFamily();
+    const QString before = DumpAll();
+
+    ASSERT_TRUE(SaveWzkFile(path, false, false));
+    const QByteArray written = ReadBytes(path);
+    EXPECT_EQ(written.toHex(' '), GoldenBytes().toHex(' '));
+
+    // The hand-written bytes read back to the same trees.
+    const QString golden = dir.filePath(QStringLiteral("hand.wzk"));
+    WriteBytes(golden, GoldenBytes());
+    ClearAllData();
+    ASSERT_TRUE(LoadNativeFile(golden, 0, false));
+    EXPECT_EQ(DumpAll(), before);
+    EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("(c) Familie M\u00fcller"));
+    EXPECT_EQ(StartPersonKind, 1);
+    ASSERT_TRUE(StartPerson);
+    EXPECT_EQ(StartPerson->XrefId, QStringLiteral("@I1@"));
+    EXPECT_EQ(CurrentPerson, StartPerson);
+    EXPECT_EQ(NativeWritingProgram, QStringLiteral("Wurzelkorb 4.34"));
+    EXPECT_EQ(PeekNativePersonCount(golden), 1);
+
+    // And written again they are the same bytes.
+    ASSERT_TRUE(SaveWzkFile(path, false, false));
+    EXPECT_EQ(ReadBytes(path).toHex(' '), GoldenBytes().toHex(' '));
+}
+
+TEST(NativeText, LongTextsArePartsOfWholeCharactersThatFitTheLength)
+{
+    SetAnsiCodePage(1252);
+    struct Row {
+        const char* name;
+        QString text;
+        QList<int> partUnits;  // UTF-16 units per part
+    };
+    const QString cjk = QString(40000, QChar(0x6F22));  // three UTF-8 bytes each
+    QString pairs;  // four UTF-8 bytes per two units
+    for (int i = 0; i < 20000; ++i)
+        pairs += QString::fromUcs4(U"\U0001F600");
+    const Row rows[] = {
+        {"empty", QString(), {}},
+        {"exactly one part", QString(32766, u'a'), {32766}},
+        {"one unit more", QString(32767, u'a'), {32766, 1}},
+        {"umlauts stay ANSI", QString(40000, u'\u00e4'), {32766, 7234}},
+        // 21844 characters of three bytes are the most that fit 65534 bytes
+        {"CJK cut by bytes", cjk, {21844, 18156}},
+        {"surrogate pairs stay whole", pairs, {32766, 7234}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<QByteArray> parts = SplitNativeText(row.text);
+        ASSERT_EQ(parts.size(), row.partUnits.size());
+        QString joined;
+        for (int i = 0; i < parts.size(); ++i) {
+            EXPECT_LE(parts[i].size(), 65534);
+            const QString decoded = DecodeNativeText(parts[i], 1252);
+            EXPECT_EQ(decoded.size(), row.partUnits[i]);
+            joined += decoded;
+        }
+        EXPECT_EQ(joined, row.text);
+    }
+}
+
+TEST_F(NativeTest, TextsAreStoredAsAnsiUnlessThatIsAmbiguousOrLossy)
+{
+    struct Row {
+        QString text;
+        QByteArray bytes;
+    } rows[] = {
+        {QStringLiteral("Plain"), "Plain"},
+        {QStringLiteral("M\u00fcller"), "M\xFCller"},
+        // "Ã¤" in Windows-1252 is the UTF-8 form of "ä": stored as UTF-8
+        {QStringLiteral("\u00c3\u00a4"), "\xC3\x83\xC2\xA4"},
+        {QStringLiteral("\u6F22\u5B57"), "\xE6\xBC\xA2\xE5\xAD\x97"},
+    };
+    for (const Row& row : rows) {
+        const QList<QByteArray> parts = SplitNativeText(row.text);
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(parts[0].toHex(), row.bytes.toHex());
+        EXPECT_EQ(DecodeNativeText(parts[0] + '\0', 1252), row.text);
+    }
+}
+
+TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
+{
+    QTemporaryDir dir;
+    struct Row {
+        int persons;
+        int referenceBytes;
+    } rows[] = {{65535, 2}, {65536, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.persons);
+        ClearAllData();
+        TPerson* first = nullptr;
+        TPerson* last = nullptr;
+        for (int i = 1; i <= row.persons; ++i) {
+            auto* p = new TPerson(QStringLiteral("@I%1@").arg(i));
+            ListPerson(p);
+            if (!first)
+                first = p;
+            last = p;
+        }
+        last->SetFather(first);
+        StartPersonKind = 2;
+        StartPerson = last;
+        const QString path = dir.filePath(QStringLiteral("big%1.wzk").arg(row.persons));
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        const QByteArray bytes = ReadBytes(path);
+        // header: count and start person in the reference width
+        const qsizetype count = bytes.indexOf(QByteArray("\xCC", 1) + char(row.referenceBytes) + '\0');
+        ASSERT_GT(count, 0);
+        const QByteArray start = QByteArray("\xCF", 1) + char(row.referenceBytes) + '\0';
+        ASSERT_GT(bytes.indexOf(start, count), count);
+        quint32 index = 0;
+        for (int k = 0; k < row.referenceBytes; ++k)
+            index |= quint32(uchar(bytes.at(bytes.indexOf(start, count) + 3 + k))) << (8 * k);
+        EXPECT_EQ(index, quint32(row.persons - 1));
+        // the father of the last person, in the last person section
+        EXPECT_GT(bytes.lastIndexOf(QByteArray("\x97", 1) + char(row.referenceBytes) + '\0'), count);
+        EXPECT_EQ(PeekNativePersonCount(path), row.persons);
+        if (row.persons == 65536) {
+            ClearAllData();
+            ASSERT_TRUE(LoadNativeFile(path, 0, true));
+            ASSERT_TRUE(StartPerson);
+            EXPECT_EQ(StartPerson->XrefId, QStringLiteral("@I65536@"));
+            EXPECT_EQ(StartPerson->GetFather()->XrefId, QStringLiteral("@I1@"));
+        }
+    }
+}
+
+TEST_F(NativeTest, FilesThatAreNoNativeFamilyFilesAreRecognised)
+{
+    QTemporaryDir dir;
+    BuildGoldenFamily();
+    const QString good = dir.filePath(QStringLiteral("good.wzk"));
+    ASSERT_TRUE(SaveWzkFile(good, false, false));
+    const QByteArray valid = ReadBytes(good);
+    QByteArray newer = valid;
+    newer[2] = char(112);
+    QByteArray jet(64, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    const qsizetype headerEnd = valid.indexOf('\x03', 5);  // the first person section
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QList<int> answers;
+        int result;
+        QStringList keys;
+    } rows[] = {
+        {"GEDCOM file", "0 HEAD\r\n1 SOUR WZK\r\n0 TRLR\r\n", {}, kNativeNotNative, {"NoWurzelkorbFile"}},
+        {"truncated", valid.left(valid.size() - 1), {}, kNativeCorrupt, {"CorruptWzkFile", "OpenBackupFileInstead"}},
+        {"ends after the header", valid.left(headerEnd), {}, kNativeCorrupt,
+         {"CorruptWzkFile", "OpenBackupFileInstead"}},
+        {"Access database", jet, {}, kNativeJetDatabase, {"NoWurzelkorbFileAhnenCo"}},
+        {"WinAhnen", "WZK\x01\x02", {}, kNativeWinAhnen, {"NoWurzelkorbFileWinAhnen"}},
+        {"FamilienChronik", QByteArray("\x01\x00\x00\x00\x05", 5), {}, kNativeFamilienChronik,
+         {"NoWurzelkorbFileFamilienChronik"}},
+        {"empty file", QByteArray(), {}, kNativeNotNative, {"NoWurzelkorbFile"}},
+        {"newer version declined", newer, {IDNO}, kNativeDeclinedNewer, {"MadeWithNewerProgramVersion"}},
+        {"newer version accepted", newer, {IDYES}, 1, {"MadeWithNewerProgramVersion"}},
+    };
+    ClearAllData();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir.filePath(QStringLiteral("test.wzk"));
+        WriteBytes(path, row.bytes);
+        TestUi().Reset();
+        TestUi().answers = row.answers;
+        TNativeRead read;
+        TAllData store;
+        TAllData* open = AllData;
+        AllData = &store;
+        EXPECT_EQ(ReadNativeFile(path, read), row.result);
+        AllData = open;
+        TestUi().Reset();
+        TestUi().answers = row.answers;
+        EXPECT_EQ(LoadNativeFile(path, 0, false), row.result > 0);
+        EXPECT_EQ(TestUi().Keys(), row.keys);
+        if (row.result <= 0) {
+            EXPECT_EQ(PersonListAnchor, nullptr);
+        }
+        ClearAllData();
+    }
+    TestUi().Reset();
+    EXPECT_FALSE(LoadNativeFile(dir.filePath(QStringLiteral("missing.wzk")), 0, false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("WzkFileOpenError")});
+}
