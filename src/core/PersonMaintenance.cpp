@@ -5,6 +5,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonSearch.h"
+#include "fileio/RecordRepairs.h"
 #include "render/PersonNames.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -35,6 +36,25 @@ void ChangeXrefId(TPerson* person, const QString& id)
             AllData->AddPerson(oldId, p);
             break;
         }
+}
+
+int RemoveEmptyLinesEx(TPerson* person, TMyData** held1, TMyData** held2, bool withFamilies)
+{
+    if (!person || !person->Data)
+        return 0;
+    int removed = RemoveEmptyLines(person->Data, held1, held2);
+    if (withFamilies) {
+        const int families = person->FamilyCount();
+        for (int i = 0; i < families; ++i)
+            if (TMyData* family = person->FindFamily(i))
+                removed += RemoveEmptyLines(family, held1, held2);
+    }
+    return removed;
+}
+
+int RemoveEmptyLines(TPerson* person, TMyData** held1, TMyData** held2)
+{
+    return RemoveEmptyLinesEx(person, held1, held2, true);
 }
 
 QString TrackTextChange(TPerson* person, const QString& oldText, const QString& newText)

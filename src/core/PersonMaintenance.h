@@ -1,15 +1,16 @@
 #pragma once
 // Small changes to a person's records on behalf of the editors and the data
-// tools: a new xref id, recording that an edited text changed, sorting the
-// facts by date, removing commas from names with a protocol, and listing
-// where a text occurs.  (Making a
-// family the person's parent family is TPerson::MoveToParentFamily.)
+// tools: a new xref id, empty lines removed, recording that an edited text
+// changed, sorting the facts by date, removing commas from names with a
+// protocol, and listing where a text occurs.  (Making a family the person's
+// parent family is TPerson::MoveToParentFamily.)
 
 #include <QString>
 #include <QStringList>
 
 namespace wzk {
 
+class TMyData;
 class TPerson;
 class TStringList;
 
@@ -17,6 +18,12 @@ class TStringList;
 // another person of the list still carries the old id, the store maps the
 // old id to that person again.
 void ChangeXrefId(TPerson* person, const QString& id);
+
+// Removes the lines without content from the person's tree and, with
+// withFamilies, from its own family records; a held pointer (may be null)
+// naming a removed line is set to null.  Returns how many went.
+int RemoveEmptyLinesEx(TPerson* person, TMyData** held1, TMyData** held2, bool withFamilies);
+int RemoveEmptyLines(TPerson* person, TMyData** held1 = nullptr, TMyData** held2 = nullptr);
 
 // Marks the person and the data modified when the texts differ (exactly);
 // returns the new text.

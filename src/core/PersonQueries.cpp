@@ -3,9 +3,12 @@
 #include "common/RecordHelpers.h"
 #include "common/StringList.h"
 #include "core/Family.h"
+#include "core/Media.h"
 #include "core/NodeSearch.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
+#include "core/RecordWalks.h"
+#include "fileio/MediaFiles.h"
 
 #include <QSet>
 
@@ -114,6 +117,62 @@ void ClearMarks(TPerson* person)
 {
     if (TMyData* root = RootOf(person))
         SetMark(root, 0);
+}
+
+// ---- media ---------------------------------------------------------------------------------
+
+bool IsDocumentOrIgnoredAt(TPerson* person, int i)
+{
+    const TMyData* root = RootOf(person);
+    return root && IsDocumentOrIgnoredAt(root, i);
+}
+
+bool HasMediaFile(TPerson* person, const QString& fileName)
+{
+    const TMyData* root = RootOf(person);
+    return root && HasMediaFile(root, fileName);
+}
+
+void RelinkMediaToFolder(TPerson* person, const QString& folder, bool copyFiles, int& changed, int& toCopy)
+{
+    if (TMyData* root = RootOf(person); root && RecordWalkOps.RelinkMediaToFolder)
+        RecordWalkOps.RelinkMediaToFolder(root, folder, copyFiles, changed, toCopy);
+}
+
+int ResolveMediaFiles(TPerson* person, const QString& folder, bool flag)
+{
+    TMyData* root = RootOf(person);
+    return root && RecordWalkOps.ResolveMediaFiles ? RecordWalkOps.ResolveMediaFiles(root, folder, flag, 0) : 0;
+}
+
+int CleanupMediaNodes(TPerson* person, const QString& folder, bool download, QStringList* report)
+{
+    TMyData* root = RootOf(person);
+    return root && RecordWalkOps.CleanupMediaNodes ? RecordWalkOps.CleanupMediaNodes(root, folder, download, report, 0)
+                                                   : 0;
+}
+
+QString CheckMediaFiles(TPerson* person, bool report, int* problems)
+{
+    TMyData* root = RootOf(person);
+    return root ? CheckMediaFile(root, person, report, problems) : QString();
+}
+
+bool HasMainPictureFile(TPerson* person)
+{
+    if (!RootOf(person) || person->CountImageMedia() == 0)
+        return false;
+    return !person->GetMediaPath(person->PrimaryPictureIndex()).isEmpty();
+}
+
+bool HasImageFile(TPerson* person)
+{
+    if (!RootOf(person))
+        return false;
+    for (int n = person->CountImageMedia() - 1; n >= 0; --n)
+        if (!person->GetMediaPath(person->MediaIndexOfImage(n)).isEmpty())
+            return true;
+    return false;
 }
 
 // ---- tests and collections --------------------------------------------------------------------

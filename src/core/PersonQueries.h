@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace wzk {
@@ -40,6 +41,23 @@ bool ContainsEqualNode(TPerson* person, const TMyData* node);
 bool DeleteTagValue(TPerson* person, const QString& tag, const QString& value);
 // The mark byte 0 over the person's tree.
 void ClearMarks(TPerson* person);
+
+// ---- media of the person's root (the media entries are TPerson members) ----------
+bool IsDocumentOrIgnoredAt(TPerson* person, int i);
+bool HasMediaFile(TPerson* person, const QString& fileName);
+// The media operations of the file formats (RecordWalkOps of RecordWalks.h
+// and MediaFiles.h) on the person's tree; nothing while not installed.
+void RelinkMediaToFolder(TPerson* person, const QString& folder, bool copyFiles, int& changed, int& toCopy);
+int ResolveMediaFiles(TPerson* person, const QString& folder, bool flag);
+int CleanupMediaNodes(TPerson* person, const QString& folder, bool download, QStringList* report);
+// The report text of missing media files, naming the person (empty when all
+// are found).
+QString CheckMediaFiles(TPerson* person, bool report, int* problems);
+// The main picture (the image marked "_PRIM", else the first image)
+// resolves to a file.
+bool HasMainPictureFile(TPerson* person);
+// Some image entry (the last first) resolves to a file.
+bool HasImageFile(TPerson* person);
 
 // ---- tests and collections ------------------------------------------------------------
 // Lines with the tag anywhere in the person's tree (root included) and in

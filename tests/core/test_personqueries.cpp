@@ -6,6 +6,11 @@
 
 #include "core/PersonQueries.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <utility>
+
 namespace wzk::test {
 namespace {
 
@@ -122,6 +127,48 @@ TEST_F(PersonQueries, AncestorsCollectedOnceEvenInALoop)
     EXPECT_EQ(Names(seeded), QStringList({"MM", "M", "GM", "F", "C", "G"}));
     CollectAncestors(c, seeded);
     EXPECT_EQ(seeded.size(), 6);
+}
+
+TEST_F(PersonQueries, PicturesThatResolveToFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.jpg", "doc.pdf"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    auto media = [&](TPerson* p, const char* name, bool primary) {
+        TMyData* obje = p->Data->NewChild(u"OBJE");
+        obje->NewChild(u"FILE")->SetValueRaw(dir.filePath(QString::fromUtf8(name)));
+        if (primary)
+            obje->NewChild(u"_PRIM")->SetValueRaw(QStringLiteral("Y"));
+    };
+    struct Case {
+        QList<std::pair<const char*, bool>> files;  // file, marked as main picture
+        bool anyImage;
+        bool mainImage;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{{"doc.pdf", false}}, false, false},
+        {{{"missing.png", false}}, false, false},
+        {{{"missing.png", false}, {"a.jpg", false}}, true, false},
+        {{{"missing.png", false}, {"a.jpg", true}}, true, true},
+    };
+    for (const Case& c : cases) {
+        TPerson* p = Make("P");
+        for (const auto& [name, primary] : c.files)
+            media(p, name, primary);
+        SCOPED_TRACE(c.files.size());
+        EXPECT_EQ(HasImageFile(p), c.anyImage);
+        EXPECT_EQ(HasMainPictureFile(p), c.mainImage);
+    }
+    EXPECT_FALSE(HasImageFile(nullptr));
+    TPerson* q = Make("Q");
+    media(q, "doc.pdf", false);
+    EXPECT_TRUE(HasMediaFile(q, dir.filePath(QStringLiteral("doc.PDF"))));
+    EXPECT_FALSE(HasMediaFile(q, dir.filePath(QStringLiteral("a.jpg"))));
 }
 
 }  // namespace

@@ -73,6 +73,23 @@ TEST_F(PersonMaintenance, ParentFamily)
     EXPECT_TRUE(LinkProblems().isEmpty());
 }
 
+TEST_F(PersonMaintenance, EmptyLinesOfThePersonAndItsFamilies)
+{
+    TPerson* h = Make("H", 1);
+    TMyData* fam = Family(h, Make("W", 2), {});
+    BuildTree(h->Data, "1 BIRT\n1 DEAT\n2 DATE 1900\n1 OCCU");
+    BuildTree(fam, "1 MARR\n1 DIV");
+    TMyData* held = h->GetFact(u"BIRT", 0);
+    TMyData* kept = h->GetFact(u"DEAT", 0);
+    EXPECT_EQ(RemoveEmptyLinesEx(h, &held, &kept, false), 2);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(kept, h->GetFact(u"DEAT", 0));
+    EXPECT_EQ(fam->FindChild(u"MARR") != nullptr, true);
+    EXPECT_EQ(RemoveEmptyLines(h), 2);
+    EXPECT_EQ(fam->FindChild(u"MARR"), nullptr);
+    EXPECT_EQ(RemoveEmptyLines(nullptr), 0);
+}
+
 TEST_F(PersonMaintenance, TrackedTextChanges)
 {
     TPerson* p = Make("Anna");
