@@ -198,9 +198,10 @@ public:
     // families left empty by it are deleted.
     void ReplacePersonLinks(TPerson* person, TPerson* replacement);
     void RemoveLinksToIds(const QStringList& ids);
-    // Moves a record's (or person's) list entry from its old id to a new one;
-    // the record itself is not changed.
-    bool RenameRecordEntry(const QString& type, const QString& oldId, const QString& newId);
+    // Moves the list entries of a renumbering from their old ids to the new
+    // ones (the records themselves are not changed); the list is ordered
+    // again once, when it is next walked.
+    void RenameRecordEntries(const QString& type, const TIdChanges& changes);
     TMyData* FindSourceByTitle(const QString& title) const;
 
     // Record walks (core/RecordWalks.cpp).  The record operations of the

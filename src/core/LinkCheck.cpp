@@ -406,33 +406,43 @@ int TAllData::ChangeLinks(const QString& type, const TIdChanges& changes)
     return total;
 }
 
-bool TAllData::RenameRecordEntry(const QString& type, const QString& oldId, const QString& newId)
+void TAllData::RenameRecordEntries(const QString& type, const TIdChanges& changes)
 {
     TRecordList* list = findList(RecordTypeOf(type));
-    if (!list)
-        return false;
-    // Of several entries under the old id, the one whose record already
-    // carries the new id.
-    const TRecordList::Slot* slot = nullptr;
-    const auto range = list->index_.equal_range(TRecordList::Key{oldId});
-    for (auto it = range.first; it != range.second && !slot; ++it) {
-        const TRecordList::Slot& s = it.value();
-        const QString& current = s.Person ? s.Person->XrefId : s.Record ? s.Record->GetXrefId() : QString();
-        if (current == newId)
-            slot = &s;
+    if (!list || changes.IsEmpty())
+        return;
+    QHash<quint64, QString> newIds;  // entry number -> new id
+    for (int c = 0; c < changes.Count(); ++c) {
+        const QString& oldId = changes.OldIdAt(c);
+        const QString& newId = changes.NewIdAt(c);
+        // Of several entries under the old id, the one whose record already
+        // carries the new id.
+        auto range = list->index_.equal_range(TRecordList::Key{oldId});
+        auto found = range.second;
+        for (auto it = range.first; it != range.second; ++it) {
+            const TRecordList::Slot& s = it.value();
+            const QString& current = s.Person ? s.Person->XrefId : s.Record ? s.Record->GetXrefId() : QString();
+            if (current == newId) {
+                found = it;
+                break;
+            }
+        }
+        if (found == range.second)
+            continue;
+        TRecordList::Slot slot = found.value();
+        list->index_.erase(found);
+        slot.Id = newId;
+        newIds.insert(slot.Seq, newId);
+        list->index_.insert(TRecordList::Key{newId}, slot);
     }
-    if (!slot)
-        slot = list->find(oldId);
-    if (!slot)
-        return false;
-    const TRecordList::Slot found = *slot;
-    list->remove(found.Id, found.Seq);
-    list->append(newId, found.Record, found.Person, found.Seq);
-    if (list->natural_) {
-        list->natural_ = false;
-        list->sortedCount_ = 0;
-    }
-    return true;
+    if (newIds.isEmpty())
+        return;
+    for (TRecordList::Entry& e : list->entries_)
+        if (e.Live)
+            if (auto it = newIds.constFind(e.Seq); it != newIds.constEnd())
+                e.Id = it.value();
+    list->natural_ = false;
+    list->sortedCount_ = 0;
 }
 
 int TAllData::CorrectLinks()
@@ -469,8 +479,7 @@ int TAllData::CorrectLinks()
         if (changes.IsEmpty())
             continue;
         changed += ChangeLinks(type, changes);
-        for (int c = 0; c < changes.Count(); ++c)
-            RenameRecordEntry(type, changes.OldIdAt(c), changes.NewIdAt(c));
+        RenameRecordEntries(type, changes);
     }
     Ui().ProgressEnd();
     return changed;

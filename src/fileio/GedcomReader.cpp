@@ -95,7 +95,6 @@ private:
     {
         list.Add(TranslateKey(key) + QStringLiteral(": ") + value);
     }
-    bool LoadBytes(QByteArray& bytes);
     void StoreLine(const GedcomReader& reader);
     void StoreRecordLine(QString tag, QString value);
     void EndRecord();
@@ -273,17 +272,21 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
         StoreRecordLine(line.Tag, line.Value);
         return;
     }
+    // Compared with Latin-1 views: their length is known, so a comparison
+    // with a tag of another length costs nothing.
     const QString& tag = line.Tag;
     QString value = m_add ? PrefixXref(line.Value) : line.Value;
     const QStringView path = line.Path;
-    const bool date = tag == u"DATE" || tag == u"_DATE";
+    const bool date = tag == QLatin1StringView("DATE") || tag == QLatin1StringView("_DATE");
     // Pointers to persons and families name one line each; everything else
     // short is shared.
-    if (!date && !(value.startsWith(u'@') && (tag == u"FAMS" || tag == u"FAMC" || tag == u"CHIL" || tag == u"HUSB" ||
-                                               tag == u"WIFE" || tag == u"ASSO")))
+    if (!date && !(value.startsWith(u'@') &&
+                   (tag == QLatin1StringView("FAMS") || tag == QLatin1StringView("FAMC") ||
+                    tag == QLatin1StringView("CHIL") || tag == QLatin1StringView("HUSB") ||
+                    tag == QLatin1StringView("WIFE") || tag == QLatin1StringView("ASSO"))))
         value = Shared(value);
 
-    if (tag == u"FILE") {
+    if (tag == QLatin1StringView("FILE")) {
         value = NormaliseFileSeparators(value);
         if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
             ++m_internetFiles;
@@ -293,9 +296,9 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
             value = DisplayDate(value);
         m_record->AddChildByPath(path, value);
         // A media record that only names an online object.
-        if ((tag == u"RIN" || tag == u"_OID") && m_record->GetTag() == u"OBJE" &&
+        if ((tag == QLatin1StringView("RIN") || tag == QLatin1StringView("_OID")) && m_record->GetTag() == u"OBJE" &&
             m_record->GetValueByPath(u"FILE").isEmpty()) {
-            const bool ownOid = tag == u"_OID" && line.Level > 1 && m_record->HasChild(u"_OID");
+            const bool ownOid = tag == QLatin1StringView("_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
             if (!ownOid)
                 ++m_internetFiles;
         }
@@ -303,7 +306,7 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (!m_person) {
         if (m_header) {
-            if (tag == u"DATE")
+            if (tag == QLatin1StringView("DATE"))
                 value = DisplayDate(value);
             m_header->AddChildByPath(path, value);
         }
@@ -311,18 +314,18 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (date) {
         m_person->AddChildByPath(path, DisplayDate(value));
-    } else if (tag == u"EMAIL") {
+    } else if (tag == QLatin1StringView("EMAIL")) {
         m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
-    } else if (tag == u"_UID") {
+    } else if (tag == QLatin1StringView("_UID")) {
         if (!m_uidSeen)
             m_person->SetValueByPath(path.toString(), value);
         else
             m_person->AddChildByPath(path, value);
         m_uidSeen = true;
-    } else if (tag == u"RIN") {
+    } else if (tag == QLatin1StringView("RIN")) {
         m_person->SetValueByPath(path.toString(), value);
     } else {
-        if (line.Level == 1 && (tag == u"CHAN" || tag == u"_CREA")) {
+        if (line.Level == 1 && (tag == QLatin1StringView("CHAN") || tag == QLatin1StringView("_CREA"))) {
             // A person keeps one change and one creation stamp.
             const int i = m_person->Data->IndexOfChildTag(tag);
             if (i >= 0)
@@ -330,15 +333,6 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
         }
         m_person->AddChildByPath(path, value);
     }
-}
-
-bool GedcomImport::LoadBytes(QByteArray& bytes)
-{
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
 }
 
 void GedcomImport::ReadRecords(GedcomReader& reader)
@@ -654,16 +648,15 @@ bool GedcomImport::Run()
         m_oldCopr = AllData->GetCopyright();
     }
 
-    QByteArray bytes;
-    if (!LoadBytes(bytes)) {
+    // Read in blocks: the whole file in memory would add its size to the
+    // peak of a large import.
+    GedcomReader reader;
+    if (!reader.OpenFile(m_fileName)) {
         Ui().ProgressEnd();
         if (!m_quiet)
             ShowCouldNotOpenFile();
         return false;
     }
-   
-    GedcomReader reader;
-    reader.OpenBytes(std::move(bytes));
     reader.OnIgnoredLine = [this](qint64 lineNumber, const QString& raw) {
         m_report.IgnoriertList.Add(TranslateKeyInt(QStringLiteral("UncorrectLineFound"), lineNumber));
         m_report.IgnoriertList.Add(raw);

@@ -6,13 +6,15 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace wzk {
 
 QString MediaTargetFolder;
 
 namespace {
 
-constexpr qsizetype kFlushSize = 1 << 20;
+constexpr qsizetype kBufferSize = 1 << 20;
 
 int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
@@ -69,26 +71,34 @@ QList<QByteArray> SplitNativeText(const QString& text)
 
 // ---------------------------------------------------------------- output
 
-TNativeOutput::TNativeOutput(QIODevice* device) : m_device(device) { m_buffer.reserve(kFlushSize + 70000); }
+TNativeOutput::TNativeOutput(QIODevice* device) : m_device(device), m_buffer(kBufferSize, Qt::Uninitialized) {}
 
 TNativeOutput::~TNativeOutput() { Flush(); }
 
+// Room for size more bytes (at most one item); flushes first when needed.
+char* TNativeOutput::Reserve(qsizetype size)
+{
+    if (m_used + size > m_buffer.size()) {
+        Flush();
+        if (size > m_buffer.size())
+            m_buffer.resize(size);
+    }
+    char* p = m_buffer.data() + m_used;
+    m_used += size;
+    return p;
+}
+
 void TNativeOutput::PutByte(quint8 b)
 {
-    if (m_failed)
-        return;
-    m_buffer.append(char(b));
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    if (!m_failed)
+        *Reserve(1) = char(b);
 }
 
 void TNativeOutput::PutBytes(const char* data, qsizetype size)
 {
     if (m_failed || size <= 0)
         return;
-    m_buffer.append(data, size);
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    std::memcpy(Reserve(size), data, size_t(size));
 }
 
 void TNativeOutput::PutItem(quint8 tag, const char* data, qsizetype size)
@@ -99,21 +109,57 @@ void TNativeOutput::PutItem(quint8 tag, const char* data, qsizetype size)
         m_failed = true;  // would not fit the length; never written
         return;
     }
-    const char head[3] = {char(tag), char(size & 0xFF), char((size >> 8) & 0xFF)};
-    m_buffer.append(head, 3);
-    PutBytes(data, size);
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    char* p = Reserve(3 + size);
+    p[0] = char(tag);
+    p[1] = char(size & 0xFF);
+    p[2] = char((size >> 8) & 0xFF);
+    if (size > 0)
+        std::memcpy(p + 3, data, size_t(size));
+}
+
+void TNativeOutput::PutTextItem(quint8 tag, const QString& text)
+{
+    if (m_failed)
+        return;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    bool ascii = n < native::kMaxPartBytes;
+    for (qsizetype i = 0; ascii && i < n; ++i)
+        ascii = units[i] < 0x80;
+    if (ascii) {
+        // Pure ASCII is the same in every code page and in UTF-8.
+        const qsizetype size = n + 1;
+        char* p = Reserve(3 + size);
+        p[0] = char(tag);
+        p[1] = char(size & 0xFF);
+        p[2] = char((size >> 8) & 0xFF);
+        for (qsizetype i = 0; i < n; ++i)
+            p[3 + i] = char(units[i]);
+        p[3 + n] = '\0';
+        return;
+    }
+    const QByteArray bytes = EncodeAnsiOrUtf8(text);
+    const qsizetype size = bytes.size() + 1;
+    if (size > 0xFFFF) {
+        m_failed = true;
+        return;
+    }
+    char* p = Reserve(3 + size);
+    p[0] = char(tag);
+    p[1] = char(size & 0xFF);
+    p[2] = char((size >> 8) & 0xFF);
+    std::memcpy(p + 3, bytes.constData(), size_t(bytes.size()));
+    p[3 + bytes.size()] = '\0';
 }
 
 bool TNativeOutput::Flush()
 {
     if (m_failed)
         return false;
-    if (!m_buffer.isEmpty()) {
-        if (!m_device || m_device->write(m_buffer) != m_buffer.size())
+    if (m_used > 0) {
+        if (!m_device || m_device->write(m_buffer.constData(), m_used) != m_used)
             m_failed = true;
-        m_buffer.clear();
+        m_used = 0;
     }
     return !m_failed;
 }
@@ -129,9 +175,7 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
     }
     // The common short text goes out without building a part list.
     if (text.size() <= native::kMaxTextUnits / 3) {
-        QByteArray bytes = EncodeAnsiOrUtf8(text);
-        bytes.append('\0');
-        out.PutItem(tag, bytes);
+        out.PutTextItem(tag, text);
         return;
     }
     bool first = true;
@@ -203,7 +247,7 @@ bool TNativeInput::ReadWord(quint16& value)
 
 bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
 {
-    data.clear();
+    data.resize(0);
     const int b = m_file.GetByte();
     if (b < 0 || b == native::kSectionEnd)
         return false;
@@ -213,12 +257,17 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
         m_truncated = true;
         return false;
     }
-    if (length > 0) {
-        m_file.ReadUntil(data, length, [](unsigned char) { return false; });
-        if (data.size() < length) {
+    // The caller's buffer is reused from item to item.
+    data.resize(length);
+    char* p = data.data();
+    for (int i = 0; i < length; ++i) {
+        const int c = m_file.GetByte();
+        if (c < 0) {
+            data.resize(i);
             m_truncated = true;
             return false;
         }
+        p[i] = char(c);
     }
     return true;
 }

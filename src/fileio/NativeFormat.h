@@ -148,12 +148,18 @@ public:
     // Tag, 16-bit length, data (at most 65535 bytes).
     void PutItem(quint8 tag, const char* data, qsizetype size);
     void PutItem(quint8 tag, const QByteArray& data) { PutItem(tag, data.constData(), data.size()); }
+    // A text item of one part: the bytes of the text and a zero byte.  The
+    // text must fit one part (SplitNativeText).
+    void PutTextItem(quint8 tag, const QString& text);
     bool Flush();
     bool Failed() const { return m_failed; }
 
 private:
+    char* Reserve(qsizetype size);
+
     QIODevice* m_device;
     QByteArray m_buffer;
+    qsizetype m_used = 0;
     bool m_failed = false;
 };
 

@@ -163,6 +163,8 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
     const auto savedFamilyHook = CoreHooks.FamilyLeaving;
     CoreHooks.FamilyLeaving = nullptr;  // the members go along
     std::vector<TMyData*> roots;
+    // The natural order costs no collation, neither to walk nor to remove.
+    from.SortRecordListsNaturally();
     for (int t = 0; t < from.RecordTypeCount(); ++t) {
         const QString type = from.RecordTypeAt(t);
         TRecordList* list = from.RecordListAt(t);

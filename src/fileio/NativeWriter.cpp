@@ -12,6 +12,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
+#include "render/PersonNames.h"
 #include "fileio/NativeOrigins.h"
 #include "fileio/TagPaths.h"
 #include "services/Language.h"
@@ -63,9 +64,20 @@ void MoveChildToFront(TMyData* node, const QString& tag)
     }
 }
 
+// The first child with the tag (ASCII letter case ignored: tags are ASCII).
+const TMyData* ChildOf(const TMyData* node, QStringView tag)
+{
+    if (!node)
+        return nullptr;
+    for (const TMyData::Entry& e : node->Children())
+        if (e.Node && QStringView(e.Node->GetTag()).compare(tag, Qt::CaseInsensitive) == 0)
+            return e.Node.get();
+    return nullptr;
+}
+
 QString ValueOfChild(const TMyData* node, QStringView tag)
 {
-    const TMyData* c = node ? node->FindChild(tag) : nullptr;
+    const TMyData* c = ChildOf(node, tag);
     return c ? c->GetValue() : QString();
 }
 
@@ -108,7 +120,7 @@ void WriteFieldForm(TNativeWriter& w, int field, const QString& value)
     WriteNativeTextField(w.Out, quint8(field), value, true);
 }
 
-void WriteNode(TNativeWriter& w, TMyData* node, const QString& path, bool useFieldNumbers)
+void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
 {
     if (w.Out.Failed())
         return;
@@ -117,7 +129,7 @@ void WriteNode(TNativeWriter& w, TMyData* node, const QString& path, bool useFie
         return;
     if (w.MarkedOnly && !PassesExportFilter(w, node))
         return;
-    const int field = useFieldNumbers ? w.FieldIdForPath(path) : -1;
+    const int field = useFieldNumbers ? w.FieldOfPath(path) : -1;
     if (field != native::kMediaAltFolder) {
         WriteNativeByteField(w.Out, native::kLevel, quint8(node->Level & 0xFF));
         WriteNativeTextField(w.Out, native::kTag, tag, true);
@@ -188,7 +200,7 @@ void WriteNode(TNativeWriter& w, TMyData* node, const QString& path, bool useFie
     }
     for (int i = 0; i < node->ChildCount(); ++i)
         if (TMyData* child = node->GetChild(i))
-            WriteNode(w, child, path.isEmpty() ? child->GetTag() : path + u'.' + child->GetTag(), useFieldNumbers);
+            WriteNode(w, child, useFieldNumbers ? w.ChildPath(path, child->GetTag()) : -1, useFieldNumbers);
 }
 
 void AnnounceAltPath(TNativeWriter& w, const TMyData* node, quint8 valueTag, const QString& text)
@@ -301,6 +313,36 @@ int TNativeWriter::FieldIdForPath(const QString& path)
     return id;
 }
 
+int TNativeWriter::ChildPath(int parent, const QString& tag)
+{
+    const PathKey key{parent, tag};
+    const auto it = m_paths.constFind(key);
+    if (it != m_paths.constEnd())
+        return it.value();
+    const QString text = parent < 0 ? tag : m_pathTexts[size_t(parent)] + u'.' + tag;
+    const int index = int(m_pathTexts.size());
+    m_pathTexts.push_back(text);
+    m_pathFields.push_back(FieldIdForPath(text));
+    m_paths.insert(key, index);
+    return index;
+}
+
+const QString& TNativeWriter::DisplayName(const TPerson* person)
+{
+    auto it = m_displayNames.find(person);
+    if (it == m_displayNames.end())
+        it = m_displayNames.insert(person, GetPersonDisplayName(person));
+    return it.value();
+}
+
+const QString& TNativeWriter::ShortName(const TPerson* person)
+{
+    auto it = m_shortNames.find(person);
+    if (it == m_shortNames.end())
+        it = m_shortNames.insert(person, GetPersonShortName(person));
+    return it.value();
+}
+
 int GetNativeFieldId(const TMyData* node)
 {
     TNativeWriter probe(nullptr, false);
@@ -356,8 +398,17 @@ QString GetOldGivenNamesText(const TMyData* name)
 
 void WriteNativeNode(TNativeWriter& writer, TMyData* node, bool useFieldNumbers)
 {
-    if (node)
-        WriteNode(writer, node, GetTagPath(node), useFieldNumbers);
+    if (!node)
+        return;
+    int path = -1;
+    if (useFieldNumbers) {
+        std::vector<const TMyData*> line;
+        for (const TMyData* n = node; n; n = n->GetParent())
+            line.push_back(n);
+        for (auto it = line.rbegin(); it != line.rend(); ++it)
+            path = writer.ChildPath(path, (*it)->GetTag());
+    }
+    WriteNode(writer, node, path, useFieldNumbers);
 }
 
 void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool asNode)
@@ -451,8 +502,10 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
     const int count = NumberNativePersons(PersonListAnchor, markedOnly);
     if (count == 0)
         return -10;
+    // Unbuffered: every block reaches the file system at once and its result
+    // is checked, so a failed last write can never be committed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return -3;
     int result = 0;
     try {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace wzk {
 
 class TMyData;
@@ -43,9 +45,29 @@ public:
     void AddReferencedKey(const QString& key);
     // The field number of a full tag path of a person tree; -1 for none.
     int FieldIdForPath(const QString& path);
+    // Full tag paths of person trees as numbers, so that a node's path costs
+    // a lookup instead of a new text: the path of a child of path parent
+    // (-1 for a record root), and the field number of a path.
+    int ChildPath(int parent, const QString& tag);
+    int FieldOfPath(int path) const { return path < 0 ? -1 : m_pathFields[size_t(path)]; }
+    // A person's display name and short name, each made once per write
+    // (relatives repeat them many times).
+    const QString& DisplayName(const TPerson* person);
+    const QString& ShortName(const TPerson* person);
 
 private:
+    struct PathKey {
+        int Parent;
+        QString Tag;
+        friend bool operator==(const PathKey& a, const PathKey& b) { return a.Parent == b.Parent && a.Tag == b.Tag; }
+        friend size_t qHash(const PathKey& k, size_t seed) { return qHashMulti(seed, k.Parent, k.Tag); }
+    };
+    QHash<PathKey, int> m_paths;
+    std::vector<QString> m_pathTexts;
+    std::vector<int> m_pathFields;
     QHash<QString, int> m_fieldCache;
+    QHash<const TPerson*, QString> m_displayNames;
+    QHash<const TPerson*, QString> m_shortNames;
 };
 
 // Saves the open data.  showProgress: the save of the family file (progress

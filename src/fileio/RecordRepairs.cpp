@@ -421,9 +421,9 @@ bool RemoveHtmlFromTexts(TMyData* node, QStringList* list)
     if ((tag == u"NOTE" || tag == u"SOUR" || tag == u"TITL" || tag == u"ABBR" || tag == u"TEXT")
         && !coretext::IsXref(node->GetValue())) {
         const QString value = node->GetValue();
-        const QString plain = HtmlFragmentToText(value);
+        const QString plain = TrimEndControl(HtmlFragmentToText(value));
         if (plain != value) {
-            node->SetValue(TrimEndControl(plain));
+            node->SetValue(plain);
             changed = true;
             if (list) {
                 QString line = GetLine(plain, 1);

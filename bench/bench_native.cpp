@@ -1,0 +1,110 @@
+// Saves and loads a native family file of a large database.
+// Usage: bench_native [--persons N] [--keep FILE]
+//        bench_native --load FILE
+// The database comes from the synthetic GEDCOM file of the GEDCOM benchmark
+// (about 25 lines per person, families, sources and notes), imported once.
+// Then: save as ".wzk", free, load the file, save it again (the two files
+// must be equal); the time and peak memory of each phase are printed.
+// --keep leaves the first ".wzk" file at FILE; --load only loads a file, so
+// that the peak memory is that of the load alone.
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace wzk;
+
+namespace {
+
+void Memory(const char* phase) { std::printf("  peak memory after %s: %.0f MiB\n", phase, bench::PeakMemoryMiB()); }
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bench::TGedcomGeneratorOptions options;
+    QString keep, loadOnly;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--persons" && i + 1 < args.size())
+            options.Persons = args[++i].toInt();
+        else if (args[i] == u"--keep" && i + 1 < args.size())
+            keep = args[++i];
+        else if (args[i] == u"--load" && i + 1 < args.size())
+            loadOnly = args[++i];
+    }
+    if (!loadOnly.isEmpty()) {
+        AllData = new TAllData();
+        QElapsedTimer timer;
+        timer.start();
+        if (!LoadNativeFile(loadOnly, 2, true))
+            return 1;
+        bench::Report(timer, QStringLiteral("load .wzk"));
+        std::printf("  persons loaded: %d\n", AllData->PersonCount());
+        Memory("load");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    QTemporaryDir dir;
+    const QString gedcom = dir.filePath(QStringLiteral("bench.ged"));
+    const QString first = keep.isEmpty() ? dir.filePath(QStringLiteral("bench.wzk")) : keep;
+    const QString second = dir.filePath(QStringLiteral("bench2.wzk"));
+    {
+        QFile f(gedcom);
+        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
+            return 1;
+    }
+    AllData = new TAllData();
+    QElapsedTimer timer;
+    timer.start();
+    if (!ImportGedcomFile(gedcom, gimOpenByName, true))
+        return 1;
+    std::printf("database: %d persons\n", AllData->PersonCount());
+    bench::Report(timer, QStringLiteral("GEDCOM import (setup)"));
+    Memory("setup");
+
+    if (!SaveWzkFile(first, false, false))
+        return 1;
+    bench::Report(timer, QStringLiteral("save .wzk"));
+    std::printf("  file size: %lld bytes\n", (long long)QFileInfo(first).size());
+    Memory("save");
+
+    ClearAllData();
+    bench::Report(timer, QStringLiteral("free"));
+
+    if (!LoadNativeFile(first, 2, true))
+        return 1;
+    bench::Report(timer, QStringLiteral("load .wzk"));
+    std::printf("  persons loaded: %d\n", AllData->PersonCount());
+    Memory("load");
+
+    if (!SaveWzkFile(second, false, false))
+        return 1;
+    bench::Report(timer, QStringLiteral("save again"));
+    Memory("all");
+    std::printf("  second file equal to the first: %s\n", ReadAll(first) == ReadAll(second) ? "yes" : "NO");
+    std::fflush(stdout);
+    std::_Exit(0);
+}

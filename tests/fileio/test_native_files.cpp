@@ -1,0 +1,351 @@
+// Native family files as the program uses them: a database saved, loaded and
+// saved again gives the same bytes; old files with partner lists; exports
+// of marked persons; a second file added to the open data; saves that fail;
+// files whose numbers cannot be trusted.
+
+#include "NativeTestSupport.h"
+#include "ScriptedUi.h"
+
+#include "core/NativeExport.h"
+#include "fileio/NativeReader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+QString LongCjkNote()
+{
+    QString text;
+    const QString words[] = {QStringLiteral("\u5bb6\u8c31"), QStringLiteral("\u00fcber "), QStringLiteral("\u738b\u5c0f\u660e "),
+                             QStringLiteral("line\r\n")};
+    for (int i = 0; text.size() < 40000; ++i)
+        text += words[i % 4];
+    return text.left(40000);
+}
+
+// Three generations with umlauts, Chinese names, a long note, media with an
+// alternative folder, records of several kinds and two watched persons.
+void BuildDatabase()
+{
+    int n = 0;
+    auto person = [&](const QString& given, const QString& surname, const char* sex) {
+        ++n;
+        return MakePerson(QStringLiteral("@I%1@").arg(n),
+                          QStringLiteral("1 NAME %1 /%2/\n2 GIVN %1\n2 SURN %2\n1 SEX %3\n1 BIRT\n2 DATE %4.03.19%5\n"
+                                         "2 PLAC K\u00f6ln\n1 OCCU B\u00e4cker")
+                              .arg(given, surname, QLatin1String(sex))
+                              .arg(10 + n % 18)
+                              .arg(10 + n, 2, 10, QLatin1Char('0')));
+    };
+    TPerson* jorg = person(QStringLiteral("J\u00f6rg"), QStringLiteral("M\u00fcller"), "M");
+    TPerson* grete = person(QStringLiteral("Gr\u00e9te"), QStringLiteral("Stra\u00dfer"), "F");
+    TPerson* wei = person(QStringLiteral("\u4f1f"), QStringLiteral("\u5f20"), "M");
+    TPerson* mei = person(QStringLiteral("\u7f8e"), QStringLiteral("\u738b"), "F");
+    std::vector<TPerson*> children;
+    for (int i = 0; i < 4; ++i) {
+        TPerson* c = person(QStringLiteral("Kind%1").arg(i), QStringLiteral("M\u00fcller"), i % 2 ? "F" : "M");
+        (i < 2 ? jorg : wei)->LinkChild(c);
+        children.push_back(c);
+    }
+    jorg->SetSpouse(0, grete);
+    wei->SetSpouse(0, mei);
+    jorg->SetMarriageDate(0, QStringLiteral("12.05.1950"));
+    children[0]->SetSpouse(0, children[3]);
+    TPerson* lone = person(QStringLiteral("Ohne"), QStringLiteral("Eltern"), "U");
+    AddLines(jorg->Data, QStringLiteral("1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE Seite 4\n1 OBJE\n2 FILE /keine/ablage/j\u00f6rg.jpg\n"
+                                        "3 _ALTPATH ../bilder/\n3 FORM jpg\n2 TITL Hochzeit\n1 OBJE @M1@"));
+    mei->Data->NewChild(QStringLiteral("NOTE"))->SetValueRaw(LongCjkNote());
+    AddLines(lone->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Pate\n1 _UNKNOWN eigener Wert"));
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Notiz mit \u00c4rger\r\nund zwei Zeilen"));
+    MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {},
+               QStringLiteral("1 TITL Kirchenbuch St. \u00c4gidius\n1 REPO @R1@"));
+    MakeRecord(QStringLiteral("REPO"), QStringLiteral("@R1@"), {}, QStringLiteral("1 NAME Archiv"));
+    MakeRecord(QStringLiteral("OBJE"), QStringLiteral("@M1@"), {},
+               QStringLiteral("1 FILE /archiv/urkunde.pdf\n2 _ALTPATH ./scans/\n2 TITL Urkunde"));
+    MakeRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"), {}, QStringLiteral("1 NAME K\u00f6ln"));
+    AllData->SetSubmitter(QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln\n") + QString(33000, u'\u00e4'));
+    AllData->SetSubmitterPhone(QStringLiteral("0221 123"));
+    AllData->SetSubmitterEmail(QStringLiteral("hans@example.org"));
+    AllData->SetHeaderNote(QStringLiteral("Forschung \u00fcber die Familie ") + QString(34000, u'\u00f6'));
+    AllData->SetCopyright(QStringLiteral("frei"));
+    WatchList = {grete, children[2]};
+    StartPersonKind = 2;
+    StartPerson = children[1];
+    ColorRootPerson = jorg;
+    OriginSourceIds = QStringLiteral("GRAMPS");
+    OriginNames = QStringLiteral("Gramps");
+    OriginVersions = QStringLiteral("5.1");
+}
+
+TPerson* Person(const QString& id) { return AllData->GetPerson(id); }
+
+QString DumpRecord(const QString& type, const QString& id) { return Dump(AllData->GetRecord(type, id)); }
+
+}  // namespace
+
+TEST_F(NativeTest, SavedLoadedAndSavedAgainGivesTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("family.wzk"));
+    const QString second = dir.filePath(QStringLiteral("again.wzk"));
+    BuildDatabase();
+    ASSERT_TRUE(SaveWzkFile(first, true, false));
+    EXPECT_EQ(CurrentFileName, first);
+    EXPECT_FALSE(DataModified);
+
+    ASSERT_TRUE(LoadNativeFile(first, 0, false));
+    ASSERT_TRUE(SaveWzkFile(second, false, false));
+    EXPECT_EQ(ReadBytes(second).toHex(), ReadBytes(first).toHex());
+
+    // What the reader brought back.
+    EXPECT_EQ(AllData->PersonCount(), 9);
+    EXPECT_EQ(Person(QStringLiteral("@I4@"))->GetNote(), LongCjkNote());
+    EXPECT_EQ(Person(QStringLiteral("@I3@"))->GetSurname(), QStringLiteral("\u5f20"));
+    EXPECT_EQ(WatchList, (QList<TPerson*>{Person(QStringLiteral("@I2@")), Person(QStringLiteral("@I7@"))}));
+    EXPECT_EQ(StartPersonKind, 2);
+    EXPECT_EQ(StartPerson, Person(QStringLiteral("@I6@")));
+    EXPECT_EQ(ColorRootPerson, Person(QStringLiteral("@I1@")));
+    // Both long header texts come back whole, each with its own continuations.
+    EXPECT_EQ(AllData->GetSubmitterText(),
+              QStringLiteral("Hans Sammler\nHauptstra\u00dfe 1\n50667 K\u00f6ln\n") + QString(33000, u'\u00e4'));
+    EXPECT_EQ(AllData->GetSubmitterEmail(), QStringLiteral("hans@example.org"));
+    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Forschung \u00fcber die Familie ") + QString(34000, u'\u00f6'));
+    EXPECT_EQ(OriginSourceIds, QStringLiteral("GRAMPS"));
+    const TMyData* file = Person(QStringLiteral("@I1@"))->Data->FindChild(u"OBJE")->FindChild(u"FILE");
+    EXPECT_EQ(Dump(file), QStringLiteral("2 FILE /keine/ablage/j\u00f6rg.jpg\n3 _ALTPATH ../bilder/\n3 FORM jpg"));
+    EXPECT_EQ(DumpRecord(QStringLiteral("OBJE"), QStringLiteral("@M1@")),
+              QStringLiteral("0 @M1@ OBJE\n1 FILE /archiv/urkunde.pdf\n2 _ALTPATH ./scans/\n2 TITL Urkunde"));
+    EXPECT_EQ(Person(QStringLiteral("@I5@"))->GetFather(), Person(QStringLiteral("@I1@")));
+    EXPECT_EQ(Person(QStringLiteral("@I1@"))->GetMarriageDate(0), QStringLiteral("12.05.1950"));
+}
+
+TEST_F(NativeTest, OldFilesTurnPartnerListsIntoFamilies)
+{
+    // Ten persons of the old layout (format 105): a couple that lists each
+    // other with the same marriage and their daughter; two siblings without
+    // parents; a child of parents that never married; two women who list
+    // each other.
+    auto ref = [](int tag, int n) {
+        QByteArray d;
+        d.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF));
+        return std::make_pair(tag, d);
+    };
+    Bytes b;
+    b.raw({0x64, 0x62, 105, 0, 2}).word(210, 1252).word(204, 10).raw({1});
+    auto person = [&](std::initializer_list<std::pair<int, QByteArray>> items) {
+        b.raw({3});
+        for (const auto& [tag, data] : items)
+            b.item(tag, data);
+        b.raw({1});
+    };
+    auto t = [](int tag, const char* text) { return std::make_pair(tag, QByteArray(text) + '\0'); };
+    auto w = [](int tag, int v) {
+        QByteArray d;
+        d.append(char(v)).append('\0');
+        return std::make_pair(tag, d);
+    };
+    person({t(101, "M\xFCller"), t(102, "Johann"), w(125, 1), t(109, "05.06.1875"), t(110, "K\xF6ln"), ref(154, 1),
+            ref(155, 2)});
+    person({t(101, "Schmidt"), t(102, "Anna"), w(125, 2), t(109, "05.06.1875"), t(110, "K\xF6ln"), ref(154, 0),
+            ref(155, 2)});
+    person({t(101, "M\xFCller"), t(102, "Anna _Maria_"), w(125, 2), ref(151, 0), ref(152, 1), t(161, "bild.jpg"),
+            t(163, "C:\\Bilder\\"), t(164, "D:\\Fotos\\bild.jpg"), t(162, "Taufe")});
+    person({t(101, "We"), t(101, "ber"), t(102, "Karl"), w(125, 0), ref(153, 4)});
+    person({t(101, "Weber"), t(102, "Klara"), w(125, 2), ref(153, 3)});
+    person({t(101, "Lang"), t(102, "Paul"), ref(151, 6), ref(152, 7)});
+    person({t(101, "Lang"), t(102, "Otto"), w(125, 1)});
+    person({t(101, "Berg"), t(102, "Eva"), w(125, 2)});
+    person({t(102, "Ida"), w(125, 2), t(109, ""), t(110, ""), ref(154, 9)});
+    person({t(102, "Ute"), w(125, 2), t(109, ""), t(110, ""), ref(154, 8)});
+    b.raw({99});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alt.wzk"));
+    WriteBytes(path, b.get());
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    ASSERT_EQ(AllData->PersonCount(), 10);
+
+    // Persons get ids in file order; families in the order they are made:
+    // first the siblings', then the partners' in person order, then the
+    // parents' that no partner list named.
+    EXPECT_EQ(DumpRecord(QStringLiteral("FAM"), QStringLiteral("@F1@")),
+              QStringLiteral("0 @F1@ FAM\n1 CHIL @I4@\n1 CHIL @I5@"));
+    EXPECT_EQ(DumpRecord(QStringLiteral("FAM"), QStringLiteral("@F2@")),
+              QStringLiteral("0 @F2@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 05.06.1875\n2 PLAC K\u00f6ln\n1 WIFE @I2@\n"
+                             "1 CHIL @I3@"));
+    EXPECT_EQ(DumpRecord(QStringLiteral("FAM"), QStringLiteral("@F3@")),
+              QStringLiteral("0 @F3@ FAM\n1 WIFE @I9@\n1 MARR Y\n1 HUSB @I10@"));
+    EXPECT_EQ(DumpRecord(QStringLiteral("FAM"), QStringLiteral("@F4@")),
+              QStringLiteral("0 @F4@ FAM\n1 HUSB @I7@\n1 WIFE @I8@\n1 CHIL @I6@\n1 _STAT NOT MARRIED\n1 _MARR N"));
+    EXPECT_EQ(Person(QStringLiteral("@I1@"))->GetValueByPath(u"FAMS"), QStringLiteral("@F2@"));
+    EXPECT_EQ(Person(QStringLiteral("@I2@"))->GetValueByPath(u"FAMS"), QStringLiteral("@F2@"));
+
+    TPerson* maria = Person(QStringLiteral("@I3@"));
+    EXPECT_EQ(maria->GetGivenNames(), QStringLiteral("Anna Maria"));
+    EXPECT_EQ(maria->GetValueByPath(u"NAME._RUFNAME"), QStringLiteral("Maria"));
+    EXPECT_EQ(maria->GetFather(), Person(QStringLiteral("@I1@")));
+    EXPECT_EQ(Dump(maria->Data->FindChild(u"OBJE")),
+              QStringLiteral("1 OBJE\n2 FILE C:\\Bilder\\bild.jpg\n3 FORM jpg\n3 _ALTPATH D:\\Fotos\\\n2 TITL Taufe"));
+    EXPECT_EQ(Person(QStringLiteral("@I4@"))->GetSurname(), QStringLiteral("Weber"));
+    EXPECT_EQ(Person(QStringLiteral("@I4@"))->GetSex(), 3);
+    EXPECT_EQ(Person(QStringLiteral("@I1@"))->ChildList, QList<TPerson*>{maria});
+}
+
+TEST_F(NativeTest, ExportOfMarkedPersonsKeepsTheirLinesAndTheRecordsTheyReach)
+{
+    TPerson* father = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Vater /Alt/\n1 SEX M"));
+    TPerson* mother = MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Mutter /Alt/\n1 SEX F"));
+    TPerson* child = MakePerson(QStringLiteral("@I3@"), QStringLiteral("1 NAME Kind /Alt/\n1 SEX M\n1 NOTE @N1@\n1 SOUR @S1@"));
+    TPerson* spouse = MakePerson(QStringLiteral("@I4@"), QStringLiteral("1 NAME Partnerin /Neu/\n1 SEX F"));
+    AllData->SetParents(father, mother, child);
+    child->SetSpouse(0, spouse);
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Notiz"), QStringLiteral("1 SOUR @S1@"));
+    MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {}, QStringLiteral("1 TITL Quelle"));
+    MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@"), {}, QStringLiteral("1 TITL Unbenutzt"));
+    mother->WorkNumber = 1;
+    child->WorkNumber = 2;
+
+    QTemporaryDir dir;
+    struct Row {
+        TPerson* chosen;
+        bool startWritten;
+    } rows[] = {{father, false}, {child, true}};
+    for (const Row& row : rows) {
+        ExportStartPerson = row.chosen;
+        const QString path = dir.filePath(QStringLiteral("export.wzk"));
+        ASSERT_TRUE(SaveWzkFile(path, false, true));
+        const QByteArray bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.contains(QByteArray("\xCE\x02\x00\x02\x00", 5)), row.startWritten);
+        EXPECT_FALSE(bytes.contains(QByteArray("\x97\x02\x00", 3)));  // no father reference
+        EXPECT_TRUE(bytes.contains(QByteArray("\x98\x02\x00\x00\x00", 5)));  // the mother, person 0
+        EXPECT_EQ(bytes.count(QByteArray("\xC1\x05\x00@S1@", 8)), 1);  // the source once
+        EXPECT_FALSE(bytes.contains("@S2@"));
+        EXPECT_FALSE(bytes.contains("Partnerin"));
+    }
+    EXPECT_EQ(CurrentFileName, QString());
+
+    // Read back: the two marked persons, their family without the unmarked
+    // husband, the note and the source it reaches.
+    ClearAllData();
+    ASSERT_TRUE(LoadNativeFile(dir.filePath(QStringLiteral("export.wzk")), 0, false));
+    EXPECT_EQ(AllData->PersonCount(), 2);
+    EXPECT_EQ(StartPerson, Person(QStringLiteral("@I3@")));
+    const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), Person(QStringLiteral("@I3@"))->GetValueByPath(u"FAMC"));
+    ASSERT_TRUE(family);
+    EXPECT_FALSE(family->HasChild(u"HUSB"));
+    EXPECT_EQ(Person(QStringLiteral("@I3@"))->FamilyCount(), 0);
+    EXPECT_TRUE(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@")));
+    EXPECT_TRUE(AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@")));
+}
+
+TEST_F(NativeTest, AddingAFileMergesOnlyWhenItWasReadWhole)
+{
+    QTemporaryDir dir;
+    const QString added = dir.filePath(QStringLiteral("added.wzk"));
+    MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Gast /Anders/\n1 NOTE @N1@"));
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Fremde Notiz"));
+    AllData->SetHeaderNote(QStringLiteral("Zweite Forschung"));
+    AllData->SetCopyright(QStringLiteral("Zweite Lizenz"));
+    ASSERT_TRUE(SaveWzkFile(added, false, false));
+    const QByteArray addedBytes = ReadBytes(added);
+    ClearAllData();
+
+    TPerson* own = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Eigen /Familie/"));
+    AllData->SetHeaderNote(QStringLiteral("Erste Forschung"));
+    AllData->SetCopyright(QStringLiteral("Erste Lizenz"));
+    StartPersonKind = 2;
+    StartPerson = own;
+    const QString before = DumpAll();
+
+    // A damaged file changes nothing.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.wzk"));
+    WriteBytes(damaged, addedBytes.left(addedBytes.size() - 5));
+    EXPECT_FALSE(LoadNativeFile(damaged, 1, false));
+    EXPECT_EQ(DumpAll(), before);
+    EXPECT_EQ(AllData->PersonCount(), 1);
+    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Erste Forschung"));
+
+    // A whole file joins the data under ids of its own.
+    ASSERT_TRUE(LoadNativeFile(added, 1, false));
+    EXPECT_EQ(AllData->PersonCount(), 2);
+    TPerson* guest = Person(QStringLiteral("@XI1@"));
+    ASSERT_TRUE(guest);
+    EXPECT_EQ(guest->GetValueByPath(u"NOTE"), QStringLiteral("@XN1@"));
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@XN1@"))->GetValue(),
+              QStringLiteral("Fremde Notiz"));
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), 2);
+    EXPECT_EQ(StartPerson, own);
+    EXPECT_EQ(StartPersonKind, 2);
+    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Erste Forschung\r\n\r\nZweite Forschung"));
+    EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("Erste Lizenz ; Zweite Lizenz"));
+}
+
+TEST_F(NativeTest, AFailedSaveLeavesTheExistingFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("family.wzk"));
+    MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Erste /Fassung/"));
+    ASSERT_TRUE(SaveWzkFile(path, true, false));
+    const QByteArray original = ReadBytes(path);
+    AddLines(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
+    SetDataModified(true);
+
+    // The file system refuses to grow a file beyond 4 KiB.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    TestUi().Reset();
+    const bool saved2 = SaveWzkFile(path, true, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved2);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("family.wzk")});
+    EXPECT_TRUE(DataModified);
+
+    // Nobody to save: no file at all.
+    ClearAllData();
+    TestUi().Reset();
+    EXPECT_FALSE(SaveWzkFile(dir.filePath(QStringLiteral("empty.wzk")), true, false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FileNotSaved")});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.wzk"))));
+}
+
+TEST_F(NativeTest, NumbersReadFromTheFileAreNotTrusted)
+{
+    // The header announces four thousand million persons; one follows.
+    // Items carry more bytes than their kind needs; the reader keeps in step.
+    Bytes b;
+    b.raw({0x64, 0x62, 111, 0, 2}).word(210, 1252);
+    b.item(204, QByteArray("\xFF\xFF\xFF\xFF", 4));
+    b.item(206, QByteArray("\x02\x00\x07\x07", 4));
+    b.item(207, QByteArray("\x00\x00\x00\x00", 4));
+    b.raw({1, 3});
+    b.item(191, QByteArray("\x00\x09\x09", 3)).text(192, "INDI").text(193, "@I1@").empty(194);
+    b.byte(191, 1).text(192, "NAME").value("Einzig /Person/");
+    b.item(125, QByteArray("\x01\x00\x00\x00\x00", 5));
+    b.item(151, QByteArray("\x05\x00\x00\x00", 4));
+    b.raw({1, 99});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lies.wzk"));
+    WriteBytes(path, b.get());
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    EXPECT_EQ(AllData->PersonCount(), 1);
+    EXPECT_EQ(Person(QStringLiteral("@I1@"))->GetValueByPath(u"NAME"), QStringLiteral("Einzig /Person/"));
+    EXPECT_EQ(StartPerson, Person(QStringLiteral("@I1@")));
+    EXPECT_EQ(StartPersonKind, 2);
+    EXPECT_EQ(PeekNativePersonCount(path), qint64(0xFFFFFFFFLL));
+}
