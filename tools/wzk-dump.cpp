@@ -18,6 +18,7 @@
 #include "fileio/NativeReader.h"
 #include "fileio/NativeWriter.h"
 #include "fileio/TinyTafel.h"
+#include "fileio/XmlWriter.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
 
@@ -94,8 +95,13 @@ bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); 
 bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
 bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
 
+bool WriteGedcomXml(const QString& file) { return WriteXmlFile(file, xkGedcomXml, true, true); }
+bool WriteGedml(const QString& file) { return WriteXmlFile(file, xkGedml, true, true); }
+
 const Writer kWriters[] = {
     {"wzk", WriteNative},
+    {"xml", WriteGedcomXml},
+    {"gedml", WriteGedml},
     {"ged", WriteGedcom},
     {"txt", WriteSurnames},
     {"tt", WriteSurnames},

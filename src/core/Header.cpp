@@ -167,7 +167,7 @@ void TAllData::MergeSubmitterRecords(const QString& previousSubmitterId)
                 merged += (CountLines(merged) == 1 ? QStringLiteral("\n") : QStringLiteral("\n\n")) + t;
         }
         if (kept) {
-            for (const QString tag : {QStringLiteral("PHON"), QStringLiteral("EMAIL")}) {
+            for (const QString& tag : {QStringLiteral("PHON"), QStringLiteral("EMAIL")}) {
                 const QString p = kept->GetValueByPath(tag);
                 const QString q = other->GetValueByPath(tag);
                 if (q.isEmpty() || !p.contains(q))

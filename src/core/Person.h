@@ -211,6 +211,12 @@ public:
     // Trims every value of the tree; with a log, a heading line goes above
     // the lines of the changes.
     bool TrimValues(TStringList* log);
+    // HTML mark-up removed from the person's texts, with the same heading.
+    bool StripHtmlTags(TStringList* log);
+    // Every date of the tree in its normalised form; the pass writes its own lines.
+    bool NormalizeDateValues(TStringList* log);
+    // Whether a text of the tree needs a Unicode encoding.
+    bool NeedsUnicode() const;
 
     // Change stamps ("_CREA" and "CHAN": today in GEDCOM form and the time).
     void SetCreationDate();

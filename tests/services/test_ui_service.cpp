@@ -24,7 +24,7 @@ TEST(UiService, ScriptedUiRecordsKeysAndAnswersFromQueue)
 {
     auto& ui = test::TestUi();
     ui.answers = {IDNO};
-    EXPECT_EQ(Ui().ShowMessage({QStringLiteral("ChangedFile"), QStringLiteral("Save?"), {}, MB_YESNOCANCEL}), IDNO);
-    EXPECT_EQ(Ui().ShowMessage({QStringLiteral("Done"), QStringLiteral("Done."), {}, MB_OK}), IDOK);
+    EXPECT_EQ(Ui().ShowMessage({QStringLiteral("ChangedFile"), QStringLiteral("Save?"), {}, MB_YESNOCANCEL, {}}), IDNO);
+    EXPECT_EQ(Ui().ShowMessage({QStringLiteral("Done"), QStringLiteral("Done."), {}, MB_OK, {}}), IDOK);
     EXPECT_EQ(ui.Keys(), (QStringList{QStringLiteral("ChangedFile"), QStringLiteral("Done")}));
 }
