@@ -30,7 +30,19 @@ using namespace wzk;
 
 namespace {
 
-void Memory(const char* phase) { std::printf("  peak memory after %s: %.0f MiB\n", phase, bench::PeakMemoryMiB()); }
+double CurrentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
+void Memory(const char* phase)
+{
+    std::printf("  memory after %s: %.0f MiB in use, peak %.0f MiB\n", phase, CurrentMiB(), bench::PeakMemoryMiB());
+}
 
 QByteArray ReadAll(const QString& path)
 {
