@@ -15,6 +15,7 @@
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
+#include "fileio/ImportWiring.h"
 #include "fileio/NativeReader.h"
 #include "fileio/NativeWriter.h"
 #include "fileio/TinyTafel.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
 
     DumpUi ui;
     SetUserInterface(&ui);
+    InstallImportSteps();
     AllData = new TAllData();
 
     const QString ext = QFileInfo(file).suffix().toLower();

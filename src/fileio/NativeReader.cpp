@@ -36,33 +36,6 @@ TNativeReaderHooks NativeReaderHooks;
 
 namespace {
 
-// The record repairs and media walks serve every reader: the GEDCOM import
-// calls them through its hooks.  The program always links this reader, so
-// they are installed with it.
-const bool kRepairHooksInstalled = [] {
-    ImportHooks.RemoveEmptyLines = [](TMyData* record) { return RemoveEmptyLines(record); };
-    ImportHooks.LocateMediaFiles = &LocateMediaFiles;
-    NormalizerHooks.RemoveHtmlFromTexts = [](TMyData* record, TImportReportList* list) {
-        QStringList lines;
-        const bool changed = RemoveHtmlFromTexts(record, list ? &lines : nullptr);
-        if (list)
-            for (const QString& line : std::as_const(lines))
-                list->Add(line);
-        return changed ? 1 : 0;
-    };
-    LinkCheckHooks.CleanupAfterRead = &RepairRecordTree;
-    RecordWalkOps.RelinkMediaToFolder = &RelinkMediaToFolder;
-    RecordWalkOps.ResolveMediaFiles = &CopyMediaFilesToFolder;
-    RecordWalkOps.CleanupMediaNodes = &CleanupMediaNodes;
-    RecordWalkOps.ReformatDates = [](TMyData* node, const QString& fromSeparator, const QString& fromFormat,
-                                     const QString& toSeparator, const QString& toFormat) {
-        const QChar from = fromSeparator.isEmpty() ? QChar() : fromSeparator.at(0);
-        const QChar to = toSeparator.isEmpty() ? QChar() : toSeparator.at(0);
-        return ReformatDates(node, from, fromFormat, to, toFormat);
-    };
-    return true;
-}();
-
 // The copyright sentence that older versions wrote into every file; it is
 // dropped when read.
 const QString kObsoleteCopyright = QStringLiteral("Erstellt mit Wurzelkorb - (c) by the author of Wurzelkorb");
