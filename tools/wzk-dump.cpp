@@ -16,6 +16,7 @@
 #include "core/PersonList.h"
 #include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"
+#include "fileio/ImportWiring.h"
 #include "fileio/OpenDispatcher.h"
 #include "fileio/SaveDispatcher.h"
 #include "importers/Normalizers.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
 
     DumpUi ui;
     SetUserInterface(&ui);
+    InstallImportSteps();
     AllData = new TAllData();
 
     PendingFileName = QFileInfo(file).absoluteFilePath();

@@ -50,27 +50,6 @@ private:
     bool m_saved;
 };
 
-// Note records named in place records are merged into them while a GEDCOM
-// file is read, unless another part has its own way.
-class PlaceNoteMerge {
-public:
-    PlaceNoteMerge() : m_installed(!ImportHooks.ReplaceLocNoteLinks)
-    {
-        if (m_installed)
-            ImportHooks.ReplaceLocNoteLinks = [] { AllData->MergeLinkedPlaceNotes(); };
-    }
-    ~PlaceNoteMerge()
-    {
-        if (m_installed)
-            ImportHooks.ReplaceLocNoteLinks = nullptr;
-    }
-    PlaceNoteMerge(const PlaceNoteMerge&) = delete;
-    PlaceNoteMerge& operator=(const PlaceNoteMerge&) = delete;
-
-private:
-    bool m_installed;
-};
-
 void WarnFileNotFound(const QString& path)
 {
     const QString key = QStringLiteral("CouldNotFindFile");
@@ -101,15 +80,9 @@ bool ReadCsv(bool quiet)
 // The steps after a successful read.
 void AfterRead(int mode)
 {
-    if (AllData->CorrectLinks() > 0)
-        SetDataModified(true);
-    if (RepairFamily())
-        SetDataModified(true);
-    if (mode == omAdd)
-        MergeDuplicatePlaces();
-    else
-        FillLookupLists(true);
-    ColorLinesFromPerson(ColorRootPerson);
+    // Link check, family repair, lookup lists (merging places when adding),
+    // lineage colours: the steps installed at start (ImportWiring.h).
+    RunAfterReadSteps(mode);
     if (!IsPortableMode() && FileDispatchHooks.AddToRecentDocuments)
         FileDispatchHooks.AddToRecentDocuments(PendingFileName);
     if (Options().InternetSearchWhenOpen) {
@@ -141,7 +114,6 @@ bool ReadWithReaders(int mode, bool backup)
     }
     // A backup file stops at the first reader that takes it.
     if (!loaded && (FileFormatCode == dfGedcom || backup)) {
-        PlaceNoteMerge merge;
         loaded = ImportGedcomFile(PendingFileName, mode, backup);
         if (loaded && mode == omAdd)
             SetDataModified(true);
