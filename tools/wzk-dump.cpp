@@ -7,11 +7,14 @@
 // data with the writer that OUT's extension selects.  The last line on
 // stderr: "persons=N families=M records=K changes=C".  ".ged" is written in
 // UTF-8, with --ansi in the ANSI code page; ".txt" and ".tt" are the
-// surname summary (Tiny Tafel).  Exit status 0 on
+// surname summary (Tiny Tafel); ".csv" is the person table in UTF-16 with
+// TAB, with --ansi in the ANSI code page with the list separator.  Exit status 0 on
 // success; otherwise the message key and a non-zero status.
 
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "fileio/CsvReader.h"
+#include "fileio/CsvWriter.h"
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -78,10 +81,19 @@ bool ReadNative(const QString& file)
     return true;
 }
 
+bool ReadCsv(const QString& file)
+{
+    if (!ImportCsvFile(file, false))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    return true;
+}
+
 const Reader kReaders[] = {
     {"ged", ReadGedcom},
     {"gdf", ReadGedcom},
     {"wzk", ReadNative},
+    {"csv", ReadCsv},
 };
 
 // The writers by extension.
@@ -94,6 +106,7 @@ bool g_ansi = false;
 bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
 bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
 bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
+bool WriteCsv(const QString& file) { return WriteCsvFile(file, !g_ansi) != 0; }
 
 bool WriteGedcomXml(const QString& file) { return WriteXmlFile(file, xkGedcomXml, true, true); }
 bool WriteGedml(const QString& file) { return WriteXmlFile(file, xkGedml, true, true); }
@@ -105,6 +118,7 @@ const Writer kWriters[] = {
     {"ged", WriteGedcom},
     {"txt", WriteSurnames},
     {"tt", WriteSurnames},
+    {"csv", WriteCsv},
 };
 
 int Fail(const QString& key)
