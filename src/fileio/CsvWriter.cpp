@@ -292,26 +292,4 @@ int WriteCsvFile(const QString& fileName, bool unicode)
     return 1;
 }
 
-QString GetNonCsvRecordsText()
-{
-    QString text;
-    if (!AllData)
-        return text;
-    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
-        const QString& type = AllData->RecordTypeAt(t);
-        if (type == u"INDI" || type == u"FAM" || type == u"HEAD")
-            continue;
-        const int n = AllData->RecordListAt(t)->Count();
-        if (n == 0)
-            continue;
-        QString name = TranslateKey(type);
-        if (name.isEmpty())
-            name = type;
-        const QString count = n == 1 ? TranslateKey(QStringLiteral("1DataSet"))
-                                     : TranslateKeyInt(QStringLiteral("XDataSets"), n);
-        text = JoinWithComma(text, name + QStringLiteral(" (") + count + u')');
-    }
-    return text;
-}
-
 }  // namespace wzk

@@ -5,7 +5,7 @@
 // the persons, and per partnership the partner (name and key) and every
 // numbered tag path of the family records.  One line per person in
 // person-list order.  Records other than persons and families are not
-// written (GetNonCsvRecordsText names them for the save dispatcher).
+// written (the save dispatcher warns about them).
 //
 // The file is written through QSaveFile: a failed write leaves the old file
 // and is reported.  The persons' work numbers are not touched.
@@ -23,9 +23,5 @@ int WriteCsvFile(const QString& fileName, bool unicode);
 // The same table on an open device, without progress and messages; false
 // on a write error.
 bool WriteCsvToDevice(QIODevice* device, bool unicode);
-
-// The record types a CSV table leaves out, with their counts, as one text
-// ("Sources (2 records), Notes (1 record)"); empty when there are none.
-QString GetNonCsvRecordsText();
 
 }  // namespace wzk
