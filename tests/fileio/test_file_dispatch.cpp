@@ -8,6 +8,7 @@
 
 #include "common/PlaceIndex.h"
 #include "common/RecordHelpers.h"
+#include "fileio/CsvWriter.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -49,10 +50,12 @@ protected:
         MakePerson(QStringLiteral("@I3@"), QStringLiteral("1 NAME Clara /Neu/\n1 SEX F"));
         ASSERT_EQ(WriteNativeFile(Path(u"source.wzk"), false), 0);
         ASSERT_TRUE(WriteGedcomFile(Path(u"source.ged"), true, true));
+        ASSERT_EQ(WriteCsvFile(Path(u"source.csv"), true), 1);
         m_native = ReadBytes(Path(u"source.wzk"));
         m_gedcom = ReadBytes(Path(u"source.ged"));
-        QFile::remove(Path(u"source.wzk"));
-        QFile::remove(Path(u"source.ged"));
+        m_csv = ReadBytes(Path(u"source.csv"));
+        for (const char16_t* name : {u"source.wzk", u"source.ged", u"source.csv"})
+            QFile::remove(Path(name));
         Options().LastFileName.clear();
         OpenDataOfOne();
         TestUi().Reset();
@@ -96,17 +99,18 @@ protected:
         const QString path = Path(name);
         WriteBytes(path, content == u"wzk"   ? m_native
                          : content == u"ged" ? m_gedcom
+                         : content == u"csv" ? m_csv
                                              : QByteArray("this is no family file\r\n"));
         return path;
     }
 
     QTemporaryDir m_dir;
-    QByteArray m_native, m_gedcom;
+    QByteArray m_native, m_gedcom, m_csv;
 };
 
 struct OpenCase {
     const char16_t* name;
-    const char16_t* content;  // "wzk", "ged" or "junk"
+    const char16_t* content;  // "wzk", "ged", "csv" or "junk"
     bool loaded;
 };
 
@@ -118,7 +122,8 @@ TEST_F(FileDispatch, OpenByNameChoosesTheReaderByExtension)
         {u"family.wzk", u"wzk", true},   {u"family.WZK", u"wzk", true},  {u"family.GED", u"ged", true},
         {u"family.gdf", u"ged", true},   {u"family.txt", u"wzk", true},  {u"family.txt", u"ged", false},
         {u"family.wzk", u"ged", false},  {u"family.ged", u"junk", false}, {u"family.bak", u"wzk", true},
-        {u"family.bak", u"ged", true},   {u"family.BAK", u"junk", false},
+        {u"family.bak", u"ged", true},   {u"family.BAK", u"junk", false}, {u"family.csv", u"csv", true},
+        {u"family.CSV", u"junk", false}, {u"family.csv", u"ged", false}, {u"family.bak", u"csv", true},
     };
     for (const OpenCase& c : cases) {
         const QString name = QString::fromUtf16(c.name);
@@ -162,6 +167,8 @@ TEST_F(FileDispatch, OpenFromTheDialogChoosesTheReaderByType)
         {u"x.wzk", u"ged", 1, false, u"NoWurzelkorbFile"},
         {u"x.dat", u"wzk", 4, false, u"NoKnownFileFormat"},  // backup type without ".bak"
         {u"x.bak", u"ged", 4, true, nullptr},
+        {u"x.dat", u"csv", 3, true, nullptr},
+        {u"x.csv", u"wzk", 3, false, u"NoCsvFile"},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE((QString::fromUtf16(c.name) + u' ' + QString::number(c.filterIndex)).toStdString());
@@ -403,6 +410,27 @@ TEST_F(FileDispatch, SaveAsTakesTheChosenTypesExtension)
     EXPECT_EQ(DialogFileType, dfGedcom);
     EXPECT_TRUE(ReadBytes(Path(u"export.ged")).startsWith("\xEF\xBB\xBF" "0 HEAD") ||
                 ReadBytes(Path(u"export.ged")).startsWith("0 HEAD"));
+}
+
+TEST_F(FileDispatch, ACsvFileIsWrittenWithBackupsAndReadBack)
+{
+    const QString csv = Place(u"family.csv", u"junk");
+    Options().Kopie = true;
+    Options().BackupNum = 5;
+    FileFormatCode = dfCsvUnicode;
+    TestUi().fileAnswers = {{csv, 8}};
+    TestUi().answers = {IDYES};  // overwrite
+    ASSERT_TRUE(SaveDataFile(true));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ThisFileAlreadyExists")});
+    EXPECT_EQ(FileFormatCode, dfCsvUnicode);
+    EXPECT_TRUE(ReadBytes(csv).startsWith("\xFF\xFE"));
+    EXPECT_EQ(ReadBytes(NumberedBackupName(csv, 1)), QByteArray("this is no family file\r\n"));
+
+    ClearAllData();
+    PendingFileName = csv;
+    ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_EQ(CountAllPersons(), 1);
+    EXPECT_FALSE(DataModified);
 }
 
 TEST_F(FileDispatch, CanSaveNowIsFalseWhileASaveRuns)
