@@ -10,6 +10,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
+#include "fileio/ImportWiring.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")), QString(), 1033);
     TagInfo = tags.get();
     InstallGodparentHooks();
+    InstallImportSteps();
     Run(count / 2);
     Run(count);
     TagInfo = nullptr;

@@ -11,6 +11,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/ImportWiring.h"
 #include "importers/Normalizers.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ using namespace wzk;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    InstallImportSteps();
     const QStringList args = app.arguments();
     bench::TGedcomGeneratorOptions options;
     QString writeTo;

@@ -14,6 +14,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/ImportWiring.h"
 #include "fileio/NativeReader.h"
 #include "fileio/NativeWriter.h"
 
@@ -55,6 +56,7 @@ QByteArray ReadAll(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    InstallImportSteps();
     const QStringList args = app.arguments();
     bench::TGedcomGeneratorOptions options;
     QString keep, loadOnly;

@@ -1,4 +1,5 @@
 #include "core/TagInfo.h"
+#include "fileio/ImportWiring.h"
 #include "fileio/TagNames.h"
 #include "fileio/ui/ImportReportForm.h"
 #include "services/Language.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     wzk::InstallWidgetUserInterface();
     wzk::ActivateInterfaceLanguage();
     wzk::LoadQtTranslations();
+    wzk::InstallImportSteps();
     wzk::InstallImportReportWindow();
 
     QMainWindow window;

@@ -4,6 +4,7 @@
 
 #include "ScriptedUi.h"
 #include "common/Clock.h"
+#include "fileio/ImportWiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    wzk::InstallImportSteps();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new WzkEnvironment);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
