@@ -16,6 +16,7 @@
 #include "fileio/ImportReport.h"
 #include "fileio/ReaderText.h"
 #include "importers/Normalizers.h"
+#include "platform/LargePages.h"
 #include "render/PersonNames.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -137,6 +138,7 @@ private:
 
     int m_personCount = 0;
     bool m_premature = false;
+    TLargePageHeap m_largePages;
 
     // Values repeat a lot (places, dates, names, sources): each distinct
     // short value is kept once and shared by every line that holds it, and
@@ -345,8 +347,11 @@ void GedcomImport::ReadRecords(GedcomReader& reader)
             break;
         }
         StoreLine(reader);
-        if ((++lines & 0x3FFF) == 0)
-            Ui().ProgressSetPosition(reader.Position());
+        if ((++lines & 0x3F) == 0) {
+            m_largePages.Advise();
+            if ((lines & 0x3FFF) == 0)
+                Ui().ProgressSetPosition(reader.Position());
+        }
     }
     EndRecord();
     Ui().ProgressSetPosition(reader.Position());
