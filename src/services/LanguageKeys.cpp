@@ -15,6 +15,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"Protocol", u""},
     {u"$CONSTANTS", u"DontShowAgain", u""},
     {u"$CONSTANTS", u"OpenOutputFileNow", u""},
+    {u"$CONSTANTS", u"ErrorWhileOpening", u""},
     {u"$CONSTANTS", u"BackToStartpage", u""},
     {u"$CONSTANTS", u"ProblemWhileSaving", u"s"},
     {u"$CONSTANTS", u"DriveIsFull", u"s"},
