@@ -3,6 +3,7 @@
 #include "common/AppServices.h"
 #include "common/IniFile.h"
 #include "common/PathsFolders.h"
+#include "core/CoreMessages.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "services/Language.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -247,9 +249,10 @@ bool TGedcomFehlerForm::SaveReportTo(const QString& path)
         BusyScope busy;
         written = WriteImportReportFile(path, ImportReport());
     }
-    // A report that cannot be written ends the saving silently.
-    if (!written)
+    if (!written) {
+        ShowSaveError(QDir::toNativeSeparators(path));
         return false;
+    }
     const QString key = QStringLiteral("OpenOutputFileNow");
     if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) == IDYES)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
