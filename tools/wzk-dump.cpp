@@ -1,25 +1,24 @@
 // wzk-dump [--quiet] [--ansi] [--save OUT] FILE
 //
-// Reads FILE through the reader the program uses for its extension, with a
-// user interface that answers every question with its default button and
-// prints each message key to stderr.  Unless --quiet, prints the canonical
-// dump of the data (fileio/DataDump.h) to stdout.  With --save, writes the
-// data with the writer that OUT's extension selects.  The last line on
+// Opens FILE through the open dispatcher (the reader its extension names:
+// ".wzk", ".ged"/".gdf", ".csv", ".bak" tried with each), with a user
+// interface that answers every question with its default button and prints
+// each message key to stderr.  Unless --quiet, prints the canonical dump of
+// the data (fileio/DataDump.h) to stdout.  With --save, writes the data
+// through the save dispatcher in the format OUT's extension names.  The last line on
 // stderr: "persons=N families=M records=K changes=C".  ".ged" is written in
 // UTF-8, with --ansi in the ANSI code page; ".txt" and ".tt" are the
-// surname summary (Tiny Tafel).  Exit status 0 on
+// surname summary (Tiny Tafel); ".xml" GEDCOM-XML, ".gedml" GedML, ".csv" CSV.  Exit status 0 on
 // success; otherwise the message key and a non-zero status.
 
+#include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/DataDump.h"
-#include "fileio/GedcomReader.h"
-#include "fileio/GedcomWriter.h"
+#include "fileio/FileTypes.h"
 #include "fileio/ImportWiring.h"
-#include "fileio/NativeReader.h"
-#include "fileio/NativeWriter.h"
-#include "fileio/TinyTafel.h"
-#include "fileio/XmlWriter.h"
+#include "fileio/OpenDispatcher.h"
+#include "fileio/SaveDispatcher.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
 
@@ -57,55 +56,15 @@ public:
     QString lastKey;
 };
 
-// The readers by extension (lower case); each returns true on success.
-struct Reader {
-    const char* extension;
-    bool (*read)(const QString& file);
-};
-
-bool ReadGedcom(const QString& file)
-{
-    if (!ImportGedcomFile(file, gimOpenByName, false))
-        return false;
-    RunAfterReadSteps(gimOpenByName);
-    return true;
-}
-
-bool ReadNative(const QString& file)
-{
-    if (!LoadNativeFile(file, 2, false))
-        return false;
-    RunAfterReadSteps(gimOpenByName);
-    return true;
-}
-
-const Reader kReaders[] = {
-    {"ged", ReadGedcom},
-    {"gdf", ReadGedcom},
-    {"wzk", ReadNative},
-};
-
-// The writers by extension.
+// The save formats by the extension of OUT.
 struct Writer {
     const char* extension;
-    bool (*write)(const QString& file);
+    int code;
 };
 
-bool g_ansi = false;
-bool WriteNative(const QString& file) { return SaveWzkFile(file, false, false); }
-bool WriteGedcom(const QString& file) { return WriteGedcomFile(file, true, !g_ansi); }
-bool WriteSurnames(const QString& file) { return WriteTinyTafel(file); }
-
-bool WriteGedcomXml(const QString& file) { return WriteXmlFile(file, xkGedcomXml, true, true); }
-bool WriteGedml(const QString& file) { return WriteXmlFile(file, xkGedml, true, true); }
-
 const Writer kWriters[] = {
-    {"wzk", WriteNative},
-    {"xml", WriteGedcomXml},
-    {"gedml", WriteGedml},
-    {"ged", WriteGedcom},
-    {"txt", WriteSurnames},
-    {"tt", WriteSurnames},
+    {"wzk", dfNative},  {"xml", dfGedcomXml}, {"gedml", dfGedml}, {"ged", dfGedcomUtf8},
+    {"csv", dfCsv},     {"txt", dfTinyTafel}, {"tt", dfTinyTafel},
 };
 
 int Fail(const QString& key)
@@ -121,12 +80,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool quiet = false;
+    bool ansi = false;
     QString saveTo, file;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--quiet")
             quiet = true;
         else if (args[i] == u"--ansi")
-            g_ansi = true;
+            ansi = true;
         else if (args[i] == u"--save" && i + 1 < args.size())
             saveTo = args[++i];
         else if (file.isEmpty())
@@ -144,16 +104,8 @@ int main(int argc, char** argv)
     InstallImportSteps();
     AllData = new TAllData();
 
-    const QString ext = QFileInfo(file).suffix().toLower();
-    const Reader* reader = nullptr;
-    for (const Reader& r : kReaders)
-        if (ext == QLatin1String(r.extension))
-            reader = &r;
-    if (!reader)
-        return Fail(QStringLiteral("NoKnownFileFormat"));
-    if (!QFileInfo::exists(file))
-        return Fail(QStringLiteral("CouldNotFindFile"));
-    if (!reader->read(file))
+    PendingFileName = QFileInfo(file).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
         return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
 
     if (!quiet) {
@@ -172,7 +124,13 @@ int main(int argc, char** argv)
                 writer = &w;
         if (!writer)
             return Fail(QStringLiteral("NoKnownFileFormat"));
-        if (!writer->write(saveTo))
+        // Written through the save dispatcher, to OUT in the format its
+        // extension names, without the dialog.
+        FileFormatCode = writer->code == dfGedcomUtf8 && ansi ? int(dfGedcomAnsi) : writer->code;
+        DialogFileType = DialogTypeOfFormat(FileFormatCode);
+        CurrentFileName = QFileInfo(saveTo).absoluteFilePath();
+        ui.lastKey.clear();
+        if (!SaveDataFileAs(false, true, false, true))
             return Fail(ui.lastKey.isEmpty() ? QStringLiteral("ProblemWhileSaving") : ui.lastKey);
     }
 

@@ -232,6 +232,25 @@ void CollectFamilyChildren(const TMyData* family, QList<TPerson*>& list, const T
     }
 }
 
+QString FamilySortDate(const TMyData* family)
+{
+    if (!family)
+        return QString();
+    QString date = family->GetValueByPath(u"MARR.DATE");
+    if (date.isEmpty())
+        date = family->GetValueByPath(u"DIV.DATE");
+    if (!date.isEmpty())
+        return date;
+    for (const auto& c : family->Children()) {
+        if (!c.Node || c.Node->GetTag() != kChil)
+            continue;
+        if (TPerson* child = GetLinkedPerson(c.Node.get()))
+            if (QString birth = child->GetBirthDate(); !birth.isEmpty())
+                return birth;
+    }
+    return QString();
+}
+
 bool SwapChildLines(TMyData* family, int a, int b)
 {
     TMyData* la = GetChildLine(family, a);

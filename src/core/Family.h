@@ -56,6 +56,9 @@ bool HasChildPerson(const TMyData* family, const TPerson* person);
 // null) is left out.
 void CollectFamilyChildren(const TMyData* family, QList<TPerson*>& list, const TPerson* except);
 bool SwapChildLines(TMyData* family, int a, int b);
+// The date a family sorts by: marriage, else divorce, else the first
+// child's birth that is known; empty when none is.
+QString FamilySortDate(const TMyData* family);
 
 // Makes the family the person's (first) parent family.
 void MakeParentFamilyOf(TMyData* family, TPerson* person);

@@ -90,6 +90,37 @@ void CollectWitnessLinks(const TMyData* event, LinkLines& out)
         CollectOwnLinks(const_cast<TMyData*>(event)->GetRoot(), true, out);
 }
 
+// Godparents are linked under the event itself; witnesses also under its record.
+enum class LinkKind { Godparent, Witness };
+
+LinkLines LinksOf(const TMyData* event, LinkKind kind)
+{
+    LinkLines links;
+    if (kind == LinkKind::Witness)
+        CollectWitnessLinks(event, links);
+    else
+        CollectOwnLinks(event, false, links);
+    return links;
+}
+
+TMyData* LinkAt(const TMyData* event, LinkKind kind, int i)
+{
+    if (i < 0)
+        return nullptr;
+    const LinkLines links = LinksOf(event, kind);
+    return i < links.size() ? links[i] : nullptr;
+}
+
+bool LinksPerson(const TMyData* event, LinkKind kind, const TPerson* person)
+{
+    if (!person)
+        return false;
+    for (TMyData* line : LinksOf(event, kind))
+        if (GetLinkedPerson(line) == person)
+            return true;
+    return false;
+}
+
 TMyData* LastLinkNaming(const LinkLines& links, const TPerson* person)
 {
     if (!person)
@@ -286,88 +317,34 @@ bool IsWitnessLink(const TMyData* line) { return MatchesAnyForm(line, kWitnessFo
 
 // ---- godparents ---------------------------------------------------------------------------
 
-int CountGodparents(const TMyData* event)
-{
-    LinkLines links;
-    CollectOwnLinks(event, false, links);
-    return int(links.size());
-}
-
-TMyData* GetGodparentLink(const TMyData* event, int i)
-{
-    if (i < 0)
-        return nullptr;
-    LinkLines links;
-    CollectOwnLinks(event, false, links);
-    return i < links.size() ? links[i] : nullptr;
-}
-
+int CountGodparents(const TMyData* event) { return int(LinksOf(event, LinkKind::Godparent).size()); }
+TMyData* GetGodparentLink(const TMyData* event, int i) { return LinkAt(event, LinkKind::Godparent, i); }
 TPerson* GetGodparent(const TMyData* event, int i) { return GetLinkedPerson(GetGodparentLink(event, i)); }
-
-bool HasGodparent(const TMyData* event, const TPerson* person)
-{
-    if (!person)
-        return false;
-    LinkLines links;
-    CollectOwnLinks(event, false, links);
-    for (TMyData* line : links)
-        if (GetLinkedPerson(line) == person)
-            return true;
-    return false;
-}
+bool HasGodparent(const TMyData* event, const TPerson* person) { return LinksPerson(event, LinkKind::Godparent, person); }
 
 TMyData* FindGodparentLink(const TMyData* event, const TPerson* person)
 {
-    LinkLines links;
-    CollectOwnLinks(event, false, links);
-    return LastLinkNaming(links, person);
+    return LastLinkNaming(LinksOf(event, LinkKind::Godparent), person);
 }
 
 // ---- witnesses --------------------------------------------------------------------------------
 
-int CountMarriageWitnesses(const TMyData* event)
-{
-    LinkLines links;
-    CollectWitnessLinks(event, links);
-    return int(links.size());
-}
-
-TMyData* GetMarriageWitnessLink(const TMyData* event, int i)
-{
-    if (i < 0)
-        return nullptr;
-    LinkLines links;
-    CollectWitnessLinks(event, links);
-    return i < links.size() ? links[i] : nullptr;
-}
-
-TPerson* GetMarriageWitness(const TMyData* event, int i)
-{
-    return GetLinkedPerson(GetMarriageWitnessLink(event, i));
-}
-
-bool HasMarriageWitness(const TMyData* event, const TPerson* person)
-{
-    if (!person)
-        return false;
-    LinkLines links;
-    CollectWitnessLinks(event, links);
-    for (TMyData* line : links)
-        if (GetLinkedPerson(line) == person)
-            return true;
-    return false;
-}
+int CountMarriageWitnesses(const TMyData* event) { return int(LinksOf(event, LinkKind::Witness).size()); }
+TMyData* GetMarriageWitnessLink(const TMyData* event, int i) { return LinkAt(event, LinkKind::Witness, i); }
+TPerson* GetMarriageWitness(const TMyData* event, int i) { return GetLinkedPerson(GetMarriageWitnessLink(event, i)); }
+bool HasMarriageWitness(const TMyData* event, const TPerson* person) { return LinksPerson(event, LinkKind::Witness, person); }
 
 TMyData* FindMarriageWitnessLink(const TMyData* event, const TPerson* person)
 {
-    LinkLines links;
-    CollectWitnessLinks(event, links);
-    return LastLinkNaming(links, person);
+    return LastLinkNaming(LinksOf(event, LinkKind::Witness), person);
 }
 
 // ---- free texts ---------------------------------------------------------------------------------
 
-QString ListChildValuesExact(const TMyData* node, QStringView tag, const QString& subTag, const QString& value)
+namespace {
+
+QString ListChildValuesMatching(const TMyData* node, QStringView tag, const QString& subTag, const QString& value,
+                                Qt::CaseSensitivity cs)
 {
     QString text;
     if (!node)
@@ -376,25 +353,23 @@ QString ListChildValuesExact(const TMyData* node, QStringView tag, const QString
         const TMyData* child = e.Node.get();
         if (!child || e.Tag != tag)
             continue;
-        if (subTag.isEmpty() || ContainsExactTagValue(child, subTag, value))
+        if (subTag.isEmpty() ||
+            (cs == Qt::CaseSensitive ? ContainsExactTagValue(child, subTag, value) : ContainsTagValue(child, subTag, value)))
             text = JoinWithComma(text, child->GetValue());
     }
     return text;
 }
 
+}  // namespace
+
+QString ListChildValuesExact(const TMyData* node, QStringView tag, const QString& subTag, const QString& value)
+{
+    return ListChildValuesMatching(node, tag, subTag, value, Qt::CaseSensitive);
+}
+
 QString ListChildValuesNoCase(const TMyData* node, QStringView tag, const QString& subTag, const QString& value)
 {
-    QString text;
-    if (!node)
-        return text;
-    for (const auto& e : node->Children()) {
-        const TMyData* child = e.Node.get();
-        if (!child || e.Tag != tag)
-            continue;
-        if (subTag.isEmpty() || ContainsTagValue(child, subTag, value))
-            text = JoinWithComma(text, child->GetValue());
-    }
-    return text;
+    return ListChildValuesMatching(node, tag, subTag, value, Qt::CaseInsensitive);
 }
 
 QString ListChildValues(const TMyData* node, QStringView tag) { return ListChildValuesExact(node, tag, QString(), QString()); }
@@ -475,6 +450,27 @@ int TPerson::WitnessRefCount() const { return int(WitnessRefs.size()); }
 TMyData* TPerson::GetWitnessRef(int i) const { return (i >= 0 && i < WitnessRefs.size()) ? WitnessRefs[i] : nullptr; }
 void TPerson::ReplaceWitnessRef(TMyData* oldLine, TMyData* newLine) { ReplaceRef(WitnessRefs, oldLine, newLine, this); }
 
+namespace {
+
+// Enters the event in the back-reference list of every person it links,
+// from its last link to its first; true when it links anyone.
+bool RegisterLinksOf(TMyData* event, LinkKind kind)
+{
+    const LinkLines links = LinksOf(event, kind);
+    bool any = false;
+    for (qsizetype j = links.size(); j-- > 0;)
+        if (TPerson* linked = GetLinkedPerson(links[j])) {
+            if (kind == LinkKind::Witness)
+                linked->AddWitnessRef(event);
+            else
+                linked->AddGodparentRef(event);
+            any = true;
+        }
+    return any;
+}
+
+}  // namespace
+
 bool TPerson::RegisterGodparentRefs()
 {
     if (!Data || !TagInfo)
@@ -484,13 +480,7 @@ bool TPerson::RegisterGodparentRefs()
         TMyData* line = Data->GetChild(i);
         if (!TakesGodparents(line))
             continue;
-        LinkLines links;
-        CollectOwnLinks(line, false, links);
-        for (qsizetype j = links.size(); j-- > 0;)
-            if (TPerson* godparent = GetLinkedPerson(links[j])) {
-                godparent->AddGodparentRef(line);
-                any = true;
-            }
+        any = RegisterLinksOf(line, LinkKind::Godparent) || any;
     }
     return any;
 }
@@ -504,13 +494,7 @@ bool RegisterWitnessRefs(TMyData* family)
         TMyData* line = e.Node.get();
         if (!TakesWitnesses(line))
             continue;
-        LinkLines links;
-        CollectWitnessLinks(line, links);
-        for (qsizetype j = links.size(); j-- > 0;)
-            if (TPerson* witness = GetLinkedPerson(links[j])) {
-                witness->AddWitnessRef(line);
-                any = true;
-            }
+        any = RegisterLinksOf(line, LinkKind::Witness) || any;
     }
     return any;
 }

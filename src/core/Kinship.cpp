@@ -40,6 +40,42 @@ void WalkChildLines(const TMyData* root, Visit visit)
     }
 }
 
+// The number of child lines of the sequence for which match(family, line) holds.
+template <class Match>
+int CountChildLines(const TMyData* root, Match match)
+{
+    int n = 0;
+    WalkChildLines(root, [&](TMyData* family, TMyData* line) {
+        if (match(family, line))
+            ++n;
+        return true;
+    });
+    return n;
+}
+
+// The n-th (from 0) child line of the sequence for which match(family, line)
+// holds, and its family; null when there are fewer.
+template <class Match>
+TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyOut = nullptr)
+{
+    if (n < 0)
+        return nullptr;
+    TMyData* found = nullptr;
+    int count = 0;
+    WalkChildLines(root, [&](TMyData* family, TMyData* line) {
+        if (match(family, line) && count++ == n) {
+            found = line;
+            if (familyOut)
+                *familyOut = family;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+inline bool AnyChildLine(TMyData*, TMyData*) { return true; }
+
 // The existing family records of the FAMS lines, in line order.
 template <class Visit>
 void WalkFamilies(const TMyData* root, Visit visit)
@@ -271,28 +307,9 @@ int TPerson::IndexOfChildFamily(TPerson* child) const
 
 // ---- children -------------------------------------------------------------------------
 
-int TPerson::ChildCount() const
-{
-    int n = 0;
-    WalkChildLines(Data, [&](TMyData*, TMyData*) { ++n; return true; });
-    return n;
-}
+int TPerson::ChildCount() const { return CountChildLines(Data, AnyChildLine); }
 
-TPerson* TPerson::GetChild(int n) const
-{
-    if (n < 0)
-        return nullptr;
-    TPerson* found = nullptr;
-    int pos = 0;
-    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
-        if (pos++ == n) {
-            found = GetLinkedPerson(line);
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
+TPerson* TPerson::GetChild(int n) const { return GetLinkedPerson(NthChildLine(Data, n, AnyChildLine)); }
 
 QString TPerson::GetChildName(int n) const
 {
@@ -302,18 +319,9 @@ QString TPerson::GetChildName(int n) const
 
 TMyData* TPerson::GetFamilyOfChild(int n) const
 {
-    if (n < 0)
-        return nullptr;
-    TMyData* found = nullptr;
-    int pos = 0;
-    WalkChildLines(Data, [&](TMyData* family, TMyData*) {
-        if (pos++ == n) {
-            found = family;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    TMyData* family = nullptr;
+    NthChildLine(Data, n, AnyChildLine, &family);
+    return family;
 }
 
 int TPerson::FamilyIndexOfChild(int n) const
@@ -409,57 +417,24 @@ int TPerson::FamilyChildCount(int i) { return wzk::FamilyChildCount(GetFamily(i)
 
 int TPerson::OwnChildCount() const
 {
-    int n = 0;
-    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
-        if (IsOwnChildOf(GetLinkedPerson(line), this))
-            ++n;
-        return true;
-    });
-    return n;
+    return CountChildLines(Data, [this](TMyData*, TMyData* line) { return IsOwnChildOf(GetLinkedPerson(line), this); });
 }
 
 TPerson* TPerson::GetOwnChild(int n) const
 {
-    if (n < 0)
-        return nullptr;
-    TPerson* found = nullptr;
-    int count = 0;
-    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
-        TPerson* c = GetLinkedPerson(line);
-        if (IsOwnChildOf(c, this) && count++ == n) {
-            found = c;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    return GetLinkedPerson(
+        NthChildLine(Data, n, [this](TMyData*, TMyData* line) { return IsOwnChildOf(GetLinkedPerson(line), this); }));
 }
 
 int TPerson::ChildCountWith(TPerson* partner) const
 {
-    int n = 0;
-    WalkChildLines(Data, [&](TMyData* family, TMyData*) {
-        if (IsFamilyWith(family, this, partner))
-            ++n;
-        return true;
-    });
-    return n;
+    return CountChildLines(Data, [&](TMyData* family, TMyData*) { return IsFamilyWith(family, this, partner); });
 }
 
 TPerson* TPerson::GetChildWith(int n, TPerson* partner) const
 {
-    if (n < 0)
-        return nullptr;
-    TPerson* found = nullptr;
-    int count = 0;
-    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
-        if (IsFamilyWith(family, this, partner) && count++ == n) {
-            found = GetLinkedPerson(line);
-            return false;
-        }
-        return true;
-    });
-    return found;
+    return GetLinkedPerson(
+        NthChildLine(Data, n, [&](TMyData* family, TMyData*) { return IsFamilyWith(family, this, partner); }));
 }
 
 namespace {
@@ -477,32 +452,16 @@ bool IsOwnChildWith(TPerson* child, const TPerson* self, const TPerson* partner)
 
 int TPerson::OwnChildCountWith(TPerson* partner) const
 {
-    int n = 0;
-    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
-        if (IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner))
-            ++n;
-        return true;
+    return CountChildLines(Data, [&](TMyData* family, TMyData* line) {
+        return IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner);
     });
-    return n;
 }
 
 TPerson* TPerson::GetOwnChildWith(int n, TPerson* partner) const
 {
-    if (n < 0)
-        return nullptr;
-    TPerson* found = nullptr;
-    int count = 0;
-    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
-        if (!IsFamilyWith(family, this, partner))
-            return true;
-        TPerson* c = GetLinkedPerson(line);
-        if (IsOwnChildWith(c, this, partner) && count++ == n) {
-            found = c;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    return GetLinkedPerson(NthChildLine(Data, n, [&](TMyData* family, TMyData* line) {
+        return IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner);
+    }));
 }
 
 int TPerson::ChildIndexOfNthWith(int n, TPerson* otherParent) const

@@ -376,25 +376,7 @@ QString TPerson::GetMarriagePlace(int i)
     return place.isEmpty() ? marr->GetValueByPath(u"ADDR.CITY") : place;
 }
 
-QString TPerson::GetFamilySortDate(int i)
-{
-    const TMyData* family = GetFamily(i);
-    if (!family)
-        return QString();
-    QString date = family->GetValueByPath(u"MARR.DATE");
-    if (date.isEmpty())
-        date = family->GetValueByPath(u"DIV.DATE");
-    if (!date.isEmpty())
-        return date;
-    for (const auto& c : family->Children()) {
-        if (!c.Node || c.Node->GetTag() != kChil)
-            continue;
-        if (TPerson* child = GetLinkedPerson(c.Node.get()))
-            if (const QString birth = child->GetBirthDate(); !birth.isEmpty())
-                return birth;
-    }
-    return QString();
-}
+QString TPerson::GetFamilySortDate(int i) { return FamilySortDate(GetFamily(i)); }
 
 bool TPerson::IsNameLineParentOf(TPerson* child)
 {

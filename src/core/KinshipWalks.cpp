@@ -62,13 +62,19 @@ void PartnerSequence(TPerson* p, std::vector<TPerson*>& out)
 
 // ---- generation depths ------------------------------------------------------------------
 
-int AncestorDepth(TPerson* person, int depth)
+namespace {
+
+// Marks every person reached with its depth (WorkNumber) and gives the
+// greatest depth met.  Preorder with the visit test at the time a person is
+// taken from the stack: pushRelatives puts a person's relatives on the stack,
+// the one to visit first last, so that a line is followed to its end before
+// the next, as a recursive walk does.  A missing relative counts as depth 0;
+// a person marked before answers with its mark.
+template <class PushRelatives>
+int MarkDepths(TPerson* person, int depth, PushRelatives pushRelatives)
 {
     if (!person)
         return 0;
-    // Preorder with the visit test at the time a person is taken from the
-    // stack: the same marks and the same greatest value as a walk that
-    // follows the father's line to its end before the mother's.
     struct Item {
         TPerson* person;
         int depth;
@@ -88,45 +94,33 @@ int AncestorDepth(TPerson* person, int depth)
         }
         it.person->WorkNumber = it.depth;
         best = std::max(best, it.depth);
-        TPerson* father = it.person->GetFather();
-        TPerson* mother = it.person->GetMother();
-        stack.push_back({mother, it.depth + 1});
-        stack.push_back({father, it.depth + 1});
+        pushRelatives(it.person, [&](TPerson* relative) { stack.push_back({relative, it.depth + 1}); });
     }
     return best;
 }
 
+}  // namespace
+
+int AncestorDepth(TPerson* person, int depth)
+{
+    return MarkDepths(person, depth, [](TPerson* p, auto push) {
+        TPerson* father = p->GetFather();
+        TPerson* mother = p->GetMother();
+        push(mother);
+        push(father);
+    });
+}
+
 int DescendantDepth(TPerson* person, int depth)
 {
-    if (!person)
-        return 0;
-    struct Item {
-        TPerson* person;
-        int depth;
-    };
-    std::vector<Item> stack{{person, depth}};
     std::vector<TPerson*> children;
-    int best = INT_MIN;
-    while (!stack.empty()) {
-        const Item it = stack.back();
-        stack.pop_back();
-        if (!it.person) {
-            best = std::max(best, 0);
-            continue;
-        }
-        if (it.person->WorkNumber != 0) {
-            best = std::max(best, qint32(it.person->WorkNumber));
-            continue;
-        }
-        it.person->WorkNumber = it.depth;
-        best = std::max(best, it.depth);
+    return MarkDepths(person, depth, [&](TPerson* p, auto push) {
         // The last child is visited first: it goes on the stack last.
         children.clear();
-        ChildSequence(it.person, children, true);
+        ChildSequence(p, children, true);
         for (TPerson* c : children)
-            stack.push_back({c, it.depth + 1});
-    }
-    return best;
+            push(c);
+    });
 }
 
 // ---- common ancestor ----------------------------------------------------------------------

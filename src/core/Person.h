@@ -32,6 +32,7 @@
 namespace wzk {
 
 struct TPersonMenu;
+class TGedcomFile;
 
 class TPerson {
 public:
@@ -435,6 +436,18 @@ public:
     // Search and replace in the tree; with a replacement the change date is
     // stamped and the data marked modified.  Returns the replacements.
     int ReplaceSearchText(const QString& search, const QString& replacement);
+    // The person's members of a record-matching request: with its events,
+    // or without them and each line led by the indent.
+    QString GetMatchPersonJson() const;
+    QString GetMatchPersonJsonIndented(const QString& indent) const;
+    // Links naming oldIds[i] name newIds[i] (an empty or missing new id
+    // leaves them); returns how many changed, 0 without a root.
+    int RemapLinks(const QStringList& oldIds, const QStringList& newIds);
+    // The INDI tree through the GEDCOM writer (fileio/PersonFileOps.cpp).
+    void WriteGedcom(TGedcomFile& file, bool utf8);
+    // Media files of the tree found again relative to the data file: each
+    // found one gets the found path and loses its "_ALTPATH" line.
+    void RelinkMediaFiles(const QString& dataFilePath);
 
 private:
     void Init(bool registerPerson, const QString& id, bool creationDate);

@@ -10,6 +10,8 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace wzk {
@@ -192,59 +194,69 @@ void TAllData::WriteNativeRecords(const QString& path, TNativeRecordSink& sink, 
     WritePath = path;
     auto ok = [&] { return !sink.HasError || !sink.HasError(); };
     auto writeFramed = [&](TMyData* record) {
+        if (sink.WantsRecord && !sink.WantsRecord(record))
+            return;
         if (ok())
             sink.WriteByte(4);
         sink.WriteRecordTree(record, filtered);
         if (ok())
             sink.WriteByte(1);
     };
-    // The records the written lines link to: each key once, those added
-    // while writing included.  A pass that finds no open key ends it.
+    // The records the written lines link to, each once, in the order first
+    // met.  Keys are appended while records are written, so one pass over
+    // the growing list takes them all; a key seen before is only marked.
+    QSet<QString> handled;
+    int next = 0;
     auto writeLinkedRecords = [&] {
-        for (bool again = true; again;) {
-            again = false;
-            for (int i = 0; i < ScratchPaths.Count(); ++i) {
-                if (ScratchPaths.ObjectInt(i) != 0)
-                    continue;
-                const QString key = ScratchPaths.Get(i);
-                ScratchPaths.PutObjectInt(i, 1);
-                again = true;
-                const qsizetype at = key.indexOf(u'@');
-                if (at < 0)
-                    continue;
-                const QString type = key.left(at);
-                if (type == kIndi)
-                    continue;  // persons are written by the person walk
-                if (TMyData* record = GetRecord(type, key.mid(at)))
-                    writeFramed(record);
-            }
+        for (; next < ScratchPaths.Count(); ++next) {
+            if (ScratchPaths.ObjectInt(next) != 0)
+                continue;
+            ScratchPaths.PutObjectInt(next, 1);
+            const QString key = ScratchPaths.Get(next);
+            const qsizetype at = key.indexOf(u'@');
+            if (at <= 0 || handled.contains(key))
+                continue;
+            handled.insert(key);
+            const QString type = key.left(at);
+            if (type == kIndi)
+                continue;  // persons are written by the person walk
+            if (TMyData* record = GetRecord(type, key.mid(at)))
+                writeFramed(record);
         }
     };
     if (filtered) {
+        // Unsorted: keys are appended, and the walk stays linear however
+        // many lines link to records.
         ScratchPaths.Clear();
-        ScratchPaths.SetSorted(true);
-        ScratchPaths.SetDuplicates(dupIgnore);
+        ScratchPaths.SetSorted(false);
+        ScratchPaths.SetDuplicates(dupAccept);
     }
-    qint64 total = 0;
-    for (const TypeEntry& t : types_)
-        total += t.List->Count();
-    Ui().ProgressSetTotal(total);
+    const bool progress = sink.ShowProgress;
+    if (progress) {
+        qint64 total = 0;
+        for (const TypeEntry& t : types_)
+            total += t.List->Count();
+        Ui().ProgressSetTotal(total);
+    }
     qint64 step = 0;
     for (int t = 0; t < RecordTypeCount(); ++t) {
         const QString type = RecordTypeAt(t);
         if (type == kIndi) {
             for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
                 sink.WritePerson(p, filtered);
-                Ui().ProgressSetPosition(++step);
+                if (progress)
+                    Ui().ProgressSetPosition(++step);
             }
         } else if (filtered) {
             writeLinkedRecords();
         } else {
+            // Records without an id are written too: they are data like any other.
             const TRecordList* list = RecordListAt(t);
             for (int i = 0; i < list->Count(); ++i) {
                 if (TMyData* record = list->RecordAt(i))
                     writeFramed(record);
-                Ui().ProgressSetPosition(++step);
+                if (progress)
+                    Ui().ProgressSetPosition(++step);
             }
         }
     }
@@ -252,7 +264,7 @@ void TAllData::WriteNativeRecords(const QString& path, TNativeRecordSink& sink, 
         // Also when no record type comes after the persons.
         writeLinkedRecords();
         ScratchPaths.Clear();
-        ScratchPaths.SetSorted(false);
+        ScratchPaths.SetDuplicates(dupIgnore);
     }
 }
 

@@ -41,6 +41,10 @@ struct TNativeRecordSink {
     std::function<void(TMyData* record, bool filtered)> WriteRecordTree;
     std::function<void(quint8 byte)> WriteByte;
     std::function<bool()> HasError;
+    // When set, a record it declines is not written at all (no frame).
+    std::function<bool(TMyData* record)> WantsRecord;
+    // Off for a writer without progress display (the background copy).
+    bool ShowProgress = true;
 };
 
 // Keeps the one-shot "marked persons only" flag of the GEDCOM writer from

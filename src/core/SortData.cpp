@@ -26,27 +26,6 @@ QString KeyOf(const QString& date) { return date.isEmpty() ? QString() : GetDate
 // A key later than another, by the locale comparison ignoring case.
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
 
-// The date a family sorts by: marriage, else divorce, else the first child's
-// birth.  The record is looked up without repairing a line that names none.
-QString FamilySortDate(const TMyData* family)
-{
-    if (!family)
-        return QString();
-    QString date = family->GetValueByPath(u"MARR.DATE");
-    if (date.isEmpty())
-        date = family->GetValueByPath(u"DIV.DATE");
-    if (!date.isEmpty())
-        return date;
-    for (const auto& c : family->Children()) {
-        if (!c.Node || c.Node->GetTag() != kChil)
-            continue;
-        if (TPerson* child = GetLinkedPerson(c.Node.get()))
-            if (QString birth = child->GetBirthDate(); !birth.isEmpty())
-                return birth;
-    }
-    return QString();
-}
-
 // The lines with the tag among the node's children, in order.
 std::vector<TMyData*> LinesWithTag(const TMyData* node, const QString& tag)
 {

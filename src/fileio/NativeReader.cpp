@@ -126,6 +126,23 @@ void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& 
 
 // Moves every person and record of one store into another.  With a padding,
 // ids and links get the prefix of added data on the way.
+// A record without id joins the store as a new record of its type (the
+// store keeps such records side by side; none replaces another).  The
+// given root is emptied into it and freed.
+TMyData* AddRecordWithoutId(TAllData& to, const QString& type, TMyData* root)
+{
+    std::unique_ptr<TMyData> owned(root);
+    TMyData* record = to.NewRecord(type, QString());
+    if (!record)
+        return nullptr;
+    record->SetValueRaw(root->GetValue());
+    while (root->ChildCount() > 0) {
+        const QString entry = root->ChildTag(0);
+        record->AdoptChild(entry, root->ReleaseChildAt(0));
+    }
+    return record;
+}
+
 void TransferStore(TAllData& from, TAllData& to, int padding)
 {
     struct Item {
@@ -153,6 +170,7 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
             else if (items[i].Record)
                 from.UnregisterRecord(items[i].Record);
         }
+        std::vector<TMyData*> withoutId;  // in file order
         for (Item& item : items) {
             const QString id = padding > 0 ? PrefixXref(item.Id, padding) : item.Id;
             if (item.Person) {
@@ -166,12 +184,21 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
                 }
                 roots.push_back(item.Person->Data);
             } else if (item.Record) {
+                if (item.Id.isEmpty()) {
+                    withoutId.push_back(item.Record);
+                    continue;
+                }
                 if (padding > 0 && !item.Record->GetXrefId().isEmpty())
                     item.Record->SetXrefId(id);
                 to.AddRecord(type, id, item.Record);
                 roots.push_back(item.Record);
             }
         }
+        // Among equal ids the newest comes first in a walk: entered from the
+        // last, they keep the file's order for the next save.
+        for (auto it = withoutId.rbegin(); it != withoutId.rend(); ++it)
+            if (TMyData* record = AddRecordWithoutId(to, type, *it))
+                roots.push_back(record);
     }
     CoreHooks.FamilyLeaving = savedFamilyHook;
     if (padding <= 0)
@@ -356,6 +383,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
 
 // ---------------------------------------------------------------- the file
 
+
 int ReadNativeFile(const QString& path, TNativeRead& r)
 {
     using namespace native;
@@ -444,7 +472,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             auto* root = new TMyData();
             ReadNativeNode(root, in, nodes);
             QString id = root->GetXrefId();
-            if (nodes.Merging) {
+            if (nodes.Merging && !id.isEmpty()) {
                 id = PrefixXref(id, nodes.Padding);
                 root->SetXrefId(id);
             }
@@ -452,6 +480,12 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 LocateMediaFiles(root, path);
             if (root->GetTag().isEmpty())
                 delete root;
+            else if (root->GetTag() == u"HEAD" && nodes.Merging)
+                delete root;  // added data keeps the open header
+            else if (root->GetTag() == u"HEAD")
+                AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
+            else if (id.isEmpty())
+                AddRecordWithoutId(*AllData, root->GetTag(), root);
             else
                 AllData->AddRecord(root->GetTag(), id, root);
         } else {

@@ -11,6 +11,7 @@
 #include "core/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/RecordWalks.h"
 #include "core/TagInfo.h"
 #include "render/PersonNames.h"
 #include "fileio/NativeOrigins.h"
@@ -213,66 +214,75 @@ void AnnounceAltPath(TNativeWriter& w, const TMyData* node, quint8 valueTag, con
 }
 
 
-// The person and record sections: the persons in person-list order at the
-// place of the "INDI" type, every other record with an id (the header
-// travels in the header items) type by type in store order.  An export
-// writes the marked persons and then every record their lines reach, each
-// once, also the records those reach in turn.
+// The header record's lines that the header items carry (the first "COPR"
+// and the first "NOTE", when they have no lines of their own): the reader
+// puts them back from those items.
+bool IsCarriedByHeaderItems(const TMyData* head, const TMyData* line)
+{
+    if (line->ChildCount() != 0)
+        return false;
+    const QString& tag = line->GetTag();
+    if (tag != u"COPR" && tag != u"NOTE")
+        return false;
+    return ChildOf(head, tag) == line;
+}
+
+bool HasLinesBeyondHeaderItems(const TMyData* head)
+{
+    for (const TMyData::Entry& e : head->Children())
+        if (e.Node && !IsCarriedByHeaderItems(head, e.Node.get()))
+            return true;
+    return false;
+}
+
+// The header record without the lines the header items carry.
+void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
+{
+    WriteNativeByteField(w.Out, native::kLevel, quint8(head->Level & 0xFF));
+    WriteNativeTextField(w.Out, native::kTag, head->GetTag(), true);
+    if (!head->GetXrefId().isEmpty())
+        WriteNativeTextField(w.Out, native::kXref, head->GetXrefId(), false);
+    WriteNativeTextField(w.Out, native::kValue, head->GetValue(), true);
+    for (int i = 0; i < head->ChildCount(); ++i)
+        if (TMyData* line = head->GetChild(i); line && !IsCarriedByHeaderItems(head, line))
+            WriteNode(w, line, -1, false);
+}
+
+// The person and record sections through the store's record walk: the
+// persons in person-list order at the place of the "INDI" type, every other
+// record type by type in store order, records without id included.  An
+// export writes the marked persons and then every record their lines
+// reach, each once, also the records those reach in turn.
 void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
 {
-    data.WritePath = path;
     w.WritePath = path;
-    w.ReferencedKeys.clear();
     w.ReferencedKeySet.clear();
-    if (w.ShowProgress) {
-        qint64 total = 0;
-        for (int t = 0; t < data.RecordTypeCount(); ++t)
-            total += data.RecordListAt(t)->Count();
-        Ui().ProgressSetTotal(total);
-        Ui().ProgressSetPosition(0);
-    }
-    auto writeFramed = [&](TMyData* record) {
-        w.Out.PutByte(native::kSectionRecord);
-        WriteNativeNode(w, record, false);
-        w.Out.PutByte(native::kSectionEnd);
+    TNativeRecordSink sink;
+    sink.ShowProgress = w.ShowProgress;
+    sink.WritePerson = [&w](TPerson* p, bool) {
+        if (!w.Out.Failed())
+            WritePersonNative(w, p);
     };
-    for (int t = 0; t < data.RecordTypeCount() && !w.Out.Failed(); ++t) {
-        const QString& type = data.RecordTypeAt(t);
-        const TRecordList* list = data.RecordListAt(t);
-        if (type == u"INDI") {
-            for (TPerson* p = FirstPerson(PersonListAnchor); p && !w.Out.Failed(); p = p->GetNext()) {
-                WritePersonNative(w, p);
-                if (w.ShowProgress)
-                    Ui().ProgressStepBy(1);
-            }
-            continue;
-        }
-        if (w.MarkedOnly || type == u"HEAD")
-            continue;
-        for (int i = 0; i < list->Count() && !w.Out.Failed(); ++i) {
-            TMyData* record = list->RecordAt(i);
-            if (record && !list->IdAt(i).isEmpty())
-                writeFramed(record);
-            if (w.ShowProgress)
-                Ui().ProgressStepBy(1);
-        }
-    }
-    if (!w.MarkedOnly)
-        return;
-    // Keys are added while records are written; each is handled once, in
-    // the order first met.
-    for (qsizetype k = 0; k < w.ReferencedKeys.size() && !w.Out.Failed(); ++k) {
-        const QString key = w.ReferencedKeys.at(k);
-        const qsizetype at = key.indexOf(u'@');
-        if (at <= 0)
-            continue;  // a person: written with the persons
-        const QString type = key.left(at);
-        if (type == u"INDI" || type == u"HEAD")
-            continue;
-        if (TMyData* record = data.GetRecord(type, key.mid(at)))
-            writeFramed(record);
-    }
-    w.ReferencedKeys.clear();
+    sink.WriteRecordTree = [&w](TMyData* record, bool) {
+        if (w.Out.Failed())
+            return;
+        if (record->GetTag() == u"HEAD")
+            WriteHeaderRecord(w, record);
+        else
+            WriteNativeNode(w, record, false);
+    };
+    sink.WriteByte = [&w](quint8 byte) { w.Out.PutByte(byte); };
+    sink.HasError = [&w] { return w.Out.Failed(); };
+    // The header record goes into a frame only for what the header items
+    // do not carry, so that nothing is written twice; an export leaves it out.
+    sink.WantsRecord = [&w](TMyData* record) {
+        if (record->GetTag() != u"HEAD")
+            return true;
+        return !w.MarkedOnly && HasLinesBeyondHeaderItems(record);
+    };
+    if (w.ShowProgress)
+        Ui().ProgressSetPosition(0);
+    data.WriteNativeRecords(path, sink, w.MarkedOnly);
     w.ReferencedKeySet.clear();
 }
 
@@ -287,7 +297,9 @@ void TNativeWriter::AddReferencedKey(const QString& key)
     if (ReferencedKeySet.contains(key))
         return;
     ReferencedKeySet.insert(key);
-    ReferencedKeys.append(key);
+    // The store's record walk writes the records behind these keys.
+    if (AllData)
+        AllData->ScratchPaths.AddObject(key, nullptr);
 }
 
 int TNativeWriter::FieldIdForPath(const QString& path)

@@ -37,8 +37,8 @@ public:
     QString WritePath;       // the file being written (relative media folders)
     bool ShowProgress = false;
     // Records the written lines link to in an export ("NOTE@N1@", "FAM@F2@",
-    // a person's id alone), each once, in the order first met.
-    QStringList ReferencedKeys;
+    // a person's id alone), each once, in the order first met; they go to
+    // the store's scratch list, from which its record walk writes them.
     QSet<QString> ReferencedKeySet;
     QSet<const TPerson*> Watched;
 

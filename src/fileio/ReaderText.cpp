@@ -4,16 +4,44 @@ namespace wzk {
 
 namespace {
 
-inline bool IsQuote(QChar c, QChar separator) { return (c == u'"' || c == u'\'') && c != separator; }
-
-// The index after a quoted part that opens at i (the closing quote or the end).
-qsizetype SkipQuoted(QStringView line, qsizetype i)
+// Scans one field that starts at i and returns the index of the separator
+// that ends it (or the line's length).  Only a double quote as the field's
+// first character quotes it: a quote further in is plain text, so a stray
+// quote or an apostrophe ("O'Brien", "'s-Hertogenbosch") never swallows the
+// separators after it.  out (when given) receives the text.
+qsizetype ScanCsvField(QStringView line, QChar separator, qsizetype i, QString* out)
 {
-    const QChar quote = line[i];
-    qsizetype j = i + 1;
-    while (j < line.size() && line[j] != quote)
-        ++j;
-    return j < line.size() ? j + 1 : j;
+    const qsizetype n = line.size();
+    auto put = [&](qsizetype at) {
+        if (!out)
+            return;
+        out->append(line[at]);
+        if (line[at] == u'\r' && (at + 1 >= n || line[at + 1] != u'\n'))
+            out->append(u'\n');
+    };
+    if (i < n && line[i] == u'"' && separator != u'"') {
+        ++i;
+        while (i < n) {
+            if (line[i] == u'"') {
+                if (i + 1 < n && line[i + 1] == u'"') {
+                    if (out)
+                        out->append(u'"');
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            put(i++);
+        }
+        // Text after the closing quote up to the separator is dropped.
+        while (i < n && line[i] != separator)
+            ++i;
+        return i;
+    }
+    while (i < n && line[i] != separator)
+        put(i++);
+    return i;
 }
 
 }  // namespace
@@ -51,17 +79,13 @@ int CountCsvSeparators(QStringView line, QChar separator)
 {
     int count = 0;
     qsizetype i = 0;
-    while (i < line.size()) {
-        const QChar c = line[i];
-        if (IsQuote(c, separator)) {
-            i = SkipQuoted(line, i);
-            continue;
-        }
-        if (c == separator)
-            ++count;
+    for (;;) {
+        i = ScanCsvField(line, separator, i, nullptr);
+        if (i >= line.size())
+            return count;
+        ++count;
         ++i;
     }
-    return count;
 }
 
 QString GetCsvField(QStringView line, QChar separator, int n)
@@ -69,51 +93,29 @@ QString GetCsvField(QStringView line, QChar separator, int n)
     if (n < 1)
         return {};
     qsizetype i = 0;
-    for (int skipped = 0; skipped < n - 1;) {
+    for (int skipped = 0; skipped < n - 1; ++skipped) {
+        i = ScanCsvField(line, separator, i, nullptr);
         if (i >= line.size())
             return {};
-        const QChar c = line[i];
-        if (IsQuote(c, separator)) {
-            i = SkipQuoted(line, i);
-            continue;
-        }
-        if (c == separator)
-            ++skipped;
         ++i;
     }
-    if (n > 1 && i > line.size())
-        return {};
     QString field;
-    auto put = [&](qsizetype at) {
-        field += line[at];
-        if (line[at] == u'\r' && (at + 1 >= line.size() || line[at + 1] != u'\n'))
-            field += u'\n';
-    };
-    if (i < line.size() && IsQuote(line[i], separator)) {
-        const QChar quote = line[i++];
-        while (i < line.size()) {
-            if (line[i] == quote) {
-                if (i + 1 < line.size() && line[i + 1] == quote) {
-                    field += quote;
-                    i += 2;
-                    continue;
-                }
-                break;
-            }
-            put(i++);
-        }
-        return field;
-    }
-    while (i < line.size() && line[i] != separator) {
-        if (IsQuote(line[i], separator)) {
-            const qsizetype end = SkipQuoted(line, i);
-            while (i < end)
-                put(i++);
-            continue;
-        }
-        put(i++);
-    }
+    ScanCsvField(line, separator, i, &field);
     return field;
+}
+
+void SplitCsvLine(QStringView line, QChar separator, QStringList& fields)
+{
+    fields.clear();
+    qsizetype i = 0;
+    for (;;) {
+        QString field;
+        i = ScanCsvField(line, separator, i, &field);
+        fields.append(std::move(field));
+        if (i >= line.size())
+            return;
+        ++i;
+    }
 }
 
 }  // namespace wzk

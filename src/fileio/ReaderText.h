@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace wzk {
@@ -20,14 +21,17 @@ QString StripUpToSeparator(QStringView text);
 // fewer than two.
 QString FindXrefInText(QStringView text);
 
-// A double or single quote outside a quoted part opens one that runs to the
-// next occurrence of the same quote (or the end); separators inside do not
-// count.  A quote character used as the separator is a separator only.
+// Fields of a separated line.  A field whose first character is a double
+// quote is quoted: it ends at the next single double quote, a doubled one
+// standing for one, separators and line breaks inside belong to the text
+// and what follows the closing quote up to the next separator is dropped.
+// Any other field runs to the next separator; quotes inside it are text.
+// A bare CR in a field becomes CR LF.  A double quote used as the separator
+// is a separator only.
 int CountCsvSeparators(QStringView line, QChar separator);
 // The n-th field (from 1); "" for n < 1 or when the line has fewer fields.
-// A field that begins with a quote ends at the next single occurrence of
-// it, a doubled quote standing for one, and what follows up to the next
-// separator is ignored.  A bare CR in a field becomes CR LF.
 QString GetCsvField(QStringView line, QChar separator, int n);
+// All fields of the line in one pass (at least one, also for "").
+void SplitCsvLine(QStringView line, QChar separator, QStringList& fields);
 
 }  // namespace wzk

@@ -5,6 +5,7 @@
 // install a scripted one.  Nothing here includes a widget.
 
 #include <QString>
+#include <QStringList>
 
 namespace wzk {
 
@@ -50,6 +51,22 @@ struct UiMessage {
 // The answer a box gives when nobody is there to ask: its default button.
 int DefaultAnswer(int flags);
 
+// An open or save dialog for one file.  Filters are pairs in the dialog form
+// "description|pattern"; indexes count from 1.
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString folder;            // where the dialog starts
+    QString fileName;          // proposed name (save), empty for none
+    QStringList filters;
+    int filterIndex = 1;       // preselected type
+    QString defaultExtension;  // without the full stop
+};
+struct FileDialogAnswer {
+    QString path;              // the chosen file, full path
+    int filterIndex = 1;       // the chosen type
+};
+
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
@@ -69,6 +86,15 @@ public:
 
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetBusy(bool busy) = 0;
+
+    // Asks for a file; false when the user cancelled.  Nobody there to ask
+    // means cancelled.
+    virtual bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer)
+    {
+        (void)request;
+        (void)answer;
+        return false;
+    }
 };
 
 // The installed implementation; a silent default answers every box with its

@@ -1,4 +1,5 @@
 #include "common/AppServices.h"
+#include "common/OutputFiles.h"
 #include "ScriptedUi.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -109,4 +110,17 @@ TEST(AppServices, ClipboardGetsTheText)
     WriteLog("ignored");
     WriteLogText("ignored");
     DoNothing();
+}
+
+TEST(AppServices, AskOpenOutputFileAsksOnceAndOnlyForAFile)
+{
+    auto& ui = test::TestUi();
+    ui.Reset();
+    AskOpenOutputFile(QString());
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    ui.answers = {IDNO};
+    AskOpenOutputFile("/tmp/Family - Import.txt");
+    EXPECT_EQ(ui.Keys(), QStringList{"OpenOutputFileNow"});
+    EXPECT_EQ(ui.messages.value(0).flags, MB_YESNO | MB_ICONQUESTION);
 }

@@ -7,6 +7,7 @@
 #include "ScriptedUi.h"
 
 #include "core/NativeExport.h"
+#include "core/NodeUtils.h"
 #include "fileio/NativeReader.h"
 
 #include <QDir>
@@ -376,4 +377,53 @@ TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
         EXPECT_EQ(bytes.count(sex), 1);  // only Berta has a sex
         EXPECT_EQ(bytes.count(partner), row.partnerFields);
     }
+}
+
+// Records without an id are data like any other, and the header record's
+// lines beyond copyright and note (which the header items carry) travel in
+// a record of their own; neither is written twice.
+TEST_F(NativeTest, RecordsWithoutIdAndFurtherHeaderLinesSurviveSaveAndLoad)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.wzk"));
+    const QString second = dir.filePath(QStringLiteral("second.wzk"));
+    MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Alt/"));
+    MakeRecord(QStringLiteral("_PLAC_DEFN"), QString(), {}, QStringLiteral("1 PLAC K\u00f6ln\n2 ABBR K"));
+    MakeRecord(QStringLiteral("_PLAC_DEFN"), QString(), {}, QStringLiteral("1 PLAC Bonn"));
+    AllData->SetCopyright(QStringLiteral("Lizenz-frei"));
+    AllData->SetHeaderNote(QStringLiteral("Kopfnotiz"));
+    AddLines(AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")),
+             QStringLiteral("1 SOUR Altprogramm\n2 VERS 10.0"));
+    ASSERT_TRUE(SaveWzkFile(first, false, false));
+    const QByteArray bytes = ReadBytes(first);
+    EXPECT_EQ(bytes.count("Lizenz-frei"), 1);
+    EXPECT_EQ(bytes.count("Kopfnotiz"), 1);
+
+    ASSERT_TRUE(LoadNativeFile(first, 0, false));
+    const TRecordList* places = AllData->GetRecordList(QStringLiteral("_PLAC_DEFN"));
+    ASSERT_TRUE(places);
+    ASSERT_EQ(places->Count(), 2);
+    QStringList dumps{Dump(places->RecordAt(0)), Dump(places->RecordAt(1))};
+    dumps.sort();
+    EXPECT_EQ(dumps, (QStringList{QStringLiteral("0 _PLAC_DEFN\n1 PLAC Bonn"),
+                                  QStringLiteral("0 _PLAC_DEFN\n1 PLAC K\u00f6ln\n2 ABBR K")}));
+    const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->GetValueByPath(u"SOUR.VERS"), QStringLiteral("10.0"));
+    EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("Lizenz-frei"));
+    EXPECT_EQ(AllData->GetHeaderNote(), QStringLiteral("Kopfnotiz"));
+    EXPECT_EQ(CountChildren(head, u"COPR"), 1);
+    EXPECT_EQ(CountChildren(head, u"NOTE"), 1);
+    ASSERT_TRUE(SaveWzkFile(second, false, false));
+    EXPECT_EQ(ReadBytes(second).toHex(), bytes.toHex());
+
+    // Added to other data, the records come along; the open header stays.
+    ClearAllData();
+    MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Eigen /Familie/"));
+    AllData->SetCopyright(QStringLiteral("Eigene"));
+    ASSERT_TRUE(LoadNativeFile(first, 1, false));
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_PLAC_DEFN"))->Count(), 2);
+    head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    EXPECT_FALSE(head->HasChild(u"SOUR"));
+    EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("Eigene ; Lizenz-frei"));
 }

@@ -53,9 +53,14 @@ TEST(ReaderText, CsvFields)
     const Case cases[] = {
         {u"a;\"b;c\";d", u';', 2, {"a", "b;c", "d", ""}},
         {u"\"say \"\"hi\"\"\";x", u';', 1, {"say \"hi\"", "x", ""}},
-        {u"'it;s';\"q\" junk;z", u';', 2, {"it;s", "q", "z", ""}},
+        // Apostrophes never quote; a quoted field drops text after its closing quote.
+        {u"'it;s';\"q\" junk;z", u';', 3, {"'it", "s'", "q", "z", ""}},
+        {u"O'Brien;'s-Hertogenbosch;x", u';', 2, {"O'Brien", "'s-Hertogenbosch", "x", ""}},
         {u"a\tb\t", u'\t', 2, {"a", "b", "", ""}},
-        {u"x\"y;z\";w", u';', 1, {"x\"y;z\"", "w", ""}},
+        // A quote inside an unquoted field is text and hides no separator.
+        {u"x\"y;z\";w", u';', 2, {"x\"y", "z\"", "w", ""}},
+        {u"\"open;to end", u';', 0, {"open;to end", ""}},
+        {u";;", u';', 2, {"", "", "", ""}},
         {u"line\rbreak;\"in\rquote\"", u';', 1, {"line\r\nbreak", "in\r\nquote", ""}},
         {u"a\"b\"c", u'"', 2, {"a", "b", "c", ""}},
         {u"", u';', 0, {"", ""}},
@@ -67,6 +72,9 @@ TEST(ReaderText, CsvFields)
             EXPECT_EQ(GetCsvField(line, c.separator, n), c.fields[n - 1]) << line.toStdString() << " field " << n;
         EXPECT_EQ(GetCsvField(line, c.separator, 0), "");
         EXPECT_EQ(GetCsvField(line, c.separator, -1), "");
+        QStringList split;
+        SplitCsvLine(line, c.separator, split);
+        EXPECT_EQ(split, c.fields.mid(0, c.fields.size() - 1)) << line.toStdString();
     }
 }
 

@@ -18,6 +18,15 @@ void ScriptedUi::ProgressBegin(const QString& caption)
     progressTotal = progressPosition = 0;
 }
 
+bool ScriptedUi::ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer)
+{
+    fileRequests << request;
+    if (fileAnswers.isEmpty())
+        return false;
+    answer = fileAnswers.takeFirst();
+    return true;
+}
+
 void ScriptedUi::Reset() { *this = ScriptedUi(); }
 
 QStringList ScriptedUi::Keys() const

@@ -22,6 +22,9 @@ public:
     void ProgressEnd() override { ++progressEnds; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
     void SetBusy(bool) override {}
+    // Records the request and answers from fileAnswers (front first); an
+    // empty queue cancels.
+    bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override;
 
     void Reset();
     QStringList Keys() const;  // keys of all messages shown so far
@@ -37,6 +40,8 @@ public:
     int progressPasses = 0;
     int progressEnds = 0;
     bool cancelProgress = false;
+    QList<FileDialogRequest> fileRequests;
+    QList<FileDialogAnswer> fileAnswers;
 };
 
 // The instance installed for every test binary.

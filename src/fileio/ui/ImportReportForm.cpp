@@ -2,6 +2,7 @@
 
 #include "common/AppServices.h"
 #include "common/IniFile.h"
+#include "common/OutputFiles.h"
 #include "common/PathsFolders.h"
 #include "core/CoreMessages.h"
 #include "fileio/GedcomReader.h"
@@ -9,21 +10,19 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "services/ui/FormSupport.h"
+#include "services/ui/TextListActions.h"
 #include "settings/Optionen.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -35,43 +34,6 @@ namespace {
 const char* const kListNames[irsCount] = {"AllgemeinList", "IgnoriertList", "ErsetztList", "UebernommenList",
                                           "SonstigesList"};
 const char* const kDesignCaptions[irsCount] = {"Allgemein", "Ignoriert", "Anpassungen", "Übernommen", "Sonstiges"};
-
-QIcon PageCopyIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(90, 90, 90));
-    for (const QPoint& at : {QPoint(1, 1), QPoint(5, 4)}) {
-        p.setBrush(Qt::white);
-        p.drawRect(at.x(), at.y(), 9, 11);
-    }
-    return QIcon(pm);
-}
-
-QIcon DisketteIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(30, 50, 90));
-    p.setBrush(QColor(60, 100, 170));
-    p.drawRect(1, 1, 13, 13);
-    p.setBrush(Qt::white);
-    p.drawRect(3, 1, 9, 5);
-    return QIcon(pm);
-}
-
-QToolButton* SmallButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoRaise(true);
-    b->setFixedSize(24, 24);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    return b;
-}
 
 }  // namespace
 
@@ -99,8 +61,9 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget* parent)
         m_pages->addTab(page, QString::fromUtf8(kDesignCaptions[s]));
     }
 
-    m_copy = SmallButton(this, "CopyText", QStringLiteral("Protokoll kopieren"), PageCopyIcon());
-    m_save = SmallButton(this, "SaveText", QStringLiteral("Protokoll speichern"), DisketteIcon());
+    const TextListButtons buttons = MakeTextListButtons(this, false);
+    m_copy = buttons.Copy;
+    m_save = buttons.Save;
     connect(m_copy, &QToolButton::clicked, this, &TGedcomFehlerForm::CopyTextClick);
     connect(m_save, &QToolButton::clicked, this, &TGedcomFehlerForm::SaveTextClick);
 
@@ -135,13 +98,7 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget* parent)
     bottom->addWidget(m_ok);
     layout->addLayout(bottom);
 
-    m_saveDialog = new QFileDialog(this);
-    m_saveDialog->setObjectName(QStringLiteral("GedcomReportSaveDialog"));
-    m_saveDialog->setWindowTitle(QStringLiteral("Bericht speichern"));
-    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog->setFileMode(QFileDialog::AnyFile);
-    m_saveDialog->setDefaultSuffix(QStringLiteral("txt"));
-    m_saveDialog->setNameFilter(QStringLiteral("Textdatei (*.txt)"));
+    m_saveDialog = MakeTextSaveDialog(this, QStringLiteral("GedcomReportSaveDialog"), QStringLiteral("Bericht speichern"));
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
     resize(560, 420);
@@ -234,12 +191,9 @@ void TGedcomFehlerForm::CopyTextClick() { CopyTextToClipboard(ImportReport().Cli
 
 void TGedcomFehlerForm::SaveTextClick()
 {
-    m_saveDialog->selectNameFilter(m_saveDialog->nameFilters().value(0));
-    m_saveDialog->setDirectory(GetOutputFolder());
-    m_saveDialog->selectFile(ProposedImportReportFileName(Options().LastFileName));
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
-        return;
-    SaveReportTo(m_saveDialog->selectedFiles().first());
+    const QString path = AskTextSavePath(m_saveDialog, ProposedImportReportFileName(Options().LastFileName));
+    if (!path.isEmpty())
+        SaveReportTo(path);
 }
 
 bool TGedcomFehlerForm::SaveReportTo(const QString& path)
@@ -253,9 +207,7 @@ bool TGedcomFehlerForm::SaveReportTo(const QString& path)
         ShowSaveError(QDir::toNativeSeparators(path));
         return false;
     }
-    const QString key = QStringLiteral("OpenOutputFileNow");
-    if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) == IDYES)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    AskOpenOutputFile(path);
     return true;
 }
 

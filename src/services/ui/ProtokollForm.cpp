@@ -1,88 +1,27 @@
 #include "services/ui/ProtokollForm.h"
 
 #include "common/AppServices.h"
+#include "common/OutputFiles.h"
 #include "common/PathsFolders.h"
 #include "core/CoreMessages.h"
 #include "services/Language.h"
 #include "services/ProtocolFile.h"
 #include "services/UiService.h"
 #include "services/ui/FormSupport.h"
+#include "services/ui/TextListActions.h"
 
 #include <QApplication>
 #include <QCollator>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace wzk {
-
-namespace {
-
-// Small pictures for the two list buttons: two pages, and a diskette.
-QIcon PageCopyIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(90, 90, 90));
-    for (const QPoint& at : {QPoint(1, 1), QPoint(5, 4)}) {
-        p.setBrush(Qt::white);
-        p.drawRect(at.x(), at.y(), 9, 11);
-        p.setPen(QColor(120, 150, 200));
-        for (int y = at.y() + 3; y < at.y() + 10; y += 2)
-            p.drawLine(at.x() + 2, y, at.x() + 7, y);
-        p.setPen(QColor(90, 90, 90));
-    }
-    return QIcon(pm);
-}
-
-QIcon DisketteIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(30, 50, 90));
-    p.setBrush(QColor(60, 100, 170));
-    p.drawRect(1, 1, 13, 13);
-    p.setBrush(Qt::white);
-    p.drawRect(3, 1, 9, 5);
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(4, 9, 7, 5);
-    return QIcon(pm);
-}
-
-QToolButton* ListButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoRaise(true);
-    b->setFixedSize(24, 24);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    return b;
-}
-
-// Offers to open a file just written.
-void AskOpenSavedFile(const QString& path)
-{
-    UiMessage msg;
-    msg.key = QStringLiteral("OpenOutputFileNow");
-    msg.text = TranslateKey(msg.key);
-    msg.flags = MB_YESNO | MB_ICONQUESTION;
-    if (Ui().ShowMessage(msg) == IDYES)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-}  // namespace
 
 TProtokollForm::TProtokollForm(QWidget* parent)
     : QDialog(parent)
@@ -102,8 +41,9 @@ TProtokollForm::TProtokollForm(QWidget* parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setUniformItemSizes(true);
 
-    m_copy = ListButton(m_titleBox, "CopyText", QStringLiteral("Protokoll kopieren"), PageCopyIcon());
-    m_save = ListButton(m_titleBox, "SaveText", QStringLiteral("Protokoll speichern"), DisketteIcon());
+    const TextListButtons buttons = MakeTextListButtons(m_titleBox, true);
+    m_copy = buttons.Copy;
+    m_save = buttons.Save;
     connect(m_copy, &QToolButton::clicked, this, &TProtokollForm::CopyTextClick);
     connect(m_save, &QToolButton::clicked, this, &TProtokollForm::SaveTextClick);
 
@@ -131,13 +71,7 @@ TProtokollForm::TProtokollForm(QWidget* parent)
     bottom->addWidget(m_ok);
     layout->addLayout(bottom);
 
-    m_saveDialog = new QFileDialog(this);
-    m_saveDialog->setObjectName(QStringLiteral("ProtokollSaveDialog"));
-    m_saveDialog->setWindowTitle(QStringLiteral("Protokoll speichern"));
-    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog->setFileMode(QFileDialog::AnyFile);
-    m_saveDialog->setDefaultSuffix(QStringLiteral("txt"));
-    m_saveDialog->setNameFilter(QStringLiteral("Textdatei (*.txt)"));
+    m_saveDialog = MakeTextSaveDialog(this, QStringLiteral("ProtokollSaveDialog"), QStringLiteral("Protokoll speichern"));
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
     resize(484, 381);
@@ -212,12 +146,9 @@ void TProtokollForm::CopyTextClick()
 
 void TProtokollForm::SaveTextClick()
 {
-    m_saveDialog->selectNameFilter(m_saveDialog->nameFilters().value(0));
-    m_saveDialog->setDirectory(GetOutputFolder());
-    m_saveDialog->selectFile(ProposedProtocolFileName(CurrentFileName));
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
-        return;
-    SaveProtocolTo(m_saveDialog->selectedFiles().first());
+    const QString path = AskTextSavePath(m_saveDialog, ProposedProtocolFileName(CurrentFileName));
+    if (!path.isEmpty())
+        SaveProtocolTo(path);
 }
 
 bool TProtokollForm::SaveProtocolTo(const QString& path)
@@ -231,7 +162,7 @@ bool TProtokollForm::SaveProtocolTo(const QString& path)
         ShowSaveError(QDir::toNativeSeparators(path));
         return false;
     }
-    AskOpenSavedFile(path);
+    AskOpenOutputFile(path);
     return true;
 }
 

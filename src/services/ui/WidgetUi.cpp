@@ -1,5 +1,6 @@
 #include "services/ui/WidgetUi.h"
 
+#include "fileio/ui/FileDialogForm.h"
 #include "services/Language.h"
 #include "services/ui/FormSupport.h"
 #include "services/ui/MsgBoxForm.h"
@@ -178,6 +179,14 @@ void WidgetUserInterface::SetStatusText(const QString& text)
     // The status text clears itself after 20 seconds.
     if (auto* main = qobject_cast<QMainWindow*>(FindMainWindow()))
         main->statusBar()->showMessage(text, 20000);
+}
+
+bool WidgetUserInterface::ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer)
+{
+    // Worker threads never get a window.
+    if (!OnGuiThread())
+        return false;
+    return RunFileDialog(request, answer);
 }
 
 void WidgetUserInterface::SetBusy(bool busy)

@@ -22,6 +22,7 @@ public:
     void ProgressEnd() override;
     void SetStatusText(const QString& text) override;
     void SetBusy(bool busy) override;
+    bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override;
 
 private:
     QStringList m_captions;  // of the progress phases that are running

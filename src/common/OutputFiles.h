@@ -1,0 +1,13 @@
+#pragma once
+// What the program does with a file it has just written for the user.
+
+#include <QString>
+
+namespace wzk {
+
+// Asks ("OpenOutputFileNow", Yes/No) whether to open the file in the
+// program the desktop associates with it, and opens it on Yes; a failed
+// open is reported with "ErrorWhileOpening".  An empty path does nothing.
+void AskOpenOutputFile(const QString& path);
+
+}  // namespace wzk
