@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -130,6 +131,7 @@ private:
     qint64 m_dataStart = 0;
     int m_lineNumber = 0;
     std::vector<TPerson*> m_persons;
+    QSet<TPerson*> m_nameTextApplied;  // name text applied in the first pass
     TPerson* m_tail = nullptr;
     QHash<QString, TPerson*> m_names;      // case-folded display name -> person, null when ambiguous
     QHash<QString, TPerson*> m_callNames;  // the same with the call name only
@@ -284,9 +286,10 @@ bool CsvImport::ReadDataLine(QStringList& fields, int pass)
         if (m_reader.AtEnd())
             return false;
         const QString line = m_reader.ReadLine();
-        ++m_lineNumber;
-        Ui().ProgressSetPass(pass, 2);
-        Ui().ProgressSetPosition(m_reader.Position());
+        if ((++m_lineNumber & 0xFF) == 0) {
+            Ui().ProgressSetPass(pass, 2);
+            Ui().ProgressSetPosition(m_reader.Position());
+        }
         // A line of blanks and separators only is skipped.
         bool empty = true;
         for (QChar c : line) {
@@ -342,8 +345,9 @@ void CsvImport::FirstPass()
         m_tail = person;
         PersonListAnchor = person;
 
-        if (!m_keyLinking) {
-            // The names first, so that the name lists find every person.
+        {
+            // The names first, so that the name lists find every person (also
+            // the persons made before a duplicate key turned key linking off).
             QString nameText;
             bool stored = false;
             for (int n = 0; n < int(m_columns.size()) && n < fields.size(); ++n) {
@@ -355,8 +359,10 @@ void CsvImport::FirstPass()
                     stored = person->SetValueByNumberedPath(c.name, fields[n]) || stored;
                 }
             }
-            if (!stored && !nameText.isEmpty())
+            if (!stored && !nameText.isEmpty()) {
                 AssignCsvNameText(person, nameText);
+                m_nameTextApplied.insert(person);
+            }
         }
     }
 }
@@ -590,7 +596,8 @@ void CsvImport::SecondPass()
             if (!person->FindChildWithValue(u"FAMC", family->GetXrefId()))
                 person->AddChildByPath(u"FAMC", family->GetXrefId());
         }
-        if (!m_gaveNameParts && !m_nameText.isEmpty())
+        // Once only: a one-word name text would otherwise be added twice.
+        if (!m_gaveNameParts && !m_nameText.isEmpty() && !m_nameTextApplied.contains(person))
             AssignCsvNameText(person, m_nameText);
     }
 }
