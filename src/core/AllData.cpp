@@ -55,8 +55,13 @@ bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
 {
     if (a.Id.size() != b.Id.size())
         return false;
-    for (qsizetype i = 0; i < a.Id.size(); ++i)
-        if (FoldUnit(a.Id[i].unicode()) != FoldUnit(b.Id[i].unicode()))
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.Id.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.Id.constData());
+    if (x == y)
+        return true;
+    // Links are mostly written as the id was: fold only where units differ.
+    for (qsizetype i = 0, n = a.Id.size(); i < n; ++i)
+        if (x[i] != y[i] && FoldUnit(x[i]) != FoldUnit(y[i]))
             return false;
     return true;
 }
@@ -389,6 +394,11 @@ TAllData::~TAllData() { FreeAll(); }
 
 TRecordList* TAllData::findList(QStringView type) const
 {
+    // Types are made through this lookup, so no two are equal ignoring case:
+    // an exact match is the only match, and most lookups find one.
+    for (const TypeEntry& t : types_)
+        if (t.Type == type)
+            return t.List.get();
     for (const TypeEntry& t : types_)
         if (coretext::SameTextLocale(t.Type, type))
             return t.List.get();

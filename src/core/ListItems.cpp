@@ -24,7 +24,25 @@ QString NewGuidHex()
 {
     // The 16 bytes in the order data1, data2, data3 (each most significant
     // byte first) and data4 are exactly the RFC 4122 bytes.
-    return QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
+    // Written digit by digit: a large import makes one per person.
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    const QUuid id = QUuid::createUuid();
+    unsigned char bytes[16];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(id.data1 >> (24 - 8 * i));
+    bytes[4] = static_cast<unsigned char>(id.data2 >> 8);
+    bytes[5] = static_cast<unsigned char>(id.data2);
+    bytes[6] = static_cast<unsigned char>(id.data3 >> 8);
+    bytes[7] = static_cast<unsigned char>(id.data3);
+    for (int i = 0; i < 8; ++i)
+        bytes[8 + i] = id.data4[i];
+    QString out(32, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (int i = 0; i < 16; ++i) {
+        d[2 * i] = digits[bytes[i] >> 4];
+        d[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return out;
 }
 
 QString AddUidChecksum(const QString& hex32)
@@ -42,10 +60,15 @@ QString AddUidChecksum(const QString& hex32)
         sum += b;
         weighted += b * unsigned(16 - i);
     }
-    return hex32 + QStringLiteral("%1%2")
-                       .arg(sum % 256, 2, 16, QLatin1Char('0'))
-                       .arg(weighted % 256, 2, 16, QLatin1Char('0'))
-                       .toUpper();
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString out;
+    out.reserve(36);
+    out += hex32;
+    const unsigned a = sum % 256;
+    const unsigned b = weighted % 256;
+    const char16_t tail[4] = {digits[a >> 4], digits[a & 15], digits[b >> 4], digits[b & 15]};
+    out.append(reinterpret_cast<const QChar*>(tail), 4);
+    return out;
 }
 
 int SexCodeFromGedcom(const QString& value)

@@ -95,9 +95,8 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
         QString newId = coretext::TrimControl(id);
         if (newId.isEmpty())
             newId = AllData->NewFreeRecordId(QStringLiteral("INDI"));
-        SetXrefId(newId);
+        SetXrefId(newId);  // also gives the new person its RIN
         AllData->AddPerson(newId, this);
-        SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(XrefId));
     }
     Data->SetTag(QStringLiteral("INDI"));
     Data->ValueKind = vkText;

@@ -9,6 +9,7 @@
 #include "services/UiService.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -187,9 +188,19 @@ bool SortPersonListEx(bool showProgress, int passes)
         TPerson* person;
     };
     std::vector<Entry> entries;
+    entries.reserve(size_t(CountListedPersons(PersonListAnchor)));
+    // Many persons share a date: each distinct date is keyed once.
+    QHash<QString, QString> dateKeys;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         const QString date = p->GetBirthOrChristeningDate();
-        entries.push_back({LocaleSortKey(ListKeyName(p)), date.isEmpty() ? QString() : GetDateSortKey(date), p});
+        QString dateKey;
+        if (!date.isEmpty()) {
+            auto it = dateKeys.constFind(date);
+            if (it == dateKeys.cend())
+                it = dateKeys.insert(date, GetDateSortKey(date));
+            dateKey = *it;
+        }
+        entries.push_back({LocaleSortKey(ListKeyName(p)), dateKey, p});
         if (showProgress) {
             Ui().ProgressSetPass(1, passes);
             Ui().ProgressSetPosition(p->WorkNumber);

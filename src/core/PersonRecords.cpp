@@ -10,6 +10,11 @@
 #include "core/PersonSearch.h"
 #include "core/Places.h"
 #include "core/RecordWalks.h"
+#include "research/MatchRequestJson.h"
+
+#include <QHash>
+
+#include <vector>
 
 
 namespace wzk {
@@ -175,6 +180,43 @@ int TPerson::ReplaceSearchText(const QString& search, const QString& replacement
         SetDataModified(true);
     }
     return n;
+}
+
+QString TPerson::GetMatchPersonJson() const { return BuildMatchPersonJson(Data, QString(), true); }
+
+QString TPerson::GetMatchPersonJsonIndented(const QString& indent) const
+{
+    return BuildMatchPersonJson(Data, indent, false);
+}
+
+int TPerson::RemapLinks(const QStringList& oldIds, const QStringList& newIds)
+{
+    if (!Data)
+        return 0;
+    QHash<QString, QString> changes;
+    for (qsizetype i = 0; i < oldIds.size() && i < newIds.size(); ++i)
+        if (!newIds.at(i).isEmpty() && !changes.contains(oldIds.at(i)))
+            changes.insert(oldIds.at(i), newIds.at(i));
+    if (changes.isEmpty())
+        return 0;
+    int count = 0;
+    std::vector<TMyData*> stack{Data};
+    while (!stack.empty()) {
+        TMyData* n = stack.back();
+        stack.pop_back();
+        if (coretext::IsXref(n->GetValue())) {
+            const auto it = changes.constFind(n->GetValue());
+            if (it != changes.constEnd()) {
+                // Only the id changes, not the record behind it.
+                n->SetValueRaw(it.value());
+                ++count;
+            }
+        }
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            if (TMyData* child = n->GetChild(i))
+                stack.push_back(child);
+    }
+    return count;
 }
 
 TMyData* TAllData::FindSourceByTitle(const QString& title) const

@@ -76,6 +76,73 @@ QString NormaliseFileSeparators(const QString& value)
 // fetch.
 bool IsOnlineTreeMedia(const QString& value) { return value.contains(QStringLiteral("ancestry.com"), Qt::CaseInsensitive); }
 
+// A table of texts by their content: open addressing with each text's hash
+// kept beside it, so a probe rarely touches a text that does not match.
+// Values repeat a lot in a file, and a lookup is made for nearly every line.
+template <typename Value>
+class TextTable {
+public:
+    struct Slot {
+        size_t Hash = 0;  // 0: empty
+        QString Key;
+        Value Val{};
+    };
+
+    // The slot of the text; a new one (isNew) holds the text and an empty value.
+    Slot& Find(const QString& key, bool* isNew)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        const size_t hash = HashOf(key);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.Hash == 0) {
+                slot.Hash = hash;
+                slot.Key = key;
+                ++m_count;
+                *isNew = true;
+                return slot;
+            }
+            if (slot.Hash == hash && slot.Key == key) {
+                *isNew = false;
+                return slot;
+            }
+        }
+    }
+
+    void Clear()
+    {
+        m_slots = std::vector<Slot>();
+        m_count = 0;
+    }
+
+private:
+    static size_t HashOf(const QString& key)
+    {
+        const size_t h = qHash(QStringView(key));
+        return h ? h : 1;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots = std::vector<Slot>(old.empty() ? 1024 : old.size() * 2);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (slot.Hash == 0)
+                continue;
+            size_t i = slot.Hash & mask;
+            while (m_slots[i].Hash != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 struct PlaceEntry {
     QString Name;
     TMyData* Location;
@@ -145,29 +212,25 @@ private:
     // every distinct date is converted once.
     QString Shared(const QString& value);
     QString DisplayDate(const QString& value);
-    QSet<QString> m_values;
-    QHash<QString, QString> m_dates;
+    TextTable<char> m_values;
+    TextTable<QString> m_dates;
 };
 
 QString GedcomImport::Shared(const QString& value)
 {
     if (value.isEmpty() || value.size() > 48)
         return value;
-    const auto it = m_values.constFind(value);
-    if (it != m_values.cend())
-        return *it;
-    m_values.insert(value);
-    return value;
+    bool isNew = false;
+    return m_values.Find(value, &isNew).Key;
 }
 
 QString GedcomImport::DisplayDate(const QString& value)
 {
-    const auto it = m_dates.constFind(value);
-    if (it != m_dates.cend())
-        return *it;
-    const QString display = Shared(GedcomDateToDisplay(value));
-    m_dates.insert(value, display);
-    return display;
+    bool isNew = false;
+    auto& slot = m_dates.Find(value, &isNew);
+    if (isNew)
+        slot.Val = Shared(GedcomDateToDisplay(value));
+    return slot.Val;
 }
 
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
@@ -282,7 +345,9 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     const bool date = tag == QLatin1StringView("DATE") || tag == QLatin1StringView("_DATE");
     // Pointers to persons and families name one line each; everything else
     // short is shared.
-    if (!date && !(value.startsWith(u'@') &&
+    // Continuation text is joined to its line's value, never kept alone.
+    const bool continuation = tag == QLatin1StringView("CONT") || tag == QLatin1StringView("CONC");
+    if (!date && !continuation && !(value.startsWith(u'@') &&
                    (tag == QLatin1StringView("FAMS") || tag == QLatin1StringView("FAMC") ||
                     tag == QLatin1StringView("CHIL") || tag == QLatin1StringView("HUSB") ||
                     tag == QLatin1StringView("WIFE") || tag == QLatin1StringView("ASSO"))))
@@ -735,8 +800,8 @@ bool GedcomImport::Run()
 
     // The header reader stops on the first record line (already stored).
     ReadRecords(reader);
-    m_values = QSet<QString>();
-    m_dates = QHash<QString, QString>();
+    m_values.Clear();
+    m_dates.Clear();
 
     ReportHeader();
     TakeHeaderRecord();

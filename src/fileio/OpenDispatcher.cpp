@@ -8,11 +8,14 @@
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "fileio/CsvFormat.h"
+#include "fileio/CsvReader.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomHeader.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "fileio/NativeReader.h"
+#include "fileio/ReaderText.h"
 #include "fileio/TinyTafel.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -70,11 +73,38 @@ void WarnNoKnownFormat()
 
 bool IsKnownOpenFormat(int code) { return code == dfNative || code == dfGedcom || code == dfCsv || code == dfBackup; }
 
+// The CSV import closes the open data before it looks at the file, so the
+// header is checked here first: a separator and at least one column the
+// import knows.
+bool LooksLikeCsv(const QString& path)
+{
+    CsvLineReader reader;
+    if (!reader.Open(path))
+        return false;
+    reader.SetSeparators(CsvSeparatorCandidates());
+    const QString header = reader.ReadLine();
+    reader.Close();
+    const QChar separator = DetectCsvSeparator(header);
+    if (separator.isNull())
+        return false;
+    QStringList fields;
+    SplitCsvLine(header, separator, fields);
+    for (const QString& field : fields)
+        if (IsCsvTagPathName(TrimCsvText(field)))
+            return true;
+    return false;
+}
+
 bool ReadCsv(bool quiet)
 {
-    if (!quiet)
-        WarnNoKnownFormat();
-    return false;
+    if (!LooksLikeCsv(PendingFileName)) {
+        if (!quiet) {
+            const QString key = QStringLiteral("NoCsvFile");
+            ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
+        }
+        return false;
+    }
+    return ImportCsvFile(PendingFileName, quiet) != 0;
 }
 
 // The steps after a successful read.

@@ -10,6 +10,7 @@
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "fileio/CsvWriter.h"
 #include "fileio/FileBusy.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
@@ -317,7 +318,12 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
     }
 
     if (IsWebCode(FileFormatCode)) {
-        if (!FileDispatchHooks.ShowHtmlOptions || !FileDispatchHooks.ShowHtmlOptions(FileFormatCode))
+        // Without the web export nothing can be written: say so.
+        if (!FileDispatchHooks.ShowHtmlOptions || !FileDispatchHooks.ExportHelpOrWebPages) {
+            Warn(QStringLiteral("FileNotSaved"), TranslateKey(QStringLiteral("FileNotSaved")));
+            return false;
+        }
+        if (!FileDispatchHooks.ShowHtmlOptions(FileFormatCode))
             return false;
     }
 
@@ -434,8 +440,10 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
                     ok = WriteGedcomFile(PendingFileName, askForName, utf8);
             }
         } else if (IsCsvCode(code)) {
-            if (keepPrevious())
-                Warn(QStringLiteral("FileNotSaved"), TranslateKey(QStringLiteral("FileNotSaved")));
+            if (keepPrevious()) {
+                const bool unicode = code == dfCsvUnicode || (code == dfCsv && DataNeedsUnicode());
+                ok = WriteCsvFile(PendingFileName, unicode) != 0;
+            }
         } else {
             if (keepPrevious()) {
                 ok = SaveWzkFile(PendingFileName, true, false);

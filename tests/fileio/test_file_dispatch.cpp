@@ -1,0 +1,586 @@
+// Opening and saving family files through the dispatchers: the reader chosen
+// by extension and by dialog type, files that cannot be read leaving the open
+// data alone, numbered backups that move only after a complete save, a failed
+// save, write-protected data, and the file-type tables of the dialogs.
+
+#include "NativeTestSupport.h"
+#include "ScriptedUi.h"
+
+#include "common/PlaceIndex.h"
+#include "common/RecordHelpers.h"
+#include "fileio/CsvWriter.h"
+#include "fileio/FileTypes.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
+#include "fileio/OpenDispatcher.h"
+#include "fileio/SaveDispatcher.h"
+#include "services/Language.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <map>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class FileDispatch : public NativeTest {
+protected:
+    void SetUp() override
+    {
+        NativeTest::SetUp();
+        ResetFileState();
+        ASSERT_TRUE(m_dir.isValid());
+        // The same three persons as a native and as a GEDCOM file.
+        MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Neu/\n1 SEX F\n1 BIRT\n2 PLAC Bonn"));
+        MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Bernd /Neu/\n1 SEX M"));
+        MakePerson(QStringLiteral("@I3@"), QStringLiteral("1 NAME Clara /Neu/\n1 SEX F"));
+        ASSERT_EQ(WriteNativeFile(Path(u"source.wzk"), false), 0);
+        ASSERT_TRUE(WriteGedcomFile(Path(u"source.ged"), true, true));
+        ASSERT_EQ(WriteCsvFile(Path(u"source.csv"), true), 1);
+        m_native = ReadBytes(Path(u"source.wzk"));
+        m_gedcom = ReadBytes(Path(u"source.ged"));
+        m_csv = ReadBytes(Path(u"source.csv"));
+        for (const char16_t* name : {u"source.wzk", u"source.ged", u"source.csv"})
+            QFile::remove(Path(name));
+        Options().LastFileName.clear();
+        OpenDataOfOne();
+        TestUi().Reset();
+    }
+    void TearDown() override
+    {
+        ResetFileState();
+        NativeTest::TearDown();
+    }
+    static void ResetFileState()
+    {
+        PendingFileName.clear();
+        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
+        GedcomSourceId.clear();
+        PlaceSyncSuspended = false;
+        Options().Kopie = false;
+        Options().BackupNum = 0;
+        Options().Familien.clear();
+        Options().UseWzkfileDir = false;
+        Options().ShowCsvWarning = false;
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+        Options().InternetSearchWhenOpen = false;
+        Options().LastFileName.clear();
+    }
+    // The data open before each test: one person from "open.wzk".
+    void OpenDataOfOne()
+    {
+        ClearAllData();
+        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME Ida /Offen/"));
+        CurrentFileName = Path(u"open.wzk");
+        ClearDataModified();
+    }
+    bool OpenDataKept() const
+    {
+        return CountAllPersons() == 1 && CurrentFileName == Path(u"open.wzk") && !PlaceSyncSuspended;
+    }
+    QString Path(QStringView name) const { return m_dir.filePath(name.toString()); }
+    QString Place(QStringView name, QStringView content)
+    {
+        const QString path = Path(name);
+        WriteBytes(path, content == u"wzk"   ? m_native
+                         : content == u"ged" ? m_gedcom
+                         : content == u"csv" ? m_csv
+                                             : QByteArray("this is no family file\r\n"));
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_native, m_gedcom, m_csv;
+};
+
+struct OpenCase {
+    const char16_t* name;
+    const char16_t* content;  // "wzk", "ged", "csv" or "junk"
+    bool loaded;
+};
+
+// ---- opening --------------------------------------------------------------------------------
+
+TEST_F(FileDispatch, OpenByNameChoosesTheReaderByExtension)
+{
+    const OpenCase cases[] = {
+        {u"family.wzk", u"wzk", true},   {u"family.WZK", u"wzk", true},  {u"family.GED", u"ged", true},
+        {u"family.gdf", u"ged", true},   {u"family.txt", u"wzk", true},  {u"family.txt", u"ged", false},
+        {u"family.wzk", u"ged", false},  {u"family.ged", u"junk", false}, {u"family.bak", u"wzk", true},
+        {u"family.bak", u"ged", true},   {u"family.BAK", u"junk", false}, {u"family.csv", u"csv", true},
+        {u"family.CSV", u"junk", false}, {u"family.csv", u"ged", false}, {u"family.bak", u"csv", true},
+    };
+    for (const OpenCase& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE((name + u' ' + QString::fromUtf16(c.content)).toStdString());
+        OpenDataOfOne();
+        TestUi().Reset();
+        PendingFileName = Place(c.name, c.content);
+        EXPECT_EQ(OpenDataFileEx(omOpenByName, QString()), c.loaded);
+        const bool backup = name.endsWith(u".bak", Qt::CaseInsensitive);
+        if (c.loaded) {
+            EXPECT_EQ(CountAllPersons(), 3);
+            EXPECT_EQ(CurrentFileName, PendingFileName);
+            EXPECT_EQ(Options().LastFileName, PendingFileName);
+            EXPECT_FALSE(PlaceSyncSuspended);
+            EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("NoKnownFileFormat")));
+            if (!backup)
+                EXPECT_EQ(FileFormatCode, DataFormatOfExtension(name));
+        } else {
+            EXPECT_TRUE(OpenDataKept());
+            EXPECT_FALSE(TestUi().Keys().isEmpty()) << "a failure the user is not told of";
+            if (backup)
+                EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoKnownFileFormat")});
+        }
+        QFile::remove(PendingFileName);
+    }
+}
+
+TEST_F(FileDispatch, OpenFromTheDialogChoosesTheReaderByType)
+{
+    struct DialogCase {
+        const char16_t* name;
+        const char16_t* content;
+        int filterIndex;  // in the open table: native, GEDCOM, CSV, backup
+        bool loaded;
+        const char16_t* key;  // the message, or null
+    };
+    const DialogCase cases[] = {
+        {u"x.dat", u"ged", 2, true, nullptr},
+        {u"x.dat", u"wzk", 1, true, nullptr},
+        {u"x.ged", u"wzk", 1, true, nullptr},  // the type counts, not the extension
+        {u"x.wzk", u"ged", 1, false, u"NoWurzelkorbFile"},
+        {u"x.dat", u"wzk", 4, false, u"NoKnownFileFormat"},  // backup type without ".bak"
+        {u"x.bak", u"ged", 4, true, nullptr},
+        {u"x.dat", u"csv", 3, true, nullptr},
+        {u"x.csv", u"wzk", 3, false, u"NoCsvFile"},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE((QString::fromUtf16(c.name) + u' ' + QString::number(c.filterIndex)).toStdString());
+        OpenDataOfOne();
+        TestUi().Reset();
+        const QString path = Place(c.name, c.content);
+        TestUi().fileAnswers = {{path, c.filterIndex}};
+        EXPECT_EQ(OpenDataFile(omOpen), c.loaded);
+        ASSERT_EQ(TestUi().fileRequests.size(), 1);
+        const FileDialogRequest& request = TestUi().fileRequests.front();
+        EXPECT_FALSE(request.save);
+        EXPECT_EQ(request.filters.size(), 4);
+        EXPECT_EQ(FileFormatCode, FileTypeTable(fdOpenData)[size_t(c.filterIndex - 1)].Code);
+        if (c.loaded) {
+            EXPECT_EQ(CountAllPersons(), 3);
+        } else {
+            EXPECT_TRUE(OpenDataKept());
+            EXPECT_TRUE(TestUi().Keys().contains(QString::fromUtf16(c.key))) << TestUi().Keys().join(u',').toStdString();
+        }
+        QFile::remove(path);
+    }
+
+    // Cancelled: nothing happens, nothing is said.
+    OpenDataOfOne();
+    TestUi().Reset();
+    EXPECT_FALSE(OpenDataFile(omOpen));
+    EXPECT_TRUE(OpenDataKept());
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    EXPECT_EQ(OpenDialogFileType, dfNative);
+}
+
+TEST_F(FileDispatch, AddingOffersTheAddTableOnlyWhenPersonsAreLoaded)
+{
+    const QString path = Place(u"more.wzk", u"wzk");
+    TestUi().fileAnswers = {{path, 1}};
+    ASSERT_TRUE(OpenDataFile(omAdd));
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests.front().filters.size(), 2);
+    EXPECT_EQ(TestUi().fileRequests.front().title, QStringLiteral("AddWzkFile"));
+    EXPECT_EQ(CountAllPersons(), 4);
+    EXPECT_TRUE(DataModified);
+
+    ClearAllData();
+    TestUi().Reset();
+    TestUi().fileAnswers = {{path, 1}};
+    ASSERT_TRUE(OpenDataFile(omAdd));
+    EXPECT_EQ(TestUi().fileRequests.front().filters.size(), 4);
+    EXPECT_EQ(CountAllPersons(), 3);
+}
+
+TEST_F(FileDispatch, AMissingFileIsReportedAndTheOpenDataStays)
+{
+    Options().LastFileName = Path(u"open.wzk");
+    PendingFileName = Path(u"gone.wzk");
+    EXPECT_FALSE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotFindFile")});
+    EXPECT_TRUE(Options().LastFileName.isEmpty());
+    EXPECT_TRUE(OpenDataKept());
+
+    // A folder is no family file either.
+    TestUi().Reset();
+    PendingFileName = m_dir.path();
+    EXPECT_FALSE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotOpenFile")});
+    EXPECT_TRUE(OpenDataKept());
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+TEST_F(FileDispatch, BackupsMoveUpOnlyAfterTheNewFileIsComplete)
+{
+    struct BackupCase {
+        bool kopie;
+        int backupNum;
+        std::vector<int> present;           // backups there before the save
+        std::map<int, QByteArray> expected;  // backups after it: "file" for the old file, "bN" for backup N
+    };
+    const BackupCase cases[] = {
+        {true, 5, {1, 2}, {{1, "file"}, {2, "b1"}, {3, "b2"}}},
+        {true, 5, {1, 2, 3, 4, 5}, {{1, "file"}, {2, "b1"}, {3, "b2"}, {4, "b3"}, {5, "b4"}}},
+        {true, 2, {1, 2, 3}, {{1, "file"}, {2, "b1"}, {3, "b3"}}},  // beyond the count: untouched
+        {true, 5, {2}, {{1, "file"}, {2, "b2"}}},                      // a gap ends the series
+        {false, 5, {1}, {{1, "b1"}}},
+        {true, 0, {1}, {{1, "b1"}}},
+    };
+    for (const BackupCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Kopie " << c.kopie << " BackupNum " << c.backupNum << " present "
+                                        << c.present.size());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("f.wzk"));
+        WriteBytes(file, "file");
+        for (int n : c.present)
+            WriteBytes(NumberedBackupName(file, n), "b" + QByteArray::number(n));
+        Options().Kopie = c.kopie;
+        Options().BackupNum = c.backupNum;
+        CurrentFileName = file;
+        TestUi().Reset();
+
+        ASSERT_TRUE(SaveDataFile(false));
+        EXPECT_TRUE(TestUi().Keys().isEmpty());
+        EXPECT_EQ(ReadBytes(file).left(2), QByteArray("db"));  // the new native file
+        std::map<int, QByteArray> after;
+        for (int n = 1; n <= 9; ++n)
+            if (QFile::exists(NumberedBackupName(file, n)))
+                after[n] = ReadBytes(NumberedBackupName(file, n));
+        EXPECT_EQ(after, c.expected);
+        // Nothing else is left in the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(c.expected.size() + 1));
+    }
+    EXPECT_EQ(NumberedBackupName(QStringLiteral("/a/b.c/name.ged"), 12), QStringLiteral("/a/b.c/name.012.bak"));
+    EXPECT_EQ(NumberedBackupName(QStringLiteral("/a/b.c/name"), 1), QStringLiteral("/a/b.c/name.001.bak"));
+}
+
+TEST_F(FileDispatch, AFailedSaveLeavesTheFileAndItsBackupsAndSaysSo)
+{
+    const QString file = Path(u"f.wzk");
+    WriteBytes(file, "file");
+    WriteBytes(NumberedBackupName(file, 1), "b1");
+    Options().Kopie = true;
+    Options().BackupNum = 5;
+    CurrentFileName = file;
+    AddLines(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
+
+    // The file system refuses to grow a file beyond 4 KiB.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = SaveDataFile(false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});
+    EXPECT_EQ(ReadBytes(file), QByteArray("file"));
+    EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("b1"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("f.001.bak"), QStringLiteral("f.wzk")}));
+    EXPECT_FALSE(SaveInProgress);
+    EXPECT_FALSE(OnlineSearchPaused);
+}
+
+TEST_F(FileDispatch, WriteProtectedDataIsNotSavedOverItsOwnFile)
+{
+    const QString file = Place(u"open.wzk", u"junk");
+    const QByteArray before = ReadBytes(file);
+    Options().LastFileName = file;
+    AllData->WriteProtected = true;
+
+    // The plain save asks for a new name; the same name is refused, then the
+    // user gives up.
+    TestUi().fileAnswers = {{file, 1}};
+    EXPECT_FALSE(SaveDataFile(false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoSaveFileSameName")});
+    EXPECT_EQ(TestUi().fileRequests.size(), 2);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(AllData->WriteProtected);
+
+    // Another name is taken, and the copy is no longer protected.
+    TestUi().Reset();
+    const QString other = Path(u"copy.wzk");
+    TestUi().fileAnswers = {{other, 1}};
+    EXPECT_TRUE(SaveDataFile(false));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(ReadBytes(other).left(2), QByteArray("db"));
+    EXPECT_FALSE(AllData->WriteProtected);
+    EXPECT_EQ(CurrentFileName, other);
+}
+
+TEST_F(FileDispatch, APlainSaveOfACsvFileWritesTheNativeFileBesideIt)
+{
+    const QString csv = Place(u"family.csv", u"junk");
+    const QByteArray before = ReadBytes(csv);
+    CurrentFileName = csv;
+
+    TestUi().answers = {IDNO};
+    EXPECT_FALSE(SaveDataFile(false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("SaveCsvCouldCauseDataLost")});
+    EXPECT_FALSE(QFile::exists(Path(u"family.wzk")));
+
+    TestUi().Reset();
+    TestUi().answers = {IDYES};
+    EXPECT_TRUE(SaveDataFile(false));
+    EXPECT_EQ(ReadBytes(csv), before);
+    EXPECT_EQ(ReadBytes(Path(u"family.wzk")).left(2), QByteArray("db"));
+    EXPECT_EQ(CurrentFileName, Path(u"family.wzk"));
+
+    // Once family.wzk exists, No to overwriting it opens the dialog with the
+    // native type.
+    CurrentFileName = csv;
+    TestUi().Reset();
+    TestUi().answers = {IDYES, IDNO};
+    EXPECT_FALSE(SaveDataFile(false));
+    EXPECT_EQ(TestUi().Keys(),
+              (QStringList{QStringLiteral("SaveCsvCouldCauseDataLost"), QStringLiteral("ThisFileAlreadyExists")}));
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests.front().filterIndex, 1);
+}
+
+TEST_F(FileDispatch, AnotherProgramsGedcomFileIsNotOverwrittenUnasked)
+{
+    const QString ged = Place(u"family.ged", u"ged");
+    CurrentFileName = ged;
+    Options().LastFileName = ged;
+    GedcomSourceId = QStringLiteral("OTHERPROG");
+    TestUi().answers = {IDNO};
+    EXPECT_FALSE(SaveDataFile(false));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OverwriteWzkWithNoWzk")});
+    EXPECT_EQ(ReadBytes(ged), m_gedcom);
+
+    // Yes: the save dialog with the native type.
+    TestUi().Reset();
+    TestUi().answers = {IDYES};
+    EXPECT_FALSE(SaveDataFile(false));
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests.front().filterIndex, 1);
+    EXPECT_EQ(TestUi().fileRequests.front().fileName, QStringLiteral("family.wzk"));
+
+    // The program's own GEDCOM file is written again as GEDCOM.
+    GedcomSourceId = QStringLiteral("WZK");
+    TestUi().Reset();
+    EXPECT_TRUE(SaveDataFile(false));
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    EXPECT_TRUE(ReadBytes(ged).contains("Ida"));
+}
+
+TEST_F(FileDispatch, SaveAsTakesTheChosenTypesExtension)
+{
+    Options().LastFileName = Path(u"open.wzk");
+    TestUi().fileAnswers = {{Path(u"export.txt"), 2}};
+    EXPECT_TRUE(SaveDataFile(true));
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_TRUE(TestUi().fileRequests.front().save);
+    EXPECT_EQ(TestUi().fileRequests.front().filters.size(), 8);
+    EXPECT_EQ(PendingFileName, Path(u"export.ged"));
+    EXPECT_EQ(FileFormatCode, dfGedcom);
+    EXPECT_EQ(DialogFileType, dfGedcom);
+    EXPECT_TRUE(ReadBytes(Path(u"export.ged")).startsWith("\xEF\xBB\xBF" "0 HEAD") ||
+                ReadBytes(Path(u"export.ged")).startsWith("0 HEAD"));
+
+    // Web pages cannot be written while the program has no web export: the
+    // user is told, nothing is written.
+    TestUi().Reset();
+    TestUi().fileAnswers = {{Path(u"site.htm"), 3}};
+    EXPECT_FALSE(SaveDataFile(true));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FileNotSaved")});
+    EXPECT_FALSE(QFile::exists(Path(u"site.htm")));
+}
+
+TEST_F(FileDispatch, ACsvFileIsWrittenWithBackupsAndReadBack)
+{
+    const QString csv = Place(u"family.csv", u"junk");
+    Options().Kopie = true;
+    Options().BackupNum = 5;
+    FileFormatCode = dfCsvUnicode;
+    TestUi().fileAnswers = {{csv, 8}};
+    TestUi().answers = {IDYES};  // overwrite
+    ASSERT_TRUE(SaveDataFile(true));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ThisFileAlreadyExists")});
+    EXPECT_EQ(FileFormatCode, dfCsvUnicode);
+    EXPECT_TRUE(ReadBytes(csv).startsWith("\xFF\xFE"));
+    EXPECT_EQ(ReadBytes(NumberedBackupName(csv, 1)), QByteArray("this is no family file\r\n"));
+
+    ClearAllData();
+    PendingFileName = csv;
+    ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_EQ(CountAllPersons(), 1);
+    EXPECT_FALSE(DataModified);
+}
+
+TEST_F(FileDispatch, CanSaveNowIsFalseWhileASaveRuns)
+{
+    EXPECT_TRUE(CanSaveNow());
+    SaveInProgress = true;
+    EXPECT_FALSE(CanSaveNow());
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    SaveInProgress = false;
+    FileDispatchHooks.BackgroundCopyBusy = [] { return true; };
+    EXPECT_FALSE(CanSaveNow());
+    FileDispatchHooks.BackgroundCopyBusy = nullptr;
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("StillSavingTryAgainLater")});
+}
+
+// ---- the file-type tables --------------------------------------------------------------------
+
+TEST(FileTypes, TheTwelveTablesAndTheirTitles)
+{
+    struct KindCase {
+        int kind;
+        const char16_t* title;
+        const char16_t* entries;  // "code ext" pairs
+    };
+    const KindCase cases[] = {
+        {0, u"LoadWzkFile", u"1 .wzk,2 .ged,10 .csv,99 .bak"},
+        {1, u"AddWzkFile", u"1 .wzk,2 .ged"},
+        {2, u"SaveWzkFile", u"1 .wzk,2 .ged,4 .htm,5 .tt,6 .htm,8 .xml,9 .xml,10 .csv"},
+        {3, u"LoadSearchWords", u"0 .sb,-1 .sb"},
+        {4, u"SaveSearchWords", u"0 .sb"},
+        {5, u"ChooseOutputFile", u"5 .doc,6 .rtf,3 .htm,4 .tex,2 .txt"},
+        {6, u"Save", u"5 .doc,6 .rtf,3 .htm,4 .tex,2 .txt,17 .wzk"},
+        {7, u"SaveGraphics", u"8 .emf,9 .wmf,10 .bmp,11 .gif,12 .jpg,13 .png,14 .tif,15 .pdf,17 .wzk"},
+        {8, u"SavePages", u"15 .pdf"},
+        {9, u"ChooseOutputFile", u"15 .pdf,19 .docx,2 .txt"},
+        {10, u"SaveWzkFile", u"1 .wzk"},
+        {11, u"ChooseOutputFile", u"15 .pdf,19 .docx,2 .txt,17 .wzk"},
+        {12, u"ChooseOutputFile", u""},
+        {-1, u"ChooseOutputFile", u""},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QStringList entries;
+        for (const TFileTypeEntry& e : FileTypeTable(c.kind))
+            entries << QString::number(e.Code) + u' ' + QString::fromUtf16(e.Extension);
+        EXPECT_EQ(entries.join(u','), QString::fromUtf16(c.entries));
+        EXPECT_EQ(FileDialogTitleKey(c.kind), QString::fromUtf16(c.title));
+        EXPECT_EQ(IsOpenDialogKind(c.kind), c.kind == 0 || c.kind == 1 || c.kind == 3);
+    }
+}
+
+class FileTypeDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
+        Options().LastFileName.clear();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(FileTypeDialog, ThePreselectedTypeIsTheOneChosenLast)
+{
+    struct PreselectCase {
+        int kind;
+        int remembered;
+        int index;
+        const char16_t* proposed;
+        const char16_t* fileName;
+    };
+    const PreselectCase cases[] = {
+        {fdSaveList, ofPdf, 1, u"/x/family.wzk", u"family"},  // no PDF there: first type, no extension
+        {fdSavePages, ofPdf, 1, u"/x/family.wzk", u"family.pdf"},
+        {fdSaveGraphics, ofPdf, 8, u"/x/family.wzk", u"family.pdf"},
+        {fdSaveData, dfHtmlPages, 3, u"", u""},
+        {fdSaveData, dfGedcomXml, 7, u"/x/a.b/family", u"family.xml"},
+    };
+    for (const PreselectCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestUi().Reset();
+        DialogFileType = c.remembered;
+        EXPECT_FALSE(ChooseOutputFile(c.kind, QStringLiteral("/x"), QString::fromUtf16(c.proposed)));
+        ASSERT_EQ(TestUi().fileRequests.size(), 1);
+        EXPECT_EQ(TestUi().fileRequests.front().filterIndex, c.index);
+        EXPECT_EQ(TestUi().fileRequests.front().fileName, QString::fromUtf16(c.fileName));
+        EXPECT_EQ(TestUi().fileRequests.front().folder, QStringLiteral("/x"));
+    }
+
+    // A cancelled open dialog leaves the native type for the next one.
+    OpenDialogFileType = dfGedcom;
+    TestUi().Reset();
+    EXPECT_FALSE(OpenDataFileDialog(fdOpenData, QString()));
+    EXPECT_EQ(TestUi().fileRequests.front().filterIndex, 2);
+    EXPECT_EQ(OpenDialogFileType, dfNative);
+}
+
+TEST_F(FileTypeDialog, TheChosenTypeGivesTheExtensionAndKeepsAnEncodingVariant)
+{
+    // PDF chosen, ".txt" typed: the path ends in ".pdf".
+    TestUi().fileAnswers = {{QStringLiteral("/x/book.txt"), 1}};
+    ASSERT_TRUE(ChooseOutputFile(fdSaveBook, QString(), QString()));
+    EXPECT_EQ(PendingFileName, QStringLiteral("/x/book.pdf"));
+    EXPECT_EQ(FileFormatCode, ofPdf);
+    EXPECT_EQ(DialogFileType, ofPdf);
+
+    // GEDCOM in UTF-8 chosen in the menu, GEDCOM chosen in the dialog: UTF-8 stays.
+    for (const int variant : {int(dfGedcomUtf8), int(dfGedcomAnsi)}) {
+        FileFormatCode = variant;
+        TestUi().fileAnswers = {{QStringLiteral("/x/family"), 2}};
+        ASSERT_TRUE(ChooseOutputFile(fdSaveData, QString(), QString()));
+        EXPECT_EQ(PendingFileName, QStringLiteral("/x/family.ged"));
+        EXPECT_EQ(FileFormatCode, variant);
+        EXPECT_EQ(DialogFileType, dfGedcom);
+    }
+    FileFormatCode = dfCsvUnicode;
+    TestUi().fileAnswers = {{QStringLiteral("/x/family.csv"), 8}};
+    ASSERT_TRUE(ChooseOutputFile(fdSaveData, QString(), QString()));
+    EXPECT_EQ(FileFormatCode, dfCsvUnicode);
+    FileFormatCode = dfCsvUnicode;
+    TestUi().fileAnswers = {{QStringLiteral("/x/family.wzk"), 1}};
+    ASSERT_TRUE(ChooseOutputFile(fdSaveData, QString(), QString()));
+    EXPECT_EQ(FileFormatCode, dfNative);
+}
+
+TEST_F(FileTypeDialog, AFilterTextWithoutPatternGivesTheUnknownType)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("Test.lng")),
+               "\xEF\xBB\xBF[General]\r\nLangName=Test\r\nLangID=9999\r\n\r\n[$CONSTANTS]\r\n"
+               "WzkFilter=Stammdateien|*.wzk\r\nGedFilter=GEDCOM ohne Muster\r\n");
+    SetLanguageFolder(dir.path());
+    FreeLanguageLists();
+    CreateLanguageLists();
+    LoadLanguageTexts(QStringLiteral("Test"));
+    const QStringList list = BuildFileTypeList(fdAddData);
+    const QStringList tt = BuildFileTypeList(fdSaveData);
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Stammdateien|*.wzk"),
+                                 QStringLiteral("unknown filetype (*.ged)|*.ged")}));
+    EXPECT_EQ(tt.at(3), QStringLiteral("unknown filetype (*.tt)|*.tt"));
+}
+
+}  // namespace
