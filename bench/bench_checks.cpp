@@ -3,6 +3,8 @@
 // some links in lower case, some pointing nowhere, godparents and
 // witnesses.  Each step runs at half and at full size, so that the times
 // show whether it grows linearly.
+// With --ged FILE: the file is imported and each step that runs after a
+// successful read is timed on its own.
 
 #include "BenchSupport.h"
 #include "core/Godparents.h"
@@ -10,6 +12,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
+#include "fileio/GedcomReader.h"
 #include "fileio/ImportWiring.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace wzk;
@@ -135,6 +139,32 @@ void Run(int count)
     bench::Report(timer, QStringLiteral("free all data"));
 }
 
+// The steps of RunAfterReadSteps, one at a time.
+int RunAfterRead(const QString& file)
+{
+    AllData = new TAllData();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = ImportGedcomFile(file, gimOpenByName, true);
+    bench::Report(timer, QStringLiteral("import (%1 persons)").arg(AllData->PersonCount()));
+    const int corrected = ImportHooks.CorrectLinks();
+    bench::Report(timer, QStringLiteral("CorrectLinks (%1)").arg(corrected));
+    const bool repaired = ImportHooks.RepairFamilies();
+    bench::Report(timer, QStringLiteral("RepairFamily (%1)").arg(repaired ? 1 : 0));
+    ImportHooks.FillLookupLists(false);
+    bench::Report(timer, QStringLiteral("FillLookupLists"));
+    ImportHooks.ColorLinesFromPerson(ColorRootPerson);
+    bench::Report(timer, QStringLiteral("ColorLinesFromPerson"));
+    const int deleted = ImportHooks.CheckRecords();
+    bench::Report(timer, QStringLiteral("CheckRecords (%1)").arg(deleted));
+    QStringList report;
+    const int cleaned = AllData->CleanupAllRecords(&report);
+    bench::Report(timer, QStringLiteral("CleanupAllRecords (%1)").arg(cleaned));
+    std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +177,8 @@ int main(int argc, char** argv)
     TagInfo = tags.get();
     InstallGodparentHooks();
     InstallImportSteps();
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == u"--ged")
+        return RunAfterRead(QString::fromLocal8Bit(argv[2]));
     Run(count / 2);
     Run(count);
     TagInfo = nullptr;

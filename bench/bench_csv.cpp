@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "common/PlaceIndex.h"
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
 
@@ -123,7 +124,10 @@ int main(int argc, char** argv)
     std::printf("  memory after writing: %.0f MiB in use, peak %.0f MiB\n", CurrentMiB(), bench::PeakMemoryMiB());
     for (const QString& path : paths) {
         timer.restart();
+        // As the open dispatcher reads: the place index is rebuilt afterwards.
+        PlaceSyncSuspended = true;
         const int ok = ImportCsvFile(path, true);
+        PlaceSyncSuspended = false;
         bench::Report(timer, QStringLiteral("read ") + QFileInfo(path).fileName());
         std::printf("  read: %s, %d persons; memory %.0f MiB in use, peak %.0f MiB\n", ok ? "yes" : "NO",
                     AllData->PersonCount(), CurrentMiB(), bench::PeakMemoryMiB());

@@ -481,8 +481,10 @@ bool IniFile::UpdateFile()
 {
     if (m_fileName.isEmpty())
         return true;
+    // Unbuffered: a buffered save file can commit a cut file after a failed
+    // flush; this way a failed write is seen here and the old file stays.
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = ToBytes();
     if (file.write(bytes) != bytes.size()) {

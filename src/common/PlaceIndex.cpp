@@ -49,6 +49,35 @@ struct Bulk {
     std::vector<std::pair<QString, TOrteBackList*>> fresh;  // not yet in PlaceLookupList
     QHash<TStringList*, QSet<QString>> values;          // sister lists: values held
     QHash<TStringList*, QStringList> freshValues;       // ... and values to add
+
+    // Values read from a file share their text, so a name met again is
+    // mostly found by the address of its text, without hashing it.  The
+    // kept copy holds the text, so its address cannot come back with
+    // another text.
+    struct SeenName {
+        QString name;
+        TOrteBackList* entry = nullptr;
+    };
+    std::vector<SeenName> seen = std::vector<SeenName>(4096);
+    SeenName* SeenSlot(const QString& name)
+    {
+        if (name.isEmpty() || !name.data_ptr().isMutable())
+            return nullptr;  // only texts that own their characters
+        return &seen[(quintptr(name.constData()) >> 4) & (seen.size() - 1)];
+    }
+    // The same for the values of the sister lists (values are only added
+    // while the fill lasts, so a value seen once stays held).
+    struct SeenValue {
+        QString value;
+        const TStringList* list = nullptr;
+    };
+    std::vector<SeenValue> seenValues = std::vector<SeenValue>(4096);
+    SeenValue* SeenValueSlot(const TStringList* list, const QString& value)
+    {
+        if (value.isEmpty() || !value.data_ptr().isMutable())
+            return nullptr;
+        return &seenValues[((quintptr(value.constData()) >> 4) ^ (quintptr(list) >> 6)) & (seenValues.size() - 1)];
+    }
 };
 Bulk* g_bulk = nullptr;
 
@@ -345,6 +374,9 @@ TOrteBackList* EnsurePlaceEntry(const QString& name, bool* created)
     if (created)
         *created = false;
     if (g_bulk) {
+        Bulk::SeenName* seen = g_bulk->SeenSlot(name);
+        if (seen && seen->entry && seen->name.constData() == name.constData() && seen->name.size() == name.size())
+            return seen->entry;
         TOrteBackList*& slot = g_bulk->byName[name];
         if (!slot) {
             slot = new TOrteBackList;
@@ -352,6 +384,10 @@ TOrteBackList* EnsurePlaceEntry(const QString& name, bool* created)
             g_bulk->fresh.emplace_back(name, slot);
             if (created)
                 *created = true;
+        }
+        if (seen) {
+            seen->name = name;
+            seen->entry = slot;
         }
         return slot;
     }
@@ -376,6 +412,9 @@ void DeletePlaceEntry(TOrteBackList* entry)
         auto& fresh = g_bulk->fresh;
         const auto f = std::find_if(fresh.begin(), fresh.end(), [&](const auto& e) { return e.second == entry; });
         g_bulk->byName.remove(name);
+        for (Bulk::SeenName& s : g_bulk->seen)
+            if (s.entry == entry)
+                s = Bulk::SeenName{};
         if (f != fresh.end()) {
             fresh.erase(f);
             delete entry;
@@ -438,6 +477,14 @@ void RemovePlaceReference(const QString& name, const QString& id)
 void AddLookupValue(TStringList& list, const QString& value)
 {
     if (g_bulk) {
+        Bulk::SeenValue* seen = g_bulk->SeenValueSlot(&list, value);
+        if (seen && seen->list == &list && seen->value.constData() == value.constData() &&
+            seen->value.size() == value.size())
+            return;
+        if (seen) {
+            seen->value = value;
+            seen->list = &list;
+        }
         auto it = g_bulk->values.find(&list);
         if (it == g_bulk->values.end()) {
             QSet<QString> held;

@@ -483,11 +483,25 @@ bool RepairFamily()
 {
     bool changed = false;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        if (KeepOneLine(p->Data, u"RIN", false))
+        // One look at the top-level lines decides which repairs have work.
+        int rins = 0;
+        int chans = 0;
+        bool addresses = false;
+        for (int i = 0, n = p->Data->ChildCount(); i < n; ++i)
+            if (const TMyData* line = p->Data->GetChild(i)) {
+                const QString& tag = line->GetTag();
+                if (tag == u"RIN")
+                    ++rins;
+                else if (tag == u"CHAN")
+                    ++chans;
+                else if (tag == u"ADDR")
+                    addresses = true;
+            }
+        if (rins > 1 && KeepOneLine(p->Data, u"RIN", false))
             changed = true;
-        if (KeepOneLine(p->Data, u"CHAN", true))
+        if (chans > 1 && KeepOneLine(p->Data, u"CHAN", true))
             changed = true;
-        if (ConvertAddressesToResidences(p))
+        if (addresses && ConvertAddressesToResidences(p))
             changed = true;
         p->RegisterGodparentRefs();
         if (p->XrefId.isEmpty() && AllData) {

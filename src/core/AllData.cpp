@@ -55,8 +55,13 @@ bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
 {
     if (a.Id.size() != b.Id.size())
         return false;
-    for (qsizetype i = 0; i < a.Id.size(); ++i)
-        if (FoldUnit(a.Id[i].unicode()) != FoldUnit(b.Id[i].unicode()))
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.Id.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.Id.constData());
+    if (x == y)
+        return true;
+    // Links are mostly written as the id was: fold only where units differ.
+    for (qsizetype i = 0, n = a.Id.size(); i < n; ++i)
+        if (x[i] != y[i] && FoldUnit(x[i]) != FoldUnit(y[i]))
             return false;
     return true;
 }
@@ -316,6 +321,7 @@ bool TRecordList::remove(const QString& id, quint64 seq)
     entries_[size_t(pos)].Person = nullptr;
     firstHole_ = qMin(firstHole_, pos);
     --live_;
+    ++removals_;
     return true;
 }
 
@@ -388,6 +394,11 @@ TAllData::~TAllData() { FreeAll(); }
 
 TRecordList* TAllData::findList(QStringView type) const
 {
+    // Types are made through this lookup, so no two are equal ignoring case:
+    // an exact match is the only match, and most lookups find one.
+    for (const TypeEntry& t : types_)
+        if (t.Type == type)
+            return t.List.get();
     for (const TypeEntry& t : types_)
         if (coretext::SameTextLocale(t.Type, type))
             return t.List.get();
@@ -646,13 +657,31 @@ QString TAllData::NewRecordId(const QString& type, bool create, const QStringLis
     if (extra)
         for (const QString& s : *extra)
             extraKeys.insert(FoldedKey(s));
-    qint64 n = list->Count() + (extra ? extra->size() : 0);
+    // The numbers are tried upward from the count; a run of numbers known to
+    // be taken is jumped, so that many new ids in a row stay linear even
+    // where the list holds a long run of numbers above its count.
+    TRecordList::TakenIds& taken = list->takenIds_;
+    const bool known = taken.Removals == list->removals_;
+    const qint64 start = list->Count() + (extra ? extra->size() : 0) + 1;
     const QString prefix = QStringLiteral("@") + FirstAsciiLetterOf(type);
     QString candidate;
-    do {
-        ++n;
+    qint64 n = start;
+    for (;; ++n) {
+        if (known && n >= taken.From && n < taken.To)
+            n = taken.To;
         candidate = prefix + QString::number(n) + QLatin1Char('@');
-    } while (list->find(candidate) || extraKeys.contains(FoldedKey(candidate)));
+        if (!list->find(candidate) && !extraKeys.contains(FoldedKey(candidate)))
+            break;
+    }
+    // Numbers passed over for the extra ids only are not the list's.
+    if (extraKeys.isEmpty()) {
+        if (known && start <= taken.To && n >= taken.From)
+            taken.From = qMin(taken.From, start);
+        else
+            taken.From = start;
+        taken.To = n;
+        taken.Removals = list->removals_;
+    }
     if (create)
         NewRecord(type, candidate);
     return candidate;

@@ -92,6 +92,18 @@ void ForEachNode(TMyData* node, Visit visit)
     }
 }
 
+// Only ids longer than MaxXrefIdLength are renumbered; a plain short value
+// cannot name one even with its letter case folded.
+bool ShorterThanRenumbered(const QString& value)
+{
+    if (value.size() > MaxXrefIdLength)
+        return false;
+    for (QChar c : value)
+        if (c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
 // Renumbered links of one type in a tree, at any depth; only lines that
 // point at that type are changed.
 int RemapLinksOfType(TMyData* node, const QString& type, const TIdChanges& changes)
@@ -99,7 +111,7 @@ int RemapLinksOfType(TMyData* node, const QString& type, const TIdChanges& chang
     int count = 0;
     ForEachNode(node, [&](TMyData* n) {
         const QString& value = n->GetValue();
-        if (!IsXref(value))
+        if (ShorterThanRenumbered(value) || !IsXref(value))
             return;
         const QString newId = changes.NewIdFor(value);
         if (newId.isEmpty() || ResolveLinkType(n) != type)
@@ -180,7 +192,21 @@ QString ResolveLinkType(const TMyData* node)
 
 bool IsBrokenLink(const TMyData* node)
 {
-    return node && IsXref(node->GetValue()) && ResolveLinkType(node).isEmpty();
+    // ResolveLinkType without building its answer: the checks after a read
+    // ask this of every line.
+    if (!node)
+        return false;
+    const QString& value = node->GetValue();
+    if (!IsXref(value))
+        return false;
+    if (!AllData)
+        return true;
+    if (AllData->GetRecord(LinkTypeOfTag(node->GetTag()), value) || AllData->GetPerson(value))
+        return false;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t)
+        if (AllData->RecordListAt(t)->Contains(value))
+            return false;
+    return true;
 }
 
 bool IsPersonLinkLine(const TMyData* node)

@@ -41,6 +41,9 @@ struct LocMemo {
 LocMemo g_memo[2];
 int g_memoNext = 0;
 quint64 g_memoGeneration = 1;
+// False while the load pass knows that no person or family line has a
+// "_LOC" yet: every memo would be empty, so none is made.
+bool g_placeLinksPossible = true;
 
 // The number of the last place record the load pass made.  The pass makes
 // its records under the ids TAllData::CreateRecord would give (the smallest
@@ -213,6 +216,7 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
         ~PassGuard()
         {
             g_inPlacePass = false;
+            g_placeLinksPossible = true;
             index.Clear();
             index.SetSorted(false);
             index.SetDuplicates(dupIgnore);
@@ -221,6 +225,19 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
     g_inPlacePass = true;
     g_lastPlaceNumber = 0;
     ++g_memoGeneration;
+    // Files of other programs have no "_LOC" lines; the look stops at the
+    // first one in files that have them.
+    g_placeLinksPossible = false;
+    for (int t = 0; t < RecordTypeCount() && !g_placeLinksPossible; ++t) {
+        const QString& type = RecordTypeAt(t);
+        if (type != u"INDI" && type != u"FAM")
+            continue;
+        TRecordList* list = RecordListAt(t);
+        for (int j = 0; j < list->Count() && !g_placeLinksPossible; ++j)
+            g_placeLinksPossible = WalkTree(list->RecordAt(j), [](const TMyData* n) {
+                return n->GetTag() == kLoc ? Walk::Stop : Walk::Into;
+            });
+    }
 
     qint64 pending = 0;
     auto step = [&] {
@@ -303,6 +320,7 @@ void SyncPlaceRecord(TMyData* line)
     }
     line->AddChildByPath(kLoc, id);
     ++g_memoGeneration;
+    g_placeLinksPossible = true;
     if (!record)
         return;
     if (!note.isEmpty() && record->GetValueByPath(u"NOTE").isEmpty())
@@ -412,6 +430,8 @@ template <typename F> void VisitPlaceLinesWithFamilies(const TMyData* node, F&& 
 
 QString MemoFindPlaceLocId(const TPerson* p, const QString& name)
 {
+    if (!g_placeLinksPossible)
+        return {};
     for (const LocMemo& m : g_memo)
         if (m.person == p && m.generation == g_memoGeneration)
             return m.firstLoc.value(name);

@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -130,6 +131,8 @@ private:
     qint64 m_dataStart = 0;
     int m_lineNumber = 0;
     std::vector<TPerson*> m_persons;
+    QSet<TPerson*> m_nameTextApplied;
+    QSet<int> m_partnerColumns;  // partnership numbers the header has a partner column for  // name text applied in the first pass
     TPerson* m_tail = nullptr;
     QHash<QString, TPerson*> m_names;      // case-folded display name -> person, null when ambiguous
     QHash<QString, TPerson*> m_callNames;  // the same with the call name only
@@ -235,7 +238,7 @@ void CsvImport::ClassifyColumns()
             c.byKey = !base.endsWith(u"NAME");
             c.pair = number;
             // A key column of the other key mode links nobody.
-            if (c.byKey && base.endsWith(u"#REFN") != hash)
+            if ((c.byKey && base.endsWith(u"#REFN") != hash) || c.pair > TMyData::MaxPathOccurrence)
                 c.kind = ColumnKind::None;
         } else if (c.name == u"SEX") {
             c.kind = ColumnKind::Sex;
@@ -266,6 +269,8 @@ void CsvImport::ClassifyColumns()
             }
             if (c.path.isEmpty() || c.pair > TMyData::MaxPathOccurrence)
                 c.kind = ColumnKind::None;
+            else if (c.partner)
+                m_partnerColumns.insert(c.pair);
         } else {
             c.kind = ColumnKind::Fact;
         }
@@ -284,9 +289,10 @@ bool CsvImport::ReadDataLine(QStringList& fields, int pass)
         if (m_reader.AtEnd())
             return false;
         const QString line = m_reader.ReadLine();
-        ++m_lineNumber;
-        Ui().ProgressSetPass(pass, 2);
-        Ui().ProgressSetPosition(m_reader.Position());
+        if ((++m_lineNumber & 0xFF) == 0) {
+            Ui().ProgressSetPass(pass, 2);
+            Ui().ProgressSetPosition(m_reader.Position());
+        }
         // A line of blanks and separators only is skipped.
         bool empty = true;
         for (QChar c : line) {
@@ -342,8 +348,9 @@ void CsvImport::FirstPass()
         m_tail = person;
         PersonListAnchor = person;
 
-        if (!m_keyLinking) {
-            // The names first, so that the name lists find every person.
+        {
+            // The names first, so that the name lists find every person (also
+            // the persons made before a duplicate key turned key linking off).
             QString nameText;
             bool stored = false;
             for (int n = 0; n < int(m_columns.size()) && n < fields.size(); ++n) {
@@ -355,8 +362,10 @@ void CsvImport::FirstPass()
                     stored = person->SetValueByNumberedPath(c.name, fields[n]) || stored;
                 }
             }
-            if (!stored && !nameText.isEmpty())
+            if (!stored && !nameText.isEmpty()) {
                 AssignCsvNameText(person, nameText);
+                m_nameTextApplied.insert(person);
+            }
         }
     }
 }
@@ -431,10 +440,10 @@ void CsvImport::PartnershipColumn(TPerson* person, const Column& column, const Q
 void CsvImport::MakePartnerships(TPerson* person)
 {
     // In the order of their numbers, so that each lands at its position.
-    // Every partnership up to the last one the line fills exists: one
-    // without a known partner keeps its place and its facts (the children's
-    // parent columns find the same one-parent family), and two partnerships
-    // with one partner stay two.
+    // A partnership without a known partner keeps its facts (the children's
+    // parent columns find the same one-parent family), and so does an empty
+    // one before a later partnership when the table has partner columns for
+    // it (the writer's tables do); two partnerships with one partner stay two.
     int last = -1;
     for (size_t k = 0; k < m_partnerships.size(); ++k)
         if (m_partnerships[k].named || m_partnerships[k].facts->ChildCount() > 0)
@@ -443,6 +452,8 @@ void CsvImport::MakePartnerships(TPerson* person)
     for (int k = 0; k <= last; ++k) {
         Partnership& partnership = m_partnerships[size_t(k)];
         const bool hasFacts = partnership.facts->ChildCount() > 0;
+        if (!partnership.named && !hasFacts && !m_partnerColumns.contains(k + 1))
+            continue;
         TPerson* partner = partnership.partner;
         TMyData* family = nullptr;
         int index = -1;
@@ -590,7 +601,8 @@ void CsvImport::SecondPass()
             if (!person->FindChildWithValue(u"FAMC", family->GetXrefId()))
                 person->AddChildByPath(u"FAMC", family->GetXrefId());
         }
-        if (!m_gaveNameParts && !m_nameText.isEmpty())
+        // Once only: a one-word name text would otherwise be added twice.
+        if (!m_gaveNameParts && !m_nameText.isEmpty() && !m_nameTextApplied.contains(person))
             AssignCsvNameText(person, m_nameText);
     }
 }

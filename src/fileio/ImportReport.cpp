@@ -105,11 +105,16 @@ QString ProposedImportReportFileName(const QString& familyFile)
 
 bool WriteImportReportFile(const QString& path, const TImportReport& report)
 {
+    // Unbuffered, and committed only when every write went through: the old
+    // file stays otherwise.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write("\xEF\xBB\xBF");
-    file.write(report.FileText().toUtf8());
+    const QByteArray bytes = "\xEF\xBB\xBF" + report.FileText().toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

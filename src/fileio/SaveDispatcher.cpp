@@ -318,7 +318,12 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
     }
 
     if (IsWebCode(FileFormatCode)) {
-        if (!FileDispatchHooks.ShowHtmlOptions || !FileDispatchHooks.ShowHtmlOptions(FileFormatCode))
+        // Without the web export nothing can be written: say so.
+        if (!FileDispatchHooks.ShowHtmlOptions || !FileDispatchHooks.ExportHelpOrWebPages) {
+            Warn(QStringLiteral("FileNotSaved"), TranslateKey(QStringLiteral("FileNotSaved")));
+            return false;
+        }
+        if (!FileDispatchHooks.ShowHtmlOptions(FileFormatCode))
             return false;
     }
 

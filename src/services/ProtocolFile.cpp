@@ -32,11 +32,16 @@ bool WriteProtocolFile(const QString& path, const QString& title, const QStringL
         text += QStringLiteral("  ") + line + QStringLiteral("\r\n");
     if (!lines.isEmpty())
         text += QStringLiteral("\r\n");
+    // Unbuffered, and committed only when every write went through: the old
+    // file stays otherwise.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
+    const QByteArray bytes = "\xEF\xBB\xBF" + text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -276,6 +276,40 @@ TEST_F(CsvTest, HeaderAndLinesFollowTheTableLayout)
     EXPECT_TRUE(ReadBytes(path).startsWith("\"REFN\";\"NAME\";"));
 }
 
+TEST_F(CsvTest, PartnershipColumnsAndShortLines)
+{
+    BuildSmallTree();
+    const QString path = Path(QStringLiteral("tree.csv"));
+    for (const bool hashKeys : {true, false}) {
+        CsvKeysAsHashRefn = hashKeys;
+        ASSERT_EQ(WriteCsvFile(path, false), 1);
+        const QStringList lines = QString::fromUtf8(ReadBytes(path)).split(QStringLiteral("\r\n"));
+        QStringList header;
+        SplitCsvLine(lines[0], u';', header);
+        const QString key1 = hashKeys ? QStringLiteral("FAM.1.SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.1");
+        const QString key2 = hashKeys ? QStringLiteral("FAM.2.SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.2");
+        const qsizetype fam1 = header.indexOf(QStringLiteral("FAM.1.SPOU.NAME"));
+        const qsizetype fam2 = header.indexOf(QStringLiteral("FAM.2.SPOU.NAME"));
+        ASSERT_GT(fam1, 0);
+        ASSERT_GT(fam2, fam1);
+        EXPECT_EQ(header[fam1 + 1], key1);
+        EXPECT_EQ(header[fam1 + 2], QStringLiteral("FAM.1.MARR.DATE"));
+        EXPECT_EQ(header[fam2 + 1], key2);
+        EXPECT_EQ(header.last(), QStringLiteral("FAM.2.DIV.DATE"));
+        // The second parent pair of the child with two parent families.
+        EXPECT_TRUE(header.contains(hashKeys ? QStringLiteral("FATH.#REFN.2") : QStringLiteral("FATH.REFN.2")));
+        // A person with one partnership ends after the partner fields of the second.
+        for (const QString& line : lines) {
+            if (!line.startsWith(QStringLiteral("\"@I2@\"")))
+                continue;
+            QStringList fields;
+            SplitCsvLine(line, u';', fields);
+            EXPECT_EQ(fields.size(), fam2 + 2);
+            EXPECT_EQ(fields[fam1 + 1], QStringLiteral("@I1@"));
+        }
+    }
+}
+
 TEST_F(CsvTest, ReadsKeysParentsAndSexFromAForeignTable)
 {
     ASSERT_TRUE(ReadBack(Fixture(QStringLiteral("refn-keys.csv"))));
@@ -306,6 +340,152 @@ TEST_F(CsvTest, QuotesOnlyAtAFieldStartAndLineBreaksInsideThem)
     ASSERT_TRUE(q);
     EXPECT_EQ(q->GetValueByPath(u"BIRT.PLAC"), QStringLiteral("Dublin"));
     EXPECT_EQ(AllData->PersonCount(), 2);  // the line of separators is skipped
+}
+
+TEST(CsvFormat, ColumnNames)
+{
+    struct Case {
+        const char* name;
+        bool usable;
+        int fieldId;  // of the upper-case name
+    };
+    const Case cases[] = {
+        {"birt.date", true, 103},       {"NAME.SURN", true, 172},     {"SURN", true, 101},
+        {"FAM.1.SPOU.#REFN", true, 171}, {"MARR.SPOU.REFN.1", true, 154}, {"FATH.#REFN.2", true, 151},
+        {"BIRT.SOUR", true, 132},       {"CHAN.DATE.TIME", true, 181}, {"OCCU.2", true, 105},
+        {"three word name", false, 0},  {"BIRT.", false, 0},          {"Colour", false, 0},
+        {"A-B.C", false, 0},            {"_MILT", true, 0},           {"HEAL", true, 0},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(IsCsvTagPathName(name), c.usable) << c.name;
+        if (c.usable)  // an unusable column gets no number
+            EXPECT_EQ(CsvColumnFieldId(name.toUpper()), c.fieldId) << c.name;
+    }
+    struct Suffix {
+        const char* name;
+        const char* base;
+        int number;
+    };
+    for (const Suffix& c : {Suffix{"OCCU.2", "OCCU", 2}, Suffix{"BIRT.DATE2", "BIRT.DATE2", 1},
+                            Suffix{"FATH.NAME.12", "FATH.NAME", 12}, Suffix{"SEX", "SEX", 1}}) {
+        QString base;
+        int number = 0;
+        SplitCsvNumberedSuffix(QString::fromLatin1(c.name), base, number);
+        EXPECT_EQ(base, QString::fromLatin1(c.base));
+        EXPECT_EQ(number, c.number) << c.name;
+    }
+    EXPECT_EQ(CleanCsvColumnName(QStringLiteral("a\nb  c")), QStringLiteral("a b c"));
+}
+
+TEST_F(CsvTest, DuplicateKeysTurnToNameLinking)
+{
+    const QString path = Path(QStringLiteral("dup.csv"));
+    WriteBytes(path, "#REFN;SURN;GIVN;FATH.NAME;FATH.#REFN\r\n"
+                     "7;Dazor;Veza;;\r\n"
+                     "7;Dazor;Riro;Veza Dazor;7\r\n");
+    ASSERT_TRUE(ReadBack(path));
+    EXPECT_TRUE(CsvKeysAsHashRefn);
+    ASSERT_EQ(AllData->PersonCount(), 2);
+    TPerson* first = AllData->GetPerson(QStringLiteral("@7@"));
+    ASSERT_TRUE(first);
+    TPerson* second = first->Next ? first->Next : first->Prev;
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->XrefId, QStringLiteral("@7@"));
+    EXPECT_EQ(second->GetFather(), first);  // by name
+    const QStringList& general = ImportReport().AllgemeinList.Lines;
+    EXPECT_TRUE(general.contains(QStringLiteral("LineX: ColumnValueNotUnique\n")));
+    EXPECT_TRUE(general.contains(QStringLiteral("ColumnNotReferenceAnymore\n")));
+    EXPECT_TRUE(general.contains(QStringLiteral("AssignmentNames")));
+}
+
+TEST_F(CsvTest, NamesSexAndPartnershipsOfATableWithoutKeys)
+{
+    const QString path = Path(QStringLiteral("names.csv"));
+    WriteBytes(path, "NAME;SURN;SEX;FATH.NAME;MOTH.NAME;FATH.NAME.2;FAM.2.SPOU.NAME;FAM.2.MARR.DATE;MARR.PLAC.2\r\n"
+                     "Veza Dazor;;m;;;;;;\r\n"
+                     "Rorade Rezir Ozoze;;w;;;;;;\r\n"
+                     "Ridav;;Female;Veza Dazor;Rorade Rezir Ozoze;Pava Rezir;;;\r\n"
+                     "Pava Rezir;;x;Nobody Known;;;Rorade Rezir Ozoze;1931;Dublin\r\n"
+                     "Ignored Text;Kept;M;;;;;;\r\n"
+                     "Twin Name;;;;;;;;\r\n"
+                     "Twin Name;;;;;;;;\r\n"
+                     "Lost Child;;;Twin Name;;;;;\r\n");
+    ASSERT_TRUE(ReadBack(path));
+    auto find = [](const QString& surname, const QString& given) -> TPerson* {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            if (p->GetSurname() == surname && p->GetGivenNames() == given)
+                return p;
+        return nullptr;
+    };
+    TPerson* veza = find(QStringLiteral("Dazor"), QStringLiteral("Veza"));
+    TPerson* rorade = find(QStringLiteral("Ozoze"), QStringLiteral("Rorade Rezir"));
+    TPerson* ridav = find(QStringLiteral("(Ridav)"), QString());
+    TPerson* pava = find(QStringLiteral("Rezir"), QStringLiteral("Pava"));
+    TPerson* kept = find(QStringLiteral("Kept"), QString());
+    QStringList names;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        names << p->GetSurname() + u'/' + p->GetGivenNames();
+    ASSERT_TRUE(veza && rorade && ridav && pava && kept) << names.join(u',').toStdString();
+    EXPECT_EQ(veza->GetSex(), 1);
+    EXPECT_EQ(rorade->GetSex(), 2);  // "w"
+    EXPECT_EQ(ridav->GetSex(), 2);   // "Female"
+    EXPECT_EQ(pava->GetSex(), 1);    // "x" stores nothing; a father is male
+    EXPECT_EQ(kept->GetSex(), 1);
+
+    EXPECT_EQ(ridav->GetFather(), veza);
+    EXPECT_EQ(ridav->GetMother(), rorade);
+    ASSERT_EQ(ridav->ParentFamilyCount(), 2);
+    EXPECT_EQ(GetHusband(ridav->GetParentFamilyN(1)), pava);
+
+    // The second partnership of Pava: the partner, the date and the place
+    // land in one marriage; the first partnership is the one-parent family
+    // of Ridav's second parents, kept in its place.
+    ASSERT_EQ(pava->FamilyCount(), 2);
+    const TMyData* second = pava->FindFamily(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(GetOtherPartner(second, pava), rorade);
+    EXPECT_EQ(second->GetValueByPath(u"MARR.DATE"), QStringLiteral("1931"));
+    EXPECT_EQ(second->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dublin"));
+
+    // Two persons carry "Twin Name": the link is not made and counted.
+    const QStringList& ignored = ImportReport().IgnoriertList.Lines;
+    ASSERT_GE(ignored.size(), 3);
+    EXPECT_EQ(ignored[0], QStringLiteral("SomeConnectionsFailed"));
+    EXPECT_EQ(ignored[1], QStringLiteral("XNAMECouldntFound"));
+    EXPECT_EQ(ImportReport().AllgemeinList.Lines.first(), QStringLiteral("Ignore_NAME_Row"));
+    EXPECT_TRUE(ImportReport().AllgemeinList.Lines.contains(QStringLiteral("AssignmentNames")));
+}
+
+TEST_F(CsvTest, OverlargeNumbersInColumnNamesMakeNothing)
+{
+    const QString path = Path(QStringLiteral("numbers.csv"));
+    WriteBytes(path, "#REFN;SURN;FATH.#REFN.2000000000;FAM.5000.MARR.DATE;OCCU.99999;FAM.3.MARR.PLAC\r\n"
+                     "I1;A;I2;1900;x;Dublin\r\n"
+                     "I2;B;;;;\r\n");
+    ASSERT_TRUE(ReadBack(path));
+    TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ParentFamilyCount(), 0);
+    EXPECT_EQ(p->CountTag(u"OCCU"), 0);
+    // Without partner columns no empty partnerships are made before the third.
+    ASSERT_EQ(p->FamilyCount(), 1);
+    EXPECT_EQ(p->FindFamily(0)->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dublin"));
+}
+
+TEST_F(CsvTest, DatesAsReadAndTheTwoDigitYearNotice)
+{
+    const QString path = Path(QStringLiteral("dates.csv"));
+    WriteBytes(path, "#REFN;SURN;BIRT.DATE\r\nI1;A;12.3.87\r\nI2;B;1.1.05\r\n");
+    Options().AutoRepairDates = false;
+    ASSERT_TRUE(ReadBack(path));
+    EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I1@"))->GetValueByPath(u"BIRT.DATE"), QStringLiteral("12.3.87"));
+    const QStringList& general = ImportReport().AllgemeinList.Lines;
+    EXPECT_EQ(general.last(), QStringLiteral("Only_two_digit_years_found"));
+
+    WriteBytes(path, "#REFN;SURN;BIRT.DATE\r\nI1;A;1887\r\nI2;B;1.1.05\r\n");
+    ASSERT_TRUE(ReadBack(path));
+    EXPECT_FALSE(ImportReport().AllgemeinList.Lines.contains(QStringLiteral("Only_two_digit_years_found")));
 }
 
 TEST_F(CsvTest, LineReaderKeepsQuotedLineBreaksInEveryEncoding)

@@ -410,6 +410,14 @@ TEST_F(FileDispatch, SaveAsTakesTheChosenTypesExtension)
     EXPECT_EQ(DialogFileType, dfGedcom);
     EXPECT_TRUE(ReadBytes(Path(u"export.ged")).startsWith("\xEF\xBB\xBF" "0 HEAD") ||
                 ReadBytes(Path(u"export.ged")).startsWith("0 HEAD"));
+
+    // Web pages cannot be written while the program has no web export: the
+    // user is told, nothing is written.
+    TestUi().Reset();
+    TestUi().fileAnswers = {{Path(u"site.htm"), 3}};
+    EXPECT_FALSE(SaveDataFile(true));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FileNotSaved")});
+    EXPECT_FALSE(QFile::exists(Path(u"site.htm")));
 }
 
 TEST_F(FileDispatch, ACsvFileIsWrittenWithBackupsAndReadBack)

@@ -4,6 +4,7 @@
 #include "common/IniFile.h"
 #include "common/OutputFiles.h"
 #include "common/PathsFolders.h"
+#include "core/CoreMessages.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "services/Language.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -201,9 +203,10 @@ bool TGedcomFehlerForm::SaveReportTo(const QString& path)
         BusyScope busy;
         written = WriteImportReportFile(path, ImportReport());
     }
-    // A report that cannot be written ends the saving silently.
-    if (!written)
+    if (!written) {
+        ShowSaveError(QDir::toNativeSeparators(path));
         return false;
+    }
     AskOpenOutputFile(path);
     return true;
 }
