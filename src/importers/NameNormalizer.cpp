@@ -34,6 +34,18 @@ QString MarkedCallName(const QString& given)
     return QString();
 }
 
+// Only a text with one of the marks ConvertCallNameMarks looks for can
+// change there; most names hold none, and the pattern search is dear.
+bool MayHoldCallNameMarks(const QString& given)
+{
+    for (const QChar c : given) {
+        const char16_t u = c.unicode();
+        if (u == u'\u00B0' || u == u'>' || u == u'"' || u == u'*' || u == u'\'')
+            return true;
+    }
+    return false;
+}
+
 QString WithoutCallNameMarks(QString given) { return given.remove(u'_'); }
 
 // "_" replaced by blanks, double blanks by one (one pass), trimmed.
@@ -162,7 +174,7 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     name->SetValue(QString());
 
     // Call-name marks of other programs.
-    const QString converted = Trimmed(ConvertCallNameMarks(given));
+    const QString converted = Trimmed(MayHoldCallNameMarks(given) ? ConvertCallNameMarks(given) : given);
     if (converted != given) {
         SetSub(name, u"GIVN", converted);
         given = converted;
