@@ -134,6 +134,21 @@ int main(int argc, char** argv)
     bench::Report(timer, "delete persons by id, walk again");
     std::printf("left: %d\n", list->Count());
 
+    // New ids where the list holds a long run of numbers above its size (a
+    // file with high ids): each new id starts its search at the size.
+    const int newIds = 200000;
+    for (int i = 0; i < newIds; ++i)
+        AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(newIds + 1 + i));
+    bench::Report(timer, "200000 NOTE records numbered above their count");
+    QString lastId;
+    for (int i = 0; i < newIds; ++i)
+        lastId = AllData->CreateRecordId("NOTE");
+    bench::Report(timer, "200000 new ids (CreateRecordId) past the taken run");
+    for (int i = 0; i < newIds; ++i)
+        lastId = AllData->NewFreeRecordId("NOTE");
+    bench::Report(timer, "200000 new ids (NewFreeRecordId) past the taken run");
+    std::printf("last new id: %s\n", qPrintable(lastId));
+
     FreeingAll = true;
     AllData->FreeAll();
     FreeingAll = false;

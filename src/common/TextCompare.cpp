@@ -9,6 +9,18 @@ inline int Sign(int v) { return (v > 0) - (v < 0); }
 
 inline char16_t AsciiFold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
+// Printable ASCII has no characters the collator ignores, so two such texts
+// are equal ignoring case exactly when they are equal ASCII-folded.
+bool IsPlainAscii(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 // One pair of collators per thread: QCollator is not safe to share between
 // threads, and the worker threads compare texts too.
 struct CollatorCache {
@@ -72,7 +84,7 @@ QString MapEachChar(const QString& text, Map map)
 
 int CompareExact(const QString& a, const QString& b) { return Sign(QString::compare(a, b, Qt::CaseSensitive)); }
 
-int CompareLocaleNoCase(const QString& a, const QString& b)
+int CompareLocaleNoCase(QStringView a, QStringView b)
 {
     if (a == b)
         return 0;
@@ -86,11 +98,11 @@ int CompareLocaleCase(const QString& a, const QString& b)
     return Sign(Cache().withCase.compare(a, b));
 }
 
-int CompareAsciiNoCase(const QString& a, const QString& b)
+int CompareAsciiNoCase(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ca = AsciiFold(pa[i]);
         const char16_t cb = AsciiFold(pb[i]);
@@ -111,10 +123,16 @@ int CompareTexts(const QString& a, const QString& b, TextCompareKind kind)
     return CompareExact(a, b);
 }
 
-bool SameLocaleNoCase(const QString& a, const QString& b) { return CompareLocaleNoCase(a, b) == 0; }
+bool SameLocaleNoCase(QStringView a, QStringView b)
+{
+    if (IsPlainAscii(a) && IsPlainAscii(b))
+        return SameAsciiNoCase(a, b);
+    return CompareLocaleNoCase(a, b) == 0;
+}
+
 bool SameLocaleCase(const QString& a, const QString& b) { return CompareLocaleCase(a, b) == 0; }
 
-bool SameAsciiNoCase(const QString& a, const QString& b)
+bool SameAsciiNoCase(QStringView a, QStringView b)
 {
     return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
 }

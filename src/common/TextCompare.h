@@ -9,6 +9,7 @@
 
 #include <QCollator>
 #include <QString>
+#include <QStringView>
 
 namespace wzk {
 
@@ -20,15 +21,29 @@ enum class TextCompareKind {
 };
 
 int CompareExact(const QString& a, const QString& b);
-int CompareLocaleNoCase(const QString& a, const QString& b);
+int CompareLocaleNoCase(QStringView a, QStringView b);
 int CompareLocaleCase(const QString& a, const QString& b);
-int CompareAsciiNoCase(const QString& a, const QString& b);
+int CompareAsciiNoCase(QStringView a, QStringView b);
 int CompareTexts(const QString& a, const QString& b, TextCompareKind kind);
 
 inline bool SameExact(const QString& a, const QString& b) { return a == b; }
-bool SameLocaleNoCase(const QString& a, const QString& b);
+// Texts of printable ASCII only are compared by folding A-Z, which gives
+// the collator's answer without asking it: the fast path of lookups.
+bool SameLocaleNoCase(QStringView a, QStringView b);
 bool SameLocaleCase(const QString& a, const QString& b);
-bool SameAsciiNoCase(const QString& a, const QString& b);
+bool SameAsciiNoCase(QStringView a, QStringView b);
+
+// The same for texts that also convert to QString only (such as "...").
+inline int CompareLocaleNoCase(const QString& a, const QString& b)
+{
+    return CompareLocaleNoCase(QStringView(a), QStringView(b));
+}
+inline int CompareAsciiNoCase(const QString& a, const QString& b)
+{
+    return CompareAsciiNoCase(QStringView(a), QStringView(b));
+}
+inline bool SameLocaleNoCase(const QString& a, const QString& b) { return SameLocaleNoCase(QStringView(a), QStringView(b)); }
+inline bool SameAsciiNoCase(const QString& a, const QString& b) { return SameAsciiNoCase(QStringView(a), QStringView(b)); }
 
 // The collator of the default locale, built once per thread and renewed when
 // the default locale changes (building one is costly).  The reference stays

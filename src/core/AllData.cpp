@@ -363,6 +363,7 @@ bool TRecordList::remove(const QString& id, quint64 seq)
     entries_[size_t(pos)].Person = nullptr;
     firstHole_ = qMin(firstHole_, pos);
     --live_;
+    ++removals_;
     return true;
 }
 
@@ -729,13 +730,31 @@ QString TAllData::NewRecordId(const QString& type, bool create, const QStringLis
     if (extra)
         for (const QString& s : *extra)
             extraKeys.insert(FoldedKey(s));
-    qint64 n = list->Count() + (extra ? extra->size() : 0);
+    // The numbers are tried upward from the count; a run of numbers known to
+    // be taken is jumped, so that many new ids in a row stay linear even
+    // where the list holds a long run of numbers above its count.
+    TRecordList::TakenIds& taken = list->takenIds_;
+    const bool known = taken.Removals == list->removals_;
+    const qint64 start = list->Count() + (extra ? extra->size() : 0) + 1;
     const QString prefix = QStringLiteral("@") + FirstAsciiLetterOf(type);
     QString candidate;
-    do {
-        ++n;
+    qint64 n = start;
+    for (;; ++n) {
+        if (known && n >= taken.From && n < taken.To)
+            n = taken.To;
         candidate = prefix + QString::number(n) + QLatin1Char('@');
-    } while (list->find(candidate) || extraKeys.contains(FoldedKey(candidate)));
+        if (!list->find(candidate) && !extraKeys.contains(FoldedKey(candidate)))
+            break;
+    }
+    // Numbers passed over for the extra ids only are not the list's.
+    if (extraKeys.isEmpty()) {
+        if (known && start <= taken.To && n >= taken.From)
+            taken.From = qMin(taken.From, start);
+        else
+            taken.From = start;
+        taken.To = n;
+        taken.Removals = list->removals_;
+    }
     if (create)
         NewRecord(type, candidate);
     return candidate;

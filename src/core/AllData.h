@@ -97,6 +97,15 @@ private:
     qsizetype live_ = 0;
     QMultiHash<Key, Slot> index_;
     quint64 nextSeq_ = 1;
+    quint64 removals_ = 0;  // entries removed so far
+    // What TAllData::NewRecordId learnt: every number in [From, To) makes an
+    // id the list holds, as long as no entry has left it since.
+    struct TakenIds {
+        quint64 Removals = ~quint64(0);
+        qint64 From = 0;
+        qint64 To = 0;
+    };
+    TakenIds takenIds_;
     bool acceptsDuplicates_ = false;
     bool natural_ = false;
 };

@@ -2,6 +2,8 @@
 // Program-wide values of the family database core, and the hooks through
 // which later parts of the program take part in node and record life cycles.
 
+#include "common/TextCompare.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -46,11 +48,11 @@ extern TCoreHooks CoreHooks;
 namespace coretext {
 
 // Equal ignoring letter case as the user's locale compares texts.
-bool SameTextLocale(QStringView a, QStringView b);
-// Locale collation ignoring letter case: negative, 0 or positive.
-int CompareTextLocale(QStringView a, QStringView b);
+inline bool SameTextLocale(QStringView a, QStringView b) { return SameLocaleNoCase(a, b); }
+// Locale collation ignoring letter case: -1, 0 or 1.
+inline int CompareTextLocale(QStringView a, QStringView b) { return CompareLocaleNoCase(a, b); }
 // Ordinal comparison ignoring only the case of ASCII letters.
-int CompareTextAscii(QStringView a, QStringView b);
+inline int CompareTextAscii(QStringView a, QStringView b) { return CompareAsciiNoCase(a, b); }
 // The key under which an id is hashed so that case-blind lookups find it.
 QString FoldedKey(QStringView id);
 // Characters below 33 removed at both ends.

@@ -443,6 +443,17 @@ public:
     // Links naming oldIds[i] name newIds[i] (an empty or missing new id
     // leaves them); returns how many changed, 0 without a root.
     int RemapLinks(const QStringList& oldIds, const QStringList& newIds);
+    // Merges the other person's data into this one (the duplicate merge):
+    // duplicate facts of both first, then the other tree, at most one
+    // primary picture; the lists are the pairs the duplicate test rejected.
+    void MergeWith(TPerson* other, QList<TPerson*>* rejected1, QList<TPerson*>* rejected2);
+    // Facts of one tag (empty: every tag) that are equal or compatible are
+    // merged, the later into the earlier; one German line per pair to the
+    // log (may be null).  Returns the number of facts removed.
+    int MergeDuplicateFacts(QStringList* log);
+    int MergeDuplicateFactsOfTag(QStringList* log, const QString& only);
+    // The tags of the top-level lines but FAMS and FAMC, sorted, each once.
+    void CollectFactTags(QStringList& tags) const;
     // The INDI tree through the GEDCOM writer (fileio/PersonFileOps.cpp).
     void WriteGedcom(TGedcomFile& file, bool utf8);
     // Media files of the tree found again relative to the data file: each

@@ -131,7 +131,8 @@ private:
     qint64 m_dataStart = 0;
     int m_lineNumber = 0;
     std::vector<TPerson*> m_persons;
-    QSet<TPerson*> m_nameTextApplied;  // name text applied in the first pass
+    QSet<TPerson*> m_nameTextApplied;
+    QSet<int> m_partnerColumns;  // partnership numbers the header has a partner column for  // name text applied in the first pass
     TPerson* m_tail = nullptr;
     QHash<QString, TPerson*> m_names;      // case-folded display name -> person, null when ambiguous
     QHash<QString, TPerson*> m_callNames;  // the same with the call name only
@@ -237,7 +238,7 @@ void CsvImport::ClassifyColumns()
             c.byKey = !base.endsWith(u"NAME");
             c.pair = number;
             // A key column of the other key mode links nobody.
-            if (c.byKey && base.endsWith(u"#REFN") != hash)
+            if ((c.byKey && base.endsWith(u"#REFN") != hash) || c.pair > TMyData::MaxPathOccurrence)
                 c.kind = ColumnKind::None;
         } else if (c.name == u"SEX") {
             c.kind = ColumnKind::Sex;
@@ -268,6 +269,8 @@ void CsvImport::ClassifyColumns()
             }
             if (c.path.isEmpty() || c.pair > TMyData::MaxPathOccurrence)
                 c.kind = ColumnKind::None;
+            else if (c.partner)
+                m_partnerColumns.insert(c.pair);
         } else {
             c.kind = ColumnKind::Fact;
         }
@@ -437,10 +440,10 @@ void CsvImport::PartnershipColumn(TPerson* person, const Column& column, const Q
 void CsvImport::MakePartnerships(TPerson* person)
 {
     // In the order of their numbers, so that each lands at its position.
-    // Every partnership up to the last one the line fills exists: one
-    // without a known partner keeps its place and its facts (the children's
-    // parent columns find the same one-parent family), and two partnerships
-    // with one partner stay two.
+    // A partnership without a known partner keeps its facts (the children's
+    // parent columns find the same one-parent family), and so does an empty
+    // one before a later partnership when the table has partner columns for
+    // it (the writer's tables do); two partnerships with one partner stay two.
     int last = -1;
     for (size_t k = 0; k < m_partnerships.size(); ++k)
         if (m_partnerships[k].named || m_partnerships[k].facts->ChildCount() > 0)
@@ -449,6 +452,8 @@ void CsvImport::MakePartnerships(TPerson* person)
     for (int k = 0; k <= last; ++k) {
         Partnership& partnership = m_partnerships[size_t(k)];
         const bool hasFacts = partnership.facts->ChildCount() > 0;
+        if (!partnership.named && !hasFacts && !m_partnerColumns.contains(k + 1))
+            continue;
         TPerson* partner = partnership.partner;
         TMyData* family = nullptr;
         int index = -1;

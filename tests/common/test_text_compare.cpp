@@ -38,6 +38,18 @@ TEST(TextCompare, ThreeKindsKeptApart)
     EXPECT_TRUE(SameLocaleNoCase(u"ä.jpg"_s, u"Ä.jpg"_s));
 }
 
+TEST(TextCompare, PlainAsciiEqualityAgreesWithTheCollator)
+{
+    // The folded fast path must answer as the collator would.
+    const QString texts[] = {u"INDI"_s, u"indi"_s, u"Indi "_s, u"@I1@"_s, u"@i1@"_s, u"a-b"_s, u"ab"_s,
+                             u"a b"_s,  u"A.B"_s,  u"~x"_s,    u"_x"_s,   u""_s,    u"iNdI"_s};
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(SameLocaleNoCase(a, b), LocaleCollator(Qt::CaseInsensitive).compare(a, b) == 0)
+                << a.toStdString() << " / " << b.toStdString();
+    EXPECT_TRUE(SameLocaleNoCase(QStringView(u"Hamburg"), QStringView(u"HAMBURG")));
+}
+
 TEST(TextCompare, CollatorFollowsTheDefaultLocale)
 {
     // Swedish sorts "ä" after "z"; English sorts it with "a".

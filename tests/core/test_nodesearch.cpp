@@ -5,6 +5,7 @@
 #include "common/StringList.h"
 #include "core/NodeSearch.h"
 #include "core/RecordTexts.h"
+#include "quality/RecordMerge.h"
 #include "settings/Optionen.h"
 
 namespace wzk::test {
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         PersonTest::SetUp();
+        // The plain content comparison, not the merge tools' one.
+        NodeSearchHooks = TNodeSearchHooks{};
         man_ = Make(QStringLiteral("Riro"), 1);
         woman_ = Make(QStringLiteral("Ria"), 2);
         family_ = AllData->MakeFamily(man_, woman_, true);
@@ -27,6 +30,12 @@ protected:
     TPerson* man_ = nullptr;
     TPerson* woman_ = nullptr;
     TMyData* family_ = nullptr;
+
+    void TearDown() override
+    {
+        InstallRecordMergeHooks();
+        PersonTest::TearDown();
+    }
 };
 
 TEST_F(NodeSearch, ContainsLooksIntoTheOwnFamilies)

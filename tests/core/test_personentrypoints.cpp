@@ -98,5 +98,46 @@ TEST_F(PersonEntryPoints, GedcomLinesAndMediaFilesFoundAgain)
     EXPECT_FALSE(fileLine->HasChild(u"_ALTPATH"));
 }
 
+TEST_F(PersonEntryPoints, DuplicateFactsAreMergedTheLaterIntoTheEarlier)
+{
+    TPerson* p = Make("Anna", 2, "Alt");
+    BuildTree(p->Data, "1 OCCU Bauer\n1 OCCU Bauer\n1 DEAT\n2 DATE 1950\n1 OCCU Bauer\n1 DEAT\n2 DATE 1950\n"
+                       "1 BIRT\n2 PLAC Bonn");
+    QStringList tags;
+    p->CollectFactTags(tags);
+    EXPECT_EQ(tags, (QStringList{"BIRT", "DEAT", "NAME", "OCCU", "RIN", "SEX", "_UID"}));
+
+    QStringList log;
+    EXPECT_EQ(p->MergeDuplicateFactsOfTag(&log, QStringLiteral("BIRT")), 0);
+    EXPECT_EQ(p->CountTag(u"DEAT"), 2);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(p->MergeDuplicateFactsOfTag(&log, QStringLiteral("OCCU")), 2);
+    EXPECT_EQ(p->CountTag(u"OCCU"), 1);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].endsWith(": doppelte OCCU zusammengeführt (1/2)")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].endsWith(": doppelte OCCU zusammengeführt (0/1)")) << log[1].toStdString();
+    EXPECT_EQ(p->MergeDuplicateFacts(nullptr), 1);
+    EXPECT_EQ(p->CountTag(u"DEAT"), 1);
+    EXPECT_EQ(p->MergeDuplicateFacts(&log), 0);
+    EXPECT_EQ(log.size(), 2);  // lines that all differ add nothing
+}
+
+TEST_F(PersonEntryPoints, MergedPersonKeepsOnePrimaryPicture)
+{
+    Options().MergeToOneEvent = true;
+    TPerson* a = Make("Anna", 2, "Alt");
+    TPerson* b = Make("Anna", 2, "Alt");
+    BuildTree(a->Data, "1 OBJE\n2 FILE a.jpg\n2 _PRIM Y\n1 BIRT\n2 DATE 1900");
+    BuildTree(b->Data, "1 OBJE\n2 FILE b.jpg\n2 _PRIM Y\n1 BIRT\n2 PLAC Bonn\n1 OCCU Bauer");
+    a->MergeWith(b, nullptr, nullptr);
+    EXPECT_EQ(a->CountTag(u"OBJE"), 2);
+    EXPECT_TRUE(a->FindChildN(u"OBJE", 0)->FindChildN(u"_PRIM", 0));
+    EXPECT_FALSE(a->FindChildN(u"OBJE", 1)->FindChildN(u"_PRIM", 0));
+    EXPECT_EQ(a->CountTag(u"BIRT"), 1);
+    EXPECT_EQ(a->GetValueByPath(u"BIRT.PLAC"), "Bonn");
+    EXPECT_EQ(a->GetValueByPath(u"OCCU"), "Bauer");
+    EXPECT_TRUE(a->HasTag(u"CHAN"));
+}
+
 }  // namespace
 }  // namespace wzk::test

@@ -93,6 +93,60 @@ TEST_F(RecordStore, NewIdsFollowTheListSize)
     EXPECT_EQ(family->GetXrefId(), "@F1@");
 }
 
+// The first free number upward from the list size (plus the extra ids), as
+// a plain probe finds it: what every new id must be, whatever it remembers.
+QString ProbedNewId(const QString& type, const QString& letter, const QStringList& extra)
+{
+    const TRecordList* list = AllData->GetRecordList(type);
+    qint64 n = (list ? list->Count() : 0) + extra.size();
+    QString id;
+    do {
+        id = u'@' + letter + QString::number(++n) + u'@';
+    } while ((list && list->Contains(id)) || extra.contains(id, Qt::CaseInsensitive));
+    return id;
+}
+
+TEST_F(RecordStore, NewIdsStayTheProbedOnesThroughAddsRemovalsAndExtraIds)
+{
+    // A long run of numbers above the list size, as a file with high ids leaves it.
+    for (int n = 40; n < 140; ++n)
+        AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(n));
+    AllData->NewRecord("NOTE", "@n150@");
+    quint32 seed = 7;
+    auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        TRecordList* list = AllData->GetRecordList("NOTE");
+        switch (next(6)) {
+        case 0:  // a record leaves
+            if (list->Count() > 0)
+                delete list->RecordAt(int(next(quint32(list->Count()))));
+            break;
+        case 1: {  // ids reserved by the caller as well
+            const QStringList extra = {QStringLiteral("@N%1@").arg(list->Count() + 2 + next(4)), "x"};
+            EXPECT_EQ(AllData->NewRecordId("NOTE", false, &extra), ProbedNewId("NOTE", "N", extra));
+            break;
+        }
+        case 2:  // an id given by a reader
+            AllData->NewRecord("NOTE", QStringLiteral("@N%1@").arg(list->Count() + 1 + next(30)));
+            break;
+        case 3: {
+            const QString expected = ProbedNewId("NOTE", "N", {});
+            EXPECT_EQ(AllData->NewFreeRecordId("NOTE"), expected);
+            break;
+        }
+        default: {
+            const QString expected = ProbedNewId("NOTE", "N", {});
+            EXPECT_EQ(AllData->CreateRecordId("NOTE"), expected);
+            EXPECT_NE(AllData->GetRecord("NOTE", expected), nullptr);
+        }
+        }
+    }
+}
+
 TEST_F(RecordStore, SecondRecordUnderAHeldIdIsRefusedAndLeftWithTheCaller)
 {
     TMyData* first = AllData->NewRecord("NOTE", "@N1@");

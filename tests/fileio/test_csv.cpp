@@ -276,6 +276,40 @@ TEST_F(CsvTest, HeaderAndLinesFollowTheTableLayout)
     EXPECT_TRUE(ReadBytes(path).startsWith("\"REFN\";\"NAME\";"));
 }
 
+TEST_F(CsvTest, PartnershipColumnsAndShortLines)
+{
+    BuildSmallTree();
+    const QString path = Path(QStringLiteral("tree.csv"));
+    for (const bool hashKeys : {true, false}) {
+        CsvKeysAsHashRefn = hashKeys;
+        ASSERT_EQ(WriteCsvFile(path, false), 1);
+        const QStringList lines = QString::fromUtf8(ReadBytes(path)).split(QStringLiteral("\r\n"));
+        QStringList header;
+        SplitCsvLine(lines[0], u';', header);
+        const QString key1 = hashKeys ? QStringLiteral("FAM.1.SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.1");
+        const QString key2 = hashKeys ? QStringLiteral("FAM.2.SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.2");
+        const qsizetype fam1 = header.indexOf(QStringLiteral("FAM.1.SPOU.NAME"));
+        const qsizetype fam2 = header.indexOf(QStringLiteral("FAM.2.SPOU.NAME"));
+        ASSERT_GT(fam1, 0);
+        ASSERT_GT(fam2, fam1);
+        EXPECT_EQ(header[fam1 + 1], key1);
+        EXPECT_EQ(header[fam1 + 2], QStringLiteral("FAM.1.MARR.DATE"));
+        EXPECT_EQ(header[fam2 + 1], key2);
+        EXPECT_EQ(header.last(), QStringLiteral("FAM.2.DIV.DATE"));
+        // The second parent pair of the child with two parent families.
+        EXPECT_TRUE(header.contains(hashKeys ? QStringLiteral("FATH.#REFN.2") : QStringLiteral("FATH.REFN.2")));
+        // A person with one partnership ends after the partner fields of the second.
+        for (const QString& line : lines) {
+            if (!line.startsWith(QStringLiteral("\"@I2@\"")))
+                continue;
+            QStringList fields;
+            SplitCsvLine(line, u';', fields);
+            EXPECT_EQ(fields.size(), fam2 + 2);
+            EXPECT_EQ(fields[fam1 + 1], QStringLiteral("@I1@"));
+        }
+    }
+}
+
 TEST_F(CsvTest, ReadsKeysParentsAndSexFromAForeignTable)
 {
     ASSERT_TRUE(ReadBack(Fixture(QStringLiteral("refn-keys.csv"))));
@@ -421,6 +455,22 @@ TEST_F(CsvTest, NamesSexAndPartnershipsOfATableWithoutKeys)
     EXPECT_EQ(ignored[1], QStringLiteral("XNAMECouldntFound"));
     EXPECT_EQ(ImportReport().AllgemeinList.Lines.first(), QStringLiteral("Ignore_NAME_Row"));
     EXPECT_TRUE(ImportReport().AllgemeinList.Lines.contains(QStringLiteral("AssignmentNames")));
+}
+
+TEST_F(CsvTest, OverlargeNumbersInColumnNamesMakeNothing)
+{
+    const QString path = Path(QStringLiteral("numbers.csv"));
+    WriteBytes(path, "#REFN;SURN;FATH.#REFN.2000000000;FAM.5000.MARR.DATE;OCCU.99999;FAM.3.MARR.PLAC\r\n"
+                     "I1;A;I2;1900;x;Dublin\r\n"
+                     "I2;B;;;;\r\n");
+    ASSERT_TRUE(ReadBack(path));
+    TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ParentFamilyCount(), 0);
+    EXPECT_EQ(p->CountTag(u"OCCU"), 0);
+    // Without partner columns no empty partnerships are made before the third.
+    ASSERT_EQ(p->FamilyCount(), 1);
+    EXPECT_EQ(p->FindFamily(0)->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dublin"));
 }
 
 TEST_F(CsvTest, DatesAsReadAndTheTwoDigitYearNotice)

@@ -1,0 +1,636 @@
+#include "quality/RecordMerge.h"
+
+#include "common/DateDisplay.h"
+#include "common/DateInput.h"
+#include "common/DateSortKey.h"
+#include "common/MediaLocations.h"
+#include "common/PlaceIndex.h"
+#include "common/RecordHelpers.h"
+#include "common/TextLines.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Godparents.h"
+#include "core/Media.h"
+#include "core/MyData.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/RecordRepairs.h"
+#include "quality/RecordCompare.h"
+#include "render/FactLabels.h"
+#include "render/PersonNames.h"
+#include "settings/Optionen.h"
+
+#include <QSet>
+
+#include <functional>
+#include <vector>
+
+namespace wzk {
+
+namespace {
+
+const QString kJoinSeparator = QStringLiteral(" ; ");
+
+bool IsLinkTag(QStringView tag)
+{
+    return tag == u"FAMC" || tag == u"FAMS" || tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL";
+}
+
+TMyData* FirstChildWithTag(const TMyData* node, QStringView tag)
+{
+    for (const TMyData::Entry& e : node->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            return e.Node.get();
+    return nullptr;
+}
+
+const TMyData* RecordRoot(const TMyData* node)
+{
+    while (node->GetParent())
+        node = node->GetParent();
+    return node;
+}
+
+TPerson* PersonOf(const QString& id) { return AllData ? AllData->GetPerson(id) : nullptr; }
+
+TMyData* FamilyOf(const QString& id) { return AllData ? AllData->GetRecord(QStringLiteral("FAM"), id) : nullptr; }
+
+bool IsPairListed(const TPersonPairList* keep, const TPersonPairList* dup, TPerson* a, TPerson* b)
+{
+    if (!keep || !dup)
+        return false;
+    for (qsizetype i = 0; i < keep->size() && i < dup->size(); ++i)
+        if ((keep->at(i) == a && dup->at(i) == b) || (keep->at(i) == b && dup->at(i) == a))
+            return true;
+    return false;
+}
+
+// The duplicate grade of two persons: the quality tools' test when
+// installed, else equal name, sex and birth and death dates.
+int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* rejected1, TPersonPairList* rejected2)
+{
+    if (!a || !b)
+        return 0;
+    if (a == b)
+        return 1;
+    if (IsPairListed(rejected1, rejected2, a, b))
+        return 0;
+    int grade = 0;
+    if (RecordHelperHooks.MatchPersonPair) {
+        grade = RecordHelperHooks.MatchPersonPair(a, b);
+    } else {
+        const QString name = GetPersonNameByRecord(a);
+        const QString birth = a->GetBirthDate();
+        const QString death = a->GetDeathDate();
+        if (!name.isEmpty() && name == GetPersonNameByRecord(b) && a->GetSex() == b->GetSex() &&
+            !(birth.isEmpty() && death.isEmpty()) && birth == b->GetBirthDate() && death == b->GetDeathDate())
+            grade = 1;
+    }
+    if (grade == 0 && rejected1 && rejected2) {
+        rejected1->append(a);
+        rejected2->append(b);
+    }
+    return grade;
+}
+
+// The text of a line with its sub-lines: its value and theirs, joined by ", ".
+QString SubtreeText(const TMyData* node)
+{
+    QStringList parts;
+    std::vector<const TMyData*> stack{node};
+    while (!stack.empty()) {
+        const TMyData* n = stack.back();
+        stack.pop_back();
+        if (!n->GetValue().isEmpty())
+            parts << n->GetValue();
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            if (const TMyData* c = n->GetChild(i))
+                stack.push_back(c);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// A conflicting line is kept as a note of the fact it belongs to.
+void AddConflictNote(TMyData* self, const TMyData* line)
+{
+    TMyData* fact = self;
+    while (fact->Level > 1 && fact->GetParent())
+        fact = fact->GetParent();
+    fact->NewChild(u"NOTE")->SetValue(JoinNonEmpty(GetFactLabel(line, false), SubtreeText(line), QStringLiteral(": ")));
+}
+
+// Moves the node beside others under the parent; a node that cannot move
+// (a record root held by the store) is given up.
+void MoveUnder(TMyData* parent, TMyData* node)
+{
+    if (!AdoptChild(parent, node))
+        delete node;
+}
+
+bool HasContent(const TMyData* node) { return !IsEmptyEx(node, false); }
+
+// Back-references of godparents and witnesses follow a line to its
+// replacement.
+void MoveBackRefs(TMyData* from, TMyData* to)
+{
+    if (!from->InBackRefs)
+        return;
+    const QString& tag = to->GetTag();
+    for (TPerson* p : BackRefHolders(from)) {
+        if (tag == u"CHR" || tag == u"BAPM")
+            p->ReplaceGodparentRef(from, to);
+        else if (tag == u"MARR")
+            p->ReplaceWitnessRef(from, to);
+    }
+}
+
+class Merger {
+public:
+    Merger(TPersonPairList* keep, TPersonPairList* dup, TPersonPairList* rej1, TPersonPairList* rej2)
+        : keep_(keep), dup_(dup), rej1_(rej1), rej2_(rej2)
+    {
+    }
+
+    bool Merge(TMyData* self, TMyData* other);
+
+private:
+    bool FamilyPart(TMyData* self, TMyData* other);
+    void FamilyPartner(TMyData* self, TMyData* other, QStringView tag, TPerson* mine, TPerson* theirs, bool fit);
+    void FamilyChildren(TMyData* self, TMyData* other);
+    void MergeLines(TMyData* self, TMyData* other);
+    void MergeLine(TMyData* self, TMyData* other, TMyData* line);
+    void TakeRemainingLines(TMyData* self, TMyData* other);
+    bool MergeValues(TMyData* self, TMyData* other);
+    bool Fits(TPerson* a, TPerson* b)
+    {
+        return a == b || IsPairListed(keep_, dup_, a, b) || MatchPersons(a, b, rej1_, rej2_) != 0;
+    }
+    void QueuePair(TPerson* a, TPerson* b)
+    {
+        if (keep_)
+            keep_->append(a);
+        if (dup_)
+            dup_->append(b);
+    }
+
+    TPersonPairList* keep_;
+    TPersonPairList* dup_;
+    TPersonPairList* rej1_;
+    TPersonPairList* rej2_;
+};
+
+bool Merger::Merge(TMyData* self, TMyData* other)
+{
+    if (!self || !other)
+        return false;
+    // Back-references of the other line name this one.
+    if (self->GetTag() == u"CHR" || self->GetTag() == u"BAPM" || self->GetTag() == u"MARR")
+        MoveBackRefs(other, self);
+
+    if (!other->GetParent() && other != self && self->GetTag() == u"FAM" && other->GetTag() == u"FAM")
+        if (!FamilyPart(self, other))
+            return false;
+
+    const QString& tag = self->GetTag();
+    const QString& otherTag = other->GetTag();
+    if (!tag.isEmpty() && !otherTag.isEmpty() && tag.startsWith(u'_') && otherTag.startsWith(u'_') &&
+        tag != u"_RUFNAME" && tag != u"_MARNM" && tag != u"_GODP" && tag != u"_WITN") {
+        if (self->GetValue() != other->GetValue() && self->GetParent()) {
+            if (other->GetParent() != self->GetParent())
+                MoveUnder(self->GetParent(), other);
+            return false;
+        }
+        return true;
+    }
+
+    if (self->GetValue() == u"Y" || other->GetValue() == u"Y") {
+        if (self->GetValue() == u"Y" && HasContent(self))
+            self->SetValueRaw(QString());
+        if (other->GetValue() == u"Y" && HasContent(other))
+            other->SetValueRaw(QString());
+        if (other->GetValue() == u"Y")
+            return true;
+        if (self->GetValue() == u"Y" && self->SwapPositionWith(other)) {
+            // The bare line goes; its back-references stay with the survivor.
+            MoveBackRefs(self, other);
+            return true;
+        }
+    }
+
+    MergeLines(self, other);
+    TakeRemainingLines(self, other);
+    return MergeValues(self, other);
+}
+
+bool Merger::FamilyPart(TMyData* self, TMyData* other)
+{
+    TPerson* h1 = GetHusband(self);
+    TPerson* w1 = GetWife(self);
+    TPerson* h2 = GetHusband(other);
+    TPerson* w2 = GetWife(other);
+    const bool husbandsFit = h1 && h2 && Fits(h1, h2);
+    const bool wivesFit = w1 && w2 && Fits(w1, w2);
+    if ((h1 && h2 && !husbandsFit) || (w1 && w2 && !wivesFit))
+        return false;
+    FamilyPartner(self, other, u"HUSB", h1, h2, husbandsFit);
+    FamilyPartner(self, other, u"WIFE", w1, w2, wivesFit);
+    FamilyChildren(self, other);
+    return true;
+}
+
+void Merger::FamilyPartner(TMyData* self, TMyData* other, QStringView tag, TPerson* mine, TPerson* theirs, bool fit)
+{
+    const QString selfId = self->GetXrefId();
+    const QString otherId = other->GetXrefId();
+    if (fit && mine && theirs && mine != theirs) {
+        QueuePair(mine, theirs);
+        theirs->Data->DeleteByPathAndValue(u"FAMS", otherId);
+    } else if (!mine && theirs) {
+        self->NewChild(tag)->SetValue(theirs->XrefId);
+        TMyData* toOther = theirs->Data->FindChildWithValue(u"FAMS", otherId);
+        const bool toSelf = theirs->Data->FindChildWithValue(u"FAMS", selfId) != nullptr;
+        if (toOther) {
+            if (toSelf)
+                delete toOther;
+            else
+                toOther->SetValue(selfId);
+        } else if (!toSelf) {
+            theirs->Data->NewChild(u"FAMS")->SetValue(selfId);
+        }
+    }
+}
+
+void Merger::FamilyChildren(TMyData* self, TMyData* other)
+{
+    const QString selfId = self->GetXrefId();
+    const QString otherId = other->GetXrefId();
+    for (int i = other->ChildCount() - 1; i >= 0; --i) {
+        TMyData* line = other->GetChild(i);
+        if (!line || line->GetTag() != u"CHIL")
+            continue;
+        TPerson* child = PersonOf(line->GetValue());
+        if (!child)
+            continue;
+        TPerson* same = nullptr;
+        for (int j = self->ChildCount() - 1; j >= 0 && !same; --j) {
+            const TMyData* own = self->GetChild(j);
+            if (own && own->GetTag() == u"CHIL")
+                if (TPerson* s = PersonOf(own->GetValue()); s && MatchPersons(s, child, rej1_, rej2_) != 0)
+                    same = s;
+        }
+        if (same) {
+            if (same != child)
+                QueuePair(same, child);
+            child->Data->DeleteByPathAndValue(u"FAMC", otherId);
+            continue;
+        }
+        if (!self->FindChildWithValue(u"CHIL", child->XrefId))
+            AppendCopy(self, line);
+        TMyData* toOther = child->Data->FindChildWithValue(u"FAMC", otherId);
+        const bool toSelf = child->Data->FindChildWithValue(u"FAMC", selfId) != nullptr;
+        if (!toSelf) {
+            if (toOther)
+                toOther->SetValue(selfId);
+            else
+                child->Data->NewChild(u"FAMC")->SetValue(selfId);
+        } else if (toOther) {
+            delete toOther;
+        }
+        child->FatherCache = nullptr;
+        child->MotherCache = nullptr;
+    }
+}
+
+void Merger::MergeLines(TMyData* self, TMyData* other)
+{
+    for (int i = self->ChildCount() - 1; i >= 0; --i) {
+        if (i >= self->ChildCount())
+            continue;
+        TMyData* line = self->GetChild(i);
+        if (!line || line->ValueKind == vkPersonLink || IsLinkTag(line->GetTag()))
+            continue;
+        MergeLine(self, other, line);
+    }
+}
+
+void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
+{
+    const QString tag = line->GetTag();
+    TMyData* l = line;
+    // Merges o into l; on success the line left in the other node goes (o,
+    // or l after an exchange, o then taking l's place).
+    auto mergeAndDelete = [&](TMyData* o) {
+        if (!Merge(l, o))
+            return false;
+        if (o->GetParent() == other || !o->GetParent()) {
+            delete o;
+        } else {
+            TMyData* bare = l;
+            l = o;
+            delete bare;
+        }
+        return true;
+    };
+    // Visits the other node's lines with the tag by index; a line that left
+    // the other node is not counted.
+    auto visit = [&](const std::function<bool(TMyData*)>& tryOne) {
+        bool any = false;
+        for (int n = 0;;) {
+            TMyData* o = other->FindChildN(tag, n);
+            if (!o)
+                break;
+            if (tryOne(o)) {
+                any = true;
+                continue;
+            }
+            if (o->GetParent() == other)
+                ++n;
+        }
+        return any;
+    };
+    auto deleteAll = [&] {
+        return visit([](TMyData* o) {
+            delete o;
+            return true;
+        });
+    };
+
+    if (visit([&](TMyData* o) { return SameContentAs(l, o) && mergeAndDelete(o); }))
+        return;
+    if ((tag == u"CHAN" || tag == u"RIN" || tag == u"RESN") && deleteAll())
+        return;
+    if (tag == u"SEX") {
+        if (TMyData* o = other->FindChildN(tag, 0)) {
+            l->SetValue(MergeSexValues(l->GetValue(), o->GetValue()));
+            delete o;
+            return;
+        }
+    }
+    if (tag == u"QUAY" && visit([&](TMyData* o) {
+            l->SetValue(MergeQualityValues(l->GetValue(), o->GetValue()));
+            delete o;
+            return true;
+        }))
+        return;
+    if (tag == u"_INET" && visit([&](TMyData* o) {
+            MergeInetData(l, o);
+            delete o;
+            return true;
+        }))
+        return;
+    if (tag == u"_TODO" && visit([&](TMyData* o) {
+            if (SameContentAs(l, o))
+                delete o;
+            else
+                MoveUnder(self, o);
+            return true;
+        }))
+        return;
+    if (tag == u"OBJE") {
+        // A linked media record stands for its line; a dangling link is cleared.
+        auto mediaOf = [](TMyData* node) -> TMyData* {
+            if (!coretext::IsXref(node->GetValue()))
+                return node;
+            if (TMyData* record = AllData ? AllData->GetRecord(QStringLiteral("OBJE"), node->GetValue()) : nullptr)
+                return record;
+            node->SetValueRaw(QString());
+            return node;
+        };
+        TMyData* media = mediaOf(l);
+        const QString path = ResolveMediaPath(media);
+        if (!path.isEmpty() && visit([&](TMyData* o) {
+                TMyData* otherMedia = mediaOf(o);
+                const QString otherPath = ResolveMediaPath(otherMedia);
+                if (otherPath.isEmpty() || !FilesAreIdentical(path, otherPath) || !Merge(media, otherMedia))
+                    return false;
+                delete o;
+                return true;
+            }))
+            return;
+    }
+    if (tag == u"FILE" && visit([&](TMyData* o) {
+            if (!l->FindChild(u"_CTYP"))
+                if (const TMyData* type = o->FindChild(u"_CTYP"))
+                    l->SetValueByPath(u"_CTYP", type->GetValue());
+            delete o;
+            return true;
+        }))
+        return;
+    if (tag != u"OBJE") {
+        if (visit([&](TMyData* o) { return IsCompatibleWith(l, o) && mergeAndDelete(o); }))
+            return;
+        if (visit([&](TMyData* o) { return IsLooselyCompatibleWith(l, o) && mergeAndDelete(o); }))
+            return;
+        if (visit([&](TMyData* o) { return MatchesEventDetails(l, o) && mergeAndDelete(o); }))
+            return;
+    }
+    if (!Options().MergeToOneEvent)
+        return;
+    visit([&](TMyData* o) {
+        if (coretext::IsXref(l->GetValue()) && o->GetValue() != l->GetValue())
+            return false;
+        if (tag != u"OBJE")
+            return CountSameTagSiblings(l) <= 1 && CountSameTagSiblings(o) <= 1 && mergeAndDelete(o);
+        if (SameContentAs(l, o)) {
+            delete o;
+            return true;
+        }
+        return IsSameMediaAs(l, o) && mergeAndDelete(o);
+    });
+}
+
+void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
+{
+    const QString otherId = RecordRoot(other)->GetXrefId();
+    while (other->ChildCount() > 0) {
+        TMyData* c = other->GetChild(0);
+        if (!c) {
+            other->DeleteChildAt(0);
+            continue;
+        }
+        const QString tag = c->GetTag();
+        if (!IsLinkTag(tag)) {
+            if (tag.isEmpty()) {
+                delete c;
+                continue;
+            }
+            TMyData* own = FirstChildWithTag(self, tag);
+            if (!own || IsRepeatableTag(tag)) {
+                MoveUnder(self, c);
+            } else if (IsJoinableTag(tag)) {
+                own->SetValue(JoinNonEmpty(own->GetValue(), c->GetValue(), kJoinSeparator));
+                delete c;
+            } else if (!tag.startsWith(u'_')) {
+                AddConflictNote(self, c);
+                delete c;
+            } else {
+                delete c;
+            }
+            continue;
+        }
+        // Link lines are never carried over: the other side of each goes.
+        bool changed = false;
+        const QString value = c->GetValue();
+        if (tag == u"HUSB" || tag == u"WIFE") {
+            if (TPerson* p = PersonOf(value))
+                changed = p->Data->DeleteByPathAndValue(u"FAMS", otherId);
+        } else if (tag == u"CHIL") {
+            if (TPerson* p = PersonOf(value))
+                changed = p->Data->DeleteByPathAndValue(u"FAMC", otherId);
+        } else if (TMyData* family = FamilyOf(value)) {
+            if (tag == u"FAMC") {
+                changed = family->DeleteByPathAndValue(u"CHIL", otherId);
+            } else {
+                changed = family->DeleteByPathAndValue(u"HUSB", otherId);
+                changed = family->DeleteByPathAndValue(u"WIFE", otherId) || changed;
+            }
+        }
+        if (changed)
+            SetDataModified(true);
+        delete c;
+    }
+}
+
+bool Merger::MergeValues(TMyData* self, TMyData* other)
+{
+    const QString a = self->GetValue();
+    const QString b = other->GetValue();
+    const QString& tag = self->GetTag();
+    if (coretext::SameTextLocale(a, b) || coretext::IsXref(a) || coretext::IsXref(b) || tag == u"RIN" || b.isEmpty())
+        return true;
+    if (a.isEmpty()) {
+        self->SetValue(b);
+    } else if (tag == u"DATE" && NormalizeDateInput(a) == NormalizeDateInput(b)) {
+        if (b.size() > a.size())
+            self->SetValue(b);
+    } else if (b.contains(a)) {
+        self->SetValue(b);
+    } else if (a.contains(b)) {
+        // the own value says it all
+    } else if (IsJoinableTag(tag)) {
+        self->SetValue(JoinNonEmpty(a, b, kJoinSeparator));
+    } else if (IsRepeatableTag(tag) && self->GetParent()) {
+        if (other->GetParent() != self->GetParent())
+            MoveUnder(self->GetParent(), other);
+        return false;
+    } else if (!tag.startsWith(u'_') && tag != u"FILE") {
+        AddConflictNote(self, other);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsJoinableTag(QStringView tag)
+{
+    static const QSet<QString> tags{
+        QStringLiteral("_RUFNAME"), QStringLiteral("_GODP"), QStringLiteral("_WITN"), QStringLiteral("ABBR"),
+        QStringLiteral("ADDR"),     QStringLiteral("ADR1"),  QStringLiteral("ADR2"),  QStringLiteral("ADR3"),
+        QStringLiteral("AGNC"),     QStringLiteral("AUTH"),  QStringLiteral("CAUS"),  QStringLiteral("CITY"),
+        QStringLiteral("CTRY"),     QStringLiteral("DATE"),  QStringLiteral("GIVN"),  QStringLiteral("NICK"),
+        QStringLiteral("NPFX"),     QStringLiteral("NSFX"),  QStringLiteral("OCCU"),  QStringLiteral("PAGE"),
+        QStringLiteral("PLAC"),     QStringLiteral("POST"),  QStringLiteral("PUBL"),  QStringLiteral("RELI"),
+        QStringLiteral("ROLE"),     QStringLiteral("SPFX"),  QStringLiteral("STAE"),  QStringLiteral("SURN"),
+        QStringLiteral("TEXT"),     QStringLiteral("TITL")};
+    return tags.contains(tag.toString());
+}
+
+bool IsRepeatableTag(QStringView tag)
+{
+    static const QSet<QString> tags = [] {
+        QSet<QString> set;
+        for (const char* t : {"_TODO", "CALN", "EMAIL", "FONE", "NAME", "NOTE", "PHON", "REFN", "ROMN", "SOUR", "WWW",
+                              "ADOP", "ANUL", "ASSO", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CAST",
+                              "CENS", "CHR",  "CHRA", "CONF", "CONL", "CREM", "DEAT", "DIV",  "DIVF", "DSCR", "EDUC",
+                              "EMIG", "ENDL", "ENGA", "EVEN", "FACT", "FCOM", "GRAD", "IDNO", "IMMI", "MARB", "MARC",
+                              "MARL", "MARR", "MARS", "NATI", "NATU", "OBJE", "OCCU", "ORDN", "PROB", "PROP", "RELI",
+                              "RESI", "RETI", "SLGC", "SLGS", "SSN",  "TITL", "WILL"})
+            set.insert(QString::fromLatin1(t));
+        return set;
+    }();
+    return tags.contains(tag.toString());
+}
+
+QString MergeSexValues(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    const QChar x = a.at(0).toUpper();
+    const QChar y = b.at(0).toUpper();
+    if (x == u'U')
+        return QString(y);
+    if (y == u'U' || x == y)
+        return QString(x);
+    return QStringLiteral("U");
+}
+
+QString MergeQualityValues(const QString& a, const QString& b)
+{
+    auto number = [](const QString& text) {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        return ok ? n : -1;
+    };
+    const int x = number(a);
+    const int y = number(b);
+    const int result = x == -1 ? y : (y == -1 ? x : qMax(x, y));
+    return QString::number(result);
+}
+
+void MergeInetData(TMyData* own, const TMyData* other)
+{
+    if (!own || !other)
+        return;
+    auto compare = [&](QStringView tag) {
+        const QString a = own->GetValueByPath(tag);
+        const QString b = other->GetValueByPath(tag);
+        if (a.isEmpty() && b.isEmpty())
+            return 0;
+        if (a.isEmpty())
+            return -1;
+        if (b.isEmpty())
+            return 1;
+        return GetDateSortKey(GedcomDateToDisplay(a)).compare(GetDateSortKey(GedcomDateToDisplay(b)), Qt::CaseInsensitive);
+    };
+    auto take = [&](QStringView tag) { own->SetValueByPath(tag, other->GetValueByPath(tag)); };
+    const int records = compare(u"_RDATE");
+    if (records < 0) {
+        take(u"_RDATE");
+        take(u"_MHRM");
+    }
+    const int smart = compare(u"_SDATE");
+    if (smart < 0) {
+        take(u"_SDATE");
+        take(u"_MHSM");
+    }
+    if (records <= 0 && smart <= 0)
+        take(u"_MHAV");
+}
+
+bool MergeData(TMyData* self, TMyData* other, TPersonPairList* keepPairs, TPersonPairList* dupPairs,
+               TPersonPairList* rejected1, TPersonPairList* rejected2)
+{
+    Merger merger(keepPairs, dupPairs, rejected1, rejected2);
+    return merger.Merge(self, other);
+}
+
+void InstallRecordMergeHooks()
+{
+    NodeSearchHooks.SameContentAs = &SameContentAs;
+    PlaceIndexHooks.MergeRecords = [](TMyData* target, TMyData* source) { return MergeData(target, source); };
+    RepairServices.MergeRecords = [](TMyData* target, TMyData* source) { return MergeData(target, source) ? 1 : 0; };
+    RepairServices.MergeDuplicateFacts = [](TPerson* person, QStringList* log) {
+        return person ? person->MergeDuplicateFacts(log) : 0;
+    };
+}
+
+namespace {
+const bool kRecordMergeHooksInstalled = (InstallRecordMergeHooks(), true);
+}  // namespace
+
+}  // namespace wzk
