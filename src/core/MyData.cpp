@@ -10,8 +10,11 @@
 #include "core/Person.h"
 #include "settings/Optionen.h"
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace wzk {
@@ -134,6 +137,85 @@ void ClearInternedTags()
 
 namespace {
 
+constexpr std::size_t kBlockBytes = std::size_t(8) << 20;
+
+// A block for nodes, on huge pages where the system offers them: a big file
+// makes millions of nodes, and every fresh small page costs a fault.  With
+// populate, the pages are made present now (the system clears each first).
+void* MakeNodeBlock(bool populate)
+{
+    void* mem = std::aligned_alloc(std::size_t(2) << 20, kBlockBytes);
+    if (!mem)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(mem, kBlockBytes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    if (populate)
+        madvise(mem, kBlockBytes, MADV_POPULATE_WRITE);
+#else
+    (void)populate;
+#endif
+    return mem;
+}
+
+// Blocks made ready by a helper thread, a few ahead of need.
+class BlockSource {
+public:
+    BlockSource() : m_worker([this] { Work(); }) {}
+    ~BlockSource()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_worker.join();
+        for (void* block : m_ready)
+            std::free(block);
+    }
+
+    // A ready block, or null when none is ready yet.
+    void* Take()
+    {
+        void* block = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_ready.empty()) {
+                block = m_ready.back();
+                m_ready.pop_back();
+            }
+        }
+        m_wake.notify_one();
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 2;
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
+            if (m_stop)
+                return;
+            lock.unlock();
+            void* block = MakeNodeBlock(true);
+            lock.lock();
+            if (!block)
+                return;  // out of memory: the pool makes its own
+            m_ready.push_back(block);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<void*> m_ready;
+    bool m_stop = false;
+    std::thread m_worker;
+};
+
 // A free list per thread over blocks that are never handed back, so a node
 // may be freed on another thread than the one that made it.
 struct NodePool {
@@ -143,6 +225,24 @@ struct NodePool {
     FreeNode* free = nullptr;
     char* block = nullptr;
     std::size_t left = 0;
+    BlockSource* source = nullptr;
+
+    // Child lists in sizes of 32 << k bytes, k < kListClasses.
+    static constexpr int kListClasses = 5;
+    static constexpr std::size_t kLargestList = std::size_t(32) << (kListClasses - 1);
+    FreeNode* freeLists[kListClasses] = {};
+    char* listBlock = nullptr;
+    std::size_t listLeft = 0;  // bytes
+
+    char* newBlock()
+    {
+        void* mem = source ? source->Take() : nullptr;
+        if (!mem)
+            mem = MakeNodeBlock(false);
+        if (!mem)
+            throw std::bad_alloc();
+        return static_cast<char*>(mem);
+    }
 
     void* take()
     {
@@ -152,18 +252,8 @@ struct NodePool {
             return n;
         }
         if (left == 0) {
-            // Large blocks on huge pages where the system offers them: a big
-            // file makes millions of nodes, and every fresh small page costs
-            // a fault.
-            constexpr std::size_t blockBytes = std::size_t(8) << 20;
-            void* mem = std::aligned_alloc(std::size_t(2) << 20, blockBytes);
-            if (!mem)
-                throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-            madvise(mem, blockBytes, MADV_HUGEPAGE);
-#endif
-            block = static_cast<char*>(mem);
-            left = blockBytes / sizeof(TMyData);
+            block = newBlock();
+            left = kBlockBytes / sizeof(TMyData);
         }
         void* p = block;
         block += sizeof(TMyData);
@@ -176,6 +266,45 @@ struct NodePool {
         n->next = free;
         free = n;
     }
+
+    static int listClass(std::size_t bytes)
+    {
+        int k = 0;
+        while ((std::size_t(32) << k) < bytes)
+            ++k;
+        return k;
+    }
+    void* takeList(std::size_t bytes)
+    {
+        const int k = listClass(bytes);
+        if (FreeNode* n = freeLists[k]) {
+            freeLists[k] = n->next;
+            return n;
+        }
+        const std::size_t size = std::size_t(32) << k;
+        if (listLeft < size) {
+            // The rest of a block is too small for this size: it goes to the
+            // smaller sizes' lists.
+            for (int j = k - 1; j >= 0 && listLeft > 0; --j)
+                while (listLeft >= (std::size_t(32) << j)) {
+                    giveList(listBlock, j);
+                    listBlock += std::size_t(32) << j;
+                    listLeft -= std::size_t(32) << j;
+                }
+            listBlock = newBlock();
+            listLeft = kBlockBytes;
+        }
+        void* p = listBlock;
+        listBlock += size;
+        listLeft -= size;
+        return p;
+    }
+    void giveList(void* p, int k)
+    {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = freeLists[k];
+        freeLists[k] = n;
+    }
 };
 
 NodePool& Pool()
@@ -185,6 +314,42 @@ NodePool& Pool()
 }
 
 }  // namespace
+
+void* AllocateChildList(std::size_t bytes)
+{
+    if (bytes > NodePool::kLargestList)
+        return ::operator new(bytes);
+    return Pool().takeList(bytes);
+}
+
+void FreeChildList(void* p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes > NodePool::kLargestList) {
+        ::operator delete(p);
+        return;
+    }
+    Pool().giveList(p, NodePool::listClass(bytes));
+}
+
+TNodeBlockHelper::TNodeBlockHelper()
+{
+    NodePool& pool = Pool();
+    if (!pool.source) {
+        pool.source = new BlockSource;
+        m_owner = true;
+    }
+}
+
+TNodeBlockHelper::~TNodeBlockHelper()
+{
+    if (!m_owner)
+        return;
+    NodePool& pool = Pool();
+    delete pool.source;
+    pool.source = nullptr;
+}
 
 void* TMyData::operator new(std::size_t size)
 {

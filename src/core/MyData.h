@@ -44,6 +44,38 @@ QString InternTag(QStringView tag);
 // stay valid).
 void ClearInternedTags();
 
+// While one lives, the blocks that this thread's new nodes come from are
+// made ready on a helper thread ahead of need: a big read makes millions of
+// nodes, and the system clears every fresh page before its first use.
+class TNodeBlockHelper {
+public:
+    TNodeBlockHelper();
+    ~TNodeBlockHelper();
+    TNodeBlockHelper(const TNodeBlockHelper&) = delete;
+    TNodeBlockHelper& operator=(const TNodeBlockHelper&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
+// Child lists come from the node blocks too: millions are made and grown
+// while a file is read.  Any thread may free what another made.
+void* AllocateChildList(std::size_t bytes);
+void FreeChildList(void* p, std::size_t bytes) noexcept;
+
+template <typename T>
+struct TChildListAllocator {
+    using value_type = T;
+    TChildListAllocator() noexcept = default;
+    template <typename U>
+    TChildListAllocator(const TChildListAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateChildList(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeChildList(p, n * sizeof(T)); }
+    friend bool operator==(const TChildListAllocator&, const TChildListAllocator&) noexcept { return true; }
+};
+
 class TMyData {
 public:
     // One entry of the child list: the entry text (normally the child's tag)
@@ -52,6 +84,7 @@ public:
         QString Tag;
         std::unique_ptr<TMyData> Node;
     };
+    using ChildList = std::vector<Entry, TChildListAllocator<Entry>>;
 
     // Highest occurrence number SetValueByNumberedPath accepts, so that a
     // column name such as EVEN.9999999 cannot make millions of lines.
@@ -162,7 +195,7 @@ public:
     bool DeleteByNumberedPath(QStringView path);
 
     // Direct access to the entries, for walks that need the entry texts.
-    const std::vector<Entry>& Children() const { return children_; }
+    const ChildList& Children() const { return children_; }
 
     // Import normalisers that run on every imported file (src/importers/,
     // see importers/Normalizers.h).  The per-program ones follow the same
@@ -178,7 +211,7 @@ private:
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
     void appendToValue(const QString& text, bool newLine);
 
-    std::vector<Entry> children_;
+    ChildList children_;
     QString tag_;
     QString value_;
     std::unique_ptr<QString> xrefId_;  // only record roots carry one

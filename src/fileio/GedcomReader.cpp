@@ -206,6 +206,7 @@ private:
     int m_personCount = 0;
     bool m_premature = false;
     TLargePageHeap m_largePages;
+    TNodeBlockHelper m_nodeBlocks;
 
     // Values repeat a lot (places, dates, names, sources): each distinct
     // short value is kept once and shared by every line that holds it, and
