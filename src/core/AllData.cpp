@@ -51,9 +51,17 @@ int LeadingXs(const QString& id)
 
 }  // namespace
 
+TRecordList::Key::Key(const QString& id) : Id(id)
+{
+    size_t h = 0x9e3779b97f4a7c15ULL;
+    for (QChar c : id)
+        h = (h ^ FoldUnit(c.unicode())) * 0x100000001b3ULL;
+    Hash = h;
+}
+
 bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
 {
-    if (a.Id.size() != b.Id.size())
+    if (a.Hash != b.Hash || a.Id.size() != b.Id.size())
         return false;
     const char16_t* x = reinterpret_cast<const char16_t*>(a.Id.constData());
     const char16_t* y = reinterpret_cast<const char16_t*>(b.Id.constData());
@@ -68,10 +76,7 @@ bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
 
 size_t qHash(const TRecordList::Key& k, size_t seed)
 {
-    size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
-    for (QChar c : k.Id)
-        h = (h ^ FoldUnit(c.unicode())) * 0x100000001b3ULL;
-    return h;
+    return k.Hash ^ (seed * 0x9e3779b97f4a7c15ULL);
 }
 
 QString RecordTypeOf(const QString& type)
@@ -143,6 +148,43 @@ namespace {
 
 const QCollator& IdCollator() { return LocaleCollator(Qt::CaseInsensitive); }
 
+// Ids made of digits, "@" and letters, in the order the collation of the
+// common locales gives them: digits before "@" before letters, letter case
+// ignored.  Up to 30 such characters fit a key of three words.
+struct PlainIdKey {
+    quint64 Part[3] = {0, 0, 0};
+    friend bool operator<(const PlainIdKey& a, const PlainIdKey& b)
+    {
+        return std::lexicographical_compare(a.Part, a.Part + 3, b.Part, b.Part + 3);
+    }
+    friend bool operator==(const PlainIdKey& a, const PlainIdKey& b)
+    {
+        return std::equal(a.Part, a.Part + 3, b.Part);
+    }
+};
+
+bool MakePlainIdKey(const QString& id, PlainIdKey& key)
+{
+    if (id.size() > 30)
+        return false;
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const char16_t c = id[i].unicode();
+        quint64 w;
+        if (c >= u'0' && c <= u'9')
+            w = 1 + (c - u'0');
+        else if (c == u'@')
+            w = 11;
+        else if (c >= u'a' && c <= u'z')
+            w = 12 + (c - u'a');
+        else if (c >= u'A' && c <= u'Z')
+            w = 12 + (c - u'A');
+        else
+            return false;
+        key.Part[i / 10] |= w << (54 - 6 * (i % 10));
+    }
+    return true;
+}
+
 }  // namespace
 
 const TRecordList::Entry& TRecordList::at(int index) const
@@ -198,7 +240,7 @@ int TRecordList::IndexOfPerson(const TPerson* person) const
     return -1;
 }
 
-bool TRecordList::Contains(QStringView id) const { return find(id.toString()) != nullptr; }
+bool TRecordList::Contains(QStringView id) const { return index_.contains(Key{id.toString()}); }
 
 const TRecordList::Slot* TRecordList::find(const QString& id) const
 {
@@ -345,6 +387,37 @@ void TRecordList::compact() const
     firstHole_ = out;
 }
 
+bool TRecordList::sortByPlainIds(const QCollator& collator) const
+{
+    // Sorting by plain keys is much cheaper than by collation keys; the
+    // collator then confirms every pair of neighbours, and any doubt leaves
+    // the list to the collation sort.
+    std::vector<std::pair<PlainIdKey, size_t>> keys(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!MakePlainIdKey(entries_[i].Id, keys[i].first))
+            return false;
+        keys[i].second = i;
+    }
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (!(a.first == b.first))
+            return a.first < b.first;
+        return entries_[a.second].Seq > entries_[b.second].Seq;
+    });
+    for (size_t k = 1; k < keys.size(); ++k) {
+        const Entry& a = entries_[keys[k - 1].second];
+        const Entry& b = entries_[keys[k].second];
+        const int c = collator.compare(a.Id, b.Id);
+        if (c > 0 || (c == 0 && a.Seq < b.Seq))
+            return false;
+    }
+    std::vector<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(entries_[k.second]));
+    entries_.swap(sorted);
+    return true;
+}
+
 void TRecordList::ensureOrder() const
 {
     // Between the natural sort and the restore the list is unsorted: new
@@ -367,7 +440,7 @@ void TRecordList::ensureOrder() const
             std::move_backward(pos, entries_.begin() + i, entries_.begin() + i + 1);
             *pos = std::move(e);
         }
-    } else {
+    } else if (!sortByPlainIds(collator)) {
         std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(entries_.size());
         for (size_t i = 0; i < entries_.size(); ++i)

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class QCollator;
+
 namespace wzk {
 
 class TMyData;
@@ -41,8 +43,13 @@ public:
     bool IsNaturalOrder() const { return natural_; }
 
     // An id compared and hashed with letter case folded, sharing the id's text.
+    // The hash is kept, so that a probe meeting another id of the same length
+    // need not read its text.
     struct Key {
+        Key() = default;
+        Key(const QString& id);
         QString Id;
+        size_t Hash = 0;
         friend bool operator==(const Key& a, const Key& b);
         friend size_t qHash(const Key& k, size_t seed);
     };
@@ -72,6 +79,7 @@ private:
     qsizetype locate(const QString& id, quint64 seq) const;  // position in entries_, or -1
     const Entry& at(int index) const;
     void ensureOrder() const;
+    bool sortByPlainIds(const QCollator& collator) const;
     void compact() const;
     template <typename F> void forEachLive(F f) const
     {

@@ -192,8 +192,9 @@ QString ResolveLinkType(const TMyData* node)
 
 bool IsBrokenLink(const TMyData* node)
 {
-    // ResolveLinkType without building its answer: the checks after a read
-    // ask this of every line.
+    // ResolveLinkType names a type exactly when some list holds the value
+    // (an xref needs no trimming): only that is asked, first of the list the
+    // tag points at.  The checks after a read ask this of every line.
     if (!node)
         return false;
     const QString& value = node->GetValue();
@@ -201,10 +202,11 @@ bool IsBrokenLink(const TMyData* node)
         return false;
     if (!AllData)
         return true;
-    if (AllData->GetRecord(LinkTypeOfTag(node->GetTag()), value) || AllData->GetPerson(value))
+    const TRecordList* first = AllData->GetRecordList(RecordTypeOf(LinkTypeOfTag(node->GetTag())));
+    if (first && first->Contains(value))
         return false;
     for (int t = 0; t < AllData->RecordTypeCount(); ++t)
-        if (AllData->RecordListAt(t)->Contains(value))
+        if (const TRecordList* list = AllData->RecordListAt(t); list != first && list->Contains(value))
             return false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Person.h"
+#include "fileio/FormatText.h"
 
 #include <QRegularExpression>
 
@@ -32,18 +33,6 @@ QString MarkedCallName(const QString& given)
         if (c != u'_')
             return inner;
     return QString();
-}
-
-// Only a text with one of the marks ConvertCallNameMarks looks for can
-// change there; most names hold none, and the pattern search is dear.
-bool MayHoldCallNameMarks(const QString& given)
-{
-    for (const QChar c : given) {
-        const char16_t u = c.unicode();
-        if (u == u'\u00B0' || u == u'>' || u == u'"' || u == u'*' || u == u'\'')
-            return true;
-    }
-    return false;
 }
 
 QString WithoutCallNameMarks(QString given) { return given.remove(u'_'); }
@@ -174,7 +163,7 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     name->SetValue(QString());
 
     // Call-name marks of other programs.
-    const QString converted = Trimmed(MayHoldCallNameMarks(given) ? ConvertCallNameMarks(given) : given);
+    const QString converted = Trimmed(ConvertCallNameMarkers(given));
     if (converted != given) {
         SetSub(name, u"GIVN", converted);
         given = converted;
@@ -232,44 +221,6 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 }
 
 }  // namespace
-
-QString ConvertCallNameMarks(const QString& givenNames)
-{
-    if (givenNames.isEmpty() || givenNames.contains(u'_'))
-        return givenNames;
-    static const QRegularExpression kEnclosed[] = {
-        QRegularExpression(QStringLiteral("\u00B0\\s*([^\u00B0\\s][^\u00B0]*?)\\s*\u00B0")),
-        QRegularExpression(QStringLiteral(">\\s*([^<>\\s][^<>]*?)\\s*<")),
-        QRegularExpression(QStringLiteral("\"\\s*([^\"\\s][^\"]*?)\\s*\"")),
-        // one or two asterisks before or after a word
-        QRegularExpression(QStringLiteral("(?<![^\\s])\\*{1,2}([^\\s*]+)(?![^\\s])")),
-        QRegularExpression(QStringLiteral("(?<![^\\s])([^\\s*]+)\\*{1,2}(?![^\\s])")),
-    };
-    for (const QRegularExpression& re : kEnclosed) {
-        const QRegularExpressionMatch m = re.match(givenNames);
-        if (!m.hasMatch())
-            continue;
-        QString out = givenNames;
-        out.replace(m.capturedStart(), m.capturedLength(), u'_' + m.captured(1) + u'_');
-        return out;
-    }
-    // A call name repeated between apostrophes after the given names.
-    static const QRegularExpression kRepeated(QStringLiteral("^(.*\\S)\\s+'([^'\\s]+)'\\s*$"));
-    const QRegularExpressionMatch m = kRepeated.match(givenNames);
-    if (m.hasMatch()) {
-        const QString names = m.captured(1);
-        const QString call = m.captured(2);
-        const QRegularExpression word(QStringLiteral("(?<![^\\s-])") + QRegularExpression::escape(call) +
-                                      QStringLiteral("(?![^\\s-])"));
-        const QRegularExpressionMatch w = word.match(names);
-        if (w.hasMatch()) {
-            QString out = names;
-            out.replace(w.capturedStart(), w.capturedLength(), u'_' + call + u'_');
-            return out;
-        }
-    }
-    return givenNames;
-}
 
 void TMyData::NormalizeGivenNames()
 {

@@ -1,0 +1,268 @@
+#include "search/WordSearch.h"
+
+#include "common/StringList.h"
+#include "common/TextLines.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonSearch.h"
+#include "render/PersonNames.h"
+#include "settings/Optionen.h"
+
+namespace wzk {
+
+namespace {
+
+constexpr int kMaxDepth = 20;
+
+QString Prepared(const QString& text) { return Options().UpperLowerCase ? text : text.toLower(); }
+
+TMyData* LinkedRecord(const TMyData* node)
+{
+    return AllData ? AllData->GetRecord(node->GetTag(), node->GetValue()) : nullptr;
+}
+
+bool IsNamePart(const TMyData* node)
+{
+    const TMyData* name = node->GetParent();
+    return name && name->GetTag() == u"NAME" && name->GetParent() && !name->GetParent()->GetParent() &&
+           name->GetParent()->GetTag() == u"INDI";
+}
+
+// The field option a line belongs to: -1 for none (tested only with all
+// fields), else whether the option is on.
+int FieldOption(const TMyData* node)
+{
+    const TOptions& o = Options();
+    const QString& tag = node->GetTag();
+    if (tag == u"OCCU")
+        return o.SearchOccu;
+    if (tag == u"DATE")
+        return o.SearchDates;
+    if (tag == u"PLAC")
+        return o.SearchPlaces;
+    if (tag == u"SOUR")
+        return o.SearchSources;
+    if (tag == u"NOTE")
+        return o.SearchNotes;
+    if (IsNamePart(node))
+        return o.SearchName;
+    if (tag == u"RESI" && !node->GetValue().isEmpty())
+        return o.SearchPlaces;
+    return -1;
+}
+
+bool ParentsMatch(const TMyData* famc)
+{
+    const TMyData* family = AllData ? AllData->GetRecord(QStringLiteral("FAM"), famc->GetValue()) : nullptr;
+    if (!family)
+        return false;
+    for (TPerson* parent : {GetHusband(family), GetWife(family)})
+        if (parent && MatchesSearchWords(GetPersonDisplayName(parent)))
+            return true;
+    return false;
+}
+
+// Step shared by the two walks: the line's own test.  Returns true when the
+// walk stops at this line (result in hit, possibly null).
+using Descend = TMyData* (*)(TMyData* node, bool allFields, int depth);
+
+bool TestLine(TMyData* node, bool& allFields, int depth, Descend linked, TMyData*& hit, bool hitInsideLink)
+{
+    hit = nullptr;
+    const int option = FieldOption(node);
+    if (option == 0 && !allFields)
+        return true;
+    const bool test = option == 1 || allFields;
+    if (node->GetTag() == u"SOUR" && option == 1)
+        allFields = true;
+    const QString& value = node->GetValue();
+    if (coretext::IsXref(value)) {
+        const QString& tag = node->GetTag();
+        if (tag == u"FAMS" || tag == u"OBJE") {
+            if (TMyData* record = LinkedRecord(node))
+                hit = linked(record, allFields, depth + 1);
+            return hit != nullptr;
+        }
+        if (tag == u"SOUR" || tag == u"NOTE") {
+            if (TMyData* record = LinkedRecord(node)) {
+                TMyData* inner = linked(record, hitInsideLink ? allFields : true, depth + 1);
+                if (inner)
+                    hit = hitInsideLink ? inner : node;
+            }
+            return hit != nullptr;
+        }
+        if (tag == u"FAMC") {
+            if (!Options().SearchParents && !allFields)
+                return true;
+            if (ParentsMatch(node))
+                hit = node;
+            return hit != nullptr;
+        }
+        if (tag == u"ASSO")
+            return false;
+        return true;
+    }
+    if (test && MatchesSearchWords(value)) {
+        hit = node;
+        return true;
+    }
+    return false;
+}
+
+// The children: a hit outside the families ends the search; one inside a
+// family is kept in case no better one comes.
+TMyData* SearchChildren(TMyData* node, bool allFields, int depth)
+{
+    TMyData* remembered = nullptr;
+    const bool isFamily = !node->GetParent() && node->GetTag() == u"FAM";
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        TMyData* child = node->GetChild(i);
+        if (!child)
+            continue;
+        TMyData* hit = FindSearchMatch(child, allFields, depth);
+        if (!hit)
+            continue;
+        if (child->GetTag() != u"FAMS" && !isFamily)
+            return hit;
+        remembered = hit;
+    }
+    return remembered;
+}
+
+TMyData* LocateAt(TMyData* node, bool allFields, int depth)
+{
+    if (!node || depth >= kMaxDepth || (node->IsSkippedTag(false) && node->GetTag() != u"FAMC"))
+        return nullptr;
+    TMyData* hit = nullptr;
+    if (TestLine(node, allFields, depth, &LocateAt, hit, true))
+        return hit;
+    return SearchChildren(node, allFields, 0);
+}
+
+int ReplaceAt(TMyData* node, const QString& find, const QString& replacement, int depth)
+{
+    if (!node || depth >= kMaxDepth || node->IsSkippedTag(true))
+        return 0;
+    const TOptions& o = Options();
+    const QString& tag = node->GetTag();
+    if (!o.AllFields) {
+        const bool nameLine = tag == u"NAME" && node->GetParent() && !node->GetParent()->GetParent() &&
+                              node->GetParent()->GetTag() == u"INDI";
+        if ((nameLine && !o.SearchName) || (tag == u"OCCU" && !o.SearchOccu) || (tag == u"DATE" && !o.SearchDates) ||
+            (tag == u"PLAC" && !o.SearchPlaces) || (tag == u"SOUR" && !o.SearchSources) ||
+            (tag == u"NOTE" && !o.SearchNotes))
+            return 0;
+    }
+    int count = 0;
+    const QString value = node->GetValue();
+    if (coretext::IsXref(value)) {
+        if (tag != u"FAMS" && tag != u"OBJE" && tag != u"SOUR" && tag != u"NOTE")
+            return 0;
+        count += ReplaceAt(LinkedRecord(node), find, replacement, depth + 1);
+    } else {
+        const QString changed = ReplaceAllText(value, find, replacement);
+        if (changed != value) {
+            ++count;
+            node->SetValue(changed);  // a place line keeps the place index in step
+        }
+    }
+    for (int i = 0; i < node->ChildCount(); ++i)
+        count += ReplaceAt(node->GetChild(i), find, replacement, depth + 1);
+    return count;
+}
+
+}  // namespace
+
+bool AllSearchWordsFound()
+{
+    if (!AllData)
+        return false;
+    const TStringList& words = AllData->SearchWords;
+    for (int i = 0; i < words.Count(); ++i)
+        if (words.ObjectInt(i) == 0)
+            return false;
+    return true;
+}
+
+void ClearSearchWords()
+{
+    if (AllData)
+        AllData->SearchWords.Clear();
+}
+
+bool MatchesSearchWords(const QString& text)
+{
+    if (text.isEmpty() || !AllData)
+        return false;
+    const TOptions& o = Options();
+    const QString t = Prepared(text);
+    TStringList& words = AllData->SearchWords;
+    for (int i = 0; i < words.Count(); ++i) {
+        const QString w = Prepared(words.Get(i));
+        if (t.isEmpty() || w.isEmpty())
+            continue;
+        const qsizetype p = t.indexOf(w);
+        if (p < 0)
+            continue;
+        bool counts = true;
+        if (o.CompleteField) {
+            counts = t == w;
+        } else if (o.CompleteWords) {
+            const qsizetype end = p + w.size();
+            const bool after = end >= t.size() || !t.at(end).isLetter();
+            const bool before = p == 0 || t == w || !t.at(p - 1).isLetter();
+            counts = after && before;
+        }
+        if (!counts)
+            continue;
+        if (o.MinOneTerm)
+            return true;
+        words.PutObjectInt(i, 1);
+        if (AllSearchWordsFound())
+            return true;
+    }
+    return false;
+}
+
+TMyData* FindSearchMatch(TMyData* node, bool allFields, int depth)
+{
+    if (!node || depth >= kMaxDepth || (node->IsSkippedTag(false) && node->GetTag() != u"FAMC"))
+        return nullptr;
+    TMyData* hit = nullptr;
+    if (TestLine(node, allFields, depth, &FindSearchMatch, hit, false))
+        return hit;
+    return SearchChildren(node, allFields, depth + 1);
+}
+
+bool MatchesSearchTree(TMyData* node, bool allFields) { return FindSearchMatch(node, allFields, 0) != nullptr; }
+
+TMyData* LocateSearchMatch(TMyData* root, bool allFields) { return LocateAt(root, allFields, 0); }
+
+int ReplaceSearchTextIn(TMyData* node, const QString& find, const QString& replacement)
+{
+    return ReplaceAt(node, find, replacement, 0);
+}
+
+bool PersonMatchesSearchEx(TPerson* person, bool allFields, bool identifierMode)
+{
+    return identifierMode ? MatchesIdentifierSearch(person) : MatchesSearch(person, allFields);
+}
+
+bool PersonMatchesSearch(TPerson* person) { return PersonMatchesSearchEx(person, Options().AllFields, false); }
+
+void InstallWordSearch()
+{
+    WordSearchHooks.MatchesSearchWords = [](const QString& text, bool) { return MatchesSearchWords(text); };
+    WordSearchHooks.MatchesSearch = &MatchesSearchTree;
+    WordSearchHooks.FindSearchHit = &LocateSearchMatch;
+    WordSearchHooks.ReplaceSearchText = &ReplaceSearchTextIn;
+}
+
+namespace {
+const bool kWordSearchInstalled = (InstallWordSearch(), true);
+}  // namespace
+
+}  // namespace wzk
