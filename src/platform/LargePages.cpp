@@ -20,7 +20,9 @@ constexpr int kDefaultTopPad = 128 << 10;
 // Large blocks (tables, long lists) from the heap as well, so that they get
 // large pages too.
 constexpr int kMmapThreshold = 256 << 20;
-constexpr int kDefaultMmapThreshold = 128 << 10;
+// Afterwards the bound the C library's own adjustment reaches once large
+// blocks have been freed (setting it ends that adjustment).
+constexpr int kLaterMmapThreshold = 32 << 20;
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 }  // namespace
@@ -37,7 +39,7 @@ TLargePageHeap::TLargePageHeap()
 TLargePageHeap::~TLargePageHeap()
 {
     mallopt(M_TOP_PAD, kDefaultTopPad);
-    mallopt(M_MMAP_THRESHOLD, kDefaultMmapThreshold);
+    mallopt(M_MMAP_THRESHOLD, kLaterMmapThreshold);
 }
 
 void TLargePageHeap::Advise()
