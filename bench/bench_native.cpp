@@ -119,6 +119,16 @@ int main(int argc, char** argv)
     bench::Report(timer, QStringLiteral("save again"));
     Memory("all");
     std::printf("  second file equal to the first: %s\n", ReadAll(first) == ReadAll(second) ? "yes" : "NO");
+
+    // An export of every other person with the records their lines reach.
+    int marked = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        p->WorkNumber = (++marked % 2) ? marked : 0;
+    timer.restart();
+    if (!SaveWzkFile(dir.filePath(QStringLiteral("marked.wzk")), false, true))
+        return 1;
+    bench::Report(timer, QStringLiteral("export of marked persons (half)"));
+    std::printf("  file size: %lld bytes\n", (long long)QFileInfo(dir.filePath(QStringLiteral("marked.wzk"))).size());
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -144,13 +144,23 @@ bool ReplacePair(QString& s, const QString& first, const QString& last)
     return true;
 }
 
-bool ConvertAsterisks(QString& s)
+bool ConvertAsterisks(QString& text)
 {
+    QString s = text;
     const qsizetype n = s.count(u'*');
-    if (n == 2)
-        return ReplacePair(s, QStringLiteral("*"), QStringLiteral("*"));
-    if (n != 1)
+    if (n == 2) {
+        const qsizetype first = s.indexOf(u'*');
+        if (s[first + 1] != u'*') {
+            ReplacePair(s, QStringLiteral("*"), QStringLiteral("*"));
+            text = s;
+            return true;
+        }
+        // "**" before or after a word marks it as one "*" does; taken as a
+        // pair it would leave "__" and no call name between.
+        s.remove(first, 1);
+    } else if (n != 1) {
         return false;
+    }
     const qsizetype at = s.indexOf(u'*');
     const bool wordStart = at == 0 || s[at - 1] == u' ';
     const bool wordEnd = at == s.size() - 1 || s[at + 1] == u' ';
@@ -160,6 +170,7 @@ bool ConvertAsterisks(QString& s)
             end = s.size();
         s.insert(end, u'_');
         s[at] = u'_';
+        text = s;
         return true;
     }
     if (wordEnd) {
@@ -167,6 +178,7 @@ bool ConvertAsterisks(QString& s)
         const qsizetype start = space < 0 ? 0 : space + 1;
         s[at] = u'_';
         s.insert(start, u'_');
+        text = s;
         return true;
     }
     return false;

@@ -346,9 +346,12 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     const bool date = tag == QLatin1StringView("DATE") || tag == QLatin1StringView("_DATE");
     // Pointers to persons and families name one line each; everything else
     // short is shared.
-    // Continuation text is joined to its line's value, never kept alone.
-    const bool continuation = tag == QLatin1StringView("CONT") || tag == QLatin1StringView("CONC");
-    if (!date && !continuation && !(value.startsWith(u'@') &&
+    // Continuation text is joined to its line's value, never kept alone;
+    // times and ids nearly never repeat.
+    const bool unshared = tag == QLatin1StringView("CONT") || tag == QLatin1StringView("CONC") ||
+                          tag == QLatin1StringView("TIME") || tag == QLatin1StringView("_UID") ||
+                          tag == QLatin1StringView("RIN");
+    if (!date && !unshared && !(value.startsWith(u'@') &&
                    (tag == QLatin1StringView("FAMS") || tag == QLatin1StringView("FAMC") ||
                     tag == QLatin1StringView("CHIL") || tag == QLatin1StringView("HUSB") ||
                     tag == QLatin1StringView("WIFE") || tag == QLatin1StringView("ASSO"))))

@@ -10,6 +10,7 @@
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Person.h"
+#include "fileio/FormatText.h"
 
 #include <QRegularExpression>
 
@@ -162,7 +163,7 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     name->SetValue(QString());
 
     // Call-name marks of other programs.
-    const QString converted = Trimmed(ConvertCallNameMarks(given));
+    const QString converted = Trimmed(ConvertCallNameMarkers(given));
     if (converted != given) {
         SetSub(name, u"GIVN", converted);
         given = converted;
@@ -220,44 +221,6 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 }
 
 }  // namespace
-
-QString ConvertCallNameMarks(const QString& givenNames)
-{
-    if (givenNames.isEmpty() || givenNames.contains(u'_'))
-        return givenNames;
-    static const QRegularExpression kEnclosed[] = {
-        QRegularExpression(QStringLiteral("\u00B0\\s*([^\u00B0\\s][^\u00B0]*?)\\s*\u00B0")),
-        QRegularExpression(QStringLiteral(">\\s*([^<>\\s][^<>]*?)\\s*<")),
-        QRegularExpression(QStringLiteral("\"\\s*([^\"\\s][^\"]*?)\\s*\"")),
-        // one or two asterisks before or after a word
-        QRegularExpression(QStringLiteral("(?<![^\\s])\\*{1,2}([^\\s*]+)(?![^\\s])")),
-        QRegularExpression(QStringLiteral("(?<![^\\s])([^\\s*]+)\\*{1,2}(?![^\\s])")),
-    };
-    for (const QRegularExpression& re : kEnclosed) {
-        const QRegularExpressionMatch m = re.match(givenNames);
-        if (!m.hasMatch())
-            continue;
-        QString out = givenNames;
-        out.replace(m.capturedStart(), m.capturedLength(), u'_' + m.captured(1) + u'_');
-        return out;
-    }
-    // A call name repeated between apostrophes after the given names.
-    static const QRegularExpression kRepeated(QStringLiteral("^(.*\\S)\\s+'([^'\\s]+)'\\s*$"));
-    const QRegularExpressionMatch m = kRepeated.match(givenNames);
-    if (m.hasMatch()) {
-        const QString names = m.captured(1);
-        const QString call = m.captured(2);
-        const QRegularExpression word(QStringLiteral("(?<![^\\s-])") + QRegularExpression::escape(call) +
-                                      QStringLiteral("(?![^\\s-])"));
-        const QRegularExpressionMatch w = word.match(names);
-        if (w.hasMatch()) {
-            QString out = names;
-            out.replace(w.capturedStart(), w.capturedLength(), u'_' + call + u'_');
-            return out;
-        }
-    }
-    return givenNames;
-}
 
 void TMyData::NormalizeGivenNames()
 {

@@ -112,10 +112,6 @@ void NormalizeNames(TPerson* person, const QString& sourceId);
 void NormalizeAddresses(TPerson* person);
 void NormalizeSourceLinks(TPerson* person);
 
-// The call-name markings of other programs ("°Maria°", ">Maria<", "\"Maria\"",
-// "Maria*", "*Maria", a call name repeated between apostrophes after the
-// given names) turned into the program's own marking "_Maria_".
-QString ConvertCallNameMarks(const QString& givenNames);
 
 // Services of other parts the passes need; each may be null until its part
 // installs it, and the step concerned then does nothing.

@@ -17,6 +17,12 @@ constexpr std::uintptr_t kPage = 4096;
 // keep their small pages.
 constexpr int kTopPad = 256 << 20;
 constexpr int kDefaultTopPad = 128 << 10;
+// Large blocks (tables, long lists) from the heap as well, so that they get
+// large pages too.
+constexpr int kMmapThreshold = 256 << 20;
+// Afterwards the bound the C library's own adjustment reaches once large
+// blocks have been freed (setting it ends that adjustment).
+constexpr int kLaterMmapThreshold = 32 << 20;
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 }  // namespace
@@ -24,12 +30,17 @@ std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 TLargePageHeap::TLargePageHeap()
 {
     mallopt(M_TOP_PAD, kTopPad);
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     m_start = HeapEnd() & ~(kPage - 1);
     m_advisedEnd = m_start;
     Advise();
 }
 
-TLargePageHeap::~TLargePageHeap() { mallopt(M_TOP_PAD, kDefaultTopPad); }
+TLargePageHeap::~TLargePageHeap()
+{
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    mallopt(M_MMAP_THRESHOLD, kLaterMmapThreshold);
+}
 
 void TLargePageHeap::Advise()
 {

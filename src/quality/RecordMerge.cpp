@@ -190,9 +190,22 @@ bool Merger::Merge(TMyData* self, TMyData* other)
     if (self->GetTag() == u"CHR" || self->GetTag() == u"BAPM" || self->GetTag() == u"MARR")
         MoveBackRefs(other, self);
 
-    if (!other->GetParent() && other != self && self->GetTag() == u"FAM" && other->GetTag() == u"FAM")
+    // The partners' cached child lists follow the moved children at the end.
+    std::vector<TPerson*> partners;
+    if (!other->GetParent() && other != self && self->GetTag() == u"FAM" && other->GetTag() == u"FAM") {
+        partners = {GetHusband(self), GetWife(self), GetHusband(other), GetWife(other)};
         if (!FamilyPart(self, other))
             return false;
+    }
+    struct RebuildChildLists {
+        std::vector<TPerson*>& Partners;
+        ~RebuildChildLists()
+        {
+            for (TPerson* p : Partners)
+                if (p)
+                    p->RebuildChildList();
+        }
+    } rebuild{partners};
 
     const QString& tag = self->GetTag();
     const QString& otherTag = other->GetTag();

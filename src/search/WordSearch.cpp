@@ -1,5 +1,6 @@
 #include "search/WordSearch.h"
 
+#include "common/AppServices.h"
 #include "common/StringList.h"
 #include "common/TextLines.h"
 #include "core/AllData.h"
@@ -7,8 +8,12 @@
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/CoreMessages.h"
+#include "core/PersonList.h"
 #include "core/PersonSearch.h"
 #include "render/PersonNames.h"
+#include "services/Language.h"
+#include "services/UiService.h"
 #include "settings/Optionen.h"
 
 namespace wzk {
@@ -252,6 +257,48 @@ bool PersonMatchesSearchEx(TPerson* person, bool allFields, bool identifierMode)
 }
 
 bool PersonMatchesSearch(TPerson* person) { return PersonMatchesSearchEx(person, Options().AllFields, false); }
+
+void SearchAllPersons(bool allFields, bool identifierMode)
+{
+    if (!PersonListAnchor || !AllData) {
+        ShowNoFamilyAvailable();
+        return;
+    }
+    if (AllData->SearchWords.Count() == 0) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoSearchWords")), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("NoSearchWords"));
+        return;
+    }
+    ClearPersonSelection();
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("Searching")));
+    Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
+    // Each person is met once: hits are appended at the end, no duplicates
+    // to look for.
+    TSelectionNode* last = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        Ui().ProgressSetPosition(p->WorkNumber);
+        if (!PersonMatchesSearchEx(p, allFields, identifierMode))
+            continue;
+        auto* node = static_cast<TSelectionNode*>(SafeMalloc(sizeof(TSelectionNode)));
+        if (!node)
+            break;
+        node->Person = p;
+        node->Next = nullptr;
+        node->Prev = last;
+        if (last)
+            last->Next = node;
+        else
+            PersonSelection = node;
+        last = node;
+    }
+    Ui().ProgressEnd();
+    if (!last)
+        ShowMessageBox(TranslateKey(QStringLiteral("NoMatchFound")), MB_OK, QStringLiteral("NoMatchFound"));
+}
+
+void SearchAllPersonsForWords() { SearchAllPersons(Options().AllFields, false); }
+
+void SearchAllPersonsForIdentifier() { SearchAllPersons(Options().AllFields, true); }
 
 void InstallWordSearch()
 {

@@ -42,6 +42,13 @@ int ReplaceSearchTextIn(TMyData* node, const QString& find, const QString& repla
 bool PersonMatchesSearchEx(TPerson* person, bool allFields, bool identifierMode);
 bool PersonMatchesSearch(TPerson* person);
 
+// The search over all persons: every person that matches becomes part of
+// the person selection (emptied first), in list order.  Without data, words
+// or hits the user is told so.
+void SearchAllPersons(bool allFields, bool identifierMode);
+void SearchAllPersonsForWords();
+void SearchAllPersonsForIdentifier();
+
 void InstallWordSearch();
 
 }  // namespace wzk

@@ -4,6 +4,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "fileio/FormatText.h"
 #include "importers/Normalizers.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(CallNameMarks, ForeignMarkingsBecomeUnderscores)
         {"Riro Maria", "Riro Maria"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ConvertCallNameMarks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(ConvertCallNameMarkers(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 }  // namespace

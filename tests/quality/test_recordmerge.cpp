@@ -159,6 +159,8 @@ TEST_F(RecordMerge, FamiliesWithTheirPartnersAndChildren)
     EXPECT_TRUE(grete->Data->FindChildWithValue(u"FAMS", f1->GetXrefId()));
     EXPECT_TRUE(f1->FindChildWithValue(u"CHIL", kid->XrefId));
     EXPECT_TRUE(kid->Data->FindChildWithValue(u"FAMC", f1->GetXrefId()));
+    EXPECT_TRUE(hans->ChildList.contains(kid));
+    EXPECT_EQ(kid->GetFather(), hans);
 }
 
 }  // namespace

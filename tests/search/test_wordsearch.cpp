@@ -5,6 +5,7 @@
 #include "../core/KinshipTestSupport.h"
 #include "core/PersonSearch.h"
 #include "search/WordSearch.h"
+#include "ScriptedUi.h"
 
 namespace wzk::test {
 namespace {
@@ -128,6 +129,36 @@ TEST_F(WordSearch, ReplacingCountsChangedValues)
     Options().SearchOccu = false;
     p->AddChildByPath(u"OCCU", "Burg");
     EXPECT_EQ(p->ReplaceSearchText("Burg", "Berg"), 1);
+}
+
+TEST_F(WordSearch, SearchOverAllPersonsFillsTheSelection)
+{
+    TestUi().Reset();
+    SearchAllPersonsForWords();
+    EXPECT_EQ(TestUi().Keys(), QStringList{"NoFamilyAvailable"});
+
+    TPerson* a = Make("Anna", 2, "Berg");
+    Make("Bert", 1, "Alt");
+    TPerson* c = Make("Carl", 1, "Bergmann");
+    TestUi().Reset();
+    Words({});
+    SearchAllPersons(false, false);
+    EXPECT_EQ(TestUi().Keys(), QStringList{"NoSearchWords"});
+
+    TestUi().Reset();
+    Words({"Berg"});
+    SearchAllPersons(false, false);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    QList<TPerson*> hits;
+    for (TSelectionNode* n = PersonSelection; n; n = n->Next)
+        hits << n->Person;
+    EXPECT_EQ(hits, (QList<TPerson*>{a, c}));
+    EXPECT_EQ(CountPersonSelection(), 2);
+
+    Words({"Nirgendwo"});
+    SearchAllPersons(false, false);
+    EXPECT_EQ(TestUi().Keys(), QStringList{"NoMatchFound"});
+    EXPECT_EQ(CountPersonSelection(), 0);
 }
 
 }  // namespace
