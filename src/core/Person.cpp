@@ -110,7 +110,9 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 TPerson::~TPerson()
 {
     if (!FreeingAll) {
-        // Whoever deletes a person, no program-wide pointer may keep it.
+        // Whoever deletes a person, no program-wide pointer may keep it,
+        // the person list's links included.
+        UnlinkFromPersonList(this);
         NotifyPersonRemovedOrReplaced(this, nullptr);
         DeleteAllMedia();
         if (PersonHooks.RemovePlaceReferences)

@@ -70,6 +70,20 @@ TPerson* FirstPerson(TPerson* anchor)
     return anchor;
 }
 
+void UnlinkFromPersonList(TPerson* person)
+{
+    if (!person)
+        return;
+    if (PersonListAnchor == person)
+        PersonListAnchor = person->Prev ? person->Prev : person->Next;
+    if (person->Prev)
+        person->Prev->Next = person->Next;
+    if (person->Next)
+        person->Next->Prev = person->Prev;
+    person->Prev = nullptr;
+    person->Next = nullptr;
+}
+
 TPerson* LastPerson(TPerson* anchor)
 {
     if (!anchor)

@@ -51,6 +51,10 @@ void SetPersonNumbers(int value);
 void ResetPersonNumbers();
 void ResetPersonWorkFields();
 
+// Takes the person out of the list, the anchor moving to a neighbour; a
+// person in no list is left as it is.
+void UnlinkFromPersonList(TPerson* person);
+
 // ---- order ----------------------------------------------------------------------------
 // -1, 0 or 1 by the names (locale, case ignored), then the birth or
 // christening date.

@@ -124,6 +124,21 @@ TEST_F(PersonList, WalkingAndNumbering)
     EXPECT_EQ(ui.progressPass, 2);
 }
 
+TEST_F(PersonList, APersonDeletedWhileListedLeavesTheList)
+{
+    TPerson* a = Person("A", "A");
+    TPerson* b = Person("B", "B");
+    TPerson* c = Person("C", "C");
+    LinkUnsorted({a, b, c});
+    delete b;
+    EXPECT_EQ(Order(), QStringList({"A A", "C C"}));
+    delete a;  // the anchor moves on
+    EXPECT_EQ(PersonListAnchor, c);
+    EXPECT_EQ(Order(), QStringList({"C C"}));
+    delete c;
+    EXPECT_EQ(PersonListAnchor, nullptr);
+}
+
 TEST_F(PersonList, Selection)
 {
     TPerson* a = Make("A");

@@ -234,6 +234,7 @@ TEST_F(Places, PersonsThatLeaveTheDataLeaveNoIdInTheIndex)
     family->DeleteByPath(u"HUSB");
     karl->Data->DeleteByPath(u"FAMS");
     delete karl;
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), 2);
     EXPECT_EQ(Index(), QStringList({"Hamburg: @I1@ -> @L1@", "Ulm: @I1@ @I3@", "Wed: @I1@"}));
 
     // A new person may get the id again: it is named by no entry.
