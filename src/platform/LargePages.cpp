@@ -124,7 +124,7 @@ void TLargePageHeap::Advise()
         (void)madvise(reinterpret_cast<void*>(m_start), end - m_start, MADV_HUGEPAGE);
         m_advisedEnd = end;
     }
-    if (m_prefetcher && (m_calls++ & 15) == 0) {
+    if (m_prefetcher && (m_calls++ & 63) == 0) {
         void* probe = std::malloc(kProbeBytes);
         const auto use = reinterpret_cast<std::uintptr_t>(probe);
         std::free(probe);
