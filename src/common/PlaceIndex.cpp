@@ -127,11 +127,11 @@ void TOrteBackList::FlushPending()
     // entered in order, each next to the one before.
     struct Keyed {
         quint64 key;
-        const QString* id;
+        QString* id;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(pending_.size());
-    for (const QString& id : pending_) {
+    for (QString& id : pending_) {
         quint64 key = quint64(std::min<qsizetype>(id.size(), 255)) << 56;
         for (qsizetype i = 0; i < 7; ++i) {
             char16_t c = i < id.size() ? id.at(i).unicode() : 0;
@@ -146,11 +146,12 @@ void TOrteBackList::FlushPending()
         return a.key != b.key ? a.key < b.key : less(*a.id, *b.id);
     });
     const bool fresh = ids_.empty();
+    // The pending texts are dropped below: they move into the set.
     for (const Keyed& k : keyed) {
         if (fresh)
-            ids_.emplace_hint(ids_.end(), *k.id);  // equal neighbours collapse
+            ids_.emplace_hint(ids_.end(), std::move(*k.id));  // equal neighbours collapse
         else
-            ids_.insert(*k.id);
+            ids_.insert(std::move(*k.id));
     }
     pending_.clear();
     pending_.shrink_to_fit();

@@ -482,7 +482,23 @@ bool KeepOneLine(TMyData* root, QStringView tag, bool keepLast)
 bool RepairFamily()
 {
     bool changed = false;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+    // The persons lie anywhere in memory: each is asked for a little ahead
+    // of its turn, its tree's top lines a little later, so that the repairs
+    // do not wait for every line in turn.  The repairs leave the list as it is.
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        persons.push_back(p);
+    const size_t count = persons.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 12 < count)
+            __builtin_prefetch(persons[k + 12]);
+        if (k + 6 < count)
+            __builtin_prefetch(persons[k + 6]->Data);
+        if (k + 2 < count)
+            if (const TMyData* ahead = persons[k + 2]->Data)
+                for (int i = 0, n = ahead->ChildCount(); i < n; ++i)
+                    __builtin_prefetch(ahead->GetChild(i));
+        TPerson* p = persons[k];
         // One look at the top-level lines decides which repairs have work.
         int rins = 0;
         int chans = 0;
