@@ -1,8 +1,13 @@
 #include "platform/LargePages.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <malloc.h>
+#include <mutex>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #define WZK_LARGE_PAGES 1
 #endif
@@ -23,9 +28,73 @@ constexpr int kMmapThreshold = 256 << 20;
 // Afterwards the bound the C library's own adjustment reaches once large
 // blocks have been freed (setting it ends that adjustment).
 constexpr int kLaterMmapThreshold = 32 << 20;
+// How far ahead of the heap's use pages are made present: the most memory
+// this costs beyond what the read needs.
+constexpr std::uintptr_t kAhead = std::uintptr_t(32) << 20;
+// A block no free block of the heap is likely to hold: it is cut from the
+// unused top, so its address shows how far the heap is in use.
+constexpr std::size_t kProbeBytes = std::size_t(768) << 10;
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 }  // namespace
+
+struct TLargePageHeap::Prefetcher {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::uintptr_t used = 0;      // highest use seen
+    std::uintptr_t marked = 0;    // end of the part marked for large pages
+    std::uintptr_t present = 0;   // made present up to here
+    bool stop = false;
+    std::thread worker;
+
+    Prefetcher() : worker([this] { Work(); }) {}
+    ~Prefetcher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+
+    void Update(std::uintptr_t use, std::uintptr_t end)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (use > used)
+                used = use;
+            marked = end;
+        }
+        wake.notify_one();
+    }
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || Target() > present; });
+            if (stop)
+                return;
+            const std::uintptr_t from = std::max(present, used & ~(kPage - 1));
+            const std::uintptr_t to = Target();
+            present = to;
+            lock.unlock();
+            // Only makes pages present; their content (zero) is untouched.
+            if (to > from)
+                (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+            lock.lock();
+        }
+    }
+
+    std::uintptr_t Target() const
+    {
+        if (used == 0)
+            return 0;
+        const std::uintptr_t ahead = ((used + kAhead) & ~(kPage - 1));
+        return std::min(ahead, marked);
+    }
+};
 
 TLargePageHeap::TLargePageHeap()
 {
@@ -33,26 +102,38 @@ TLargePageHeap::TLargePageHeap()
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     m_start = HeapEnd() & ~(kPage - 1);
     m_advisedEnd = m_start;
+#ifdef MADV_POPULATE_WRITE
+    m_prefetcher = std::make_unique<Prefetcher>();
+#endif
     Advise();
 }
 
 TLargePageHeap::~TLargePageHeap()
 {
+    m_prefetcher.reset();
     mallopt(M_TOP_PAD, kDefaultTopPad);
     mallopt(M_MMAP_THRESHOLD, kLaterMmapThreshold);
 }
 
 void TLargePageHeap::Advise()
 {
-    const std::uintptr_t end = (HeapEnd() + kPage - 1) & ~(kPage - 1);
-    if (end <= m_advisedEnd)
-        return;
-    // From the start each time: the grown part is a mapping of its own until
-    // it is marked like the rest.  A refusal only costs speed.
-    (void)madvise(reinterpret_cast<void*>(m_start), end - m_start, MADV_HUGEPAGE);
-    m_advisedEnd = end;
+    const std::uintptr_t end = HeapEnd() & ~(kPage - 1);
+    if (end > m_advisedEnd) {
+        // From the start each time: the grown part is a mapping of its own
+        // until it is marked like the rest.  A refusal only costs speed.
+        (void)madvise(reinterpret_cast<void*>(m_start), end - m_start, MADV_HUGEPAGE);
+        m_advisedEnd = end;
+    }
+    if (m_prefetcher && (m_calls++ & 15) == 0) {
+        void* probe = std::malloc(kProbeBytes);
+        const auto use = reinterpret_cast<std::uintptr_t>(probe);
+        std::free(probe);
+        if (use >= m_start && use < m_advisedEnd)
+            m_prefetcher->Update(use + kProbeBytes, m_advisedEnd);
+    }
 }
 #else
+struct TLargePageHeap::Prefetcher {};
 TLargePageHeap::TLargePageHeap() = default;
 TLargePageHeap::~TLargePageHeap() = default;
 void TLargePageHeap::Advise() {}

@@ -4,6 +4,7 @@
 // fault and the tree walks that follow miss the address cache often.
 
 #include <cstdint>
+#include <memory>
 
 namespace wzk {
 
@@ -15,12 +16,17 @@ public:
     TLargePageHeap& operator=(const TLargePageHeap&) = delete;
 
     // Marks the heap grown since the last call for large pages; cheap, to be
-    // called now and then while memory grows.
+    // called now and then while memory grows.  Now and then it also has a
+    // helper thread make the pages just ahead of the heap's use present, so
+    // that the reading thread does not wait for the system to clear them.
     void Advise();
 
 private:
+    struct Prefetcher;
     std::uintptr_t m_start = 0;
     std::uintptr_t m_advisedEnd = 0;
+    unsigned m_calls = 0;
+    std::unique_ptr<Prefetcher> m_prefetcher;
 };
 
 }  // namespace wzk
