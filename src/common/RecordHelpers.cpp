@@ -505,12 +505,14 @@ bool RepairFamily()
         bool addresses = false;
         for (int i = 0, n = p->Data->ChildCount(); i < n; ++i)
             if (const TMyData* line = p->Data->GetChild(i)) {
+                static const QString rin = QStringLiteral("RIN"), chan = QStringLiteral("CHAN"),
+                                     addr = QStringLiteral("ADDR");
                 const QString& tag = line->GetTag();
-                if (tag == u"RIN")
+                if (tag == rin)
                     ++rins;
-                else if (tag == u"CHAN")
+                else if (tag == chan)
                     ++chans;
-                else if (tag == u"ADDR")
+                else if (tag == addr)
                     addresses = true;
             }
         if (rins > 1 && KeepOneLine(p->Data, u"RIN", false))

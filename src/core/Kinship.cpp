@@ -3,6 +3,7 @@
 // family records they name.
 
 #include "core/Family.h"
+#include "core/FamilyIndexes.h"
 #include "core/Person.h"
 #include "render/PersonNames.h"
 
@@ -251,21 +252,12 @@ QString TPerson::GetSpouseName(int i)
 
 int TPerson::PartnerCount()
 {
-    int n = 0;
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (GetSpouse(i))
-            ++n;
-    return n;
+    return CountFamilyIndexes(this, [this](int i) { return GetSpouse(i) != nullptr; });
 }
 
 int TPerson::IndexOfSpouse(TPerson* partner)
 {
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (GetSpouse(i) == partner)
-            return i;
-    return -1;
+    return FirstFamilyIndex(this, [&](int i) { return GetSpouse(i) == partner; });
 }
 
 int TPerson::FamilyCountWith(TPerson* person) const
@@ -298,11 +290,7 @@ int TPerson::IndexOfChildFamily(TPerson* child) const
     const TMyData* parents = child->GetParentFamily();
     if (!parents)
         return -1;
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (FindFamily(i) == parents)
-            return i;
-    return -1;
+    return FirstFamilyIndex(this, [&](int i) { return FindFamily(i) == parents; });
 }
 
 // ---- children -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the family's HUSB or WIFE line.
 
 #include "core/Family.h"
+#include "core/FamilyIndexes.h"
 #include "core/Person.h"
 #include "core/CoreMessages.h"
 #include "render/PersonNames.h"
@@ -327,21 +328,12 @@ bool TPerson::IsFamilyMarriage(int i) { return IsFamilyRecordMarriage(GetFamily(
 
 int TPerson::MarriageCount()
 {
-    int n = 0;
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (IsFamilyMarriage(i))
-            ++n;
-    return n;
+    return CountFamilyIndexes(this, [this](int i) { return IsFamilyMarriage(i); });
 }
 
 bool TPerson::IsMarriedTo(TPerson* partner)
 {
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (GetSpouse(i) == partner && IsFamilyMarriage(i))
-            return true;
-    return false;
+    return FirstFamilyIndex(this, [&](int i) { return GetSpouse(i) == partner && IsFamilyMarriage(i); }) >= 0;
 }
 
 bool TPerson::IsFamilyDivorced(int i)
@@ -353,11 +345,7 @@ bool TPerson::IsFamilyDivorced(int i)
 
 bool TPerson::IsDivorcedFrom(TPerson* partner)
 {
-    const int families = FamilyCount();
-    for (int i = 0; i < families; ++i)
-        if (GetSpouse(i) == partner && IsFamilyDivorced(i))
-            return true;
-    return false;
+    return FirstFamilyIndex(this, [&](int i) { return GetSpouse(i) == partner && IsFamilyDivorced(i); }) >= 0;
 }
 
 QString TPerson::GetMarriageDate(int i)

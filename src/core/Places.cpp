@@ -275,16 +275,25 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
 
 void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second)
 {
+    // Runs on every line after a read: the tags are compared with texts of
+    // known length, and only when the length fits.
+    static const QString plac = QStringLiteral("PLAC"), reli = QStringLiteral("RELI"), occu = QStringLiteral("OCCU"),
+                         surn = QStringLiteral("SURN"), marnm = QStringLiteral("_MARNM");
     WalkTree(node, [&](TMyData* n) {
         const QString& tag = n->GetTag();
-        if (tag == u"PLAC") {
-            AddPlaceReferencePair(n->GetValue(), first, second);
-            SyncPlaceRecord(n);
-        } else if (tag == u"RELI") {
-            AddLookupValue(ReligionLookupList, n->GetValue());
-        } else if (tag == u"OCCU") {
-            AddLookupValue(OccupationLookupList, n->GetValue());
-        } else if (tag == u"SURN" || tag == u"_MARNM") {
+        if (tag.size() == 4) {
+            const char16_t c = tag.front().unicode();
+            if (c == u'P' && tag == plac) {
+                AddPlaceReferencePair(n->GetValue(), first, second);
+                SyncPlaceRecord(n);
+            } else if (c == u'R' && tag == reli) {
+                AddLookupValue(ReligionLookupList, n->GetValue());
+            } else if (c == u'O' && tag == occu) {
+                AddLookupValue(OccupationLookupList, n->GetValue());
+            } else if (c == u'S' && tag == surn) {
+                AddLookupValue(SurnameLookupList, n->GetValue());
+            }
+        } else if (tag.size() == 6 && tag == marnm) {
             AddLookupValue(SurnameLookupList, n->GetValue());
         }
         return Walk::Into;
