@@ -30,6 +30,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,7 @@ public:
                 *isNew = true;
                 return slot;
             }
-            if (slot.Hash == hash && slot.Key == key) {
+            if (slot.Hash == hash && SameText(slot.Key, key)) {
                 *isNew = false;
                 return slot;
             }
@@ -118,6 +119,15 @@ public:
     }
 
 private:
+    // Plain unit comparison, inlined: the general string comparison costs a
+    // call and an ordering walk for what is nearly always a match.
+    static bool SameText(const QString& a, const QString& b)
+    {
+        const qsizetype n = a.size();
+        return n == b.size() && (a.constData() == b.constData() ||
+                                 std::memcmp(a.constData(), b.constData(), size_t(n) * sizeof(QChar)) == 0);
+    }
+
     static size_t HashOf(const QString& key)
     {
         const size_t h = qHash(QStringView(key));
