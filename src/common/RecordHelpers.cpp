@@ -22,6 +22,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace wzk {
@@ -323,11 +325,17 @@ TPerson* FindPersonWithMostGenerations(TPerson* start, int kind, bool useGroup)
 
 void ClearLineColors()
 {
-    AnyPerson(PersonListAnchor, [](TPerson* p) {
+    // Order does not matter here: both ways from the anchor, one walk.
+    auto clear = [](TPerson* p) {
         p->Color = -1;
         p->ColorDepth = 0;
-        return false;
-    });
+    };
+    if (PersonListAnchor) {
+        for (TPerson* p = PersonListAnchor; p; p = p->Prev)
+            clear(p);
+        for (TPerson* p = PersonListAnchor->Next; p; p = p->Next)
+            clear(p);
+    }
     ColorRootPerson = nullptr;
 }
 
@@ -485,9 +493,16 @@ bool RepairFamily()
     // The persons lie anywhere in memory: each is asked for a little ahead
     // of its turn, its tree's top lines a little later, so that the repairs
     // do not wait for every line in turn.  The repairs leave the list as it is.
+    // Gathered both ways from the anchor (usually the last person): one walk
+    // over the list instead of a walk to its start and another back.
     std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        persons.push_back(p);
+    if (PersonListAnchor) {
+        for (TPerson* p = PersonListAnchor; p; p = p->Prev)
+            persons.push_back(p);
+        std::reverse(persons.begin(), persons.end());
+        for (TPerson* p = PersonListAnchor->GetNext(); p; p = p->GetNext())
+            persons.push_back(p);
+    }
     const size_t count = persons.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + 12 < count)

@@ -95,8 +95,13 @@ TPerson* LastPerson(TPerson* anchor)
 
 int CountListedPersons(TPerson* anchor)
 {
-    int n = 0;
-    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+    // Both ways from the anchor: one walk over the list instead of two.
+    if (!anchor)
+        return 0;
+    int n = 1;
+    for (TPerson* p = anchor->Prev; p; p = p->Prev)
+        ++n;
+    for (TPerson* p = anchor->Next; p; p = p->Next)
         ++n;
     return n;
 }
