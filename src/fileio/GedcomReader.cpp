@@ -759,6 +759,20 @@ bool GedcomImport::Run()
         Ui().ProgressEnd();
         return false;
     }
+    // The header's refusals are decided before anything of the open data
+    // (persons, file name, modified state) is touched.
+    QString version;
+    if (!PeekGedcomVersion(m_fileName, &version)) {
+        Ui().ProgressEnd();
+        if (!m_quiet)
+            ShowCouldNotOpenFile();
+        return false;
+    }
+    if (!AcceptGedcomVersion(version, options)) {
+        Ui().ProgressEnd();
+        return false;
+    }
+    options.VersionAccepted = true;
 
     const QFileInfo fi(m_fileName);
     m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + fi.fileName());
