@@ -2,7 +2,6 @@
 #include "fileio/ImportWiring.h"
 #include "fileio/TagNames.h"
 #include "fileio/ui/ImportReportForm.h"
-#include "quality/RecordMerge.h"
 #include "search/WordSearch.h"
 #include "services/Language.h"
 #include "services/ui/WidgetUi.h"
@@ -21,7 +20,6 @@ int main(int argc, char* argv[])
     wzk::LoadQtTranslations();
     wzk::InstallImportSteps();
     wzk::InstallImportReportWindow();
-    wzk::InstallRecordMergeHooks();
     wzk::InstallWordSearch();
 
     QMainWindow window;

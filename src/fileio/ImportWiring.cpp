@@ -1,4 +1,5 @@
 #include "fileio/ImportWiring.h"
+#include "quality/RecordMerge.h"
 
 #include "common/PlaceIndex.h"
 #include "common/RecordHelpers.h"
@@ -29,6 +30,9 @@ void AppendTo(TImportReportList* list, const QStringList& lines)
 
 void InstallImportSteps()
 {
+    // Record merges of the repairs and the place index.
+    InstallRecordMergeHooks();
+
     // ---- while a GEDCOM file is read
     ImportHooks.ReplaceLocNoteLinks = [] {
         if (AllData)

@@ -209,8 +209,10 @@ bool Merger::Merge(TMyData* self, TMyData* other)
 
     const QString& tag = self->GetTag();
     const QString& otherTag = other->GetTag();
-    if (!tag.isEmpty() && !otherTag.isEmpty() && tag.startsWith(u'_') && otherTag.startsWith(u'_') &&
-        tag != u"_RUFNAME" && tag != u"_MARNM" && tag != u"_GODP" && tag != u"_WITN") {
+    // Only for lines: two records of a user-defined type ("_LOC") must have
+    // their lines merged, not be judged equal by their empty values.
+    if (self->GetParent() && other->GetParent() && !tag.isEmpty() && !otherTag.isEmpty() && tag.startsWith(u'_') &&
+        otherTag.startsWith(u'_') && tag != u"_RUFNAME" && tag != u"_MARNM" && tag != u"_GODP" && tag != u"_WITN") {
         if (self->GetValue() != other->GetValue() && self->GetParent()) {
             if (other->GetParent() != self->GetParent())
                 MoveUnder(self->GetParent(), other);
@@ -641,9 +643,5 @@ void InstallRecordMergeHooks()
         return person ? person->MergeDuplicateFacts(log) : 0;
     };
 }
-
-namespace {
-const bool kRecordMergeHooksInstalled = (InstallRecordMergeHooks(), true);
-}  // namespace
 
 }  // namespace wzk

@@ -122,6 +122,18 @@ TEST_F(RecordMerge, LinesOfTwoTrees)
     }
 }
 
+TEST_F(RecordMerge, PlaceRecordsOfOneNameUniteTheirLines)
+{
+    // Two records of a program-defined type are merged line by line; their
+    // empty values must not make them count as the same line.
+    TMyData* own = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"));
+    TMyData* other = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L2@"));
+    BuildTree(own, "1 NAME Bonn\n1 NOTE alte Notiz");
+    BuildTree(other, "1 NAME Bonn\n1 MAP\n2 LATI N50.7");
+    EXPECT_TRUE(MergeData(own, other));
+    EXPECT_EQ(DumpTree(own), "1 NAME Bonn\n1 NOTE alte Notiz\n1 MAP\n2 LATI N50.7");
+}
+
 TEST_F(RecordMerge, ConflictingTypeBecomesANote)
 {
     Options().MergeToOneEvent = true;
