@@ -37,6 +37,7 @@ namespace wzk {
 
 QString GedcomSourceId;
 QString GedcomProductName;
+QString GedcomCharsetText;
 QString GedcomSourceVersion;
 TImportHooks ImportHooks;
 
@@ -808,6 +809,7 @@ bool GedcomImport::Run()
     }
     GedcomSourceId = m_info.SourceId;
     GedcomProductName = m_info.ProductName;
+    GedcomCharsetText = m_info.CharsetText;
     GedcomSourceVersion = m_info.SourceVersion;
     for (const QString& l : m_info.GeneralLines)
         m_report.AllgemeinList.Add(l);
