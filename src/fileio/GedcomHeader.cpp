@@ -326,6 +326,28 @@ bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const Gedcom
 
     // The version.
     const QString& version = info.GedcomVersion;
+    if (!options.VersionAccepted && !AcceptGedcomVersion(version, options))
+        return false;
+    if (version.isEmpty())
+        info.OtherLines << Tr(options, QStringLiteral("GedcomFileWithoutVersion"));
+    info.GeneralLines << QStringLiteral("GEDCOM ") + Tr(options, QStringLiteral("Version")) + QStringLiteral(": ") + version;
+
+    // The programs the data has passed through.
+    if (!OriginSourceIds.isEmpty() || info.SourceId != u"WZK") {
+        if (OriginSourceIds.isEmpty() && options.ExistingPersons > 0)
+            SeedOrigins();
+        if (info.SourceId != u"WZK" && (info.SourceId.isEmpty() || !EndsWithNoCase(OriginSourceIds, info.SourceId))) {
+            auto orUnknown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("?") : v; };
+            AppendOriginText(OriginSourceIds, orUnknown(info.SourceId));
+            AppendOriginText(OriginNames, orUnknown(info.ProductName));
+            AppendOriginText(OriginVersions, orUnknown(info.SourceVersion));
+        }
+    }
+    return true;
+}
+
+bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& options)
+{
     if (!version.isEmpty() && !IsVersionAtLeast(QStringLiteral("5.6"), version)) {
         QString text = Tr(options, QStringLiteral("GedcomFileTooNewToOpen"));
         // The version must show even where the text has no place for it.
@@ -344,20 +366,46 @@ bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const Gedcom
             if (ShowMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, QStringLiteral("GedcomFileWithoutVersion")) != IDYES)
                 return false;
         }
-        info.OtherLines << Tr(options, QStringLiteral("GedcomFileWithoutVersion"));
     }
-    info.GeneralLines << QStringLiteral("GEDCOM ") + Tr(options, QStringLiteral("Version")) + QStringLiteral(": ") + version;
+    return true;
+}
 
-    // The programs the data has passed through.
-    if (!OriginSourceIds.isEmpty() || info.SourceId != u"WZK") {
-        if (OriginSourceIds.isEmpty() && options.ExistingPersons > 0)
-            SeedOrigins();
-        if (info.SourceId != u"WZK" && (info.SourceId.isEmpty() || !EndsWithNoCase(OriginSourceIds, info.SourceId))) {
-            auto orUnknown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("?") : v; };
-            AppendOriginText(OriginSourceIds, orUnknown(info.SourceId));
-            AppendOriginText(OriginNames, orUnknown(info.ProductName));
-            AppendOriginText(OriginVersions, orUnknown(info.SourceVersion));
+bool PeekGedcomVersion(const QString& fileName, QString* version)
+{
+    version->clear();
+    GedcomReader reader;
+    if (!reader.OpenFile(fileName))
+        return false;
+    reader.SetCountOnly(true);
+    GedcomHeaderInfo info;
+    GedcomHeaderOptions options;
+    options.Quiet = true;
+    DetectGedcomEncoding(reader, info);
+    if (!FindGedcomHeader(reader, info, options))
+        return false;
+    // The lines are read under the same rules as the import reads them: the
+    // source id and the character set change as the header names them.
+    if (IsHeadLine(reader))
+        reader.ReadGedcomLine();
+    QString level1;
+    GedcomCharset named = GedcomCharset::Unknown;
+    while (!reader.AtEnd() && reader.Level() != 0) {
+        const QString& tag = reader.Tag();
+        if (reader.Level() == 1) {
+            level1 = tag;
+            if (tag == u"SOUR")
+                reader.SetSourceId(reader.Value());
+            else if (tag == u"CHAR")
+                named = ApplyCharLine(reader, info, reader.Value(), true);
+        } else if (reader.Level() == 2 && tag == u"VERS") {
+            if (level1 == u"CHAR") {
+                ApplyCharVers(reader, info, named, reader.Value());
+            } else if (level1 == u"GEDC") {
+                *version = reader.Value().trimmed();
+                return true;
+            }
         }
+        reader.ReadGedcomLine();
     }
     return true;
 }

@@ -10,8 +10,12 @@
 //   GedcomHeaderInfo info;
 //   DetectGedcomEncoding(reader, info);
 //   if (!FindGedcomHeader(reader, info, options)) ...refused
+//   PeekGedcomVersion(fileName, &version);
+//   if (!AcceptGedcomVersion(version, options)) ...refused
+//   options.VersionAccepted = true;
 //   ...                                     (report lines, clearing the data)
-//   if (!ReadGedcomHeader(reader, info, options)) ...refused
+//   ReadGedcomHeader(reader, info, options);
+// so that every refusal comes before the open data is touched.
 // and goes on with the records: the reader then stands on the first line
 // after the header.  Every line the two functions read is handed to
 // options.StoreLine first, as the records' lines are later.
@@ -78,6 +82,7 @@ struct GedcomHeaderOptions {
     bool AddMode = false;        // the file is added to open data
     QString FileName;            // the file read (".gdf" needs no version)
     int ExistingPersons = 0;     // persons of the open data before the header
+    bool VersionAccepted = false; // AcceptGedcomVersion said yes: not asked again
     // The text of a language key; null: TranslateKey.
     QString (*Translate)(const QString& key) = nullptr;
     // Called for every line read, before it is looked at.
@@ -95,10 +100,21 @@ void DetectGedcomEncoding(GedcomReader& reader, GedcomHeaderInfo& info);
 bool FindGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const GedcomHeaderOptions& options);
 
 // Reads the header up to the next level-0 line and checks it: settles the
-// character set, refuses a GEDCOM version above 5.6 ("GedcomFileTooNewToOpen"
-// with the version) and, unless the file is ".gdf", asks before opening a
-// file without version.  Fills the origin texts.  False when refused.
+// character set, checks the version by AcceptGedcomVersion (unless
+// options.VersionAccepted) and notes a missing one.  Fills the origin texts.
+// False when refused.
 bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const GedcomHeaderOptions& options);
+
+// Refuses a GEDCOM version above 5.6 ("GedcomFileTooNewToOpen" with the
+// version) and, unless the file is ".gdf", asks before opening a file without
+// version ("GedcomFileWithoutVersion", "OpenAnyway"; No refuses).  False when
+// refused.
+bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& options);
+
+// The first HEAD.GEDC.VERS of a file (empty when it has none), read ahead
+// with a reader of its own: nothing stored, no message.  False when the file
+// cannot be opened or has no header.
+bool PeekGedcomVersion(const QString& fileName, QString* version);
 
 // The number of persons (level-0 lines "@xref@ INDI") of a GEDCOM file; -1
 // when it cannot be opened or is no GEDCOM file, 0 for a binary file.

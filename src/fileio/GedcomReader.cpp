@@ -38,6 +38,7 @@ namespace wzk {
 
 QString GedcomSourceId;
 QString GedcomProductName;
+QString GedcomCharsetText;
 QString GedcomSourceVersion;
 TImportHooks ImportHooks;
 
@@ -769,6 +770,20 @@ bool GedcomImport::Run()
         Ui().ProgressEnd();
         return false;
     }
+    // The header's refusals are decided before anything of the open data
+    // (persons, file name, modified state) is touched.
+    QString version;
+    if (!PeekGedcomVersion(m_fileName, &version)) {
+        Ui().ProgressEnd();
+        if (!m_quiet)
+            ShowCouldNotOpenFile();
+        return false;
+    }
+    if (!AcceptGedcomVersion(version, options)) {
+        Ui().ProgressEnd();
+        return false;
+    }
+    options.VersionAccepted = true;
 
     const QFileInfo fi(m_fileName);
     m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + fi.fileName());
@@ -804,6 +819,7 @@ bool GedcomImport::Run()
     }
     GedcomSourceId = m_info.SourceId;
     GedcomProductName = m_info.ProductName;
+    GedcomCharsetText = m_info.CharsetText;
     GedcomSourceVersion = m_info.SourceVersion;
     for (const QString& l : m_info.GeneralLines)
         m_report.AllgemeinList.Add(l);

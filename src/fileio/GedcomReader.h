@@ -49,6 +49,7 @@ QString ReplaceGodparentXrefs(const QString& text);
 // writers (origin texts: GedcomHeader.h).
 extern QString GedcomSourceId;       // HEAD.SOUR
 extern QString GedcomProductName;    // HEAD.SOUR.NAME, else the source id
+extern QString GedcomCharsetText;    // HEAD.CHAR [" / " CHAR.VERS]
 extern QString GedcomSourceVersion;  // HEAD.SOUR.VERS
 
 // Services of other parts that the import and the steps after it call; each

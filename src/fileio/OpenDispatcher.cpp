@@ -137,6 +137,7 @@ bool ReadWithReaders(int mode, bool backup)
     if (FileFormatCode == dfNative || backup) {
         GedcomSourceId.clear();
         GedcomProductName.clear();
+        GedcomCharsetText.clear();
         GedcomSourceVersion.clear();
         loaded = LoadNativeFile(PendingFileName, mode, backup);
         if (loaded && mode == omAdd)

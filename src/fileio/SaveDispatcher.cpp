@@ -427,7 +427,12 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
                 }
             }
             if (keepPrevious()) {
-                bool utf8 = NeedsUnicode(AllData->GetSubmitterText()) || DataNeedsUnicode();
+                // A file read as Unicode is written as Unicode again.
+                const QString charset = GedcomCharsetText.section(QStringLiteral(" / "), 0, 0).trimmed();
+                bool utf8 = charset.compare(u"UNICODE", Qt::CaseInsensitive) == 0 ||
+                            charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 ||
+                            charset.compare(u"UTF8", Qt::CaseInsensitive) == 0 ||
+                            NeedsUnicode(AllData->GetSubmitterText()) || DataNeedsUnicode();
                 if (code == dfGedcomAnsi)
                     utf8 = false;
                 else if (code == dfGedcomUtf8)

@@ -70,6 +70,7 @@ protected:
         PendingFileName.clear();
         FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
         GedcomSourceId.clear();
+        GedcomCharsetText.clear();
         PlaceSyncSuspended = false;
         Options().Kopie = false;
         Options().BackupNum = 0;
@@ -395,6 +396,27 @@ TEST_F(FileDispatch, AnotherProgramsGedcomFileIsNotOverwrittenUnasked)
     EXPECT_TRUE(SaveDataFile(false));
     EXPECT_TRUE(TestUi().Keys().isEmpty());
     EXPECT_TRUE(ReadBytes(ged).contains("Ida"));
+}
+
+TEST_F(FileDispatch, TheCharacterSetOfTheFileReadDecidesTheAutomaticEncoding)
+{
+    // Plain ASCII data: only the character set of the imported file can ask for UTF-8.
+    struct Row {
+        const char* charset;
+        bool utf8;
+    };
+    const Row rows[] = {{"UTF-8", true}, {"utf8", true}, {"UNICODE", true}, {"ANSI", false}, {"", false}};
+    const QString ged = Path(u"own.ged");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.charset);
+        CurrentFileName = ged;
+        Options().LastFileName = ged;
+        GedcomSourceId = QStringLiteral("WZK");
+        GedcomCharsetText = QString::fromLatin1(r.charset);
+        TestUi().Reset();
+        EXPECT_TRUE(SaveDataFile(false));
+        EXPECT_EQ(ReadBytes(ged).contains("1 CHAR UTF-8"), r.utf8);
+    }
 }
 
 TEST_F(FileDispatch, SaveAsTakesTheChosenTypesExtension)

@@ -267,6 +267,43 @@ TEST_F(GedcomHeaderTest, FilesWithoutVersion)
     EXPECT_EQ(yes.info.OtherLines, QStringList{"GedcomFileWithoutVersion"});
 }
 
+TEST_F(GedcomHeaderTest, LookAheadFindsTheVersionTheHeaderReads)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        files << f.fileName();
+    };
+    write("comments.ged", "x\ny\n0 HEAD\n1 SOUR P\n2 VERS 9.0\n1 GEDC\n2 VERS 7.0\n2 VERS 5.5\n0 TRLR\n");
+    write("none.ged", "0 HEAD\n1 SOUR P\n2 VERS 3\n1 CHAR ANSI\n2 VERS 1252\n0 @I1@ INDI\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
+    write("utf16.ged", Utf16(QStringLiteral("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 TRLR\r\n"), true, false));
+    for (const QString& folder : {wzk::test::FixtureDir() + QStringLiteral("/gedcom"), wzk::test::TestDataDir() + QStringLiteral("/gedcom")}) {
+        const QDir d(folder);
+        for (const QString& name : d.entryList({QStringLiteral("*.ged")}, QDir::Files))
+            files << d.filePath(name);
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        TestUi().Reset();
+        TestUi().answers = {IDYES};
+        Header header(f.readAll());
+        ASSERT_TRUE(header.found);
+        const QStringList keys = TestUi().Keys();
+        QString version = QStringLiteral("unset");
+        ASSERT_TRUE(PeekGedcomVersion(file, &version));
+        EXPECT_EQ(version, header.info.GedcomVersion);
+        // Reading ahead shows nothing.
+        EXPECT_EQ(TestUi().Keys(), keys);
+    }
+    QString version;
+    EXPECT_FALSE(PeekGedcomVersion(dir.filePath(QStringLiteral("missing.ged")), &version));
+}
+
 TEST_F(GedcomHeaderTest, OriginTexts)
 {
     // Another program's file: its id, name and version are appended.

@@ -244,6 +244,53 @@ TEST_F(GedcomImportTest, NoImportWhileAnotherFileOperationRuns)
     EXPECT_TRUE(ImportGedcomFile(path, gimOpen, false));
 }
 
+TEST_F(GedcomImportTest, RefusedHeaderLeavesTheOpenDataAsItWas)
+{
+    struct Case {
+        const char* file;
+        QList<int> answers;
+        bool result;
+        const char* key;
+        int persons;  // after the import
+    };
+    const Case cases[] = {
+        {"refuse-version7.ged", {}, false, "GedcomFileTooNewToOpen", 2},
+        {"refuse-noversion.ged", {IDNO}, false, "GedcomFileWithoutVersion", 2},
+        {"refuse-noversion.ged", {IDYES}, true, "GedcomFileWithoutVersion", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I1@ INDI\n1 NAME Riro /Ridav/\n0 @I7@ INDI\n1 NAME Maria /Ridav/\n0 TRLR\n",
+                                                 "TESTPROG", "open.ged"),
+                                     gimOpen, false));
+        SetDataModified(true);
+        const QString before = DataDumpText(*AllData);
+        const QString openFile = CurrentFileName;
+        const QString file = FixtureDir() + QStringLiteral("/gedcom/") + QString::fromLatin1(c.file);
+
+        TestUi().Reset();
+        TestUi().answers = c.answers;
+        EXPECT_EQ(ImportGedcomFile(file, gimOpen, false), c.result);
+        // Asked or told once, before anything else.
+        const QStringList keys = TestUi().Keys();
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_EQ(keys.first(), QString::fromLatin1(c.key));
+        EXPECT_EQ(keys.count(QString::fromLatin1(c.key)), 1);
+        EXPECT_EQ(AllData->PersonCount(), c.persons);
+        if (c.result) {
+            EXPECT_EQ(CurrentFileName, file);
+            EXPECT_NE(Person("@I2@"), nullptr);
+            EXPECT_EQ(Person("@I7@"), nullptr);
+            EXPECT_TRUE(ImportReport().SonstigesList.Lines.contains(TranslateKey(QStringLiteral("GedcomFileWithoutVersion"))));
+        } else {
+            EXPECT_EQ(DataDumpText(*AllData), before);
+            EXPECT_EQ(CurrentFileName, openFile);
+            EXPECT_TRUE(DataModified);
+            EXPECT_EQ(CountListedPersons(PersonListAnchor), 2);
+        }
+    }
+}
+
 TEST_F(GedcomImportTest, DumpIsCanonical)
 {
     ASSERT_TRUE(ImportGedcomFile(WriteGedcom("0 @I10@ INDI\n1 _UID A\n0 @N1@ NOTE zwei\n1 CONT Zeilen\x01\n"
