@@ -55,6 +55,14 @@ QString PrefixXref(const QString& text)
     return text.left(1) + QString(AllData->IdPadding, u'X') + text.mid(1);
 }
 
+// Exact comparison with a tag written in the source: inlined, since the
+// general string comparison is a call per tag and a line asks about many.
+template <size_t N>
+inline bool IsTag(const QString& tag, const char16_t (&text)[N])
+{
+    return tag.size() == qsizetype(N - 1) && std::memcmp(tag.constData(), text, (N - 1) * sizeof(char16_t)) == 0;
+}
+
 bool StartsWithNoCase(const QString& text, QStringView prefix)
 {
     return text.size() >= prefix.size() && QStringView(text).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
@@ -349,26 +357,26 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
         StoreRecordLine(line.Tag, line.Value);
         return;
     }
-    // Compared with Latin-1 views: their length is known, so a comparison
-    // with a tag of another length costs nothing.
+    // Tags are compared inline: a comparison with a tag of another length
+    // costs nothing.
     const QString& tag = line.Tag;
     QString value = m_add ? PrefixXref(line.Value) : line.Value;
     const QStringView path = line.Path;
-    const bool date = tag == QLatin1StringView("DATE") || tag == QLatin1StringView("_DATE");
+    const bool date = IsTag(tag, u"DATE") || IsTag(tag, u"_DATE");
     // Pointers to persons and families name one line each; everything else
     // short is shared.
     // Continuation text is joined to its line's value, never kept alone;
     // times and ids nearly never repeat.
-    const bool unshared = tag == QLatin1StringView("CONT") || tag == QLatin1StringView("CONC") ||
-                          tag == QLatin1StringView("TIME") || tag == QLatin1StringView("_UID") ||
-                          tag == QLatin1StringView("RIN");
+    const bool unshared = IsTag(tag, u"CONT") || IsTag(tag, u"CONC") ||
+                          IsTag(tag, u"TIME") || IsTag(tag, u"_UID") ||
+                          IsTag(tag, u"RIN");
     if (!date && !unshared && !(value.startsWith(u'@') &&
-                   (tag == QLatin1StringView("FAMS") || tag == QLatin1StringView("FAMC") ||
-                    tag == QLatin1StringView("CHIL") || tag == QLatin1StringView("HUSB") ||
-                    tag == QLatin1StringView("WIFE") || tag == QLatin1StringView("ASSO"))))
+                   (IsTag(tag, u"FAMS") || IsTag(tag, u"FAMC") ||
+                    IsTag(tag, u"CHIL") || IsTag(tag, u"HUSB") ||
+                    IsTag(tag, u"WIFE") || IsTag(tag, u"ASSO"))))
         value = Shared(value);
 
-    if (tag == QLatin1StringView("FILE")) {
+    if (IsTag(tag, u"FILE")) {
         value = NormaliseFileSeparators(value);
         if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
             ++m_internetFiles;
@@ -378,9 +386,9 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
             value = DisplayDate(value);
         m_record->AddChildByPath(path, value);
         // A media record that only names an online object.
-        if ((tag == QLatin1StringView("RIN") || tag == QLatin1StringView("_OID")) && m_record->GetTag() == u"OBJE" &&
+        if ((IsTag(tag, u"RIN") || IsTag(tag, u"_OID")) && m_record->GetTag() == u"OBJE" &&
             m_record->GetValueByPath(u"FILE").isEmpty()) {
-            const bool ownOid = tag == QLatin1StringView("_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
+            const bool ownOid = IsTag(tag, u"_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
             if (!ownOid)
                 ++m_internetFiles;
         }
@@ -388,7 +396,7 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (!m_person) {
         if (m_header) {
-            if (tag == QLatin1StringView("DATE"))
+            if (IsTag(tag, u"DATE"))
                 value = DisplayDate(value);
             m_header->AddChildByPath(path, value);
         }
@@ -396,18 +404,18 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (date) {
         m_person->AddChildByPath(path, DisplayDate(value));
-    } else if (tag == QLatin1StringView("EMAIL")) {
+    } else if (IsTag(tag, u"EMAIL")) {
         m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
-    } else if (tag == QLatin1StringView("_UID")) {
+    } else if (IsTag(tag, u"_UID")) {
         if (!m_uidSeen)
             m_person->SetValueByPath(path.toString(), value);
         else
             m_person->AddChildByPath(path, value);
         m_uidSeen = true;
-    } else if (tag == QLatin1StringView("RIN")) {
+    } else if (IsTag(tag, u"RIN")) {
         m_person->SetValueByPath(path.toString(), value);
     } else {
-        if (line.Level == 1 && (tag == QLatin1StringView("CHAN") || tag == QLatin1StringView("_CREA"))) {
+        if (line.Level == 1 && (IsTag(tag, u"CHAN") || IsTag(tag, u"_CREA"))) {
             // A person keeps one change and one creation stamp.
             const int i = m_person->Data->IndexOfChildTag(tag);
             if (i >= 0)
