@@ -10,7 +10,9 @@
 #include "core/Person.h"
 #include "settings/Optionen.h"
 
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -65,6 +67,9 @@ int KindOf(QStringView tag)
 struct TagTable {
     std::deque<InternedTag> tags;
     std::unordered_map<std::u16string_view, const InternedTag*> byText;
+    // The tags found last, by a cheap hash: a file uses a few dozen tags over
+    // and over, and a hit here spares the map's hashing and its chains.
+    std::array<const InternedTag*, 256> recent{};
 };
 
 // Per thread, so that a worker may make nodes too; the texts themselves are
@@ -84,12 +89,24 @@ const InternedTag& Intern(QStringView tag)
         return scratch;
     }
     TagTable& table = Tags();
-    const std::u16string_view key(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
-    if (auto it = table.byText.find(key); it != table.byText.end())
+    const char16_t* units = reinterpret_cast<const char16_t*>(tag.utf16());
+    const size_t n = size_t(tag.size());
+    size_t h = n;
+    for (size_t i = 0; i < n; ++i)
+        h = h * 31 + units[i];
+    const InternedTag*& recent = table.recent[(h ^ (h >> 8)) & (table.recent.size() - 1)];
+    if (recent && size_t(recent->Text.size()) == n &&
+        (n == 0 || std::memcmp(recent->Text.utf16(), units, n * sizeof(char16_t)) == 0))
+        return *recent;
+    const std::u16string_view key(units, n);
+    if (auto it = table.byText.find(key); it != table.byText.end()) {
+        recent = it->second;
         return *it->second;
+    }
     table.tags.push_back(InternedTag{tag.toString(), KindOf(tag)});
     const InternedTag& stored = table.tags.back();
     table.byText.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.Text.utf16()), size_t(stored.Text.size())), &stored);
+    recent = &stored;
     return stored;
 }
 
@@ -129,6 +146,7 @@ QString InternTag(QStringView tag) { return Intern(tag).Text; }
 void ClearInternedTags()
 {
     TagTable& table = Tags();
+    table.recent.fill(nullptr);
     table.byText.clear();
     table.tags.clear();
 }
