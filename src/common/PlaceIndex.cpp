@@ -121,37 +121,41 @@ void TOrteBackList::FlushPending()
 {
     if (pending_.empty())
         return;
-    // Sorted once by a key packed from the length and the first letters
-    // (ASCII case folded, larger units clamped, so the key order never
-    // contradicts IdLess), the full comparison only where keys tie; then
-    // entered in order, each next to the one before.
-    struct Keyed {
-        quint64 key;
-        QString* id;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(pending_.size());
-    for (QString& id : pending_) {
-        quint64 key = quint64(std::min<qsizetype>(id.size(), 255)) << 56;
-        for (qsizetype i = 0; i < 7; ++i) {
-            char16_t c = i < id.size() ? id.at(i).unicode() : 0;
-            if (c >= u'A' && c <= u'Z')
-                c = char16_t(c + 32);
-            key |= quint64(std::min<char16_t>(c, 255)) << (48 - 8 * i);
-        }
-        keyed.push_back({key, &id});
-    }
+    // Sorted by the keys made in AddId, the full comparison only where keys
+    // tie and do not hold the whole id; then entered in order, each next to
+    // the one before.
     const IdLess less;
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : less(*a.id, *b.id);
+    std::vector<PendingId*> order;
+    order.reserve(pending_.size());
+    for (PendingId& p : pending_)
+        order.push_back(&p);
+    std::sort(order.begin(), order.end(), [&](const PendingId* a, const PendingId* b) {
+        if (a->High != b->High)
+            return a->High < b->High;
+        if ((a->Low >> 8) != (b->Low >> 8))
+            return (a->Low >> 8) < (b->Low >> 8);
+        // Unless both keys hold their whole id (the ids are then equal), the
+        // texts decide; among equal ids the one added first comes first and
+        // is the one kept, as when the ids are added one by one.
+        if (!(a->Low & b->Low & 1)) {
+            if (less(a->Id, b->Id))
+                return true;
+            if (less(b->Id, a->Id))
+                return false;
+        }
+        return a < b;
     });
     const bool fresh = ids_.empty();
-    // The pending texts are dropped below: they move into the set.
-    for (const Keyed& k : keyed) {
+    // The pending texts are dropped below: they move into the set.  The set
+    // compares each text it takes, so the texts are fetched a little ahead.
+    const size_t n = order.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n)
+            __builtin_prefetch(order[k + 8]->Id.constData());
         if (fresh)
-            ids_.emplace_hint(ids_.end(), std::move(*k.id));  // equal neighbours collapse
+            ids_.emplace_hint(ids_.end(), std::move(order[k]->Id));  // equal neighbours collapse
         else
-            ids_.insert(std::move(*k.id));
+            ids_.insert(std::move(order[k]->Id));
     }
     pending_.clear();
     pending_.shrink_to_fit();
@@ -192,7 +196,28 @@ bool TOrteBackList::AddId(const QString& id)
     if (id.isEmpty())
         return false;
     if (g_bulk) {
-        pending_.push_back(id);
+        // A key packed from the length and the first 14 units (ASCII case
+        // folded, larger units clamped, so the key order never contradicts
+        // IdLess); the lowest bit tells that the key holds the whole id.
+        const qsizetype n = id.size();
+        const char16_t* units = reinterpret_cast<const char16_t*>(id.constData());
+        bool whole = n <= 14;
+        quint64 high = quint64(std::min<qsizetype>(n, 255)) << 56;
+        quint64 low = 0;
+        for (qsizetype i = 0; i < 14; ++i) {
+            char16_t c = i < n ? units[i] : 0;
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            if (c >= 255) {
+                c = 255;
+                whole = false;
+            }
+            if (i < 7)
+                high |= quint64(c) << (48 - 8 * i);
+            else
+                low |= quint64(c) << (56 - 8 * (i - 7));
+        }
+        pending_.push_back({high, low | (whole ? 1 : 0), id});
         return true;
     }
     if (!ids_.insert(id).second)

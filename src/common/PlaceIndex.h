@@ -65,7 +65,14 @@ private:
     // Every entry's ids come from one pool: a rebuild enters a million of them.
     static std::pmr::memory_resource* IdPool();
     IdSet ids_{IdPool()};
-    std::vector<QString> pending_;  // ids added during a bulk fill, entered when it ends
+    // Ids added during a bulk fill, entered when it ends; each with its sort
+    // key, made while its text is at hand.
+    struct PendingId {
+        quint64 High;
+        quint64 Low;
+        QString Id;
+    };
+    std::vector<PendingId> pending_;
     void FlushPending();
     QString name_;  // the entry's name when it was entered (finds the entry again)
 };
