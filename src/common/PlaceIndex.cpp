@@ -123,39 +123,49 @@ void TOrteBackList::FlushPending()
         return;
     // Sorted by the keys made in AddId, the full comparison only where keys
     // tie and do not hold the whole id; then entered in order, each next to
-    // the one before.
+    // the one before.  The keys are copied out with where each id and its
+    // text lie: the sort runs on a compact array, and the texts can be
+    // fetched ahead.
+    struct Keyed {
+        quint64 High;
+        quint64 Low;
+        PendingId* Pending;
+        const QChar* Text;
+    };
     const IdLess less;
-    std::vector<PendingId*> order;
+    std::vector<Keyed> order;
     order.reserve(pending_.size());
     for (PendingId& p : pending_)
-        order.push_back(&p);
-    std::sort(order.begin(), order.end(), [&](const PendingId* a, const PendingId* b) {
-        if (a->High != b->High)
-            return a->High < b->High;
-        if ((a->Low >> 8) != (b->Low >> 8))
-            return (a->Low >> 8) < (b->Low >> 8);
+        order.push_back({p.High, p.Low, &p, p.Id.constData()});
+    std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.High != b.High)
+            return a.High < b.High;
+        if ((a.Low >> 8) != (b.Low >> 8))
+            return (a.Low >> 8) < (b.Low >> 8);
         // Unless both keys hold their whole id (the ids are then equal), the
         // texts decide; among equal ids the one added first comes first and
         // is the one kept, as when the ids are added one by one.
-        if (!(a->Low & b->Low & 1)) {
-            if (less(a->Id, b->Id))
+        if (!(a.Low & b.Low & 1)) {
+            if (less(a.Pending->Id, b.Pending->Id))
                 return true;
-            if (less(b->Id, a->Id))
+            if (less(b.Pending->Id, a.Pending->Id))
                 return false;
         }
-        return a < b;
+        return a.Pending < b.Pending;
     });
     const bool fresh = ids_.empty();
     // The pending texts are dropped below: they move into the set.  The set
-    // compares each text it takes, so the texts are fetched a little ahead.
+    // compares each text it takes, so the ids are fetched a little ahead.
     const size_t n = order.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + 8 < n)
-            __builtin_prefetch(order[k + 8]->Id.constData());
+        if (k + 8 < n) {
+            __builtin_prefetch(order[k + 8].Pending);
+            __builtin_prefetch(order[k + 8].Text);
+        }
         if (fresh)
-            ids_.emplace_hint(ids_.end(), std::move(order[k]->Id));  // equal neighbours collapse
+            ids_.emplace_hint(ids_.end(), std::move(order[k].Pending->Id));  // equal neighbours collapse
         else
-            ids_.insert(std::move(order[k]->Id));
+            ids_.insert(std::move(order[k].Pending->Id));
     }
     pending_.clear();
     pending_.shrink_to_fit();
