@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+#include <cstring>
+
 namespace wzk {
 
 enum class TextCompareKind {
@@ -44,6 +47,15 @@ inline int CompareAsciiNoCase(const QString& a, const QString& b)
 }
 inline bool SameLocaleNoCase(const QString& a, const QString& b) { return SameLocaleNoCase(QStringView(a), QStringView(b)); }
 inline bool SameAsciiNoCase(const QString& a, const QString& b) { return SameAsciiNoCase(QStringView(a), QStringView(b)); }
+
+// Exact comparison with a literal (a tag, mostly) whose length is known when
+// compiled: a text of another length costs nothing, and no call is made.
+// `text == u"TAG"` measures the literal and calls out on every use.
+template <std::size_t N>
+inline bool IsText(const QString& text, const char16_t (&literal)[N])
+{
+    return text.size() == qsizetype(N - 1) && std::memcmp(text.constData(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
 
 // The collator of the default locale, built once per thread and renewed when
 // the default locale changes (building one is costly).  The reference stays

@@ -1,5 +1,6 @@
 #include "core/Family.h"
 
+#include "common/TextCompare.h"
 #include "core/Person.h"
 #include "core/TagInfo.h"
 
@@ -47,13 +48,13 @@ bool IsEmptyWith(const TMyData* node, bool countOwnValue, bool countNotes, bool 
         if (!c || c == node)
             continue;
         const QString& tag = c->GetTag();
-        if (tag == u"TYPE" || tag == u"_PRIM")
+        if (IsText(tag, u"TYPE") || IsText(tag, u"_PRIM"))
             continue;
-        if (tag == u"NOTE" && !countNotes)
+        if (IsText(tag, u"NOTE") && !countNotes)
             continue;
-        if (tag == u"SOUR" && !countSources)
+        if (IsText(tag, u"SOUR") && !countSources)
             continue;
-        if (tag == u"OBJE" && !countMedia)
+        if (IsText(tag, u"OBJE") && !countMedia)
             continue;
         if (!IsEmptyWith(c, true, countNotes, countSources, countMedia))
             return false;

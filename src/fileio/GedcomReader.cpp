@@ -55,14 +55,6 @@ QString PrefixXref(const QString& text)
     return text.left(1) + QString(AllData->IdPadding, u'X') + text.mid(1);
 }
 
-// Exact comparison with a tag written in the source: inlined, since the
-// general string comparison is a call per tag and a line asks about many.
-template <size_t N>
-inline bool IsTag(const QString& tag, const char16_t (&text)[N])
-{
-    return tag.size() == qsizetype(N - 1) && std::memcmp(tag.constData(), text, (N - 1) * sizeof(char16_t)) == 0;
-}
-
 bool StartsWithNoCase(const QString& text, QStringView prefix)
 {
     return text.size() >= prefix.size() && QStringView(text).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
@@ -362,21 +354,21 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     const QString& tag = line.Tag;
     QString value = m_add ? PrefixXref(line.Value) : line.Value;
     const QStringView path = line.Path;
-    const bool date = IsTag(tag, u"DATE") || IsTag(tag, u"_DATE");
+    const bool date = IsText(tag, u"DATE") || IsText(tag, u"_DATE");
     // Pointers to persons and families name one line each; everything else
     // short is shared.
     // Continuation text is joined to its line's value, never kept alone;
     // times and ids nearly never repeat.
-    const bool unshared = IsTag(tag, u"CONT") || IsTag(tag, u"CONC") ||
-                          IsTag(tag, u"TIME") || IsTag(tag, u"_UID") ||
-                          IsTag(tag, u"RIN");
+    const bool unshared = IsText(tag, u"CONT") || IsText(tag, u"CONC") ||
+                          IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
+                          IsText(tag, u"RIN");
     if (!date && !unshared && !(value.startsWith(u'@') &&
-                   (IsTag(tag, u"FAMS") || IsTag(tag, u"FAMC") ||
-                    IsTag(tag, u"CHIL") || IsTag(tag, u"HUSB") ||
-                    IsTag(tag, u"WIFE") || IsTag(tag, u"ASSO"))))
+                   (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") ||
+                    IsText(tag, u"CHIL") || IsText(tag, u"HUSB") ||
+                    IsText(tag, u"WIFE") || IsText(tag, u"ASSO"))))
         value = Shared(value);
 
-    if (IsTag(tag, u"FILE")) {
+    if (IsText(tag, u"FILE")) {
         value = NormaliseFileSeparators(value);
         if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
             ++m_internetFiles;
@@ -386,9 +378,9 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
             value = DisplayDate(value);
         m_record->AddChildByPath(path, value);
         // A media record that only names an online object.
-        if ((IsTag(tag, u"RIN") || IsTag(tag, u"_OID")) && m_record->GetTag() == u"OBJE" &&
+        if ((IsText(tag, u"RIN") || IsText(tag, u"_OID")) && m_record->GetTag() == u"OBJE" &&
             m_record->GetValueByPath(u"FILE").isEmpty()) {
-            const bool ownOid = IsTag(tag, u"_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
+            const bool ownOid = IsText(tag, u"_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
             if (!ownOid)
                 ++m_internetFiles;
         }
@@ -396,7 +388,7 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (!m_person) {
         if (m_header) {
-            if (IsTag(tag, u"DATE"))
+            if (IsText(tag, u"DATE"))
                 value = DisplayDate(value);
             m_header->AddChildByPath(path, value);
         }
@@ -404,18 +396,18 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
     }
     if (date) {
         m_person->AddChildByPath(path, DisplayDate(value));
-    } else if (IsTag(tag, u"EMAIL")) {
+    } else if (IsText(tag, u"EMAIL")) {
         m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
-    } else if (IsTag(tag, u"_UID")) {
+    } else if (IsText(tag, u"_UID")) {
         if (!m_uidSeen)
             m_person->SetValueByPath(path.toString(), value);
         else
             m_person->AddChildByPath(path, value);
         m_uidSeen = true;
-    } else if (IsTag(tag, u"RIN")) {
+    } else if (IsText(tag, u"RIN")) {
         m_person->SetValueByPath(path.toString(), value);
     } else {
-        if (line.Level == 1 && (IsTag(tag, u"CHAN") || IsTag(tag, u"_CREA"))) {
+        if (line.Level == 1 && (IsText(tag, u"CHAN") || IsText(tag, u"_CREA"))) {
             // A person keeps one change and one creation stamp.
             const int i = m_person->Data->IndexOfChildTag(tag);
             if (i >= 0)

@@ -3,6 +3,7 @@
 #include "common/DateFormat.h"
 #include "common/DateInput.h"
 #include "common/Encoding.h"
+#include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "common/TextUtils.h"
 #include "core/Family.h"
@@ -476,7 +477,7 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
         const bool removable = underscore ? (child->ChildCount() == 0 && child->GetValue().isEmpty()) : IsEmpty(child);
         if (removable) {
             // An empty address that carries contact data beside it stays.
-            if (tag == u"ADDR"
+            if (IsText(tag, u"ADDR")
                 && (node->HasChild(u"EMAIL") || node->HasChild(u"PHON") || node->HasChild(u"FAX")
                     || node->HasChild(u"WWW")))
                 continue;
@@ -486,8 +487,8 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
             continue;
         }
         count += RemoveEmptyLines(child, held1, held2);
-        if ((tag == u"EVEN" || tag == u"FACT") && child->GetValue().isEmpty() && child->ChildCount() == 1
-            && child->GetChild(0) && child->GetChild(0)->GetTag() == u"TYPE") {
+        if ((IsText(tag, u"EVEN") || IsText(tag, u"FACT")) && child->GetValue().isEmpty() && child->ChildCount() == 1
+            && child->GetChild(0) && IsText(child->GetChild(0)->GetTag(), u"TYPE")) {
             ForgetHeld(child, held1, held2);
             delete child;
             ++count;

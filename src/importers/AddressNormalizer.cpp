@@ -6,6 +6,7 @@
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
+#include "common/TextCompare.h"
 #include "core/Person.h"
 
 namespace wzk {
@@ -22,7 +23,7 @@ void TMyData::NormalizeAddresses()
         if (!line)
             continue;
         const QString& tag = line->GetTag();
-        if (tag == u"RESI") {
+        if (IsText(tag, u"RESI")) {
             const QString value = line->GetValue();
             if (value.isEmpty() || value == u"Y")
                 continue;
@@ -34,9 +35,9 @@ void TMyData::NormalizeAddresses()
             line->SetValue(QString());
             ++ImportChangeCount;
             target = line;  // walking backwards: the first in file order wins
-        } else if (tag == u"ADDR") {
+        } else if (IsText(tag, u"ADDR")) {
             addr = line;
-        } else if (tag == u"PHON") {
+        } else if (IsText(tag, u"PHON")) {
             phone = line;
         }
     }
