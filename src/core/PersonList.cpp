@@ -208,16 +208,33 @@ bool SortPersonListEx(bool showProgress, int passes)
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(CountListedPersons(PersonListAnchor)));
-    // Many persons share a date: each distinct date is keyed once.
+    // Many persons share a date: each distinct date is keyed once.  Dates
+    // read from a file share their text, so a date met again is mostly found
+    // by the address of its text, without hashing it; the kept copy holds
+    // the text, so its address cannot come back with another text.
     QHash<QString, QString> dateKeys;
+    struct SeenDate {
+        QString date;
+        QString key;
+    };
+    std::vector<SeenDate> seen(4096);
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         const QString date = p->GetBirthOrChristeningDate();
         QString dateKey;
         if (!date.isEmpty()) {
-            auto it = dateKeys.constFind(date);
-            if (it == dateKeys.cend())
-                it = dateKeys.insert(date, GetDateSortKey(date));
-            dateKey = *it;
+            // Only texts that own their characters are found by address.
+            const bool owned = date.data_ptr().isMutable();
+            SeenDate* slot = owned ? &seen[(quintptr(date.constData()) >> 4) & (seen.size() - 1)] : nullptr;
+            if (slot && slot->date.constData() == date.constData() && slot->date.size() == date.size()) {
+                dateKey = slot->key;
+            } else {
+                auto it = dateKeys.constFind(date);
+                if (it == dateKeys.cend())
+                    it = dateKeys.insert(date, GetDateSortKey(date));
+                dateKey = *it;
+                if (slot)
+                    *slot = {date, dateKey};
+            }
         }
         entries.push_back({LocaleSortKey(ListKeyName(p)), dateKey, p});
         if (showProgress) {
