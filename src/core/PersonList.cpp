@@ -200,54 +200,105 @@ bool SortPersonListEx(bool showProgress, int passes)
 {
     if (showProgress)
         Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
-    // One collation key per person, made once: the sort then compares bytes.
+    // Names and date keys repeat: each distinct one is numbered, the numbers
+    // are turned into ranks by sorting the distinct ones (a collation key per
+    // distinct name, made once), and the persons are then sorted by two
+    // numbers each.
     struct Entry {
-        QCollatorSortKey name;
-        QString date;
+        quint32 name;
+        quint32 date;
         TPerson* person;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(CountListedPersons(PersonListAnchor)));
+    QHash<QString, quint32> nameIds;
+    std::vector<QString> names;
+    QHash<QString, quint32> dateKeyIds;
+    std::vector<QString> dateKeyTexts;
+    auto dateKeyId = [&](const QString& key) {
+        auto it = dateKeyIds.constFind(key);
+        if (it == dateKeyIds.cend()) {
+            it = dateKeyIds.insert(key, quint32(dateKeyTexts.size()));
+            dateKeyTexts.push_back(key);
+        }
+        return *it;
+    };
+    const quint32 noDate = dateKeyId(QString());
     // Many persons share a date: each distinct date is keyed once.  Dates
     // read from a file share their text, so a date met again is mostly found
     // by the address of its text, without hashing it; the kept copy holds
     // the text, so its address cannot come back with another text.
-    QHash<QString, QString> dateKeys;
+    QHash<QString, quint32> dateIds;
     struct SeenDate {
         QString date;
-        QString key;
+        quint32 id = 0;
     };
     std::vector<SeenDate> seen(4096);
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         const QString date = p->GetBirthOrChristeningDate();
-        QString dateKey;
+        quint32 dateId = noDate;
         if (!date.isEmpty()) {
             // Only texts that own their characters are found by address.
             const bool owned = date.data_ptr().isMutable();
             SeenDate* slot = owned ? &seen[(quintptr(date.constData()) >> 4) & (seen.size() - 1)] : nullptr;
             if (slot && slot->date.constData() == date.constData() && slot->date.size() == date.size()) {
-                dateKey = slot->key;
+                dateId = slot->id;
             } else {
-                auto it = dateKeys.constFind(date);
-                if (it == dateKeys.cend())
-                    it = dateKeys.insert(date, GetDateSortKey(date));
-                dateKey = *it;
+                auto it = dateIds.constFind(date);
+                if (it == dateIds.cend())
+                    it = dateIds.insert(date, dateKeyId(GetDateSortKey(date)));
+                dateId = *it;
                 if (slot)
-                    *slot = {date, dateKey};
+                    *slot = {date, dateId};
             }
         }
-        entries.push_back({LocaleSortKey(ListKeyName(p)), dateKey, p});
+        const QString name = ListKeyName(p);
+        auto nameIt = nameIds.constFind(name);
+        if (nameIt == nameIds.cend()) {
+            nameIt = nameIds.insert(name, quint32(names.size()));
+            names.push_back(name);
+        }
+        entries.push_back({*nameIt, dateId, p});
         if (showProgress) {
             Ui().ProgressSetPass(1, passes);
             Ui().ProgressSetPosition(p->WorkNumber);
         }
     }
+    // Names whose keys compare equal share a rank.
+    std::vector<quint32> nameRank(names.size());
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(names.size());
+        for (const QString& name : names)
+            keys.push_back(LocaleSortKey(name));
+        std::vector<quint32> order(names.size());
+        for (quint32 i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+        quint32 rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && keys[order[i - 1]].compare(keys[order[i]]) != 0)
+                ++rank;
+            nameRank[order[i]] = rank;
+        }
+    }
+    // Date keys are distinct texts, ordered exactly.
+    std::vector<quint32> dateRank(dateKeyTexts.size());
+    {
+        std::vector<quint32> order(dateKeyTexts.size());
+        for (quint32 i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return dateKeyTexts[a] < dateKeyTexts[b]; });
+        for (size_t i = 0; i < order.size(); ++i)
+            dateRank[order[i]] = quint32(i);
+    }
+    for (Entry& e : entries) {
+        e.name = nameRank[e.name];
+        e.date = dateRank[e.date];
+    }
     // Stable: persons equal in name and date keep their order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int r = a.name.compare(b.name);
-        if (r != 0)
-            return r < 0;
-        return a.date < b.date;
+        return a.name != b.name ? a.name < b.name : a.date < b.date;
     });
     if (showProgress)
         Ui().ProgressSetTotal(qint64(entries.size()));
