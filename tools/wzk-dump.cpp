@@ -35,23 +35,14 @@ namespace {
 
 using namespace wzk;
 
-class DumpUi final : public IUserInterface {
+class DumpUi final : public SilentUserInterface {
 public:
-    int ShowMessage(const UiMessage& msg, bool*) override
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
     {
         lastKey = msg.key.isEmpty() ? msg.text : msg.key;
         std::fprintf(stderr, "%s\n", qUtf8Printable(lastKey));
-        return DefaultAnswer(msg.flags);
+        return SilentUserInterface::ShowMessage(msg, dontShowAgain);
     }
-    void ProgressBegin(const QString&) override {}
-    void ProgressSetTotal(qint64) override {}
-    void ProgressStepBy(qint64) override {}
-    void ProgressSetPosition(qint64) override {}
-    void ProgressSetPass(int, int) override {}
-    bool ProgressCancelled() override { return false; }
-    void ProgressEnd() override {}
-    void SetStatusText(const QString&) override {}
-    void SetBusy(bool) override {}
 
     QString lastKey;
 };

@@ -36,6 +36,20 @@ struct IdOwners {
 };
 IdOwners* g_owners = nullptr;
 
+// The list no longer holds the id: it leaves the id's owners.
+void DropOwner(const QString& id, const TOrteBackList* list)
+{
+    if (!g_owners)
+        return;
+    auto it = g_owners->byId.find(FoldId(id));
+    if (it == g_owners->byId.end())
+        return;
+    auto& v = it.value();
+    v.erase(std::remove(v.begin(), v.end(), list), v.end());
+    if (v.empty())
+        g_owners->byId.erase(it);
+}
+
 void DropOwners()
 {
     delete g_owners;
@@ -180,16 +194,8 @@ std::pmr::memory_resource* TOrteBackList::IdPool()
 
 TOrteBackList::~TOrteBackList()
 {
-    if (g_owners)
-        for (const QString& id : ids_) {
-            auto it = g_owners->byId.find(FoldId(id));
-            if (it != g_owners->byId.end()) {
-                auto& v = it.value();
-                v.erase(std::remove(v.begin(), v.end(), this), v.end());
-                if (v.empty())
-                    g_owners->byId.erase(it);
-            }
-        }
+    for (const QString& id : ids_)
+        DropOwner(id, this);
 }
 
 QStringList TOrteBackList::Ids() const
@@ -242,15 +248,7 @@ bool TOrteBackList::RemoveId(const QString& id)
     FlushPending();
     if (ids_.erase(id) == 0)
         return false;
-    if (g_owners) {
-        auto it = g_owners->byId.find(FoldId(id));
-        if (it != g_owners->byId.end()) {
-            auto& v = it.value();
-            v.erase(std::remove(v.begin(), v.end(), this), v.end());
-            if (v.empty())
-                g_owners->byId.erase(it);
-        }
-    }
+    DropOwner(id, this);
     return true;
 }
 

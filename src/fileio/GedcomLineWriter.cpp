@@ -2,8 +2,14 @@
 
 #include "common/Encoding.h"
 #include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/PersonList.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <charconv>
 
@@ -267,6 +273,43 @@ void WriteFileTrailer(TGedcomFile& file, int syntax)
         if (TGedcomLineSyntax* s = file.LineSyntax())
             s->WriteTrailer(file, syntax);
     }
+}
+
+bool WriteGedcomFileSafely(const QString& path, bool keepCurrentName,
+                           const std::function<void(TGedcomFile&, bool isExport)>& write,
+                           const std::function<void()>& reportOpenFailure,
+                           const std::function<void()>& reportWriteFailure)
+{
+    QSaveFile device(path);
+    // Unbuffered: TGedcomFile buffers and sees every short write; Qt's own
+    // buffered flush can lose a write error and commit a cut file.
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reportOpenFailure();
+        return false;
+    }
+    const bool isExport = keepCurrentName && !CurrentFileName.isEmpty();
+    bool ok = false;
+    {
+        BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
+        TGedcomFile file(&device);
+        write(file, isExport);
+        ok = !file.HasError();
+        Ui().ProgressEnd();
+    }
+    ok = ok && device.commit();
+    if (!ok) {
+        device.cancelWriting();
+        reportWriteFailure();
+        return false;
+    }
+    if (!isExport) {
+        CurrentFileName = path;
+        Options().LastFileName = path;
+    }
+    if (CurrentFileName.isEmpty() || CurrentFileName.endsWith(QStringLiteral(".ged"), Qt::CaseInsensitive))
+        ClearDataModified();
+    return true;
 }
 
 }  // namespace wzk

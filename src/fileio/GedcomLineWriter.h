@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class QIODevice;
 
 namespace wzk {
@@ -113,5 +115,15 @@ void WriteFilePrologue(TGedcomFile& file, int syntax, bool utf8);
 // The end of a file: "0 TRLR" for GEDCOM, the XML syntax's trailer for the
 // others.
 void WriteFileTrailer(TGedcomFile& file, int syntax);
+
+// Writes a whole GEDCOM or XML file through a save file, so the old file
+// stays until every byte is written, then makes the written file the current
+// one unless it is an export (keepCurrentName with a current file). `write`
+// gets the file and whether this is an export; the two reports say why
+// nothing was written.
+bool WriteGedcomFileSafely(const QString& path, bool keepCurrentName,
+                           const std::function<void(TGedcomFile&, bool isExport)>& write,
+                           const std::function<void()>& reportOpenFailure,
+                           const std::function<void()>& reportWriteFailure);
 
 }  // namespace wzk

@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 #include <vector>
@@ -399,39 +398,11 @@ bool WriteGedcomFile(const QString& path, bool keepCurrentName, bool utf8)
         }
     } markedOnlyReset;
 
-    QSaveFile device(path);
-    // Unbuffered: TGedcomFile buffers and sees every short write; Qt's own
-    // buffered flush can lose a write error and commit a cut file.
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ShowCouldNotOpen(path);
-        return false;
-    }
-    const bool export_ = keepCurrentName && !CurrentFileName.isEmpty();
-    const QString openFile = export_ ? CurrentFileName : path;
     OutputFilePath = path;
-
-    bool ok = false;
-    {
-        BusyScope busy;
-        Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
-        TGedcomFile file(&device);
-        WriteWholeFile(file, path, utf8, openFile);
-        ok = !file.HasError();
-        Ui().ProgressEnd();
-    }
-    ok = ok && device.commit();
-    if (!ok) {
-        device.cancelWriting();
-        ShowSaveError(path);
-        return false;
-    }
-    if (!export_) {
-        CurrentFileName = path;
-        Options().LastFileName = path;
-    }
-    if (CurrentFileName.isEmpty() || CurrentFileName.endsWith(QStringLiteral(".ged"), Qt::CaseInsensitive))
-        ClearDataModified();
-    return true;
+    return WriteGedcomFileSafely(
+        path, keepCurrentName,
+        [&](TGedcomFile& file, bool isExport) { WriteWholeFile(file, path, utf8, isExport ? CurrentFileName : path); },
+        [&] { ShowCouldNotOpen(path); }, [&] { ShowSaveError(path); });
 }
 
 }  // namespace wzk

@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -787,36 +786,13 @@ bool WriteXmlFile(const QString& path, int kind, bool keepCurrentName, bool utf8
 {
     if (!AllData || (kind != xkGedml && kind != xkGedcomXml))
         return false;
-    QSaveFile device(path);
-    // Unbuffered: the GEDCOM file object buffers and sees every short write.
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ShowProblemWhileSaving();
-        return false;
-    }
-    const bool export_ = keepCurrentName && !CurrentFileName.isEmpty();
-    bool ok = false;
-    {
-        BusyScope busy;
-        Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
-        CopyDocumentType(path, kind);
-        TGedcomFile file(&device);
-        WriteWholeXml(file, path, kind, utf8);
-        ok = !file.HasError();
-        Ui().ProgressEnd();
-    }
-    ok = ok && device.commit();
-    if (!ok) {
-        device.cancelWriting();
-        ShowProblemWhileSaving();
-        return false;
-    }
-    if (!export_) {
-        CurrentFileName = path;
-        Options().LastFileName = path;
-    }
-    if (CurrentFileName.isEmpty() || CurrentFileName.endsWith(QStringLiteral(".ged"), Qt::CaseInsensitive))
-        ClearDataModified();
-    return true;
+    return WriteGedcomFileSafely(
+        path, keepCurrentName,
+        [&](TGedcomFile& file, bool) {
+            CopyDocumentType(path, kind);
+            WriteWholeXml(file, path, kind, utf8);
+        },
+        &ShowProblemWhileSaving, &ShowProblemWhileSaving);
 }
 
 }  // namespace wzk

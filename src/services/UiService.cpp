@@ -16,28 +16,16 @@ int DefaultAnswer(int flags)
     }
 }
 
+int SilentUserInterface::ShowMessage(const UiMessage& msg, bool* dontShowAgain)
+{
+    if (dontShowAgain)
+        *dontShowAgain = false;
+    return DefaultAnswer(msg.flags);
+}
+
 namespace {
 
-class SilentUi final : public IUserInterface {
-public:
-    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
-    {
-        if (dontShowAgain)
-            *dontShowAgain = false;
-        return DefaultAnswer(msg.flags);
-    }
-    void ProgressBegin(const QString&) override {}
-    void ProgressSetTotal(qint64) override {}
-    void ProgressStepBy(qint64) override {}
-    void ProgressSetPosition(qint64) override {}
-    void ProgressSetPass(int, int) override {}
-    bool ProgressCancelled() override { return false; }
-    void ProgressEnd() override {}
-    void SetStatusText(const QString&) override {}
-    void SetBusy(bool) override {}
-};
-
-SilentUi g_silent;
+SilentUserInterface g_silent;
 IUserInterface* g_ui = &g_silent;
 
 }  // namespace

@@ -97,6 +97,22 @@ public:
     }
 };
 
+// Answers every box with its default button and shows nothing; tools that
+// only log messages derive from it.
+class SilentUserInterface : public IUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override;
+    void ProgressBegin(const QString&) override {}
+    void ProgressSetTotal(qint64) override {}
+    void ProgressStepBy(qint64) override {}
+    void ProgressSetPosition(qint64) override {}
+    void ProgressSetPass(int, int) override {}
+    bool ProgressCancelled() override { return false; }
+    void ProgressEnd() override {}
+    void SetStatusText(const QString&) override {}
+    void SetBusy(bool) override {}
+};
+
 // The installed implementation; a silent default answers every box with its
 // default button until the program or a test installs its own.
 IUserInterface& Ui();

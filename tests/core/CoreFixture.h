@@ -2,6 +2,7 @@
 // A fresh record store for every test, and helpers to build and print trees.
 
 #include "core/Person.h"
+#include "TreeLines.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +10,6 @@
 
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace wzk::test {
 
@@ -37,27 +35,6 @@ protected:
 struct BarePerson : TPerson {
     BarePerson() : TPerson(false) { Data->DeleteChildAt(0); }
 };
-
-// Builds children below the node from lines "level TAG value" (levels
-// relative to the node: 1 = direct child), made with NewChild so that the
-// path operations under test do not build their own fixtures.
-inline void BuildTree(TMyData* root, const QString& lines)
-{
-    std::vector<TMyData*> stack{root};
-    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString trimmed = line.trimmed();
-        const qsizetype sp1 = trimmed.indexOf(u' ');
-        const int level = trimmed.left(sp1).toInt();
-        const QString rest = sp1 < 0 ? QString() : trimmed.mid(sp1 + 1);
-        const qsizetype sp2 = rest.indexOf(u' ');
-        const QString tag = sp2 < 0 ? rest : rest.left(sp2);
-        const QString value = sp2 < 0 ? QString() : rest.mid(sp2 + 1);
-        stack.resize(size_t(level));
-        TMyData* node = stack.back()->NewChild(tag);
-        node->SetValueRaw(value);
-        stack.push_back(node);
-    }
-}
 
 // One line per node below the root: level, tag, value (line breaks shown as
 // "|").

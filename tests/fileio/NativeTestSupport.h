@@ -11,6 +11,7 @@
 #include "fileio/NativeOrigins.h"
 #include "fileio/NativeWriter.h"
 #include "settings/Optionen.h"
+#include "TreeLines.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,9 +23,6 @@
 #include <ostream>
 #include <vector>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace wzk::test {
 
@@ -79,32 +77,12 @@ inline void ListPerson(TPerson* p)
     PersonListAnchor = p;
 }
 
-// Builds children below the node from lines "level TAG value" (levels
-// relative to the node).
-inline void AddLines(TMyData* root, const QString& lines)
-{
-    std::vector<TMyData*> stack{root};
-    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString t = line.trimmed();
-        const qsizetype sp1 = t.indexOf(u' ');
-        const int level = t.left(sp1).toInt();
-        const QString rest = sp1 < 0 ? QString() : t.mid(sp1 + 1);
-        const qsizetype sp2 = rest.indexOf(u' ');
-        const QString tag = sp2 < 0 ? rest : rest.left(sp2);
-        const QString value = sp2 < 0 ? QString() : rest.mid(sp2 + 1);
-        stack.resize(size_t(level));
-        TMyData* node = stack.back()->NewChild(tag);
-        node->SetValueRaw(value);
-        stack.push_back(node);
-    }
-}
-
 // A listed person under the id with a fixed "_UID" and the given lines.
 inline TPerson* MakePerson(const QString& id, const QString& lines = {})
 {
     auto* p = new TPerson(id);
     p->Data->SetValueByPath(u"_UID", QStringLiteral("UID-") + QString(id).remove(u'@'));
-    AddLines(p->Data, lines);
+    BuildTree(p->Data, lines);
     ListPerson(p);
     return p;
 }
@@ -113,7 +91,7 @@ inline TMyData* MakeRecord(const QString& type, const QString& id, const QString
 {
     TMyData* r = AllData->NewRecord(type, id);
     r->SetValueRaw(value);
-    AddLines(r, lines);
+    BuildTree(r, lines);
     return r;
 }
 

@@ -291,7 +291,7 @@ TEST_F(FileDispatch, AFailedSaveLeavesTheFileAndItsBackupsAndSaysSo)
     Options().Kopie = true;
     Options().BackupNum = 5;
     CurrentFileName = file;
-    AddLines(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
+    BuildTree(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
 
     // The file system refuses to grow a file beyond 4 KiB.
     struct rlimit saved {};

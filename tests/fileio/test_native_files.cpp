@@ -61,10 +61,10 @@ void BuildDatabase()
     jorg->SetMarriageDate(0, QStringLiteral("12.05.1950"));
     children[0]->SetSpouse(0, children[3]);
     TPerson* lone = person(QStringLiteral("Ohne"), QStringLiteral("Eltern"), "U");
-    AddLines(jorg->Data, QStringLiteral("1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE Seite 4\n1 OBJE\n2 FILE /keine/ablage/j\u00f6rg.jpg\n"
+    BuildTree(jorg->Data, QStringLiteral("1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE Seite 4\n1 OBJE\n2 FILE /keine/ablage/j\u00f6rg.jpg\n"
                                         "3 _ALTPATH ../bilder/\n3 FORM jpg\n2 TITL Hochzeit\n1 OBJE @M1@"));
     mei->Data->NewChild(QStringLiteral("NOTE"))->SetValueRaw(LongCjkNote());
-    AddLines(lone->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Pate\n1 _UNKNOWN eigener Wert"));
+    BuildTree(lone->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Pate\n1 _UNKNOWN eigener Wert"));
     MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Notiz mit \u00c4rger\r\nund zwei Zeilen"));
     MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {},
                QStringLiteral("1 TITL Kirchenbuch St. \u00c4gidius\n1 REPO @R1@"));
@@ -296,7 +296,7 @@ TEST_F(NativeTest, AFailedSaveLeavesTheExistingFileAsItWas)
     MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Erste /Fassung/"));
     ASSERT_TRUE(SaveWzkFile(path, true, false));
     const QByteArray original = ReadBytes(path);
-    AddLines(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
+    BuildTree(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
     SetDataModified(true);
 
     // The file system refuses to grow a file beyond 4 KiB.
@@ -356,8 +356,8 @@ TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
     TPerson* a = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Ohne /Geschlecht/"));
     TPerson* b = MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Berta /Beispiel/\n1 SEX F"));
     MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"), {}, QStringLiteral("1 HUSB @I1@\n1 WIFE @I2@"));
-    AddLines(a->Data, QStringLiteral("1 FAMS @F1@"));
-    AddLines(b->Data, QStringLiteral("1 FAMS @F1@"));
+    BuildTree(a->Data, QStringLiteral("1 FAMS @F1@"));
+    BuildTree(b->Data, QStringLiteral("1 FAMS @F1@"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pair.wzk"));
     const QByteArray sex("\x7D\x02\x00", 3);
@@ -371,7 +371,7 @@ TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
         TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
         delete family->FindChild(u"MARR");
         delete family->FindChild(u"_STAT");
-        AddLines(family, QLatin1String(row.marriage));
+        BuildTree(family, QLatin1String(row.marriage));
         ASSERT_TRUE(SaveWzkFile(path, false, false));
         const QByteArray bytes = ReadBytes(path);
         EXPECT_EQ(bytes.count(sex), 1);  // only Berta has a sex
@@ -392,7 +392,7 @@ TEST_F(NativeTest, RecordsWithoutIdAndFurtherHeaderLinesSurviveSaveAndLoad)
     MakeRecord(QStringLiteral("_PLAC_DEFN"), QString(), {}, QStringLiteral("1 PLAC Bonn"));
     AllData->SetCopyright(QStringLiteral("Lizenz-frei"));
     AllData->SetHeaderNote(QStringLiteral("Kopfnotiz"));
-    AddLines(AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")),
+    BuildTree(AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")),
              QStringLiteral("1 SOUR Altprogramm\n2 VERS 10.0"));
     ASSERT_TRUE(SaveWzkFile(first, false, false));
     const QByteArray bytes = ReadBytes(first);

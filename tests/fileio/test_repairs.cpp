@@ -103,7 +103,7 @@ TEST_F(RepairTest, UnknownTagsGoIntoTheNotesAndUidBecomesOwnTag)
         SCOPED_TRACE(row.name);
         auto* p = new TPerson(false);
         p->Data->DeleteChildAt(0);
-        AddLines(p->Data, row.lines);
+        BuildTree(p->Data, row.lines);
         QStringList log;
         RepairRecordTree(p->Data, &log);
         EXPECT_EQ(Dump(p->Data), QStringLiteral("0 INDI\n") + row.expected);
@@ -202,7 +202,7 @@ TEST_F(RepairTest, UnicodeTestFollowsLinksAndStopsOnCircles)
     TPerson* p = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME M\u00fcller\n1 NOTE @N1@"));
     EXPECT_FALSE(NeedsUnicode(a));
     EXPECT_FALSE(NeedsUnicode(p->Data));
-    AddLines(b, QStringLiteral("1 TEXT \u5bb6\u8c31"));
+    BuildTree(b, QStringLiteral("1 TEXT \u5bb6\u8c31"));
     EXPECT_TRUE(NeedsUnicode(a));
     EXPECT_TRUE(NeedsUnicode(p->Data));
 }
