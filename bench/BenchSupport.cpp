@@ -1,6 +1,14 @@
 #include "BenchSupport.h"
 
+#include "core/AllData.h"
+#include "core/CoreMessages.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+
+#include <QRandomGenerator>
+
 #include <cstdio>
+#include <vector>
 #include <sys/resource.h>
 
 namespace wzk::bench {
@@ -17,6 +25,66 @@ void Report(QElapsedTimer& timer, const QString& label)
     std::printf("%-40s %10.1f ms   peak %8.1f MiB\n", qPrintable(label), timer.nsecsElapsed() / 1e6, PeakMemoryMiB());
     std::fflush(stdout);
     timer.restart();
+}
+
+// A fresh store of `count` persons (names, birth, some deaths, occupation,
+// every tenth with a long note) in one list, and a family with marriage
+// date for every three of them; the same data on every run.
+void MakePersonsAndFamilies(int count)
+{
+    AllData = new TAllData();
+    static const char* const surnames[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer",
+                                           "Wagner", "Becker", "Schulz", "Hoffmann", "Schäfer", "Koch"};
+    static const char* const given[] = {"Anna", "Maria", "Johann", "Karl", "Elisabeth", "Friedrich",
+                                        "Wilhelm", "Katharina", "Heinrich", "Margarethe", "Georg", "Sophie"};
+    static const char* const places[] = {"Köln", "Düsseldorf", "München", "Hamburg", "Berlin", "Leipzig"};
+    QRandomGenerator rng(42);
+    auto date = [&]() {
+        return QStringLiteral("%1.%2.%3")
+            .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+            .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+            .arg(1600 + rng.bounded(400));
+    };
+
+    TPerson* last = nullptr;
+    std::vector<TPerson*> persons;
+    persons.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto* p = new TPerson();
+        p->SetGivenNames(QString::fromUtf8(given[rng.bounded(12)]) + u' ' + QString::fromUtf8(given[rng.bounded(12)]));
+        p->SetSurname(QString::fromUtf8(surnames[rng.bounded(12)]) + QString::number(rng.bounded(2000)));
+        p->SetSex(1 + i % 2);
+        p->SetBirthDate(date());
+        p->SetBirthPlace(QString::fromUtf8(places[rng.bounded(6)]));
+        if (rng.bounded(2) == 0) {
+            p->SetDeathDate(date());
+            p->SetDeathPlace(QString::fromUtf8(places[rng.bounded(6)]));
+        }
+        p->SetOccupation(QStringLiteral("Bauer"));
+        if (rng.bounded(10) == 0)
+            p->SetNoteText(QStringLiteral("Eine längere Notiz über diese Person mit mehreren Sätzen. ").repeated(8) +
+                           QStringLiteral("\nZweite Zeile der Notiz."));
+        p->Prev = last;
+        if (last)
+            last->Next = p;
+        last = p;
+        persons.push_back(p);
+    }
+    PersonListAnchor = last;
+    // A family for every pair, with the next person as child.
+    for (int i = 0; i + 2 < count; i += 3) {
+        TMyData* fam = AllData->CreateRecord(QStringLiteral("FAM"));
+        const QString famId = fam->GetXrefId();
+        fam->NewChild(QStringLiteral("HUSB"))->SetValueRaw(persons[size_t(i)]->GetXrefId());
+        fam->NewChild(QStringLiteral("WIFE"))->SetValueRaw(persons[size_t(i) + 1]->GetXrefId());
+        fam->NewChild(QStringLiteral("CHIL"))->SetValueRaw(persons[size_t(i) + 2]->GetXrefId());
+        TMyData* marr = fam->NewChild(QStringLiteral("MARR"));
+        marr->NewChild(QStringLiteral("DATE"))->SetValueRaw(date());
+        persons[size_t(i)]->Data->NewChild(QStringLiteral("FAMS"))->SetValueRaw(famId);
+        persons[size_t(i) + 1]->Data->NewChild(QStringLiteral("FAMS"))->SetValueRaw(famId);
+        persons[size_t(i) + 2]->Data->NewChild(QStringLiteral("FAMC"))->SetValueRaw(famId);
+    }
+    CurrentPerson = persons.front();
 }
 
 }  // namespace wzk::bench

@@ -12,4 +12,8 @@ double PeakMemoryMiB();
 // Prints "<label>: <ms> ms" and restarts the timer.
 void Report(QElapsedTimer& timer, const QString& label);
 
+// Fills a new record store with `count` generated persons and their
+// families (the same data on every run).
+void MakePersonsAndFamilies(int count);
+
 }  // namespace wzk::bench
