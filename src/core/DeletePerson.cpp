@@ -1,5 +1,6 @@
 #include "core/DeletePerson.h"
 
+#include "core/FamilyTags.h"
 #include "core/Godparents.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -10,12 +11,7 @@ namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kFamc = QStringLiteral("FAMC");
-const QString kHusb = QStringLiteral("HUSB");
-const QString kWife = QStringLiteral("WIFE");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 // Moves the events that link p as godparent or witness to the replacement:
 // a link to p goes when the event links the replacement already, else it

@@ -1,6 +1,7 @@
 #include "core/Family.h"
 
 #include "common/TextCompare.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/TagInfo.h"
 
@@ -11,10 +12,7 @@ namespace wzk {
 
 namespace {
 
-const QString kHusb = QStringLiteral("HUSB");
-const QString kWife = QStringLiteral("WIFE");
-const QString kChil = QStringLiteral("CHIL");
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 
 bool IsMemberTag(const QString& tag) { return tag == kHusb || tag == kWife || tag == kChil; }
 

@@ -2,13 +2,14 @@
 // parents of a child (record store operations).
 
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 
 namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 
 // The store unlinks a family's members before it leaves; installed once
 // for every program that holds persons.

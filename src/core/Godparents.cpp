@@ -4,6 +4,7 @@
 #include "common/RecordHelpers.h"
 #include "common/TextLines.h"
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/NodeSearch.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -21,7 +22,7 @@ using coretext::SameTextLocale;
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 
 struct LinkForm {
     const char16_t* Tag;

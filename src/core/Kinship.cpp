@@ -4,6 +4,7 @@
 
 #include "core/Family.h"
 #include "core/FamilyIndexes.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "render/PersonNames.h"
 
@@ -11,12 +12,7 @@ namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kFamc = QStringLiteral("FAMC");
-const QString kHusb = QStringLiteral("HUSB");
-const QString kWife = QStringLiteral("WIFE");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 TMyData* RecordOfLine(const TMyData* line)
 {

@@ -5,6 +5,7 @@
 
 #include "core/Family.h"
 #include "core/FamilyIndexes.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/CoreMessages.h"
 #include "render/PersonNames.h"
@@ -13,12 +14,7 @@ namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kFamc = QStringLiteral("FAMC");
-const QString kHusb = QStringLiteral("HUSB");
-const QString kWife = QStringLiteral("WIFE");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 // True when the node or a line below it has exactly the tag and value;
 // FAMS lines lead into their families.

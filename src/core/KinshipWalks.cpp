@@ -1,6 +1,7 @@
 #include "core/KinshipWalks.h"
 
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ qint32 CommonAncestorGen2 = 0;
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 inline bool IsMarked(const TPerson* p) { return p->WorkNumber > 0; }
 

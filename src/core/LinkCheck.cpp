@@ -2,6 +2,7 @@
 
 #include "core/AllData.h"
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -18,7 +19,7 @@ TLinkCheckHooks LinkCheckHooks;
 namespace {
 
 const QString kIndi = QStringLiteral("INDI");
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 const QString kSubm = QStringLiteral("SUBM");
 
 QString UpperXref(const QString& text) { return text.toUpper(); }

@@ -5,6 +5,7 @@
 #include "common/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/FamilyTags.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "render/RecordRenderer.h"
@@ -18,7 +19,7 @@ TNodeSearchHooks NodeSearchHooks;
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 
 // The family a FAMS line names, unless the walk is inside a family already.
 const TMyData* FamilyOf(const TMyData* node, bool insideFamily)

@@ -4,6 +4,7 @@
 #include "common/FileNames.h"
 #include "common/TextLines.h"
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/ListItems.h"
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
@@ -15,9 +16,7 @@ TPersonHooks PersonHooks;
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kFamc = QStringLiteral("FAMC");
+using namespace familytags;
 
 // The place of a line: its PLAC, else its ADDR.CITY, else for a residence
 // its own value unless that is "Y".

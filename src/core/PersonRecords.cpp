@@ -3,6 +3,7 @@
 // families), and the few of them with logic of their own.
 
 #include "core/Godparents.h"
+#include "core/FamilyTags.h"
 #include "core/LinkCheck.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
@@ -21,7 +22,7 @@ namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
+using namespace familytags;
 
 // A root that is itself a broken link is given up for an empty one.
 void ReplaceRoot(TPerson* person)

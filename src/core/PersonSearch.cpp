@@ -4,6 +4,7 @@
 #include "common/TextCompare.h"
 #include "common/TextUtils.h"
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "render/PersonNames.h"
 #include "settings/Optionen.h"
@@ -16,9 +17,7 @@ TWordSearchHooks WordSearchHooks;
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 bool TextMatches(const QString& text, bool allFields)
 {

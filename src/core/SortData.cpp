@@ -3,6 +3,7 @@
 #include "common/DateSortKey.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonMaintenance.h"
@@ -16,9 +17,7 @@ namespace wzk {
 
 namespace {
 
-const QString kFam = QStringLiteral("FAM");
-const QString kFams = QStringLiteral("FAMS");
-const QString kChil = QStringLiteral("CHIL");
+using namespace familytags;
 
 // The sort key of a date text; empty for an empty text (undated).
 QString KeyOf(const QString& date) { return date.isEmpty() ? QString() : GetDateSortKey(date); }
