@@ -19,6 +19,7 @@
 #include "fileio/ImportReport.h"
 #include "fileio/ReaderText.h"
 #include "importers/Normalizers.h"
+#include "quality/RecordMerge.h"
 #include "render/PersonNames.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -57,28 +58,6 @@ struct Column {
     QString path;               // partnership: the path inside the partnership
     bool partner = false;       // partnership: the partner column
 };
-
-// Lines of the source that the target lacks are copied; a line of the same
-// tag and occurrence with an equal (or missing) value is united with it.
-void MergeLines(TMyData* target, const TMyData* source)
-{
-    QHash<QString, int> counts;
-    for (int i = 0; i < source->ChildCount(); ++i) {
-        const TMyData* child = source->GetChild(i);
-        if (!child)
-            continue;
-        const int n = counts[child->GetTag()]++;
-        TMyData* match = target->FindChildN(child->GetTag(), n);
-        if (match && (match->GetValue() == child->GetValue() || match->GetValue().isEmpty() ||
-                      child->GetValue().isEmpty())) {
-            if (match->GetValue().isEmpty() && !child->GetValue().isEmpty())
-                match->SetValue(child->GetValue());
-            MergeLines(match, child);
-        } else {
-            AppendCopy(target, child);
-        }
-    }
-}
 
 bool IsWholeNumber(QStringView text, int* value)
 {
@@ -476,7 +455,7 @@ void CsvImport::MakePartnerships(TPerson* person)
             person->SwapFamilies(index, k);
         if (!hasFacts)
             continue;
-        MergeLines(family, partnership.facts.get());
+        MergeData(family, partnership.facts.get());
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
         GetPartners(family, husband, wife);
