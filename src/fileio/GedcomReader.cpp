@@ -30,8 +30,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -501,33 +503,110 @@ void GedcomImport::TakeHeaderRecord()
         AllData->SetCopyright(JoinNonEmpty(m_oldCopr, newCopr, QStringLiteral(" ; ")));
 }
 
+namespace {
+
+// The every-file steps on one person, in their order; true when its
+// godparents are named by xref (replaced once every name is normalised).
+bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& sourceId, TImportReportList* notices)
+{
+    RunDialectNormaliser(dialect, p, notices);
+    NormalizeNames(p, sourceId);
+    p->RebuildChildList();
+    const bool godparents = p->GetGodparents().contains(u'@');
+    NormalizeAddresses(p);
+    NormalizeSourceLinks(p);
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(p->Data);
+    return godparents;
+}
+
+// A residence with a value gets it as its place, and a changed place value
+// updates the program-wide place index: such a person is left to the main
+// thread.
+bool NeedsMainThread(const TPerson* p)
+{
+    for (const TMyData::Entry& e : p->Data->Children())
+        if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
+            return true;
+    return false;
+}
+
+// Runs work(begin, end) over [0, count) in chunks on up to one thread per
+// core, the calling thread among them.
+template <typename Work>
+void RunInChunks(size_t count, size_t chunkSize, Work work)
+{
+    const size_t chunks = (count + chunkSize - 1) / chunkSize;
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t c; (c = next.fetch_add(1)) < chunks;)
+            work(c * chunkSize, std::min(count, (c + 1) * chunkSize));
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i)
+        workers.emplace_back(run);
+    run();
+    for (std::thread& t : workers)
+        t.join();
+}
+
+}  // namespace
+
 void GedcomImport::PersonPass()
 {
     Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
     Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
     Ui().ProgressSetPass(1, 2);
     const QString& sourceId = m_info.SourceId;
-    std::vector<TPerson*> withGodparents;
-    qint64 n = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        RunDialectNormaliser(m_dialect, p, &m_report.SonstigesList);
-        NormalizeNames(p, sourceId);
-        p->RebuildChildList();
-        if (p->GetGodparents().contains(u'@'))
-            withGodparents.push_back(p);
-        NormalizeAddresses(p);
-        NormalizeSourceLinks(p);
-        if (ImportHooks.RemoveEmptyLines)
-            ImportHooks.RemoveEmptyLines(p->Data);
-        if ((++n & 0x3FF) == 0)
-            Ui().ProgressSetPosition(n);
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    std::vector<char> godparents(persons.size(), 0);
+
+    // The steps of one person touch only its own lines; they read the
+    // families and the person store, which stay as they are.  Not so for a
+    // dialect's own person steps (report lines, any line) and for persons
+    // of the open data a file is added to (their lines may be held by
+    // others' godparent lists): those run in order on this thread.
+    const bool dialectSteps = m_dialect && (m_dialect->StripHtml || m_dialect->Normalizers[0] || m_dialect->Normalizers[1]);
+    if (!m_add && !dialectSteps && persons.size() > 1024) {
+        std::vector<char> later(persons.size(), 0);
+        std::atomic<qint32> changes{0};
+        RunInChunks(persons.size(), 512, [&](size_t begin, size_t end) {
+            // The change count is per thread; each chunk's share is added up.
+            const qint32 before = ImportChangeCount;
+            for (size_t i = begin; i < end; ++i) {
+                if (NeedsMainThread(persons[i]))
+                    later[i] = 1;
+                else
+                    godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
+            }
+            changes += ImportChangeCount - before;
+            ImportChangeCount = before;
+        });
+        ImportChangeCount += changes;
+        for (size_t i = 0; i < persons.size(); ++i)
+            if (later[i])
+                godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+        Ui().ProgressSetPosition(qint64(persons.size()));
+    } else {
+        for (size_t i = 0; i < persons.size(); ++i) {
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+            if (((i + 1) & 0x3FF) == 0)
+                Ui().ProgressSetPosition(qint64(i + 1));
+        }
     }
+
     // Godparents named by xref get the display names once every name is in
     // the program's form (a person later in the list is not yet otherwise).
-    for (TPerson* p : withGodparents) {
-        const QString godparents = p->GetGodparents();
-        const QString replaced = ReplaceGodparentXrefs(godparents);
-        if (replaced != godparents)
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (!godparents[i])
+            continue;
+        TPerson* p = persons[i];
+        const QString text = p->GetGodparents();
+        const QString replaced = ReplaceGodparentXrefs(text);
+        if (replaced != text)
             p->SetGodparents(replaced);
     }
     Ui().ProgressEnd();
@@ -766,6 +845,7 @@ bool GedcomImport::Run()
     // cleared: a file refused here leaves the open data as it was.
     GedcomHeaderOptions findOptions = options;
     findOptions.StoreLine = nullptr;
+   
     if (!FindGedcomHeader(reader, m_info, findOptions)) {
         Ui().ProgressEnd();
         return false;
@@ -947,14 +1027,19 @@ bool ImportGedcomFile(const QString& fileName, int mode, bool quiet)
 
 void RunAfterReadSteps(int mode)
 {
+   
     if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0)
         SetDataModified(true);
+   
     if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies())
         SetDataModified(true);
+   
     if (ImportHooks.FillLookupLists)
         ImportHooks.FillLookupLists(mode == gimAdd);
+   
     if (ImportHooks.ColorLinesFromPerson)
         ImportHooks.ColorLinesFromPerson(ColorRootPerson);
+   
 }
 
 }  // namespace wzk
