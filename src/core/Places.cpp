@@ -251,7 +251,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         qsizetype size = 0;
         int name = -1;
     };
-    std::vector<Seen> seen(1024);
+    std::vector<Seen> seen(8192);
     auto nameOf = [&](const QString& value) {
         Seen& s = seen[(quintptr(value.constData()) >> 4) & (seen.size() - 1)];
         if (s.text == value.constData() && s.size == value.size())
@@ -297,7 +297,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         if (collect) {
             for (TPerson* p : owner.Person)
                 if (p && !p->XrefId.isEmpty())
-                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), p->XrefId};
+                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
             chunk.Owners.push_back(owner);
         }
         // Pre-order, as CollectRecordValues walks.
