@@ -189,6 +189,7 @@ private:
     void PlaceRecords();
     void ApplyPlaces(TMyData* root);
     void PlacesOfPersons();
+    bool FamilySteps(TMyData* fam);
     void FamilyPass();
     void SourcesWithoutTitle();
     void ReportCorrections();
@@ -217,6 +218,7 @@ private:
     TPerson* m_tail = nullptr;  // the last person this import linked into the list
 
     int m_personCount = 0;
+    qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
     bool m_premature = false;
     TLargePageHeap m_largePages;
     TNodeBlockHelper m_nodeBlocks;
@@ -520,12 +522,24 @@ bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& so
     return godparents;
 }
 
-// A residence with a value gets it as its place, and a changed place value
-// updates the program-wide place index: such a person is left to the main
-// thread.
-bool NeedsMainThread(const TPerson* p)
+// The steps of one person or family touch only its own lines; they read the
+// families, the place records and the person store, which stay as they are.
+// Not so for a dialect's own steps (report lines, any line, deleted
+// families) and for the open data a file is added to (its lines may be held
+// by others' godparent and witness lists): those run in order on the main
+// thread, as do small files.
+bool StepsMayRunInParallel(const TImportDialect* dialect, bool adding, size_t count)
 {
-    for (const TMyData::Entry& e : p->Data->Children())
+    const bool dialectSteps = dialect && (dialect->StripHtml || dialect->Normalizers[0] || dialect->Normalizers[1]);
+    return !adding && !dialectSteps && count > 1024;
+}
+
+// A residence with a value gets it as its place, and a changed place value
+// updates the program-wide place index: such a record is left to the main
+// thread.
+bool NeedsMainThread(const TMyData* root)
+{
+    for (const TMyData::Entry& e : root->Children())
         if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
             return true;
     return false;
@@ -555,29 +569,25 @@ void RunInChunks(size_t count, size_t chunkSize, Work work)
 
 void GedcomImport::PersonPass()
 {
-    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
-    Ui().ProgressSetPass(1, 2);
-    const QString& sourceId = m_info.SourceId;
+    // One walk over the list: it is slow, a cache miss per person.
     std::vector<TPerson*> persons;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
         persons.push_back(p);
+    m_listedPersons = qint64(persons.size());
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
+    Ui().ProgressSetTotal(m_listedPersons);
+    Ui().ProgressSetPass(1, 2);
+    const QString& sourceId = m_info.SourceId;
     std::vector<char> godparents(persons.size(), 0);
 
-    // The steps of one person touch only its own lines; they read the
-    // families and the person store, which stay as they are.  Not so for a
-    // dialect's own person steps (report lines, any line) and for persons
-    // of the open data a file is added to (their lines may be held by
-    // others' godparent lists): those run in order on this thread.
-    const bool dialectSteps = m_dialect && (m_dialect->StripHtml || m_dialect->Normalizers[0] || m_dialect->Normalizers[1]);
-    if (!m_add && !dialectSteps && persons.size() > 1024) {
+    if (StepsMayRunInParallel(m_dialect, m_add, persons.size())) {
         std::vector<char> later(persons.size(), 0);
         std::atomic<qint32> changes{0};
         RunInChunks(persons.size(), 512, [&](size_t begin, size_t end) {
             // The change count is per thread; each chunk's share is added up.
             const qint32 before = ImportChangeCount;
             for (size_t i = begin; i < end; ++i) {
-                if (NeedsMainThread(persons[i]))
+                if (NeedsMainThread(persons[i]->Data))
                     later[i] = 1;
                 else
                     godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
@@ -669,7 +679,7 @@ void GedcomImport::PlacesOfPersons()
 {
     TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
     Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + m_listedPersons);
     Ui().ProgressSetPass(2, 2);
     if (m_places.empty())
         return;
@@ -681,6 +691,23 @@ void GedcomImport::PlacesOfPersons()
     }
 }
 
+// The steps on one family; true when its dialect's normaliser removed it.
+bool GedcomImport::FamilySteps(TMyData* fam)
+{
+    if (!m_places.empty())
+        ApplyPlaces(fam);
+    fam->NormalizeAddresses();
+    fam->NormalizeSourceLinks();
+    if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
+        DeleteFamilyRecord(fam);
+        ++ImportChangeCount;
+        return true;
+    }
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(fam);
+    return false;
+}
+
 void GedcomImport::FamilyPass()
 {
     TRecordList* list = AllData->GetRecordList(QStringLiteral("FAM"));
@@ -689,22 +716,34 @@ void GedcomImport::FamilyPass()
         families.reserve(size_t(list->Count()));
         for (int i = 0; i < list->Count(); ++i)
             families.push_back(list->RecordAt(i));
-        qint64 n = CountListedPersons(PersonListAnchor);
-        for (auto it = families.rbegin(); it != families.rend(); ++it) {
-            TMyData* fam = *it;
-            if (!m_places.empty())
-                ApplyPlaces(fam);
-            fam->NormalizeAddresses();
-            fam->NormalizeSourceLinks();
-            if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
-                DeleteFamilyRecord(fam);
-                ++ImportChangeCount;
-                continue;
+        std::reverse(families.begin(), families.end());
+        if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
+            std::vector<char> later(families.size(), 0);
+            std::atomic<qint32> changes{0};
+            RunInChunks(families.size(), 512, [&](size_t begin, size_t end) {
+                const qint32 before = ImportChangeCount;
+                for (size_t i = begin; i < end; ++i) {
+                    if (NeedsMainThread(families[i]))
+                        later[i] = 1;
+                    else
+                        (void)FamilySteps(families[i]);
+                }
+                changes += ImportChangeCount - before;
+                ImportChangeCount = before;
+            });
+            ImportChangeCount += changes;
+            for (size_t i = 0; i < families.size(); ++i)
+                if (later[i])
+                    (void)FamilySteps(families[i]);
+            Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
+        } else {
+            qint64 n = m_listedPersons;
+            for (TMyData* fam : families) {
+                if (FamilySteps(fam))
+                    continue;
+                if ((++n & 0x3FF) == 0)
+                    Ui().ProgressSetPosition(n);
             }
-            if (ImportHooks.RemoveEmptyLines)
-                ImportHooks.RemoveEmptyLines(fam);
-            if ((++n & 0x3FF) == 0)
-                Ui().ProgressSetPosition(n);
         }
     }
     Ui().ProgressEnd();
@@ -845,7 +884,6 @@ bool GedcomImport::Run()
     // cleared: a file refused here leaves the open data as it was.
     GedcomHeaderOptions findOptions = options;
     findOptions.StoreLine = nullptr;
-   
     if (!FindGedcomHeader(reader, m_info, findOptions)) {
         Ui().ProgressEnd();
         return false;
@@ -1027,19 +1065,14 @@ bool ImportGedcomFile(const QString& fileName, int mode, bool quiet)
 
 void RunAfterReadSteps(int mode)
 {
-   
     if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0)
         SetDataModified(true);
-   
     if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies())
         SetDataModified(true);
-   
     if (ImportHooks.FillLookupLists)
         ImportHooks.FillLookupLists(mode == gimAdd);
-   
     if (ImportHooks.ColorLinesFromPerson)
         ImportHooks.ColorLinesFromPerson(ColorRootPerson);
-   
 }
 
 }  // namespace wzk
