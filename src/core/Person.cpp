@@ -6,6 +6,7 @@
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/ListItems.h"
+#include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
 #include "render/PersonNames.h"
@@ -108,6 +109,7 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 
 TPerson::~TPerson()
 {
+    PersonsFreed.fetch_add(1, std::memory_order_relaxed);
     if (!FreeingAll) {
         // Whoever deletes a person, no program-wide pointer may keep it,
         // the person list's links included.

@@ -30,8 +30,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -187,6 +189,7 @@ private:
     void PlaceRecords();
     void ApplyPlaces(TMyData* root);
     void PlacesOfPersons();
+    bool FamilySteps(TMyData* fam);
     void FamilyPass();
     void SourcesWithoutTitle();
     void ReportCorrections();
@@ -215,6 +218,7 @@ private:
     TPerson* m_tail = nullptr;  // the last person this import linked into the list
 
     int m_personCount = 0;
+    qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
     bool m_premature = false;
     TLargePageHeap m_largePages;
     TNodeBlockHelper m_nodeBlocks;
@@ -501,33 +505,118 @@ void GedcomImport::TakeHeaderRecord()
         AllData->SetCopyright(JoinNonEmpty(m_oldCopr, newCopr, QStringLiteral(" ; ")));
 }
 
+namespace {
+
+// The every-file steps on one person, in their order; true when its
+// godparents are named by xref (replaced once every name is normalised).
+bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& sourceId, TImportReportList* notices)
+{
+    RunDialectNormaliser(dialect, p, notices);
+    NormalizeNames(p, sourceId);
+    p->RebuildChildList();
+    const bool godparents = p->GetGodparents().contains(u'@');
+    NormalizeAddresses(p);
+    NormalizeSourceLinks(p);
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(p->Data);
+    return godparents;
+}
+
+// The steps of one person or family touch only its own lines; they read the
+// families, the place records and the person store, which stay as they are.
+// Not so for a dialect's own steps (report lines, any line, deleted
+// families) and for the open data a file is added to (its lines may be held
+// by others' godparent and witness lists): those run in order on the main
+// thread, as do small files.
+bool StepsMayRunInParallel(const TImportDialect* dialect, bool adding, size_t count)
+{
+    const bool dialectSteps = dialect && (dialect->StripHtml || dialect->Normalizers[0] || dialect->Normalizers[1]);
+    return !adding && !dialectSteps && count > 1024;
+}
+
+// A residence with a value gets it as its place, and a changed place value
+// updates the program-wide place index: such a record is left to the main
+// thread.
+bool NeedsMainThread(const TMyData* root)
+{
+    for (const TMyData::Entry& e : root->Children())
+        if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
+            return true;
+    return false;
+}
+
+// Runs work(begin, end) over [0, count) in chunks on up to one thread per
+// core, the calling thread among them.
+template <typename Work>
+void RunInChunks(size_t count, size_t chunkSize, Work work)
+{
+    const size_t chunks = (count + chunkSize - 1) / chunkSize;
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t c; (c = next.fetch_add(1)) < chunks;)
+            work(c * chunkSize, std::min(count, (c + 1) * chunkSize));
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i)
+        workers.emplace_back(run);
+    run();
+    for (std::thread& t : workers)
+        t.join();
+}
+
+}  // namespace
+
 void GedcomImport::PersonPass()
 {
+    // One walk over the list: it is slow, a cache miss per person.
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    m_listedPersons = qint64(persons.size());
     Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetTotal(m_listedPersons);
     Ui().ProgressSetPass(1, 2);
     const QString& sourceId = m_info.SourceId;
-    std::vector<TPerson*> withGodparents;
-    qint64 n = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        RunDialectNormaliser(m_dialect, p, &m_report.SonstigesList);
-        NormalizeNames(p, sourceId);
-        p->RebuildChildList();
-        if (p->GetGodparents().contains(u'@'))
-            withGodparents.push_back(p);
-        NormalizeAddresses(p);
-        NormalizeSourceLinks(p);
-        if (ImportHooks.RemoveEmptyLines)
-            ImportHooks.RemoveEmptyLines(p->Data);
-        if ((++n & 0x3FF) == 0)
-            Ui().ProgressSetPosition(n);
+    std::vector<char> godparents(persons.size(), 0);
+
+    if (StepsMayRunInParallel(m_dialect, m_add, persons.size())) {
+        std::vector<char> later(persons.size(), 0);
+        std::atomic<qint32> changes{0};
+        RunInChunks(persons.size(), 512, [&](size_t begin, size_t end) {
+            // The change count is per thread; each chunk's share is added up.
+            const qint32 before = ImportChangeCount;
+            for (size_t i = begin; i < end; ++i) {
+                if (NeedsMainThread(persons[i]->Data))
+                    later[i] = 1;
+                else
+                    godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
+            }
+            changes += ImportChangeCount - before;
+            ImportChangeCount = before;
+        });
+        ImportChangeCount += changes;
+        for (size_t i = 0; i < persons.size(); ++i)
+            if (later[i])
+                godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+        Ui().ProgressSetPosition(qint64(persons.size()));
+    } else {
+        for (size_t i = 0; i < persons.size(); ++i) {
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+            if (((i + 1) & 0x3FF) == 0)
+                Ui().ProgressSetPosition(qint64(i + 1));
+        }
     }
+
     // Godparents named by xref get the display names once every name is in
     // the program's form (a person later in the list is not yet otherwise).
-    for (TPerson* p : withGodparents) {
-        const QString godparents = p->GetGodparents();
-        const QString replaced = ReplaceGodparentXrefs(godparents);
-        if (replaced != godparents)
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (!godparents[i])
+            continue;
+        TPerson* p = persons[i];
+        const QString text = p->GetGodparents();
+        const QString replaced = ReplaceGodparentXrefs(text);
+        if (replaced != text)
             p->SetGodparents(replaced);
     }
     Ui().ProgressEnd();
@@ -590,7 +679,7 @@ void GedcomImport::PlacesOfPersons()
 {
     TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
     Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + m_listedPersons);
     Ui().ProgressSetPass(2, 2);
     if (m_places.empty())
         return;
@@ -602,6 +691,23 @@ void GedcomImport::PlacesOfPersons()
     }
 }
 
+// The steps on one family; true when its dialect's normaliser removed it.
+bool GedcomImport::FamilySteps(TMyData* fam)
+{
+    if (!m_places.empty())
+        ApplyPlaces(fam);
+    fam->NormalizeAddresses();
+    fam->NormalizeSourceLinks();
+    if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
+        DeleteFamilyRecord(fam);
+        ++ImportChangeCount;
+        return true;
+    }
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(fam);
+    return false;
+}
+
 void GedcomImport::FamilyPass()
 {
     TRecordList* list = AllData->GetRecordList(QStringLiteral("FAM"));
@@ -610,22 +716,34 @@ void GedcomImport::FamilyPass()
         families.reserve(size_t(list->Count()));
         for (int i = 0; i < list->Count(); ++i)
             families.push_back(list->RecordAt(i));
-        qint64 n = CountListedPersons(PersonListAnchor);
-        for (auto it = families.rbegin(); it != families.rend(); ++it) {
-            TMyData* fam = *it;
-            if (!m_places.empty())
-                ApplyPlaces(fam);
-            fam->NormalizeAddresses();
-            fam->NormalizeSourceLinks();
-            if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
-                DeleteFamilyRecord(fam);
-                ++ImportChangeCount;
-                continue;
+        std::reverse(families.begin(), families.end());
+        if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
+            std::vector<char> later(families.size(), 0);
+            std::atomic<qint32> changes{0};
+            RunInChunks(families.size(), 512, [&](size_t begin, size_t end) {
+                const qint32 before = ImportChangeCount;
+                for (size_t i = begin; i < end; ++i) {
+                    if (NeedsMainThread(families[i]))
+                        later[i] = 1;
+                    else
+                        (void)FamilySteps(families[i]);
+                }
+                changes += ImportChangeCount - before;
+                ImportChangeCount = before;
+            });
+            ImportChangeCount += changes;
+            for (size_t i = 0; i < families.size(); ++i)
+                if (later[i])
+                    (void)FamilySteps(families[i]);
+            Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
+        } else {
+            qint64 n = m_listedPersons;
+            for (TMyData* fam : families) {
+                if (FamilySteps(fam))
+                    continue;
+                if ((++n & 0x3FF) == 0)
+                    Ui().ProgressSetPosition(n);
             }
-            if (ImportHooks.RemoveEmptyLines)
-                ImportHooks.RemoveEmptyLines(fam);
-            if ((++n & 0x3FF) == 0)
-                Ui().ProgressSetPosition(n);
         }
     }
     Ui().ProgressEnd();
