@@ -25,6 +25,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -327,13 +331,16 @@ TPerson* FindPersonWithMostGenerations(TPerson* start, int kind, bool useGroup)
 
 void ClearLineColors()
 {
-    // Order does not matter here: the persons are shared among threads.
+    // Order does not matter here, so the persons are shared out among
+    // threads; most have no colour, and a line only read need not be
+    // written back.
     const std::vector<TPerson*> persons = ListedPersons();
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            persons[k]->Color = -1;
-            persons[k]->ColorDepth = 0;
-        }
+        for (std::size_t k = begin; k < end; ++k)
+            if (TPerson* p = persons[k]; p->Color != -1 || p->ColorDepth != 0) {
+                p->Color = -1;
+                p->ColorDepth = 0;
+            }
     });
     ColorRootPerson = nullptr;
 }
@@ -533,11 +540,11 @@ public:
             if (!line)
                 continue;
             const QString& tag = line->GetTag();
-            if (tag == u"RIN")
+            if (tag == QStringView(u"RIN"))
                 ++rins;
-            else if (tag == u"CHAN")
+            else if (tag == QStringView(u"CHAN"))
                 ++chans;
-            else if (tag == u"ADDR")
+            else if (tag == QStringView(u"ADDR"))
                 return true;
             if (rins > 1 || chans > 1 || TakesGodparents(tag))
                 return true;
@@ -562,32 +569,127 @@ private:
     std::unordered_map<const QChar*, std::pair<qsizetype, bool>> m_takes;
 };
 
+// Checks the runs of persons it is given on worker threads (or at once,
+// without threads) and collects those that need repairs.
+class TRepairCheckers {
+public:
+    explicit TRepairCheckers(bool threads)
+    {
+        // The walking thread keeps one core.
+        const unsigned cores = threads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+        for (unsigned i = 1; i < cores; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~TRepairCheckers() { Finish(); }
+
+    void Add(TPerson* const* persons, std::size_t count)
+    {
+        if (m_threads.empty()) {
+            Check(m_check, persons, count, m_found);
+            return;
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_runs.emplace_back(persons, persons + count);
+        }
+        m_ready.notify_one();
+    }
+
+    // Those that need repairs, in no particular order.
+    std::vector<TPerson*> Finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ready.notify_all();
+        if (!m_threads.empty())
+            Work();  // the walk is over: its thread helps with the runs left
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+        return std::move(m_found);
+    }
+
+private:
+    static void Check(TRepairCheck& check, TPerson* const* persons, std::size_t count, std::vector<TPerson*>& found)
+    {
+        // The persons and their lines lie anywhere in memory: what each
+        // check reads is asked for a little ahead of its turn, a step
+        // further each time, so that the checks do not wait for every read
+        // in turn.
+        auto ask = [](const auto& field) {  // both ends: it may lie across two cache lines
+            __builtin_prefetch(&field);
+            __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
+        };
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + 12 < count) {
+                ask(persons[k + 12]->Data);
+                ask(persons[k + 12]->XrefId);
+            }
+            if (k + 8 < count)
+                ask(persons[k + 8]->Data->Children());
+            if (k + 5 < count) {
+                const TMyData::ChildList& lines = persons[k + 5]->Data->Children();
+                for (std::size_t i = 0; i < lines.size(); i += 2)
+                    ask(lines[i]);
+            }
+            if (k + 2 < count)
+                for (const TMyData::Entry& e : persons[k + 2]->Data->Children())
+                    if (e.Node)
+                        ask(e.Node->GetTag());
+            if (check.Needed(persons[k]))
+                found.push_back(persons[k]);
+        }
+    }
+
+    void Work()
+    {
+        TRepairCheck check;
+        std::vector<TPerson*> found;
+        for (;;) {
+            std::vector<TPerson*> run;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] { return !m_runs.empty() || m_done; });
+                if (m_runs.empty())
+                    break;
+                run = std::move(m_runs.front());
+                m_runs.pop_front();
+            }
+            Check(check, run.data(), run.size(), found);
+        }
+        const std::lock_guard lock(m_mutex);
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::vector<TPerson*>> m_runs;
+    bool m_done = false;
+    TRepairCheck m_check;
+    std::vector<TPerson*> m_found;
+};
+
 }  // namespace
 
 bool RepairFamily()
 {
-    const std::vector<TPerson*> persons = ListedPersons();
-    // Most persons need nothing: all are checked at once, and the few that
-    // need repairs get them in list order, as new ids and godparent lists
-    // depend on it.
-    std::vector<quint8> needed(persons.size());
-    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        TRepairCheck check;
-        for (std::size_t k = begin; k < end; ++k) {
-            if (k + 8 < end)
-                __builtin_prefetch(persons[k + 8]);
-            if (k + 4 < end)
-                __builtin_prefetch(persons[k + 4]->Data);
-            if (k + 2 < end)
-                for (const TMyData::Entry& e : persons[k + 2]->Data->Children())
-                    __builtin_prefetch(e.Node.get());
-            needed[k] = check.Needed(persons[k]);
-        }
-    });
+    // Most persons need nothing.  All are checked on worker threads while
+    // the list is still walked; the few that need repairs get them in list
+    // order, as new ids and godparent lists depend on it.
+    const TRecordList* indi = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
+    TRepairCheckers checkers(indi && indi->Count() >= 16384);
+    const std::vector<TPerson*> persons =
+        ListedPersons([&](TPerson* const* run, std::size_t count) { checkers.Add(run, count); });
+    std::vector<TPerson*> needed = checkers.Finish();
+    std::sort(needed.begin(), needed.end(), std::less<TPerson*>());
     bool changed = false;
-    for (std::size_t k = 0; k < persons.size(); ++k)
-        if (needed[k] && RepairPerson(persons[k]))
-            changed = true;
+    if (!needed.empty())
+        for (TPerson* p : persons)
+            if (std::binary_search(needed.begin(), needed.end(), p, std::less<TPerson*>()) && RepairPerson(p))
+                changed = true;
     const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
     for (int i = 0; families && i < families->Count(); ++i)
         RegisterWitnessRefs(families->RecordAt(i));

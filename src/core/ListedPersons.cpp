@@ -13,18 +13,34 @@ std::vector<TPerson*> KeptOrder;
 quint64 KeptFreed = 0;
 bool HaveKeptOrder = false;
 
-std::vector<TPerson*> WalkList()
+constexpr std::size_t kRun = 2048;
+
+std::vector<TPerson*> WalkList(const std::function<void(TPerson* const*, std::size_t)>& onRun)
 {
     // Both ways from the anchor: one walk over the list instead of two.
     std::vector<TPerson*> persons;
     persons.reserve(KeptOrder.size());
+    std::size_t handed = 0;
+    auto add = [&](TPerson* p) {
+        persons.push_back(p);
+        if (onRun && persons.size() - handed == kRun) {
+            onRun(persons.data() + handed, kRun);
+            handed = persons.size();
+        }
+    };
     if (PersonListAnchor) {
         for (TPerson* p = PersonListAnchor; p; p = p->Prev)
-            persons.push_back(p);
+            add(p);
         std::reverse(persons.begin(), persons.end());
+        // The runs handed over are now at the end, the rest at the start.
+        if (const std::size_t rest = persons.size() - handed; onRun && rest > 0)
+            onRun(persons.data(), rest);
+        handed = persons.size();
         for (TPerson* p = PersonListAnchor->Next; p; p = p->Next)
-            persons.push_back(p);
+            add(p);
     }
+    if (onRun && handed < persons.size())
+        onRun(persons.data() + handed, persons.size() - handed);
     return persons;
 }
 
@@ -52,14 +68,20 @@ bool IsTheList(const std::vector<TPerson*>& persons)
 
 }  // namespace
 
-std::vector<TPerson*> ListedPersons()
+std::vector<TPerson*> ListedPersons() { return ListedPersons(nullptr); }
+
+std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const*, std::size_t)>& onRun)
 {
     const quint64 freed = PersonsFreed.load();
-    if (HaveKeptOrder && KeptFreed == freed && IsTheList(KeptOrder))
+    if (!HaveKeptOrder || KeptFreed != freed || !IsTheList(KeptOrder)) {
+        KeptOrder = WalkList(onRun);
+        KeptFreed = freed;
+        HaveKeptOrder = true;
         return KeptOrder;
-    KeptOrder = WalkList();
-    KeptFreed = freed;
-    HaveKeptOrder = true;
+    }
+    if (onRun)
+        for (std::size_t i = 0; i < KeptOrder.size(); i += kRun)
+            onRun(KeptOrder.data() + i, std::min(kRun, KeptOrder.size() - i));
     return KeptOrder;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,10 @@ extern std::atomic<quint64> PersonsFreed;
 // each person in turn; so the order gathered last is kept and, while no
 // person has been freed since, confirmed link by link on worker threads.
 std::vector<TPerson*> ListedPersons();
+// The same; the persons are also handed to onRun (on the calling thread) in
+// runs as they are found, not in list order, so that work on them can start
+// while the list is still walked.  The pointer is valid during the call only.
+std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const* persons, std::size_t count)>& onRun);
 
 // Calls work(begin, end) for ranges that together cover [0, count) exactly
 // once, on up to as many threads as there are cores (the calling thread is

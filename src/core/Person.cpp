@@ -444,10 +444,18 @@ void TPerson::SetGodparents(const QString& v)
         SetValueByPath(QStringLiteral("CHR._GODP"), v);
 }
 
-QString TPerson::GetBirthOrChristeningDate() const
+QString TPerson::GetBirthOrChristeningDate() const { return BirthOrChristeningDateText(); }
+
+const QString& TPerson::BirthOrChristeningDateText() const
 {
-    const QString birth = GetBirthDate();
-    return birth.isEmpty() ? GetChristeningDate() : birth;
+    static const QString none;
+    const TMyData* birth = Data->FindChild(u"BIRT");
+    const TMyData* date = birth ? birth->FindChild(u"DATE") : nullptr;
+    if (date && !date->GetValue().isEmpty())
+        return date->GetValue();
+    const TMyData* christening = GetChristeningEvent();
+    date = christening ? christening->FindChild(u"DATE") : nullptr;
+    return date ? date->GetValue() : none;
 }
 
 void TPerson::SetCreationDate()

@@ -545,21 +545,44 @@ bool NeedsMainThread(const TMyData* root)
     return false;
 }
 
-// Runs work(begin, end) over [0, count) in chunks on up to one thread per
-// core, the calling thread among them.
-template <typename Work>
-void RunInChunks(size_t count, size_t chunkSize, Work work)
+// Runs work(begin, end) over the items [0, n) in chunks on up to one thread
+// per core (about count items are expected).  The calling thread first runs
+// produce(ready), which calls ready(k) once the first k items may be worked
+// on; the workers start meanwhile.  Then it works on chunks too.
+template <typename Produce, typename Work>
+void RunInChunks(size_t count, size_t chunkSize, Produce produce, Work work)
 {
-    const size_t chunks = (count + chunkSize - 1) / chunkSize;
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+    // The number of ready items, with the top bit set once it is final.
+    constexpr size_t kFinal = size_t(1) << (sizeof(size_t) * 8 - 1);
+    std::atomic<size_t> ready{0};
     std::atomic<size_t> next{0};
     auto run = [&] {
-        for (size_t c; (c = next.fetch_add(1)) < chunks;)
-            work(c * chunkSize, std::min(count, (c + 1) * chunkSize));
+        for (;;) {
+            const size_t begin = next.fetch_add(1) * chunkSize;
+            size_t r = ready.load(std::memory_order_acquire);
+            while ((r & ~kFinal) < begin + chunkSize && !(r & kFinal)) {
+                ready.wait(r, std::memory_order_acquire);
+                r = ready.load(std::memory_order_acquire);
+            }
+            const size_t end = std::min(begin + chunkSize, r & ~kFinal);
+            if (begin >= end)
+                return;
+            work(begin, end);
+        }
     };
+    const size_t chunks = std::max<size_t>(1, (count + chunkSize - 1) / chunkSize);
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
     std::vector<std::thread> workers;
     for (size_t i = 1; i < threads; ++i)
         workers.emplace_back(run);
+    size_t last = 0;
+    produce([&](size_t k) {
+        last = k;
+        ready.store(k, std::memory_order_release);
+        ready.notify_all();
+    });
+    ready.store(last | kFinal, std::memory_order_release);
+    ready.notify_all();
     run();
     for (std::thread& t : workers)
         t.join();
@@ -569,38 +592,66 @@ void RunInChunks(size_t count, size_t chunkSize, Work work)
 
 void GedcomImport::PersonPass()
 {
-    // One walk over the list: it is slow, a cache miss per person.
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
-    m_listedPersons = qint64(persons.size());
-    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(m_listedPersons);
-    Ui().ProgressSetPass(1, 2);
+    auto progressBegin = [](qint64 total) {
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
+        Ui().ProgressSetTotal(total);
+        Ui().ProgressSetPass(1, 2);
+    };
     const QString& sourceId = m_info.SourceId;
-    std::vector<char> godparents(persons.size(), 0);
-
-    if (StepsMayRunInParallel(m_dialect, m_add, persons.size())) {
-        std::vector<char> later(persons.size(), 0);
+    std::vector<TPerson*> persons;
+    std::vector<char> godparents;
+    const size_t expected = size_t(std::max(0, AllData->PersonCount()));
+    if (StepsMayRunInParallel(m_dialect, m_add, expected)) {
+        // The user interface may look at the data while it is updated: not
+        // while the workers run.
+        progressBegin(qint64(expected));
+        // The walk over the list is slow, a cache miss per person: the
+        // workers start on the persons walked so far.  The reserved vector
+        // never moves while they read it.
+        persons.reserve(expected);
+        godparents.assign(expected, 0);
+        std::vector<char> later(expected, 0);
         std::atomic<qint32> changes{0};
-        RunInChunks(persons.size(), 512, [&](size_t begin, size_t end) {
-            // The change count is per thread; each chunk's share is added up.
-            const qint32 before = ImportChangeCount;
-            for (size_t i = begin; i < end; ++i) {
-                if (NeedsMainThread(persons[i]->Data))
-                    later[i] = 1;
-                else
-                    godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
-            }
-            changes += ImportChangeCount - before;
-            ImportChangeCount = before;
-        });
+        TPerson* p = FirstPerson(PersonListAnchor);
+        RunInChunks(
+            expected, 512,
+            [&](auto ready) {
+                for (; p && persons.size() < expected; p = p->Next) {
+                    persons.push_back(p);
+                    if ((persons.size() & 0x1FF) == 0)
+                        ready(persons.size());
+                }
+                ready(persons.size());
+            },
+            [&](size_t begin, size_t end) {
+                // The change count is per thread; each chunk's share is added up.
+                const qint32 before = ImportChangeCount;
+                for (size_t i = begin; i < end; ++i) {
+                    if (NeedsMainThread(persons[i]->Data))
+                        later[i] = 1;
+                    else
+                        godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
+                }
+                changes += ImportChangeCount - before;
+                ImportChangeCount = before;
+            });
         ImportChangeCount += changes;
+        // Persons beyond the store's count, if any, follow on this thread.
+        for (; p; p = p->Next)
+            persons.push_back(p);
+        m_listedPersons = qint64(persons.size());
+        godparents.resize(persons.size(), 0);
+        later.resize(persons.size(), 1);
         for (size_t i = 0; i < persons.size(); ++i)
             if (later[i])
                 godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
-        Ui().ProgressSetPosition(qint64(persons.size()));
+        Ui().ProgressSetPosition(m_listedPersons);
     } else {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            persons.push_back(p);
+        m_listedPersons = qint64(persons.size());
+        progressBegin(m_listedPersons);
+        godparents.assign(persons.size(), 0);
         for (size_t i = 0; i < persons.size(); ++i) {
             godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
             if (((i + 1) & 0x3FF) == 0)
@@ -720,17 +771,19 @@ void GedcomImport::FamilyPass()
         if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
             std::vector<char> later(families.size(), 0);
             std::atomic<qint32> changes{0};
-            RunInChunks(families.size(), 512, [&](size_t begin, size_t end) {
-                const qint32 before = ImportChangeCount;
-                for (size_t i = begin; i < end; ++i) {
-                    if (NeedsMainThread(families[i]))
-                        later[i] = 1;
-                    else
-                        (void)FamilySteps(families[i]);
-                }
-                changes += ImportChangeCount - before;
-                ImportChangeCount = before;
-            });
+            RunInChunks(
+                families.size(), 512, [&](auto ready) { ready(families.size()); },
+                [&](size_t begin, size_t end) {
+                    const qint32 before = ImportChangeCount;
+                    for (size_t i = begin; i < end; ++i) {
+                        if (NeedsMainThread(families[i]))
+                            later[i] = 1;
+                        else
+                            (void)FamilySteps(families[i]);
+                    }
+                    changes += ImportChangeCount - before;
+                    ImportChangeCount = before;
+                });
             ImportChangeCount += changes;
             for (size_t i = 0; i < families.size(); ++i)
                 if (later[i])

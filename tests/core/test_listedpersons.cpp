@@ -8,7 +8,9 @@
 #include "core/Godparents.h"
 #include "core/ListedPersons.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace wzk::test {
@@ -55,6 +57,24 @@ TEST_F(ListedPersonsTest, FollowsTheListThroughRelinkingAndFreeing)
     PersonListAnchor = nullptr;
     EXPECT_TRUE(ListedPersons().empty());
     delete b;
+}
+
+TEST_F(ListedPersonsTest, RunsHandOverEveryPersonOnce)
+{
+    std::vector<TPerson*> persons;
+    for (int i = 0; i < 5000; ++i)
+        persons.push_back(new TPerson(true));
+    Link(persons);
+    PersonListAnchor = persons[3000];  // runs both ways from the anchor
+    std::vector<TPerson*> sorted = persons;
+    std::sort(sorted.begin(), sorted.end(), std::less<TPerson*>());
+    for (int pass = 0; pass < 2; ++pass) {  // walked, then the kept order
+        std::vector<TPerson*> handed;
+        EXPECT_EQ(ListedPersons([&](TPerson* const* run, std::size_t count) { handed.insert(handed.end(), run, run + count); }),
+                  persons);
+        std::sort(handed.begin(), handed.end(), std::less<TPerson*>());
+        EXPECT_EQ(handed, sorted);
+    }
 }
 
 TEST_F(ListedPersonsTest, RangesCoverEveryIndexOnce)
