@@ -487,17 +487,23 @@ PlaceIndexBulkScope::~PlaceIndexBulkScope()
         return;
     Bulk* bulk = g_bulk;
     g_bulk = nullptr;
-    // Each entry sorts its own ids: the entries are shared out to workers,
-    // the largest first.
-    std::vector<TOrteBackList*> entries;
+    // Each entry sorts its own ids: with many, the entries are shared out to
+    // workers, the largest first.
+    std::vector<std::pair<size_t, TOrteBackList*>> entries;
     entries.reserve(size_t(bulk->byName.size()));
+    size_t total = 0;
     for (TOrteBackList* b : std::as_const(bulk->byName))
-        if (PlaceIndexInternals::PendingCount(b) > 0)
-            entries.push_back(b);
-    std::sort(entries.begin(), entries.end(), [](const TOrteBackList* a, const TOrteBackList* b) {
-        return PlaceIndexInternals::PendingCount(a) > PlaceIndexInternals::PendingCount(b);
-    });
-    RunJobs(int(entries.size()), [&](int i) { PlaceIndexInternals::Flush(entries[size_t(i)]); });
+        if (const size_t n = PlaceIndexInternals::PendingCount(b)) {
+            entries.emplace_back(n, b);
+            total += n;
+        }
+    if (total < 50000) {
+        for (const auto& e : entries)
+            PlaceIndexInternals::Flush(e.second);
+    } else {
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        RunJobs(int(entries.size()), [&](int i) { PlaceIndexInternals::Flush(entries[size_t(i)].second); });
+    }
     QStringList names;
     std::vector<TOrteBackList*> objects;
     names.reserve(qsizetype(bulk->fresh.size()));

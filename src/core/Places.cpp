@@ -266,11 +266,16 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         return it.value();
     };
     QSet<QString> held[kPassListCount];
+    std::vector<Seen> seenValues(1024);  // name: the list
     auto addValue = [&](int which, const QString& value) {
+        Seen& s = seenValues[((quintptr(value.constData()) >> 4) + quintptr(which)) & (seenValues.size() - 1)];
+        if (s.text == value.constData() && s.size == value.size() && s.name == which && !value.isNull())
+            return;
         if (!held[which].contains(value)) {
             held[which].insert(value);
             chunk.Values[which].push_back(value);
         }
+        s = {value.constData(), value.size(), which};
     };
     std::vector<std::pair<const TMyData*, int>> stack;
     for (int j = chunk.First; j < chunk.End; ++j) {
