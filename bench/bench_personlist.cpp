@@ -1,10 +1,14 @@
 // The person list with 200,000 persons: making and linking them as a reader
 // does, the full sort by name and date, single insertions into the sorted
 // list, and closing the data.
+// bench_personlist --gedcom FILE [ROUNDS]: imports FILE, then sorts its
+// persons ROUNDS times (3), each time from the order of their ids.
 
 #include "BenchSupport.h"
 #include "core/PersonList.h"
 #include "core/Person.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportWiring.h"
 #include "render/PersonNames.h"
 
 #include <QCoreApplication>
@@ -12,13 +16,69 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace wzk;
+
+namespace {
+
+// The imported persons in the order of their ids (the order of a generated
+// file), so that each sort starts as the reader's does.
+std::vector<TPerson*> PersonsByIds()
+{
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    std::stable_sort(persons.begin(), persons.end(), [](const TPerson* a, const TPerson* b) {
+        return a->XrefId.size() != b->XrefId.size() ? a->XrefId.size() < b->XrefId.size() : a->XrefId < b->XrefId;
+    });
+    return persons;
+}
+
+void Relink(const std::vector<TPerson*>& persons)
+{
+    TPerson* last = nullptr;
+    for (TPerson* p : persons) {
+        p->Prev = last;
+        p->Next = nullptr;
+        if (last)
+            last->Next = p;
+        last = p;
+    }
+    PersonListAnchor = last;
+}
+
+int SortImported(const QString& path, int rounds)
+{
+    InstallImportSteps();
+    AllData = new TAllData();
+    QElapsedTimer timer;
+    timer.start();
+    if (!ImportGedcomFile(path, gimOpenByName, true)) {
+        std::fprintf(stderr, "cannot import %s\n", qPrintable(path));
+        return 1;
+    }
+    bench::Report(timer, QStringLiteral("import"));
+    std::printf("persons: %d\n", CountListedPersons(PersonListAnchor));
+    const std::vector<TPerson*> persons = PersonsByIds();
+    for (int i = 0; i < rounds; ++i) {
+        Relink(persons);
+        timer.restart();
+        SortPersonListEx(false, 1);
+        bench::Report(timer, QStringLiteral("sort the person list"));
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--gedcom") == 0)
+        return SortImported(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Arguments: number of persons (200000), number of single insertions (100).
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;

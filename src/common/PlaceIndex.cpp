@@ -1,6 +1,7 @@
 #include "common/PlaceIndex.h"
 
 #include "common/Clock.h"
+#include "common/ParallelJobs.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "common/TextUtils.h"
@@ -19,6 +20,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace wzk {
@@ -63,6 +65,7 @@ struct Bulk {
     std::vector<std::pair<QString, TOrteBackList*>> fresh;  // not yet in PlaceLookupList
     QHash<TStringList*, QSet<QString>> values;          // sister lists: values held
     QHash<TStringList*, QStringList> freshValues;       // ... and values to add
+    std::deque<QString> texts;  // ids added one by one, until their entries take them
 
     // Values read from a file share their text, so a name met again is
     // mostly found by the address of its text, without hashing it.  The
@@ -102,6 +105,13 @@ struct PlaceIndexInternals {
     static void SetName(TOrteBackList* b, const QString& name) { b->name_ = name; }
     static const QString& Name(const TOrteBackList* b) { return b->name_; }
     static void Flush(TOrteBackList* b) { b->FlushPending(); }
+    static size_t PendingCount(const TOrteBackList* b)
+    {
+        size_t n = 0;
+        for (const auto& block : b->pending_)
+            n += block.size();
+        return n;
+    }
     static void MergeInto(TOrteBackList* target, TOrteBackList* source)
     {
         for (const QString& id : source->Ids())
@@ -131,77 +141,192 @@ bool TOrteBackList::IdLess::operator()(const QString& a, const QString& b) const
     return false;
 }
 
+// ---- TOrteBackList::IdRuns --------------------------------------------------------------
+
+namespace {
+
+// Runs are split when they grow past twice this.
+constexpr size_t kIdRun = 256;
+
+bool SameId(const QString& a, const QString& b)
+{
+    const TOrteBackList::IdLess less;
+    return !less(a, b) && !less(b, a);
+}
+
+}  // namespace
+
+size_t TOrteBackList::IdRuns::RunFor(const QString& id) const
+{
+    const IdLess less;
+    const auto it = std::lower_bound(runs_.begin(), runs_.end(), id,
+                                     [&](const std::vector<QString>& run, const QString& v) { return less(run.back(), v); });
+    return it == runs_.end() ? runs_.size() - 1 : size_t(it - runs_.begin());
+}
+
+bool TOrteBackList::IdRuns::Contains(const QString& id) const
+{
+    if (runs_.empty())
+        return false;
+    const std::vector<QString>& run = runs_[RunFor(id)];
+    const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
+    return it != run.end() && SameId(*it, id);
+}
+
+bool TOrteBackList::IdRuns::Insert(const QString& id)
+{
+    if (runs_.empty()) {
+        runs_.emplace_back(1, id);
+        count_ = 1;
+        return true;
+    }
+    const size_t r = RunFor(id);
+    std::vector<QString>& run = runs_[r];
+    const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
+    if (it != run.end() && SameId(*it, id))
+        return false;
+    run.insert(it, id);
+    ++count_;
+    if (run.size() > 2 * kIdRun) {
+        std::vector<QString> upper(std::make_move_iterator(run.begin() + kIdRun), std::make_move_iterator(run.end()));
+        run.resize(kIdRun);
+        runs_.insert(runs_.begin() + qsizetype(r) + 1, std::move(upper));
+    }
+    return true;
+}
+
+bool TOrteBackList::IdRuns::Erase(const QString& id)
+{
+    if (runs_.empty())
+        return false;
+    const size_t r = RunFor(id);
+    std::vector<QString>& run = runs_[r];
+    const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
+    if (it == run.end() || !SameId(*it, id))
+        return false;
+    run.erase(it);
+    --count_;
+    if (run.empty())
+        runs_.erase(runs_.begin() + qsizetype(r));
+    return true;
+}
+
+std::vector<QString> TOrteBackList::IdRuns::TakeAll()
+{
+    std::vector<QString> all;
+    all.reserve(size_t(count_));
+    for (std::vector<QString>& run : runs_)
+        for (QString& id : run)
+            all.push_back(std::move(id));
+    runs_.clear();
+    count_ = 0;
+    return all;
+}
+
+void TOrteBackList::IdRuns::Assign(std::vector<QString>&& sortedUnique)
+{
+    runs_.clear();
+    count_ = int(sortedUnique.size());
+    if (sortedUnique.size() <= 2 * kIdRun) {
+        if (!sortedUnique.empty())
+            runs_.push_back(std::move(sortedUnique));
+        return;
+    }
+    runs_.reserve(sortedUnique.size() / kIdRun + 1);
+    for (size_t i = 0; i < sortedUnique.size(); i += kIdRun) {
+        const size_t end = std::min(sortedUnique.size(), i + kIdRun);
+        runs_.emplace_back(std::make_move_iterator(sortedUnique.begin() + qsizetype(i)),
+                           std::make_move_iterator(sortedUnique.begin() + qsizetype(end)));
+    }
+}
+
+// ---- TOrteBackList ------------------------------------------------------------------
+
+TPlaceIdKey TPlaceIdKey::Of(const QString& id)
+{
+    // The length and the first 14 units (ASCII case folded, larger units
+    // clamped, so the key order never contradicts IdLess).
+    const qsizetype n = id.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(id.constData());
+    bool whole = n <= 14;
+    quint64 high = quint64(std::min<qsizetype>(n, 255)) << 56;
+    quint64 low = 0;
+    for (qsizetype i = 0; i < 14; ++i) {
+        char16_t c = i < n ? units[i] : 0;
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (c >= 255) {
+            c = 255;
+            whole = false;
+        }
+        if (i < 7)
+            high |= quint64(c) << (48 - 8 * i);
+        else
+            low |= quint64(c) << (56 - 8 * (i - 7));
+    }
+    return {high, low | (whole ? 1 : 0)};
+}
+
 void TOrteBackList::FlushPending()
 {
     if (pending_.empty())
         return;
-    // Sorted by the keys made in AddId, the full comparison only where keys
-    // tie and do not hold the whole id; then entered in order, each next to
-    // the one before.  The keys are copied out with where each id and its
-    // text lie: the sort runs on a compact array, and the texts can be
-    // fetched ahead.
-    struct Keyed {
-        quint64 High;
-        quint64 Low;
-        PendingId* Pending;
-        const QChar* Text;
-    };
+    // Sorted by the keys, the full comparison only where keys tie and do not
+    // hold the whole id; among equal ids the one added first comes first and
+    // is the one kept, as when the ids are added one by one.
     const IdLess less;
-    std::vector<Keyed> order;
-    order.reserve(pending_.size());
-    for (PendingId& p : pending_)
-        order.push_back({p.High, p.Low, &p, p.Id.constData()});
-    std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.High != b.High)
-            return a.High < b.High;
-        if ((a.Low >> 8) != (b.Low >> 8))
-            return (a.Low >> 8) < (b.Low >> 8);
-        // Unless both keys hold their whole id (the ids are then equal), the
-        // texts decide; among equal ids the one added first comes first and
-        // is the one kept, as when the ids are added one by one.
-        if (!(a.Low & b.Low & 1)) {
-            if (less(a.Pending->Id, b.Pending->Id))
-                return true;
-            if (less(b.Pending->Id, a.Pending->Id))
-                return false;
-        }
-        return a.Pending < b.Pending;
-    });
-    const bool fresh = ids_.empty();
-    // The pending texts are dropped below: they move into the set.  The set
-    // compares each text it takes, so the ids are fetched a little ahead.
-    const size_t n = order.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 8 < n) {
-            __builtin_prefetch(order[k + 8].Pending);
-            __builtin_prefetch(order[k + 8].Text);
-        }
-        if (fresh)
-            ids_.emplace_hint(ids_.end(), std::move(order[k].Pending->Id));  // equal neighbours collapse
-        else
-            ids_.insert(std::move(order[k].Pending->Id));
-    }
+    auto keyLess = [&](const TKeyedPlaceId& a, const TKeyedPlaceId& b) {
+        if (a.Key.High != b.Key.High)
+            return a.Key.High < b.Key.High;
+        if ((a.Key.Low >> 8) != (b.Key.Low >> 8))
+            return (a.Key.Low >> 8) < (b.Key.Low >> 8);
+        return !(a.Key.Low & b.Key.Low & 1) && less(*a.Id, *b.Id);
+    };
+    std::vector<TKeyedPlaceId> keyed = std::move(pending_.front());
+    for (size_t b = 1; b < pending_.size(); ++b)
+        keyed.insert(keyed.end(), std::make_move_iterator(pending_[b].begin()),
+                     std::make_move_iterator(pending_[b].end()));
     pending_.clear();
     pending_.shrink_to_fit();
-}
-
-std::pmr::memory_resource* TOrteBackList::IdPool()
-{
-    // Never freed: entries freed at program end still give their nodes back.
-    static auto* pool = new std::pmr::unsynchronized_pool_resource();
-    return pool;
+    std::stable_sort(keyed.begin(), keyed.end(), keyLess);
+    std::vector<QString> added;
+    added.reserve(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyLess(keyed[i - 1], keyed[i]))
+            added.push_back(*keyed[i].Id);
+    keyed = {};
+    if (ids_.Count() == 0) {
+        ids_.Assign(std::move(added));
+        return;
+    }
+    // Merged with the ids held before, which stay where an equal one comes.
+    std::vector<QString> held = ids_.TakeAll();
+    std::vector<QString> all;
+    all.reserve(held.size() + added.size());
+    size_t i = 0, j = 0;
+    while (i < held.size() || j < added.size()) {
+        if (j == added.size() || (i < held.size() && !less(added[j], held[i]))) {
+            if (j < added.size() && !less(held[i], added[j]))
+                ++j;
+            all.push_back(std::move(held[i++]));
+        } else {
+            all.push_back(std::move(added[j++]));
+        }
+    }
+    ids_.Assign(std::move(all));
 }
 
 TOrteBackList::~TOrteBackList()
 {
-    for (const QString& id : ids_)
-        DropOwner(id, this);
+    if (g_owners)
+        for (const QString& id : ids_)
+            DropOwner(id, this);
 }
 
 QStringList TOrteBackList::Ids() const
 {
     QStringList out;
-    out.reserve(qsizetype(ids_.size()));
+    out.reserve(qsizetype(ids_.Count()));
     for (const QString& id : ids_)
         out << id;
     return out;
@@ -212,41 +337,34 @@ bool TOrteBackList::AddId(const QString& id)
     if (id.isEmpty())
         return false;
     if (g_bulk) {
-        // A key packed from the length and the first 14 units (ASCII case
-        // folded, larger units clamped, so the key order never contradicts
-        // IdLess); the lowest bit tells that the key holds the whole id.
-        const qsizetype n = id.size();
-        const char16_t* units = reinterpret_cast<const char16_t*>(id.constData());
-        bool whole = n <= 14;
-        quint64 high = quint64(std::min<qsizetype>(n, 255)) << 56;
-        quint64 low = 0;
-        for (qsizetype i = 0; i < 14; ++i) {
-            char16_t c = i < n ? units[i] : 0;
-            if (c >= u'A' && c <= u'Z')
-                c = char16_t(c + 32);
-            if (c >= 255) {
-                c = 255;
-                whole = false;
-            }
-            if (i < 7)
-                high |= quint64(c) << (48 - 8 * i);
-            else
-                low |= quint64(c) << (56 - 8 * (i - 7));
-        }
-        pending_.push_back({high, low | (whole ? 1 : 0), id});
+        if (pending_.empty())
+            pending_.emplace_back();
+        g_bulk->texts.push_back(id);
+        pending_.back().push_back({TPlaceIdKey::Of(id), &g_bulk->texts.back()});
         return true;
     }
-    if (!ids_.insert(id).second)
+    if (!ids_.Insert(id))
         return false;
     if (g_owners)
         g_owners->byId[FoldId(id)].push_back(this);
     return true;
 }
 
+void TOrteBackList::AddIds(std::vector<TKeyedPlaceId>& ids)
+{
+    if (!g_bulk) {
+        for (const TKeyedPlaceId& id : ids)
+            AddId(*id.Id);
+    } else if (!ids.empty()) {
+        pending_.push_back(std::move(ids));
+    }
+    ids.clear();
+}
+
 bool TOrteBackList::RemoveId(const QString& id)
 {
     FlushPending();
-    if (ids_.erase(id) == 0)
+    if (!ids_.Erase(id))
         return false;
     DropOwner(id, this);
     return true;
@@ -369,8 +487,17 @@ PlaceIndexBulkScope::~PlaceIndexBulkScope()
         return;
     Bulk* bulk = g_bulk;
     g_bulk = nullptr;
+    // Each entry sorts its own ids: the entries are shared out to workers,
+    // the largest first.
+    std::vector<TOrteBackList*> entries;
+    entries.reserve(size_t(bulk->byName.size()));
     for (TOrteBackList* b : std::as_const(bulk->byName))
-        PlaceIndexInternals::Flush(b);
+        if (PlaceIndexInternals::PendingCount(b) > 0)
+            entries.push_back(b);
+    std::sort(entries.begin(), entries.end(), [](const TOrteBackList* a, const TOrteBackList* b) {
+        return PlaceIndexInternals::PendingCount(a) > PlaceIndexInternals::PendingCount(b);
+    });
+    RunJobs(int(entries.size()), [&](int i) { PlaceIndexInternals::Flush(entries[size_t(i)]); });
     QStringList names;
     std::vector<TOrteBackList*> objects;
     names.reserve(qsizetype(bulk->fresh.size()));

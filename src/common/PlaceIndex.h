@@ -20,15 +20,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
-#include <memory_resource>
-#include <set>
+#include <iterator>
 #include <vector>
 
 namespace wzk {
 
 class TMyData;
 class TPerson;
+
+// The sort key of a person id in a TOrteBackList, packed from its length and
+// first units.  Made on any thread, so that many ids can be keyed ahead and
+// entered at once during a bulk fill.
+struct TPlaceIdKey {
+    quint64 High = 0;
+    quint64 Low = 0;  // lowest bit: the key holds the whole id
+    static TPlaceIdKey Of(const QString& id);
+};
+
+// An id with its key, for a bulk fill: the text is copied when the fill
+// ends, and must live until then.
+struct TKeyedPlaceId {
+    TPlaceIdKey Key;
+    const QString* Id;  // not empty
+};
 
 // The persons that use one place name, and the place record of the name.
 // Ids are kept once each (letter case ignored) in natural id order (shorter
@@ -42,37 +58,86 @@ public:
 
     QString LocId;  // xref id of the place record; empty when none is known
 
-    int Count() const { return int(ids_.size()); }
-    bool IsEmpty() const { return ids_.empty(); }
-    bool Contains(const QString& id) const { return ids_.count(id) > 0; }
+    int Count() const { return ids_.Count(); }
+    bool IsEmpty() const { return ids_.Count() == 0; }
+    bool Contains(const QString& id) const { return ids_.Contains(id); }
     QStringList Ids() const;  // in natural id order
 
     // True when the id was not there before (an empty id is never added).
     bool AddId(const QString& id);
+    // Adds ids keyed ahead, in their order (during a bulk fill they are only
+    // noted); the vector is left empty.
+    void AddIds(std::vector<TKeyedPlaceId>& ids);
     // True when the id was there.
     bool RemoveId(const QString& id);
 
     struct IdLess {
         bool operator()(const QString& a, const QString& b) const;
     };
-    using IdSet = std::pmr::set<QString, IdLess>;
-    using const_iterator = IdSet::const_iterator;
+    // The ids in natural order, held in runs of a few hundred: a rebuild
+    // fills them in one go, and adding or removing one id later moves only
+    // the texts of its run.
+    class IdRuns {
+    public:
+        int Count() const { return count_; }
+        bool Contains(const QString& id) const;
+        bool Insert(const QString& id);
+        bool Erase(const QString& id);
+        std::vector<QString> TakeAll();
+        void Assign(std::vector<QString>&& sortedUnique);
+
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = QString;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const QString*;
+            using reference = const QString&;
+            const_iterator() = default;
+            const_iterator(const std::vector<std::vector<QString>>* runs, size_t run) : runs_(runs), run_(run) {}
+            reference operator*() const { return (*runs_)[run_][pos_]; }
+            pointer operator->() const { return &(*runs_)[run_][pos_]; }
+            const_iterator& operator++()
+            {
+                if (++pos_ == (*runs_)[run_].size()) {
+                    ++run_;
+                    pos_ = 0;
+                }
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const_iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return run_ == o.run_ && pos_ == o.pos_; }
+            bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+        private:
+            const std::vector<std::vector<QString>>* runs_ = nullptr;
+            size_t run_ = 0;
+            size_t pos_ = 0;
+        };
+        const_iterator begin() const { return {&runs_, 0}; }
+        const_iterator end() const { return {&runs_, runs_.size()}; }
+
+    private:
+        // The run where the id is or would go (the last run for ids above all).
+        size_t RunFor(const QString& id) const;
+        std::vector<std::vector<QString>> runs_;  // none empty
+        int count_ = 0;
+    };
+    using const_iterator = IdRuns::const_iterator;
     const_iterator begin() const { return ids_.begin(); }
     const_iterator end() const { return ids_.end(); }
 
 private:
     friend struct PlaceIndexInternals;
-    // Every entry's ids come from one pool: a rebuild enters a million of them.
-    static std::pmr::memory_resource* IdPool();
-    IdSet ids_{IdPool()};
-    // Ids added during a bulk fill, entered when it ends; each with its sort
-    // key, made while its text is at hand.
-    struct PendingId {
-        quint64 High;
-        quint64 Low;
-        QString Id;
-    };
-    std::vector<PendingId> pending_;
+    IdRuns ids_;
+    // Ids added during a bulk fill, entered when it ends: blocks as they
+    // were handed over, in their order.
+    std::vector<std::vector<TKeyedPlaceId>> pending_;
     void FlushPending();
     QString name_;  // the entry's name when it was entered (finds the entry again)
 };

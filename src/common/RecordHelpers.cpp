@@ -11,10 +11,12 @@
 #include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/KinshipWalks.h"
+#include "core/ListedPersons.h"
 #include "core/ListItems.h"
 #include "core/Names.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/TagInfo.h"
 #include "render/PersonNames.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -23,7 +25,11 @@
 #include <QSet>
 
 #include <algorithm>
-
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace wzk {
@@ -325,17 +331,17 @@ TPerson* FindPersonWithMostGenerations(TPerson* start, int kind, bool useGroup)
 
 void ClearLineColors()
 {
-    // Order does not matter here: both ways from the anchor, one walk.
-    auto clear = [](TPerson* p) {
-        p->Color = -1;
-        p->ColorDepth = 0;
-    };
-    if (PersonListAnchor) {
-        for (TPerson* p = PersonListAnchor; p; p = p->Prev)
-            clear(p);
-        for (TPerson* p = PersonListAnchor->Next; p; p = p->Next)
-            clear(p);
-    }
+    // Order does not matter here, so the persons are shared out among
+    // threads; most have no colour, and a line only read need not be
+    // written back.
+    const std::vector<TPerson*> persons = ListedPersons();
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            if (TPerson* p = persons[k]; p->Color != -1 || p->ColorDepth != 0) {
+                p->Color = -1;
+                p->ColorDepth = 0;
+            }
+    });
     ColorRootPerson = nullptr;
 }
 
@@ -485,65 +491,205 @@ bool KeepOneLine(TMyData* root, QStringView tag, bool keepLast)
     return deleted;
 }
 
+// The repairs of one person, in this order; true when anything changed.
+bool RepairPerson(TPerson* p)
+{
+    bool changed = false;
+    int rins = 0;
+    int chans = 0;
+    bool addresses = false;
+    for (int i = 0, n = p->Data->ChildCount(); i < n; ++i)
+        if (const TMyData* line = p->Data->GetChild(i)) {
+            const QString& tag = line->GetTag();
+            if (tag == u"RIN")
+                ++rins;
+            else if (tag == u"CHAN")
+                ++chans;
+            else if (tag == u"ADDR")
+                addresses = true;
+        }
+    if (rins > 1 && KeepOneLine(p->Data, u"RIN", false))
+        changed = true;
+    if (chans > 1 && KeepOneLine(p->Data, u"CHAN", true))
+        changed = true;
+    if (addresses && ConvertAddressesToResidences(p))
+        changed = true;
+    p->RegisterGodparentRefs();
+    if (p->XrefId.isEmpty() && AllData) {
+        const QString id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
+        p->SetXrefId(id);
+        AllData->AddPerson(id, p);
+        changed = true;
+    }
+    return changed;
+}
+
+// Whether RepairPerson has anything to do for the person.  Only reads, so
+// that worker threads can ask it of all persons at once: the repairs of one
+// person change no other person's lines.
+class TRepairCheck {
+public:
+    bool Needed(const TPerson* p)
+    {
+        if (p->XrefId.isEmpty() && AllData)
+            return true;
+        int rins = 0;
+        int chans = 0;
+        for (const TMyData::Entry& e : p->Data->Children()) {
+            const TMyData* line = e.Node.get();
+            if (!line)
+                continue;
+            const QString& tag = line->GetTag();
+            if (tag == QStringView(u"RIN"))
+                ++rins;
+            else if (tag == QStringView(u"CHAN"))
+                ++chans;
+            else if (tag == QStringView(u"ADDR"))
+                return true;
+            if (rins > 1 || chans > 1 || TakesGodparents(tag))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // By the address of the tag's text: nothing is freed while the persons
+    // are checked, so an address keeps its text.
+    bool TakesGodparents(const QString& tag)
+    {
+        if (!TagInfo)
+            return false;
+        const auto it = m_takes.find(tag.constData());
+        if (it != m_takes.end() && it->second.first == tag.size())
+            return it->second.second;
+        const bool takes = TakesGodparentsTag(tag);
+        m_takes[tag.constData()] = {tag.size(), takes};
+        return takes;
+    }
+    std::unordered_map<const QChar*, std::pair<qsizetype, bool>> m_takes;
+};
+
+// Checks the runs of persons it is given on worker threads (or at once,
+// without threads) and collects those that need repairs.
+class TRepairCheckers {
+public:
+    explicit TRepairCheckers(bool threads)
+    {
+        // The walking thread keeps one core.
+        const unsigned cores = threads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+        for (unsigned i = 1; i < cores; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~TRepairCheckers() { Finish(); }
+
+    void Add(TPerson* const* persons, std::size_t count)
+    {
+        if (m_threads.empty()) {
+            Check(m_check, persons, count, m_found);
+            return;
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_runs.emplace_back(persons, persons + count);
+        }
+        m_ready.notify_one();
+    }
+
+    // Those that need repairs, in no particular order.
+    std::vector<TPerson*> Finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ready.notify_all();
+        if (!m_threads.empty())
+            Work();  // the walk is over: its thread helps with the runs left
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+        return std::move(m_found);
+    }
+
+private:
+    static void Check(TRepairCheck& check, TPerson* const* persons, std::size_t count, std::vector<TPerson*>& found)
+    {
+        // The persons and their lines lie anywhere in memory: what each
+        // check reads is asked for a little ahead of its turn, a step
+        // further each time, so that the checks do not wait for every read
+        // in turn.
+        auto ask = [](const auto& field) {  // both ends: it may lie across two cache lines
+            __builtin_prefetch(&field);
+            __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
+        };
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + 12 < count) {
+                ask(persons[k + 12]->Data);
+                ask(persons[k + 12]->XrefId);
+            }
+            if (k + 8 < count)
+                ask(persons[k + 8]->Data->Children());
+            if (k + 5 < count) {
+                const TMyData::ChildList& lines = persons[k + 5]->Data->Children();
+                for (std::size_t i = 0; i < lines.size(); i += 2)
+                    ask(lines[i]);
+            }
+            if (k + 2 < count)
+                for (const TMyData::Entry& e : persons[k + 2]->Data->Children())
+                    if (e.Node)
+                        ask(e.Node->GetTag());
+            if (check.Needed(persons[k]))
+                found.push_back(persons[k]);
+        }
+    }
+
+    void Work()
+    {
+        TRepairCheck check;
+        std::vector<TPerson*> found;
+        for (;;) {
+            std::vector<TPerson*> run;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] { return !m_runs.empty() || m_done; });
+                if (m_runs.empty())
+                    break;
+                run = std::move(m_runs.front());
+                m_runs.pop_front();
+            }
+            Check(check, run.data(), run.size(), found);
+        }
+        const std::lock_guard lock(m_mutex);
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::vector<TPerson*>> m_runs;
+    bool m_done = false;
+    TRepairCheck m_check;
+    std::vector<TPerson*> m_found;
+};
+
 }  // namespace
 
 bool RepairFamily()
 {
+    // Most persons need nothing.  All are checked on worker threads while
+    // the list is still walked; the few that need repairs get them in list
+    // order, as new ids and godparent lists depend on it.
+    const TRecordList* indi = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
+    TRepairCheckers checkers(indi && indi->Count() >= 16384);
+    const std::vector<TPerson*> persons =
+        ListedPersons([&](TPerson* const* run, std::size_t count) { checkers.Add(run, count); });
+    std::vector<TPerson*> needed = checkers.Finish();
+    std::sort(needed.begin(), needed.end(), std::less<TPerson*>());
     bool changed = false;
-    // The persons lie anywhere in memory: each is asked for a little ahead
-    // of its turn, its tree's top lines a little later, so that the repairs
-    // do not wait for every line in turn.  The repairs leave the list as it is.
-    // Gathered both ways from the anchor (usually the last person): one walk
-    // over the list instead of a walk to its start and another back.
-    std::vector<TPerson*> persons;
-    if (PersonListAnchor) {
-        for (TPerson* p = PersonListAnchor; p; p = p->Prev)
-            persons.push_back(p);
-        std::reverse(persons.begin(), persons.end());
-        for (TPerson* p = PersonListAnchor->GetNext(); p; p = p->GetNext())
-            persons.push_back(p);
-    }
-    const size_t count = persons.size();
-    for (size_t k = 0; k < count; ++k) {
-        if (k + 12 < count)
-            __builtin_prefetch(persons[k + 12]);
-        if (k + 6 < count)
-            __builtin_prefetch(persons[k + 6]->Data);
-        if (k + 2 < count)
-            if (const TMyData* ahead = persons[k + 2]->Data)
-                for (int i = 0, n = ahead->ChildCount(); i < n; ++i)
-                    __builtin_prefetch(ahead->GetChild(i));
-        TPerson* p = persons[k];
-        // One look at the top-level lines decides which repairs have work.
-        int rins = 0;
-        int chans = 0;
-        bool addresses = false;
-        for (int i = 0, n = p->Data->ChildCount(); i < n; ++i)
-            if (const TMyData* line = p->Data->GetChild(i)) {
-                static const QString rin = QStringLiteral("RIN"), chan = QStringLiteral("CHAN"),
-                                     addr = QStringLiteral("ADDR");
-                const QString& tag = line->GetTag();
-                if (tag == rin)
-                    ++rins;
-                else if (tag == chan)
-                    ++chans;
-                else if (tag == addr)
-                    addresses = true;
-            }
-        if (rins > 1 && KeepOneLine(p->Data, u"RIN", false))
-            changed = true;
-        if (chans > 1 && KeepOneLine(p->Data, u"CHAN", true))
-            changed = true;
-        if (addresses && ConvertAddressesToResidences(p))
-            changed = true;
-        p->RegisterGodparentRefs();
-        if (p->XrefId.isEmpty() && AllData) {
-            const QString id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
-            p->SetXrefId(id);
-            AllData->AddPerson(id, p);
-            changed = true;
-        }
-    }
+    if (!needed.empty())
+        for (TPerson* p : persons)
+            if (std::binary_search(needed.begin(), needed.end(), p, std::less<TPerson*>()) && RepairPerson(p))
+                changed = true;
     const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
     for (int i = 0; families && i < families->Count(); ++i)
         RegisterWitnessRefs(families->RecordAt(i));

@@ -5,6 +5,7 @@
 #include "core/Person.h"
 #include "core/TagInfo.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -133,9 +134,15 @@ TPerson* GetLinkedPerson(TMyData* node)
 {
     if (!node)
         return nullptr;
-    if (!node->LinkedPerson && AllData && !node->GetValue().isEmpty())
-        node->LinkedPerson = AllData->GetPerson(node->GetValue());
-    return node->LinkedPerson;
+    // Atomic: the import's worker threads resolve one family's child lines
+    // from both partners at once.
+    std::atomic_ref<TPerson*> cache(node->LinkedPerson);
+    TPerson* person = cache.load(std::memory_order_relaxed);
+    if (!person && AllData && !node->GetValue().isEmpty()) {
+        person = AllData->GetPerson(node->GetValue());
+        cache.store(person, std::memory_order_relaxed);
+    }
+    return person;
 }
 
 void GetPartners(const TMyData* family, TPerson*& husband, TPerson*& wife)

@@ -251,10 +251,7 @@ void ReplaceRef(QList<TMyData*>& list, TMyData* oldLine, TMyData* newLine, TPers
         NoteHolder(newLine, person);
 }
 
-bool TakesGodparents(const TMyData* line)
-{
-    return line && TagInfo && TagInfo->IndiTagProperty(line->GetTag(), 10);
-}
+bool TakesGodparents(const TMyData* line) { return line && TakesGodparentsTag(line->GetTag()); }
 
 bool TakesWitnesses(const TMyData* line)
 {
@@ -275,6 +272,8 @@ QString ImageNameForSex(const TPerson* person)
 }
 
 }  // namespace
+
+bool TakesGodparentsTag(const QString& tag) { return TagInfo && TagInfo->IndiTagProperty(tag, 10); }
 
 void InstallGodparentHooks()
 {

@@ -32,6 +32,8 @@ bool LineMatchesForm(const TMyData* line, QStringView tag, const QString& subTag
 // the value (LineMatchesForm).
 TMyData* FindChildContaining(const TMyData* node, const QString& tag, const QString& subTag, const QString& value);
 bool IsGodparentLink(const TMyData* line);
+// A person's top-level line with this tag may name godparents.
+bool TakesGodparentsTag(const QString& tag);
 bool IsWitnessLink(const TMyData* line);
 
 // ---- godparents of an event (the event's own lines only) -----------------------

@@ -484,10 +484,24 @@ int TAllData::CorrectLinks()
     qint64 step = 0;
     int changed = 0;
     TIdChanges changes;
+    auto hasOverlongId = [](const TRecordList& list) {
+        bool found = false;
+        list.forEachLive([&](const TRecordList::Entry& e) { found = found || e.Id.size() > MaxXrefIdLength; });
+        return found;
+    };
     for (int t = 0; t < RecordTypeCount(); ++t) {
         const QString type = RecordTypeAt(t);
         TRecordList* list = RecordListAt(t);
         const bool persons = type == kIndi;
+        // Ids are taken in list order, which costs a sort of the list; most
+        // lists have no overlong id, and one look at the entries shows it.
+        // (A list that holds equal ids is sorted all the same: its order
+        // among them is what a later natural sort keeps.)
+        if (!list->acceptsDuplicates_ && !hasOverlongId(*list)) {
+            step += list->Count();
+            Ui().ProgressSetPosition(step);
+            continue;
+        }
         changes.Clear();
         for (int j = 0; j < list->Count(); ++j) {
             Ui().ProgressSetPosition(step++);

@@ -6,6 +6,7 @@
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/ListItems.h"
+#include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
 #include "render/PersonNames.h"
@@ -108,6 +109,7 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
 
 TPerson::~TPerson()
 {
+    PersonsFreed.fetch_add(1, std::memory_order_relaxed);
     if (!FreeingAll) {
         // Whoever deletes a person, no program-wide pointer may keep it,
         // the person list's links included.
@@ -442,10 +444,18 @@ void TPerson::SetGodparents(const QString& v)
         SetValueByPath(QStringLiteral("CHR._GODP"), v);
 }
 
-QString TPerson::GetBirthOrChristeningDate() const
+QString TPerson::GetBirthOrChristeningDate() const { return BirthOrChristeningDateText(); }
+
+const QString& TPerson::BirthOrChristeningDateText() const
 {
-    const QString birth = GetBirthDate();
-    return birth.isEmpty() ? GetChristeningDate() : birth;
+    static const QString none;
+    const TMyData* birth = Data->FindChild(u"BIRT");
+    const TMyData* date = birth ? birth->FindChild(u"DATE") : nullptr;
+    if (date && !date->GetValue().isEmpty())
+        return date->GetValue();
+    const TMyData* christening = GetChristeningEvent();
+    date = christening ? christening->FindChild(u"DATE") : nullptr;
+    return date ? date->GetValue() : none;
 }
 
 void TPerson::SetCreationDate()

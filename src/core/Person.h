@@ -201,6 +201,9 @@ public:
     void SetGodparents(const QString& v);
     // Birth date, else christening date: the date that orders namesakes.
     QString GetBirthOrChristeningDate() const;
+    // The same text as held in the record tree, without a copy (copies of
+    // texts shared by many persons slow down the sort's threads).
+    const QString& BirthOrChristeningDateText() const;
 
     // ---- notes, sources and clean-up passes (RecordTexts.cpp, NodeUtils.cpp) ----
     // The note and citation texts of the person's own lines; the forms

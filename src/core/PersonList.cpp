@@ -7,12 +7,16 @@
 #include "core/Person.h"
 #include "render/PersonNames.h"
 #include "services/UiService.h"
+#include "settings/Optionen.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -196,130 +200,319 @@ void InsertPersonSorted(TPerson* person)
     SetDataModified(true);
 }
 
-bool SortPersonListEx(bool showProgress, int passes)
+namespace {
+
+// The sort spreads its work over threads: the list names and date keys of
+// 200,000 persons take most of its time, and each person's are made from
+// its own lines alone.
+int SortThreadCount(size_t persons)
 {
-    if (showProgress)
-        Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
-    // Names and date keys repeat: each distinct one is numbered, the numbers
-    // are turned into ranks by sorting the distinct ones (a collation key per
-    // distinct name, made once), and the persons are then sorted by two
-    // numbers each.
-    struct Entry {
-        quint32 name;
-        quint32 date;
-        TPerson* person;
+    constexpr size_t kMinPersonsPerThread = 4096;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::clamp<size_t>(persons / kMinPersonsPerThread, 1, cores));
+}
+
+// Runs work(k) for k = 0 .. count-1 at once, k = 0 on the calling thread
+// (and every k for which no thread could be started).
+template <typename Work>
+void RunOnThreads(int count, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(count > 1 ? count - 1 : 0));
+    int k = 1;
+    try {
+        for (; k < count; ++k)
+            threads.emplace_back([&work, k] { work(k); });
+    } catch (const std::system_error&) {
+    }
+    for (int rest = k; rest < count; ++rest)
+        work(rest);
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Merges the sorted runs of items (run k is [bounds[k], bounds[k + 1]))
+// into one sorted sequence, pairs of runs on threads at once.
+template <typename T, typename Less>
+void MergeRuns(std::vector<T>& items, std::vector<size_t> bounds, const Less& less)
+{
+    std::vector<T> merged(items.size());
+    while (bounds.size() > 2) {
+        const int pairs = int(bounds.size() - 1) / 2;
+        RunOnThreads(pairs, [&](int k) {
+            const size_t a = bounds[2 * k], m = bounds[2 * k + 1], b = bounds[2 * k + 2];
+            std::merge(std::make_move_iterator(items.begin() + a), std::make_move_iterator(items.begin() + m),
+                       std::make_move_iterator(items.begin() + m), std::make_move_iterator(items.begin() + b),
+                       merged.begin() + a, less);
+        });
+        std::vector<size_t> next;
+        for (size_t i = 0; i < bounds.size(); i += 2)
+            next.push_back(bounds[i]);
+        if (next.back() != bounds.back()) {  // an odd run left over
+            std::move(items.begin() + next.back(), items.end(), merged.begin() + next.back());
+            next.push_back(bounds.back());
+        }
+        items.swap(merged);
+        bounds.swap(next);
+    }
+}
+
+// One thread's share of the persons: their distinct list names and date
+// keys, each sorted, and their global ranks once all shares are merged.
+struct SortShare {
+    size_t Begin = 0, End = 0;
+    std::vector<QString> Names;
+    std::vector<QCollatorSortKey> NameKeys;
+    std::vector<quint32> NameOrder;
+    std::vector<QString> DateKeys;
+    std::vector<quint32> DateOrder;
+    std::vector<quint32> NameRank, DateRank;
+};
+
+// The given names and surname of the first NAME line, found as the list
+// name finds them (render/PersonNames.cpp).  Unless the married-name modes
+// are on, these two texts alone make the sort form of the list name, so
+// persons alike in both share it without composing it again.
+struct NameSource {
+    QStringView Given, Surname;
+    friend bool operator==(const NameSource& a, const NameSource& b)
+    {
+        return a.Given == b.Given && a.Surname == b.Surname;
+    }
+    friend size_t qHash(const NameSource& s, size_t seed) { return qHashMulti(seed, s.Given, s.Surname); }
+};
+
+bool TagIs(const QString& tag, QStringView wanted)
+{
+    return tag.size() == wanted.size() && SameLocaleNoCase(tag, wanted);
+}
+
+NameSource ReadNameSource(const TPerson* p)
+{
+    NameSource source;
+    const TMyData* name = nullptr;
+    for (const auto& e : p->Data->Children()) {
+        if (e.Node && TagIs(e.Node->GetTag(), u"NAME")) {
+            name = e.Node.get();
+            break;
+        }
+    }
+    if (!name)
+        return source;
+    bool given = false, surname = false;
+    for (const auto& e : name->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (!given && TagIs(line->GetTag(), u"GIVN")) {
+            given = true;
+            source.Given = line->GetValue();
+        } else if (!surname && TagIs(line->GetTag(), u"SURN")) {
+            surname = true;
+            source.Surname = line->GetValue();
+        }
+    }
+    return source;
+}
+
+bool SameAddress(QStringView a, QStringView b) { return a.data() == b.data() && a.size() == b.size(); }
+bool SameAddress(const NameSource& a, const NameSource& b)
+{
+    return SameAddress(a.Given, b.Given) && SameAddress(a.Surname, b.Surname);
+}
+size_t AddressHash(QStringView s) { return quintptr(s.data()) >> 4; }
+size_t AddressHash(const NameSource& s) { return AddressHash(s.Given) * 31 + AddressHash(s.Surname); }
+
+// Numbers texts of the record tree (or pairs of them).  They do not change
+// while the persons sort, so they are kept as views, without copies; and
+// values read from a file share their text, so one met again is mostly
+// found by its address, without hashing it.
+template <typename Texts>
+class TextNumbers {
+public:
+    // The number of the text; make() gives it for a text not met before.
+    template <typename Make>
+    quint32 Find(const Texts& text, const Make& make)
+    {
+        Slot& slot = m_slots[AddressHash(text) & (m_slots.size() - 1)];
+        if (slot.Used && SameAddress(slot.Text, text))
+            return slot.Id;
+        auto it = m_ids.constFind(text);
+        if (it == m_ids.cend())
+            it = m_ids.insert(text, make());
+        slot = {text, *it, true};
+        return *it;
+    }
+
+private:
+    struct Slot {
+        Texts Text;
+        quint32 Id = 0;
+        bool Used = false;
     };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(CountListedPersons(PersonListAnchor)));
+    std::vector<Slot> m_slots = std::vector<Slot>(4096);
+    QHash<Texts, quint32> m_ids;
+};
+
+// Numbers the distinct list names and date keys of the share's persons
+// (key = name number << 32 | date key number) and sorts the distinct ones.
+void NumberShare(SortShare& share, const std::vector<TPerson*>& persons, bool namesFromSources,
+                 std::vector<quint64>& keys)
+{
     QHash<QString, quint32> nameIds;
-    std::vector<QString> names;
+    auto nameId = [&](const TPerson* p) {
+        const QString name = ListKeyName(p);
+        auto it = nameIds.constFind(name);
+        if (it == nameIds.cend()) {
+            it = nameIds.insert(name, quint32(share.Names.size()));
+            share.Names.push_back(name);
+        }
+        return *it;
+    };
     QHash<QString, quint32> dateKeyIds;
-    std::vector<QString> dateKeyTexts;
     auto dateKeyId = [&](const QString& key) {
         auto it = dateKeyIds.constFind(key);
         if (it == dateKeyIds.cend()) {
-            it = dateKeyIds.insert(key, quint32(dateKeyTexts.size()));
-            dateKeyTexts.push_back(key);
+            it = dateKeyIds.insert(key, quint32(share.DateKeys.size()));
+            share.DateKeys.push_back(key);
         }
         return *it;
     };
     const quint32 noDate = dateKeyId(QString());
-    // Many persons share a date: each distinct date is keyed once.  Dates
-    // read from a file share their text, so a date met again is mostly found
-    // by the address of its text, without hashing it; the kept copy holds
-    // the text, so its address cannot come back with another text.
-    QHash<QString, quint32> dateIds;
-    struct SeenDate {
-        QString date;
-        quint32 id = 0;
+    TextNumbers<QStringView> dates;  // each distinct date is keyed once
+    TextNumbers<NameSource> sources;
+    for (size_t i = share.Begin; i < share.End; ++i) {
+        const TPerson* p = persons[i];
+        const QString& date = p->BirthOrChristeningDateText();
+        const quint32 dateId =
+            date.isEmpty() ? noDate : dates.Find(date, [&] { return dateKeyId(GetDateSortKey(date)); });
+        const quint32 name =
+            namesFromSources ? sources.Find(ReadNameSource(p), [&] { return nameId(p); }) : nameId(p);
+        keys[i] = quint64(name) << 32 | dateId;
+    }
+    // A collator per thread: QCollator is not safe to share.
+    const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
+    share.NameKeys.reserve(share.Names.size());
+    for (const QString& name : share.Names)
+        share.NameKeys.push_back(collator.sortKey(name));
+    share.NameOrder.resize(share.Names.size());
+    std::iota(share.NameOrder.begin(), share.NameOrder.end(), 0u);
+    std::sort(share.NameOrder.begin(), share.NameOrder.end(),
+              [&](quint32 a, quint32 b) { return share.NameKeys[a].compare(share.NameKeys[b]) < 0; });
+    share.DateOrder.resize(share.DateKeys.size());
+    std::iota(share.DateOrder.begin(), share.DateOrder.end(), 0u);
+    std::sort(share.DateOrder.begin(), share.DateOrder.end(),
+              [&](quint32 a, quint32 b) { return share.DateKeys[a] < share.DateKeys[b]; });
+}
+
+// Gives the distinct values of all shares one rank each in the order of
+// less; values equal under it share a rank.  value(share, id) is the value.
+template <typename Value, typename Less>
+void RankAcrossShares(std::vector<SortShare>& shares, std::vector<quint32> SortShare::*order,
+                      std::vector<quint32> SortShare::*rank, const Value& value, const Less& less)
+{
+    struct Ref {
+        quint32 share, id;
     };
-    std::vector<SeenDate> seen(4096);
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        const QString date = p->GetBirthOrChristeningDate();
-        quint32 dateId = noDate;
-        if (!date.isEmpty()) {
-            // Only texts that own their characters are found by address.
-            const bool owned = date.data_ptr().isMutable();
-            SeenDate* slot = owned ? &seen[(quintptr(date.constData()) >> 4) & (seen.size() - 1)] : nullptr;
-            if (slot && slot->date.constData() == date.constData() && slot->date.size() == date.size()) {
-                dateId = slot->id;
-            } else {
-                auto it = dateIds.constFind(date);
-                if (it == dateIds.cend())
-                    it = dateIds.insert(date, dateKeyId(GetDateSortKey(date)));
-                dateId = *it;
-                if (slot)
-                    *slot = {date, dateId};
-            }
-        }
-        const QString name = ListKeyName(p);
-        auto nameIt = nameIds.constFind(name);
-        if (nameIt == nameIds.cend()) {
-            nameIt = nameIds.insert(name, quint32(names.size()));
-            names.push_back(name);
-        }
-        entries.push_back({*nameIt, dateId, p});
-        if (showProgress) {
-            Ui().ProgressSetPass(1, passes);
-            Ui().ProgressSetPosition(p->WorkNumber);
-        }
+    std::vector<Ref> refs;
+    std::vector<size_t> bounds{0};
+    for (quint32 k = 0; k < shares.size(); ++k) {
+        for (quint32 id : shares[k].*order)
+            refs.push_back({k, id});
+        bounds.push_back(refs.size());
+        (shares[k].*rank).resize((shares[k].*order).size());
     }
-    // Names whose keys compare equal share a rank.
-    std::vector<quint32> nameRank(names.size());
-    {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(names.size());
-        for (const QString& name : names)
-            keys.push_back(LocaleSortKey(name));
-        std::vector<quint32> order(names.size());
-        for (quint32 i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
-        quint32 rank = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && keys[order[i - 1]].compare(keys[order[i]]) != 0)
-                ++rank;
-            nameRank[order[i]] = rank;
-        }
+    const auto lessRef = [&](const Ref& a, const Ref& b) {
+        return less(value(shares[a.share], a.id), value(shares[b.share], b.id));
+    };
+    MergeRuns(refs, bounds, lessRef);
+    quint32 r = 0;
+    for (size_t i = 0; i < refs.size(); ++i) {
+        if (i > 0 && lessRef(refs[i - 1], refs[i]))
+            ++r;
+        (shares[refs[i].share].*rank)[refs[i].id] = r;
     }
-    // Date keys are distinct texts, ordered exactly.
-    std::vector<quint32> dateRank(dateKeyTexts.size());
-    {
-        std::vector<quint32> order(dateKeyTexts.size());
-        for (quint32 i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return dateKeyTexts[a] < dateKeyTexts[b]; });
-        for (size_t i = 0; i < order.size(); ++i)
-            dateRank[order[i]] = quint32(i);
-    }
-    for (Entry& e : entries) {
-        e.name = nameRank[e.name];
-        e.date = dateRank[e.date];
-    }
-    // Stable: persons equal in name and date keep their order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name != b.name ? a.name < b.name : a.date < b.date;
-    });
+}
+
+}  // namespace
+
+bool SortPersonListEx(bool showProgress, int passes)
+{
     if (showProgress)
-        Ui().ProgressSetTotal(qint64(entries.size()));
-    TPerson* anchor = nullptr;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        TPerson* p = entries[i].person;
-        if (showProgress) {
-            Ui().ProgressSetPass(2, passes);
-            Ui().ProgressSetPosition(qint64(i));
-        }
-        if (!anchor) {
-            p->Prev = nullptr;
-        } else {
-            anchor->Next = p;
-            p->Prev = anchor;
-        }
-        anchor = p;
+        Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
+    // One walk over the list, from the anchor both ways.
+    std::vector<TPerson*> persons;
+    for (TPerson* p = PersonListAnchor; p; p = p->Prev)
+        persons.push_back(p);
+    std::reverse(persons.begin(), persons.end());
+    for (TPerson* p = PersonListAnchor ? PersonListAnchor->Next : nullptr; p; p = p->Next)
+        persons.push_back(p);
+    const size_t n = persons.size();
+
+    // Names and date keys repeat: each thread numbers the distinct ones of
+    // its share (a collation key per distinct name, made once) and sorts
+    // them; merged, they give ranks, and the persons are then sorted by two
+    // ranks each.
+    const int threads = SortThreadCount(n);
+    std::vector<SortShare> shares(static_cast<size_t>(threads));
+    for (int k = 0; k < threads; ++k) {
+        shares[k].Begin = n * size_t(k) / size_t(threads);
+        shares[k].End = n * size_t(k + 1) / size_t(threads);
     }
-    if (anchor)
-        anchor->Next = nullptr;
-    PersonListAnchor = anchor;
+    std::vector<quint64> keys(n);
+    const bool namesFromSources = Options().FamilyNameMode != 1 && Options().FamilyNameMode != 2;
+    RunOnThreads(threads, [&](int k) { NumberShare(shares[k], persons, namesFromSources, keys); });
+    if (showProgress && n > 0) {
+        Ui().ProgressSetPass(1, passes);
+        Ui().ProgressSetPosition(qint64(n - 1));
+    }
+    // Names whose keys compare equal share a rank; date keys are ordered
+    // exactly.
+    RankAcrossShares(
+        shares, &SortShare::NameOrder, &SortShare::NameRank,
+        [](const SortShare& s, quint32 id) -> const QCollatorSortKey& { return s.NameKeys[id]; },
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    RankAcrossShares(
+        shares, &SortShare::DateOrder, &SortShare::DateRank,
+        [](const SortShare& s, quint32 id) -> const QString& { return s.DateKeys[id]; }, std::less<QString>());
+
+    // Stable: persons equal in name and date keep their order, the list
+    // position deciding last.
+    struct Entry {
+        quint64 key;
+        quint32 index;
+        bool operator<(const Entry& o) const { return key != o.key ? key < o.key : index < o.index; }
+    };
+    std::vector<Entry> entries(n);
+    std::vector<size_t> bounds{0};
+    for (const SortShare& share : shares)
+        bounds.push_back(share.End);
+    RunOnThreads(threads, [&](int k) {
+        const SortShare& share = shares[k];
+        for (size_t i = share.Begin; i < share.End; ++i) {
+            const quint64 rank = quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
+            entries[i] = {rank, quint32(i)};
+        }
+        std::sort(entries.begin() + share.Begin, entries.begin() + share.End);
+    });
+    MergeRuns(entries, bounds, std::less<Entry>());
+
+    if (showProgress) {
+        Ui().ProgressSetTotal(qint64(n));
+        if (n > 0) {
+            Ui().ProgressSetPass(2, passes);
+            Ui().ProgressSetPosition(qint64(n - 1));
+        }
+    }
+    RunOnThreads(threads, [&](int k) {
+        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
+            TPerson* p = persons[entries[i].index];
+            p->Prev = i > 0 ? persons[entries[i - 1].index] : nullptr;
+            p->Next = i + 1 < n ? persons[entries[i + 1].index] : nullptr;
+        }
+    });
+    PersonListAnchor = n > 0 ? persons[entries[n - 1].index] : nullptr;
     return false;
 }
 

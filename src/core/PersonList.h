@@ -61,8 +61,9 @@ void UnlinkFromPersonList(TPerson* person);
 int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString& name2, TPerson* p2);
 // Links a new person into the list at its place and marks the data modified.
 void InsertPersonSorted(TPerson* person);
-// Re-sorts the whole list (stable; one collation key per person); returns
-// false, and does not mark the data modified.
+// Re-sorts the whole list (stable; one collation key per distinct name, on
+// worker threads for large lists); returns false, and does not mark the
+// data modified.
 bool SortPersonListEx(bool showProgress, int passes);
 bool SortPersonList(bool showProgress);
 bool SortPersonListSilently();

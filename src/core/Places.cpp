@@ -1,5 +1,6 @@
 #include "core/Places.h"
 
+#include "common/ParallelJobs.h"
 #include "common/TextLines.h"
 #include "common/TextUtils.h"
 #include "core/AllData.h"
@@ -192,6 +193,165 @@ QString TAllData::FindLocationId(const QString& name) const
 
 // ---- the load pass ------------------------------------------------------------------------------
 
+namespace {
+
+// The load pass first walks the person and family records on worker
+// threads, a chunk of records each, and notes the lines it needs; then it
+// enters them on this thread in record order, as one walk would.  The
+// workers only read: a place line is tied to its record (which changes the
+// data) when it is entered.
+
+// A record whose lines are entered with these persons.
+struct PassOwner {
+    TPerson* Person[2];
+};
+
+struct PassPlaceLine {
+    TMyData* Node;
+    int Owner;    // in the chunk's owners
+    int Name;     // in the chunk's names; -1 for an empty value
+    bool MayTie;  // has sub-lines: SyncPlaceRecord may tie it
+};
+
+enum PassList { kReligion, kOccupation, kSurname, kPassListCount };
+
+struct PassChunk {
+    int ListIndex = 0;  // the record type, and the records [First, End) of its list
+    int First = 0;
+    int End = 0;
+    bool Families = false;
+    bool HasLocLine = false;  // a "_LOC" line anywhere in the chunk's records
+    std::vector<PassOwner> Owners;
+    std::vector<QString> Names;  // the place names, each once, as first met
+    std::vector<std::vector<TKeyedPlaceId>> NameIds;  // per name: the owners' ids of its lines
+    bool MayTie = false;  // one of the place lines may be tied
+    std::vector<PassPlaceLine> Places;
+    std::vector<QString> Values[kPassListCount];  // each once per list, as first met
+};
+
+TStringList& PassListOf(int list)
+{
+    switch (list) {
+    case kReligion: return ReligionLookupList;
+    case kOccupation: return OccupationLookupList;
+    default: return SurnameLookupList;
+    }
+}
+
+void CollectChunk(PassChunk& chunk, const TRecordList& list)
+{
+    static const QString plac = QStringLiteral("PLAC"), reli = QStringLiteral("RELI"), occu = QStringLiteral("OCCU"),
+                         surn = QStringLiteral("SURN"), marnm = QStringLiteral("_MARNM");
+    QHash<QString, int> names;
+    // Values read from a file share their text: a name met again is mostly
+    // found by where its text lies, without hashing it (the records are not
+    // changed while the walk lasts, so no text moves).
+    struct Seen {
+        const QChar* text = nullptr;
+        qsizetype size = 0;
+        int name = -1;
+    };
+    std::vector<Seen> seen(8192);
+    auto nameOf = [&](const QString& value) {
+        Seen& s = seen[(quintptr(value.constData()) >> 4) & (seen.size() - 1)];
+        if (s.text == value.constData() && s.size == value.size())
+            return s.name;
+        auto it = names.constFind(value);
+        if (it == names.cend()) {
+            it = names.insert(value, int(chunk.Names.size()));
+            chunk.Names.push_back(value);
+            chunk.NameIds.emplace_back();
+        }
+        s = {value.constData(), value.size(), it.value()};
+        return it.value();
+    };
+    QSet<QString> held[kPassListCount];
+    auto addValue = [&](int which, const QString& value) {
+        if (!held[which].contains(value)) {
+            held[which].insert(value);
+            chunk.Values[which].push_back(value);
+        }
+    };
+    std::vector<std::pair<const TMyData*, int>> stack;
+    for (int j = chunk.First; j < chunk.End; ++j) {
+        TMyData* root = nullptr;
+        PassOwner owner{{nullptr, nullptr}};
+        bool collect = false;
+        if (!chunk.Families) {
+            TPerson* p = list.PersonAt(j);
+            root = p ? p->Data : list.RecordAt(j);
+            owner.Person[0] = p;
+            collect = p != nullptr;
+        } else {
+            root = list.RecordAt(j);
+            if (root && !root->GetXrefId().isEmpty()) {
+                GetPartners(root, owner.Person[0], owner.Person[1]);
+                collect = true;
+            }
+        }
+        if (!root)
+            continue;
+        const int ownerIndex = int(chunk.Owners.size());
+        TKeyedPlaceId ids[2];
+        int idCount = 0;
+        if (collect) {
+            for (TPerson* p : owner.Person)
+                if (p && !p->XrefId.isEmpty())
+                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
+            chunk.Owners.push_back(owner);
+        }
+        // Pre-order, as CollectRecordValues walks.
+        stack.clear();
+        stack.emplace_back(root, -1);
+        while (!stack.empty()) {
+            auto& [node, i] = stack.back();
+            if (i < 0) {
+                i = 0;
+                // The children are far apart in memory: all are fetched at once.
+                for (int c = 0, n = std::min(node->ChildCount(), 16); c < n; ++c)
+                    __builtin_prefetch(node->GetChild(c));
+                const QString& tag = node->GetTag();
+                if (tag.size() == 4) {
+                    const char16_t c = tag.front().unicode();
+                    if (c == u'_' && tag == kLoc) {
+                        chunk.HasLocLine = true;
+                    } else if (!collect) {
+                    } else if (c == u'P' && tag == plac) {
+                        const QString& value = node->GetValue();
+                        int name = -1;
+                        if (!value.isEmpty()) {
+                            name = nameOf(value);
+                            std::vector<TKeyedPlaceId>& v = chunk.NameIds[size_t(name)];
+                            v.insert(v.end(), ids, ids + idCount);
+                        }
+                        const bool mayTie = node->ChildCount() > 0;
+                        chunk.MayTie = chunk.MayTie || mayTie;
+                        chunk.Places.push_back({const_cast<TMyData*>(node), ownerIndex, name, mayTie});
+                    } else if (c == u'R' && tag == reli) {
+                        addValue(kReligion, node->GetValue());
+                    } else if (c == u'O' && tag == occu) {
+                        addValue(kOccupation, node->GetValue());
+                    } else if (c == u'S' && tag == surn) {
+                        addValue(kSurname, node->GetValue());
+                    }
+                } else if (collect && tag.size() == 6 && tag == marnm) {
+                    addValue(kSurname, node->GetValue());
+                }
+                continue;
+            }
+            if (i >= node->ChildCount()) {
+                stack.pop_back();
+                continue;
+            }
+            const TMyData* child = node->GetChild(i++);
+            if (child)
+                stack.emplace_back(child, -1);
+        }
+    }
+}
+
+}  // namespace
+
 void TAllData::RebuildPlaceLinks(bool showProgress)
 {
     PlaceIndexBulkScope bulk;
@@ -225,52 +385,85 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
     g_inPlacePass = true;
     g_lastPlaceNumber = 0;
     ++g_memoGeneration;
-    // Files of other programs have no "_LOC" lines; the look stops at the
-    // first one in files that have them.
-    g_placeLinksPossible = false;
-    for (int t = 0; t < RecordTypeCount() && !g_placeLinksPossible; ++t) {
+
+    // The person and family lists in their order, cut into chunks.  The
+    // first look at each list puts it in order, so that the workers only read.
+    std::vector<PassChunk> chunks;
+    qint64 records = 0;
+    for (int t = 0; t < RecordTypeCount(); ++t) {
+        const QString& type = RecordTypeAt(t);
+        if (type == u"INDI" || type == u"FAM")
+            records += RecordListAt(t)->Count();
+    }
+    const int chunkSize = int(std::max<qint64>(256, records / (qint64(JobThreadCount()) * 4) + 1));
+    for (int t = 0; t < RecordTypeCount(); ++t) {
         const QString& type = RecordTypeAt(t);
         if (type != u"INDI" && type != u"FAM")
             continue;
-        TRecordList* list = RecordListAt(t);
-        for (int j = 0; j < list->Count() && !g_placeLinksPossible; ++j)
-            g_placeLinksPossible = WalkTree(list->RecordAt(j), [](const TMyData* n) {
-                return n->GetTag() == kLoc ? Walk::Stop : Walk::Into;
-            });
+        const TRecordList* list = RecordListAt(t);
+        const int n = list->Count();
+        if (n > 0)
+            (void)list->RecordAt(n - 1);
+        for (int first = 0; first < n; first += chunkSize) {
+            PassChunk chunk;
+            chunk.ListIndex = t;
+            chunk.First = first;
+            chunk.End = std::min(n, first + chunkSize);
+            chunk.Families = type == u"FAM";
+            chunks.push_back(std::move(chunk));
+        }
     }
+    RunJobs(int(chunks.size()), [&](int i) { CollectChunk(chunks[size_t(i)], *RecordListAt(chunks[size_t(i)].ListIndex)); });
 
-    qint64 pending = 0;
-    auto step = [&] {
-        if (showProgress && ++pending == 512) {
-            Ui().ProgressStepBy(pending);
-            pending = 0;
-        }
-    };
-    // Records made by the pass (place records) add types at the end.
-    for (int t = 0; t < RecordTypeCount(); ++t) {
-        const QString& type = RecordTypeAt(t);
-        TRecordList* list = RecordListAt(t);
-        if (type == u"INDI") {
-            for (int j = 0; j < list->Count(); ++j) {
-                if (TPerson* p = list->PersonAt(j))
-                    CollectRecordValues(p->Data, p, nullptr);
-                step();
-            }
-        } else if (type == u"FAM") {
-            for (int j = 0; j < list->Count(); ++j) {
-                TMyData* family = list->RecordAt(j);
-                if (family && !family->GetXrefId().isEmpty()) {
-                    TPerson* husband = nullptr;
-                    TPerson* wife = nullptr;
-                    GetPartners(family, husband, wife);
-                    CollectRecordValues(family, husband, wife);
+    // Files of other programs have no "_LOC" lines: no person's lines then
+    // need a look for the place record of a name.
+    g_placeLinksPossible = std::any_of(chunks.begin(), chunks.end(), [](const PassChunk& c) { return c.HasLocLine; });
+
+    for (PassChunk& chunk : chunks) {
+        // As AddPlaceReferencePair for each line.  An entry's ids are only
+        // read when the fill ends: each name's ids go in when it is first met.
+        std::vector<TOrteBackList*> entries(chunk.Names.size(), nullptr);
+        auto enter = [&](int name) {
+            bool created = false;
+            TOrteBackList* entry = EnsurePlaceEntry(chunk.Names[size_t(name)], &created);
+            entry->AddIds(chunk.NameIds[size_t(name)]);
+            entries[size_t(name)] = entry;
+            return created;
+        };
+        if (!chunk.MayTie && !g_placeLinksPossible) {
+            // Nothing here changes the data and no person's lines name a
+            // place record: a name's entry only takes the record of its name,
+            // when it is made.
+            for (int name = 0; name < int(chunk.Names.size()); ++name)
+                if (enter(name)) {
+                    const QString loc = FindLocationId(chunk.Names[size_t(name)]);
+                    if (!loc.isEmpty())
+                        entries[size_t(name)]->LocId = loc;
                 }
-                step();
+        } else {
+            for (const PassPlaceLine& line : chunk.Places) {
+                if (line.Name >= 0) {
+                    const QString& name = chunk.Names[size_t(line.Name)];
+                    QString loc;
+                    if (!entries[size_t(line.Name)] && enter(line.Name))
+                        loc = FindLocationId(name);
+                    for (TPerson* p : chunk.Owners[size_t(line.Owner)].Person)
+                        if (p && loc.isEmpty())
+                            loc = p->FindPlaceLocId(name);
+                    if (!loc.isEmpty())
+                        entries[size_t(line.Name)]->LocId = loc;
+                }
+                if (line.MayTie)
+                    SyncPlaceRecord(line.Node);
             }
         }
+        for (int l = 0; l < kPassListCount; ++l)
+            for (const QString& value : chunk.Values[l])
+                AddLookupValue(PassListOf(l), value);
+        if (showProgress)
+            Ui().ProgressStepBy(chunk.End - chunk.First);
+        chunk = PassChunk();
     }
-    if (showProgress && pending > 0)
-        Ui().ProgressStepBy(pending);
 }
 
 void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second)

@@ -276,6 +276,7 @@ private:
     void PlaceRecords();
     void ApplyPlaces(TMyData* root);
     void PlacesOfPersons();
+    bool FamilySteps(TMyData* fam);
     void FamilyPass();
     void SourcesWithoutTitle();
     void ReportCorrections();
@@ -306,6 +307,7 @@ private:
     TPerson* m_tail = nullptr;  // the last person this import linked into the list
 
     int m_personCount = 0;
+    qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
     bool m_premature = false;
     TLargePageHeap m_largePages;
     TNodeBlockHelper m_nodeBlocks;
@@ -849,33 +851,169 @@ void GedcomImport::TakeHeaderRecord()
         AllData->SetCopyright(JoinNonEmpty(m_oldCopr, newCopr, QStringLiteral(" ; ")));
 }
 
+namespace {
+
+// The every-file steps on one person, in their order; true when its
+// godparents are named by xref (replaced once every name is normalised).
+bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& sourceId, TImportReportList* notices)
+{
+    RunDialectNormaliser(dialect, p, notices);
+    NormalizeNames(p, sourceId);
+    p->RebuildChildList();
+    const bool godparents = p->GetGodparents().contains(u'@');
+    NormalizeAddresses(p);
+    NormalizeSourceLinks(p);
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(p->Data);
+    return godparents;
+}
+
+// The steps of one person or family touch only its own lines; they read the
+// families, the place records and the person store, which stay as they are.
+// Not so for a dialect's own steps (report lines, any line, deleted
+// families) and for the open data a file is added to (its lines may be held
+// by others' godparent and witness lists): those run in order on the main
+// thread, as do small files.
+bool StepsMayRunInParallel(const TImportDialect* dialect, bool adding, size_t count)
+{
+    const bool dialectSteps = dialect && (dialect->StripHtml || dialect->Normalizers[0] || dialect->Normalizers[1]);
+    return !adding && !dialectSteps && count > 1024;
+}
+
+// A residence with a value gets it as its place, and a changed place value
+// updates the program-wide place index: such a record is left to the main
+// thread.
+bool NeedsMainThread(const TMyData* root)
+{
+    for (const TMyData::Entry& e : root->Children())
+        if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
+            return true;
+    return false;
+}
+
+// Runs work(begin, end) over the items [0, n) in chunks on up to one thread
+// per core (about count items are expected).  The calling thread first runs
+// produce(ready), which calls ready(k) once the first k items may be worked
+// on; the workers start meanwhile.  Then it works on chunks too.
+template <typename Produce, typename Work>
+void RunInChunks(size_t count, size_t chunkSize, Produce produce, Work work)
+{
+    // The number of ready items, with the top bit set once it is final.
+    constexpr size_t kFinal = size_t(1) << (sizeof(size_t) * 8 - 1);
+    std::atomic<size_t> ready{0};
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (;;) {
+            const size_t begin = next.fetch_add(1) * chunkSize;
+            size_t r = ready.load(std::memory_order_acquire);
+            while ((r & ~kFinal) < begin + chunkSize && !(r & kFinal)) {
+                ready.wait(r, std::memory_order_acquire);
+                r = ready.load(std::memory_order_acquire);
+            }
+            const size_t end = std::min(begin + chunkSize, r & ~kFinal);
+            if (begin >= end)
+                return;
+            work(begin, end);
+        }
+    };
+    const size_t chunks = std::max<size_t>(1, (count + chunkSize - 1) / chunkSize);
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i)
+        workers.emplace_back(run);
+    size_t last = 0;
+    produce([&](size_t k) {
+        last = k;
+        ready.store(k, std::memory_order_release);
+        ready.notify_all();
+    });
+    ready.store(last | kFinal, std::memory_order_release);
+    ready.notify_all();
+    run();
+    for (std::thread& t : workers)
+        t.join();
+}
+
+}  // namespace
+
 void GedcomImport::PersonPass()
 {
-    Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
-    Ui().ProgressSetPass(1, 2);
+    auto progressBegin = [](qint64 total) {
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
+        Ui().ProgressSetTotal(total);
+        Ui().ProgressSetPass(1, 2);
+    };
     const QString& sourceId = m_info.SourceId;
-    std::vector<TPerson*> withGodparents;
-    qint64 n = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        RunDialectNormaliser(m_dialect, p, &m_report.SonstigesList);
-        NormalizeNames(p, sourceId);
-        p->RebuildChildList();
-        if (p->GetGodparents().contains(u'@'))
-            withGodparents.push_back(p);
-        NormalizeAddresses(p);
-        NormalizeSourceLinks(p);
-        if (ImportHooks.RemoveEmptyLines)
-            ImportHooks.RemoveEmptyLines(p->Data);
-        if ((++n & 0x3FF) == 0)
-            Ui().ProgressSetPosition(n);
+    std::vector<TPerson*> persons;
+    std::vector<char> godparents;
+    const size_t expected = size_t(std::max(0, AllData->PersonCount()));
+    if (StepsMayRunInParallel(m_dialect, m_add, expected)) {
+        // The user interface may look at the data while it is updated: not
+        // while the workers run.
+        progressBegin(qint64(expected));
+        // The walk over the list is slow, a cache miss per person: the
+        // workers start on the persons walked so far.  The reserved vector
+        // never moves while they read it.
+        persons.reserve(expected);
+        godparents.assign(expected, 0);
+        std::vector<char> later(expected, 0);
+        std::atomic<qint32> changes{0};
+        TPerson* p = FirstPerson(PersonListAnchor);
+        RunInChunks(
+            expected, 512,
+            [&](auto ready) {
+                for (; p && persons.size() < expected; p = p->Next) {
+                    persons.push_back(p);
+                    if ((persons.size() & 0x1FF) == 0)
+                        ready(persons.size());
+                }
+                ready(persons.size());
+            },
+            [&](size_t begin, size_t end) {
+                // The change count is per thread; each chunk's share is added up.
+                const qint32 before = ImportChangeCount;
+                for (size_t i = begin; i < end; ++i) {
+                    if (NeedsMainThread(persons[i]->Data))
+                        later[i] = 1;
+                    else
+                        godparents[i] = RunPersonSteps(persons[i], nullptr, sourceId, nullptr);
+                }
+                changes += ImportChangeCount - before;
+                ImportChangeCount = before;
+            });
+        ImportChangeCount += changes;
+        // Persons beyond the store's count, if any, follow on this thread.
+        for (; p; p = p->Next)
+            persons.push_back(p);
+        m_listedPersons = qint64(persons.size());
+        godparents.resize(persons.size(), 0);
+        later.resize(persons.size(), 1);
+        for (size_t i = 0; i < persons.size(); ++i)
+            if (later[i])
+                godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+        Ui().ProgressSetPosition(m_listedPersons);
+    } else {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            persons.push_back(p);
+        m_listedPersons = qint64(persons.size());
+        progressBegin(m_listedPersons);
+        godparents.assign(persons.size(), 0);
+        for (size_t i = 0; i < persons.size(); ++i) {
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+            if (((i + 1) & 0x3FF) == 0)
+                Ui().ProgressSetPosition(qint64(i + 1));
+        }
     }
+
     // Godparents named by xref get the display names once every name is in
     // the program's form (a person later in the list is not yet otherwise).
-    for (TPerson* p : withGodparents) {
-        const QString godparents = p->GetGodparents();
-        const QString replaced = ReplaceGodparentXrefs(godparents);
-        if (replaced != godparents)
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (!godparents[i])
+            continue;
+        TPerson* p = persons[i];
+        const QString text = p->GetGodparents();
+        const QString replaced = ReplaceGodparentXrefs(text);
+        if (replaced != text)
             p->SetGodparents(replaced);
     }
     Ui().ProgressEnd();
@@ -938,7 +1076,7 @@ void GedcomImport::PlacesOfPersons()
 {
     TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
     Ui().ProgressBegin(TranslateKey(QStringLiteral("PostProcessing")));
-    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + CountListedPersons(PersonListAnchor));
+    Ui().ProgressSetTotal(qint64(families ? families->Count() : 0) + m_listedPersons);
     Ui().ProgressSetPass(2, 2);
     if (m_places.empty())
         return;
@@ -950,6 +1088,23 @@ void GedcomImport::PlacesOfPersons()
     }
 }
 
+// The steps on one family; true when its dialect's normaliser removed it.
+bool GedcomImport::FamilySteps(TMyData* fam)
+{
+    if (!m_places.empty())
+        ApplyPlaces(fam);
+    fam->NormalizeAddresses();
+    fam->NormalizeSourceLinks();
+    if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
+        DeleteFamilyRecord(fam);
+        ++ImportChangeCount;
+        return true;
+    }
+    if (ImportHooks.RemoveEmptyLines)
+        ImportHooks.RemoveEmptyLines(fam);
+    return false;
+}
+
 void GedcomImport::FamilyPass()
 {
     TRecordList* list = AllData->GetRecordList(QStringLiteral("FAM"));
@@ -958,22 +1113,36 @@ void GedcomImport::FamilyPass()
         families.reserve(size_t(list->Count()));
         for (int i = 0; i < list->Count(); ++i)
             families.push_back(list->RecordAt(i));
-        qint64 n = CountListedPersons(PersonListAnchor);
-        for (auto it = families.rbegin(); it != families.rend(); ++it) {
-            TMyData* fam = *it;
-            if (!m_places.empty())
-                ApplyPlaces(fam);
-            fam->NormalizeAddresses();
-            fam->NormalizeSourceLinks();
-            if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
-                DeleteFamilyRecord(fam);
-                ++ImportChangeCount;
-                continue;
+        std::reverse(families.begin(), families.end());
+        if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
+            std::vector<char> later(families.size(), 0);
+            std::atomic<qint32> changes{0};
+            RunInChunks(
+                families.size(), 512, [&](auto ready) { ready(families.size()); },
+                [&](size_t begin, size_t end) {
+                    const qint32 before = ImportChangeCount;
+                    for (size_t i = begin; i < end; ++i) {
+                        if (NeedsMainThread(families[i]))
+                            later[i] = 1;
+                        else
+                            (void)FamilySteps(families[i]);
+                    }
+                    changes += ImportChangeCount - before;
+                    ImportChangeCount = before;
+                });
+            ImportChangeCount += changes;
+            for (size_t i = 0; i < families.size(); ++i)
+                if (later[i])
+                    (void)FamilySteps(families[i]);
+            Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
+        } else {
+            qint64 n = m_listedPersons;
+            for (TMyData* fam : families) {
+                if (FamilySteps(fam))
+                    continue;
+                if ((++n & 0x3FF) == 0)
+                    Ui().ProgressSetPosition(n);
             }
-            if (ImportHooks.RemoveEmptyLines)
-                ImportHooks.RemoveEmptyLines(fam);
-            if ((++n & 0x3FF) == 0)
-                Ui().ProgressSetPosition(n);
         }
     }
     Ui().ProgressEnd();

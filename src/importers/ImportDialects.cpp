@@ -11,7 +11,7 @@
 
 namespace wzk {
 
-qint32 ImportChangeCount = 0;
+thread_local qint32 ImportChangeCount = 0;
 TNormalizerHooks NormalizerHooks;
 
 namespace {

@@ -28,8 +28,9 @@ struct TImportReportList;
 
 // The changes the normalisers (and the reader's own deletions) made while
 // one GEDCOM file was read.  The reader sets it to 0 when it starts and reads
-// it once, when it builds the report lines.
-extern qint32 ImportChangeCount;
+// it once, when it builds the report lines.  Per thread: the reader adds
+// what its worker threads counted to its own.
+extern thread_local qint32 ImportChangeCount;
 
 using TNormalizer = bool (TMyData::*)();
 

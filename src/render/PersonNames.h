@@ -16,7 +16,9 @@ class TextFitControl;
 // name prefix, suffix, surname prefix or record number and is empty rather
 // than "..." for a person without name.  withNumber off takes the
 // identifier option as 0 for this one call (the stored option is not
-// touched: other threads build names at the same time).
+// touched: other threads build names at the same time).  Unless
+// FamilyNameMode is 1 or 2, the sort form depends only on the first NAME
+// line's GIVN and SURN (and the options): the person list sort relies on it.
 QString BuildPersonListName(const TPerson* person, const TextFitControl* control, bool callNameOnly, bool sortForm,
                             bool withNumber = true);
 // An empty given-names or surname text stands for the person's own part.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace wzk {
 namespace {
 
@@ -77,6 +79,48 @@ TEST_F(PlaceIndex, EntriesIdsAndLocationIds)
         list.AddId(id);
     EXPECT_EQ(list.Ids(), QStringList({"@I1@", "@I2@", "@I10@"}));
     EXPECT_TRUE(list.Contains("@i10@"));
+}
+
+// Thousands of ids added and removed one by one, and then in bulk: the
+// entry always holds what a plain ordered set would, in natural order.
+TEST_F(PlaceIndex, ManyIdsOfOneEntry)
+{
+    auto idOf = [](int n) { return QString::fromLatin1(n % 3 ? "@I%1@" : "@i%1@").arg(n); };
+    std::set<QString, TOrteBackList::IdLess> model;
+    TOrteBackList list;
+    for (int k = 0; k < 3000; ++k) {
+        const QString id = idOf((k * 7919) % 2500);
+        EXPECT_EQ(list.AddId(id), model.insert(id).second) << k;
+        if (k % 3 == 0) {
+            const QString gone = idOf((k * 104729) % 2500).toUpper();
+            EXPECT_EQ(list.RemoveId(gone), model.erase(gone) > 0) << k;
+        }
+    }
+    const QStringList expected(model.begin(), model.end());
+    EXPECT_EQ(list.Ids(), expected);
+    EXPECT_EQ(list.Count(), int(model.size()));
+    EXPECT_TRUE(list.Contains(expected.back().toLower()));
+
+    // A bulk fill into entries that hold ids already: the ids held and
+    // those added first keep their letter case.
+    TOrteBackList* berlin = EnsurePlaceEntry("Berlin");
+    berlin->AddId("@I5@");
+    const QStringList texts{"@i5@", "@I7@", "@I3001@", "@i3001@", "@X1@"};  // live past the fill
+    {
+        PlaceIndexBulkScope bulk;
+        for (int k = 3000; k > 0; --k)
+            berlin->AddId(idOf(k));
+        std::vector<TKeyedPlaceId> keyed;
+        for (const QString& id : texts)
+            keyed.push_back({TPlaceIdKey::Of(id), &id});
+        berlin->AddIds(keyed);
+        EXPECT_TRUE(keyed.empty());
+    }
+    QStringList ids = berlin->Ids();
+    ASSERT_EQ(ids.size(), 3002);
+    EXPECT_EQ(ids.mid(0, 6), QStringList({"@I1@", "@I2@", "@i3@", "@I4@", "@I5@", "@i6@"}));
+    EXPECT_EQ(ids.at(9), "@X1@");  // shorter ids first
+    EXPECT_EQ(ids.mid(2999), QStringList({"@I2999@", "@i3000@", "@I3001@"}));
 }
 
 TEST_F(PlaceIndex, ShortPlaceNames)

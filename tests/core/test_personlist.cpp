@@ -5,6 +5,14 @@
 #include "PersonFixture.h"
 
 #include "ScriptedUi.h"
+#include "common/DateSortKey.h"
+#include "common/TextCompare.h"
+#include "render/PersonNames.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
 
 namespace wzk::test {
 namespace {
@@ -84,6 +92,73 @@ TEST_F(PersonList, EqualNamesAndDates)
     LinkUnsorted({b, a});
     SortPersonListSilently();
     EXPECT_EQ(FirstPerson(PersonListAnchor), b);
+}
+
+TEST_F(PersonList, TheFullSortOfManyPersonsMatchesTheListNamesAndDateKeys)
+{
+    // Enough persons for the sort to spread over threads: few names (some
+    // equal but for letter case, some in lower-case tags, some in a second
+    // NAME line), many dates, and namesakes alike in name and date.
+    const QStringList surnames = {"Müller", "müller", "Mueller", "Weiß", "Weiss", "Ådler", "Adler", ""};
+    const QStringList givens = {"Anna", "anna", "Karl", "Éva", ""};
+    const QStringList dates = {"", "1850", "abt. 1850", "ABT 1850", "03.1850", "xyz", "01.01.1700", "BEF 1900"};
+    QRandomGenerator rng(7);
+    QList<TPerson*> persons;
+    for (int i = 0; i < 13000; ++i) {
+        auto* p = new TPerson(true);
+        const QString given = givens[rng.bounded(int(givens.size()))];
+        const QString surname = surnames[rng.bounded(int(surnames.size()))];
+        switch (rng.bounded(10)) {
+        case 0:
+            p->AddChildByPath(u"name.surn", surname);
+            p->AddChildByPath(u"name.givn", given);
+            break;
+        case 1:
+            p->SetSurname(surname);
+            p->AddChildByPath(u"NAME", QString())->AddChildByPath(u"GIVN", QStringLiteral("Zweiter"));
+            break;
+        default:
+            p->SetGivenNames(given);
+            p->SetSurname(surname);
+            break;
+        }
+        const QString date = rng.bounded(3) == 0 ? dates[rng.bounded(int(dates.size()))]
+                                                 : QStringLiteral("%1.%2.%3")
+                                                       .arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'))
+                                                       .arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'))
+                                                       .arg(1600 + rng.bounded(300));
+        if (rng.bounded(4) == 0)
+            p->SetChristeningDate(date);
+        else
+            p->SetBirthDate(date);
+        persons << p;
+    }
+    for (int mode : {0, 2}) {
+        Options().FamilyNameMode = mode;
+        Options().FNUppercase = mode == 2;
+        struct Keyed {
+            TPerson* person;
+            QString name, date;
+        };
+        std::vector<Keyed> expected;
+        for (TPerson* p : persons) {
+            const QString date = p->GetBirthOrChristeningDate();
+            expected.push_back({p, BuildPersonListName(p, nullptr, false, true),
+                                date.isEmpty() ? QString() : GetDateSortKey(date)});
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const Keyed& a, const Keyed& b) {
+            const int r = CompareLocaleNoCase(a.name, b.name);
+            return r != 0 ? r < 0 : a.date < b.date;
+        });
+        LinkUnsorted(persons);
+        EXPECT_FALSE(SortPersonListSilently());
+        size_t i = 0, wrong = 0;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext(), ++i)
+            wrong += i >= expected.size() || expected[i].person != p;
+        EXPECT_EQ(i, expected.size()) << "mode " << mode;
+        EXPECT_EQ(wrong, 0u) << "mode " << mode;
+        EXPECT_EQ(PersonListAnchor, LastPerson(PersonListAnchor));
+    }
 }
 
 TEST_F(PersonList, WalkingAndNumbering)
