@@ -540,11 +540,11 @@ public:
             if (!line)
                 continue;
             const QString& tag = line->GetTag();
-            if (tag == u"RIN")
+            if (tag == QStringView(u"RIN"))
                 ++rins;
-            else if (tag == u"CHAN")
+            else if (tag == QStringView(u"CHAN"))
                 ++chans;
-            else if (tag == u"ADDR")
+            else if (tag == QStringView(u"ADDR"))
                 return true;
             if (rins > 1 || chans > 1 || TakesGodparents(tag))
                 return true;
@@ -614,16 +614,30 @@ public:
 private:
     static void Check(TRepairCheck& check, TPerson* const* persons, std::size_t count, std::vector<TPerson*>& found)
     {
-        // The persons and their lines lie anywhere in memory: each is asked
-        // for a little ahead of its turn.
+        // The persons and their lines lie anywhere in memory: what each
+        // check reads is asked for a little ahead of its turn, a step
+        // further each time, so that the checks do not wait for every read
+        // in turn.
+        auto ask = [](const auto& field) {  // both ends: it may lie across two cache lines
+            __builtin_prefetch(&field);
+            __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
+        };
         for (std::size_t k = 0; k < count; ++k) {
+            if (k + 12 < count) {
+                ask(persons[k + 12]->Data);
+                ask(persons[k + 12]->XrefId);
+            }
             if (k + 8 < count)
-                __builtin_prefetch(persons[k + 8]);
-            if (k + 4 < count)
-                __builtin_prefetch(persons[k + 4]->Data);
+                ask(persons[k + 8]->Data->Children());
+            if (k + 5 < count) {
+                const TMyData::ChildList& lines = persons[k + 5]->Data->Children();
+                for (std::size_t i = 0; i < lines.size(); i += 2)
+                    ask(lines[i]);
+            }
             if (k + 2 < count)
                 for (const TMyData::Entry& e : persons[k + 2]->Data->Children())
-                    __builtin_prefetch(e.Node.get());
+                    if (e.Node)
+                        ask(e.Node->GetTag());
             if (check.Needed(persons[k]))
                 found.push_back(persons[k]);
         }

@@ -8,6 +8,10 @@
 #include "core/Person.h"
 #include "render/PersonNames.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace wzk {
 
 namespace {
@@ -542,11 +546,16 @@ bool TPerson::HasSiblings() const
 
 void TPerson::RebuildChildList()
 {
-    ChildList.clear();
+    // Gathered first, so that the list is made once at its size: an import
+    // rebuilds every person's.
+    QVarLengthArray<TPerson*, 16> children;
     WalkChildLines(Data, [&](TMyData*, TMyData* line) {
-        AddToChildList(GetLinkedPerson(line));
+        TPerson* child = GetLinkedPerson(line);
+        if (child && std::find(children.begin(), children.end(), child) == children.end())
+            children.append(child);
         return true;
     });
+    ChildList = QList<TPerson*>(children.begin(), children.end());
 }
 
 void TPerson::AddToChildList(TPerson* child)

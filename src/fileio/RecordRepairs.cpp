@@ -473,7 +473,7 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
         if (!child)
             continue;
         const QString& tag = child->GetTag();
-        const bool underscore = tag.startsWith(u'_');
+        const bool underscore = !tag.isEmpty() && tag.front() == u'_';
         const bool removable = underscore ? (child->ChildCount() == 0 && child->GetValue().isEmpty()) : IsEmpty(child);
         if (removable) {
             // An empty address that carries contact data beside it stays.

@@ -7,6 +7,7 @@
 
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
+#include "common/TextUtils.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Person.h"
@@ -102,7 +103,7 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     }
 
     // Birth or married names that hold a bare surname.
-    if (sourceId.left(8) == u"RS-AHNEN") {
+    if (QStringView(sourceId).left(8) == u"RS-AHNEN") {
         const QString type = SubValue(name, u"TYPE");
         if (type == u"birth" || type == u"married") {
             name->NewChild(u"SURN")->SetValue(name->GetValue());
@@ -257,7 +258,8 @@ void TMyData::NormalizeGivenNames()
         if (before.size() > collected.size())
             collected = before;
     }
-    const QString all = JoinWithSpace(collected, secondary);
+    // The same as the join when there is no second part, without its copies.
+    const QString all = secondary.isEmpty() ? TrimBlanks(collected) : JoinWithSpace(collected, secondary);
     if (!all.isEmpty())
         SetSub(this, u"GIVN", all);
     if (!callName.isEmpty())
