@@ -20,6 +20,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace wzk {
@@ -64,6 +65,7 @@ struct Bulk {
     std::vector<std::pair<QString, TOrteBackList*>> fresh;  // not yet in PlaceLookupList
     QHash<TStringList*, QSet<QString>> values;          // sister lists: values held
     QHash<TStringList*, QStringList> freshValues;       // ... and values to add
+    std::deque<QString> texts;  // ids added one by one, until their entries take them
 
     // Values read from a file share their text, so a name met again is
     // mostly found by the address of its text, without hashing it.  The
@@ -278,7 +280,7 @@ void TOrteBackList::FlushPending()
             return a.Key.High < b.Key.High;
         if ((a.Key.Low >> 8) != (b.Key.Low >> 8))
             return (a.Key.Low >> 8) < (b.Key.Low >> 8);
-        return !(a.Key.Low & b.Key.Low & 1) && less(a.Id, b.Id);
+        return !(a.Key.Low & b.Key.Low & 1) && less(*a.Id, *b.Id);
     };
     std::vector<TKeyedPlaceId> keyed = std::move(pending_.front());
     for (size_t b = 1; b < pending_.size(); ++b)
@@ -291,7 +293,7 @@ void TOrteBackList::FlushPending()
     added.reserve(keyed.size());
     for (size_t i = 0; i < keyed.size(); ++i)
         if (i == 0 || keyLess(keyed[i - 1], keyed[i]))
-            added.push_back(std::move(keyed[i].Id));
+            added.push_back(*keyed[i].Id);
     keyed = {};
     if (ids_.Count() == 0) {
         ids_.Assign(std::move(added));
@@ -337,7 +339,8 @@ bool TOrteBackList::AddId(const QString& id)
     if (g_bulk) {
         if (pending_.empty())
             pending_.emplace_back();
-        pending_.back().push_back({TPlaceIdKey::Of(id), id});
+        g_bulk->texts.push_back(id);
+        pending_.back().push_back({TPlaceIdKey::Of(id), &g_bulk->texts.back()});
         return true;
     }
     if (!ids_.Insert(id))
@@ -351,7 +354,7 @@ void TOrteBackList::AddIds(std::vector<TKeyedPlaceId>& ids)
 {
     if (!g_bulk) {
         for (const TKeyedPlaceId& id : ids)
-            AddId(id.Id);
+            AddId(*id.Id);
     } else if (!ids.empty()) {
         pending_.push_back(std::move(ids));
     }
@@ -484,17 +487,23 @@ PlaceIndexBulkScope::~PlaceIndexBulkScope()
         return;
     Bulk* bulk = g_bulk;
     g_bulk = nullptr;
-    // Each entry sorts its own ids: the entries are shared out to workers,
-    // the largest first.
-    std::vector<TOrteBackList*> entries;
+    // Each entry sorts its own ids: with many, the entries are shared out to
+    // workers, the largest first.
+    std::vector<std::pair<size_t, TOrteBackList*>> entries;
     entries.reserve(size_t(bulk->byName.size()));
+    size_t total = 0;
     for (TOrteBackList* b : std::as_const(bulk->byName))
-        if (PlaceIndexInternals::PendingCount(b) > 0)
-            entries.push_back(b);
-    std::sort(entries.begin(), entries.end(), [](const TOrteBackList* a, const TOrteBackList* b) {
-        return PlaceIndexInternals::PendingCount(a) > PlaceIndexInternals::PendingCount(b);
-    });
-    RunJobs(int(entries.size()), [&](int i) { PlaceIndexInternals::Flush(entries[size_t(i)]); });
+        if (const size_t n = PlaceIndexInternals::PendingCount(b)) {
+            entries.emplace_back(n, b);
+            total += n;
+        }
+    if (total < 50000) {
+        for (const auto& e : entries)
+            PlaceIndexInternals::Flush(e.second);
+    } else {
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        RunJobs(int(entries.size()), [&](int i) { PlaceIndexInternals::Flush(entries[size_t(i)].second); });
+    }
     QStringList names;
     std::vector<TOrteBackList*> objects;
     names.reserve(qsizetype(bulk->fresh.size()));

@@ -39,9 +39,11 @@ struct TPlaceIdKey {
     static TPlaceIdKey Of(const QString& id);
 };
 
+// An id with its key, for a bulk fill: the text is copied when the fill
+// ends, and must live until then.
 struct TKeyedPlaceId {
     TPlaceIdKey Key;
-    QString Id;  // not empty
+    const QString* Id;  // not empty
 };
 
 // The persons that use one place name, and the place record of the name.

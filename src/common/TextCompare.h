@@ -52,9 +52,14 @@ inline bool SameAsciiNoCase(const QString& a, const QString& b) { return SameAsc
 // compiled: a text of another length costs nothing, and no call is made.
 // `text == u"TAG"` measures the literal and calls out on every use.
 template <std::size_t N>
+inline bool IsText(QStringView text, const char16_t (&literal)[N])
+{
+    return text.size() == qsizetype(N - 1) && std::memcmp(text.data(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
+template <std::size_t N>
 inline bool IsText(const QString& text, const char16_t (&literal)[N])
 {
-    return text.size() == qsizetype(N - 1) && std::memcmp(text.constData(), literal, (N - 1) * sizeof(char16_t)) == 0;
+    return IsText(QStringView(text), literal);
 }
 
 // The collator of the default locale, built once per thread and renewed when

@@ -209,7 +209,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kAhead = 2;
+    // Enough for several threads taking blocks at once.
+    static constexpr std::size_t kAhead = 3;
 
     void Work()
     {
@@ -358,16 +359,30 @@ TNodeBlockHelper::TNodeBlockHelper()
         pool.source = new BlockSource;
         m_owner = true;
     }
+    m_source = pool.source;
+}
+
+TNodeBlockHelper::TNodeBlockHelper(const TNodeBlockHelper* shareWith)
+{
+    NodePool& pool = Pool();
+    if (!pool.source && shareWith && shareWith->m_source) {
+        pool.source = static_cast<BlockSource*>(shareWith->m_source);
+        m_borrowed = true;
+    }
+    m_source = pool.source;
 }
 
 TNodeBlockHelper::~TNodeBlockHelper()
 {
-    if (!m_owner)
+    if (!m_owner && !m_borrowed)
         return;
     NodePool& pool = Pool();
-    delete pool.source;
+    if (m_owner)
+        delete pool.source;
     pool.source = nullptr;
 }
+
+static_assert(sizeof(TMyData) <= 112, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {

@@ -50,12 +50,17 @@ void ClearInternedTags();
 class TNodeBlockHelper {
 public:
     TNodeBlockHelper();
+    // This thread's nodes come from the blocks that helper makes ready
+    // (threads working for the one that made it).
+    explicit TNodeBlockHelper(const TNodeBlockHelper* shareWith);
     ~TNodeBlockHelper();
     TNodeBlockHelper(const TNodeBlockHelper&) = delete;
     TNodeBlockHelper& operator=(const TNodeBlockHelper&) = delete;
 
 private:
     bool m_owner = false;
+    bool m_borrowed = false;
+    void* m_source = nullptr;
 };
 
 // Child lists come from the node blocks too: millions are made and grown
@@ -101,14 +106,15 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
-    // Plain fields (no invariant depends on them).
+    // Plain fields (no invariant depends on them).  Packed small: there are
+    // millions of nodes.
     TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
     TPerson* Owner = nullptr;         // set only on a person's INDI root
     quint8 Mark = 0;
     quint8 Mark2 = 0;
-    bool Registered = false;          // entered in the record store as a record root
-    bool InBackRefs = false;          // held by a person's godparent or witness list
-    qint32 ValueKind = vkText;
+    bool Registered : 1 = false;      // entered in the record store as a record root
+    bool InBackRefs : 1 = false;      // held by a person's godparent or witness list
+    quint8 ValueKind = vkText;        // a TValueKind
     qint32 Level = 0;
 
     // Tag and value.

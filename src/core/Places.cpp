@@ -251,7 +251,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         qsizetype size = 0;
         int name = -1;
     };
-    std::vector<Seen> seen(1024);
+    std::vector<Seen> seen(8192);
     auto nameOf = [&](const QString& value) {
         Seen& s = seen[(quintptr(value.constData()) >> 4) & (seen.size() - 1)];
         if (s.text == value.constData() && s.size == value.size())
@@ -266,11 +266,16 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         return it.value();
     };
     QSet<QString> held[kPassListCount];
+    std::vector<Seen> seenValues(1024);  // name: the list
     auto addValue = [&](int which, const QString& value) {
+        Seen& s = seenValues[((quintptr(value.constData()) >> 4) + quintptr(which)) & (seenValues.size() - 1)];
+        if (s.text == value.constData() && s.size == value.size() && s.name == which && !value.isNull())
+            return;
         if (!held[which].contains(value)) {
             held[which].insert(value);
             chunk.Values[which].push_back(value);
         }
+        s = {value.constData(), value.size(), which};
     };
     std::vector<std::pair<const TMyData*, int>> stack;
     for (int j = chunk.First; j < chunk.End; ++j) {
@@ -297,7 +302,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         if (collect) {
             for (TPerson* p : owner.Person)
                 if (p && !p->XrefId.isEmpty())
-                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), p->XrefId};
+                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
             chunk.Owners.push_back(owner);
         }
         // Pre-order, as CollectRecordValues walks.

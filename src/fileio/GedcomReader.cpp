@@ -31,8 +31,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +48,7 @@ QString GedcomProductName;
 QString GedcomCharsetText;
 QString GedcomSourceVersion;
 TImportHooks ImportHooks;
+int GedcomImportWorkers = -1;
 
 namespace {
 
@@ -92,18 +98,24 @@ public:
         Value Val{};
     };
 
-    // The slot of the text; a new one (isNew) holds the text and an empty value.
-    Slot& Find(const QString& key, bool* isNew)
+    static size_t HashOf(QStringView key)
+    {
+        const size_t h = qHash(key);
+        return h ? h : 1;
+    }
+
+    // The slot of the text; a new one (isNew) holds the text (the string at
+    // hand, else a copy of the view) and an empty value.
+    Slot& Find(QStringView key, const QString* text, size_t hash, bool* isNew)
     {
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
-        const size_t hash = HashOf(key);
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
             if (slot.Hash == 0) {
                 slot.Hash = hash;
-                slot.Key = key;
+                slot.Key = text ? *text : key.toString();
                 ++m_count;
                 *isNew = true;
                 return slot;
@@ -124,17 +136,11 @@ public:
 private:
     // Plain unit comparison, inlined: the general string comparison costs a
     // call and an ordering walk for what is nearly always a match.
-    static bool SameText(const QString& a, const QString& b)
+    static bool SameText(const QString& a, QStringView b)
     {
         const qsizetype n = a.size();
-        return n == b.size() && (a.constData() == b.constData() ||
-                                 std::memcmp(a.constData(), b.constData(), size_t(n) * sizeof(QChar)) == 0);
-    }
-
-    static size_t HashOf(const QString& key)
-    {
-        const size_t h = qHash(QStringView(key));
-        return h ? h : 1;
+        return n == b.size() && (a.constData() == b.data() ||
+                                 std::memcmp(a.constData(), b.data(), size_t(n) * sizeof(QChar)) == 0);
     }
 
     void Grow()
@@ -154,6 +160,82 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
+};
+
+// A text table that the threads storing lines share: split by hash into
+// parts with a lock each, so that they rarely wait for one another.
+template <typename Value>
+class SharedTextTable {
+public:
+    // The stored copy of the text (text: the string at hand, if any).
+    QString Key(QStringView key, const QString* text)
+    {
+        const size_t hash = TextTable<Value>::HashOf(key);
+        Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        std::lock_guard<std::mutex> lock(part.Lock);
+        bool isNew = false;
+        return part.Table.Find(key, text, hash, &isNew).Key;
+    }
+
+    // The value of the text; on its first lookup makeValue(text) gives it.
+    template <typename MakeValue>
+    Value ValueOf(QStringView key, MakeValue&& makeValue)
+    {
+        const size_t hash = TextTable<Value>::HashOf(key);
+        Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        std::lock_guard<std::mutex> lock(part.Lock);
+        bool isNew = false;
+        auto& slot = part.Table.Find(key, nullptr, hash, &isNew);
+        if (isNew)
+            slot.Val = makeValue(slot.Key);
+        return slot.Val;
+    }
+
+    void Clear()
+    {
+        for (Part& part : m_parts)
+            part.Table.Clear();
+    }
+
+private:
+    static constexpr int kPartBits = 6;
+    struct alignas(64) Part {
+        std::mutex Lock;
+        TextTable<Value> Table;
+    };
+    Part m_parts[1 << kPartBits];
+};
+
+// What a record's lines are stored into, and what storing them found.
+struct RecordTarget {
+    TPerson* Person = nullptr;
+    TMyData* Record = nullptr;
+    bool UidSeen = false;
+    int InternetFiles = 0;
+};
+
+// A line kept for storing on a worker thread: its tag, path and value lie
+// one after the other in the batch's text (strings of their own would be
+// made on one thread and freed on another, which costs both).
+struct PendingLine {
+    int Level;
+    qsizetype At;
+    int TagLength;
+    int PathLength;
+    qsizetype ValueLength;
+    QString Value;  // instead, a value that is kept as a string of its own
+};
+
+// The lines of whole records, handed to a worker together.
+struct RecordBatch {
+    struct Record {
+        RecordTarget Target;
+        size_t FirstLine = 0;
+        size_t LineCount = 0;
+    };
+    std::vector<Record> Records;
+    std::vector<PendingLine> Lines;
+    std::u16string Text;
 };
 
 struct PlaceEntry {
@@ -177,11 +259,16 @@ private:
         list.Add(TranslateKey(key) + QStringLiteral(": ") + value);
     }
     void StoreLine(const GedcomReader& reader);
+    void StoreBodyLine(RecordTarget& target, int level, QStringView tag, QStringView valueView,
+                       const QString* valueText, QStringView path);
     void StoreRecordLine(QString tag, QString value);
     void EndRecord();
     TMyData* RecordFor(const QString& type, const QString& id);
     TPerson* NewPerson(const QString& xref);
     void ReadRecords(GedcomReader& reader);
+    bool ReadRecordsInParallel(GedcomReader& reader, int workers);
+    bool ReadRecordsInTurn(GedcomReader& reader);
+    void StoreBatch(RecordBatch& batch);
     void ReportHeader();
     void TakeHeaderRecord();
     void PersonPass();
@@ -211,6 +298,8 @@ private:
     TMyData* m_record = nullptr;
     std::unique_ptr<TMyData> m_header;
     bool m_uidSeen = false;
+    bool m_continued = false;  // the last record line continued a record read before
+    std::atomic<int> m_workerInternetFiles{0};
     bool m_proGen = false;
     bool m_pcAhnen = false;
     int m_internetFiles = 0;
@@ -226,27 +315,41 @@ private:
     // Values repeat a lot (places, dates, names, sources): each distinct
     // short value is kept once and shared by every line that holds it, and
     // every distinct date is converted once.
-    QString Shared(const QString& value);
-    QString DisplayDate(const QString& value);
-    TextTable<char> m_values;
-    TextTable<QString> m_dates;
+    QString Shared(QStringView value, const QString* text);
+    QString DisplayDate(QStringView value);
+    SharedTextTable<char> m_values;
+    SharedTextTable<QString> m_dates;
 };
 
-QString GedcomImport::Shared(const QString& value)
+bool IsDateTag(QStringView tag) { return IsText(tag, u"DATE") || IsText(tag, u"_DATE"); }
+
+// Values repeat a lot and are kept once, shared by every line that holds
+// them.  Not so: dates (converted and shared apart), continuation text
+// (joined to its line's value), times and ids (they nearly never repeat),
+// pointers to persons and families (each names one line), long texts.
+bool IsSharedValue(QStringView tag, QStringView value)
 {
-    if (value.isEmpty() || value.size() > 48)
-        return value;
-    bool isNew = false;
-    return m_values.Find(value, &isNew).Key;
+    if (value.isEmpty() || value.size() > 48 || IsDateTag(tag))
+        return false;
+    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
+        IsText(tag, u"RIN"))
+        return false;
+    return !(value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") || IsText(tag, u"CHIL") ||
+                                         IsText(tag, u"HUSB") || IsText(tag, u"WIFE") || IsText(tag, u"ASSO")));
 }
 
-QString GedcomImport::DisplayDate(const QString& value)
+// The shared copy of a value; text is the value's string when one is at hand.
+QString GedcomImport::Shared(QStringView value, const QString* text)
 {
-    bool isNew = false;
-    auto& slot = m_dates.Find(value, &isNew);
-    if (isNew)
-        slot.Val = Shared(GedcomDateToDisplay(value));
-    return slot.Val;
+    return m_values.Key(value, text);
+}
+
+QString GedcomImport::DisplayDate(QStringView value)
+{
+    return m_dates.ValueOf(value, [this](const QString& date) {
+        const QString shown = GedcomDateToDisplay(date);
+        return shown.isEmpty() || shown.size() > 48 ? shown : Shared(shown, &shown);
+    });
 }
 
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
@@ -254,16 +357,20 @@ TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
     TMyData* record = AllData->NewRecord(type, id);
     // A second record under the same id continues the first, as a second
     // INDI record under one id continues its person.
-    if (!record)
+    if (!record) {
         record = AllData->GetRecord(type, id);
+        m_continued = true;
+    }
     return record;
 }
 
 TPerson* GedcomImport::NewPerson(const QString& xref)
 {
     TPerson* p = AllData->GetPerson(xref);
-    if (p)
+    if (p) {
+        m_continued = true;
         return p;
+    }
     p = new TPerson(xref);
     // Linked in file order behind the persons there are; the list is sorted
     // by name at the end of the import.
@@ -353,89 +460,328 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
         StoreRecordLine(line.Tag, line.Value);
         return;
     }
+    RecordTarget target{m_person, m_record, m_uidSeen};
+    StoreBodyLine(target, line.Level, line.Tag, line.Value, &line.Value,
+                  QStringView(line.Path.data(), qsizetype(line.Path.size())));
+    m_uidSeen = target.UidSeen;
+    m_internetFiles += target.InternetFiles;
+}
+
+// A line below a record head.  Runs on worker threads too: it touches only
+// the target's own tree and the shared-value tables (the header only when
+// there is no target, which the reading thread stores itself).  valueText
+// is the value's string when one is at hand (else one is made when needed).
+void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView tag, QStringView valueView,
+                                 const QString* valueText, QStringView path)
+{
+    TPerson* const person = target.Person;
+    TMyData* const record = target.Record;
+    QString prefixed;
+    if (m_add) {
+        prefixed = PrefixXref(valueText ? *valueText : valueView.toString());
+        valueView = prefixed;
+        valueText = &prefixed;
+    }
     // Tags are compared inline: a comparison with a tag of another length
     // costs nothing.
-    const QString& tag = line.Tag;
-    QString value = m_add ? PrefixXref(line.Value) : line.Value;
-    const QStringView path = line.Path;
-    const bool date = IsText(tag, u"DATE") || IsText(tag, u"_DATE");
-    // Pointers to persons and families name one line each; everything else
-    // short is shared.
-    // Continuation text is joined to its line's value, never kept alone;
-    // times and ids nearly never repeat.
-    const bool unshared = IsText(tag, u"CONT") || IsText(tag, u"CONC") ||
-                          IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
-                          IsText(tag, u"RIN");
-    if (!date && !unshared && !(value.startsWith(u'@') &&
-                   (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") ||
-                    IsText(tag, u"CHIL") || IsText(tag, u"HUSB") ||
-                    IsText(tag, u"WIFE") || IsText(tag, u"ASSO"))))
-        value = Shared(value);
+    const bool date = IsDateTag(tag);
+    QString value;
+    if (IsSharedValue(tag, valueView))
+        value = Shared(valueView, valueText);
+    else if (!date)
+        value = valueText ? *valueText : valueView.toString();
 
     if (IsText(tag, u"FILE")) {
         value = NormaliseFileSeparators(value);
         if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
-            ++m_internetFiles;
+            ++target.InternetFiles;
     }
-    if (!m_person && m_record) {
+    if (!person && record) {
         if (date)
-            value = DisplayDate(value);
-        m_record->AddChildByPath(path, value);
+            value = DisplayDate(valueView);
+        record->AddChildByPath(path, value);
         // A media record that only names an online object.
-        if ((IsText(tag, u"RIN") || IsText(tag, u"_OID")) && m_record->GetTag() == u"OBJE" &&
-            m_record->GetValueByPath(u"FILE").isEmpty()) {
-            const bool ownOid = IsText(tag, u"_OID") && line.Level > 1 && m_record->HasChild(u"_OID");
+        if ((IsText(tag, u"RIN") || IsText(tag, u"_OID")) && record->GetTag() == u"OBJE" &&
+            record->GetValueByPath(u"FILE").isEmpty()) {
+            const bool ownOid = IsText(tag, u"_OID") && level > 1 && record->HasChild(u"_OID");
             if (!ownOid)
-                ++m_internetFiles;
+                ++target.InternetFiles;
         }
         return;
     }
-    if (!m_person) {
+    if (!person) {
         if (m_header) {
             if (IsText(tag, u"DATE"))
-                value = DisplayDate(value);
+                value = DisplayDate(valueView);
+            else if (date)
+                value = valueText ? *valueText : valueView.toString();
             m_header->AddChildByPath(path, value);
         }
         return;
     }
     if (date) {
-        m_person->AddChildByPath(path, DisplayDate(value));
+        person->AddChildByPath(path, DisplayDate(valueView));
     } else if (IsText(tag, u"EMAIL")) {
-        m_person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
+        person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
     } else if (IsText(tag, u"_UID")) {
-        if (!m_uidSeen)
-            m_person->SetValueByPath(path.toString(), value);
+        if (!target.UidSeen)
+            person->SetValueByPath(path.toString(), value);
         else
-            m_person->AddChildByPath(path, value);
-        m_uidSeen = true;
+            person->AddChildByPath(path, value);
+        target.UidSeen = true;
     } else if (IsText(tag, u"RIN")) {
-        m_person->SetValueByPath(path.toString(), value);
+        person->SetValueByPath(path.toString(), value);
     } else {
-        if (line.Level == 1 && (IsText(tag, u"CHAN") || IsText(tag, u"_CREA"))) {
+        if (level == 1 && (IsText(tag, u"CHAN") || IsText(tag, u"_CREA"))) {
             // A person keeps one change and one creation stamp.
-            const int i = m_person->Data->IndexOfChildTag(tag);
+            const int i = person->Data->IndexOfChildTag(tag);
             if (i >= 0)
-                m_person->Data->DeleteChildAt(i);
+                person->Data->DeleteChildAt(i);
         }
-        m_person->AddChildByPath(path, value);
+        person->AddChildByPath(path, value);
     }
 }
 
-void GedcomImport::ReadRecords(GedcomReader& reader)
+// Threads that store records while the file is read on: storing costs
+// several times what reading does, and records do not depend on one another.
+int RecordWorkerCount()
 {
-    bool trailer = StartsWithNoCase(reader.Tag(), u"TRLR");
+    if (GedcomImportWorkers >= 0)
+        return GedcomImportWorkers;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 1 ? 0 : int(std::min(cores - 1, 4u));
+}
+
+// Stores batches of records on worker threads.
+class RecordWorkers {
+public:
+    RecordWorkers(int count, const TNodeBlockHelper& blocks, std::function<void(RecordBatch&)> store)
+        : m_blocks(blocks), m_store(std::move(store))
+    {
+        m_limit = size_t(count) * 4;
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~RecordWorkers() { Stop(); }
+
+    // Waits while too many batches wait already, so that memory stays bounded.
+    void Submit(std::unique_ptr<RecordBatch> batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_queue.size() < m_limit; });
+        m_queue.push_back(std::move(batch));
+        m_work.notify_one();
+    }
+
+    // A stored batch to fill again (its memory is kept), or null.
+    std::unique_ptr<RecordBatch> TakeSpare()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_spare.empty())
+            return nullptr;
+        std::unique_ptr<RecordBatch> batch = std::move(m_spare.back());
+        m_spare.pop_back();
+        return batch;
+    }
+
+    // Returns when every batch handed over is stored.
+    void Drain()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
+    }
+
+    // Stores what is left and ends the threads; a worker's failure (out of
+    // memory) is passed on here.
+    void Finish()
+    {
+        Stop();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+    void Work()
+    {
+        const TNodeBlockHelper blocks(&m_blocks);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            std::unique_ptr<RecordBatch> batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            ++m_busy;
+            m_done.notify_all();
+            lock.unlock();
+            try {
+                if (!m_failed)
+                    m_store(*batch);
+            } catch (...) {
+                std::lock_guard<std::mutex> errorLock(m_mutex);
+                if (!m_error)
+                    m_error = std::current_exception();
+                m_failed = true;
+            }
+            batch->Records.clear();
+            batch->Lines.clear();
+            batch->Text.clear();
+            lock.lock();
+            m_spare.push_back(std::move(batch));
+            --m_busy;
+            m_done.notify_all();
+        }
+    }
+
+    const TNodeBlockHelper& m_blocks;
+    std::function<void(RecordBatch&)> m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<std::unique_ptr<RecordBatch>> m_queue;
+    std::vector<std::unique_ptr<RecordBatch>> m_spare;
+    size_t m_limit = 0;
+    int m_busy = 0;
+    bool m_stop = false;
+    std::atomic<bool> m_failed{false};
+    std::exception_ptr m_error;
+    std::vector<std::thread> m_threads;
+};
+
+void GedcomImport::StoreBatch(RecordBatch& batch)
+{
+    const QStringView text(batch.Text.data(), qsizetype(batch.Text.size()));
+    int internetFiles = 0;
+    for (RecordBatch::Record& r : batch.Records) {
+        for (size_t i = r.FirstLine; i < r.FirstLine + r.LineCount; ++i) {
+            const PendingLine& line = batch.Lines[i];
+            const QStringView tag = text.mid(line.At, line.TagLength);
+            const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
+            if (!line.Value.isNull()) {
+                StoreBodyLine(r.Target, line.Level, tag, line.Value, &line.Value, path);
+            } else {
+                const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
+                StoreBodyLine(r.Target, line.Level, tag, value, nullptr, path);
+            }
+        }
+        internetFiles += r.Target.InternetFiles;
+    }
+    m_workerInternetFiles += internetFiles;
+}
+
+// Record lines are stored here, in file order; the lines below them go to
+// the workers a batch of whole records at a time.
+bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
+{
+    constexpr size_t kBatchLines = 4096;
+    RecordWorkers pool(workers, m_nodeBlocks, [this](RecordBatch& b) { StoreBatch(b); });
+    auto newBatch = [&pool] {
+        if (auto spare = pool.TakeSpare())
+            return spare;
+        auto b = std::make_unique<RecordBatch>();
+        b->Lines.reserve(kBatchLines + kBatchLines / 4);
+        b->Text.reserve(kBatchLines * 48);
+        return b;
+    };
+    auto batch = newBatch();
+    RecordBatch::Record* current = nullptr;
+    auto startRecord = [&] {
+        current = nullptr;
+        if (!m_person && !m_record)
+            return;
+        if (batch->Lines.size() >= kBatchLines) {
+            pool.Submit(std::move(batch));
+            batch = newBatch();
+        }
+        batch->Records.push_back({RecordTarget{m_person, m_record, m_uidSeen}, batch->Lines.size(), 0});
+        current = &batch->Records.back();
+    };
+    // The record line the header reader stopped on is stored already.
+    startRecord();
+    bool trailer = false;
     qint64 lines = 0;
-    while (!trailer && reader.ReadGedcomLine()) {
-        if (StartsWithNoCase(reader.Tag(), u"TRLR")) {
+    while (reader.ReadGedcomLine()) {
+        const GedcomLine& line = reader.Line();
+        if (StartsWithNoCase(line.Tag, u"TRLR")) {
             trailer = true;
             break;
         }
+        const bool empty = line.Tag.isEmpty() && line.Value.isEmpty();
+        if (line.Level == 0 && !empty) {
+            m_continued = false;
+            StoreRecordLine(line.Tag, line.Value);
+            if (m_continued) {
+                // Its earlier lines may still be being stored.
+                pool.Submit(std::move(batch));
+                batch = newBatch();
+                pool.Drain();
+            }
+            startRecord();
+        } else if (current && line.Level > 0 && !empty) {
+            std::u16string& text = batch->Text;
+            // A value kept as it is goes over as the reader made it (no copy
+            // made on the worker); the others only as text to look up or join.
+            const bool own = !m_add && !line.Value.isEmpty() && !IsDateTag(line.Tag) &&
+                             !IsText(line.Tag, u"CONT") && !IsText(line.Tag, u"CONC") &&
+                             !IsSharedValue(line.Tag, line.Value);
+            batch->Lines.push_back(PendingLine{line.Level, qsizetype(text.size()), int(line.Tag.size()),
+                                               int(line.Path.size()), own ? 0 : line.Value.size(),
+                                               own ? reader.TakeValue() : QString()});
+            text.append(reinterpret_cast<const char16_t*>(line.Tag.utf16()), size_t(line.Tag.size()));
+            text += line.Path;
+            if (!own)
+                text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
+            ++current->LineCount;
+        } else {
+            StoreLine(reader);
+        }
+        if ((++lines & 0x3F) == 0) {
+            m_largePages.Advise();
+            if ((lines & 0x3FFF) == 0)
+                Ui().ProgressSetPosition(reader.Position());
+        }
+    }
+    pool.Submit(std::move(batch));
+    pool.Finish();
+    m_internetFiles += m_workerInternetFiles;
+    return trailer;
+}
+
+bool GedcomImport::ReadRecordsInTurn(GedcomReader& reader)
+{
+    qint64 lines = 0;
+    while (reader.ReadGedcomLine()) {
+        if (StartsWithNoCase(reader.Tag(), u"TRLR"))
+            return true;
         StoreLine(reader);
         if ((++lines & 0x3F) == 0) {
             m_largePages.Advise();
             if ((lines & 0x3FFF) == 0)
                 Ui().ProgressSetPosition(reader.Position());
         }
+    }
+    return false;
+}
+
+void GedcomImport::ReadRecords(GedcomReader& reader)
+{
+    bool trailer = StartsWithNoCase(reader.Tag(), u"TRLR");
+    if (!trailer) {
+        // The media of an added file are looked for as each record ends: in turn.
+        const int workers = m_otherFolder ? 0 : RecordWorkerCount();
+        trailer = workers > 0 ? ReadRecordsInParallel(reader, workers) : ReadRecordsInTurn(reader);
     }
     EndRecord();
     Ui().ProgressSetPosition(reader.Position());

@@ -35,6 +35,10 @@ enum TGedcomImportMode : int {
 // report window, no refusal messages).
 bool ImportGedcomFile(const QString& fileName, int mode, bool quiet);
 
+// The threads that store records while the file is read: -1 (the start) as
+// many as the machine has cores to spare, at most 4; 0 none.
+extern int GedcomImportWorkers;
+
 // The person registered under the xref (trimmed), or a new one made under it
 // and linked into the person list.  Null for an empty xref.
 TPerson* GetOrCreatePersonByXref(const QString& xref);

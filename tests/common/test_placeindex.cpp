@@ -105,13 +105,14 @@ TEST_F(PlaceIndex, ManyIdsOfOneEntry)
     // those added first keep their letter case.
     TOrteBackList* berlin = EnsurePlaceEntry("Berlin");
     berlin->AddId("@I5@");
+    const QStringList texts{"@i5@", "@I7@", "@I3001@", "@i3001@", "@X1@"};  // live past the fill
     {
         PlaceIndexBulkScope bulk;
         for (int k = 3000; k > 0; --k)
             berlin->AddId(idOf(k));
         std::vector<TKeyedPlaceId> keyed;
-        for (const char* id : {"@i5@", "@I7@", "@I3001@", "@i3001@", "@X1@"})
-            keyed.push_back({TPlaceIdKey::Of(id), id});
+        for (const QString& id : texts)
+            keyed.push_back({TPlaceIdKey::Of(id), &id});
         berlin->AddIds(keyed);
         EXPECT_TRUE(keyed.empty());
     }

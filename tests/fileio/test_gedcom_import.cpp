@@ -308,5 +308,68 @@ TEST_F(GedcomImportTest, DumpIsCanonical)
     EXPECT_EQ(counts.Records, 6);
 }
 
+// The data, report and change count of an import, with the _UID values the
+// import makes up (they differ on every run) left out.
+QString ImportedState(const QString& file)
+{
+    ImportReport().ClearReport();
+    TestUi().Reset();
+    TestUi().answers = {IDYES, IDYES};
+    if (!ImportGedcomFile(file, gimOpen, false))
+        return QStringLiteral("not read");
+    QString state = DataDumpText(*AllData);
+    state.replace(QRegularExpression(QStringLiteral("(?m)^(\\d+ _UID ).*$")), QStringLiteral("\\1"));
+    state += ImportReport().FileText() + QString::number(ImportChangeCount);
+    return state;
+}
+
+TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
+{
+    // Enough lines for many batches, records continued under an id read
+    // before, and the lines whose storing keeps state of their own.
+    QByteArray records;
+    for (int i = 1; i <= 3000; ++i)
+        records += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Anna /Berg" + QByteArray::number(i % 7) +
+                   "/\n1 BIRT\n2 DATE 5 MAR 18" + QByteArray::number(i % 100) + "\n2 PLAC Ulm\n";
+    records += "0 @I7@ INDI\n1 _UID FIRST\n1 _UID SECOND\n1 RIN 77\n1 EMAIL a@@b.de\n1 CHAN\n2 DATE 1 JAN 2000\n"
+               "1 CHAN\n2 DATE 2 JAN 2000\n"
+               "0 @N1@ NOTE Anfang\n1 CONC  und\n1 CONT Ende\n0 @N1@ NOTE\n1 CONT mehr\n"
+               "0 @M1@ OBJE\n1 FILE https://example.org/a.jpg\n"
+               "0 @I8@ INDI\n1 NAME Karl /Berg/\n0 TRLR\n";
+    QStringList files{WriteGedcom("0 @S1@ SUBM\n" + records)};
+    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        GedcomImportWorkers = 0;
+        const QString inTurn = ImportedState(file);
+        for (int workers : {1, 3}) {
+            GedcomImportWorkers = workers;
+            EXPECT_EQ(ImportedState(file), inTurn) << workers << " workers";
+        }
+    }
+    GedcomImportWorkers = -1;
+
+    // The continued person kept both parts, its first _UID replacing the
+    // one it was made with, and one change stamp.
+    GedcomImportWorkers = 3;
+    ASSERT_TRUE(ImportGedcomFile(files.first(), gimOpen, true));
+    GedcomImportWorkers = -1;
+    TPerson* p = Person("@I7@");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetValueByPath(QStringLiteral("_UID")), QStringLiteral("FIRST"));
+    EXPECT_EQ(p->Data->FindChildN(u"_UID", 1)->GetValue(), QStringLiteral("SECOND"));
+    EXPECT_EQ(p->GetValueByPath(QStringLiteral("RIN")), QStringLiteral("77"));
+    EXPECT_EQ(p->GetValueByPath(QStringLiteral("EMAIL")), QStringLiteral("a@b.de"));
+    EXPECT_EQ(p->CountTag(u"CHAN"), 1);
+    EXPECT_TRUE(p->Data->HasChild(u"NAME"));
+    EXPECT_TRUE(p->Data->HasChild(u"BIRT"));
+    const TMyData* note = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetValue(), QStringLiteral("Anfang und\r\nEnde\r\nmehr"));
+}
+
 }  // namespace
 }  // namespace wzk::test
