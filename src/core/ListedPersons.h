@@ -45,11 +45,11 @@ void ForRanges(std::size_t count, Work&& work, std::size_t minPerThread = 8192)
             work(std::size_t(0), count);
         return;
     }
-    constexpr std::size_t kBlock = 2048;
+    const std::size_t block = std::clamp<std::size_t>(count / (threads * 8), 1, 2048);
     std::atomic<std::size_t> next{0};
     auto run = [&] {
-        for (std::size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
-            work(b, std::min(count, b + kBlock));
+        for (std::size_t b; (b = next.fetch_add(block, std::memory_order_relaxed)) < count;)
+            work(b, std::min(count, b + block));
     };
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);
