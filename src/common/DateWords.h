@@ -28,7 +28,26 @@ inline WordList Split(QStringView text)
     return words;
 }
 
-inline bool Same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Qt's case-blind compare folds unit by unit, so texts of other lengths
+// never match, and ASCII folds only A-Z: date words are compared very
+// often, and nearly always settled by these two without a call.
+inline bool Same(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
 
 inline bool IsNumber(QStringView w)
 {

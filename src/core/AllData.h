@@ -41,6 +41,12 @@ public:
     bool Contains(QStringView id) const;        // letter case ignored
     bool AcceptsDuplicates() const { return acceptsDuplicates_; }
     bool IsNaturalOrder() const { return natural_; }
+    // Every person of the list in no particular order, without ordering the
+    // list first (INDI only).
+    template <typename F> void ForEachPersonUnordered(F f) const
+    {
+        forEachLive([&](const Entry& e) { if (e.Person) f(e.Person); });
+    }
 
     // An id compared and hashed with letter case folded, sharing the id's text.
     // The hash is kept, so that a probe meeting another id of the same length

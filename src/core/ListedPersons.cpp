@@ -1,5 +1,6 @@
 #include "core/ListedPersons.h"
 
+#include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 
@@ -15,6 +16,63 @@ bool HaveKeptOrder = false;
 
 constexpr std::size_t kRun = 2048;
 
+// The persons from the anchor back to the first, as walking the Prev links
+// finds them, but walked in pieces at once: each piece starts at a person of
+// the store (spread over the list) and ends before the next such person.
+// False when there is no use in it or the links go round in a ring.  Links
+// never lead to a freed person (persons leave the list when freed), so any
+// stored person may start a piece.
+bool WalkBackInPieces(std::vector<TPerson*>& out)
+{
+    const TRecordList* indi = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
+    const std::size_t cores = std::thread::hardware_concurrency();
+    if (!indi || indi->Count() < 16384 || cores < 2)
+        return false;
+    const std::size_t step = std::max<std::size_t>(256, std::size_t(indi->Count()) / (cores * 32));
+    std::vector<TPerson*> starts{PersonListAnchor};
+    std::size_t n = 0;
+    indi->ForEachPersonUnordered([&](TPerson* p) {
+        if (n++ % step == 0)
+            starts.push_back(p);
+    });
+    const std::less<TPerson*> less;
+    std::sort(starts.begin(), starts.end(), less);
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    auto indexOf = [&](TPerson* p) { return std::size_t(std::lower_bound(starts.begin(), starts.end(), p, less) - starts.begin()); };
+    auto isStart = [&](TPerson* p) { return std::binary_search(starts.begin(), starts.end(), p, less); };
+
+    std::vector<std::vector<TPerson*>> pieces(starts.size());
+    std::vector<TPerson*> ends(starts.size());
+    // No piece is longer than the list; a longer one runs round a ring.
+    const std::size_t limit = std::size_t(indi->Count()) * 4 + 1000000;
+    std::atomic<bool> ring{false};
+    ForRanges(starts.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end && !ring.load(std::memory_order_relaxed); ++k) {
+            std::vector<TPerson*>& piece = pieces[k];
+            TPerson* p = starts[k];
+            do {
+                piece.push_back(p);
+                p = p->Prev;
+            } while (p && !isStart(p) && piece.size() < limit);
+            if (piece.size() >= limit)
+                ring.store(true, std::memory_order_relaxed);
+            ends[k] = p;
+        }
+    }, 1);
+    if (ring.load())
+        return false;
+    std::vector<bool> used(starts.size());
+    for (TPerson* at = PersonListAnchor; at;) {
+        const std::size_t k = indexOf(at);
+        if (used[k])
+            return false;
+        used[k] = true;
+        out.insert(out.end(), pieces[k].begin(), pieces[k].end());
+        at = ends[k];
+    }
+    return true;
+}
+
 std::vector<TPerson*> WalkList(const std::function<void(TPerson* const*, std::size_t)>& onRun)
 {
     // Both ways from the anchor: one walk over the list instead of two.
@@ -29,12 +87,16 @@ std::vector<TPerson*> WalkList(const std::function<void(TPerson* const*, std::si
         }
     };
     if (PersonListAnchor) {
-        for (TPerson* p = PersonListAnchor; p; p = p->Prev)
-            add(p);
+        if (!WalkBackInPieces(persons)) {
+            persons.clear();
+            for (TPerson* p = PersonListAnchor; p; p = p->Prev)
+                add(p);
+        }
         std::reverse(persons.begin(), persons.end());
         // The runs handed over are now at the end, the rest at the start.
-        if (const std::size_t rest = persons.size() - handed; onRun && rest > 0)
-            onRun(persons.data(), rest);
+        const std::size_t rest = persons.size() - handed;
+        for (std::size_t i = 0; onRun && i < rest; i += kRun)
+            onRun(persons.data() + i, std::min(kRun, rest - i));
         handed = persons.size();
         for (TPerson* p = PersonListAnchor->Next; p; p = p->Next)
             add(p);
@@ -83,6 +145,13 @@ std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const*, st
         for (std::size_t i = 0; i < KeptOrder.size(); i += kRun)
             onRun(KeptOrder.data() + i, std::min(kRun, KeptOrder.size() - i));
     return KeptOrder;
+}
+
+void KeepListedOrder(std::vector<TPerson*> persons)
+{
+    KeptOrder = std::move(persons);
+    KeptFreed = PersonsFreed.load();
+    HaveKeptOrder = true;
 }
 
 }  // namespace wzk

@@ -27,6 +27,9 @@ std::vector<TPerson*> ListedPersons();
 // runs as they are found, not in list order, so that work on them can start
 // while the list is still walked.  The pointer is valid during the call only.
 std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const* persons, std::size_t count)>& onRun);
+// Keeps persons as the order gathered last: whoever relinks the whole list
+// (the sort) hands its new order over, so the next walk is a confirmation.
+void KeepListedOrder(std::vector<TPerson*> persons);
 
 // Calls work(begin, end) for ranges that together cover [0, count) exactly
 // once, on up to as many threads as there are cores (the calling thread is
@@ -42,11 +45,11 @@ void ForRanges(std::size_t count, Work&& work, std::size_t minPerThread = 8192)
             work(std::size_t(0), count);
         return;
     }
-    constexpr std::size_t kBlock = 2048;
+    const std::size_t block = std::clamp<std::size_t>(count / (threads * 8), 1, 2048);
     std::atomic<std::size_t> next{0};
     auto run = [&] {
-        for (std::size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
-            work(b, std::min(count, b + kBlock));
+        for (std::size_t b; (b = next.fetch_add(block, std::memory_order_relaxed)) < count;)
+            work(b, std::min(count, b + block));
     };
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);

@@ -187,6 +187,9 @@ int FindKeyword(const QString& r, qsizetype& len)
 // before W, len the size of W.
 bool FindJoinWord(const QString& r, DateKeyword key, qsizetype& pos, qsizetype& len)
 {
+    // A join word stands between blanks: most dates have none to search.
+    if (!r.contains(u' '))
+        return false;
     auto find = [&](QStringView w) {
         if (w.isEmpty())
             return false;

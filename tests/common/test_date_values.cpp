@@ -6,6 +6,7 @@
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
 #include "common/DateValues.h"
+#include "common/DateWords.h"
 
 #include <gtest/gtest.h>
 
@@ -204,5 +205,25 @@ TEST(DateFormat, PatternsAndParts)
         if (c.ok) {
             EXPECT_EQ(QList<int>({d, m, y}), QList<int>({c.day, c.month, c.year})) << c.text;
         }
+    }
+}
+
+TEST(DateValues, DateWordsCompareAsQtIgnoringCase)
+{
+    // The ASCII shortcut of the word compare gives Qt's own answer.
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool same;
+    } cases[] = {
+        {u"MAR", u"mar", true},   {u"MÄR", u"mär", true},    {u"MAR", u"MARS", false},  {u"@", u"`", false},
+        {u"[", u"{", false},      {u"A1", u"a1", true},      {u"", u"", true},          {u"B.C.", u"b.c.", true},
+        {u"k", u"\u212A", true},  {u"s", u"\u017F", true},   {u"ß", u"SS", false},      {u"JAN", u"JAM", false},
+        {u"\U00010400", u"\U00010428", true},                {u"AB\u00C4", u"ab\u00E4", true},
+    };
+    for (const auto& c : cases) {
+        const QStringView a(c.a), b(c.b);
+        EXPECT_EQ(datewords::Same(a, b), c.same) << a.toString().toStdString() << " " << b.toString().toStdString();
+        EXPECT_EQ(datewords::Same(a, b), a.compare(b, Qt::CaseInsensitive) == 0) << a.toString().toStdString();
     }
 }

@@ -77,6 +77,28 @@ TEST_F(ListedPersonsTest, RunsHandOverEveryPersonOnce)
     }
 }
 
+TEST_F(ListedPersonsTest, ALongListWalkedInPiecesGivesTheWalkedOrder)
+{
+    // Stored persons out of the list, and listed ones not stored, among many.
+    std::vector<TPerson*> listed;
+    std::vector<TPerson*> unlisted;
+    for (int i = 0; i < 30000; ++i) {
+        TPerson* p = new TPerson(i % 500 != 3);
+        (i % 1000 == 7 ? unlisted : listed).push_back(p);
+    }
+    std::vector<TPerson*> order = listed;
+    for (std::size_t i = 0; i < order.size(); ++i)  // a fixed shuffle
+        std::swap(order[i], order[(i * 7919) % order.size()]);
+    Link(order);
+    for (TPerson* anchor : {order.back(), order[order.size() / 3]}) {
+        PersonListAnchor = anchor;
+        PersonsFreed.fetch_add(1);  // no kept order: walked again
+        EXPECT_EQ(ListedPersons(), order);
+    }
+    for (TPerson* p : unlisted)
+        delete p;
+}
+
 TEST_F(ListedPersonsTest, RangesCoverEveryIndexOnce)
 {
     for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(5000), std::size_t(100001)}) {
