@@ -149,4 +149,11 @@ std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const*, st
     return KeptOrder;
 }
 
+void KeepListedOrder(std::vector<TPerson*> persons)
+{
+    KeptOrder = std::move(persons);
+    KeptFreed = PersonsFreed.load();
+    HaveKeptOrder = true;
+}
+
 }  // namespace wzk

@@ -27,6 +27,9 @@ std::vector<TPerson*> ListedPersons();
 // runs as they are found, not in list order, so that work on them can start
 // while the list is still walked.  The pointer is valid during the call only.
 std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const* persons, std::size_t count)>& onRun);
+// Keeps persons as the order gathered last: whoever relinks the whole list
+// (the sort) hands its new order over, so the next walk is a confirmation.
+void KeepListedOrder(std::vector<TPerson*> persons);
 
 // Calls work(begin, end) for ranges that together cover [0, count) exactly
 // once, on up to as many threads as there are cores (the calling thread is

@@ -4,6 +4,7 @@
 #include "common/TextCompare.h"
 #include "core/CoreMessages.h"
 #include "core/DateTexts.h"
+#include "core/ListedPersons.h"
 #include "core/Person.h"
 #include "render/PersonNames.h"
 #include "services/UiService.h"
@@ -441,13 +442,7 @@ bool SortPersonListEx(bool showProgress, int passes)
 {
     if (showProgress)
         Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
-    // One walk over the list, from the anchor both ways.
-    std::vector<TPerson*> persons;
-    for (TPerson* p = PersonListAnchor; p; p = p->Prev)
-        persons.push_back(p);
-    std::reverse(persons.begin(), persons.end());
-    for (TPerson* p = PersonListAnchor ? PersonListAnchor->Next : nullptr; p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     const size_t n = persons.size();
 
     // Names and date keys repeat: each thread numbers the distinct ones of
@@ -505,14 +500,21 @@ bool SortPersonListEx(bool showProgress, int passes)
             Ui().ProgressSetPosition(qint64(n - 1));
         }
     }
+    std::vector<TPerson*> sorted(n);
+    RunOnThreads(threads, [&](int k) {
+        for (size_t i = shares[k].Begin; i < shares[k].End; ++i)
+            sorted[i] = persons[entries[i].index];
+    });
     RunOnThreads(threads, [&](int k) {
         for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            TPerson* p = persons[entries[i].index];
-            p->Prev = i > 0 ? persons[entries[i - 1].index] : nullptr;
-            p->Next = i + 1 < n ? persons[entries[i + 1].index] : nullptr;
+            sorted[i]->Prev = i > 0 ? sorted[i - 1] : nullptr;
+            sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
         }
     });
-    PersonListAnchor = n > 0 ? persons[entries[n - 1].index] : nullptr;
+    PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
+    // The walks after the sort (the steps after reading) need not wait for
+    // each person in turn.
+    KeepListedOrder(std::move(sorted));
     return false;
 }
 
