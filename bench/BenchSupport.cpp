@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace wzk::bench {
 
@@ -18,6 +19,18 @@ double PeakMemoryMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+double CurrentMiB()
+{
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        if (std::fscanf(f, "%ld %ld", &size, &pages) != 2)
+            pages = 0;
+        std::fclose(f);
+    }
+    return pages * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
 }
 
 void Report(QElapsedTimer& timer, const QString& label)

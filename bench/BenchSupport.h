@@ -8,6 +8,8 @@ namespace wzk::bench {
 
 // Peak resident set size of this process in MiB.
 double PeakMemoryMiB();
+// Resident set size of this process now, in MiB.
+double CurrentMiB();
 
 // Prints "<label>: <ms> ms" and restarts the timer.
 void Report(QElapsedTimer& timer, const QString& label);

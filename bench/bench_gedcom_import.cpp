@@ -1,9 +1,10 @@
 // Generates a synthetic GEDCOM file and imports it.
-// Usage: bench_gedcom_import [--persons N] [--write FILE] [--keep]
+// Usage: bench_gedcom_import [--persons N] [--write FILE] [--repeat N]
 //   --write FILE  only writes the generated file (for wzk-dump measurements:
 //                 /usr/bin/time -v wzk-dump --quiet FILE)
 // Without --write the file goes to a temporary folder and is imported here,
-// with the time and peak memory of each phase.
+// with the time and peak memory of each phase.  --repeat N imports it N
+// times in one process (memory must not grow from one import to the next).
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,11 +33,14 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     bench::TGedcomGeneratorOptions options;
     QString writeTo;
+    int repeat = 1;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--persons" && i + 1 < args.size())
             options.Persons = args[++i].toInt();
         else if (args[i] == u"--write" && i + 1 < args.size())
             writeTo = args[++i];
+        else if (args[i] == u"--repeat" && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
     }
 
     QElapsedTimer timer;
@@ -55,14 +60,19 @@ int main(int argc, char** argv)
         return 0;
 
     AllData = new TAllData();
-    timer.restart();
-    const bool ok = ImportGedcomFile(path, gimOpenByName, true);
-    bench::Report(timer, QStringLiteral("import"));
-    RunAfterReadSteps(gimOpenByName);
-    bench::Report(timer, QStringLiteral("after-read steps"));
-    std::printf("ok=%d persons=%d changes=%d\n", ok ? 1 : 0, AllData->PersonCount(), int(ImportChangeCount));
-    ClearAllData();
-    bench::Report(timer, QStringLiteral("free"));
-    std::fflush(stdout);
+    bool ok = true;
+    for (int round = 1; round <= repeat; ++round) {
+        if (repeat > 1)
+            std::printf("round %d, memory in use now %.1f MiB\n", round, bench::CurrentMiB());
+        timer.restart();
+        ok = ImportGedcomFile(path, gimOpenByName, true) && ok;
+        bench::Report(timer, QStringLiteral("import"));
+        RunAfterReadSteps(gimOpenByName);
+        bench::Report(timer, QStringLiteral("after-read steps"));
+        std::printf("ok=%d persons=%d changes=%d\n", ok ? 1 : 0, AllData->PersonCount(), int(ImportChangeCount));
+        ClearAllData();
+        bench::Report(timer, QStringLiteral("free"));
+        std::fflush(stdout);
+    }
     std::_Exit(ok ? 0 : 1);
 }

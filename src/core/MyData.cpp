@@ -235,23 +235,132 @@ private:
     std::thread m_worker;
 };
 
-// A free list per thread over blocks that are never handed back, so a node
-// may be freed on another thread than the one that made it.
+struct FreeNode {
+    FreeNode* next;
+};
+
+// Child lists in sizes of 32 << k bytes, k < kListClasses.
+constexpr int kListClasses = 5;
+// Free lists: slot 0 nodes, slot 1 + k child lists of class k.
+constexpr int kFreeKinds = 1 + kListClasses;
+
+// Freed memory is kept in chunks of this many pieces, so that whole chunks
+// pass between threads without walking them: the data of one file is
+// freed on one thread and the next file's nodes are made on others.
+constexpr std::size_t kChunkPieces = 4096;
+
+// One kind of freed memory of a pool: the chunk being filled or used, and
+// full chunks.  Each list ends with a null link.
+struct FreeList {
+    FreeNode* head = nullptr;
+    std::size_t count = 0;
+    std::vector<FreeNode*> chunks;
+
+    void give(void* p)
+    {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = head;
+        head = n;
+        if (++count == kChunkPieces) {
+            chunks.push_back(head);
+            head = nullptr;
+            count = 0;
+        }
+    }
+    void* take()
+    {
+        if (!head && !chunks.empty()) {
+            head = chunks.back();
+            chunks.pop_back();
+            count = kChunkPieces;
+        }
+        if (!head)
+            return nullptr;
+        FreeNode* n = head;
+        head = n->next;
+        if (count > 0)
+            --count;
+        return n;
+    }
+};
+
+// Full chunks that any thread may take up: those of pools whose threads
+// have ended, and those a thread hands over before others make nodes for
+// it.  Blocks are never handed back, so without this the memory freed on
+// one thread would stay unused while others take fresh blocks.
+struct SharedChunks {
+    std::mutex mutex;
+    std::vector<FreeNode*> chunks[kFreeKinds];
+};
+
+SharedChunks& Shared()
+{
+    // Never destroyed: pools of threads that end late still reach it.
+    static SharedChunks* shared = new SharedChunks;
+    return *shared;
+}
+
+// A pool per thread over blocks that are never handed back, so a node may
+// be freed on another thread than the one that made it.
 struct NodePool {
-    struct FreeNode {
-        FreeNode* next;
-    };
-    FreeNode* free = nullptr;
+    FreeList freed[kFreeKinds];
     char* block = nullptr;
     std::size_t left = 0;
     BlockSource* source = nullptr;
 
-    // Child lists in sizes of 32 << k bytes, k < kListClasses.
-    static constexpr int kListClasses = 5;
     static constexpr std::size_t kLargestList = std::size_t(32) << (kListClasses - 1);
-    FreeNode* freeLists[kListClasses] = {};
     char* listBlock = nullptr;
     std::size_t listLeft = 0;  // bytes
+
+    // The thread ends: everything it has left is for the others.
+    ~NodePool()
+    {
+        for (; left > 0; --left, block += sizeof(TMyData))
+            freed[0].give(block);
+        for (int k = kListClasses - 1; k >= 0; --k)
+            while (listLeft >= (std::size_t(32) << k)) {
+                giveList(listBlock, k);
+                listBlock += std::size_t(32) << k;
+                listLeft -= std::size_t(32) << k;
+            }
+        for (FreeList& f : freed)
+            if (f.head) {
+                f.chunks.push_back(f.head);
+                f.head = nullptr;
+            }
+        ShareChunks();
+    }
+
+    // Hands the full chunks over to every thread.
+    void ShareChunks()
+    {
+        SharedChunks& shared = Shared();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        for (int i = 0; i < kFreeKinds; ++i) {
+            shared.chunks[i].insert(shared.chunks[i].end(), freed[i].chunks.begin(), freed[i].chunks.end());
+            freed[i].chunks.clear();
+        }
+    }
+
+    // A piece of the kind from this pool's chunks or a shared one; null
+    // when there is none.
+    void* takeFreed(int kind)
+    {
+        if (void* p = freed[kind].take())
+            return p;
+        SharedChunks& shared = Shared();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.chunks[kind].empty())
+            return nullptr;
+        // Every chunk ends with a null link; its length only decides where
+        // the next chunk starts, so it need not be counted here.
+        FreeNode* n = shared.chunks[kind].back();
+        shared.chunks[kind].pop_back();
+        FreeList& f = freed[kind];
+        f.head = n->next;
+        f.count = 0;
+        return n;
+    }
 
     char* newBlock()
     {
@@ -265,26 +374,20 @@ struct NodePool {
 
     void* take()
     {
-        if (free) {
-            FreeNode* n = free;
-            free = n->next;
-            return n;
-        }
         if (left == 0) {
+            if (void* p = takeFreed(0))
+                return p;
             block = newBlock();
             left = kBlockBytes / sizeof(TMyData);
         }
+        if (void* p = freed[0].take())
+            return p;
         void* p = block;
         block += sizeof(TMyData);
         --left;
         return p;
     }
-    void give(void* p)
-    {
-        auto* n = static_cast<FreeNode*>(p);
-        n->next = free;
-        free = n;
-    }
+    void give(void* p) { freed[0].give(p); }
 
     static int listClass(std::size_t bytes)
     {
@@ -296,12 +399,10 @@ struct NodePool {
     void* takeList(std::size_t bytes)
     {
         const int k = listClass(bytes);
-        if (FreeNode* n = freeLists[k]) {
-            freeLists[k] = n->next;
-            return n;
-        }
         const std::size_t size = std::size_t(32) << k;
         if (listLeft < size) {
+            if (void* p = takeFreed(1 + k))
+                return p;
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
             for (int j = k - 1; j >= 0 && listLeft > 0; --j)
@@ -313,17 +414,14 @@ struct NodePool {
             listBlock = newBlock();
             listLeft = kBlockBytes;
         }
+        if (void* p = freed[1 + k].take())
+            return p;
         void* p = listBlock;
         listBlock += size;
         listLeft -= size;
         return p;
     }
-    void giveList(void* p, int k)
-    {
-        auto* n = static_cast<FreeNode*>(p);
-        n->next = freeLists[k];
-        freeLists[k] = n;
-    }
+    void giveList(void* p, int k) { freed[1 + k].give(p); }
 };
 
 NodePool& Pool()
@@ -355,6 +453,9 @@ void FreeChildList(void* p, std::size_t bytes) noexcept
 TNodeBlockHelper::TNodeBlockHelper()
 {
     NodePool& pool = Pool();
+    // What this thread freed (the data of the last file) is for the threads
+    // that make nodes for it now.
+    pool.ShareChunks();
     if (!pool.source) {
         pool.source = new BlockSource;
         m_owner = true;

@@ -4,6 +4,11 @@
 
 #include "settings/Optionen.h"
 
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace wzk::test {
 namespace {
 
@@ -159,6 +164,33 @@ TEST_F(TagNodes, ExchangingTwoChildrenThroughTheirEntries)
     TMyData* event = person.Data->ForcePath(u"EVEN");
     event->AdoptChild("NOTE", std::move(released));
     EXPECT_EQ(DumpTree(person.Data), "1 NOTE a\n1 EVEN\n2 NOTE b");
+}
+
+// The data of one file is freed on the main thread; the next file's nodes
+// are made on worker threads, which must reuse that memory rather than take
+// fresh blocks (else every open of a file would keep the last one's size).
+TEST_F(TagNodes, NodesFreedOnOneThreadAreReusedOnAnother)
+{
+    std::set<const void*> freed;
+    {
+        std::vector<std::unique_ptr<TMyData>> nodes;
+        for (int i = 0; i < 10000; ++i) {
+            nodes.push_back(std::make_unique<TMyData>());
+            freed.insert(nodes.back().get());
+        }
+    }
+    const TNodeBlockHelper blocks;  // as the import holds one: the freed nodes go to its workers
+    int reused = 0;
+    std::thread worker([&] {
+        const TNodeBlockHelper shared(&blocks);
+        std::vector<std::unique_ptr<TMyData>> nodes;
+        for (int i = 0; i < 4096; ++i) {
+            nodes.push_back(std::make_unique<TMyData>());
+            reused += freed.count(nodes.back().get()) ? 1 : 0;
+        }
+    });
+    worker.join();
+    EXPECT_EQ(reused, 4096);
 }
 
 }  // namespace
