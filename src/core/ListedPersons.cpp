@@ -117,6 +117,8 @@ bool IsTheList(const std::vector<TPerson*>& persons)
     std::atomic<bool> broken{false};
     const std::size_t n = persons.size();
     ForRanges(n, [&](std::size_t begin, std::size_t end) {
+        if (broken.load(std::memory_order_relaxed))
+            return;
         for (std::size_t i = begin; i < end; ++i) {
             const TPerson* p = persons[i];
             if ((i > 0 && p->Prev != persons[i - 1]) || (i + 1 < n && p->Next != persons[i + 1])) {

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <system_error>
@@ -259,8 +260,9 @@ void MergeRuns(std::vector<T>& items, std::vector<size_t> bounds, const Less& le
     }
 }
 
-// One thread's share of the persons: their distinct list names and date
-// keys, each sorted, and their global ranks once all shares are merged.
+// One thread's share of the work: the distinct list names and date keys of
+// the blocks of persons it took, each sorted, and their global ranks once
+// all shares are merged; and the range of the list it sorts and links.
 struct SortShare {
     size_t Begin = 0, End = 0;
     std::vector<QString> Names;
@@ -356,10 +358,15 @@ private:
     QHash<Texts, quint32> m_ids;
 };
 
-// Numbers the distinct list names and date keys of the share's persons
-// (key = name number << 32 | date key number) and sorts the distinct ones.
-void NumberShare(SortShare& share, const std::vector<TPerson*>& persons, bool namesFromSources,
-                 std::vector<quint64>& keys)
+// Persons are numbered in blocks that the threads take in turn: a thread
+// held up (the machine is busy) takes fewer.
+constexpr size_t kSortBlock = 1024;
+
+// Numbers the distinct list names and date keys of the persons of the
+// blocks the share takes (key = name number << 32 | date key number; the
+// block's owner notes the share) and sorts the distinct ones.
+void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& persons, bool namesFromSources,
+                 std::atomic<size_t>& nextBlock, std::vector<quint32>& blockOwner, std::vector<quint64>& keys)
 {
     QHash<QString, quint32> nameIds;
     auto nameId = [&](const TPerson* p) {
@@ -383,14 +390,18 @@ void NumberShare(SortShare& share, const std::vector<TPerson*>& persons, bool na
     const quint32 noDate = dateKeyId(QString());
     TextNumbers<QStringView> dates;  // each distinct date is keyed once
     TextNumbers<NameSource> sources;
-    for (size_t i = share.Begin; i < share.End; ++i) {
-        const TPerson* p = persons[i];
-        const QString& date = p->BirthOrChristeningDateText();
-        const quint32 dateId =
-            date.isEmpty() ? noDate : dates.Find(date, [&] { return dateKeyId(GetDateSortKey(date)); });
-        const quint32 name =
-            namesFromSources ? sources.Find(ReadNameSource(p), [&] { return nameId(p); }) : nameId(p);
-        keys[i] = quint64(name) << 32 | dateId;
+    for (size_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blockOwner.size();) {
+        blockOwner[b] = self;
+        const size_t end = std::min(persons.size(), (b + 1) * kSortBlock);
+        for (size_t i = b * kSortBlock; i < end; ++i) {
+            const TPerson* p = persons[i];
+            const QString& date = p->BirthOrChristeningDateText();
+            const quint32 dateId =
+                date.isEmpty() ? noDate : dates.Find(date, [&] { return dateKeyId(GetDateSortKey(date)); });
+            const quint32 name =
+                namesFromSources ? sources.Find(ReadNameSource(p), [&] { return nameId(p); }) : nameId(p);
+            keys[i] = quint64(name) << 32 | dateId;
+        }
     }
     // A collator per thread: QCollator is not safe to share.
     const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
@@ -446,7 +457,7 @@ bool SortPersonListEx(bool showProgress, int passes)
     const size_t n = persons.size();
 
     // Names and date keys repeat: each thread numbers the distinct ones of
-    // its share (a collation key per distinct name, made once) and sorts
+    // its persons (a collation key per distinct name, made once) and sorts
     // them; merged, they give ranks, and the persons are then sorted by two
     // ranks each.
     const int threads = SortThreadCount(n);
@@ -457,7 +468,11 @@ bool SortPersonListEx(bool showProgress, int passes)
     }
     std::vector<quint64> keys(n);
     const bool namesFromSources = Options().FamilyNameMode != 1 && Options().FamilyNameMode != 2;
-    RunOnThreads(threads, [&](int k) { NumberShare(shares[k], persons, namesFromSources, keys); });
+    std::atomic<size_t> nextBlock{0};
+    std::vector<quint32> blockOwner((n + kSortBlock - 1) / kSortBlock);
+    RunOnThreads(threads, [&](int k) {
+        NumberShare(shares[k], quint32(k), persons, namesFromSources, nextBlock, blockOwner, keys);
+    });
     if (showProgress && n > 0) {
         Ui().ProgressSetPass(1, passes);
         Ui().ProgressSetPosition(qint64(n - 1));
@@ -484,12 +499,12 @@ bool SortPersonListEx(bool showProgress, int passes)
     for (const SortShare& share : shares)
         bounds.push_back(share.End);
     RunOnThreads(threads, [&](int k) {
-        const SortShare& share = shares[k];
-        for (size_t i = share.Begin; i < share.End; ++i) {
-            const quint64 rank = quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
+        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
+            const SortShare& owner = shares[blockOwner[i / kSortBlock]];
+            const quint64 rank = quint64(owner.NameRank[keys[i] >> 32]) << 32 | owner.DateRank[quint32(keys[i])];
             entries[i] = {rank, quint32(i)};
         }
-        std::sort(entries.begin() + share.Begin, entries.begin() + share.End);
+        std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
     });
     MergeRuns(entries, bounds, std::less<Entry>());
 
