@@ -298,7 +298,14 @@ private:
     TMyData* m_record = nullptr;
     std::unique_ptr<TMyData> m_header;
     bool m_uidSeen = false;
-    bool m_continued = false;  // the last record line continued a record read before
+    // Called before a record line continues a record read before: workers
+    // may still be storing its earlier lines.
+    std::function<void()> m_beforeContinuing;
+    void BeforeContinuing()
+    {
+        if (m_beforeContinuing)
+            m_beforeContinuing();
+    }
     std::atomic<int> m_workerInternetFiles{0};
     bool m_proGen = false;
     bool m_pcAhnen = false;
@@ -358,8 +365,8 @@ TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
     // A second record under the same id continues the first, as a second
     // INDI record under one id continues its person.
     if (!record) {
+        BeforeContinuing();
         record = AllData->GetRecord(type, id);
-        m_continued = true;
     }
     return record;
 }
@@ -368,7 +375,7 @@ TPerson* GedcomImport::NewPerson(const QString& xref)
 {
     TPerson* p = AllData->GetPerson(xref);
     if (p) {
-        m_continued = true;
+        BeforeContinuing();
         return p;
     }
     p = new TPerson(xref);
@@ -708,6 +715,11 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
         batch->Records.push_back({RecordTarget{m_person, m_record, m_uidSeen}, batch->Lines.size(), 0});
         current = &batch->Records.back();
     };
+    m_beforeContinuing = [&] {
+        pool.Submit(std::move(batch));
+        batch = newBatch();
+        pool.Drain();
+    };
     // The record line the header reader stopped on is stored already.
     startRecord();
     bool trailer = false;
@@ -720,14 +732,7 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
         }
         const bool empty = line.Tag.isEmpty() && line.Value.isEmpty();
         if (line.Level == 0 && !empty) {
-            m_continued = false;
             StoreRecordLine(line.Tag, line.Value);
-            if (m_continued) {
-                // Its earlier lines may still be being stored.
-                pool.Submit(std::move(batch));
-                batch = newBatch();
-                pool.Drain();
-            }
             startRecord();
         } else if (current && line.Level > 0 && !empty) {
             std::u16string& text = batch->Text;
@@ -753,6 +758,7 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
                 Ui().ProgressSetPosition(reader.Position());
         }
     }
+    m_beforeContinuing = nullptr;
     pool.Submit(std::move(batch));
     pool.Finish();
     m_internetFiles += m_workerInternetFiles;

@@ -334,6 +334,7 @@ TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
     records += "0 @I7@ INDI\n1 _UID FIRST\n1 _UID SECOND\n1 RIN 77\n1 EMAIL a@@b.de\n1 CHAN\n2 DATE 1 JAN 2000\n"
                "1 CHAN\n2 DATE 2 JAN 2000\n"
                "0 @N1@ NOTE Anfang\n1 CONC  und\n1 CONT Ende\n0 @N1@ NOTE\n1 CONT mehr\n"
+               "0 @N2@ NOTE eins\n1 CONT zwei\n0 @N2@ NOTE drei\n1 CONT vier\n"
                "0 @M1@ OBJE\n1 FILE https://example.org/a.jpg\n"
                "0 @I8@ INDI\n1 NAME Karl /Berg/\n0 TRLR\n";
     QStringList files{WriteGedcom("0 @S1@ SUBM\n" + records)};
@@ -369,6 +370,10 @@ TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
     const TMyData* note = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetValue(), QStringLiteral("Anfang und\r\nEnde\r\nmehr"));
+    // A record line with a text gives the continued note that text, after
+    // the lines before it were joined.
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@"))->GetValue(),
+              QStringLiteral("drei\r\nvier"));
 }
 
 }  // namespace
