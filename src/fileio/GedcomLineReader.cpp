@@ -2,7 +2,6 @@
 
 #include "common/Encoding.h"
 #include "core/CoreGlobals.h"
-#include "core/MyData.h"
 #include "fileio/CharSets.h"
 
 #include <QFile>
@@ -595,13 +594,15 @@ void GedcomReader::SetPath(GedcomLine& line)
 }
 
 // The reader's own copy of a shared tag text: it stays where it is while the
-// reader lives, so the tag table can point to it.
+// reader lives, so the tag table can point to it.  Not the interned text that
+// nodes hold: while other threads store a file's lines, every line's tag
+// assignment here would count references on memory they read.
 const QString& GedcomReader::StoredTag(QStringView tag)
 {
     const std::u16string key(tag.utf16(), size_t(tag.size()));
     auto it = m_tagStore.find(key);
     if (it == m_tagStore.end())
-        it = m_tagStore.emplace(key, InternTag(tag)).first;
+        it = m_tagStore.emplace(key, tag.toString()).first;
     return it->second;
 }
 
