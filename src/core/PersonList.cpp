@@ -19,6 +19,7 @@
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace wzk {
@@ -260,6 +261,27 @@ void MergeRuns(std::vector<T>& items, std::vector<size_t> bounds, const Less& le
     }
 }
 
+// A date key of up to ten characters packed into numbers that compare as
+// the text does (character by character, then the shorter first): date
+// keys are ten characters, and compared so, they need not be looked up.
+struct PackedDateKey {
+    quint64 High = 0, Middle = 0, Low = 0;
+    static bool Fits(const QString& key) { return key.size() <= 10; }
+    explicit PackedDateKey(const QString& key)
+    {
+        quint64 c[10] = {};
+        for (qsizetype i = 0; i < key.size(); ++i)
+            c[i] = key.at(i).unicode();
+        High = c[0] << 48 | c[1] << 32 | c[2] << 16 | c[3];
+        Middle = c[4] << 48 | c[5] << 32 | c[6] << 16 | c[7];
+        Low = c[8] << 48 | c[9] << 32 | quint64(key.size());
+    }
+    friend bool operator<(const PackedDateKey& a, const PackedDateKey& b)
+    {
+        return std::tie(a.High, a.Middle, a.Low) < std::tie(b.High, b.Middle, b.Low);
+    }
+};
+
 // One thread's share of the work: the distinct list names and date keys of
 // the blocks of persons it took, each sorted, and their global ranks once
 // all shares are merged; and the range of the list it sorts and links.
@@ -269,6 +291,7 @@ struct SortShare {
     std::vector<QCollatorSortKey> NameKeys;
     std::vector<quint32> NameOrder;
     std::vector<QString> DateKeys;
+    std::vector<PackedDateKey> PackedDateKeys;  // when every key fits
     std::vector<quint32> DateOrder;
     std::vector<quint32> NameRank, DateRank;
 };
@@ -414,8 +437,16 @@ void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& pe
               [&](quint32 a, quint32 b) { return share.NameKeys[a].compare(share.NameKeys[b]) < 0; });
     share.DateOrder.resize(share.DateKeys.size());
     std::iota(share.DateOrder.begin(), share.DateOrder.end(), 0u);
-    std::sort(share.DateOrder.begin(), share.DateOrder.end(),
-              [&](quint32 a, quint32 b) { return share.DateKeys[a] < share.DateKeys[b]; });
+    if (std::all_of(share.DateKeys.begin(), share.DateKeys.end(), PackedDateKey::Fits)) {
+        share.PackedDateKeys.reserve(share.DateKeys.size());
+        for (const QString& key : share.DateKeys)
+            share.PackedDateKeys.emplace_back(key);
+        std::sort(share.DateOrder.begin(), share.DateOrder.end(),
+                  [&](quint32 a, quint32 b) { return share.PackedDateKeys[a] < share.PackedDateKeys[b]; });
+    } else {
+        std::sort(share.DateOrder.begin(), share.DateOrder.end(),
+                  [&](quint32 a, quint32 b) { return share.DateKeys[a] < share.DateKeys[b]; });
+    }
 }
 
 // Gives the distinct values of all shares one rank each in the order of
@@ -483,9 +514,17 @@ bool SortPersonListEx(bool showProgress, int passes)
         shares, &SortShare::NameOrder, &SortShare::NameRank,
         [](const SortShare& s, quint32 id) -> const QCollatorSortKey& { return s.NameKeys[id]; },
         [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
-    RankAcrossShares(
-        shares, &SortShare::DateOrder, &SortShare::DateRank,
-        [](const SortShare& s, quint32 id) -> const QString& { return s.DateKeys[id]; }, std::less<QString>());
+    if (std::all_of(shares.begin(), shares.end(),
+                    [](const SortShare& s) { return s.PackedDateKeys.size() == s.DateKeys.size(); })) {
+        RankAcrossShares(
+            shares, &SortShare::DateOrder, &SortShare::DateRank,
+            [](const SortShare& s, quint32 id) -> const PackedDateKey& { return s.PackedDateKeys[id]; },
+            std::less<PackedDateKey>());
+    } else {
+        RankAcrossShares(
+            shares, &SortShare::DateOrder, &SortShare::DateRank,
+            [](const SortShare& s, quint32 id) -> const QString& { return s.DateKeys[id]; }, std::less<QString>());
+    }
 
     // Stable: persons equal in name and date keep their order, the list
     // position deciding last.
