@@ -234,8 +234,11 @@ struct RecordBatch {
         size_t LineCount = 0;
     };
     std::vector<Record> Records;
+    size_t FirstRecord = 0;  // the records before it are stored already
     std::vector<PendingLine> Lines;
     std::u16string Text;
+    std::vector<std::pair<qint64, QString>> Ignored;  // lines the reader skipped: number, text
+    qint64 Position = 0;                              // bytes read up to its end
 };
 
 struct PlaceEntry {
@@ -643,8 +646,10 @@ private:
                 m_failed = true;
             }
             batch->Records.clear();
+            batch->FirstRecord = 0;
             batch->Lines.clear();
             batch->Text.clear();
+            batch->Ignored.clear();
             lock.lock();
             m_spare.push_back(std::move(batch));
             --m_busy;
@@ -671,7 +676,8 @@ void GedcomImport::StoreBatch(RecordBatch& batch)
 {
     const QStringView text(batch.Text.data(), qsizetype(batch.Text.size()));
     int internetFiles = 0;
-    for (RecordBatch::Record& r : batch.Records) {
+    for (size_t k = batch.FirstRecord; k < batch.Records.size(); ++k) {
+        RecordBatch::Record& r = batch.Records[k];
         for (size_t i = r.FirstLine; i < r.FirstLine + r.LineCount; ++i) {
             const PendingLine& line = batch.Lines[i];
             const QStringView tag = text.mid(line.At, line.TagLength);
@@ -688,78 +694,206 @@ void GedcomImport::StoreBatch(RecordBatch& batch)
     m_workerInternetFiles += internetFiles;
 }
 
-// Record lines are stored here, in file order; the lines below them go to
-// the workers a batch of whole records at a time.
-bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
-{
-    constexpr size_t kBatchLines = 4096;
-    RecordWorkers pool(workers, m_nodeBlocks, [this](RecordBatch& b) { StoreBatch(b); });
-    auto newBatch = [&pool] {
-        if (auto spare = pool.TakeSpare())
+// Reads the lines on a thread of its own, a batch of whole records at a
+// time, while the calling thread stores the record lines and the workers
+// the lines below them: reading is the longest of the three.
+class LineReadAhead {
+public:
+    static constexpr size_t kBatchLines = 4096;
+
+    LineReadAhead(GedcomReader& reader, RecordWorkers& pool, bool add) : m_reader(reader), m_pool(pool), m_add(add)
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~LineReadAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // The next batch, or null when the file is read (or the reading failed:
+    // Finish passes the failure on).
+    std::unique_ptr<RecordBatch> Next()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_done; });
+        if (m_ready.empty())
+            return nullptr;
+        std::unique_ptr<RecordBatch> batch = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return batch;
+    }
+
+    // True when the file was read to its trailer line.
+    bool Finish()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return m_trailer;
+    }
+
+    std::unique_ptr<RecordBatch> NewBatch()
+    {
+        if (auto spare = m_pool.TakeSpare())
             return spare;
         auto b = std::make_unique<RecordBatch>();
         b->Lines.reserve(kBatchLines + kBatchLines / 4);
         b->Text.reserve(kBatchLines * 48);
         return b;
-    };
-    auto batch = newBatch();
-    RecordBatch::Record* current = nullptr;
-    auto startRecord = [&] {
-        current = nullptr;
-        if (!m_person && !m_record)
-            return;
-        if (batch->Lines.size() >= kBatchLines) {
-            pool.Submit(std::move(batch));
-            batch = newBatch();
+    }
+
+private:
+    void Run()
+    {
+        try {
+            m_trailer = ReadAll();
+        } catch (...) {
+            m_error = std::current_exception();
         }
-        batch->Records.push_back({RecordTarget{m_person, m_record, m_uidSeen}, batch->Lines.size(), 0});
-        current = &batch->Records.back();
-    };
-    m_beforeContinuing = [&] {
-        pool.Submit(std::move(batch));
-        batch = newBatch();
-        pool.Drain();
-    };
-    // The record line the header reader stopped on is stored already.
-    startRecord();
-    bool trailer = false;
-    qint64 lines = 0;
-    while (reader.ReadGedcomLine()) {
-        const GedcomLine& line = reader.Line();
-        if (StartsWithNoCase(line.Tag, u"TRLR")) {
-            trailer = true;
-            break;
-        }
-        const bool empty = line.Tag.isEmpty() && line.Value.isEmpty();
-        if (line.Level == 0 && !empty) {
-            StoreRecordLine(line.Tag, line.Value);
-            startRecord();
-        } else if (current && line.Level > 0 && !empty) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    bool ReadAll()
+    {
+        std::unique_ptr<RecordBatch> batch = NewBatch();
+        m_reader.OnIgnoredLine = [&batch](qint64 lineNumber, const QString& raw) {
+            batch->Ignored.push_back({lineNumber, raw});
+        };
+        bool trailer = false;
+        while (m_reader.ReadGedcomLine()) {
+            const GedcomLine& line = m_reader.Line();
+            if (StartsWithNoCase(line.Tag, u"TRLR")) {
+                trailer = true;
+                break;
+            }
+            if (line.Level < 0 || (line.Tag.isEmpty() && line.Value.isEmpty()))
+                continue;
+            // A batch ends before a record line, so that no record spans two.
+            if (line.Level == 0 && batch->Lines.size() >= kBatchLines) {
+                batch->Position = m_reader.Position();
+                if (!Hand(std::move(batch)))
+                    return false;
+                batch = NewBatch();
+            }
             std::u16string& text = batch->Text;
             // A value kept as it is goes over as the reader made it (no copy
-            // made on the worker); the others only as text to look up or join.
-            const bool own = !m_add && !line.Value.isEmpty() && !IsDateTag(line.Tag) &&
+            // made on a worker); the others only as text to look up or join.
+            const bool own = line.Level > 0 && !m_add && !line.Value.isEmpty() && !IsDateTag(line.Tag) &&
                              !IsText(line.Tag, u"CONT") && !IsText(line.Tag, u"CONC") &&
                              !IsSharedValue(line.Tag, line.Value);
             batch->Lines.push_back(PendingLine{line.Level, qsizetype(text.size()), int(line.Tag.size()),
                                                int(line.Path.size()), own ? 0 : line.Value.size(),
-                                               own ? reader.TakeValue() : QString()});
+                                               own ? m_reader.TakeValue() : QString()});
             text.append(reinterpret_cast<const char16_t*>(line.Tag.utf16()), size_t(line.Tag.size()));
             text += line.Path;
             if (!own)
                 text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
-            ++current->LineCount;
-        } else {
-            StoreLine(reader);
         }
-        if ((++lines & 0x3F) == 0) {
-            m_largePages.Advise();
-            if ((lines & 0x3FFF) == 0)
-                Ui().ProgressSetPosition(reader.Position());
-        }
+        batch->Position = m_reader.Position();
+        Hand(std::move(batch));
+        return trailer;
     }
-    m_beforeContinuing = nullptr;
-    pool.Submit(std::move(batch));
+
+    // False when the reading is to stop.
+    bool Hand(std::unique_ptr<RecordBatch> batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_ready.size() < kAhead || m_stop; });
+        if (m_stop)
+            return false;
+        m_ready.push_back(std::move(batch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    static constexpr size_t kAhead = 8;
+    GedcomReader& m_reader;
+    RecordWorkers& m_pool;
+    const bool m_add;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<RecordBatch>> m_ready;
+    bool m_done = false;
+    bool m_stop = false;
+    bool m_trailer = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// The record lines are stored here, in file order; the lines below them go
+// to the workers a batch of whole records at a time.
+bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
+{
+    RecordWorkers pool(workers, m_nodeBlocks, [this](RecordBatch& b) { StoreBatch(b); });
+    const auto onIgnoredLine = reader.OnIgnoredLine;
+    bool trailer = false;
+    {
+        LineReadAhead ahead(reader, pool, m_add);
+        std::unique_ptr<RecordBatch> batch;
+        m_beforeContinuing = [&] {
+            // Every earlier line of the record must be stored first: those
+            // with the workers, then those of this batch.
+            pool.Drain();
+            StoreBatch(*batch);
+            batch->FirstRecord = batch->Records.size();
+        };
+        bool first = true;
+        while ((batch = ahead.Next())) {
+            for (const auto& [lineNumber, raw] : batch->Ignored)
+                onIgnoredLine(lineNumber, raw);
+            const QStringView text(batch->Text.data(), qsizetype(batch->Text.size()));
+            RecordBatch::Record* current = nullptr;
+            auto startRecord = [&](size_t firstLine) {
+                current = nullptr;
+                if (!m_person && !m_record)
+                    return;
+                batch->Records.push_back({RecordTarget{m_person, m_record, m_uidSeen}, firstLine, 0});
+                current = &batch->Records.back();
+            };
+            // The record line the header reader stopped on is stored already.
+            if (first)
+                startRecord(0);
+            first = false;
+            for (size_t i = 0; i < batch->Lines.size(); ++i) {
+                PendingLine& line = batch->Lines[i];
+                const QStringView tag = text.mid(line.At, line.TagLength);
+                if (line.Level == 0) {
+                    current = nullptr;
+                    const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
+                    StoreRecordLine(tag.toString(), value.isEmpty() ? QString() : value.toString());
+                    startRecord(i + 1);
+                } else if (current) {
+                    ++current->LineCount;
+                } else {
+                    // The header's lines, and those outside any record.
+                    const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
+                    RecordTarget target{nullptr, nullptr, m_uidSeen};
+                    if (!line.Value.isNull())
+                        StoreBodyLine(target, line.Level, tag, line.Value, &line.Value, path);
+                    else
+                        StoreBodyLine(target, line.Level, tag,
+                                      text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength), nullptr,
+                                      path);
+                    m_uidSeen = target.UidSeen;
+                    m_internetFiles += target.InternetFiles;
+                }
+            }
+            const qint64 position = batch->Position;
+            pool.Submit(std::move(batch));
+            m_largePages.Advise();
+            Ui().ProgressSetPosition(position);
+        }
+        m_beforeContinuing = nullptr;
+        trailer = ahead.Finish();
+    }
+    reader.OnIgnoredLine = onIgnoredLine;
     pool.Finish();
     m_internetFiles += m_workerInternetFiles;
     return trailer;
