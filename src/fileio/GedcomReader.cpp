@@ -223,7 +223,6 @@ struct PendingLine {
     int TagLength;
     int PathLength;
     qsizetype ValueLength;
-    QString Value;  // instead, a value that is kept as a string of its own
 };
 
 // The lines of whole records, handed to a worker together.
@@ -682,12 +681,8 @@ void GedcomImport::StoreBatch(RecordBatch& batch)
             const PendingLine& line = batch.Lines[i];
             const QStringView tag = text.mid(line.At, line.TagLength);
             const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
-            if (!line.Value.isNull()) {
-                StoreBodyLine(r.Target, line.Level, tag, line.Value, &line.Value, path);
-            } else {
-                const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
-                StoreBodyLine(r.Target, line.Level, tag, value, nullptr, path);
-            }
+            const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
+            StoreBodyLine(r.Target, line.Level, tag, value, nullptr, path);
         }
         internetFiles += r.Target.InternetFiles;
     }
@@ -701,7 +696,7 @@ class LineReadAhead {
 public:
     static constexpr size_t kBatchLines = 4096;
 
-    LineReadAhead(GedcomReader& reader, RecordWorkers& pool, bool add) : m_reader(reader), m_pool(pool), m_add(add)
+    LineReadAhead(GedcomReader& reader, RecordWorkers& pool) : m_reader(reader), m_pool(pool)
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -782,19 +777,14 @@ private:
                     return false;
                 batch = NewBatch();
             }
+            // Text only: strings made here and freed on another thread would
+            // cost both threads.
             std::u16string& text = batch->Text;
-            // A value kept as it is goes over as the reader made it (no copy
-            // made on a worker); the others only as text to look up or join.
-            const bool own = line.Level > 0 && !m_add && !line.Value.isEmpty() && !IsDateTag(line.Tag) &&
-                             !IsText(line.Tag, u"CONT") && !IsText(line.Tag, u"CONC") &&
-                             !IsSharedValue(line.Tag, line.Value);
             batch->Lines.push_back(PendingLine{line.Level, qsizetype(text.size()), int(line.Tag.size()),
-                                               int(line.Path.size()), own ? 0 : line.Value.size(),
-                                               own ? m_reader.TakeValue() : QString()});
+                                               int(line.Path.size()), line.Value.size()});
             text.append(reinterpret_cast<const char16_t*>(line.Tag.utf16()), size_t(line.Tag.size()));
             text += line.Path;
-            if (!own)
-                text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
+            text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
         }
         batch->Position = m_reader.Position();
         Hand(std::move(batch));
@@ -816,7 +806,6 @@ private:
     static constexpr size_t kAhead = 8;
     GedcomReader& m_reader;
     RecordWorkers& m_pool;
-    const bool m_add;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<RecordBatch>> m_ready;
@@ -835,7 +824,7 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
     const auto onIgnoredLine = reader.OnIgnoredLine;
     bool trailer = false;
     {
-        LineReadAhead ahead(reader, pool, m_add);
+        LineReadAhead ahead(reader, pool);
         std::unique_ptr<RecordBatch> batch;
         m_beforeContinuing = [&] {
             // Every earlier line of the record must be stored first: those
@@ -875,12 +864,9 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
                     // The header's lines, and those outside any record.
                     const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
                     RecordTarget target{nullptr, nullptr, m_uidSeen};
-                    if (!line.Value.isNull())
-                        StoreBodyLine(target, line.Level, tag, line.Value, &line.Value, path);
-                    else
-                        StoreBodyLine(target, line.Level, tag,
-                                      text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength), nullptr,
-                                      path);
+                    StoreBodyLine(target, line.Level, tag,
+                                  text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength), nullptr,
+                                  path);
                     m_uidSeen = target.UidSeen;
                     m_internetFiles += target.InternetFiles;
                 }
