@@ -23,6 +23,7 @@
 #include "settings/Optionen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -834,6 +835,8 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
             batch->FirstRecord = batch->Records.size();
         };
         bool first = true;
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
         while ((batch = ahead.Next())) {
             for (const auto& [lineNumber, raw] : batch->Ignored)
                 onIgnoredLine(lineNumber, raw);
@@ -874,7 +877,13 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
             const qint64 position = batch->Position;
             pool.Submit(std::move(batch));
             m_largePages.Advise();
-            Ui().ProgressSetPosition(position);
+            // The progress window lets events through, whose handlers may
+            // read the data: only while no worker changes it, now and then.
+            if (sinceProgress.elapsed() >= 250) {
+                pool.Drain();
+                Ui().ProgressSetPosition(position);
+                sinceProgress.restart();
+            }
         }
         m_beforeContinuing = nullptr;
         trailer = ahead.Finish();
