@@ -3,6 +3,7 @@
 #include "common/Ages.h"
 #include "common/CallNames.h"
 #include "common/Encoding.h"
+#include "common/ParallelJobs.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "core/AllData.h"
@@ -576,8 +577,8 @@ public:
     explicit TRepairCheckers(bool threads)
     {
         // The walking thread keeps one core.
-        const unsigned cores = threads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-        for (unsigned i = 1; i < cores; ++i)
+        const int cores = threads ? CoreCount() : 1;
+        for (int i = 1; i < cores; ++i)
             m_threads.emplace_back([this] { Work(); });
     }
     ~TRepairCheckers() { Finish(); }

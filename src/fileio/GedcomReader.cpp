@@ -3,6 +3,7 @@
 #include "common/AppServices.h"
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
+#include "common/ParallelJobs.h"
 #include "common/Paths.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
@@ -1024,49 +1025,6 @@ bool NeedsMainThread(const TMyData* root)
         if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
             return true;
     return false;
-}
-
-// Runs work(begin, end) over the items [0, n) in chunks on up to one thread
-// per core (about count items are expected).  The calling thread first runs
-// produce(ready), which calls ready(k) once the first k items may be worked
-// on; the workers start meanwhile.  Then it works on chunks too.
-template <typename Produce, typename Work>
-void RunInChunks(size_t count, size_t chunkSize, Produce produce, Work work)
-{
-    // The number of ready items, with the top bit set once it is final.
-    constexpr size_t kFinal = size_t(1) << (sizeof(size_t) * 8 - 1);
-    std::atomic<size_t> ready{0};
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (;;) {
-            const size_t begin = next.fetch_add(1) * chunkSize;
-            size_t r = ready.load(std::memory_order_acquire);
-            while ((r & ~kFinal) < begin + chunkSize && !(r & kFinal)) {
-                ready.wait(r, std::memory_order_acquire);
-                r = ready.load(std::memory_order_acquire);
-            }
-            const size_t end = std::min(begin + chunkSize, r & ~kFinal);
-            if (begin >= end)
-                return;
-            work(begin, end);
-        }
-    };
-    const size_t chunks = std::max<size_t>(1, (count + chunkSize - 1) / chunkSize);
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < threads; ++i)
-        workers.emplace_back(run);
-    size_t last = 0;
-    produce([&](size_t k) {
-        last = k;
-        ready.store(k, std::memory_order_release);
-        ready.notify_all();
-    });
-    ready.store(last | kFinal, std::memory_order_release);
-    ready.notify_all();
-    run();
-    for (std::thread& t : workers)
-        t.join();
 }
 
 }  // namespace
