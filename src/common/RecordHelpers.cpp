@@ -3,6 +3,7 @@
 #include "common/Ages.h"
 #include "common/CallNames.h"
 #include "common/Encoding.h"
+#include "common/ParallelJobs.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "core/AllData.h"
@@ -28,7 +29,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -569,22 +569,15 @@ private:
     std::unordered_map<const QChar*, std::pair<qsizetype, bool>> m_takes;
 };
 
-// Checks the runs of persons it is given on worker threads (or at once,
-// without threads) and collects those that need repairs.
-class TRepairCheckers {
+// Runs of persons to check, handed over while the list is walked, and
+// those found to need repairs.  Without workers a run is checked at once.
+class TRepairQueue {
 public:
-    explicit TRepairCheckers(bool threads)
-    {
-        // The walking thread keeps one core.
-        const unsigned cores = threads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-        for (unsigned i = 1; i < cores; ++i)
-            m_threads.emplace_back([this] { Work(); });
-    }
-    ~TRepairCheckers() { Finish(); }
+    explicit TRepairQueue(bool queued) : m_queued(queued) {}
 
     void Add(TPerson* const* persons, std::size_t count)
     {
-        if (m_threads.empty()) {
+        if (!m_queued) {
             Check(m_check, persons, count, m_found);
             return;
         }
@@ -595,21 +588,41 @@ public:
         m_ready.notify_one();
     }
 
-    // Those that need repairs, in no particular order.
-    std::vector<TPerson*> Finish()
+    // No more runs come.
+    void Close()
     {
         {
             const std::lock_guard lock(m_mutex);
             m_done = true;
         }
         m_ready.notify_all();
-        if (!m_threads.empty())
-            Work();  // the walk is over: its thread helps with the runs left
-        for (std::thread& t : m_threads)
-            t.join();
-        m_threads.clear();
-        return std::move(m_found);
     }
+
+    // Checks runs until all are checked and the queue is closed.
+    void Work()
+    {
+        if (!m_queued)
+            return;
+        TRepairCheck check;
+        std::vector<TPerson*> found;
+        for (;;) {
+            std::vector<TPerson*> run;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] { return !m_runs.empty() || m_done; });
+                if (m_runs.empty())
+                    break;
+                run = std::move(m_runs.front());
+                m_runs.pop_front();
+            }
+            Check(check, run.data(), run.size(), found);
+        }
+        const std::lock_guard lock(m_mutex);
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    }
+
+    // Those that need repairs, in no particular order; once all have worked.
+    std::vector<TPerson*> TakeFound() { return std::move(m_found); }
 
 private:
     static void Check(TRepairCheck& check, TPerson* const* persons, std::size_t count, std::vector<TPerson*>& found)
@@ -643,27 +656,7 @@ private:
         }
     }
 
-    void Work()
-    {
-        TRepairCheck check;
-        std::vector<TPerson*> found;
-        for (;;) {
-            std::vector<TPerson*> run;
-            {
-                std::unique_lock lock(m_mutex);
-                m_ready.wait(lock, [&] { return !m_runs.empty() || m_done; });
-                if (m_runs.empty())
-                    break;
-                run = std::move(m_runs.front());
-                m_runs.pop_front();
-            }
-            Check(check, run.data(), run.size(), found);
-        }
-        const std::lock_guard lock(m_mutex);
-        m_found.insert(m_found.end(), found.begin(), found.end());
-    }
-
-    std::vector<std::thread> m_threads;
+    const bool m_queued;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<std::vector<TPerson*>> m_runs;
@@ -680,10 +673,18 @@ bool RepairFamily()
     // the list is still walked; the few that need repairs get them in list
     // order, as new ids and godparent lists depend on it.
     const TRecordList* indi = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
-    TRepairCheckers checkers(indi && indi->Count() >= 16384);
-    const std::vector<TPerson*> persons =
-        ListedPersons([&](TPerson* const* run, std::size_t count) { checkers.Add(run, count); });
-    std::vector<TPerson*> needed = checkers.Finish();
+    // The walking thread is one of them and helps once the walk is over.
+    const int threads = indi && indi->Count() >= 16384 ? CoreCount() : 1;
+    TRepairQueue queue(threads > 1);
+    std::vector<TPerson*> persons;
+    RunOnThreads(threads, [&](int k) {
+        if (k == 0) {
+            persons = ListedPersons([&](TPerson* const* run, std::size_t count) { queue.Add(run, count); });
+            queue.Close();
+        }
+        queue.Work();
+    });
+    std::vector<TPerson*> needed = queue.TakeFound();
     std::sort(needed.begin(), needed.end(), std::less<TPerson*>());
     bool changed = false;
     if (!needed.empty())

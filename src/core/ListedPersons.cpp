@@ -1,5 +1,6 @@
 #include "core/ListedPersons.h"
 
+#include "common/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -25,7 +26,7 @@ constexpr std::size_t kRun = 2048;
 bool WalkBackInPieces(std::vector<TPerson*>& out)
 {
     const TRecordList* indi = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
-    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t cores = std::size_t(CoreCount());
     if (!indi || indi->Count() < 16384 || cores < 2)
         return false;
     const std::size_t step = std::max<std::size_t>(256, std::size_t(indi->Count()) / (cores * 32));

@@ -1,14 +1,12 @@
 #pragma once
 // The person list as a vector (first to last) for walks that visit every
-// person, and a helper that spreads such walks over worker threads.
+// person.
 
 #include <QtGlobal>
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -30,34 +28,5 @@ std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const* per
 // Keeps persons as the order gathered last: whoever relinks the whole list
 // (the sort) hands its new order over, so the next walk is a confirmation.
 void KeepListedOrder(std::vector<TPerson*> persons);
-
-// Calls work(begin, end) for ranges that together cover [0, count) exactly
-// once, on up to as many threads as there are cores (the calling thread is
-// one); counts too small to pay for a thread stay on the calling thread.
-// work may write only what belongs to its range.
-template <typename Work>
-void ForRanges(std::size_t count, Work&& work, std::size_t minPerThread = 8192)
-{
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min(cores, count / std::max<std::size_t>(minPerThread, 1));
-    if (threads <= 1) {
-        if (count > 0)
-            work(std::size_t(0), count);
-        return;
-    }
-    const std::size_t block = std::clamp<std::size_t>(count / (threads * 8), 1, 2048);
-    std::atomic<std::size_t> next{0};
-    auto run = [&] {
-        for (std::size_t b; (b = next.fetch_add(block, std::memory_order_relaxed)) < count;)
-            work(b, std::min(count, b + block));
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i)
-        pool.emplace_back(run);
-    run();
-    for (std::thread& t : pool)
-        t.join();
-}
 
 }  // namespace wzk

@@ -1,6 +1,7 @@
 #include "core/PersonList.h"
 
 #include "common/DateSortKey.h"
+#include "common/ParallelJobs.h"
 #include "common/TextCompare.h"
 #include "core/CoreMessages.h"
 #include "core/DateTexts.h"
@@ -17,8 +18,6 @@
 #include <atomic>
 #include <map>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -208,32 +207,7 @@ namespace {
 // The sort spreads its work over threads: the list names and date keys of
 // 200,000 persons take most of its time, and each person's are made from
 // its own lines alone.
-int SortThreadCount(size_t persons)
-{
-    constexpr size_t kMinPersonsPerThread = 4096;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::clamp<size_t>(persons / kMinPersonsPerThread, 1, cores));
-}
-
-// Runs work(k) for k = 0 .. count-1 at once, k = 0 on the calling thread
-// (and every k for which no thread could be started).
-template <typename Work>
-void RunOnThreads(int count, const Work& work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(count > 1 ? count - 1 : 0));
-    int k = 1;
-    try {
-        for (; k < count; ++k)
-            threads.emplace_back([&work, k] { work(k); });
-    } catch (const std::system_error&) {
-    }
-    for (int rest = k; rest < count; ++rest)
-        work(rest);
-    work(0);
-    for (std::thread& t : threads)
-        t.join();
-}
+constexpr size_t kMinPersonsPerThread = 4096;
 
 // Merges the sorted runs of items (run k is [bounds[k], bounds[k + 1]))
 // into one sorted sequence, pairs of runs on threads at once.
@@ -491,7 +465,7 @@ bool SortPersonListEx(bool showProgress, int passes)
     // its persons (a collation key per distinct name, made once) and sorts
     // them; merged, they give ranks, and the persons are then sorted by two
     // ranks each.
-    const int threads = SortThreadCount(n);
+    const int threads = ThreadsFor(n, kMinPersonsPerThread);
     std::vector<SortShare> shares(static_cast<size_t>(threads));
     for (int k = 0; k < threads; ++k) {
         shares[k].Begin = n * size_t(k) / size_t(threads);

@@ -3,6 +3,7 @@
 #include "common/AppServices.h"
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
+#include "common/ParallelJobs.h"
 #include "common/Paths.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
@@ -215,9 +216,8 @@ struct RecordTarget {
     int InternetFiles = 0;
 };
 
-// A line kept for storing on a worker thread: its tag, path and value lie
-// one after the other in the batch's text (strings of their own would be
-// made on one thread and freed on another, which costs both).
+// A line kept for storing on another thread: its tag, path and value lie
+// one after the other in the batch's text.
 struct PendingLine {
     int Level;
     qsizetype At;
@@ -239,6 +239,35 @@ struct RecordBatch {
     std::u16string Text;
     std::vector<std::pair<qint64, QString>> Ignored;  // lines the reader skipped: number, text
     qint64 Position = 0;                              // bytes read up to its end
+
+    // Only the text: strings made on the reading thread and freed on
+    // another would cost both threads.
+    void Add(const GedcomLine& line)
+    {
+        Lines.push_back(PendingLine{line.Level, qsizetype(Text.size()), int(line.Tag.size()), int(line.Path.size()),
+                                    line.Value.size()});
+        Text.append(reinterpret_cast<const char16_t*>(line.Tag.utf16()), size_t(line.Tag.size()));
+        Text += line.Path;
+        Text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
+    }
+    QStringView Tag(const PendingLine& line) const { return text().mid(line.At, line.TagLength); }
+    QStringView Path(const PendingLine& line) const { return text().mid(line.At + line.TagLength, line.PathLength); }
+    QStringView Value(const PendingLine& line) const
+    {
+        return text().mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
+    }
+    // Empty for the next use; the memory stays.
+    void Clear()
+    {
+        Records.clear();
+        FirstRecord = 0;
+        Lines.clear();
+        Text.clear();
+        Ignored.clear();
+    }
+
+private:
+    QStringView text() const { return QStringView(Text.data(), qsizetype(Text.size())); }
 };
 
 struct PlaceEntry {
@@ -264,6 +293,8 @@ private:
     void StoreLine(const GedcomReader& reader);
     void StoreBodyLine(RecordTarget& target, int level, QStringView tag, QStringView valueView,
                        const QString* valueText, QStringView path);
+    void StoreBodyLineHere(int level, QStringView tag, QStringView value, const QString* valueText,
+                           QStringView path);
     void StoreRecordLine(QString tag, QString value);
     void EndRecord();
     TMyData* RecordFor(const QString& type, const QString& id);
@@ -470,16 +501,23 @@ void GedcomImport::StoreLine(const GedcomReader& reader)
         StoreRecordLine(line.Tag, line.Value);
         return;
     }
+    StoreBodyLineHere(line.Level, line.Tag, line.Value, &line.Value,
+                      QStringView(line.Path.data(), qsizetype(line.Path.size())));
+}
+
+// A line below the record being read, stored on this thread.
+void GedcomImport::StoreBodyLineHere(int level, QStringView tag, QStringView value, const QString* valueText,
+                                     QStringView path)
+{
     RecordTarget target{m_person, m_record, m_uidSeen};
-    StoreBodyLine(target, line.Level, line.Tag, line.Value, &line.Value,
-                  QStringView(line.Path.data(), qsizetype(line.Path.size())));
+    StoreBodyLine(target, level, tag, value, valueText, path);
     m_uidSeen = target.UidSeen;
     m_internetFiles += target.InternetFiles;
 }
 
 // A line below a record head.  Runs on worker threads too: it touches only
 // the target's own tree and the shared-value tables (the header only when
-// there is no target, which the reading thread stores itself).  valueText
+// there is no target, which the calling thread stores itself).  valueText
 // is the value's string when one is at hand (else one is made when needed).
 void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView tag, QStringView valueView,
                                  const QString* valueText, QStringView path)
@@ -645,11 +683,7 @@ private:
                     m_error = std::current_exception();
                 m_failed = true;
             }
-            batch->Records.clear();
-            batch->FirstRecord = 0;
-            batch->Lines.clear();
-            batch->Text.clear();
-            batch->Ignored.clear();
+            batch->Clear();
             lock.lock();
             m_spare.push_back(std::move(batch));
             --m_busy;
@@ -674,16 +708,12 @@ private:
 
 void GedcomImport::StoreBatch(RecordBatch& batch)
 {
-    const QStringView text(batch.Text.data(), qsizetype(batch.Text.size()));
     int internetFiles = 0;
     for (size_t k = batch.FirstRecord; k < batch.Records.size(); ++k) {
         RecordBatch::Record& r = batch.Records[k];
         for (size_t i = r.FirstLine; i < r.FirstLine + r.LineCount; ++i) {
             const PendingLine& line = batch.Lines[i];
-            const QStringView tag = text.mid(line.At, line.TagLength);
-            const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
-            const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
-            StoreBodyLine(r.Target, line.Level, tag, value, nullptr, path);
+            StoreBodyLine(r.Target, line.Level, batch.Tag(line), batch.Value(line), nullptr, batch.Path(line));
         }
         internetFiles += r.Target.InternetFiles;
     }
@@ -778,14 +808,7 @@ private:
                     return false;
                 batch = NewBatch();
             }
-            // Text only: strings made here and freed on another thread would
-            // cost both threads.
-            std::u16string& text = batch->Text;
-            batch->Lines.push_back(PendingLine{line.Level, qsizetype(text.size()), int(line.Tag.size()),
-                                               int(line.Path.size()), line.Value.size()});
-            text.append(reinterpret_cast<const char16_t*>(line.Tag.utf16()), size_t(line.Tag.size()));
-            text += line.Path;
-            text.append(reinterpret_cast<const char16_t*>(line.Value.utf16()), size_t(line.Value.size()));
+            batch->Add(line);
         }
         batch->Position = m_reader.Position();
         Hand(std::move(batch));
@@ -840,7 +863,6 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
         while ((batch = ahead.Next())) {
             for (const auto& [lineNumber, raw] : batch->Ignored)
                 onIgnoredLine(lineNumber, raw);
-            const QStringView text(batch->Text.data(), qsizetype(batch->Text.size()));
             RecordBatch::Record* current = nullptr;
             auto startRecord = [&](size_t firstLine) {
                 current = nullptr;
@@ -854,24 +876,17 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
                 startRecord(0);
             first = false;
             for (size_t i = 0; i < batch->Lines.size(); ++i) {
-                PendingLine& line = batch->Lines[i];
-                const QStringView tag = text.mid(line.At, line.TagLength);
+                const PendingLine& line = batch->Lines[i];
                 if (line.Level == 0) {
                     current = nullptr;
-                    const QStringView value = text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength);
-                    StoreRecordLine(tag.toString(), value.isEmpty() ? QString() : value.toString());
+                    const QStringView value = batch->Value(line);
+                    StoreRecordLine(batch->Tag(line).toString(), value.isEmpty() ? QString() : value.toString());
                     startRecord(i + 1);
                 } else if (current) {
                     ++current->LineCount;
                 } else {
                     // The header's lines, and those outside any record.
-                    const QStringView path = text.mid(line.At + line.TagLength, line.PathLength);
-                    RecordTarget target{nullptr, nullptr, m_uidSeen};
-                    StoreBodyLine(target, line.Level, tag,
-                                  text.mid(line.At + line.TagLength + line.PathLength, line.ValueLength), nullptr,
-                                  path);
-                    m_uidSeen = target.UidSeen;
-                    m_internetFiles += target.InternetFiles;
+                    StoreBodyLineHere(line.Level, batch->Tag(line), batch->Value(line), nullptr, batch->Path(line));
                 }
             }
             const qint64 position = batch->Position;
@@ -1024,49 +1039,6 @@ bool NeedsMainThread(const TMyData* root)
         if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
             return true;
     return false;
-}
-
-// Runs work(begin, end) over the items [0, n) in chunks on up to one thread
-// per core (about count items are expected).  The calling thread first runs
-// produce(ready), which calls ready(k) once the first k items may be worked
-// on; the workers start meanwhile.  Then it works on chunks too.
-template <typename Produce, typename Work>
-void RunInChunks(size_t count, size_t chunkSize, Produce produce, Work work)
-{
-    // The number of ready items, with the top bit set once it is final.
-    constexpr size_t kFinal = size_t(1) << (sizeof(size_t) * 8 - 1);
-    std::atomic<size_t> ready{0};
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (;;) {
-            const size_t begin = next.fetch_add(1) * chunkSize;
-            size_t r = ready.load(std::memory_order_acquire);
-            while ((r & ~kFinal) < begin + chunkSize && !(r & kFinal)) {
-                ready.wait(r, std::memory_order_acquire);
-                r = ready.load(std::memory_order_acquire);
-            }
-            const size_t end = std::min(begin + chunkSize, r & ~kFinal);
-            if (begin >= end)
-                return;
-            work(begin, end);
-        }
-    };
-    const size_t chunks = std::max<size_t>(1, (count + chunkSize - 1) / chunkSize);
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < threads; ++i)
-        workers.emplace_back(run);
-    size_t last = 0;
-    produce([&](size_t k) {
-        last = k;
-        ready.store(k, std::memory_order_release);
-        ready.notify_all();
-    });
-    ready.store(last | kFinal, std::memory_order_release);
-    ready.notify_all();
-    run();
-    for (std::thread& t : workers)
-        t.join();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "PersonFixture.h"
 
+#include "common/ParallelJobs.h"
 #include "common/RecordHelpers.h"
 #include "core/Godparents.h"
 #include "core/ListedPersons.h"
