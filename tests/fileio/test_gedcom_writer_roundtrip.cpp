@@ -35,12 +35,6 @@
 namespace wzk::test {
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString LettersAndDigits(const QString& text)
 {
     QString out;

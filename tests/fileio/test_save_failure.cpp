@@ -1,6 +1,7 @@
 // A text file whose writing fails half-way leaves the file that was there:
 // the settings file, the import report and the protocol.
 
+#include "TestEnv.h"
 #include "common/IniFile.h"
 #include "fileio/ImportReport.h"
 #include "services/ProtocolFile.h"
@@ -9,40 +10,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace wzk {
 namespace {
 
-// While it lives, no file of this process may grow beyond a few bytes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // a failed write instead of the signal
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::FileSizeLimit;
+using test::ReadBytes;
 
 TEST(SaveFailure, FailedWriteKeepsTheOldFile)
 {
@@ -74,17 +48,17 @@ TEST(SaveFailure, FailedWriteKeepsTheOldFile)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("[Allgemein]\r\nOld=1\r\n");
         }
-        const QByteArray before = ReadAll(path);
+        const QByteArray before = ReadBytes(path);
         bool written = true;
         {
             FileSizeLimit limit(512);
             written = c.write(path);
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(ReadBytes(path), before);
         // Without the limit the same write goes through.
         EXPECT_TRUE(c.write(path));
-        EXPECT_GT(ReadAll(path).size(), 4000);
+        EXPECT_GT(ReadBytes(path).size(), 4000);
     }
 }
 

@@ -1,6 +1,7 @@
 // Display names of tag paths: the shipped German and English files and the
 // lookup rules of the tag-name catalogue.
 
+#include "TestEnv.h"
 #include "core/TagInfo.h"
 #include "fileio/DateKeywords.h"
 #include "fileio/TagNames.h"
@@ -18,12 +19,7 @@ namespace {
 
 QString AppDir() { return QCoreApplication::applicationDirPath(); }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::WriteBytes;
 
 }  // namespace
 
@@ -91,7 +87,7 @@ TEST(TagNames, ShippedFilesCoverTheCatalogue)
 TEST(TagNames, LookupRules)
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Gedcom_1031.ini")),
+    WriteBytes(dir.filePath(QStringLiteral("Gedcom_1031.ini")),
               "\xEF\xBB\xBF[GEDCOM]\r\n"
               "EVEN=Ereignis\r\n"
               "EVEN.TYPE.Auswanderung=Auswanderung\r\n"
@@ -125,7 +121,7 @@ TEST(TagNames, LookupRules)
 TEST(TagNames, KeywordWordsFollowTheLanguageTexts)
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("Other.lng")),
+    WriteBytes(dir.filePath(QStringLiteral("Other.lng")),
               "[General]\r\nLangName=Other\r\nLangID=1036\r\n\r\n[$CONSTANTS]\r\n"
               "GEDCOM.BEF=avant, av.\r\n");
     struct {

@@ -33,11 +33,7 @@ using namespace wzk;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadBytes;
 
 void ExpectSameText(const QByteArray& actual, const QByteArray& expected, const QString& what)
 {

@@ -1,3 +1,4 @@
+#include "TestEnv.h"
 #include "services/Crypt.h"
 #include "services/ProgressCounter.h"
 #include "services/ProtocolFile.h"
@@ -17,11 +18,7 @@ namespace {
 
 QByteArray Hex(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadBytes;
 
 }  // namespace
 
@@ -193,9 +190,9 @@ TEST(ProtocolFile, TextsAndFileLayout)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"p.txt"_s);
     ASSERT_TRUE(WriteProtocolFile(path, u"3 links"_s, three));
-    EXPECT_EQ(ReadAll(path), QByteArray("\xEF\xBB\xBF" "3 links\r\n\r\n  first\r\n  M\xC3\xBCller\r\n  third\r\n\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "3 links\r\n\r\n  first\r\n  M\xC3\xBCller\r\n  third\r\n\r\n"));
     ASSERT_TRUE(WriteProtocolFile(path, u"empty"_s, {}));  // replaces the file
-    EXPECT_EQ(ReadAll(path), QByteArray("\xEF\xBB\xBF" "empty\r\n\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "empty\r\n\r\n"));
 
     const QString unwritable = dir.filePath(u"no/such/folder/p.txt"_s);
     EXPECT_FALSE(WriteProtocolFile(unwritable, u"t"_s, three));

@@ -1,3 +1,4 @@
+#include "TestEnv.h"
 #include "common/IniFile.h"
 #include "services/Language.h"
 #include "services/LanguageKeys.h"
@@ -19,12 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::WriteBytes;
 
 // Three small language files: English without byte-order mark, German with
 // one, and a third language that falls back to English.
@@ -33,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        WriteFile(m_dir.filePath(u"English.lng"_s),
+        WriteBytes(m_dir.filePath(u"English.lng"_s),
                   "[General]\r\nLangName=English\r\nLangID=1033\r\n\r\n[$CONSTANTS]\r\n"
                   "Hello=Hello\r\n"
                   "Empty=\r\n"
@@ -50,13 +46,13 @@ protected:
                   "GEDCOM.INDI.ASSO.RELA.Witness=Witness\r\n"
                   "GEDCOM.INDI.ASSO.RELA.Friend=good\\~friend\r\n"
                   "GEDCOM.INDI.NAME=Name\r\n");
-        WriteFile(m_dir.filePath(u"German.lng"_s),
+        WriteBytes(m_dir.filePath(u"German.lng"_s),
                   "\xEF\xBB\xBF[General]\r\nLangName=Deutsch\r\nLangID=1031\r\n\r\n[$CONSTANTS]\r\n"
                   "Hello=Hallo\r\n"
                   "Empty=Leer\r\n"
                   "BothEmpty=\r\n"
                   "OnlyGerman=Nur deutsch\r\n");
-        WriteFile(m_dir.filePath(u"Other.lng"_s),
+        WriteBytes(m_dir.filePath(u"Other.lng"_s),
                   "[General]\r\nLangName=Other\r\nLangID=1036\r\n\r\n[$CONSTANTS]\r\n"
                   "Hello=\r\n"
                   "Empty=\r\n");
