@@ -33,6 +33,19 @@ double CurrentMiB()
     return pages * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
 }
 
+void LinkPersons(const std::vector<TPerson*>& persons)
+{
+    TPerson* last = nullptr;
+    for (TPerson* p : persons) {
+        p->Prev = last;
+        p->Next = nullptr;
+        if (last)
+            last->Next = p;
+        last = p;
+    }
+    PersonListAnchor = last;
+}
+
 void Report(QElapsedTimer& timer, const QString& label)
 {
     std::printf("%-40s %10.1f ms   peak %8.1f MiB\n", qPrintable(label), timer.nsecsElapsed() / 1e6, PeakMemoryMiB());
@@ -59,7 +72,6 @@ void MakePersonsAndFamilies(int count)
             .arg(1600 + rng.bounded(400));
     };
 
-    TPerson* last = nullptr;
     std::vector<TPerson*> persons;
     persons.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -77,13 +89,9 @@ void MakePersonsAndFamilies(int count)
         if (rng.bounded(10) == 0)
             p->SetNoteText(QStringLiteral("Eine längere Notiz über diese Person mit mehreren Sätzen. ").repeated(8) +
                            QStringLiteral("\nZweite Zeile der Notiz."));
-        p->Prev = last;
-        if (last)
-            last->Next = p;
-        last = p;
         persons.push_back(p);
     }
-    PersonListAnchor = last;
+    LinkPersons(persons);
     // A family for every pair, with the next person as child.
     for (int i = 0; i + 2 < count; i += 3) {
         TMyData* fam = AllData->CreateRecord(QStringLiteral("FAM"));

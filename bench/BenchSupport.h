@@ -4,6 +4,12 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <vector>
+
+namespace wzk {
+class TPerson;
+}
+
 namespace wzk::bench {
 
 // Peak resident set size of this process in MiB.
@@ -17,5 +23,9 @@ void Report(QElapsedTimer& timer, const QString& label);
 // Fills a new record store with `count` generated persons and their
 // families (the same data on every run).
 void MakePersonsAndFamilies(int count);
+
+// Links the persons into the person list in the given order, the anchor on
+// the last, as the readers leave them.
+void LinkPersons(const std::vector<TPerson*>& persons);
 
 }  // namespace wzk::bench

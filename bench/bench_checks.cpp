@@ -39,17 +39,12 @@ void Build(int count)
     QRandomGenerator rng(7);
     std::vector<TPerson*> persons;
     persons.reserve(size_t(count));
-    TPerson* last = nullptr;
     for (int i = 1; i <= count; ++i) {
         auto* p = new TPerson(PersonId(i));
         p->Data->NewChild(u"NAME")->NewChild(u"GIVN")->SetValueRaw(QStringLiteral("Given %1").arg(i));
-        p->Prev = last;
-        if (last)
-            last->Next = p;
-        last = p;
         persons.push_back(p);
     }
-    PersonListAnchor = last;
+    bench::LinkPersons(persons);
     const int notes = count / 10;
     for (int i = 1; i <= notes; ++i)
         AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N%1@").arg(i))->NewChild(u"CONC")->SetValueRaw(

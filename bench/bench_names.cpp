@@ -38,7 +38,6 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    TPerson* last = nullptr;
     std::vector<TPerson*> persons;
     persons.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -51,13 +50,9 @@ int main(int argc, char** argv)
         p->Data->AddChildByPath(u"BIRT.DATE", QStringLiteral("%1.03.%2").arg(1 + i % 28).arg(1600 + i % 400));
         p->Data->AddChildByPath(u"BIRT.PLAC", QStringLiteral("Ort%1").arg(i % 20000));
         p->Data->AddChildByPath(u"BIRT.SOUR", QStringLiteral("@S1@"));
-        p->Prev = last;
-        if (last)
-            last->Next = p;
-        last = p;
         persons.push_back(p);
     }
-    PersonListAnchor = last;
+    bench::LinkPersons(persons);
     // Couples with a child each: chains of generations through the data.
     for (int i = 0; i + 2 < count; i += 3)
         AllData->SetParents(persons[size_t(i)], persons[size_t(i + 1)], persons[size_t(i + 2)]);

@@ -37,19 +37,6 @@ std::vector<TPerson*> PersonsByIds()
     return persons;
 }
 
-void Relink(const std::vector<TPerson*>& persons)
-{
-    TPerson* last = nullptr;
-    for (TPerson* p : persons) {
-        p->Prev = last;
-        p->Next = nullptr;
-        if (last)
-            last->Next = p;
-        last = p;
-    }
-    PersonListAnchor = last;
-}
-
 int SortImported(const QString& path, int rounds)
 {
     InstallImportSteps();
@@ -64,7 +51,7 @@ int SortImported(const QString& path, int rounds)
     std::printf("persons: %d\n", CountListedPersons(PersonListAnchor));
     const std::vector<TPerson*> persons = PersonsByIds();
     for (int i = 0; i < rounds; ++i) {
-        Relink(persons);
+        bench::LinkPersons(persons);
         timer.restart();
         SortPersonListEx(false, 1);
         bench::Report(timer, QStringLiteral("sort the person list"));

@@ -52,6 +52,7 @@ struct Column {
     bool usable = false;
     bool isDate = false;        // name contains ".DATE": counted for the two-digit test
     bool normalizeDate = false; // name contains ".DATE" or "._DATE"
+    bool namePath = false;      // first step "NAME": stored in the first pass
     ColumnKind kind = ColumnKind::None;
     bool byKey = false;         // relation column by key (else by name)
     int pair = 1;               // parent pair or partnership number
@@ -110,8 +111,8 @@ private:
     qint64 m_dataStart = 0;
     int m_lineNumber = 0;
     std::vector<TPerson*> m_persons;
-    QSet<TPerson*> m_nameTextApplied;
-    QSet<int> m_partnerColumns;  // partnership numbers the header has a partner column for  // name text applied in the first pass
+    QSet<TPerson*> m_nameTextApplied;  // name text applied in the first pass
+    QSet<int> m_partnerColumns;        // partnership numbers the header has a partner column for
     TPerson* m_tail = nullptr;
     QHash<QString, TPerson*> m_names;      // case-folded display name -> person, null when ambiguous
     QHash<QString, TPerson*> m_callNames;  // the same with the call name only
@@ -165,6 +166,8 @@ bool CsvImport::SetUpColumns(const QString& header, QChar separator)
         }
         c.isDate = c.name.contains(u".DATE");
         c.normalizeDate = c.isDate || c.name.contains(u"._DATE");
+        // Once per column, not once per line and column.
+        c.namePath = TrimCsvText(GetTextBeforeDot(c.name)) == u"NAME";
         known = known || c.fieldId != 0;
         m_columns.push_back(std::move(c));
     }
@@ -294,8 +297,9 @@ void CsvImport::FirstPass()
         TPerson* person = nullptr;
         const QString key = m_keyColumn >= 0 && m_keyColumn < fields.size() ? fields[m_keyColumn] : QString();
         bool duplicate = false;
-        if (m_keyColumn >= 0 && !TrimCsvText(key).isEmpty()) {
-            const QString id = KeyToXref(TrimCsvText(key));
+        const QString trimmedKey = m_keyColumn >= 0 ? TrimCsvText(key) : QString();
+        if (!trimmedKey.isEmpty()) {
+            const QString id = KeyToXref(trimmedKey);
             if (AllData->GetPerson(id))
                 duplicate = true;
             else
@@ -336,8 +340,7 @@ void CsvImport::FirstPass()
                 const Column& c = m_columns[size_t(n)];
                 if (c.kind == ColumnKind::NameText) {
                     nameText = fields[n];
-                } else if (c.kind == ColumnKind::Fact && TrimCsvText(GetTextBeforeDot(c.name)) == u"NAME" &&
-                           !fields[n].isEmpty()) {
+                } else if (c.kind == ColumnKind::Fact && c.namePath && !fields[n].isEmpty()) {
                     stored = person->SetValueByNumberedPath(c.name, fields[n]) || stored;
                 }
             }

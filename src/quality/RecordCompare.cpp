@@ -24,14 +24,6 @@ bool IsValueExempt(QStringView tag)
     return tag == u"BIRT" || tag == u"CHR" || tag == u"DEAT" || tag == u"MARR";
 }
 
-const TMyData* FirstChildWithTag(const TMyData* node, QStringView tag)
-{
-    for (const TMyData::Entry& e : node->Children())
-        if (e.Node && e.Node->GetTag() == tag)
-            return e.Node.get();
-    return nullptr;
-}
-
 const TMyData* Resolve(const TMyData* node)
 {
     return AllData ? AllData->GetRecord(node->GetTag(), node->GetValue()) : nullptr;
@@ -165,6 +157,14 @@ qint64 DosTime(const QFileInfo& info)
 }
 
 }  // namespace
+
+TMyData* FirstChildWithTag(const TMyData* node, QStringView tag)
+{
+    for (const TMyData::Entry& e : node->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            return e.Node.get();
+    return nullptr;
+}
 
 bool SameContentAs(const TMyData* a, const TMyData* b) { return SameContentAt(a, b, 0); }
 

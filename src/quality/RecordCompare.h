@@ -9,9 +9,15 @@
 // the sub-lines).  Links are resolved with the line's own tag as record
 // type; a chain of links that leads back to itself ends as "different".
 
+#include <QStringView>
+
 namespace wzk {
 
 class TMyData;
+
+// The first child whose tag is exactly the given one (the merge's lookup of
+// a counterpart line); null when none.
+TMyData* FirstChildWithTag(const TMyData* node, QStringView tag);
 
 // Same tag, same values (a link compared by the records it names, FILE by
 // the media file) and the same sub-lines both ways, RIN, _UID and _ALTPATH

@@ -39,21 +39,6 @@ bool IsLinkTag(QStringView tag)
     return tag == u"FAMC" || tag == u"FAMS" || tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL";
 }
 
-TMyData* FirstChildWithTag(const TMyData* node, QStringView tag)
-{
-    for (const TMyData::Entry& e : node->Children())
-        if (e.Node && e.Node->GetTag() == tag)
-            return e.Node.get();
-    return nullptr;
-}
-
-const TMyData* RecordRoot(const TMyData* node)
-{
-    while (node->GetParent())
-        node = node->GetParent();
-    return node;
-}
-
 TPerson* PersonOf(const QString& id) { return AllData ? AllData->GetPerson(id) : nullptr; }
 
 TMyData* FamilyOf(const QString& id) { return AllData ? AllData->GetRecord(QStringLiteral("FAM"), id) : nullptr; }
@@ -459,7 +444,7 @@ void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
 
 void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
 {
-    const QString otherId = RecordRoot(other)->GetXrefId();
+    const QString otherId = other->GetRoot()->GetXrefId();
     while (other->ChildCount() > 0) {
         TMyData* c = other->GetChild(0);
         if (!c) {

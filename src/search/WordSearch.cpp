@@ -137,14 +137,17 @@ TMyData* SearchChildren(TMyData* node, bool allFields, int depth)
     return remembered;
 }
 
-TMyData* LocateAt(TMyData* node, bool allFields, int depth)
+// The two walks differ only in where a hit inside a linked source or note
+// points and in the depth the children start at.
+template <bool Locate>
+TMyData* WalkAt(TMyData* node, bool allFields, int depth)
 {
     if (!node || depth >= kMaxDepth || (node->IsSkippedTag(false) && node->GetTag() != u"FAMC"))
         return nullptr;
     TMyData* hit = nullptr;
-    if (TestLine(node, allFields, depth, &LocateAt, hit, true))
+    if (TestLine(node, allFields, depth, &WalkAt<Locate>, hit, Locate))
         return hit;
-    return SearchChildren(node, allFields, 0);
+    return SearchChildren(node, allFields, Locate ? 0 : depth + 1);
 }
 
 int ReplaceAt(TMyData* node, const QString& find, const QString& replacement, int depth)
@@ -232,19 +235,11 @@ bool MatchesSearchWords(const QString& text)
     return false;
 }
 
-TMyData* FindSearchMatch(TMyData* node, bool allFields, int depth)
-{
-    if (!node || depth >= kMaxDepth || (node->IsSkippedTag(false) && node->GetTag() != u"FAMC"))
-        return nullptr;
-    TMyData* hit = nullptr;
-    if (TestLine(node, allFields, depth, &FindSearchMatch, hit, false))
-        return hit;
-    return SearchChildren(node, allFields, depth + 1);
-}
+TMyData* FindSearchMatch(TMyData* node, bool allFields, int depth) { return WalkAt<false>(node, allFields, depth); }
 
 bool MatchesSearchTree(TMyData* node, bool allFields) { return FindSearchMatch(node, allFields, 0) != nullptr; }
 
-TMyData* LocateSearchMatch(TMyData* root, bool allFields) { return LocateAt(root, allFields, 0); }
+TMyData* LocateSearchMatch(TMyData* root, bool allFields) { return WalkAt<true>(root, allFields, 0); }
 
 int ReplaceSearchTextIn(TMyData* node, const QString& find, const QString& replacement)
 {

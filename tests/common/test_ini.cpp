@@ -1,3 +1,5 @@
+#include "TestEnv.h"
+
 #include "common/Encoding.h"
 #include "common/IniFile.h"
 
@@ -9,22 +11,8 @@
 
 using namespace wzk;
 
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using test::ReadBytes;
+using test::WriteBytes;
 
 TEST(IniFile, ParsesSectionsKeysAndValuesLikeTheOldFiles)
 {
@@ -146,7 +134,7 @@ TEST(IniFile, EncodingIsFoundByByteOrderMarkAndKeptOnWrite)
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name) + ".ini");
-        WriteAll(path, c.bytes);
+        WriteBytes(path, c.bytes);
         IniFile ini(path, c.fallback);
         EXPECT_EQ(ini.Encoding(), c.found) << c.name;
         EXPECT_EQ(ini.ReadString("s", "name"), c.value) << c.name;
@@ -154,7 +142,7 @@ TEST(IniFile, EncodingIsFoundByByteOrderMarkAndKeptOnWrite)
         ini.WriteString("S", "Name", c.value + "!");
         ini.WriteString("S", "Name", c.value);
         ASSERT_TRUE(ini.UpdateFile()) << c.name;
-        EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
     }
 }
 
@@ -166,7 +154,7 @@ TEST(IniFile, NewFileTakesTheGivenEncodingAndWritesAtomically)
     EXPECT_FALSE(ini.LoadedFromDisk());
     ini.WriteString("Allgemein", "LangName", "Deutsch");
     ASSERT_TRUE(ini.UpdateFile());
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadBytes(path);
     EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE[\0A\0", 6)));
     EXPECT_EQ(IniFile(path).ReadString("ALLGEMEIN", "langname"), "Deutsch");
 

@@ -55,6 +55,26 @@ protected:
         return p;
     }
 
+    // Links the persons into the list in the given order, as the readers do
+    // before they sort; the anchor goes on the first or the last of them.
+    enum class Anchor { First, Last };
+    template <typename List>
+    static void LinkInOrder(const List& persons, Anchor anchor)
+    {
+        TPerson* first = nullptr;
+        TPerson* last = nullptr;
+        for (TPerson* p : persons) {
+            p->Prev = last;
+            p->Next = nullptr;
+            if (last)
+                last->Next = p;
+            else
+                first = p;
+            last = p;
+        }
+        PersonListAnchor = anchor == Anchor::First ? first : last;
+    }
+
     // Every family as "husband+wife:children" by given names ("-" for a
     // missing partner, "?" for a CHIL line naming nobody), sorted.
     static QStringList Families()

@@ -23,15 +23,7 @@ protected:
     // readers leave them.
     static std::vector<TPerson*> Link(const std::vector<TPerson*>& persons)
     {
-        TPerson* last = nullptr;
-        for (TPerson* p : persons) {
-            p->Prev = last;
-            p->Next = nullptr;
-            if (last)
-                last->Next = p;
-            last = p;
-        }
-        PersonListAnchor = last;
+        LinkInOrder(persons, Anchor::Last);
         return persons;
     }
 };

@@ -39,18 +39,7 @@ protected:
         return out;
     }
     // Links persons in the given order, as the readers do before they sort.
-    static void LinkUnsorted(const QList<TPerson*>& persons)
-    {
-        TPerson* last = nullptr;
-        for (TPerson* p : persons) {
-            p->Prev = last;
-            p->Next = nullptr;
-            if (last)
-                last->Next = p;
-            last = p;
-        }
-        PersonListAnchor = persons.isEmpty() ? nullptr : persons.first();
-    }
+    static void LinkUnsorted(const QList<TPerson*>& persons) { LinkInOrder(persons, Anchor::First); }
 };
 
 TEST_F(PersonList, InsertingAndSortingGiveTheSameNameOrder)

@@ -11,6 +11,7 @@
 #include "fileio/NativeOrigins.h"
 #include "fileio/NativeWriter.h"
 #include "settings/Optionen.h"
+#include "TestEnv.h"
 #include "TreeLines.h"
 
 #include <QByteArray>
@@ -172,18 +173,5 @@ public:
 private:
     QByteArray m;
 };
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 }  // namespace wzk::test

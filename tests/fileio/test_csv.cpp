@@ -25,24 +25,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace wzk::test {
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray Utf16(const QString& text, bool bigEndian)
 {
@@ -548,16 +533,12 @@ TEST_F(CsvTest, AFailedWriteLeavesTheOldFileAndIsReported)
     p->SetValueByNumberedPath(QStringLiteral("NOTE.2"), QString(200000, u'x'));
 
     // The file system refuses to grow a file beyond 4 KiB.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    TestUi().Reset();
-    const int result = WriteCsvFile(path, true);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    int result = 0;
+    {
+        const FileSizeLimit limit(4096);
+        TestUi().Reset();
+        result = WriteCsvFile(path, true);
+    }
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});

@@ -20,22 +20,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <map>
 
 using namespace wzk;
 using namespace wzk::test;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class FileDispatch : public NativeTest {
 protected:
@@ -294,15 +285,11 @@ TEST_F(FileDispatch, AFailedSaveLeavesTheFileAndItsBackupsAndSaysSo)
     BuildTree(PersonListAnchor->Data, QStringLiteral("1 NOTE ") + QString(200000, u'x'));
 
     // The file system refuses to grow a file beyond 4 KiB.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = SaveDataFile(false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool ok = true;
+    {
+        const FileSizeLimit limit(4096);
+        ok = SaveDataFile(false);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});

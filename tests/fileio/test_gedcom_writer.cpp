@@ -23,18 +23,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 
 using namespace wzk;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadBytes;
 
 // The byte-identical comparison, with the first differing line in the message.
 void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected, const char* what)
@@ -268,14 +262,11 @@ TEST_F(GedcomWriterTest, AFullDriveKeepsTheOldFileAndTheState)
     CurrentFileName = QStringLiteral("/data/family.wzk");
     SetDataModified(true);
 
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteGedcomFile(path, false, true);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(4096);
+        written = WriteGedcomFile(path, false, true);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(test::TestUi().Keys(), QStringList{"ProblemWhileSaving"});

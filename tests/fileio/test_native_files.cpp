@@ -13,9 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
-#include <csignal>
 
 using namespace wzk;
 using namespace wzk::test;
@@ -300,16 +298,12 @@ TEST_F(NativeTest, AFailedSaveLeavesTheExistingFileAsItWas)
     SetDataModified(true);
 
     // The file system refuses to grow a file beyond 4 KiB.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    TestUi().Reset();
-    const bool saved2 = SaveWzkFile(path, true, false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool saved2 = true;
+    {
+        const FileSizeLimit limit(4096);
+        TestUi().Reset();
+        saved2 = SaveWzkFile(path, true, false);
+    }
 
     EXPECT_FALSE(saved2);
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});

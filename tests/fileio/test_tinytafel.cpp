@@ -3,6 +3,7 @@
 
 #include "../core/PersonFixture.h"
 #include "ScriptedUi.h"
+#include "TestEnv.h"
 
 #include "fileio/Stamps.h"
 #include "fileio/TinyTafel.h"
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 
 using namespace wzk;
 
@@ -175,14 +173,11 @@ TEST_F(TinyTafelTest, FailuresAreReported)
     old.write("old");
     old.close();
     test::TestUi().Reset();
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteTinyTafel(path_);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(1000);
+        written = WriteTinyTafel(path_);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(test::TestUi().Keys(), QStringList{"ProblemWhileSaving"});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
