@@ -1,6 +1,8 @@
 #include "common/ParallelJobs.h"
 
 #include <system_error>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,21 +26,36 @@ int ThreadsFor(std::size_t count, std::size_t minPerThread)
 
 void RunOnThreads(int count, const std::function<void(int)>& work)
 {
+    // The first failure (out of memory) is passed on once every thread has
+    // ended; an exception may not leave a thread of its own.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto guarded = [&](int k) {
+        try {
+            work(k);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(count > 1 ? count - 1 : 0));
     int k = 1;
     try {
         for (; k < count; ++k)
-            threads.emplace_back([&work, k] { work(k); });
+            threads.emplace_back(guarded, k);
     } catch (const std::system_error&) {
     }
     if (count > 0)
-        work(0);
+        guarded(0);
     // After k = 0: a producer there may be what the others wait for.
     for (int rest = k; rest < count; ++rest)
-        work(rest);
+        guarded(rest);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void RunJobs(int count, const std::function<void(int)>& job)

@@ -23,7 +23,8 @@ int ThreadsFor(std::size_t count, std::size_t minPerThread);
 
 // Runs work(k) for k = 0 .. count-1 at once, k = 0 on the calling thread;
 // a k whose thread could not be started runs on the calling thread after
-// k = 0.  Returns when all are done.
+// k = 0.  Returns when all are done, then throws the first exception any
+// of them threw.
 void RunOnThreads(int count, const std::function<void(int)>& work);
 
 // Calls job(i) for every i in [0, count), each once, on up to
@@ -84,13 +85,22 @@ void RunInChunks(std::size_t count, std::size_t chunkSize, Produce produce, Work
     RunOnThreads(threads, [&](int k) {
         if (k == 0) {
             std::size_t last = 0;
-            produce([&](std::size_t n) {
-                last = n;
-                ready.store(n, std::memory_order_release);
+            // Final however produce ends, so that no worker waits for ever.
+            auto finish = [&] {
+                ready.store(last | kFinal, std::memory_order_release);
                 ready.notify_all();
-            });
-            ready.store(last | kFinal, std::memory_order_release);
-            ready.notify_all();
+            };
+            try {
+                produce([&](std::size_t n) {
+                    last = n;
+                    ready.store(n, std::memory_order_release);
+                    ready.notify_all();
+                });
+            } catch (...) {
+                finish();
+                throw;
+            }
+            finish();
         }
         run();
     });

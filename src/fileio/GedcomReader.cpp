@@ -596,8 +596,7 @@ int RecordWorkerCount()
 {
     if (GedcomImportWorkers >= 0)
         return GedcomImportWorkers;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores <= 1 ? 0 : int(std::min(cores - 1, 4u));
+    return std::min(CoreCount() - 1, 4);
 }
 
 // Stores batches of records on worker threads.
