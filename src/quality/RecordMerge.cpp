@@ -524,34 +524,27 @@ bool Merger::MergeValues(TMyData* self, TMyData* other)
 
 }  // namespace
 
+// Views of literals: a lookup makes no copy of the tag (both run per line
+// of a merge).
 bool IsJoinableTag(QStringView tag)
 {
-    static const QSet<QString> tags{
-        QStringLiteral("_RUFNAME"), QStringLiteral("_GODP"), QStringLiteral("_WITN"), QStringLiteral("ABBR"),
-        QStringLiteral("ADDR"),     QStringLiteral("ADR1"),  QStringLiteral("ADR2"),  QStringLiteral("ADR3"),
-        QStringLiteral("AGNC"),     QStringLiteral("AUTH"),  QStringLiteral("CAUS"),  QStringLiteral("CITY"),
-        QStringLiteral("CTRY"),     QStringLiteral("DATE"),  QStringLiteral("GIVN"),  QStringLiteral("NICK"),
-        QStringLiteral("NPFX"),     QStringLiteral("NSFX"),  QStringLiteral("OCCU"),  QStringLiteral("PAGE"),
-        QStringLiteral("PLAC"),     QStringLiteral("POST"),  QStringLiteral("PUBL"),  QStringLiteral("RELI"),
-        QStringLiteral("ROLE"),     QStringLiteral("SPFX"),  QStringLiteral("STAE"),  QStringLiteral("SURN"),
-        QStringLiteral("TEXT"),     QStringLiteral("TITL")};
-    return tags.contains(tag.toString());
+    static const QSet<QStringView> tags{
+        u"_RUFNAME", u"_GODP", u"_WITN", u"ABBR", u"ADDR", u"ADR1", u"ADR2", u"ADR3", u"AGNC", u"AUTH",
+        u"CAUS",     u"CITY",  u"CTRY",  u"DATE", u"GIVN", u"NICK", u"NPFX", u"NSFX", u"OCCU", u"PAGE",
+        u"PLAC",     u"POST",  u"PUBL",  u"RELI", u"ROLE", u"SPFX", u"STAE", u"SURN", u"TEXT", u"TITL"};
+    return tags.contains(tag);
 }
 
 bool IsRepeatableTag(QStringView tag)
 {
-    static const QSet<QString> tags = [] {
-        QSet<QString> set;
-        for (const char* t : {"_TODO", "CALN", "EMAIL", "FONE", "NAME", "NOTE", "PHON", "REFN", "ROMN", "SOUR", "WWW",
-                              "ADOP", "ANUL", "ASSO", "BAPL", "BAPM", "BARM", "BASM", "BIRT", "BLES", "BURI", "CAST",
-                              "CENS", "CHR",  "CHRA", "CONF", "CONL", "CREM", "DEAT", "DIV",  "DIVF", "DSCR", "EDUC",
-                              "EMIG", "ENDL", "ENGA", "EVEN", "FACT", "FCOM", "GRAD", "IDNO", "IMMI", "MARB", "MARC",
-                              "MARL", "MARR", "MARS", "NATI", "NATU", "OBJE", "OCCU", "ORDN", "PROB", "PROP", "RELI",
-                              "RESI", "RETI", "SLGC", "SLGS", "SSN",  "TITL", "WILL"})
-            set.insert(QString::fromLatin1(t));
-        return set;
-    }();
-    return tags.contains(tag.toString());
+    static const QSet<QStringView> tags{
+        u"_TODO", u"CALN", u"EMAIL", u"FONE", u"NAME", u"NOTE", u"PHON", u"REFN", u"ROMN", u"SOUR", u"WWW",
+        u"ADOP",  u"ANUL", u"ASSO",  u"BAPL", u"BAPM", u"BARM", u"BASM", u"BIRT", u"BLES", u"BURI", u"CAST",
+        u"CENS",  u"CHR",  u"CHRA",  u"CONF", u"CONL", u"CREM", u"DEAT", u"DIV",  u"DIVF", u"DSCR", u"EDUC",
+        u"EMIG",  u"ENDL", u"ENGA",  u"EVEN", u"FACT", u"FCOM", u"GRAD", u"IDNO", u"IMMI", u"MARB", u"MARC",
+        u"MARL",  u"MARR", u"MARS",  u"NATI", u"NATU", u"OBJE", u"OCCU", u"ORDN", u"PROB", u"PROP", u"RELI",
+        u"RESI",  u"RETI", u"SLGC",  u"SLGS", u"SSN",  u"TITL", u"WILL"};
+    return tags.contains(tag);
 }
 
 QString MergeSexValues(const QString& a, const QString& b)
