@@ -1,6 +1,7 @@
 #include "fileio/CsvFormat.h"
 
 #include "common/Encoding.h"
+#include "common/Numbers.h"
 #include "core/TagInfo.h"
 #include "fileio/ReaderText.h"
 
@@ -289,12 +290,10 @@ void SplitCsvNumberedSuffix(const QString& name, QString& base, int& number)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0 || dot + 1 >= name.size())
         return;
+    const QString suffix = name.mid(dot + 1);
     bool ok = false;
-    const int n = QStringView(name).sliced(dot + 1).toInt(&ok);
-    for (QChar c : QStringView(name).sliced(dot + 1))
-        if (!c.isDigit() || c.unicode() > '9')
-            ok = false;
-    if (!ok)
+    const int n = suffix.toInt(&ok);
+    if (!ok || !IsDigitsOnly(suffix))
         return;
     base = name.left(dot);
     number = n;

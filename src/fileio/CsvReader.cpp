@@ -2,6 +2,7 @@
 
 #include "common/AppServices.h"
 #include "common/DateInput.h"
+#include "common/Numbers.h"
 #include "common/TextLines.h"
 #include "common/TextUtils.h"
 #include "core/AllData.h"
@@ -60,13 +61,10 @@ struct Column {
     bool partner = false;       // partnership: the partner column
 };
 
-bool IsWholeNumber(QStringView text, int* value)
+bool IsWholeNumber(const QString& text, int* value)
 {
-    if (text.isEmpty())
+    if (!IsDigitsOnly(text))
         return false;
-    for (QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return false;
     bool ok = false;
     const int n = text.toInt(&ok);
     if (ok && value)
