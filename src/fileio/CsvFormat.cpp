@@ -228,17 +228,6 @@ QChar DetectCsvSeparator(QStringView header, int* columns)
     return best;
 }
 
-QString TrimCsvText(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
-}
-
 bool IsCsvTagPathName(const QString& name)
 {
     if (name.isEmpty() || name.endsWith(u'.'))

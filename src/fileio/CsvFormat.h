@@ -73,9 +73,6 @@ QChar DetectCsvSeparator(QStringView header, int* columns = nullptr);
 // The four candidates in their order (the list separator may repeat one).
 QString CsvSeparatorCandidates();
 
-// Characters up to U+0020 removed at both ends.
-QString TrimCsvText(const QString& text);
-
 // Whether a trimmed header field is usable as a tag path column name.
 bool IsCsvTagPathName(const QString& name);
 // Line feeds become blanks and pairs of blanks one blank (for the report).

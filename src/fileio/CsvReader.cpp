@@ -147,7 +147,7 @@ bool CsvImport::SetUpColumns(const QString& header, QChar separator)
     bool known = false;
     for (const QString& field : fields) {
         Column c;
-        const QString trimmed = TrimCsvText(field);
+        const QString trimmed = coretext::TrimControl(field);
         if (trimmed.isEmpty()) {
             // names no column
         } else if (!IsCsvTagPathName(trimmed)) {
@@ -165,7 +165,7 @@ bool CsvImport::SetUpColumns(const QString& header, QChar separator)
         c.isDate = c.name.contains(u".DATE");
         c.normalizeDate = c.isDate || c.name.contains(u"._DATE");
         // Once per column, not once per line and column.
-        c.namePath = TrimCsvText(GetTextBeforeDot(c.name)) == u"NAME";
+        c.namePath = coretext::TrimControl(GetTextBeforeDot(c.name)) == u"NAME";
         known = known || c.fieldId != 0;
         m_columns.push_back(std::move(c));
     }
@@ -295,7 +295,7 @@ void CsvImport::FirstPass()
         TPerson* person = nullptr;
         const QString key = m_keyColumn >= 0 && m_keyColumn < fields.size() ? fields[m_keyColumn] : QString();
         bool duplicate = false;
-        const QString trimmedKey = m_keyColumn >= 0 ? TrimCsvText(key) : QString();
+        const QString trimmedKey = m_keyColumn >= 0 ? coretext::TrimControl(key) : QString();
         if (!trimmedKey.isEmpty()) {
             const QString id = KeyToXref(trimmedKey);
             if (AllData->GetPerson(id))
@@ -491,7 +491,7 @@ void CsvImport::SecondPass()
         m_gaveNameParts = false;
         for (int n = 0; n < int(m_columns.size()); ++n) {
             const Column& c = m_columns[size_t(n)];
-            QString value = n < fields.size() ? TrimCsvText(fields[n]) : QString();
+            QString value = n < fields.size() ? coretext::TrimControl(fields[n]) : QString();
             if (c.normalizeDate && repairDates && !value.isEmpty())
                 value = NormalizeDateInput(value);
             if (c.isDate && !value.isEmpty()) {

@@ -90,7 +90,7 @@ bool LooksLikeCsv(const QString& path)
     QStringList fields;
     SplitCsvLine(header, separator, fields);
     for (const QString& field : fields)
-        if (IsCsvTagPathName(TrimCsvText(field)))
+        if (IsCsvTagPathName(coretext::TrimControl(field)))
             return true;
     return false;
 }
