@@ -1,5 +1,6 @@
 #include "services/ui/MsgBoxForm.h"
 
+#include "core/CoreGlobals.h"
 #include "services/UiService.h"
 #include "services/ui/FormSupport.h"
 
@@ -29,17 +30,6 @@ constexpr int kButtonWidth = 81;
 constexpr int kButtonHeight = 27;
 constexpr int kYesLeft = 245;
 constexpr int kRightLeft = 335;
-
-// Trims every character up to U+0020 at both ends.
-QString TrimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 QFrame* Panel(QWidget* parent, const char* name)
 {
@@ -167,7 +157,7 @@ void TMsgBoxForm::FormShow()
 
     // 2.-4. The trimmed text, at least two lines high.
     const int labelWidth = kTextWidth - 2 * kTextBorder;
-    QString text = TrimControls(m_msgText->text() + u' ');
+    QString text = coretext::TrimControl(m_msgText->text() + u' ');
     auto labelHeight = [&] { return m_msgText->heightForWidth(labelWidth); };
     m_msgText->setText(text);
     while (labelHeight() < 20) {
