@@ -836,16 +836,6 @@ QString GetPlaceAbbreviation(const QString& name)
 
 namespace {
 
-QString TrimControlChars(const QString& text)
-{
-    qsizetype a = 0, b = text.size();
-    while (a < b && text.at(a).unicode() <= 32)
-        ++a;
-    while (b > a && text.at(b - 1).unicode() <= 32)
-        --b;
-    return text.mid(a, b - a);
-}
-
 bool IsEnclosed(const QString& name, QChar open, QChar close)
 {
     return name.size() >= 2 && name.front() == open && name.back() == close;
@@ -865,7 +855,7 @@ QString CutPlaceName(const QString& name, QStringView cutters, bool abbreviate, 
             cut = i;
             break;
         }
-    const QString result = TrimControlChars(cut < 0 ? name : name.left(cut));
+    const QString result = coretext::TrimControl(cut < 0 ? name : name.left(cut));
     if (result.isEmpty() && cut >= 0 && depth < 1000) {
         const QString rest = name.mid(cut + 1);
         if (abbreviate) {
@@ -922,19 +912,19 @@ QString RemoveSeparatedPart(const QString& text, int index, QChar separator)
 
 QString CleanPlaceParts(const QString& text)
 {
-    QString t = TrimControlChars(text);
+    QString t = coretext::TrimControl(text);
     for (int guard = 0; guard < 100000; ++guard) {
         while (t.startsWith(u','))
-            t = TrimControlChars(t.mid(1));
+            t = coretext::TrimControl(t.mid(1));
         while (t.endsWith(u','))
-            t = TrimControlChars(t.left(t.size() - 1));
+            t = coretext::TrimControl(t.left(t.size() - 1));
         if (!t.contains(u','))
             return t;
         const QStringList parts = t.split(u',');
         int remove = -1;
         for (int i = 0; i + 1 < int(parts.size()); ++i) {
-            const QString a = TrimControlChars(parts.at(i));
-            const QString b = TrimControlChars(parts.at(i + 1));
+            const QString a = coretext::TrimControl(parts.at(i));
+            const QString b = coretext::TrimControl(parts.at(i + 1));
             if (a.isEmpty()) {
                 remove = i;
                 break;
@@ -950,7 +940,7 @@ QString CleanPlaceParts(const QString& text)
         }
         if (remove < 0)
             return t;
-        t = TrimControlChars(RemoveSeparatedPart(t, remove, u','));
+        t = coretext::TrimControl(RemoveSeparatedPart(t, remove, u','));
     }
     return t;
 }
