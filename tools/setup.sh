@@ -5,7 +5,7 @@ set -euo pipefail
 
 WZK_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qtkeychain-qt6-dev
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
@@ -19,7 +19,7 @@ wzk_install_missing() {
     fi
   done
   if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
+    echo "Missing packages, installing: ${missing[*]}"
     local sudo=""
     [[ $(id -u) -ne 0 ]] && sudo="sudo"
     $sudo apt-get update -qq
