@@ -100,15 +100,16 @@ protected:
 
 TEST_F(PlacesImport, TheIndexFollowsEveryPlaceOfRealFilesThroughEditsAndDeletions)
 {
-    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name)) {
-        SCOPED_TRACE(name.toStdString());
+    const QStringList files = RealGedcomFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         ClearAllData();
         ImportReport().ClearReport();
         TestUi().Reset();
         TestUi().answers = {IDYES, IDYES};
         PlaceSyncSuspended = true;  // as the open dispatcher reads into emptied data
-        ASSERT_TRUE(ImportGedcomFile(dir.filePath(name), gimOpen, true));
+        ASSERT_TRUE(ImportGedcomFile(file, gimOpen, true));
         RunAfterReadSteps(gimOpen);
         EXPECT_FALSE(PlaceSyncSuspended);
         EXPECT_EQ(Problems(), QStringList());

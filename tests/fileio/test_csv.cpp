@@ -588,15 +588,14 @@ QStringList Cells(const QString& path)
 // persons without sex get one from their family roles.
 TEST_F(CsvTest, RealGedcomFilesRoundTrip)
 {
-    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
-    const QStringList files = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    const QStringList files = RealGedcomFiles();
     ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         ClearAllData();
         TestUi().Reset();
         TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(dir.filePath(name), gimOpen, true));
+        ASSERT_TRUE(ImportGedcomFile(file, gimOpen, true));
         const QString firstPath = Path(QStringLiteral("first.csv"));
         const QString secondPath = Path(QStringLiteral("second.csv"));
         ASSERT_EQ(WriteCsvFile(firstPath, true), 1);

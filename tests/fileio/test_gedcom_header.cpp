@@ -280,11 +280,15 @@ TEST_F(GedcomHeaderTest, LookAheadFindsTheVersionTheHeaderReads)
     write("comments.ged", "x\ny\n0 HEAD\n1 SOUR P\n2 VERS 9.0\n1 GEDC\n2 VERS 7.0\n2 VERS 5.5\n0 TRLR\n");
     write("none.ged", "0 HEAD\n1 SOUR P\n2 VERS 3\n1 CHAR ANSI\n2 VERS 1252\n0 @I1@ INDI\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
     write("utf16.ged", Utf16(QStringLiteral("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 TRLR\r\n"), true, false));
-    for (const QString& folder : {wzk::test::FixtureDir() + QStringLiteral("/gedcom"), wzk::test::TestDataDir() + QStringLiteral("/gedcom")}) {
-        const QDir d(folder);
-        for (const QString& name : d.entryList({QStringLiteral("*.ged")}, QDir::Files))
-            files << d.filePath(name);
-    }
+    const QDir fixtures(wzk::test::FixtureDir() + QStringLiteral("/gedcom"));
+    const QStringList made = fixtures.entryList({QStringLiteral("*.ged")}, QDir::Files);
+    ASSERT_TRUE(made.contains(QStringLiteral("charset-utf16le-bom.ged")));
+    ASSERT_TRUE(made.contains(QStringLiteral("refuse-version7.ged")));
+    for (const QString& name : made)
+        files << fixtures.filePath(name);
+    const QStringList real = wzk::test::RealGedcomFiles();
+    ASSERT_FALSE(real.isEmpty());
+    files << real;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QFile f(file);
@@ -375,11 +379,10 @@ TEST(GedcomHeaderFunctions, CountGedcomPersons)
     EXPECT_EQ(CountGedcomPersons(write("utf16.ged", Utf16("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", true, true))), 2);
 
     // The real files of other programs.
-    const QDir data(wzk::test::TestDataDir() + QStringLiteral("/gedcom"));
-    const QStringList files = data.entryList({QStringLiteral("*.ged")}, QDir::Files);
+    const QStringList files = wzk::test::RealGedcomFiles();
     ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        QFile file(data.filePath(name));
+    for (const QString& path : files) {
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         int expected = 0;
         while (!file.atEnd()) {
@@ -387,8 +390,8 @@ TEST(GedcomHeaderFunctions, CountGedcomPersons)
             if (line.startsWith("0 @") && line.toUpper().endsWith("@ INDI"))
                 ++expected;
         }
-        EXPECT_EQ(CountGedcomPersons(data.filePath(name)), expected) << name.toStdString();
-        EXPECT_GT(expected, 0) << name.toStdString();
+        EXPECT_EQ(CountGedcomPersons(path), expected) << path.toStdString();
+        EXPECT_GT(expected, 0) << path.toStdString();
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,19 +74,19 @@ int CountRecordHeads(const QByteArray& bytes, const char* type)
 
 TEST_F(GedcomImportTest, EveryFileOfOtherProgramsArrivesWhole)
 {
-    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
-    const QStringList files = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    const QStringList files = RealGedcomFiles();
     ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
-        QFile f(dir.filePath(name));
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        const QString name = QFileInfo(path).fileName();
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         ImportReport().ClearReport();
         TestUi().Reset();
         // Files without a version are opened anyway.
         TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(dir.filePath(name), gimOpen, false)) << TestUi().Keys().join(u',').toStdString();
+        ASSERT_TRUE(ImportGedcomFile(path, gimOpen, false)) << TestUi().Keys().join(u',').toStdString();
         RunAfterReadSteps(gimOpen);
 
         const TDataCounts counts = CountData(*AllData);
@@ -337,10 +338,9 @@ TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
                "0 @N2@ NOTE eins\n1 CONT zwei\n0 @N2@ NOTE drei\n1 CONT vier\n"
                "0 @M1@ OBJE\n1 FILE https://example.org/a.jpg\n"
                "0 @I8@ INDI\n1 NAME Karl /Berg/\n0 TRLR\n";
-    QStringList files{WriteGedcom("0 @S1@ SUBM\n" + records)};
-    const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
-        files << dir.filePath(name);
+    const QStringList real = RealGedcomFiles();
+    ASSERT_FALSE(real.isEmpty());
+    const QStringList files = QStringList{WriteGedcom("0 @S1@ SUBM\n" + records)} + real;
 
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());

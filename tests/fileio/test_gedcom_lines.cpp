@@ -192,7 +192,10 @@ TEST(GedcomLineReader, BlockBoundariesDoNotMatter)
          GedcomCharset::Utf8},
     };
     const QDir fixtures(wzk::test::FixtureDir() + QStringLiteral("/gedcom"));
-    for (const QString& name : fixtures.entryList({QStringLiteral("charset-*.ged")})) {
+    const QStringList charsetFiles = fixtures.entryList({QStringLiteral("charset-*.ged")});
+    ASSERT_TRUE(charsetFiles.contains(QStringLiteral("charset-ansel.ged")));
+    ASSERT_TRUE(charsetFiles.contains(QStringLiteral("charset-utf16be.ged")));
+    for (const QString& name : charsetFiles) {
         QFile file(fixtures.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         sources.append({name, file.readAll(), GedcomCharset::Unknown});

@@ -197,15 +197,6 @@ protected:
         return kept;
     }
 
-    static QStringList TestFiles()
-    {
-        const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
-        QStringList files;
-        for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-        return files;
-    }
-
     QTemporaryDir dir_;
 };
 
@@ -223,7 +214,7 @@ std::string FirstDifference(const QStringList& x, const QStringList& y)
 
 TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
 {
-    const QStringList files = TestFiles();
+    const QStringList files = RealGedcomFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& input : files) {
         SCOPED_TRACE(input.toStdString());
@@ -259,7 +250,9 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
 // value (call-name quotes, "_" for blanks), its letters and digits kept.
 TEST_F(GedcomRoundTripTest, NoValueOfTheInputIsLost)
 {
-    for (const QString& input : TestFiles()) {
+    const QStringList files = RealGedcomFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& input : files) {
         SCOPED_TRACE(input.toStdString());
         ASSERT_TRUE(Import(input));
         const QString written = dir_.filePath(QStringLiteral("facts.ged"));

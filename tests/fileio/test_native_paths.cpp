@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -69,8 +70,7 @@ TEST_F(NativeTest, CsvColumnPathsFollowValuesAndPersonLinks)
 TEST(NativeRoundTrip, RealGedcomFilesThroughTheTestDriver)
 {
     const QString driver = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wzk-dump"));
-    if (!QFile::exists(driver))
-        GTEST_SKIP() << "wzk-dump not built";
+    ASSERT_TRUE(QFile::exists(driver)) << "wzk-dump is built with the tests";
     QTemporaryDir dir;
     auto run = [&](const QStringList& args, QByteArray* out) {
         QProcess process;
@@ -81,12 +81,14 @@ TEST(NativeRoundTrip, RealGedcomFilesThroughTheTestDriver)
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
     int converted = 0;
-    const QDir data(QStringLiteral(WZK_TESTDATA_DIR "/gedcom"));
-    for (const QString& name : data.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name)) {
-        SCOPED_TRACE(name.toStdString());
+    const QStringList files = RealGedcomFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& input : files) {
+        SCOPED_TRACE(input.toStdString());
+        const QString name = QFileInfo(input).fileName();
         const QString first = dir.filePath(name + QStringLiteral(".wzk"));
         const QString second = dir.filePath(name + QStringLiteral(".2.wzk"));
-        if (!run({QStringLiteral("--quiet"), QStringLiteral("--save"), first, data.filePath(name)}, nullptr))
+        if (!run({QStringLiteral("--quiet"), QStringLiteral("--save"), first, input}, nullptr))
             continue;  // the import declined the file
         ++converted;
         QByteArray dumpFirst, dumpSecond;

@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -301,15 +302,15 @@ protected:
 // link naming the marriage event of its own family's partners.
 TEST_F(XmlRealFileTest, RealFilesGiveWellFormedXml)
 {
-    const QDir dir(test::TestDataDir() + QStringLiteral("/gedcom"));
-    const QStringList names = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) {
+    const QStringList files = test::RealGedcomFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).fileName();
         ClearAllData();
         ImportReport().ClearReport();
         test::TestUi().Reset();
         test::TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(dir.filePath(name), gimOpen, false)) << name.toStdString();
+        ASSERT_TRUE(ImportGedcomFile(file, gimOpen, false)) << name.toStdString();
         RunAfterReadSteps(gimOpen);
         const int persons = CountListedPersons(PersonListAnchor);
         for (const int kind : {int(xkGedml), int(xkGedcomXml)}) {

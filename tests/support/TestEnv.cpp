@@ -6,20 +6,31 @@
 
 namespace wzk::test {
 
-QString TestDataDir()
-{
-    const QString configured = QStringLiteral(WZK_TESTDATA_DIR);
-    if (QDir(configured).exists())
-        return configured;
-    // A checkout in a deeper folder (a worktree) finds the shared data above it.
-    QDir dir(QStringLiteral(WZK_SOURCE_DIR));
-    do {
-        if (dir.exists(QStringLiteral("shared/testdata")))
-            return dir.filePath(QStringLiteral("shared/testdata"));
-    } while (dir.cdUp());
-    return configured;
-}
 QString FixtureDir() { return QStringLiteral(WZK_FIXTURE_DIR); }
+
+QStringList RealGedcomFiles()
+{
+    // Named here so that a lost or renamed file fails the tests that loop
+    // over them instead of letting them check nothing.
+    static const QStringList expected{
+        QStringLiteral("bach-paf.ged"),         QStringLiteral("basic-legacy.ged"),
+        QStringLiteral("harry-potter-ftm.ged"), QStringLiteral("kennedy-easytree.ged"),
+        QStringLiteral("lincoln-ansel.ged"),    QStringLiteral("royal92.ged"),
+        QStringLiteral("simpsons-gramps.ged"),  QStringLiteral("us-presidents-ibmpc.ged"),
+        QStringLiteral("washington-familyorigins.ged"),
+    };
+    const QDir dir(FixtureDir() + QStringLiteral("/real-gedcom"));
+    const QStringList found = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    if (found != expected) {
+        ADD_FAILURE() << "GEDCOM files in " << dir.path().toStdString() << ": "
+                      << found.join(u", ").toStdString() << "\nexpected: " << expected.join(u", ").toStdString();
+        return {};
+    }
+    QStringList paths;
+    for (const QString& name : found)
+        paths << dir.filePath(name);
+    return paths;
+}
 
 QString ReadTextFile(const QString& path)
 {

@@ -1,17 +1,21 @@
 #pragma once
-// Shared test helpers: paths of shipped test data and fixtures, whole files
-// as bytes, and a file system that refuses to grow files.
+// Shared test helpers: paths of the fixtures, whole files as bytes, and a
+// file system that refuses to grow files.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <sys/resource.h>
 
 namespace wzk::test {
 
-QString TestDataDir();   // the real GEDCOM files written by other programs
-QString FixtureDir();    // tests/fixtures
+QString FixtureDir();  // tests/fixtures
+// The GEDCOM files other programs wrote (tests/fixtures/real-gedcom), full
+// paths in name order.  Unless exactly the expected files are there, the
+// running test fails and the list is empty.
+QStringList RealGedcomFiles();
 QString ReadTextFile(const QString& path);  // UTF-8
 QByteArray ReadBytes(const QString& path);  // empty when it cannot be read
 // Replaces the file's content; a file that cannot be opened fails the test.
