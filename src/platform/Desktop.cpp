@@ -1,8 +1,10 @@
 #include "platform/Desktop.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace wzk {
 
@@ -24,6 +26,17 @@ bool MoveToTrash(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
+    // When Qt cannot make the home trash (a new account has no data folder
+    // yet) it moves the file into the working folder and reports success; so
+    // the trash is made here, and without it nothing moves.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString trash = data + QStringLiteral("/Trash");
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return false;
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, owner))
+            return false;
     return QFile::moveToTrash(path);
 }
 

@@ -1,5 +1,7 @@
 #include "services/SystemHelpers.h"
 
+#include "platform/Desktop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,11 +169,7 @@ bool GetTIFSize(const QString& fileName, quint16& width, quint16& height)
     return true;
 }
 
-bool DeleteFileWithUndo(const QString& fileName)
-{
-    QString ignored;
-    return QFile::moveToTrash(fileName, &ignored);
-}
+bool DeleteFileWithUndo(const QString& fileName) { return MoveToTrash(fileName); }
 
 }  // namespace Commonpas
 

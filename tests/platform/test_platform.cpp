@@ -2,12 +2,15 @@
 #include "platform/Drives.h"
 #include "platform/ui/Printers.h"
 #include "services/Language.h"
+#include "TestHome.h"
 
 #include <QPaintDevice>
 #include <QPrinterInfo>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,10 +127,23 @@ TEST(Desktop, TrashTakesExistingFilesOnly)
     EXPECT_FALSE(MoveToTrash(dir.filePath("missing.txt")));
     const QString file = dir.filePath("old.txt");
     WriteFile(file, "x");
-    // The trash lies under XDG_DATA_HOME, which the tests point into the build tree.
-    if (MoveToTrash(file)) {
-        EXPECT_FALSE(QFile::exists(file));
-    }
+    // A new account has no data folder yet: the trash is made in it, and
+    // the file does not end up in the working folder.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    ASSERT_TRUE(data.startsWith(test::OwnHomeRoot() + "/"));
+    QDir(data).removeRecursively();
+    ASSERT_TRUE(MoveToTrash(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(data + "/Trash/files/old.txt"));
+    EXPECT_TRUE(QFile::exists(data + "/Trash/info/old.txt.trashinfo"));
+    EXPECT_FALSE(QFile::exists("files/old.txt"));
+    // Nothing of it anywhere else in the home.
+    QStringList trashed;
+    QDirIterator it(test::OwnHomeRoot() + "/home", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (const QString path = it.next(); path.endsWith("/old.txt"))
+            trashed << path;
+    EXPECT_EQ(trashed, QStringList{data + "/Trash/files/old.txt"});
 }
 
 TEST(Printers, NameAndReferenceDeviceWithOrWithoutPrinter)

@@ -1,8 +1,9 @@
-// Entry of every test binary: an offscreen application, a pinned locale, the
-// scripted user interface and a fixed clock, so results do not depend on the
-// machine.
+// Entry of every test binary: a home of its own, an offscreen application, a
+// pinned locale, the scripted user interface and a fixed clock, so results do
+// not depend on the machine and the person's files stay untouched.
 
 #include "ScriptedUi.h"
+#include "TestHome.h"
 #include "common/Clock.h"
 #include "fileio/ImportWiring.h"
 
@@ -37,8 +38,10 @@ class ResetListener : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    wzk::test::MoveIntoOwnHome();  // before anything reads the environment
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    wzk::test::CheckOwnHome();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     wzk::InstallImportSteps();
