@@ -316,6 +316,9 @@ QString ImportedState(const QString& file)
     ImportReport().ClearReport();
     TestUi().Reset();
     TestUi().answers = {IDYES, IDYES};
+    // Web files named in the data stay where they are: no test depends on
+    // the network.
+    TestUi().answersByKey[QStringLiteral("XInternetFilesDownloadNow")] = IDNO;
     if (!ImportGedcomFile(file, gimOpen, false))
         return QStringLiteral("not read");
     QString state = DataDumpText(*AllData);

@@ -7,6 +7,8 @@ int ScriptedUi::ShowMessage(const UiMessage& msg, bool* dontShowAgain)
     messages << msg;
     if (dontShowAgain)
         *dontShowAgain = dontShowAgainAnswer;
+    if (const auto it = answersByKey.constFind(msg.key); it != answersByKey.cend())
+        return *it;
     if (!answers.isEmpty())
         return answers.takeFirst();
     return DefaultAnswer(msg.flags);

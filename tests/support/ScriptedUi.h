@@ -1,10 +1,11 @@
 #pragma once
 // A user interface for tests: records every message (key, text, flags) and
-// answers from a queue, or with the box's default button when the queue is
-// empty.  Progress calls are counted.
+// answers by the message's key, else from a queue, else with the box's
+// default button.  Progress calls are counted.
 
 #include "services/UiService.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -30,7 +31,8 @@ public:
     QStringList Keys() const;  // keys of all messages shown so far
 
     QList<UiMessage> messages;
-    QList<int> answers;           // consumed front to back
+    QHash<QString, int> answersByKey;  // always given to messages with the key
+    QList<int> answers;                // consumed front to back by the others
     bool dontShowAgainAnswer = false;
     QStringList progressCaptions;
     QStringList statusTexts;
