@@ -9,7 +9,13 @@ WZK_PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  strace
 )
+
+# The list, one package a line (tools/check-packages.sh reads it).
+wzk_packages() {
+  printf '%s\n' "${WZK_PACKAGES[@]}"
+}
 
 wzk_install_missing() {
   local missing=()
