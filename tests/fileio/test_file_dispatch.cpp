@@ -6,6 +6,7 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
+#include "common/Encoding.h"
 #include "common/PlaceIndex.h"
 #include "common/RecordHelpers.h"
 #include "fileio/CsvWriter.h"
@@ -403,6 +404,58 @@ TEST_F(FileDispatch, TheCharacterSetOfTheFileReadDecidesTheAutomaticEncoding)
         TestUi().Reset();
         EXPECT_TRUE(SaveDataFile(false));
         EXPECT_EQ(ReadBytes(ged).contains("1 CHAR UTF-8"), r.utf8);
+    }
+}
+
+TEST_F(FileDispatch, LettersTheAnsiCodePageLacksSwitchEachFormatToUnicode)
+{
+    struct Format {
+        const char* name;
+        int code;
+        int filterIndex;  // in the save table
+        const char16_t* file;
+    };
+    const Format formats[] = {{"GEDCOM", dfGedcom, 2, u"out.ged"},
+                              {"GedML", dfGedml, 6, u"out-gedml.xml"},
+                              {"GEDCOM-XML", dfGedcomXml, 7, u"out.xml"},
+                              {"CSV", dfCsv, 8, u"out.csv"}};
+    struct Letter {
+        const char16_t* letter;
+        bool unicode;
+    };
+    // "é" is in the ANSI code page: that file stays 8-bit.
+    const Letter letters[] = {{u"Ł", true}, {u"Ж", true}, {u"漢", true}, {u"é", false}};
+    for (const Format& f : formats) {
+        for (const Letter& l : letters) {
+            const QString surname = u'K' + QString::fromUtf16(l.letter);
+            SCOPED_TRACE((QString::fromLatin1(f.name) + u' ' + surname).toStdString());
+            OpenDataOfOne();
+            MakePerson(QStringLiteral("@I8@"), QStringLiteral("1 NAME\n2 GIVN Jan\n2 SURN ") + surname);
+            TestUi().Reset();
+            const QString path = Path(f.file);
+            TestUi().fileAnswers = {{path, f.filterIndex}};
+            ASSERT_TRUE(SaveDataFileAsType(f.code));
+            EXPECT_TRUE(TestUi().Keys().isEmpty()) << TestUi().Keys().join(u',').toStdString();
+
+            const QByteArray bytes = ReadBytes(path);
+            QString text;
+            if (f.code == dfCsv) {
+                EXPECT_EQ(bytes.startsWith("\xFF\xFE"), l.unicode);  // UTF-16LE
+                text = l.unicode ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                      (bytes.size() - 2) / 2)
+                                 : FromAnsiBytes(bytes);
+            } else if (f.code == dfGedcom) {
+                EXPECT_EQ(bytes.contains("1 CHAR UTF-8"), l.unicode);
+                EXPECT_EQ(bytes.contains("1 CHAR ANSI"), !l.unicode);
+                text = l.unicode ? QString::fromUtf8(bytes) : FromAnsiBytes(bytes);
+            } else {
+                // XML is UTF-8 either way; the byte-order mark says the values are too.
+                EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), l.unicode);
+                text = QString::fromUtf8(bytes);
+            }
+            EXPECT_TRUE(text.contains(surname)) << "the letter did not arrive in the file";
+            QFile::remove(path);
+        }
     }
 }
 
