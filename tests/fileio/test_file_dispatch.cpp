@@ -302,6 +302,55 @@ TEST_F(FileDispatch, AFailedSaveLeavesTheFileAndItsBackupsAndSaysSo)
     EXPECT_FALSE(OnlineSearchPaused);
 }
 
+TEST_F(FileDispatch, AnXmlSaveThatFailsPartWayKeepsTheOldFile)
+{
+    Options().Kopie = true;
+    Options().BackupNum = 5;
+    struct Kind {
+        const char* name;
+        int code;
+        int filterIndex;
+    };
+    const Kind kinds[] = {{"GedML", dfGedml, 6}, {"GEDCOM-XML", dfGedcomXml, 7}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        OpenDataOfOne();
+        for (int i = 1; i <= 500; ++i)
+            MakePerson(QStringLiteral("@P%1@").arg(i), QStringLiteral("1 NAME\n2 GIVN Jan\n2 SURN Lang%1").arg(i));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("family.xml"));
+        WriteBytes(file, "<old/>");
+        WriteBytes(NumberedBackupName(file, 1), "b1");
+        TestUi().Reset();
+        TestUi().fileAnswers = {{file, k.filterIndex}};
+        TestUi().answers = {IDYES};  // overwrite
+
+        // The file system refuses to grow a file beyond 4 KiB.
+        bool ok = true;
+        {
+            const FileSizeLimit limit(4096);
+            ok = SaveDataFileAsType(k.code);
+        }
+
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TestUi().Keys(),
+                  (QStringList{QStringLiteral("ThisFileAlreadyExists"), QStringLiteral("ProblemWhileSaving")}));
+        EXPECT_EQ(ReadBytes(file), QByteArray("<old/>"));
+        EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("b1"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("family.001.bak"), QStringLiteral("family.xml")}));
+        EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
+
+        // The same save with room enough goes through.
+        TestUi().Reset();
+        TestUi().fileAnswers = {{file, k.filterIndex}};
+        TestUi().answers = {IDYES};
+        ASSERT_TRUE(SaveDataFileAsType(k.code));
+        EXPECT_GT(ReadBytes(file).size(), 4096);
+        EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("<old/>"));
+    }
+}
+
 TEST_F(FileDispatch, WriteProtectedDataIsNotSavedOverItsOwnFile)
 {
     const QString file = Place(u"open.wzk", u"junk");
