@@ -10,6 +10,7 @@
 #include "common/PlaceIndex.h"
 #include "common/RecordHelpers.h"
 #include "fileio/CsvWriter.h"
+#include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -23,6 +24,7 @@
 
 
 #include <map>
+#include <stdexcept>
 
 using namespace wzk;
 using namespace wzk::test;
@@ -78,7 +80,8 @@ protected:
     void OpenDataOfOne()
     {
         ClearAllData();
-        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME Ida /Offen/"));
+        // In the form the readers leave a name.
+        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME\n2 GIVN Ida\n2 SURN Offen"));
         CurrentFileName = Path(u"open.wzk");
         ClearDataModified();
     }
@@ -227,6 +230,130 @@ TEST_F(FileDispatch, AMissingFileIsReportedAndTheOpenDataStays)
     EXPECT_FALSE(OpenDataFileEx(omOpenByName, QString()));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotOpenFile")});
     EXPECT_TRUE(OpenDataKept());
+}
+
+TEST_F(FileDispatch, AddingARefusedOrCutGedcomFileLeavesTheOpenDataAsItWas)
+{
+    struct Case {
+        const char* file;
+        QList<int> answers;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"refuse-version7.ged", {}, "GedcomFileTooNewToOpen"},
+        {"refuse-noversion.ged", {IDNO}, "GedcomFileWithoutVersion"},
+        {"cut-in-record.ged", {IDOK, IDNO}, "PrematureEOF"},  // the persons read are not wanted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenDataOfOne();
+        AllData->SetSubmitter(QStringLiteral("Ida Offen"));
+        AllData->SetHeaderNote(QStringLiteral("Our family"));
+        ClearDataModified();
+        const QString before = DataDumpText(*AllData);
+        TestUi().Reset();
+        TestUi().fileAnswers = {{FixtureDir() + QStringLiteral("/gedcom/") + QString::fromLatin1(c.file), 2}};
+        TestUi().answers = c.answers;
+        EXPECT_FALSE(OpenDataFile(omAdd));
+        EXPECT_TRUE(TestUi().Keys().contains(QString::fromLatin1(c.key))) << TestUi().Keys().join(u',').toStdString();
+        EXPECT_EQ(DataDumpText(*AllData), before);
+        EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
+        EXPECT_TRUE(OpenDataKept());
+        EXPECT_FALSE(DataModified);
+    }
+}
+
+// Forwards everything to the test's interface, except that the message with
+// the armed key throws instead of being answered.
+class ThrowingUi final : public IUserInterface {
+public:
+    explicit ThrowingUi(const QString& key) : m_key(key) {}
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
+    {
+        if (!m_key.isEmpty() && msg.key == m_key)
+            throw std::runtime_error("no memory left");
+        return TestUi().ShowMessage(msg, dontShowAgain);
+    }
+    void ProgressBegin(const QString& caption) override { TestUi().ProgressBegin(caption); }
+    void ProgressSetTotal(qint64 total) override { TestUi().ProgressSetTotal(total); }
+    void ProgressStepBy(qint64 steps) override { TestUi().ProgressStepBy(steps); }
+    void ProgressSetPosition(qint64 position) override { TestUi().ProgressSetPosition(position); }
+    void ProgressSetPass(int pass, int passes) override { TestUi().ProgressSetPass(pass, passes); }
+    bool ProgressCancelled() override { return TestUi().ProgressCancelled(); }
+    void ProgressEnd() override { TestUi().ProgressEnd(); }
+    void SetStatusText(const QString& text) override { TestUi().SetStatusText(text); }
+    void SetBusy(bool busy) override { TestUi().SetBusy(busy); }
+    bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override
+    {
+        return TestUi().ChooseFile(request, answer);
+    }
+
+private:
+    QString m_key;
+};
+
+TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
+{
+    // The GEDCOM import of the three persons fails at the second one, after
+    // the file's records were stored.
+    static int persons = 0;
+    const auto savedHook = ImportHooks.RemoveEmptyLines;
+    ImportHooks.RemoveEmptyLines = [](TMyData*) -> int {
+        if (++persons == 2)
+            throw std::runtime_error("no memory left");
+        return 0;
+    };
+    const QString threePersons = Place(u"family.ged", u"ged");
+    // This file's header makes the import ask a question; the answer throws.
+    const QString noVersion = FixtureDir() + QStringLiteral("/gedcom/refuse-noversion.ged");
+    struct Case {
+        const char* name;
+        int mode;
+        QString file;
+        const char* throwingQuestion;  // null: the failing hook throws
+        bool dataStays;
+    };
+    const Case cases[] = {
+        {"open, while storing", omOpenByName, threePersons, nullptr, false},
+        {"open, before the data is replaced", omOpenByName, noVersion, "GedcomFileWithoutVersion", true},
+        {"add, while storing", omAdd, threePersons, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDataOfOne();
+        SetDataModified(true);
+        GedcomSourceId = QStringLiteral("OTHERPROG");
+        const QString before = DataDumpText(*AllData);
+        persons = 0;
+        TestUi().Reset();
+        PendingFileName = c.file;
+        TestUi().fileAnswers = {{c.file, 2}};
+        ThrowingUi ui(QString::fromLatin1(c.throwingQuestion));
+        SetUserInterface(&ui);
+        const bool loaded = OpenDataFileEx(c.mode, QString());
+        SetUserInterface(&TestUi());
+
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(persons, c.throwingQuestion ? 0 : 2);
+        ASSERT_EQ(TestUi().messages.size(), 1);
+        EXPECT_EQ(TestUi().messages.front().text, QStringLiteral("no memory left"));
+        EXPECT_FALSE(PlaceSyncSuspended);
+        if (c.dataStays) {
+            EXPECT_EQ(DataDumpText(*AllData), before);
+            EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
+            EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
+            EXPECT_EQ(GedcomSourceId, QStringLiteral("OTHERPROG"));
+            EXPECT_TRUE(DataModified);
+        } else {
+            // The open data was already given up for the new file: nothing
+            // is left, and no file name that a save would overwrite.
+            EXPECT_EQ(CountAllPersons(), 0);
+            EXPECT_EQ(PersonListAnchor, nullptr);
+            EXPECT_TRUE(CurrentFileName.isEmpty());
+            EXPECT_FALSE(DataModified);
+        }
+    }
+    ImportHooks.RemoveEmptyLines = savedHook;
 }
 
 // ---- saving --------------------------------------------------------------------------------
