@@ -177,7 +177,8 @@ void AfterRead(int mode)
     }
 }
 
-// Steps 6 to 12 of an open: the readers in turn.  True when one loaded the file.
+// The readers in turn (native, GEDCOM, CSV; a backup file tries each), then
+// the repairs after a successful read.  True when one loaded the file.
 bool ReadWithReaders(int mode, bool backup)
 {
     bool loaded = false;
