@@ -841,8 +841,9 @@ bool IsEnclosed(const QString& name, QChar open, QChar close)
     return name.size() >= 2 && name.front() == open && name.back() == close;
 }
 
-// Steps 3 to 6 of shortening: the part before the first cutting character,
-// else the shortened part after it.
+// A place name shortened at its cutting characters: a name in brackets
+// gives nothing; else the part before the first cutting character, or, when
+// that part is empty, the shortened rest (its abbreviation when it has one).
 QString CutPlaceName(const QString& name, QStringView cutters, bool abbreviate, int depth)
 {
     if (name.isEmpty())

@@ -1,7 +1,10 @@
 #include "common/TempFiles.h"
 
+#include "common/AppServices.h"
 #include "common/IniFile.h"
 #include "common/PathsFolders.h"
+#include "services/Language.h"
+#include "services/UiService.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
+
 namespace wzk {
 
 namespace {
@@ -20,19 +25,29 @@ const QString kRegister = QStringLiteral("WzkTemp.ini");
 const QString kCopies = QStringLiteral("WzkTemp");
 const QString kOthers = QStringLiteral("TempFiles");
 
+std::atomic<int> lockWait{5000};
+
 // Holds the register's lock file while the register is read and changed.  A
-// lock left by a crashed run goes stale after a few seconds; when the lock
-// cannot be had the change goes ahead, as the register is a convenience.
+// lock left by a crashed run goes stale (its process is gone, or it is older
+// than a few seconds); a lock that stays held longer than the wait is
+// reported, and the caller then leaves the register alone: a change without
+// the lock could drop another instance's entries.
 class RegisterLock {
 public:
     RegisterLock() : m_lock(GetUserDataPath(kRegister) + QStringLiteral(".lock"))
     {
         m_lock.setStaleLockTime(10000);
-        m_lock.tryLock(5000);
+        m_held = m_lock.tryLock(lockWait.load());
+        if (!m_held) {
+            const QString key = QStringLiteral("TempRegisterLocked");
+            ShowMessageBox(TranslateKeyText(key, GetUserDataPath(kRegister)), MB_OK | MB_ICONWARNING, key);
+        }
     }
+    bool Held() const { return m_held; }
 
 private:
     QLockFile m_lock;
+    bool m_held = false;
 };
 
 QString NameOf(const QString& line)
@@ -105,6 +120,8 @@ QString NewTempFileName(const QString& extension, bool dataFileCopy)
     if (!ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
     RegisterLock lock;
+    if (!lock.Held())
+        return {};
     const IniFile ini(GetUserDataPath(kRegister), IniEncoding::Utf8OrAnsi);
     const QStringList lines = ini.ReadSectionValues(dataFileCopy ? kCopies : kOthers);
     QSet<QString> taken;
@@ -131,12 +148,14 @@ QString NewTempFileName(const QString& extension, bool dataFileCopy)
 
 QString NewNativeTempFileName() { return NewTempFileName(QStringLiteral(".wzk"), true); }
 
-void RegisterTempFile(const QString& fileName)
+bool RegisterTempFile(const QString& fileName)
 {
     RegisterLock lock;
+    if (!lock.Held())
+        return false;
     IniFile ini(GetUserDataPath(kRegister), IniEncoding::Utf8OrAnsi);
     if (ini.LoadedFromDisk() == false && QFileInfo::exists(ini.FileName()))
-        return;  // unreadable register: do not replace it
+        return false;  // unreadable register: do not replace it
     // The smallest free number, so that no registered copy is overwritten.
     QSet<QString> used;
     for (const QString& key : ini.ReadSection(kCopies))
@@ -145,13 +164,14 @@ void RegisterTempFile(const QString& fileName)
     while (used.contains(QString::number(key)))
         ++key;
     ini.WriteString(kCopies, QString::number(key), fileName);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 void RemoveTempFile(const QString& fileName)
 {
-    {
-        RegisterLock lock;
+    // Without the lock the entry stays; the clean-up at the next start drops
+    // it once the file is gone.
+    if (const RegisterLock lock; lock.Held()) {
         IniFile ini(GetUserDataPath(kRegister), IniEncoding::Utf8OrAnsi);
         if (ini.LoadedFromDisk() && Unregister(ini, fileName))
             ini.UpdateFile();
@@ -162,6 +182,8 @@ void RemoveTempFile(const QString& fileName)
 QString FindRecoveryFile()
 {
     RegisterLock lock;
+    if (!lock.Held())
+        return {};  // the copy stays registered for the next start
     IniFile ini(GetUserDataPath(kRegister), IniEncoding::Utf8OrAnsi);
     const QStringList lines = ini.ReadSectionValues(kCopies);
     QHash<QString, QString> firstValue;
@@ -198,6 +220,8 @@ QString FindRecoveryFile()
     }
     return found;
 }
+
+void SetTempRegisterLockWait(int milliseconds) { lockWait.store(milliseconds); }
 
 QString GetFileCreationTimeText(const QString& path, QChar separator)
 {

@@ -523,6 +523,42 @@ void TAllData::FreeAll()
 
 // ---------------------------------------------------------------- persons
 
+TEntryMark TAllData::MarkEntries() const
+{
+    TEntryMark mark;
+    for (const TypeEntry& t : types_)
+        mark.NextSeq.emplace_back(t.Type, t.List->nextSeq_);
+    return mark;
+}
+
+void TAllData::TakeEntriesSince(const TEntryMark& mark, std::vector<TMyData*>& records, std::vector<TPerson*>& persons)
+{
+    // Entries are numbered in the order they were entered, per list.
+    for (const TypeEntry& t : types_) {
+        quint64 from = 0;  // a type met after the mark: all of it
+        for (const auto& [type, next] : mark.NextSeq)
+            if (type == t.Type) {
+                from = next;
+                break;
+            }
+        TRecordList& list = *t.List;
+        std::vector<std::pair<QString, quint64>> taken;
+        list.forEachLive([&](const TRecordList::Entry& e) {
+            if (e.Seq < from)
+                return;
+            taken.emplace_back(e.Id, e.Seq);
+            if (e.Person) {
+                persons.push_back(e.Person);
+            } else if (e.Record) {
+                e.Record->Registered = false;
+                records.push_back(e.Record);
+            }
+        });
+        for (const auto& [id, seq] : taken)
+            list.remove(id, seq);
+    }
+}
+
 bool TAllData::AddPerson(const QString& id, TPerson* person)
 {
     TRecordList* list = ensureList(QStringLiteral("INDI"));

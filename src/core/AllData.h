@@ -116,6 +116,11 @@ private:
     bool natural_ = false;
 };
 
+// A point in the store's history of entries (TAllData::MarkEntries).
+struct TEntryMark {
+    std::vector<std::pair<QString, quint64>> NextSeq;  // per record type
+};
+
 class TAllData {
 public:
     TAllData();
@@ -136,6 +141,12 @@ public:
 
     // Life cycle.
     void FreeAll();
+
+    // What the store holds now.  TakeEntriesSince takes every record and
+    // person entered after the mark out of the store and hands them over,
+    // not freed: what the reading of an added file entered before it failed.
+    TEntryMark MarkEntries() const;
+    void TakeEntriesSince(const TEntryMark& mark, std::vector<TMyData*>& records, std::vector<TPerson*>& persons);
 
     // Persons.
     // Enters the person under the id (not trimmed).  True when the store took

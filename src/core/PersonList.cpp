@@ -13,6 +13,7 @@
 
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -646,8 +647,11 @@ bool MarkSelectionWindowsStale(bool b)
 
 // ---- closing the data -------------------------------------------------------------------------
 
+quint64 DataClearCount = 0;
+
 void ClearAllData()
 {
+    ++DataClearCount;
     FreeingAll = true;
     if (PersonListHooks.ClearNaviCache)
         PersonListHooks.ClearNaviCache();
@@ -681,6 +685,48 @@ void ClearAllData()
     HistoryForward.clear();
     NotifyDataCleared();
     FreeingAll = false;
+}
+
+void FreeDataEnteredSince(const TEntryMark& mark)
+{
+    if (!AllData)
+        return;
+    std::vector<TMyData*> records;
+    std::vector<TPerson*> persons;
+    AllData->TakeEntriesSince(mark, records, persons);
+    if (records.empty() && persons.empty())
+        return;
+    const QSet<TPerson*> gone(persons.begin(), persons.end());
+    for (TPerson* p : persons) {
+        UnlinkFromPersonList(p);
+        if (PersonHooks.RemovePlaceReferences)
+            PersonHooks.RemovePlaceReferences(p->Data, p);
+    }
+    if (gone.contains(CurrentPerson))
+        CurrentPerson = nullptr;
+    if (gone.contains(StartPerson))
+        StartPerson = nullptr;
+    if (gone.contains(ColorRootPerson))
+        ColorRootPerson = nullptr;
+    for (TPerson*& p : RememberedPersons)
+        if (gone.contains(p))
+            p = nullptr;
+    auto goneEntry = [&](const THistoryEntry& e) { return gone.contains(e.Person); };
+    HistoryBack.removeIf(goneEntry);
+    HistoryForward.removeIf(goneEntry);
+    WatchList.removeIf([&](TPerson* p) { return gone.contains(p); });
+    for (TSelectionNode* node = FirstNode(PersonSelection); node; node = node->Next)
+        if (gone.contains(node->Person))
+            node->Person = nullptr;
+    // Out of the store and the list already: freed without unlinking, as
+    // they link only among themselves.
+    const bool wasFreeing = FreeingAll;
+    FreeingAll = true;
+    for (TPerson* p : persons)
+        delete p;
+    for (TMyData* r : records)
+        delete r;
+    FreeingAll = wasFreeing;
 }
 
 // ---- keeping non-owning person pointers in step ------------------------------------------------

@@ -19,6 +19,7 @@ namespace wzk {
 
 class TPerson;
 class TMyData;
+struct TEntryMark;
 
 // ---- program-wide values -------------------------------------------------------
 extern TPerson* PersonListAnchor;        // any person of the list; null without data
@@ -87,6 +88,15 @@ bool MarkSelectionWindowsStale(bool b);
 
 // ---- closing the data --------------------------------------------------------------------
 void ClearAllData();
+// How often ClearAllData ran: a reader's caller tells by it whether the data
+// open before the read is gone.
+extern quint64 DataClearCount;
+
+// Frees every record and person the store took in after the mark, the
+// person list and the program-wide person pointers losing them first: what
+// the reading of an added file entered before it failed.  Nothing of the data
+// there was before links to them.
+void FreeDataEnteredSince(const TEntryMark& mark);
 
 // ---- keeping non-owning person pointers in step --------------------------------------------
 // Every holder of person pointers that it does not own (windows, histories,

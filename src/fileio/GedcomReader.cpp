@@ -1492,9 +1492,11 @@ bool GedcomImport::Run()
     const bool kept = ClosingQuestions();
     if (!m_quiet || Options().Info)
         ClosingNotice();
-    if (m_add)
+    const bool loaded = kept && m_personCount > 0;
+    // A file not taken leaves the open data's submitter alone.
+    if (m_add && loaded)
         AllData->MergeSubmitterRecords(m_oldSubmitter);
-    return kept && m_personCount > 0;
+    return loaded;
 }
 
 }  // namespace

@@ -53,6 +53,59 @@ private:
     bool m_saved;
 };
 
+// The open data's state that a failed read gives back where the data stays:
+// the file state the readers set as they go, and for an added file every
+// record and person it entered.
+class OpenDataState {
+public:
+    OpenDataState()
+        : m_mark(AllData->MarkEntries()), m_clears(DataClearCount), m_fileName(CurrentFileName),
+          m_lastFileName(Options().LastFileName), m_sourceId(GedcomSourceId), m_productName(GedcomProductName),
+          m_charset(GedcomCharsetText), m_sourceVersion(GedcomSourceVersion),
+          m_researcher{TinyTafelResearcherName, TinyTafelResearcherAddress, TinyTafelResearcherPhone,
+                       TinyTafelResearcherMail},
+          m_note(AllData->GetHeaderNote()), m_copyright(AllData->GetCopyright()), m_modified(DataModified)
+    {
+    }
+
+    // True once the reader has closed the data open before.
+    bool DataGivenUp() const { return DataClearCount != m_clears; }
+
+    void Restore()
+    {
+        FreeDataEnteredSince(m_mark);
+        CurrentFileName = m_fileName;
+        Options().LastFileName = m_lastFileName;
+        GedcomSourceId = m_sourceId;
+        GedcomProductName = m_productName;
+        GedcomCharsetText = m_charset;
+        GedcomSourceVersion = m_sourceVersion;
+        TinyTafelResearcherName = m_researcher[0];
+        TinyTafelResearcherAddress = m_researcher[1];
+        TinyTafelResearcherPhone = m_researcher[2];
+        TinyTafelResearcherMail = m_researcher[3];
+        if (AllData->GetHeaderNote() != m_note)
+            AllData->SetHeaderNote(m_note);
+        if (AllData->GetCopyright() != m_copyright)
+            AllData->SetCopyright(m_copyright);
+        if (DataModified != m_modified) {
+            if (m_modified)
+                SetDataModified(true);
+            else
+                ClearDataModified();
+        }
+    }
+
+private:
+    TEntryMark m_mark;
+    quint64 m_clears;
+    QString m_fileName, m_lastFileName;
+    QString m_sourceId, m_productName, m_charset, m_sourceVersion;
+    QString m_researcher[4];
+    QString m_note, m_copyright;
+    bool m_modified;
+};
+
 void WarnFileNotFound(const QString& path)
 {
     const QString key = QStringLiteral("CouldNotFindFile");
@@ -124,7 +177,8 @@ void AfterRead(int mode)
     }
 }
 
-// Steps 6 to 12 of an open: the readers in turn.  True when one loaded the file.
+// The readers in turn (native, GEDCOM, CSV; a backup file tries each), then
+// the repairs after a successful read.  True when one loaded the file.
 bool ReadWithReaders(int mode, bool backup)
 {
     bool loaded = false;
@@ -211,13 +265,22 @@ bool OpenDataFileEx(int mode, const QString& folderArg)
             FileDispatchHooks.PrepareForNewData();
     }
     PlaceSyncSuspension suspension(mode != omAdd);
+    OpenDataState before;
     try {
-        return ReadWithReaders(mode, backup);
+        const bool loaded = ReadWithReaders(mode, backup);
+        // An added file that was refused, cut or declined leaves nothing behind.
+        if (!loaded && mode == omAdd)
+            before.Restore();
+        return loaded;
     } catch (const std::exception& e) {
-        // No half-read data stays open.
-        if (mode != omAdd) {
-            ClearDataModified();
+        // No half-read data stays open: what an added file entered goes, the
+        // data an open had not yet given up stays, and data an open had begun
+        // to replace is closed, without a file name a save would overwrite.
+        if (mode == omAdd || !before.DataGivenUp()) {
+            before.Restore();
+        } else {
             ClearAllData();
+            CurrentFileName.clear();
         }
         ShowInfoMessage(QString::fromLocal8Bit(e.what()));
         return false;

@@ -225,7 +225,7 @@ bool NormalizeDatesIn(TMyData* node, QStringList* list, int depth, QSet<const TM
     return changed;
 }
 
-// Rule 1: an overlong value is cut at a character boundary 10 bytes after its
+// An overlong value is cut at a character boundary 10 bytes after its
 // last blank; the rest is kept in a note.
 void CutOverlongValue(TMyData* node, QStringList* list)
 {
@@ -249,7 +249,7 @@ void CutOverlongValue(TMyData* node, QStringList* list)
     }
 }
 
-// Rule 2: unknown tags of a record root go into its notes.
+// Unknown tags of a record root go into its notes.
 void MoveUnknownTags(TMyData* root, QStringList* list)
 {
     if (!TagInfo || root->GetParent())
@@ -292,7 +292,7 @@ void MoveUnknownTags(TMyData* root, QStringList* list)
 
 QString PlaceName(const TMyData* place) { return place ? place->GetValueByPath(u"NAME") : QString(); }
 
-// Rule 3: duplicate place links of a PLAC line.
+// Duplicate place links of a PLAC line.
 int ReduceDuplicatePlaceLinks(TMyData* plac, QStringList* list)
 {
     auto links = [&] {

@@ -73,7 +73,9 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
     ++ImportChangeCount;
 }
 
-// Steps 1 to 11 for one NAME line; true when the line was deleted.
+// One NAME line into the program's form: the name parts in sub-lines, the
+// call name in _RUFNAME, aliases as lines of their own, no commas in the
+// parts; true when the line was empty at the end and deleted.
 bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 {
     // Married and birth names in one line.

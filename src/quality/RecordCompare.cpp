@@ -31,7 +31,8 @@ const TMyData* Resolve(const TMyData* node)
 
 bool SameContentAt(const TMyData* a, const TMyData* b, int depth);
 
-// One side's sub-lines against the other's (step 3 and, exchanged, 4).
+// Each sub-line of a against the first line of its tag in b (ids and
+// alternative paths aside); called both ways round.
 bool SubLinesSame(const TMyData* a, const TMyData* b, int depth)
 {
     for (int i = a->ChildCount() - 1; i >= 0; --i) {

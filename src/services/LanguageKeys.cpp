@@ -57,6 +57,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"OK", u""},
     {u"$CONSTANTS", u"Error", u""},
     {u"$CONSTANTS", u"SafetyFileFound", u""},
+    {u"$CONSTANTS", u"TempRegisterLocked", u"s"},
     {u"$CONSTANTS", u"DeleteFileAlso", u"s"},
     {u"$CONSTANTS", u"NeedAdminForFiletype", u"s"},
     {u"$CONSTANTS", u"InternetSearchInfoOnce", u""},

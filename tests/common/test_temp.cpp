@@ -1,3 +1,5 @@
+#include "ScriptedUi.h"
+#include "TestEnv.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/PathsFolders.h"
@@ -6,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 using namespace wzk;
+using wzk::test::ReadBytes;
+using wzk::test::TestUi;
 
 namespace {
 
@@ -25,7 +32,11 @@ protected:
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
     }
-    void TearDown() override { QDir(folder).removeRecursively(); }
+    void TearDown() override
+    {
+        SetTempRegisterLockWait(5000);
+        QDir(folder).removeRecursively();
+    }
 
     QString Data(const QString& name) const { return JoinPath(folder, name); }
     void Create(const QString& name, const QByteArray& bytes = "data")
@@ -94,6 +105,54 @@ TEST_F(TempRegister, ConcurrentRegistrationsKeepEveryEntry)
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(Section("WzkTemp").size(), 20);
+}
+
+TEST_F(TempRegister, ALockHeldByAnotherRunLeavesTheRegisterAloneAndIsReported)
+{
+    Create("~temp1.wzk");
+    Create("~temp4.txt");
+    SetRegister({"[WzkTemp]", "1=~temp1.wzk", "2=~temp2.wzk", "[TempFiles]", "1=~temp4.txt"});
+    const QByteArray before = ReadBytes(Data("WzkTemp.ini"));
+    QLockFile other(Data("WzkTemp.ini.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    SetTempRegisterLockWait(200);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> run;  // true when the operation reported no failure
+    };
+    const Case cases[] = {
+        {"register", [] { return RegisterTempFile("~temp3.wzk"); }},
+        {"new name", [] { return !NewNativeTempFileName().isEmpty(); }},
+        {"find recovery copy", [] { return !FindRecoveryFile().isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestUi().Reset();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(TestUi().Keys(), QStringList{"TempRegisterLocked"});
+        EXPECT_EQ(ReadBytes(Data("WzkTemp.ini")), before);
+        EXPECT_EQ(QDir(folder).entryList({"~temp*"}, QDir::Files), (QStringList{"~temp1.wzk", "~temp4.txt"}));
+    }
+
+    // A close removes its own copy; the entry waits for the next start's clean-up.
+    TestUi().Reset();
+    RemoveTempFile("~temp1.wzk");
+    EXPECT_EQ(TestUi().Keys(), QStringList{"TempRegisterLocked"});
+    EXPECT_EQ(ReadBytes(Data("WzkTemp.ini")), before);
+    EXPECT_EQ(QDir(folder).entryList({"~temp*"}, QDir::Files), QStringList{"~temp4.txt"});
+
+    // A lock given up while the operation waits lets the change through.
+    SetTempRegisterLockWait(10000);
+    TestUi().Reset();
+    bool registered = false;
+    std::thread waiting([&registered] { registered = RegisterTempFile("~temp3.wzk"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.unlock();
+    waiting.join();
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    EXPECT_EQ(Section("WzkTemp"), (QStringList{"1=~temp1.wzk", "2=~temp2.wzk", "3=~temp3.wzk"}));
 }
 
 TEST_F(TempRegister, RemovingDeletesOnlyOwnTemporaryFiles)

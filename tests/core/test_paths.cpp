@@ -39,7 +39,7 @@ struct PathCase {
 
 class TagPaths : public CoreTest {};
 
-TEST_F(TagPaths, StepsTakeAndMakeTheSpecifiedChildren)
+TEST_F(TagPaths, PathsFindDeleteSetAndAddTheChildrenTheirStepsName)
 {
     const char* twoBirths = "1 BIRT\n2 DATE 1900\n1 BIRT\n2 PLAC Rom";
     const char* twoNotes = "1 NOTE a\n1 NOTE b";

@@ -324,5 +324,53 @@ TEST_F(PersonList, NoPersonPointerOutlivesTheData)
     EXPECT_EQ(gCleared, 1);
 }
 
+TEST_F(PersonList, WhatWasEnteredSinceAMarkGoesAndTheRestStays)
+{
+    TPerson* a = Make("A");
+    TPerson* b = Make("B");
+    TMyData* oldFamily = AllData->MakeFamily(a, b, true);
+    ASSERT_NE(AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@")), nullptr);
+    const TEntryMark mark = AllData->MarkEntries();
+
+    TPerson* c = Make("C");
+    TPerson* d = Make("D");
+    AllData->MakeFamily(c, d, true);
+    ASSERT_NE(AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@")), nullptr);
+    ASSERT_NE(AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@")), nullptr);  // a type met after the mark
+    CurrentPerson = c;
+    StartPerson = a;
+    HistoryBack = {{"c", c}, {"a", a}};
+    WatchList = {a, d};
+    RememberedPersons[0] = d;
+    PersonSelection = AddToPersonSelection(nullptr, c, false);
+
+    FreeDataEnteredSince(mark);
+    QStringList names;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        names << p->GetGivenNames();
+    EXPECT_EQ(names, QStringList({"A", "B"}));
+    EXPECT_EQ(AllData->PersonCount(), 2);
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->Count(), 1);
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->RecordAt(0), oldFamily);
+    EXPECT_NE(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@")), nullptr);
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@")), nullptr);
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_LOC"))->Count(), 0);
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(StartPerson, a);
+    ASSERT_EQ(HistoryBack.size(), 1);
+    EXPECT_EQ(HistoryBack.first().Person, a);
+    EXPECT_EQ(WatchList, QList<TPerson*>({a}));
+    EXPECT_EQ(RememberedPersons[0], nullptr);
+    EXPECT_EQ(PersonSelection->Person, nullptr);
+    EXPECT_FALSE(FreeingAll);
+
+    // The store goes on as usual.
+    TPerson* e = Make("E");
+    EXPECT_EQ(AllData->GetPerson(e->GetXrefId()), e);
+    EXPECT_EQ(AllData->PersonCount(), 3);
+    FreeDataEnteredSince(AllData->MarkEntries());
+    EXPECT_EQ(AllData->PersonCount(), 3);
+}
+
 }  // namespace
 }  // namespace wzk::test

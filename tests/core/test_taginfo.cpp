@@ -44,7 +44,7 @@ bool Prop(const TGedcomTagInfo& info, Table t, const QString& tag, int pos)
 }  // namespace
 
 // What the rest of the program asks of the shipped catalogue.
-TEST(TagCatalogue, ShippedFileGivesThePropertiesThePartsRelyOn)
+TEST(TagCatalogue, ShippedFileGivesThePropertiesTheProgramAsksFor)
 {
     ASSERT_TRUE(QFile::exists(ShippedTagsFile()));
     const auto info = Shipped();

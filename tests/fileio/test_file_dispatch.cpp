@@ -6,9 +6,11 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
+#include "common/Encoding.h"
 #include "common/PlaceIndex.h"
 #include "common/RecordHelpers.h"
 #include "fileio/CsvWriter.h"
+#include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -22,6 +24,7 @@
 
 
 #include <map>
+#include <stdexcept>
 
 using namespace wzk;
 using namespace wzk::test;
@@ -77,7 +80,8 @@ protected:
     void OpenDataOfOne()
     {
         ClearAllData();
-        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME Ida /Offen/"));
+        // In the form the readers leave a name.
+        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME\n2 GIVN Ida\n2 SURN Offen"));
         CurrentFileName = Path(u"open.wzk");
         ClearDataModified();
     }
@@ -228,6 +232,130 @@ TEST_F(FileDispatch, AMissingFileIsReportedAndTheOpenDataStays)
     EXPECT_TRUE(OpenDataKept());
 }
 
+TEST_F(FileDispatch, AddingARefusedOrCutGedcomFileLeavesTheOpenDataAsItWas)
+{
+    struct Case {
+        const char* file;
+        QList<int> answers;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"refuse-version7.ged", {}, "GedcomFileTooNewToOpen"},
+        {"refuse-noversion.ged", {IDNO}, "GedcomFileWithoutVersion"},
+        {"cut-in-record.ged", {IDOK, IDNO}, "PrematureEOF"},  // the persons read are not wanted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenDataOfOne();
+        AllData->SetSubmitter(QStringLiteral("Ida Offen"));
+        AllData->SetHeaderNote(QStringLiteral("Our family"));
+        ClearDataModified();
+        const QString before = DataDumpText(*AllData);
+        TestUi().Reset();
+        TestUi().fileAnswers = {{FixtureDir() + QStringLiteral("/gedcom/") + QString::fromLatin1(c.file), 2}};
+        TestUi().answers = c.answers;
+        EXPECT_FALSE(OpenDataFile(omAdd));
+        EXPECT_TRUE(TestUi().Keys().contains(QString::fromLatin1(c.key))) << TestUi().Keys().join(u',').toStdString();
+        EXPECT_EQ(DataDumpText(*AllData), before);
+        EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
+        EXPECT_TRUE(OpenDataKept());
+        EXPECT_FALSE(DataModified);
+    }
+}
+
+// Forwards everything to the test's interface, except that the message with
+// the armed key throws instead of being answered.
+class ThrowingUi final : public IUserInterface {
+public:
+    explicit ThrowingUi(const QString& key) : m_key(key) {}
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
+    {
+        if (!m_key.isEmpty() && msg.key == m_key)
+            throw std::runtime_error("no memory left");
+        return TestUi().ShowMessage(msg, dontShowAgain);
+    }
+    void ProgressBegin(const QString& caption) override { TestUi().ProgressBegin(caption); }
+    void ProgressSetTotal(qint64 total) override { TestUi().ProgressSetTotal(total); }
+    void ProgressStepBy(qint64 steps) override { TestUi().ProgressStepBy(steps); }
+    void ProgressSetPosition(qint64 position) override { TestUi().ProgressSetPosition(position); }
+    void ProgressSetPass(int pass, int passes) override { TestUi().ProgressSetPass(pass, passes); }
+    bool ProgressCancelled() override { return TestUi().ProgressCancelled(); }
+    void ProgressEnd() override { TestUi().ProgressEnd(); }
+    void SetStatusText(const QString& text) override { TestUi().SetStatusText(text); }
+    void SetBusy(bool busy) override { TestUi().SetBusy(busy); }
+    bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override
+    {
+        return TestUi().ChooseFile(request, answer);
+    }
+
+private:
+    QString m_key;
+};
+
+TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
+{
+    // The GEDCOM import of the three persons fails at the second one, after
+    // the file's records were stored.
+    static int persons = 0;
+    const auto savedHook = ImportHooks.RemoveEmptyLines;
+    ImportHooks.RemoveEmptyLines = [](TMyData*) -> int {
+        if (++persons == 2)
+            throw std::runtime_error("no memory left");
+        return 0;
+    };
+    const QString threePersons = Place(u"family.ged", u"ged");
+    // This file's header makes the import ask a question; the answer throws.
+    const QString noVersion = FixtureDir() + QStringLiteral("/gedcom/refuse-noversion.ged");
+    struct Case {
+        const char* name;
+        int mode;
+        QString file;
+        const char* throwingQuestion;  // null: the failing hook throws
+        bool dataStays;
+    };
+    const Case cases[] = {
+        {"open, while storing", omOpenByName, threePersons, nullptr, false},
+        {"open, before the data is replaced", omOpenByName, noVersion, "GedcomFileWithoutVersion", true},
+        {"add, while storing", omAdd, threePersons, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDataOfOne();
+        SetDataModified(true);
+        GedcomSourceId = QStringLiteral("OTHERPROG");
+        const QString before = DataDumpText(*AllData);
+        persons = 0;
+        TestUi().Reset();
+        PendingFileName = c.file;
+        TestUi().fileAnswers = {{c.file, 2}};
+        ThrowingUi ui(QString::fromLatin1(c.throwingQuestion));
+        SetUserInterface(&ui);
+        const bool loaded = OpenDataFileEx(c.mode, QString());
+        SetUserInterface(&TestUi());
+
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(persons, c.throwingQuestion ? 0 : 2);
+        ASSERT_EQ(TestUi().messages.size(), 1);
+        EXPECT_EQ(TestUi().messages.front().text, QStringLiteral("no memory left"));
+        EXPECT_FALSE(PlaceSyncSuspended);
+        if (c.dataStays) {
+            EXPECT_EQ(DataDumpText(*AllData), before);
+            EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
+            EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
+            EXPECT_EQ(GedcomSourceId, QStringLiteral("OTHERPROG"));
+            EXPECT_TRUE(DataModified);
+        } else {
+            // The open data was already given up for the new file: nothing
+            // is left, and no file name that a save would overwrite.
+            EXPECT_EQ(CountAllPersons(), 0);
+            EXPECT_EQ(PersonListAnchor, nullptr);
+            EXPECT_TRUE(CurrentFileName.isEmpty());
+            EXPECT_FALSE(DataModified);
+        }
+    }
+    ImportHooks.RemoveEmptyLines = savedHook;
+}
+
 // ---- saving --------------------------------------------------------------------------------
 
 TEST_F(FileDispatch, BackupsMoveUpOnlyAfterTheNewFileIsComplete)
@@ -299,6 +427,55 @@ TEST_F(FileDispatch, AFailedSaveLeavesTheFileAndItsBackupsAndSaysSo)
               (QStringList{QStringLiteral("f.001.bak"), QStringLiteral("f.wzk")}));
     EXPECT_FALSE(SaveInProgress);
     EXPECT_FALSE(OnlineSearchPaused);
+}
+
+TEST_F(FileDispatch, AnXmlSaveThatFailsPartWayKeepsTheOldFile)
+{
+    Options().Kopie = true;
+    Options().BackupNum = 5;
+    struct Kind {
+        const char* name;
+        int code;
+        int filterIndex;
+    };
+    const Kind kinds[] = {{"GedML", dfGedml, 6}, {"GEDCOM-XML", dfGedcomXml, 7}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        OpenDataOfOne();
+        for (int i = 1; i <= 500; ++i)
+            MakePerson(QStringLiteral("@P%1@").arg(i), QStringLiteral("1 NAME\n2 GIVN Jan\n2 SURN Lang%1").arg(i));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("family.xml"));
+        WriteBytes(file, "<old/>");
+        WriteBytes(NumberedBackupName(file, 1), "b1");
+        TestUi().Reset();
+        TestUi().fileAnswers = {{file, k.filterIndex}};
+        TestUi().answers = {IDYES};  // overwrite
+
+        // The file system refuses to grow a file beyond 4 KiB.
+        bool ok = true;
+        {
+            const FileSizeLimit limit(4096);
+            ok = SaveDataFileAsType(k.code);
+        }
+
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TestUi().Keys(),
+                  (QStringList{QStringLiteral("ThisFileAlreadyExists"), QStringLiteral("ProblemWhileSaving")}));
+        EXPECT_EQ(ReadBytes(file), QByteArray("<old/>"));
+        EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("b1"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("family.001.bak"), QStringLiteral("family.xml")}));
+        EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
+
+        // The same save with room enough goes through.
+        TestUi().Reset();
+        TestUi().fileAnswers = {{file, k.filterIndex}};
+        TestUi().answers = {IDYES};
+        ASSERT_TRUE(SaveDataFileAsType(k.code));
+        EXPECT_GT(ReadBytes(file).size(), 4096);
+        EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("<old/>"));
+    }
 }
 
 TEST_F(FileDispatch, WriteProtectedDataIsNotSavedOverItsOwnFile)
@@ -403,6 +580,58 @@ TEST_F(FileDispatch, TheCharacterSetOfTheFileReadDecidesTheAutomaticEncoding)
         TestUi().Reset();
         EXPECT_TRUE(SaveDataFile(false));
         EXPECT_EQ(ReadBytes(ged).contains("1 CHAR UTF-8"), r.utf8);
+    }
+}
+
+TEST_F(FileDispatch, LettersTheAnsiCodePageLacksSwitchEachFormatToUnicode)
+{
+    struct Format {
+        const char* name;
+        int code;
+        int filterIndex;  // in the save table
+        const char16_t* file;
+    };
+    const Format formats[] = {{"GEDCOM", dfGedcom, 2, u"out.ged"},
+                              {"GedML", dfGedml, 6, u"out-gedml.xml"},
+                              {"GEDCOM-XML", dfGedcomXml, 7, u"out.xml"},
+                              {"CSV", dfCsv, 8, u"out.csv"}};
+    struct Letter {
+        const char16_t* letter;
+        bool unicode;
+    };
+    // "é" is in the ANSI code page: that file stays 8-bit.
+    const Letter letters[] = {{u"Ł", true}, {u"Ж", true}, {u"漢", true}, {u"é", false}};
+    for (const Format& f : formats) {
+        for (const Letter& l : letters) {
+            const QString surname = u'K' + QString::fromUtf16(l.letter);
+            SCOPED_TRACE((QString::fromLatin1(f.name) + u' ' + surname).toStdString());
+            OpenDataOfOne();
+            MakePerson(QStringLiteral("@I8@"), QStringLiteral("1 NAME\n2 GIVN Jan\n2 SURN ") + surname);
+            TestUi().Reset();
+            const QString path = Path(f.file);
+            TestUi().fileAnswers = {{path, f.filterIndex}};
+            ASSERT_TRUE(SaveDataFileAsType(f.code));
+            EXPECT_TRUE(TestUi().Keys().isEmpty()) << TestUi().Keys().join(u',').toStdString();
+
+            const QByteArray bytes = ReadBytes(path);
+            QString text;
+            if (f.code == dfCsv) {
+                EXPECT_EQ(bytes.startsWith("\xFF\xFE"), l.unicode);  // UTF-16LE
+                text = l.unicode ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                      (bytes.size() - 2) / 2)
+                                 : FromAnsiBytes(bytes);
+            } else if (f.code == dfGedcom) {
+                EXPECT_EQ(bytes.contains("1 CHAR UTF-8"), l.unicode);
+                EXPECT_EQ(bytes.contains("1 CHAR ANSI"), !l.unicode);
+                text = l.unicode ? QString::fromUtf8(bytes) : FromAnsiBytes(bytes);
+            } else {
+                // XML is UTF-8 either way; the byte-order mark says the values are too.
+                EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), l.unicode);
+                text = QString::fromUtf8(bytes);
+            }
+            EXPECT_TRUE(text.contains(surname)) << "the letter did not arrive in the file";
+            QFile::remove(path);
+        }
     }
 }
 
