@@ -323,6 +323,24 @@ QString NativeHeaderItemAsRead(quint8 tag, const QString& text)
 
 // ---------------------------------------------------------------- one record tree
 
+namespace {
+
+// The folder and the name of a media file as one value.  A folder that ends
+// in a separator, as the writer takes it from a path, goes in front of the
+// name as it stands, so that the path reads back as it was written.
+QString JoinMediaFolder(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    const QChar last = folder.back();
+    const bool separated = last == u'/' || last == u'\\' || last == u':';
+    if (separated && !name.startsWith(u'/') && !name.startsWith(u'\\'))
+        return folder + name;
+    return JoinPath(folder, name);
+}
+
+}  // namespace
+
 QString TNativeNodeReader::Text(const QByteArray& bytes)
 {
     constexpr qsizetype kShortText = 40;
@@ -442,7 +460,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (tag == first) {
                 const QString part = text(data);
                 const QString combined =
-                    second == kMediaFile ? JoinPath(part, current->GetValue()) : part + current->GetValue();
+                    second == kMediaFile ? JoinMediaFolder(part, current->GetValue()) : part + current->GetValue();
                 current->SetValueRaw(prefixed(combined));
             }
             break;

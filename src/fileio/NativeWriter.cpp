@@ -517,7 +517,8 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
             WriteNativeTextField(w.Out, native::kMediaTitle, title, false);
     }
     if (asNode) {
-        WriteNativeTextField(w.Out, native::kValue, web ? value : JoinPath(d, name), true);
+        // A folder the save did not change keeps the value as it stands.
+        WriteNativeTextField(w.Out, native::kValue, web || d == folder ? value : JoinPath(d, name), true);
         if (hasAlt)
             AnnounceAltPath(w, node, native::kValue, x);
     }
