@@ -45,11 +45,11 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
     if (const int sex = person->GetSex(); sex != 0)
         WriteNativeWordField(out, native::kSex, quint16(sex));
     if (TPerson* father = person->GetFather(); Kept(w, father)) {
-        WriteNativeTextField(out, native::kFatherName, w.DisplayName(father), false);
+        WriteNativeSummaryField(out, native::kFatherName, w.DisplayName(father), false);
         WriteNativePersonRef(out, native::kFather, father, false);
     }
     if (TPerson* mother = person->GetMother(); Kept(w, mother)) {
-        WriteNativeTextField(out, native::kMotherName, w.DisplayName(mother), false);
+        WriteNativeSummaryField(out, native::kMotherName, w.DisplayName(mother), false);
         WriteNativePersonRef(out, native::kMother, mother, false);
     }
     QList<TPerson*> relatives;
@@ -57,7 +57,7 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
     for (TPerson* sibling : std::as_const(relatives)) {
         if (!Kept(w, sibling))
             continue;
-        WriteNativeTextField(out, native::kSiblingName, w.ShortName(sibling), true);
+        WriteNativeSummaryField(out, native::kSiblingName, w.ShortName(sibling), true);
         WriteNativePersonRef(out, native::kSibling, sibling, false);
     }
     relatives.clear();
@@ -65,7 +65,7 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
     for (TPerson* child : std::as_const(relatives)) {
         if (!Kept(w, child))
             continue;
-        WriteNativeTextField(out, native::kChildName, w.ShortName(child), true);
+        WriteNativeSummaryField(out, native::kChildName, w.ShortName(child), true);
         WriteNativePersonRef(out, native::kChild, child, false);
     }
     for (int i = 0; i < person->FamilyCount(); ++i) {
@@ -75,9 +75,9 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
         TPerson* partner = GetOtherPartner(family, person);
         if (!Kept(w, partner))
             continue;
-        WriteNativeTextField(out, native::kMarriageDate, family->GetValueByPath(u"MARR.DATE"), true);
-        WriteNativeTextField(out, native::kMarriagePlace, family->GetValueByPath(u"MARR.PLAC"), true);
-        WriteNativeTextField(out, native::kPartnerName, w.DisplayName(partner), true);
+        WriteNativeSummaryField(out, native::kMarriageDate, family->GetValueByPath(u"MARR.DATE"), true);
+        WriteNativeSummaryField(out, native::kMarriagePlace, family->GetValueByPath(u"MARR.PLAC"), true);
+        WriteNativeSummaryField(out, native::kPartnerName, w.DisplayName(partner), true);
         WriteNativePersonRef(out, native::kPartner, partner, false);
     }
     out.PutByte(native::kSectionEnd);

@@ -186,6 +186,19 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
     }
 }
 
+void WriteNativeSummaryField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty)
+{
+    if (text.size() <= native::kMaxTextUnits / 3) {
+        WriteNativeTextField(out, tag, text, writeEmpty);
+        return;
+    }
+    if (out.Failed())
+        return;
+    QByteArray first = SplitNativeText(text).front();
+    first.append('\0');
+    out.PutItem(tag, first);
+}
+
 void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes)
 {
     if (bytes.isEmpty()) {

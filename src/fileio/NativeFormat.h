@@ -166,6 +166,10 @@ private:
 // Item writers; each writes nothing once the output has failed.
 // A text: nothing for an empty text, or with writeEmpty the tag and length 0.
 void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty);
+// A summary for older readers, which the reader skips: only the first part
+// of a long text, since a continuation part after it would continue the
+// node's value for a reader that takes every part as the value's.
+void WriteNativeSummaryField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty);
 // 8-bit bytes with a zero byte, in pieces of 65534 bytes under the same tag;
 // empty bytes give the tag and length 0.
 void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes);

@@ -124,6 +124,50 @@ void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& 
     }
 }
 
+// A header text goes to the first line of its tag in the header record
+// read from the file: into the empty line that keeps its place there, not
+// at all when that line holds the text itself (the writer kept it whole).
+// A file without such a line (written before the header record travelled
+// along) gets the text as the first line of the tag, wherever that stands.
+void PlaceHeaderText(quint8 item, QStringView tag, const QString& text, void (TAllData::*set)(const QString&))
+{
+    TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    TMyData* line = head ? head->FindChild(tag) : nullptr;
+    if (!line) {
+        if (!text.isEmpty() && !(item == native::kCopyright && text == kObsoleteCopyright))
+            (AllData->*set)(text);
+        return;
+    }
+    if (NativeHeaderItemAsRead(item, line->GetValue()) == text)
+        return;
+    if (line->GetValue().isEmpty() && line->ChildCount() == 0) {
+        line->SetValueRaw(text);
+        return;
+    }
+    // An older file: its first line of the tag went in the item only.
+    const int at = head->IndexOfChild(line);
+    head->NewChild(tag)->SetValueRaw(text);
+    const int last = head->ChildCount() - 1;
+    const QString entry = head->ChildTag(last);
+    head->AdoptChild(entry, head->ReleaseChildAt(last), at);
+}
+
+// The header items after the records were read.  The submitter record came
+// whole in its own section; the items only stand in where it did not.
+void ApplyHeaderTexts(const TNativeRead& r)
+{
+    PlaceHeaderText(native::kCopyright, u"COPR", r.Copyright, &TAllData::SetCopyright);
+    PlaceHeaderText(native::kHeaderNote, u"NOTE", TrimTrailingLineBreaks(r.Note), &TAllData::SetHeaderNote);
+    const bool stored = AllData->GetSubmitterRecord(false) != nullptr;
+    const QString submitter = TrimTrailingLineBreaks(r.Submitter);
+    if (!stored || NativeHeaderItemAsRead(native::kSubmitter, AllData->GetSubmitterText()) != submitter)
+        AllData->SetSubmitter(submitter);
+    if (!stored || NativeHeaderItemAsRead(native::kEmail, AllData->GetSubmitterEmail()) != r.Email)
+        AllData->SetSubmitterEmail(r.Email);
+    if (!stored || NativeHeaderItemAsRead(native::kPhone, AllData->GetSubmitterPhone()) != r.Phone)
+        AllData->SetSubmitterPhone(r.Phone);
+}
+
 // Moves every person and record of one store into another.  With a padding,
 // ids and links get the prefix of added data on the way.
 // A record without id joins the store as a new record of its type (the
@@ -263,7 +307,39 @@ QString TrimTrailingLineBreaks(const QString& text)
     return text.left(n);
 }
 
+QString NativeHeaderItemAsRead(quint8 tag, const QString& text)
+{
+    const QList<QByteArray> parts = SplitNativeText(text);
+    if (parts.isEmpty())
+        return {};
+    if (tag != native::kSubmitter && tag != native::kHeaderNote)
+        return DecodeNativePlainText(parts.front());
+    // As ReadHeaderItem joins the item and its continuation parts.
+    QString read = JoinNonEmpty(QString(), DecodeNativePlainText(parts.front()), QStringLiteral("\n"));
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        read += DecodeNativePlainText(parts[i]);
+    return TrimTrailingLineBreaks(read);
+}
+
 // ---------------------------------------------------------------- one record tree
+
+namespace {
+
+// The folder and the name of a media file as one value.  A folder that ends
+// in a separator, as the writer takes it from a path, goes in front of the
+// name as it stands, so that the path reads back as it was written.
+QString JoinMediaFolder(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    const QChar last = folder.back();
+    const bool separated = last == u'/' || last == u'\\' || last == u':';
+    if (separated && !name.startsWith(u'/') && !name.startsWith(u'\\'))
+        return folder + name;
+    return JoinPath(folder, name);
+}
+
+}  // namespace
 
 QString TNativeNodeReader::Text(const QByteArray& bytes)
 {
@@ -285,7 +361,11 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     using namespace native;
     TMyData* current = root;
     TMyData* autoRin = nullptr;  // the RIN a person gets from its id; the file's own RIN takes its place
-    bool uidSeen = false;
+    // What a new person was given before its lines are read (an id, a
+    // creation date) gives way to the file's line; the file is the data, so
+    // a person whose lines hold none keeps none.
+    TMyData* presetUid = root->FindChild(u"_UID");
+    TMyData* presetCrea = root->FindChild(u"_CREA");
     int level = root->Level;
     quint8 tag = 0;
     QByteArray data;
@@ -293,7 +373,12 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     auto prefixed = [&](const QString& value) {
         return reader.Merging ? PrefixXref(value, reader.Padding) : value;
     };
+    // A continuation part continues the text item right before it: the
+    // node's value, or a summary for older readers that is not read.
+    bool valueContinues = false;
     while (in.ReadItem(tag, data)) {
+        const bool continuing = valueContinues;
+        valueContinues = false;
         switch (tag) {
         case kLevel:
             level = NativeByte(data);
@@ -302,9 +387,9 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         case kTag: {
             const QString name = reader.Text(data);
-            if (level == root->Level + 1 && !uidSeen && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
-                uidSeen = true;
-                delete root->FindChild(u"_UID");
+            if (presetUid && level == root->Level + 1 && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
+                delete presetUid;
+                presetUid = nullptr;
             }
             TMyData* parent;
             if (level <= current->Level) {
@@ -317,13 +402,22 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             } else {
                 parent = current;
             }
-            if (name == u"_CREA" && parent->HasChild(u"_CREA"))
-                delete root->FindChild(u"_CREA");
+            if (presetCrea && parent == root && name == u"_CREA") {
+                delete presetCrea;
+                presetCrea = nullptr;
+            }
             if (name == u"RIN") {
                 TMyData* rin = parent->FindChild(u"RIN");
                 if (rin && (parent == current || rin == autoRin)) {
-                    if (rin == autoRin)
+                    if (rin == autoRin) {
+                        // The file's RIN takes the place where it stands.
                         autoRin = nullptr;
+                        const int at = parent->IndexOfChild(rin);
+                        if (at >= 0 && at + 1 < parent->ChildCount()) {
+                            const QString entry = parent->ChildTag(at);
+                            parent->AdoptChild(entry, parent->ReleaseChildAt(at));
+                        }
+                    }
                     current = rin;
                     break;
                 }
@@ -342,13 +436,16 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
         }
         case kValue:
             current->SetValueRaw(prefixed(text(data)));
+            valueContinues = true;
             break;
         case kField: {
             const quint8 field = NativeByte(data);
             if (!in.ReadItem(tag, data))
                 return;
-            if (tag == field)
+            if (tag == field) {
                 current->SetValueRaw(prefixed(text(data)));
+                valueContinues = true;
+            }
             break;
         }
         case kMediaValue: {
@@ -363,13 +460,16 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (tag == first) {
                 const QString part = text(data);
                 const QString combined =
-                    second == kMediaFile ? JoinPath(part, current->GetValue()) : part + current->GetValue();
+                    second == kMediaFile ? JoinMediaFolder(part, current->GetValue()) : part + current->GetValue();
                 current->SetValueRaw(prefixed(combined));
             }
             break;
         }
         case kContinuation:
-            current->SetValueRaw(current->GetValue() + prefixed(text(data)));
+            if (continuing) {
+                current->SetValueRaw(current->GetValue() + prefixed(text(data)));
+                valueContinues = true;
+            }
             break;
         case kWatchList:
             if (NativeByte(data) != 0 && root->Owner && reader.Watched)
@@ -379,6 +479,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
     }
+    delete presetUid;
+    delete presetCrea;
 }
 
 // ---------------------------------------------------------------- the file
@@ -512,14 +614,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     if (oldLayout)
         ConvertOldLayout(*r.Old);
 
-    if (!r.Merging) {
-        AllData->SetSubmitter(TrimTrailingLineBreaks(r.Submitter));
-        AllData->SetHeaderNote(TrimTrailingLineBreaks(r.Note));
-        if (r.Copyright != kObsoleteCopyright)
-            AllData->SetCopyright(r.Copyright);
-        AllData->SetSubmitterEmail(r.Email);
-        AllData->SetSubmitterPhone(r.Phone);
-    }
+    if (!r.Merging)
+        ApplyHeaderTexts(r);
     if (!r.SawEnd || r.Persons.empty())
         return kNativeCorrupt;
     return int(r.Persons.size());
@@ -600,13 +696,17 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
 
     for (size_t i = 0; i < r.Persons.size(); ++i)
         r.Persons[i]->Index = int(i);
-    for (TPerson* p : r.Persons) {
-        if (p->GetSex() != 0)
-            continue;
-        const int role = p->SexFromFamilyRole();
-        if (role == 0 || role == 1) {
-            p->SetSex(role == 0 ? 1 : 2);
-            SetDataModified(true);
+    // Persons of the old layout may lack the sex their family roles show; in
+    // a newer file a person's own lines are the data and stay as saved.
+    if (r.Version < native::kFirstTreeLayoutVersion) {
+        for (TPerson* p : r.Persons) {
+            if (p->GetSex() != 0)
+                continue;
+            const int role = p->SexFromFamilyRole();
+            if (role == 0 || role == 1) {
+                p->SetSex(role == 0 ? 1 : 2);
+                SetDataModified(true);
+            }
         }
     }
     TPerson* first = r.Persons.front();

@@ -114,6 +114,12 @@ extern QString NativeWritingProgram;
 // Line breaks (CR, LF) at the end of a text removed.
 QString TrimTrailingLineBreaks(const QString& text);
 
+// A text of a header item (copyright, submitter text, header note, phone,
+// e-mail; the item's tag) as the reader gives it back: the submitter text
+// and the note lose the blanks around their first part and the line breaks
+// at their end; the other items keep only their first part.
+QString NativeHeaderItemAsRead(quint8 tag, const QString& text);
+
 // Services of the main window that the reader calls; each may be null.
 struct TNativeReaderHooks {
     // After a damaged file, when the user wants a backup file instead: opens

@@ -15,6 +15,7 @@
 #include "core/TagInfo.h"
 #include "render/PersonNames.h"
 #include "fileio/NativeOrigins.h"
+#include "fileio/NativeReader.h"
 #include "fileio/TagPaths.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -157,7 +158,7 @@ void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
             WriteFieldForm(w, field, value);
         } else {
             WriteNativeTextField(w.Out, native::kValue, value, true);
-            WriteNativeTextField(w.Out, quint8(field), built, true);
+            WriteNativeSummaryField(w.Out, quint8(field), built, true);
         }
         break;
     }
@@ -170,8 +171,8 @@ void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
                                     : nullptr;
         if (record) {
             WriteNativeTextField(w.Out, native::kValue, value, true);
-            WriteNativeTextField(w.Out, quint8(field),
-                                 field == native::kNote ? record->GetValue() : ValueOfChild(record, u"TITL"), false);
+            WriteNativeSummaryField(w.Out, quint8(field),
+                                    field == native::kNote ? record->GetValue() : ValueOfChild(record, u"TITL"), false);
         } else {
             WriteFieldForm(w, field, value);
         }
@@ -185,13 +186,14 @@ void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
     case native::kMediaLink:
         if (coretext::IsXref(value)) {
             WriteNativeTextField(w.Out, native::kValue, value, true);
-            if (TMyData* media = AllData->GetRecord(QStringLiteral("OBJE"), value)) {
-                MoveChildToFront(media, QStringLiteral("FILE"));
-                TMyData* file = media->ChildCount() > 0 ? media->GetChild(0) : nullptr;
-                if (file && file->GetTag() == u"FILE")
+            // The media record keeps the order of its lines: the items name
+            // its first file wherever that stands.
+            if (TMyData* media = AllData->GetRecord(QStringLiteral("OBJE"), value))
+                if (TMyData* file = media->FindChildN(u"FILE", 0))
                     WriteNativeMediaFile(w, file, true, false);
-            }
         } else {
+            // The file layout writes an embedded link's file first; the data
+            // takes the same order, so that it reads back as it was saved.
             MoveChildToFront(node, QStringLiteral("FILE"));
         }
         break;
@@ -214,28 +216,38 @@ void AnnounceAltPath(TNativeWriter& w, const TMyData* node, quint8 valueTag, con
 }
 
 
-// The header record's lines that the header items carry (the first "COPR"
-// and the first "NOTE", when they have no lines of their own): the reader
-// puts them back from those items.
+// The header record's first "COPR" and first "NOTE" travel in the header
+// items when those give them back exactly and no lines stand below them;
+// in the header record they leave an empty line that keeps their place.
 bool IsCarriedByHeaderItems(const TMyData* head, const TMyData* line)
 {
-    if (line->ChildCount() != 0)
+    if (line->ChildCount() != 0 || line->GetValue().isEmpty())
         return false;
     const QString& tag = line->GetTag();
-    if (tag != u"COPR" && tag != u"NOTE")
-        return false;
-    return ChildOf(head, tag) == line;
+    const quint8 item = tag == u"COPR" ? native::kCopyright : tag == u"NOTE" ? native::kHeaderNote : 0;
+    return item != 0 && head->FindChild(tag) == line &&
+           NativeHeaderItemAsRead(item, line->GetValue()) == line->GetValue();
 }
 
-bool HasLinesBeyondHeaderItems(const TMyData* head)
+// Without a header record in the file the reader makes one from the items:
+// copyright first, then the note.  Any other header needs its record, an
+// empty one too.
+bool NeedsHeaderRecord(const TMyData* head)
 {
-    for (const TMyData::Entry& e : head->Children())
-        if (e.Node && !IsCarriedByHeaderItems(head, e.Node.get()))
+    if (!head->GetValue().isEmpty() || head->ChildCount() == 0)
+        return true;
+    bool noteSeen = false;
+    for (const TMyData::Entry& e : head->Children()) {
+        if (!e.Node)
+            continue;
+        if (!IsCarriedByHeaderItems(head, e.Node.get()) || (noteSeen && e.Node->GetTag() == u"COPR"))
             return true;
+        noteSeen = noteSeen || e.Node->GetTag() == u"NOTE";
+    }
     return false;
 }
 
-// The header record without the lines the header items carry.
+// The header record; the lines the header items carry only hold their place.
 void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
 {
     WriteNativeByteField(w.Out, native::kLevel, quint8(head->Level & 0xFF));
@@ -243,9 +255,18 @@ void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
     if (!head->GetXrefId().isEmpty())
         WriteNativeTextField(w.Out, native::kXref, head->GetXrefId(), false);
     WriteNativeTextField(w.Out, native::kValue, head->GetValue(), true);
-    for (int i = 0; i < head->ChildCount(); ++i)
-        if (TMyData* line = head->GetChild(i); line && !IsCarriedByHeaderItems(head, line))
+    for (int i = 0; i < head->ChildCount(); ++i) {
+        TMyData* line = head->GetChild(i);
+        if (!line)
+            continue;
+        if (!IsCarriedByHeaderItems(head, line)) {
             WriteNode(w, line, -1, false);
+            continue;
+        }
+        WriteNativeByteField(w.Out, native::kLevel, quint8(line->Level & 0xFF));
+        WriteNativeTextField(w.Out, native::kTag, line->GetTag(), true);
+        WriteNativeTextField(w.Out, native::kValue, QString(), true);
+    }
 }
 
 // The person and record sections through the store's record walk: the
@@ -273,12 +294,12 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     };
     sink.WriteByte = [&w](quint8 byte) { w.Out.PutByte(byte); };
     sink.HasError = [&w] { return w.Out.Failed(); };
-    // The header record goes into a frame only for what the header items
-    // do not carry, so that nothing is written twice; an export leaves it out.
+    // The header record goes into a frame only when the header items cannot
+    // make it again; an export leaves it out.
     sink.WantsRecord = [&w](TMyData* record) {
         if (record->GetTag() != u"HEAD")
             return true;
-        return !w.MarkedOnly && HasLinesBeyondHeaderItems(record);
+        return !w.MarkedOnly && NeedsHeaderRecord(record);
     };
     if (w.ShowProgress)
         Ui().ProgressSetPosition(0);
@@ -482,6 +503,10 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
     if (x.isEmpty() || x == d)
         x = alt;
     const bool hasAlt = !x.isEmpty() && x != d;
+    // The layout puts the alternative folder right after the file; the data
+    // takes the same order, so that it reads back as it was saved.
+    if (hasAlt && !withTitle)
+        MoveChildToFront(node, QStringLiteral("_ALTPATH"));
     if (hasAlt && !withTitle && !asNode)
         AnnounceAltPath(w, node, native::kMediaAltFolder, x);
     else if (hasAlt && !asNode)
@@ -492,7 +517,8 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
             WriteNativeTextField(w.Out, native::kMediaTitle, title, false);
     }
     if (asNode) {
-        WriteNativeTextField(w.Out, native::kValue, web ? value : JoinPath(d, name), true);
+        // A folder the save did not change keeps the value as it stands.
+        WriteNativeTextField(w.Out, native::kValue, web || d == folder ? value : JoinPath(d, name), true);
         if (hasAlt)
             AnnounceAltPath(w, node, native::kValue, x);
     }

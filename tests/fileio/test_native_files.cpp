@@ -8,6 +8,7 @@
 
 #include "core/NativeExport.h"
 #include "core/NodeUtils.h"
+#include "fileio/DataDump.h"
 #include "fileio/NativeReader.h"
 
 #include <QDir>
@@ -62,8 +63,15 @@ void BuildDatabase()
     BuildTree(jorg->Data, QStringLiteral("1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE Seite 4\n1 OBJE\n2 FILE /keine/ablage/j\u00f6rg.jpg\n"
                                         "3 _ALTPATH ../bilder/\n3 FORM jpg\n2 TITL Hochzeit\n1 OBJE @M1@"));
     mei->Data->NewChild(QStringLiteral("NOTE"))->SetValueRaw(LongCjkNote());
-    BuildTree(lone->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Pate\n1 _UNKNOWN eigener Wert"));
+    BuildTree(lone->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Pate\n1 _UNKNOWN eigener Wert\n1 NOTE @N2@\n"
+                                        "1 _CREA 01.02.2003\n1 BIRT\n2 _CREA 04.05.2006\n2 _CREA 07.08.2009"));
+    // A RIN after the other lines keeps its place.
+    const int rin = lone->Data->IndexOfChildTag(u"RIN");
+    lone->Data->AdoptChild(QStringLiteral("RIN"), lone->Data->ReleaseChildAt(rin));
     MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Notiz mit \u00c4rger\r\nund zwei Zeilen"));
+    // A linked note too long for one text item: the person's line names it
+    // with a summary that needs continuation parts.
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@"), LongCjkNote());
     MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {},
                QStringLiteral("1 TITL Kirchenbuch St. \u00c4gidius\n1 REPO @R1@"));
     MakeRecord(QStringLiteral("REPO"), QStringLiteral("@R1@"), {}, QStringLiteral("1 NAME Archiv"));
@@ -99,8 +107,10 @@ TEST_F(NativeTest, SavedLoadedAndSavedAgainGivesTheSameBytes)
     ASSERT_TRUE(SaveWzkFile(first, true, false));
     EXPECT_EQ(CurrentFileName, first);
     EXPECT_FALSE(DataModified);
+    const QString saved = DataDumpText(*AllData);
 
     ASSERT_TRUE(LoadNativeFile(first, 0, false));
+    EXPECT_EQ(DataDumpText(*AllData), saved);
     ASSERT_TRUE(SaveWzkFile(second, false, false));
     EXPECT_EQ(ReadBytes(second).toHex(), ReadBytes(first).toHex());
 
@@ -207,6 +217,9 @@ TEST_F(NativeTest, ExportOfMarkedPersonsKeepsTheirLinesAndTheRecordsTheyReach)
     AllData->SetParents(father, mother, child);
     child->SetSpouse(0, spouse);
     MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Notiz"), QStringLiteral("1 SOUR @S1@"));
+    // A linked note too long for one text item: the person's line names it
+    // with a summary that needs continuation parts.
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@"), LongCjkNote());
     MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"), {}, QStringLiteral("1 TITL Quelle"));
     MakeRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@"), {}, QStringLiteral("1 TITL Unbenutzt"));
     mother->WorkNumber = 1;
@@ -420,4 +433,53 @@ TEST_F(NativeTest, RecordsWithoutIdAndFurtherHeaderLinesSurviveSaveAndLoad)
     head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
     EXPECT_FALSE(head->HasChild(u"SOUR"));
     EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("Eigene ; Lizenz-frei"));
+}
+
+// The header record comes back line for line: the copyright and the note
+// that the header items carry keep their place among the other lines, and a
+// text the items would not give back exactly travels whole in the record.
+// A file of an older writer, whose header record lacks the lines the items
+// carried, gets the copyright back before the copyright lines it holds.
+TEST_F(NativeTest, HeaderLinesComeBackInTheirPlaces)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("head.wzk"));
+    struct Row {
+        const char* name;
+        QString lines;
+        QString firstNote;  // when set, the value of the first NOTE
+    } rows[] = {
+        {"note before copyright", QStringLiteral("1 NOTE Kopf\n1 COPR frei"), {}},
+        {"lines between", QStringLiteral("1 SOUR X\n2 VERS 1\n1 NOTE @N1@\n1 COPR frei\n1 NOTE zweite\n1 COPR noch eins"), {}},
+        {"empty copyright", QStringLiteral("1 COPR\n1 COPR frei\n1 NOTE Kopf"), {}},
+        {"note the item would change", QStringLiteral("1 SOUR X\n1 NOTE x\n1 NOTE zweite"), QStringLiteral(" Kopf mit Rand \r\n")},
+        {"copyright with lines below", QStringLiteral("1 COPR frei\n2 CONT und offen\n1 NOTE Kopf"), {}},
+        {"empty header", {}, {}},
+    };
+    auto headDump = [] {
+        const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+        return head ? Dump(head) : QString();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearAllData();
+        MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Alt/"));
+        TMyData* head = MakeRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), {}, row.lines);
+        if (!row.firstNote.isEmpty())
+            head->FindChild(u"NOTE")->SetValueRaw(row.firstNote);
+        const QString saved = Dump(head);
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        EXPECT_EQ(headDump(), saved);
+    }
+
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).text(201, "erstes").text(216, "Kopf").empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", "@I1@").empty(194).raw({1});
+    b.raw({4}).node(0, "HEAD").empty(194).node(1, "SOUR").value("X").node(1, "COPR").value("zweites").raw({1});
+    b.raw({99});
+    WriteBytes(path, b.get());
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    EXPECT_EQ(headDump(), QStringLiteral("0 HEAD\n1 SOUR X\n1 COPR erstes\n1 COPR zweites\n1 NOTE Kopf"));
 }

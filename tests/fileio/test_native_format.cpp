@@ -175,6 +175,40 @@ TEST_F(NativeTest, TextsAreStoredAsAnsiUnlessThatIsAmbiguousOrLossy)
     }
 }
 
+// A continuation part continues the text item right before it.  A summary
+// for older readers (the text of a linked note after the link) is written in
+// one part; one in parts, as an older writer made it, leaves the link alone.
+TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
+{
+    QTemporaryDir dir;
+    const QString tail = QStringLiteral("Ende der langen Notiz");
+    MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NOTE @N1@"));
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QString(40000, u'a') + tail);
+    const QString path = dir.filePath(QStringLiteral("note.wzk"));
+    ASSERT_TRUE(SaveWzkFile(path, false, false));
+    EXPECT_EQ(ReadBytes(path).count(tail.toLatin1()), 1);  // only in the note record
+
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", "@I1@").empty(194);
+    b.node(1, "NOTE").value("@N1@").text(131, "Anfang der Notiz ").text(197, "und ihr Rest");
+    b.node(1, "NAME").value("Anna /Alt/").text(197, " geb. Berg");
+    b.raw({1});
+    b.raw({4}).node(0, "NOTE", "@N1@").value("Anfang der Notiz ").text(197, "und ihr Rest").raw({1});
+    b.raw({99});
+    const QString hand = dir.filePath(QStringLiteral("hand.wzk"));
+    WriteBytes(hand, b.get());
+    ClearAllData();
+    ASSERT_TRUE(LoadNativeFile(hand, 0, false));
+    const TPerson* anna = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(anna);
+    EXPECT_EQ(anna->Data->GetValueByPath(u"NOTE"), QStringLiteral("@N1@"));
+    EXPECT_EQ(anna->Data->GetValueByPath(u"NAME"), QStringLiteral("Anna /Alt/ geb. Berg"));
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(),
+              QStringLiteral("Anfang der Notiz und ihr Rest"));
+}
+
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
 {
     QTemporaryDir dir;

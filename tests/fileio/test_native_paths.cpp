@@ -1,14 +1,20 @@
 // Tag paths of record nodes and the field numbers the native file gives
-// them; and the whole road of real GEDCOM files into native files and back.
+// them; and the whole road of GEDCOM files into native files and back.
 
 #include "NativeTestSupport.h"
+#include "ScriptedUi.h"
 
+#include "common/PlaceIndex.h"
+#include "fileio/DataDump.h"
+#include "fileio/FileTypes.h"
+#include "fileio/OpenDispatcher.h"
+#include "fileio/SaveDispatcher.h"
 #include "fileio/TagPaths.h"
+#include "settings/Optionen.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace wzk;
@@ -64,38 +70,189 @@ TEST_F(NativeTest, CsvColumnPathsFollowValuesAndPersonLinks)
               (QStringList{QStringLiteral("CHIL.2"), QStringLiteral("MARR.PLAC"), QStringLiteral("NOTE")}));
 }
 
-// Every real GEDCOM file that imports goes into a native file with the test
-// driver; that file read and written again gives the same bytes and the
-// same dump.
-TEST(NativeRoundTrip, RealGedcomFilesThroughTheTestDriver)
-{
-    const QString driver = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wzk-dump"));
-    ASSERT_TRUE(QFile::exists(driver)) << "wzk-dump is built with the tests";
-    QTemporaryDir dir;
-    auto run = [&](const QStringList& args, QByteArray* out) {
-        QProcess process;
-        process.start(driver, args);
-        process.waitForFinished(120000);
-        if (out)
-            *out = process.readAllStandardOutput();
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    };
-    int converted = 0;
-    const QStringList files = RealGedcomFiles();
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& input : files) {
-        SCOPED_TRACE(input.toStdString());
-        const QString name = QFileInfo(input).fileName();
-        const QString first = dir.filePath(name + QStringLiteral(".wzk"));
-        const QString second = dir.filePath(name + QStringLiteral(".2.wzk"));
-        if (!run({QStringLiteral("--quiet"), QStringLiteral("--save"), first, input}, nullptr))
-            continue;  // the import declined the file
-        ++converted;
-        QByteArray dumpFirst, dumpSecond;
-        ASSERT_TRUE(run({QStringLiteral("--save"), second, first}, &dumpFirst));
-        ASSERT_TRUE(run({second}, &dumpSecond));
-        EXPECT_EQ(ReadBytes(second), ReadBytes(first));
-        EXPECT_EQ(dumpSecond, dumpFirst);
+// ---- the whole road: GEDCOM file, native file, native file again ---------------------------
+
+namespace {
+
+class NativeRoundTrip : public NativeTest {
+protected:
+    void SetUp() override
+    {
+        NativeTest::SetUp();
+        ResetFileState();
+        ASSERT_TRUE(m_dir.isValid());
     }
-    EXPECT_GE(converted, 5);
+    void TearDown() override
+    {
+        ResetFileState();
+        NativeTest::TearDown();
+    }
+    static void ResetFileState()
+    {
+        PendingFileName.clear();
+        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
+        PlaceSyncSuspended = false;
+        Options().Kopie = false;
+        Options().BackupNum = 0;
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+        Options().InternetSearchWhenOpen = false;
+        Options().LastFileName.clear();
+    }
+
+    // Through the open dispatcher, as the user opens a file by name; a
+    // GEDCOM file without a version is opened anyway when the reader asks.
+    static bool Open(const QString& path)
+    {
+        TestUi().Reset();
+        PendingFileName = path;
+        if (OpenDataFileEx(omOpenByName, QString()))
+            return true;
+        if (!TestUi().Keys().contains(QStringLiteral("GedcomFileWithoutVersion")))
+            return false;
+        TestUi().Reset();
+        TestUi().answers = {IDYES};
+        PendingFileName = path;
+        return OpenDataFileEx(omOpenByName, QString());
+    }
+    // Through the save dispatcher, as a native family file.
+    static bool SaveNative(const QString& path)
+    {
+        FileFormatCode = dfNative;
+        DialogFileType = DialogTypeOfFormat(dfNative);
+        CurrentFileName = path;
+        return SaveDataFileAs(false, true, false, true);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+// The GEDCOM files of other programs and every GEDCOM file of the fixtures,
+// among them the hand-written cases the native file once lost.
+QStringList RoundTripFiles()
+{
+    QStringList files = RealGedcomFiles();
+    QDirIterator it(FixtureDir(), {QStringLiteral("*.ged")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/hostile/")))  // broken on purpose, checked on their own
+            files << path;
+    }
+    files.sort();
+    files.removeDuplicates();
+    return files;
+}
+
+QStringList Lines(const QString& dump) { return dump.split(u'\n', Qt::SkipEmptyParts); }
+
+// The first difference of two dumps, for the message.
+std::string FirstDifference(const QStringList& saved, const QStringList& read)
+{
+    for (qsizetype i = 0; i < qMax(saved.size(), read.size()); ++i)
+        if (saved.value(i) != read.value(i))
+            return QStringLiteral("line %1:\n  saved: %2\n  read:  %3")
+                .arg(i + 1)
+                .arg(saved.value(i), read.value(i))
+                .toStdString();
+    return {};
+}
+
+// The lines of one record of a dump: its level-0 line and what follows up
+// to the next one.
+QString RecordOf(const QString& dump, const QString& firstLine)
+{
+    const QStringList lines = Lines(dump);
+    const qsizetype at = lines.indexOf(firstLine);
+    if (at < 0)
+        return {};
+    QStringList record{lines[at]};
+    for (qsizetype i = at + 1; i < lines.size() && !lines[i].startsWith(QStringLiteral("0 ")); ++i)
+        record << lines[i];
+    return record.join(u'\n');
+}
+
+}  // namespace
+
+// Every GEDCOM file that imports is saved as a native file; that file read
+// back gives exactly the data that was saved, and saved again the same
+// bytes.
+TEST_F(NativeRoundTrip, EveryGedcomFileComesBackAsItWasSaved)
+{
+    QStringList roundTripped;
+    for (const QString& input : RoundTripFiles()) {
+        SCOPED_TRACE(input.toStdString());
+        if (!Open(input)) {
+            // Only the small files made to be refused may fail.
+            EXPECT_LT(QFileInfo(input).size(), 1000) << TestUi().Keys().join(u',').toStdString();
+            continue;
+        }
+        const QString first = Path(QStringLiteral("first.wzk"));
+        const QString second = Path(QStringLiteral("second.wzk"));
+        ASSERT_TRUE(SaveNative(first)) << TestUi().Keys().join(u',').toStdString();
+        const QStringList saved = Lines(DataDumpText(*AllData));
+
+        ASSERT_TRUE(Open(first)) << TestUi().Keys().join(u',').toStdString();
+        const QStringList read = Lines(DataDumpText(*AllData));
+        EXPECT_TRUE(read == saved) << FirstDifference(saved, read);
+
+        ASSERT_TRUE(SaveNative(second));
+        EXPECT_TRUE(ReadBytes(second) == ReadBytes(first));
+        roundTripped << QFileInfo(input).fileName();
+    }
+    for (const char* expected : {"bach-paf.ged", "basic-legacy.ged", "harry-potter-ftm.ged", "kennedy-easytree.ged",
+                                 "lincoln-ansel.ged", "royal92.ged", "simpsons-gramps.ged", "us-presidents-ibmpc.ged",
+                                 "washington-familyorigins.ged", "submitter-address.ged", "place-note.ged",
+                                 "person-without-sex.ged", "header-order.ged", "media-order.ged"})
+        EXPECT_TRUE(roundTripped.contains(QLatin1String(expected))) << expected;
+}
+
+// What each hand-written file shows, as it stands after the native file was
+// read back: the lines that used to be lost, the line that used to be
+// invented, and the order of header and media lines.  A media link in a
+// person's lines starts with its file, and a media file with its
+// alternative folder: the file layout writes them first (the saved data
+// takes the same order).
+TEST_F(NativeRoundTrip, HandWrittenCasesKeepTheirLinesAndTheirOrder)
+{
+    struct Case {
+        const char* file;
+        const char* record;        // its level-0 line in the dump
+        QStringList present;       // consecutive lines of that record
+        QStringList absent;        // lines it must not hold
+    };
+    const Case cases[] = {
+        {"submitter-address.ged", "0 @U1@ SUBM",
+         {"1 NAME Hanna Sammler", "1 ADDR", "2 ADR1 Lindenweg 3", "2 CITY Bonn", "2 STAE NRW", "2 POST 53111",
+          "2 CTRY Deutschland", "1 PHON 0228 12345", "1 EMAIL hanna@example.org"},
+         {}},
+        {"place-note.ged", "0 @P1@ _PLAC", {"1 NAME Bonn", "1 NOTE Stadt am Rhein\\r\\nzweite Zeile", "1 NOTE @N1@"}, {}},
+        {"person-without-sex.ged", "0 @I1@ INDI", {"1 FAMS @F1@"}, {"1 SEX M", "1 SEX F", "1 SEX U"}},
+        {"person-without-sex.ged", "0 @I3@ INDI", {"1 FAMC @F1@"}, {"1 SEX M", "1 SEX F", "1 SEX U"}},
+        {"header-order.ged", "0 HEAD",
+         {"2 VERS 1.0", "1 NOTE @N1@", "1 COPR Frei f\u00fcr alle", "1 NOTE Kopfnotiz\\r\\nzweite Zeile",
+          "1 NOTE dritte Notiz", "1 GEDC"},
+         {}},
+        {"header-order.ged", "0 HEAD", {"2 FORM LINEAGE-LINKED", "1 COPR noch ein Recht"}, {}},
+        {"media-order.ged", "0 @M1@ OBJE",
+         {"1 TITL Haus", "1 FORM jpg", "1 FILE bilder/haus.jpg", "2 _ALTPATH alt/", "2 TITL Haus am See", "2 FORM jpg"},
+         {}},
+        {"media-order.ged", "0 @I1@ INDI",
+         {"1 OBJE", "2 FILE bilder/anna.jpg", "2 FORM jpg", "2 TITL Portrait", "1 OBJE @M1@"},
+         {}},
+        {"media-order.ged", "0 @I1@ INDI", {"2 OBJE", "3 FILE bilder/taufe.jpg", "3 TITL Taufbild"}, {}},
+        {"media-order.ged", "0 @F1@ FAM", {"1 OBJE", "2 TITL Hochzeit", "2 FILE bilder/hochzeit.jpg"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.record);
+        ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/native-roundtrip/") + QLatin1String(c.file)));
+        const QString native = Path(QStringLiteral("case.wzk"));
+        ASSERT_TRUE(SaveNative(native));
+        ASSERT_TRUE(Open(native));
+        const QString record = RecordOf(DataDumpText(*AllData), QString::fromUtf8(c.record));
+        EXPECT_TRUE(record.contains(c.present.join(u'\n'))) << record.toStdString();
+        for (const QString& line : c.absent)
+            EXPECT_FALSE(Lines(record).contains(line)) << record.toStdString();
+    }
 }
