@@ -31,7 +31,9 @@ public:
     QStringList Keys() const;  // keys of all messages shown so far
 
     QList<UiMessage> messages;
-    QHash<QString, int> answersByKey;  // always given to messages with the key
+    // Always given to messages with the key.  Downloads named by imported
+    // files are declined unless a test asks for them: tests reach no server.
+    QHash<QString, int> answersByKey{{QStringLiteral("XInternetFilesDownloadNow"), IDNO}};
     QList<int> answers;                // consumed front to back by the others
     bool dontShowAgainAnswer = false;
     QStringList progressCaptions;
