@@ -1,3 +1,4 @@
+#include "common/FactOrder.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/TagInfo.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     wzk::InstallImportSteps();
     wzk::InstallImportReportWindow();
     wzk::InstallWordSearch();
+    wzk::InstallFactOrder();
     wzk::AllData = new wzk::TAllData();
 
     QMainWindow window;
