@@ -40,7 +40,14 @@ void InstallImportSteps()
     };
     ImportHooks.RemoveEmptyLines = [](TMyData* record) { return RemoveEmptyLines(record); };
     ImportHooks.LocateMediaFiles = &LocateMediaFiles;
-    ImportHooks.CheckRecords = [] { return AllData ? AllData->CheckRecords(nullptr) : 0; };
+    ImportHooks.CheckRecords = [](TImportReportList* list) {
+        if (!AllData)
+            return 0;
+        QStringList lines;
+        const int deleted = AllData->CheckRecords(list ? &lines : nullptr);
+        AppendTo(list, lines);
+        return deleted;
+    };
     ImportHooks.DownloadMediaFiles = [](const QString& folder, TImportReportList* list) {
         if (!AllData)
             return 0;
