@@ -74,6 +74,9 @@ struct TImportHooks {
     int (*DownloadMediaFiles)(const QString& folder, TImportReportList* list) = nullptr;
     // Shows the import report window modally (the widget layer installs it).
     void (*ShowImportReport)() = nullptr;
+    // The same without the report's options and its "show after loading"
+    // box, after a CSV import.
+    void (*ShowPlainImportReport)() = nullptr;
 
     // ---- after a successful read (the open dispatcher's steps, in this order)
     // Link check and repair; returns the number of repairs.
