@@ -31,6 +31,7 @@ int main(int argc, char* argv[])
     wzk::ActivateInterfaceLanguage();
     wzk::LoadQtTranslations();
     wzk::InstallImportSteps();
+    wzk::InstallReaderServices();
     wzk::InstallImportReportWindow();
     wzk::InstallWordSearch();
     wzk::InstallFactOrder();
