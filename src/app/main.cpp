@@ -8,6 +8,7 @@
 #include "fileio/SaveDispatcher.h"
 #include "fileio/TagNames.h"
 #include "fileio/ui/ImportReportForm.h"
+#include "fileio/ui/TinyTafelForm.h"
 #include "search/WordSearch.h"
 #include "services/Language.h"
 #include "services/ui/WidgetUi.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     wzk::InstallImportSteps();
     wzk::InstallReaderServices();
     wzk::InstallImportReportWindow();
+    wzk::InstallTinyTafelForm();
     wzk::InstallWordSearch();
     wzk::InstallFactOrder();
     wzk::AllData = new wzk::TAllData();
