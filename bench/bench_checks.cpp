@@ -150,7 +150,7 @@ int RunAfterRead(const QString& file)
     bench::Report(timer, QStringLiteral("FillLookupLists"));
     ImportHooks.ColorLinesFromPerson(ColorRootPerson);
     bench::Report(timer, QStringLiteral("ColorLinesFromPerson"));
-    const int deleted = ImportHooks.CheckRecords();
+    const int deleted = ImportHooks.CheckRecords(nullptr);
     bench::Report(timer, QStringLiteral("CheckRecords (%1)").arg(deleted));
     QStringList report;
     const int cleaned = AllData->CleanupAllRecords(&report);

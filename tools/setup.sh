@@ -8,6 +8,7 @@ WZK_PACKAGES=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qtkeychain-qt6-dev
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
+  libxml2-utils
   xvfb xauth
   strace
 )

@@ -1,3 +1,4 @@
+#include "common/FactOrder.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/TagInfo.h"
@@ -7,6 +8,7 @@
 #include "fileio/SaveDispatcher.h"
 #include "fileio/TagNames.h"
 #include "fileio/ui/ImportReportForm.h"
+#include "fileio/ui/TinyTafelForm.h"
 #include "search/WordSearch.h"
 #include "services/Language.h"
 #include "services/ui/WidgetUi.h"
@@ -30,8 +32,11 @@ int main(int argc, char* argv[])
     wzk::ActivateInterfaceLanguage();
     wzk::LoadQtTranslations();
     wzk::InstallImportSteps();
+    wzk::InstallReaderServices();
     wzk::InstallImportReportWindow();
+    wzk::InstallTinyTafelForm();
     wzk::InstallWordSearch();
+    wzk::InstallFactOrder();
     wzk::AllData = new wzk::TAllData();
 
     QMainWindow window;

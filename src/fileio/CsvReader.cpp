@@ -673,8 +673,8 @@ int CsvImport::Run()
     SecondPass();
     Finish();
     Report();
-    if (ImportHooks.ShowImportReport)
-        ImportHooks.ShowImportReport();
+    if (ImportHooks.ShowPlainImportReport)
+        ImportHooks.ShowPlainImportReport();
     return 1;
 }
 

@@ -1288,7 +1288,7 @@ bool GedcomImport::ClosingQuestions()
             const QString q = QStringLiteral("SomePersonsLoadedUseThemAnyway");
             if (ShowMessageBox(TranslateKeyCount(q, m_personCount), MB_YESNO | MB_ICONQUESTION, q) == IDYES) {
                 m_premature = false;
-                if (ImportHooks.CheckRecords && ImportHooks.CheckRecords() > 0)
+                if (ImportHooks.CheckRecords && ImportHooks.CheckRecords(&m_report.SonstigesList) > 0)
                     SetDataModified(true);
             }
         }

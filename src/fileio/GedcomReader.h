@@ -66,13 +66,17 @@ struct TImportHooks {
     int (*RemoveEmptyLines)(TMyData* record) = nullptr;
     // Locates the media files of a record tree relative to the added file.
     void (*LocateMediaFiles)(TMyData* record, const QString& fileName) = nullptr;
-    // Removes broken links from all records; returns the number of deletions.
-    int (*CheckRecords)() = nullptr;
+    // Removes broken links from all records, each listed in the list (may be
+    // null); returns the number of deletions.
+    int (*CheckRecords)(TImportReportList* list) = nullptr;
     // Downloads the internet files of the data into the folder; lines go to
     // the list; returns the number downloaded.
     int (*DownloadMediaFiles)(const QString& folder, TImportReportList* list) = nullptr;
     // Shows the import report window modally (the widget layer installs it).
     void (*ShowImportReport)() = nullptr;
+    // The same without the report's options and its "show after loading"
+    // box, after a CSV import.
+    void (*ShowPlainImportReport)() = nullptr;
 
     // ---- after a successful read (the open dispatcher's steps, in this order)
     // Link check and repair; returns the number of repairs.

@@ -9,11 +9,17 @@
 #include "core/LinkCheck.h"
 #include "core/Person.h"
 #include "core/RecordWalks.h"
+#include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "fileio/MediaFiles.h"
+#include "fileio/NativeReader.h"
+#include "fileio/OpenDispatcher.h"
 #include "fileio/RecordRepairs.h"
 #include "importers/Normalizers.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace wzk {
 
@@ -40,7 +46,14 @@ void InstallImportSteps()
     };
     ImportHooks.RemoveEmptyLines = [](TMyData* record) { return RemoveEmptyLines(record); };
     ImportHooks.LocateMediaFiles = &LocateMediaFiles;
-    ImportHooks.CheckRecords = [] { return AllData ? AllData->CheckRecords(nullptr) : 0; };
+    ImportHooks.CheckRecords = [](TImportReportList* list) {
+        if (!AllData)
+            return 0;
+        QStringList lines;
+        const int deleted = AllData->CheckRecords(list ? &lines : nullptr);
+        AppendTo(list, lines);
+        return deleted;
+    };
     ImportHooks.DownloadMediaFiles = [](const QString& folder, TImportReportList* list) {
         if (!AllData)
             return 0;
@@ -83,5 +96,21 @@ void InstallImportSteps()
         return ReformatDates(node, from, fromFormat, to, toFormat);
     };
 }
+
+void OpenBackupFileIn(const QString& folder)
+{
+    // The reader asks while the open that found the damage still runs; the
+    // backup is opened after it, so the two opens do not mix their state.
+    auto open = [folder] {
+        OpenDialogFileType = dfBackup;
+        OpenDataFileEx(omOpen, folder);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, open, Qt::QueuedConnection);
+    else
+        open();
+}
+
+void InstallReaderServices() { NativeReaderHooks.OpenBackupFileIn = &OpenBackupFileIn; }
 
 }  // namespace wzk

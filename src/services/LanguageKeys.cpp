@@ -224,6 +224,15 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"TifFilter", u""},
     {u"$CONSTANTS", u"PdfFilter", u""},
     {u"$CONSTANTS", u"DocxFilter", u""},
+    {u"$CONSTANTS", u"MustEnterName", u""},
+    {u"$CONSTANTS", u"MustEnterAdressOrTelephone", u""},
+    {u"TinyTafelForm", u"$CAPTION", u""},
+    {u"TinyTafelForm", u"NameLabel", u""},
+    {u"TinyTafelForm", u"AdresseLabel", u""},
+    {u"TinyTafelForm", u"TelefonLabel", u""},
+    {u"TinyTafelForm", u"MailLabel", u""},
+    {u"TinyTafelForm", u"OK", u""},
+    {u"TinyTafelForm", u"Abbruch", u""},
 };
 
 }  // namespace

@@ -297,7 +297,16 @@ TEST_F(CsvTest, PartnershipColumnsAndShortLines)
 
 TEST_F(CsvTest, ReadsKeysParentsAndSexFromAForeignTable)
 {
-    ASSERT_TRUE(ReadBack(Fixture(QStringLiteral("refn-keys.csv"))));
+    // The report follows in its plain form, not in the GEDCOM one.
+    static QStringList shown;
+    shown.clear();
+    const TImportHooks saved = ImportHooks;
+    ImportHooks.ShowImportReport = [] { shown << QStringLiteral("GEDCOM report"); };
+    ImportHooks.ShowPlainImportReport = [] { shown << QStringLiteral("plain report"); };
+    const bool read = ReadBack(Fixture(QStringLiteral("refn-keys.csv")));
+    ImportHooks = saved;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("plain report")});
     EXPECT_FALSE(CsvKeysAsHashRefn);
     TPerson* father = AllData->GetPerson(QStringLiteral("@1@"));
     TPerson* child = AllData->GetPerson(QStringLiteral("@2@"));

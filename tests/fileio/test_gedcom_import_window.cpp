@@ -2,6 +2,7 @@
 
 #include "ScriptedUi.h"
 
+#include "fileio/GedcomReader.h"
 #include "fileio/ImportReport.h"
 #include "fileio/ui/ImportReportForm.h"
 
@@ -43,6 +44,19 @@ TEST(ImportReportWindow, PlainReportHidesOptionsUntilClosed)
     EXPECT_EQ(form.ShowPlainReport(), int(IDOK));
     EXPECT_FALSE(checkBoxShown);
     EXPECT_FALSE(optionsShown);
+
+    // The CSV import reaches this form through the hook the program installs.
+    const TImportHooks saved = ImportHooks;
+    InstallImportReportWindow();
+    checkBoxShown = true;
+    QTimer::singleShot(0, &form, [&] {
+        checkBoxShown = form.ShowGRCheckBox()->isVisible();
+        form.OKClick();
+    });
+    ASSERT_TRUE(ImportHooks.ShowPlainImportReport);
+    ImportHooks.ShowPlainImportReport();
+    ImportHooks = saved;
+    EXPECT_FALSE(checkBoxShown);
     QTimer::singleShot(0, &form, [&] {
         checkBoxShown = form.ShowGRCheckBox()->isVisible();
         form.OKClick();

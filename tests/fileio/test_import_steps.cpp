@@ -119,6 +119,10 @@ TEST_F(ImportStepsTest, KeptPersonsOfAnEarlyEndLoseBrokenLinks)
     EXPECT_TRUE(Values(maria->Data, u"SOUR").isEmpty());
     EXPECT_EQ(Values(maria->Data, u"FAMS").size(), 1);
     EXPECT_TRUE(ImportReport().SonstigesList.Lines.contains(TranslateKey(QStringLiteral("PrematureEOF"))));
+    // Each deleted link is listed in the report.
+    EXPECT_TRUE(ImportReport().SonstigesList.Lines.contains(TranslateKeyText3(
+        QStringLiteral("BrokenLinkDeleted"), QStringLiteral("@I2@"), QStringLiteral("@S404@"), QStringLiteral("SOUR"))))
+        << ImportReport().SonstigesList.Lines.join(u'\n').toStdString();
 }
 
 }  // namespace

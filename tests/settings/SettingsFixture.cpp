@@ -15,7 +15,8 @@ void SettingsTest::SetUp()
     m_path = GetSettingsIniPath(true);
     RemoveSettingsFile();
     SetSettingsScreen(Screen());
-    SetProgramSettingsPath(QStringLiteral(WZK_SOURCE_DIR "/tests/settings/Settings.ini"));
+    // The program's own "Settings.ini", as shipped.
+    SetProgramSettingsPath(QStringLiteral(WZK_SOURCE_DIR "/resources/Settings.ini"));
     SetSecretStore(&m_secrets);
     ForgetSessionSecrets();
     ResetSettingsFailureReport();

@@ -1,5 +1,5 @@
 #pragma once
-// A clean settings file, fixed screen figures, a known "Settings.ini" and a
+// A clean settings file, fixed screen figures, the shipped "Settings.ini" and a
 // keyring kept in memory for every test of the option store.
 
 #include "common/IniFile.h"

@@ -467,7 +467,8 @@ const CatalogueRow kCatalogue[] = {
     {u"FanChart", u"fcStyle", F::Int, u"1", "C"},
 };
 
-const char* const kSignsFromFixture[9] = {"*", "~", "⚭", "o-o", "o|o", "†", "[]", "♂", "♀"};
+// The first sign of each list of the shipped "Settings.ini".
+const char* const kShippedSigns[9] = {"*", "~", "⚭", "⚯", "⚮", "†", "⚰", "♂", "♀"};
 
 QString Expected(const CatalogueRow& row)
 {
@@ -493,7 +494,7 @@ QString Expected(const CatalogueRow& row)
         return QFileInfo::exists(file) ? file : QString();
     }
     if (d.startsWith(u"$sign:"))
-        return QString::fromUtf8(kSignsFromFixture[d.mid(6).toInt()]);
+        return QString::fromUtf8(kShippedSigns[d.mid(6).toInt()]);
     if (d.startsWith(u"$lang:"))
         return TranslateKeyDirect(d.mid(6));
     if (d == u"$langname")  // the language service's

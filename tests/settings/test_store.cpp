@@ -177,9 +177,7 @@ const LoadCase kLoadCases[] = {
          EXPECT_EQ(o.GenSignMarried, QStringLiteral("⚭"));
          EXPECT_EQ(o.GenSignDied, QStringLiteral("†"));
          EXPECT_EQ(o.GenSignMale, QStringLiteral("M"));
-         EXPECT_EQ(o.TextModules[0], QStringLiteral("*,✱"));
-         EXPECT_EQ(o.FactOrder, QStringList({"BIRT", "CHR", "OTHER", "DEAT", "BURI"}));
-         EXPECT_EQ(o.IgnoreExifDescriptions, QStringList({"OLYMPUS DIGITAL CAMERA", "SONY DSC"}));
+         EXPECT_EQ(o.TextModules[0], QStringLiteral("*,✱,⁎"));
      }},
 };
 

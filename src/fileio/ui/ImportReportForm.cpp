@@ -224,6 +224,7 @@ TGedcomFehlerForm& ImportReportForm()
 void InstallImportReportWindow()
 {
     ImportHooks.ShowImportReport = [] { ImportReportForm().ShowReport(); };
+    ImportHooks.ShowPlainImportReport = [] { ImportReportForm().ShowPlainReport(); };
 }
 
 }  // namespace wzk

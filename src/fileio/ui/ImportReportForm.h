@@ -72,7 +72,8 @@ private:
 
 TGedcomFehlerForm& ImportReportForm();
 
-// Makes the import show this window when its option says so.
+// Makes the import show this window: after a GEDCOM import when its option
+// says so, after a CSV import always, in its plain form.
 void InstallImportReportWindow();
 
 }  // namespace wzk
