@@ -27,6 +27,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoPrinter", u""},
     {u"$CONSTANTS", u"OutOfMemory", u""},
     {u"$CONSTANTS", u"NoSaveFileSameName", u""},
+    {u"$CONSTANTS", u"SettingsNotSaved", u"s"},
+    {u"$CONSTANTS", u"SettingsNotRead", u"s"},
     {u"$CONSTANTS", u"ChangedFile", u"s"},
     {u"$CONSTANTS", u"xPersonsLoaded", u"d"},
     {u"$CONSTANTS", u"NoCsvFile", u""},
