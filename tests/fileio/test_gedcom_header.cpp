@@ -3,6 +3,7 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 #include "fileio/GedcomHeader.h"
+#include "services/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,34 @@ TEST_F(GedcomHeaderTest, HeaderValuesAndReportLines)
     EXPECT_EQ(h.RecordValues(), (QStringList{"INDI", u"\u0160imon"_qs, ""}));
     // The program's own files add nothing to the origin texts.
     EXPECT_TRUE(OriginSourceIds.isEmpty());
+}
+
+// The report lines in the words of the interface language, not its keys.
+TEST_F(GedcomHeaderTest, ReportLinesInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        QStringList general;
+        QStringList other;
+    };
+    const Case cases[] = {
+        {"English",
+         {"Source program: Wurzelkorb 4.34", "Character set: UTF-8", "GEDCOM Version: "},
+         {"The header of this GEDCOM file names no GEDCOM version."}},
+        {"German",
+         {"Quellprogramm: Wurzelkorb 4.34", "Zeichensatz: UTF-8", "GEDCOM Version: "},
+         {"Der Kopf dieser GEDCOM-Datei nennt keine GEDCOM-Version."}},
+    };
+    for (const Case& c : cases) {
+        SetLanguageFolder(QString());
+        CreateLanguageLists();
+        LoadLanguageTexts(QString::fromLatin1(c.language));
+        Header h("0 HEAD\n1 SOUR WZK\n2 VERS 4.34\n2 NAME Wurzelkorb\n1 CHAR UTF-8\n0 TRLR\n", "family.gdf");
+        FreeLanguageLists();
+        ASSERT_TRUE(h.accepted) << c.language;
+        EXPECT_EQ(h.info.GeneralLines, c.general) << c.language;
+        EXPECT_EQ(h.info.OtherLines, c.other) << c.language;
+    }
 }
 
 TEST_F(GedcomHeaderTest, CharacterSetRules)
