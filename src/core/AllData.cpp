@@ -4,6 +4,7 @@
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "services/Language.h"
 #include "services/UiService.h"
 
 #include <QCollator>
@@ -488,14 +489,18 @@ TRecordList* TAllData::ensureList(const QString& type)
 
 void TAllData::FreeAll()
 {
+    // A progress window already shown (a load that replaces the data) keeps
+    // its caption and total; otherwise freeing shows its own.
+    const bool progress = !Ui().ProgressVisible();
     qint64 total = 0;
-    for (const TypeEntry& t : types_)
-        total += t.List->Count();
+    if (progress)
+        for (const TypeEntry& t : types_)
+            total += t.List->Count();
     // Whatever is freed here unregisters and unlinks nothing.
     const bool wasFreeing = FreeingAll;
     FreeingAll = true;
     if (total > 0) {
-        Ui().ProgressBegin(QStringLiteral("FreeUpMemory"));
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("FreeUpMemory")));
         Ui().ProgressSetTotal(total);
     }
     qint64 step = 0;

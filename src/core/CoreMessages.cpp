@@ -44,7 +44,8 @@ bool IsBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 qint64 (*FreeSpaceOfPath)(const QString& path) = &QueryFreeSpace;
 
-void ShowCouldNotOpenFile() { Warn(QStringLiteral("CouldNotOpenFile"), ThroughAnsi(CurrentFileName)); }
+void ShowCouldNotOpenFile() { ShowCouldNotOpenFile(CurrentFileName); }
+void ShowCouldNotOpenFile(const QString& path) { Warn(QStringLiteral("CouldNotOpenFile"), ThroughAnsi(path)); }
 void ShowCouldNotFindFile() { Warn(QStringLiteral("CouldNotFindFile"), ThroughAnsi(CurrentFileName)); }
 void ShowNoFamilyAvailable() { Warn(QStringLiteral("NoFamilyAvailable")); }
 void ShowPersonDoesNotExist() { Warn(QStringLiteral("PersonDoesNotExist")); }

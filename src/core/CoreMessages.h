@@ -16,6 +16,8 @@ extern QString CurrentFileName;
 
 // ---- warnings (exclamation box with a translated text) -------------------------
 void ShowCouldNotOpenFile();
+// The same for a file other than the open one (a file being read).
+void ShowCouldNotOpenFile(const QString& path);
 void ShowCouldNotFindFile();
 void ShowNoFamilyAvailable();
 void ShowPersonDoesNotExist();

@@ -135,7 +135,6 @@ private:
 void CsvImport::Refuse(const QString& key)
 {
     m_reader.Close();
-    Ui().ProgressEnd();
     if (!m_quiet)
         ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
 }
@@ -635,15 +634,8 @@ int CsvImport::Run()
         return 0;
     }
     BusyScope busy;
-    ImportReport().ClearReport();
-    ClearDataModified();
-    ClearAllData();
-    AllData->SetSubmitter(QString());
-    Ui().ProgressBegin(TranslateKey(QStringLiteral("LoadFile")));
-    CurrentFileName = m_fileName;
-    Options().LastFileName = m_fileName;
-    Ui().ProgressSetTotal(m_reader.Size());
-
+    // The header decides every refusal, and is read before the open data is
+    // closed: a refused file leaves it as it was.
     m_reader.SetSeparators(CsvSeparatorCandidates());
     const QString header = m_reader.ReadLine();
     m_separator = DetectCsvSeparator(header);
@@ -656,6 +648,15 @@ int CsvImport::Run()
         Refuse(QStringLiteral("NoCorrectCsvFile"));
         return 0;
     }
+
+    ImportReport().ClearReport();
+    ClearDataModified();
+    ClearAllData();
+    AllData->SetSubmitter(QString());
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("LoadFile")));
+    CurrentFileName = m_fileName;
+    Options().LastFileName = m_fileName;
+    Ui().ProgressSetTotal(m_reader.Size());
     if (!m_ignoredColumns.isEmpty()) {
         ImportReport().IgnoriertList.Add(TranslateKey(QStringLiteral("IgnoredColumns")));
         ImportReport().IgnoriertList.Add(m_ignoredColumns);

@@ -12,11 +12,11 @@ namespace wzk {
 
 class TPerson;
 
-// Reads the file as the new open data (the open data is always closed
-// first, also when the file is then refused).  1 when read, 0 when not:
-// the file could not be opened ("CouldNotOpenFile"), its header has no
-// separator ("NoCsvFile") or no column it knows ("NoCorrectCsvFile");
-// quiet shows none of these.  The open dispatcher passes PendingFileName.
+// Reads the file as the new open data.  1 when read, 0 when not: the file
+// could not be opened ("CouldNotOpenFile"), its header has no separator
+// ("NoCsvFile") or no column it knows ("NoCorrectCsvFile"); quiet shows none
+// of these.  A refused file leaves the open data, its file name and its
+// modified state as they were.  The open dispatcher passes PendingFileName.
 int ImportCsvFile(const QString& fileName, bool quiet);
 
 // The whole-name text of a "NAME" column applied to a person: the last word

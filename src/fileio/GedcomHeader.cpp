@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace wzk {
 
 QString OriginSourceIds;
@@ -452,6 +454,82 @@ int CountGedcomPersons(const QString& fileName)
         reader.ReadGedcomLine();
     }
     return persons;
+}
+
+namespace {
+
+// True when the last line of the file is a trailer.  Read from a block
+// before the end: the records of a complete file need not be read twice.
+bool EndsWithTrailer(const QString& fileName)
+{
+    constexpr qint64 kTail = 64 * 1024;
+    GedcomReader reader;
+    if (!reader.OpenFile(fileName))
+        return false;
+    reader.SetCountOnly(true);
+    GedcomHeaderInfo info;
+    DetectGedcomEncoding(reader, info);
+    const qint64 start = reader.TellSource();
+    qint64 from = std::max(start, reader.SourceSize() - kTail);
+    if (reader.Charset() == GedcomCharset::Utf16)
+        from -= (from - start) % 2;  // on a 16-bit unit
+    if (from > start && !reader.SeekSource(from))
+        return false;
+    QString last;
+    while (reader.ReadGedcomLine())
+        if (!reader.Tag().isEmpty())
+            last = reader.Tag();
+    return last.startsWith(u"TRLR", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek)
+{
+    *peek = GedcomRecordsPeek();
+    GedcomReader reader;
+    if (!reader.OpenFile(fileName))
+        return false;
+    reader.SetCountOnly(true);
+    GedcomHeaderInfo info;
+    GedcomHeaderOptions options;
+    options.Quiet = true;
+    DetectGedcomEncoding(reader, info);
+    if (!FindGedcomHeader(reader, info, options))
+        return false;
+    if (IsHeadLine(reader))
+        reader.ReadGedcomLine();
+    QString level1;
+    GedcomCharset named = GedcomCharset::Unknown;
+    while (!reader.AtEnd() && reader.Level() != 0) {
+        const QString& tag = reader.Tag();
+        if (reader.Level() == 1) {
+            level1 = tag;
+            if (tag == u"SOUR")
+                reader.SetSourceId(reader.Value());
+            else if (tag == u"CHAR")
+                named = ApplyCharLine(reader, info, reader.Value(), true);
+        } else if (reader.Level() == 2 && level1 == u"CHAR" && tag == u"VERS") {
+            ApplyCharVers(reader, info, named, reader.Value());
+        }
+        reader.ReadGedcomLine();
+    }
+    // The records as the import reads them: up to the first line whose tag
+    // begins with TRLR, at any level.  Once a person is found, a trailer at
+    // the end of the file settles the rest.
+    for (; !reader.AtEnd(); reader.ReadGedcomLine()) {
+        if (reader.Tag().startsWith(u"TRLR", Qt::CaseInsensitive)) {
+            peek->Trailer = true;
+            break;
+        }
+        if (reader.Level() != 0 || !reader.IsRecordLine() || reader.Value().compare(u"INDI", Qt::CaseInsensitive) != 0)
+            continue;
+        if (++peek->Persons == 1 && EndsWithTrailer(fileName)) {
+            peek->Trailer = true;
+            break;
+        }
+    }
+    return true;
 }
 
 }  // namespace wzk

@@ -12,6 +12,7 @@
 //   if (!FindGedcomHeader(reader, info, options)) ...refused
 //   PeekGedcomVersion(fileName, &version);
 //   if (!AcceptGedcomVersion(version, options)) ...refused
+//   PeekGedcomRecords(fileName, &peek);     ...no person or no trailer: refused
 //   options.VersionAccepted = true;
 //   ...                                     (report lines, clearing the data)
 //   ReadGedcomHeader(reader, info, options);
@@ -115,6 +116,17 @@ bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& opti
 // with a reader of its own: nothing stored, no message.  False when the file
 // cannot be opened or has no header.
 bool PeekGedcomVersion(const QString& fileName, QString* version);
+
+// What the records of a GEDCOM file hold, read ahead with a reader of its
+// own under the import's reading rules, so that the import can refuse a file
+// before it touches the open data.
+struct GedcomRecordsPeek {
+    bool Trailer = false;  // the records end with a line whose tag begins with TRLR
+    int Persons = 0;       // INDI records before the end; counted to the end only
+                           // when there is no trailer, else at least the first
+};
+// False when the file cannot be opened or has no header.
+bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek);
 
 // The number of persons (level-0 lines "@xref@ INDI") of a GEDCOM file; -1
 // when it cannot be opened or is no GEDCOM file, 0 for a binary file.

@@ -314,6 +314,7 @@ private:
     void FamilyPass();
     void SourcesWithoutTitle();
     void ReportCorrections();
+    bool AcceptRecords();
     bool ClosingQuestions();
     void ClosingNotice();
 
@@ -350,6 +351,7 @@ private:
     int m_personCount = 0;
     qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
     bool m_premature = false;
+    bool m_earlyEndAccepted = false;  // the user took the persons of a cut file before it was read
     TLargePageHeap m_largePages;
     TNodeBlockHelper m_nodeBlocks;
 
@@ -1282,15 +1284,18 @@ void GedcomImport::ReportCorrections()
 bool GedcomImport::ClosingQuestions()
 {
     if (m_premature && !m_quiet) {
-        const QString key = QStringLiteral("PrematureEOF");
-        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
-        if (m_personCount > 0) {
+        bool keep = m_earlyEndAccepted;
+        if (!keep) {
+            const QString key = QStringLiteral("PrematureEOF");
+            ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
             const QString q = QStringLiteral("SomePersonsLoadedUseThemAnyway");
-            if (ShowMessageBox(TranslateKeyCount(q, m_personCount), MB_YESNO | MB_ICONQUESTION, q) == IDYES) {
-                m_premature = false;
-                if (ImportHooks.CheckRecords && ImportHooks.CheckRecords(&m_report.SonstigesList) > 0)
-                    SetDataModified(true);
-            }
+            keep = m_personCount > 0 &&
+                   ShowMessageBox(TranslateKeyCount(q, m_personCount), MB_YESNO | MB_ICONQUESTION, q) == IDYES;
+        }
+        if (keep) {
+            m_premature = false;
+            if (ImportHooks.CheckRecords && ImportHooks.CheckRecords(&m_report.SonstigesList) > 0)
+                SetDataModified(true);
         }
     }
     if (m_internetFiles > 0 && !m_quiet) {
@@ -1345,6 +1350,37 @@ void GedcomImport::ClosingNotice()
     }
 }
 
+// A file without persons, and a file that ends early unless the user takes
+// its persons, are refused here, before anything of the open data changes.
+bool GedcomImport::AcceptRecords()
+{
+    GedcomRecordsPeek peek;
+    if (!PeekGedcomRecords(m_fileName, &peek)) {
+        if (!m_quiet)
+            ShowCouldNotOpenFile(m_fileName);
+        return false;
+    }
+    if (!peek.Trailer) {
+        // Quiet, a cut file is never kept.
+        if (m_quiet)
+            return false;
+        const QString key = QStringLiteral("PrematureEOF");
+        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
+        const QString q = QStringLiteral("SomePersonsLoadedUseThemAnyway");
+        m_earlyEndAccepted = peek.Persons > 0 &&
+                             ShowMessageBox(TranslateKeyCount(q, peek.Persons), MB_YESNO | MB_ICONQUESTION, q) == IDYES;
+        return m_earlyEndAccepted;
+    }
+    if (peek.Persons == 0) {
+        if (!m_quiet) {
+            const QString key = QStringLiteral("GedcomFileWithoutPersons");
+            ShowMessageBox(TranslateKeyText(key, m_fileName), MB_OK | MB_ICONWARNING, key);
+        }
+        return false;
+    }
+    return true;
+}
+
 bool GedcomImport::Run()
 {
     ImportChangeCount = 0;
@@ -1362,7 +1398,7 @@ bool GedcomImport::Run()
     if (!reader.OpenFile(m_fileName)) {
         Ui().ProgressEnd();
         if (!m_quiet)
-            ShowCouldNotOpenFile();
+            ShowCouldNotOpenFile(m_fileName);
         return false;
     }
     reader.OnIgnoredLine = [this](qint64 lineNumber, const QString& raw) {
@@ -1399,10 +1435,10 @@ bool GedcomImport::Run()
     if (!PeekGedcomVersion(m_fileName, &version)) {
         Ui().ProgressEnd();
         if (!m_quiet)
-            ShowCouldNotOpenFile();
+            ShowCouldNotOpenFile(m_fileName);
         return false;
     }
-    if (!AcceptGedcomVersion(version, options)) {
+    if (!AcceptGedcomVersion(version, options) || !AcceptRecords()) {
         Ui().ProgressEnd();
         return false;
     }

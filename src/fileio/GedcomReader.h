@@ -30,9 +30,12 @@ enum TGedcomImportMode : int {
 
 // Reads the file.  True when at least one person was read and the file was
 // read to its TRLR line, or the user chose to keep the persons of a file
-// that ended early; false in every other case (refusals, no person, another
-// file operation running).  quiet: probing a backup file (no questions, no
-// report window, no refusal messages).
+// that ended early; false in every other case (refusals, no person
+// ("GedcomFileWithoutPersons"), another file operation running).  Every
+// refusal, and the question whether to keep the persons of a file that ends
+// early, comes before the open data changes.  quiet: probing a backup file
+// (no questions, no report window, no refusal messages; a file that ends
+// early is refused).
 bool ImportGedcomFile(const QString& fileName, int mode, bool quiet);
 
 // The threads that store records while the file is read: -1 (the start) as

@@ -8,7 +8,6 @@
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomHeader.h"
@@ -126,40 +125,6 @@ void WarnNoKnownFormat()
 
 bool IsKnownOpenFormat(int code) { return code == dfNative || code == dfGedcom || code == dfCsv || code == dfBackup; }
 
-// The CSV import closes the open data before it looks at the file, so the
-// header is checked here first: a separator and at least one column the
-// import knows.
-bool LooksLikeCsv(const QString& path)
-{
-    CsvLineReader reader;
-    if (!reader.Open(path))
-        return false;
-    reader.SetSeparators(CsvSeparatorCandidates());
-    const QString header = reader.ReadLine();
-    reader.Close();
-    const QChar separator = DetectCsvSeparator(header);
-    if (separator.isNull())
-        return false;
-    QStringList fields;
-    SplitCsvLine(header, separator, fields);
-    for (const QString& field : fields)
-        if (IsCsvTagPathName(coretext::TrimControl(field)))
-            return true;
-    return false;
-}
-
-bool ReadCsv(bool quiet)
-{
-    if (!LooksLikeCsv(PendingFileName)) {
-        if (!quiet) {
-            const QString key = QStringLiteral("NoCsvFile");
-            ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
-        }
-        return false;
-    }
-    return ImportCsvFile(PendingFileName, quiet) != 0;
-}
-
 // The steps after a successful read.
 void AfterRead(int mode)
 {
@@ -203,8 +168,10 @@ bool ReadWithReaders(int mode, bool backup)
         if (loaded && mode == omAdd)
             SetDataModified(true);
     }
-    if (!loaded && (FileFormatCode == dfCsv || backup)) {
-        loaded = ReadCsv(backup);
+    // A CSV file replaces the open data: never when a file is added to persons.
+    const bool adding = mode == omAdd && PersonListAnchor;
+    if (!loaded && !adding && (FileFormatCode == dfCsv || backup)) {
+        loaded = ImportCsvFile(PendingFileName, backup) != 0;
         if (loaded)
             ClearDataModified();
     }

@@ -8,8 +8,11 @@
 // The file is checked before anything is read: a file that is missing,
 // unreadable or of no known kind is reported and the open data, its file
 // name and the place index stay as they were.  The readers themselves keep
-// the open data until the new file has proved readable (native: the whole
-// file; GEDCOM: its header).
+// the open data, its file name and its modified state until the new file has
+// proved readable (native: the whole file; GEDCOM: its header, a person and
+// its trailer, or the user's yes to a file that ends early; CSV: its header).
+// The CSV reader always replaces the open data, so a backup file added to
+// open persons is never read as CSV.
 
 #include <QString>
 

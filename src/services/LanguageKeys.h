@@ -3,7 +3,8 @@
 // the message texts of [$CONSTANTS] and the component texts of the form
 // sections, each with the placeholders its text must hold, in argument order:
 // 'd' an integer (also for the count variants), 's' a text.  Both shipped
-// language files hold exactly these keys (a test checks it).  A new key goes
+// language files hold exactly these keys, each key is here once, and every
+// key the sources look up is here (tests check all three).  A new key goes
 // into this table and into English.lng and German.lng together.
 
 #include <span>

@@ -83,6 +83,9 @@ public:
     virtual void ProgressSetPass(int pass, int passes) = 0;
     virtual bool ProgressCancelled() = 0;
     virtual void ProgressEnd() = 0;
+    // True while a progress window is shown; work that would take it over
+    // (freeing the data inside a load) then leaves it alone.
+    virtual bool ProgressVisible() { return false; }
 
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetBusy(bool busy) = 0;

@@ -4,6 +4,9 @@
 
 #include "ScriptedUi.h"
 
+#include "services/Language.h"
+#include "services/UiService.h"
+
 namespace wzk::test {
 namespace {
 
@@ -363,6 +366,10 @@ TEST_F(RecordStore, IdPaddingCountsLeadingXs)
 
 TEST_F(RecordStore, FreeAllEmptiesEverything)
 {
+    // The caption is the text of the interface language.
+    SetLanguageFolder(QString());
+    CreateLanguageLists();
+    LoadLanguageTexts(QStringLiteral("English"));
     AllData->NewRecord("NOTE", "@N1@")->AddChildByPath(u"CONT", "x");
     (void)new TPerson(true);
     AllData->WriteProtected = true;
@@ -370,11 +377,61 @@ TEST_F(RecordStore, FreeAllEmptiesEverything)
     EXPECT_EQ(AllData->RecordTypeCount(), 0);
     EXPECT_FALSE(AllData->WriteProtected);
     EXPECT_FALSE(FreeingAll);
-    EXPECT_EQ(TestUi().progressCaptions, QStringList({"FreeUpMemory"}));
+    EXPECT_EQ(TestUi().progressCaptions, QStringList({"Freeing memory ..."}));
+    EXPECT_EQ(TestUi().progressTotal, 2);
     EXPECT_EQ(TestUi().progressEnds, 1);
+    FreeLanguageLists();
     // An empty store shows no progress.
     AllData->FreeAll();
     EXPECT_EQ(TestUi().progressEnds, 1);
+}
+
+// The scripted interface, with a progress window that counts as shown from
+// ProgressBegin to ProgressEnd.
+class ProgressWindowUi final : public IUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override { return TestUi().ShowMessage(msg, dontShowAgain); }
+    void ProgressBegin(const QString& caption) override
+    {
+        ++m_shown;
+        TestUi().ProgressBegin(caption);
+    }
+    void ProgressSetTotal(qint64 total) override { TestUi().ProgressSetTotal(total); }
+    void ProgressStepBy(qint64 steps) override { TestUi().ProgressStepBy(steps); }
+    void ProgressSetPosition(qint64 position) override { TestUi().ProgressSetPosition(position); }
+    void ProgressSetPass(int pass, int passes) override { TestUi().ProgressSetPass(pass, passes); }
+    bool ProgressCancelled() override { return TestUi().ProgressCancelled(); }
+    void ProgressEnd() override
+    {
+        --m_shown;
+        TestUi().ProgressEnd();
+    }
+    bool ProgressVisible() override { return m_shown > 0; }
+    void SetStatusText(const QString& text) override { TestUi().SetStatusText(text); }
+    void SetBusy(bool busy) override { TestUi().SetBusy(busy); }
+
+private:
+    int m_shown = 0;
+};
+
+TEST_F(RecordStore, FreeAllLeavesAProgressWindowAlreadyShown)
+{
+    ProgressWindowUi ui;
+    SetUserInterface(&ui);
+    Ui().ProgressBegin(QStringLiteral("Loading"));
+    Ui().ProgressSetTotal(5000);
+    Ui().ProgressSetPosition(1200);
+    for (int i = 0; i < 3; ++i)
+        (void)new TPerson(true);
+    AllData->FreeAll();
+    EXPECT_EQ(AllData->PersonCount(), 0);
+    EXPECT_EQ(TestUi().progressCaptions, QStringList({"Loading"}));
+    EXPECT_EQ(TestUi().progressTotal, 5000);
+    EXPECT_EQ(TestUi().progressPosition, 1200);
+    EXPECT_EQ(TestUi().progressEnds, 0);
+    EXPECT_TRUE(ui.ProgressVisible());
+    Ui().ProgressEnd();
+    SetUserInterface(&TestUi());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "TestEnv.h"
 
 #include "common/Encoding.h"
+#include "common/RecordHelpers.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/PersonList.h"
@@ -511,24 +512,33 @@ TEST_F(CsvTest, LineReaderKeepsQuotedLineBreaksInEveryEncoding)
     }
 }
 
-TEST_F(CsvTest, RefusedFilesLeaveNoDataOpen)
+TEST_F(CsvTest, RefusedFilesLeaveTheOpenDataAsItWas)
 {
     struct Case {
         const char* fixture;
         const char* key;
     };
+    // "EDUC;_MYTAG" names tag paths, but none the import links or names by.
     for (const Case& c : {Case{"no-separator.csv", "NoCsvFile"}, Case{"unknown-columns.csv", "NoCorrectCsvFile"},
+                          Case{"../refused/unknown-column.csv", "NoCorrectCsvFile"},
                           Case{"missing.csv", "CouldNotOpenFile"}}) {
-        Person(QStringLiteral("@I9@"), QStringLiteral("Open"), QStringLiteral("Data"), 1);
-        TestUi().Reset();
-        EXPECT_EQ(ImportCsvFile(Fixture(QString::fromLatin1(c.fixture)), false), 0);
-        EXPECT_EQ(TestUi().Keys(), QStringList{QString::fromLatin1(c.key)});
-        if (QByteArray(c.key) != "CouldNotOpenFile")
-            EXPECT_EQ(PersonListAnchor, nullptr);  // the open data was closed first
-        ClearAllData();
-        TestUi().Reset();
-        EXPECT_EQ(ImportCsvFile(Fixture(QString::fromLatin1(c.fixture)), true), 0);
-        EXPECT_TRUE(TestUi().Keys().isEmpty());
+        SCOPED_TRACE(c.fixture);
+        for (bool quiet : {false, true}) {
+            ClearAllData();
+            Person(QStringLiteral("@I9@"), QStringLiteral("Open"), QStringLiteral("Data"), 1);
+            CurrentFileName = QStringLiteral("/data/open.wzk");
+            Options().LastFileName = CurrentFileName;
+            SetDataModified(true);
+            TestUi().Reset();
+            EXPECT_EQ(ImportCsvFile(Fixture(QString::fromLatin1(c.fixture)), quiet), 0);
+            EXPECT_EQ(TestUi().Keys(), quiet ? QStringList() : QStringList{QString::fromLatin1(c.key)});
+            EXPECT_EQ(CountAllPersons(), 1);
+            EXPECT_NE(AllData->GetPerson(QStringLiteral("@I9@")), nullptr);
+            EXPECT_EQ(CurrentFileName, QStringLiteral("/data/open.wzk"));
+            EXPECT_EQ(Options().LastFileName, QStringLiteral("/data/open.wzk"));
+            EXPECT_TRUE(DataModified);
+            EXPECT_TRUE(TestUi().progressCaptions.isEmpty());
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 
@@ -356,6 +357,80 @@ TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
     ImportHooks.RemoveEmptyLines = savedHook;
 }
 
+// A refused file, opened or added, changes nothing of the open data and says
+// why in its own words.
+TEST_F(FileDispatch, RefusedFilesLeaveTheOpenDataAndSayWhy)
+{
+    // The texts of the shipped English file, so that a key shown raw shows.
+    struct EnglishTexts {
+        EnglishTexts()
+        {
+            SetLanguageFolder(QString());
+            CreateLanguageLists();
+            LoadLanguageTexts(QStringLiteral("English"));
+        }
+        ~EnglishTexts() { FreeLanguageLists(); }
+    } english;
+
+    auto fixture = [&](QStringView fixtureName, QStringView name) {
+        const QString path = Path(name);
+        WriteBytes(path, ReadBytes(FixtureDir() + QStringLiteral("/refused/") + fixtureName.toString()));
+        return path;
+    };
+    const QString unknownColumn = fixture(u"unknown-column.csv", u"unknown-column.csv");
+    const QString unknownColumnBackup = fixture(u"unknown-column.csv", u"unknown-column.bak");
+    const QString noPersons = fixture(u"no-persons.ged", u"no-persons.ged");
+    const QString cutGedcom = fixture(u"cut.ged", u"cut.ged");
+    const QString cutNative = Path(u"cut.wzk");
+    WriteBytes(cutNative, m_native.left(m_native.size() / 2));
+    const QString csvBackup = Path(u"table.bak");
+    WriteBytes(csvBackup, "NAME;SEX\r\nAnna Neu;F\r\n");
+
+    struct Case {
+        QString path;
+        int filterIndex;  // open table: native, GEDCOM, CSV, backup; add table: native, GEDCOM
+        bool add;
+        QList<int> answers;
+        QStringList keys;
+    };
+    const QStringList cutGedcomKeys{QStringLiteral("PrematureEOF"), QStringLiteral("SomePersonsLoadedUseThemAnyway")};
+    const QStringList cutNativeKeys{QStringLiteral("CorruptWzkFile"), QStringLiteral("OpenBackupFileInstead")};
+    const Case cases[] = {
+        {unknownColumn, 3, false, {}, {QStringLiteral("NoCorrectCsvFile")}},
+        // Adding offers no CSV type; a backup file is tried quietly with every
+        // reader, and a CSV file, which would replace the open data, not at all.
+        {unknownColumnBackup, 1, true, {}, {QStringLiteral("NoKnownFileFormat")}},
+        {csvBackup, 1, true, {}, {QStringLiteral("NoKnownFileFormat")}},
+        {noPersons, 2, false, {}, {QStringLiteral("GedcomFileWithoutPersons")}},
+        {noPersons, 2, true, {}, {QStringLiteral("GedcomFileWithoutPersons")}},
+        {cutGedcom, 2, false, {IDOK, IDNO}, cutGedcomKeys},
+        {cutGedcom, 2, true, {IDOK, IDNO}, cutGedcomKeys},
+        {cutNative, 1, false, {IDOK, IDNO}, cutNativeKeys},
+        {cutNative, 1, true, {IDOK, IDNO}, cutNativeKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QFileInfo(c.path).fileName() + (c.add ? QStringLiteral(" added") : QStringLiteral(" opened"))).toStdString());
+        OpenDataOfOne();
+        SetDataModified(true);
+        Options().LastFileName = CurrentFileName;
+        TestUi().Reset();
+        TestUi().fileAnswers = {{c.path, c.filterIndex}};
+        TestUi().answers = c.answers;
+        EXPECT_FALSE(OpenDataFile(c.add ? omAdd : omOpen));
+        EXPECT_TRUE(OpenDataKept());
+        TPerson* open = AllData->GetPerson(QStringLiteral("@I9@"));
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->Data->GetValueByPath(u"NAME.GIVN"), QStringLiteral("Ida"));
+        EXPECT_TRUE(DataModified);
+        EXPECT_EQ(Options().LastFileName, Path(u"open.wzk"));
+        EXPECT_EQ(TestUi().Keys(), c.keys);
+        for (const UiMessage& m : TestUi().messages) {
+            EXPECT_NE(m.text, m.key);
+            EXPECT_TRUE(m.text.startsWith(TranslateKey(m.key).section(u'%', 0, 0))) << m.text.toStdString();
+        }
+    }
+}
+
 // ---- saving --------------------------------------------------------------------------------
 
 TEST_F(FileDispatch, BackupsMoveUpOnlyAfterTheNewFileIsComplete)
@@ -464,8 +539,10 @@ TEST_F(FileDispatch, AnXmlSaveThatFailsPartWayKeepsTheOldFile)
                   (QStringList{QStringLiteral("ThisFileAlreadyExists"), QStringLiteral("ProblemWhileSaving")}));
         EXPECT_EQ(ReadBytes(file), QByteArray("<old/>"));
         EXPECT_EQ(ReadBytes(NumberedBackupName(file, 1)), QByteArray("b1"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("family.001.bak"), QStringLiteral("family.xml")}));
+        // Nothing half-written is left; the document type file may come beside it.
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".dtd")); });
+        EXPECT_EQ(left, (QStringList{QStringLiteral("family.001.bak"), QStringLiteral("family.xml")}));
         EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
 
         // The same save with room enough goes through.

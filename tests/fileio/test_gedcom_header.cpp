@@ -3,6 +3,7 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 #include "fileio/GedcomHeader.h"
+#include "services/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,34 @@ TEST_F(GedcomHeaderTest, HeaderValuesAndReportLines)
     EXPECT_TRUE(OriginSourceIds.isEmpty());
 }
 
+// The report lines in the words of the interface language, not its keys.
+TEST_F(GedcomHeaderTest, ReportLinesInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        QStringList general;
+        QStringList other;
+    };
+    const Case cases[] = {
+        {"English",
+         {"Source program: Wurzelkorb 4.34", "Character set: UTF-8", "GEDCOM Version: "},
+         {"The header of this GEDCOM file names no GEDCOM version."}},
+        {"German",
+         {"Quellprogramm: Wurzelkorb 4.34", "Zeichensatz: UTF-8", "GEDCOM Version: "},
+         {"Der Kopf dieser GEDCOM-Datei nennt keine GEDCOM-Version."}},
+    };
+    for (const Case& c : cases) {
+        SetLanguageFolder(QString());
+        CreateLanguageLists();
+        LoadLanguageTexts(QString::fromLatin1(c.language));
+        Header h("0 HEAD\n1 SOUR WZK\n2 VERS 4.34\n2 NAME Wurzelkorb\n1 CHAR UTF-8\n0 TRLR\n", "family.gdf");
+        FreeLanguageLists();
+        ASSERT_TRUE(h.accepted) << c.language;
+        EXPECT_EQ(h.info.GeneralLines, c.general) << c.language;
+        EXPECT_EQ(h.info.OtherLines, c.other) << c.language;
+    }
+}
+
 TEST_F(GedcomHeaderTest, CharacterSetRules)
 {
     struct Case {
@@ -393,6 +422,66 @@ TEST(GedcomHeaderFunctions, CountGedcomPersons)
         EXPECT_EQ(CountGedcomPersons(path), expected) << path.toStdString();
         EXPECT_GT(expected, 0) << path.toStdString();
     }
+}
+
+// What the import needs to know before it touches the open data: a person,
+// and whether the records end with a trailer, read as the import reads them.
+TEST(GedcomHeaderFunctions, PeekGedcomRecords)
+{
+    QTemporaryDir dir;
+    const QString head = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n");
+    // A note long enough that the end of the file lies beyond the first block.
+    QString note = QStringLiteral("0 @N1@ NOTE Lang\n");
+    for (int i = 0; i < 1200; ++i)
+        note += QStringLiteral("1 CONT ") + QString(70, u'x') + u'\n';
+    const QString person = QStringLiteral("0 @I1@ INDI\n1 NAME Anna /Alt/\n");
+    struct Case {
+        const char* name;
+        QString text;
+        bool trailer;
+        int persons;  // -1: not checked (a trailer settles the count after the first)
+    };
+    const Case cases[] = {
+        {"small and complete", head + person + QStringLiteral("0 @I2@ indi\n0 TRLR\n"), true, -1},
+        {"large and complete", head + person + note + QStringLiteral("0 TRLR\n"), true, -1},
+        {"trailer, blank lines and an end mark", head + person + note + QStringLiteral("0 TRLR\r\n\r\n\x1a"), true, -1},
+        {"records after the trailer", head + person + note + QStringLiteral("0 TRLR\n0 @I7@ INDI\n"), true, -1},
+        {"trailer below a record", head + person + QStringLiteral("1 TRLR\n0 @I2@ INDI\n"), true, -1},
+        {"cut in a record", head + person + note + QStringLiteral("0 @I2@ INDI\n1 NAME Bernd"), false, 2},
+        {"cut small", head + person + QStringLiteral("1 BIRT\n2 DATE 19"), false, 1},
+        {"no person", head + QStringLiteral("0 @S1@ SOUR\n1 TITL Buch\n") + note + QStringLiteral("0 TRLR\n"), true, 0},
+        {"persons after the trailer only", head + QStringLiteral("0 TRLR\n") + person, true, 0},
+        {"no person and cut", head + note, false, 0},
+        {"carriage returns only", QString(head + person + note + QStringLiteral("0 TRLR\n")).replace(u'\n', u'\r'), true, -1},
+    };
+    for (const Case& c : cases) {
+        struct Form {
+            const char* name;
+            QByteArray bytes;
+        };
+        for (const Form& form : {Form{"utf-8", c.text.toUtf8()}, Form{"utf-16le", Utf16(c.text, false, true)},
+                                 Form{"utf-16be unmarked", Utf16(c.text, true, false)}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + form.name);
+            QFile file(dir.filePath(QStringLiteral("peek.ged")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(form.bytes);
+            file.close();
+            GedcomRecordsPeek peek;
+            ASSERT_TRUE(PeekGedcomRecords(file.fileName(), &peek));
+            EXPECT_EQ(peek.Trailer, c.trailer);
+            if (c.persons >= 0)
+                EXPECT_EQ(peek.Persons, c.persons);
+            else
+                EXPECT_GE(peek.Persons, 1);
+        }
+    }
+    GedcomRecordsPeek peek;
+    EXPECT_FALSE(PeekGedcomRecords(dir.filePath(QStringLiteral("missing.ged")), &peek));
+    QFile text(dir.filePath(QStringLiteral("text.ged")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Hello\nworld\n");
+    text.close();
+    EXPECT_FALSE(PeekGedcomRecords(text.fileName(), &peek));
 }
 
 }  // namespace

@@ -157,15 +157,25 @@ TEST_F(GedcomImportTest, PrematureEndAsksWhetherToKeepThePersons)
         {true, {}, false, {}},
     };
     for (const Case& c : cases) {
+        ClearAllData();
+        (void)new TPerson(QStringLiteral("@I9@"));
         TestUi().Reset();
         TestUi().answers = c.answers;
         ImportReport().ClearReport();
         EXPECT_EQ(ImportGedcomFile(WriteGedcom(records), gimOpen, c.quiet), c.result);
         EXPECT_EQ(TestUi().Keys(), c.keys);
+        // The question comes before the open data is touched: no keeps it.
         // Lower-case record heads make persons too.
-        EXPECT_EQ(AllData->PersonCount(), 2);
-        EXPECT_TRUE(ImportReport().SonstigesList.Lines.contains(TranslateKey(QStringLiteral("PrematureEOF"))));
+        EXPECT_EQ(AllData->PersonCount(), c.result ? 2 : 1);
+        EXPECT_EQ(Person("@I9@") == nullptr, c.result);
+        EXPECT_EQ(ImportReport().SonstigesList.Lines.contains(TranslateKey(QStringLiteral("PrematureEOF"))), c.result);
     }
+    // The number asked about is that of the persons before the end.
+    TestUi().Reset();
+    TestUi().answers = {IDOK, IDNO};
+    EXPECT_FALSE(ImportGedcomFile(WriteGedcom(records + "0 @I3@ INDI\n1 NAME Zaza"), gimOpen, false));
+    ASSERT_EQ(TestUi().messages.size(), 2);
+    EXPECT_EQ(TestUi().messages[1].text, TranslateKeyCount(QStringLiteral("SomePersonsLoadedUseThemAnyway"), 3));
 }
 
 TEST_F(GedcomImportTest, UnusableLinesGoToTheIgnoredList)
@@ -178,9 +188,19 @@ TEST_F(GedcomImportTest, UnusableLinesGoToTheIgnoredList)
 
 TEST_F(GedcomImportTest, FileWithoutPersonsIsNoSuccess)
 {
-    EXPECT_FALSE(ImportGedcomFile(WriteGedcom("0 @S1@ SOUR\n1 TITL Buch\n0 TRLR\n"), gimOpen, false));
-    EXPECT_FALSE(ImportGedcomFile(m_dir.filePath(QStringLiteral("missing.ged")), gimOpen, false));
-    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotOpenFile")});
+    (void)new TPerson(QStringLiteral("@I9@"));
+    CurrentFileName = QStringLiteral("/data/open.wzk");
+    const QString path = WriteGedcom("0 @S1@ SOUR\n1 TITL Buch\n0 TRLR\n");
+    EXPECT_FALSE(ImportGedcomFile(path, gimOpen, false));
+    const QString missing = m_dir.filePath(QStringLiteral("missing.ged"));
+    EXPECT_FALSE(ImportGedcomFile(missing, gimOpen, false));
+    EXPECT_EQ(TestUi().Keys(), QStringList({QStringLiteral("GedcomFileWithoutPersons"), QStringLiteral("CouldNotOpenFile")}));
+    // Each message names the file that was to be read.
+    EXPECT_EQ(TestUi().messages[0].text, TranslateKeyText(QStringLiteral("GedcomFileWithoutPersons"), path));
+    EXPECT_EQ(TestUi().messages[1].text, TranslateKeyText(QStringLiteral("CouldNotOpenFile"), missing));
+    EXPECT_NE(Person("@I9@"), nullptr);
+    EXPECT_EQ(CurrentFileName, QStringLiteral("/data/open.wzk"));
+    CurrentFileName.clear();
 }
 
 TEST_F(GedcomImportTest, PlaceRecordsFromPlacLinesLinkEveryMatchingPlace)

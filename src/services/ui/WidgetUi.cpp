@@ -172,6 +172,8 @@ void WidgetUserInterface::ProgressEnd()
         form.setWindowTitle(outer);
 }
 
+bool WidgetUserInterface::ProgressVisible() { return OnGuiThread() && !m_captions.isEmpty(); }
+
 void WidgetUserInterface::SetStatusText(const QString& text)
 {
     if (!OnGuiThread())

@@ -20,6 +20,7 @@ public:
     void ProgressSetPass(int pass, int passes) override;
     bool ProgressCancelled() override;
     void ProgressEnd() override;
+    bool ProgressVisible() override;
     void SetStatusText(const QString& text) override;
     void SetBusy(bool busy) override;
     bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override;
