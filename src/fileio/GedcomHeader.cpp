@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace wzk {
 
@@ -372,10 +373,15 @@ bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& opti
     return true;
 }
 
-bool PeekGedcomVersion(const QString& fileName, QString* version)
+namespace {
+
+// Opens the file and reads its header as the import reads it: the source id
+// and the character set change as the header names them.  `gedcVersion` sees
+// the GEDC VERS value and may stop the walk there; else the reader stands on
+// the first line after the header.
+bool WalkGedcomHeader(GedcomReader& reader, const QString& fileName,
+                      const std::function<bool(const QString&)>& gedcVersion)
 {
-    version->clear();
-    GedcomReader reader;
     if (!reader.OpenFile(fileName))
         return false;
     reader.SetCountOnly(true);
@@ -385,8 +391,6 @@ bool PeekGedcomVersion(const QString& fileName, QString* version)
     DetectGedcomEncoding(reader, info);
     if (!FindGedcomHeader(reader, info, options))
         return false;
-    // The lines are read under the same rules as the import reads them: the
-    // source id and the character set change as the header names them.
     if (IsHeadLine(reader))
         reader.ReadGedcomLine();
     QString level1;
@@ -400,16 +404,26 @@ bool PeekGedcomVersion(const QString& fileName, QString* version)
             else if (tag == u"CHAR")
                 named = ApplyCharLine(reader, info, reader.Value(), true);
         } else if (reader.Level() == 2 && tag == u"VERS") {
-            if (level1 == u"CHAR") {
+            if (level1 == u"CHAR")
                 ApplyCharVers(reader, info, named, reader.Value());
-            } else if (level1 == u"GEDC") {
-                *version = reader.Value().trimmed();
+            else if (level1 == u"GEDC" && gedcVersion && !gedcVersion(reader.Value()))
                 return true;
-            }
         }
         reader.ReadGedcomLine();
     }
     return true;
+}
+
+}  // namespace
+
+bool PeekGedcomVersion(const QString& fileName, QString* version)
+{
+    version->clear();
+    GedcomReader reader;
+    return WalkGedcomHeader(reader, fileName, [version](const QString& value) {
+        *version = value.trimmed();
+        return false;
+    });
 }
 
 int CountGedcomPersons(const QString& fileName)
@@ -488,32 +502,8 @@ bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek)
 {
     *peek = GedcomRecordsPeek();
     GedcomReader reader;
-    if (!reader.OpenFile(fileName))
+    if (!WalkGedcomHeader(reader, fileName, nullptr))
         return false;
-    reader.SetCountOnly(true);
-    GedcomHeaderInfo info;
-    GedcomHeaderOptions options;
-    options.Quiet = true;
-    DetectGedcomEncoding(reader, info);
-    if (!FindGedcomHeader(reader, info, options))
-        return false;
-    if (IsHeadLine(reader))
-        reader.ReadGedcomLine();
-    QString level1;
-    GedcomCharset named = GedcomCharset::Unknown;
-    while (!reader.AtEnd() && reader.Level() != 0) {
-        const QString& tag = reader.Tag();
-        if (reader.Level() == 1) {
-            level1 = tag;
-            if (tag == u"SOUR")
-                reader.SetSourceId(reader.Value());
-            else if (tag == u"CHAR")
-                named = ApplyCharLine(reader, info, reader.Value(), true);
-        } else if (reader.Level() == 2 && level1 == u"CHAR" && tag == u"VERS") {
-            ApplyCharVers(reader, info, named, reader.Value());
-        }
-        reader.ReadGedcomLine();
-    }
     // The records as the import reads them: up to the first line whose tag
     // begins with TRLR, at any level.  Once a person is found, a trailer at
     // the end of the file settles the rest.
