@@ -179,7 +179,7 @@ bool WriteNodeLine(WriteContext& ctx, TMyData* node, int level)
     if (level == 1 && tag == u"NAME" && parent && parent->GetTag() == u"INDI") {
         Line(ctx, level, tag, GetGedcomNameValue(node));
     } else if (tag == u"DATE" || tag == u"_DATE") {
-        QString gedcom = DateKeywordsToGedcom(value);
+        QString gedcom = HeldDateToGedcom(value);
         if (hasChildren && parent && parent->GetTag() == u"CHAN" && gedcom.startsWith(u'(')) {
             // A change date must be a date: the write stamps it anew.
             gedcom = GetTodayGedcomDate();

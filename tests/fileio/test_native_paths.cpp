@@ -81,7 +81,7 @@ TEST(NativeRoundTrip, RealGedcomFilesThroughTheTestDriver)
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
     int converted = 0;
-    const QDir data(QStringLiteral(WZK_TESTDATA_DIR "/gedcom"));
+    const QDir data(TestDataDir() + QStringLiteral("/gedcom"));
     for (const QString& name : data.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name)) {
         SCOPED_TRACE(name.toStdString());
         const QString first = dir.filePath(name + QStringLiteral(".wzk"));
