@@ -312,6 +312,7 @@ private:
     void PlacesOfPersons();
     bool FamilySteps(TMyData* fam);
     void FamilyPass();
+    void OtherRecordsEmptyLines();
     void SourcesWithoutTitle();
     void ReportCorrections();
     bool ClosingQuestions();
@@ -1013,7 +1014,7 @@ bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& so
     NormalizeAddresses(p);
     NormalizeSourceLinks(p);
     if (ImportHooks.RemoveEmptyLines)
-        ImportHooks.RemoveEmptyLines(p->Data);
+        ImportChangeCount += ImportHooks.RemoveEmptyLines(p->Data);
     return godparents;
 }
 
@@ -1207,7 +1208,7 @@ bool GedcomImport::FamilySteps(TMyData* fam)
         return true;
     }
     if (ImportHooks.RemoveEmptyLines)
-        ImportHooks.RemoveEmptyLines(fam);
+        ImportChangeCount += ImportHooks.RemoveEmptyLines(fam);
     return false;
 }
 
@@ -1253,6 +1254,24 @@ void GedcomImport::FamilyPass()
     }
     Ui().ProgressEnd();
     RunRecordTypeSteps(m_dialect, &m_report.SonstigesList);
+}
+
+// The writer leaves empty lines out: they go from every other record too
+// (sources, repositories, notes ...), so that a written file reads back to
+// the same data.  The header record is not written from its lines.
+void GedcomImport::OtherRecordsEmptyLines()
+{
+    if (!ImportHooks.RemoveEmptyLines)
+        return;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+        const QString& type = AllData->RecordTypeAt(t);
+        if (type == u"INDI" || type == u"FAM" || type == kHead)
+            continue;
+        TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* record = list->RecordAt(i))
+                ImportChangeCount += ImportHooks.RemoveEmptyLines(record);
+    }
 }
 
 void GedcomImport::SourcesWithoutTitle()
@@ -1466,6 +1485,7 @@ bool GedcomImport::Run()
     PlaceRecords();
     PlacesOfPersons();
     FamilyPass();
+    OtherRecordsEmptyLines();
     SourcesWithoutTitle();
     ReportCorrections();
 

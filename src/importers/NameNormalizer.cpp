@@ -64,8 +64,9 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
         return;
     const QString value = alias->GetValue();
     if (!value.isEmpty()) {
+        // The alias is held in its SURN line only, as the NAME line reads
+        // back from a written file (the writer builds it from its parts).
         TMyData* name = indi->NewChild(u"NAME");
-        name->SetValue(value);
         name->NewChild(u"SURN")->SetValue(value);
         name->NewChild(u"TYPE")->SetValue(QStringLiteral("aka"));
     }
@@ -76,8 +77,9 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
 // Steps 1 to 11 for one NAME line; true when the line was deleted.
 bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 {
-    // Married and birth names in one line.
-    if (sourceId == u"Adam" && name->ChildCount() > 0) {
+    // Married and birth names in one line (a name that has its married name
+    // in _MARNM is in the program's form already).
+    if (sourceId == u"Adam" && name->ChildCount() > 0 && !FirstSub(name, u"_MARNM")) {
         if (TMyData* surn = FirstSub(name, u"SURN")) {
             Retag(surn, QStringLiteral("_MARNM"));
             ++ImportChangeCount;
@@ -105,7 +107,8 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     // Birth or married names that hold a bare surname.
     if (QStringView(sourceId).left(8) == u"RS-AHNEN") {
         const QString type = SubValue(name, u"TYPE");
-        if (type == u"birth" || type == u"married") {
+        // A NAME line without value holds its parts already.
+        if ((type == u"birth" || type == u"married") && !name->GetValue().isEmpty()) {
             name->NewChild(u"SURN")->SetValue(name->GetValue());
             name->SetValue(u'/' + name->GetValue() + u'/');
             ++ImportChangeCount;
