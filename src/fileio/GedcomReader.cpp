@@ -1,6 +1,7 @@
 #include "fileio/GedcomReader.h"
 
 #include "common/AppServices.h"
+#include "common/FileNames.h"
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
 #include "common/ParallelJobs.h"
@@ -9,6 +10,7 @@
 #include "common/TextLines.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/FileBusy.h"
@@ -347,6 +349,22 @@ private:
     int m_internetFiles = 0;
     std::vector<PlaceEntry> m_places;
     TPerson* m_tail = nullptr;  // the last person this import linked into the list
+    // Records whose id an earlier record of the file (or the open data) holds
+    // already: kept as records of their own under a provisional id, which no
+    // record line of a file can carry, and given a free id once the whole
+    // file is read (an id free earlier might come later in the file).
+    struct RepeatedRecord {
+        QString Id;           // the id of the file
+        QString Provisional;
+        TPerson* Person;      // a person, or
+        TMyData* Family;      // a family
+    };
+    std::vector<RepeatedRecord> m_repeated;
+    QString ProvisionalId(const QString& id)
+    {
+        return id + QStringLiteral(" #") + QString::number(m_repeated.size() + 1);
+    }
+    void RenumberRepeatedRecords();
 
     int m_personCount = 0;
     qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
@@ -397,23 +415,30 @@ QString GedcomImport::DisplayDate(QStringView value)
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
 {
     TMyData* record = AllData->NewRecord(type, id);
-    // A second record under the same id continues the first, as a second
-    // INDI record under one id continues its person.
-    if (!record) {
-        BeforeContinuing();
-        record = AllData->GetRecord(type, id);
+    if (record)
+        return record;
+    // A second family under one id is a family of its own.
+    if (type == u"FAM") {
+        const QString provisional = ProvisionalId(id);
+        record = AllData->NewRecord(type, provisional);
+        if (record)
+            m_repeated.push_back({id, provisional, nullptr, record});
+        return record;
     }
-    return record;
+    // A second record of another type under the same id continues the first.
+    BeforeContinuing();
+    return AllData->GetRecord(type, id);
 }
 
 TPerson* GedcomImport::NewPerson(const QString& xref)
 {
-    TPerson* p = AllData->GetPerson(xref);
-    if (p) {
-        BeforeContinuing();
-        return p;
-    }
-    p = new TPerson(xref);
+    // A second INDI record under an id read before is another person: the
+    // two are never merged.
+    const bool repeated = AllData->GetPerson(xref) != nullptr;
+    const QString id = repeated ? ProvisionalId(xref) : xref;
+    TPerson* p = new TPerson(id);
+    if (repeated)
+        m_repeated.push_back({xref, id, p, nullptr});
     // Linked in file order behind the persons there are; the list is sorted
     // by name at the end of the import.
     if (!m_tail)
@@ -940,6 +965,89 @@ void GedcomImport::ReadRecords(GedcomReader& reader)
         m_premature = true;
     }
     reader.Close();
+}
+
+namespace {
+
+bool SameId(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool IsFamilyLink(const QString& tag) { return tag == u"FAMS" || tag == u"FAMC"; }
+bool IsMemberLink(const QString& tag) { return tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL"; }
+
+// Whether a level-1 line of the record that passes the test names the id.
+bool LinksTo(const TMyData* record, bool (*isLink)(const QString&), const QString& id)
+{
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        const TMyData* line = record->GetChild(i);
+        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), id))
+            return true;
+    }
+    return false;
+}
+
+// The level-1 lines of the record that pass the test and name oldId name
+// newId instead.
+void RedirectLinks(TMyData* record, bool (*isLink)(const QString&), const QString& oldId, const QString& newId)
+{
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        TMyData* line = record->GetChild(i);
+        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), oldId))
+            line->SetValue(newId);
+    }
+}
+
+}  // namespace
+
+// The repeated records get free ids, and the report says so.  A link between
+// a renumbered record and another is turned to the new id where the record
+// of the old id has no link back (the file's links name the id both records
+// had); what stays unclear is left to the link repair after reading.
+void GedcomImport::RenumberRepeatedRecords()
+{
+    if (m_repeated.empty())
+        return;
+    for (RepeatedRecord& r : m_repeated) {
+        const QString type = r.Person ? QStringLiteral("INDI") : QStringLiteral("FAM");
+        const QString newId = AllData->NewFreeRecordId(type);
+        TIdChanges change;
+        change.Add(r.Provisional, newId);
+        if (r.Person) {
+            const QString autoRin = QStringLiteral("ZQ:") + StripXrefAts(r.Provisional);
+            r.Person->SetXrefId(newId);
+            if (r.Person->GetValueByPath(u"RIN") == autoRin)
+                r.Person->SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(newId));
+        } else {
+            r.Family->SetXrefId(newId);
+        }
+        AllData->RenameRecordEntries(type, change);
+        r.Provisional = newId;
+        m_report.ErsetztList.Add(TranslateKeyText2(QStringLiteral("RepeatedRecordId"), r.Id, newId));
+    }
+    // Families first: a person's family lines may then name a new family.
+    for (const RepeatedRecord& r : m_repeated) {
+        if (!r.Family)
+            continue;
+        const TMyData* first = AllData->GetRecord(QStringLiteral("FAM"), r.Id);
+        for (int i = 0; i < r.Family->ChildCount(); ++i) {
+            const TMyData* line = r.Family->GetChild(i);
+            TPerson* member = line && IsMemberLink(line->GetTag()) ? AllData->GetPerson(line->GetValue()) : nullptr;
+            if (member && !(first && LinksTo(first, IsMemberLink, member->XrefId)))
+                RedirectLinks(member->Data, IsFamilyLink, r.Id, r.Provisional);
+        }
+    }
+    for (const RepeatedRecord& r : m_repeated) {
+        if (!r.Person)
+            continue;
+        const TPerson* first = AllData->GetPerson(r.Id);
+        for (int i = 0; i < r.Person->Data->ChildCount(); ++i) {
+            const TMyData* line = r.Person->Data->GetChild(i);
+            TMyData* fam = line && IsFamilyLink(line->GetTag())
+                               ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue())
+                               : nullptr;
+            if (fam && !(first && LinksTo(first->Data, IsFamilyLink, fam->GetXrefId())))
+                RedirectLinks(fam, IsMemberLink, r.Id, r.Provisional);
+        }
+    }
 }
 
 void GedcomImport::ReportHeader()
@@ -1472,6 +1580,7 @@ bool GedcomImport::Run()
 
     // The header reader stops on the first record line (already stored).
     ReadRecords(reader);
+    RenumberRepeatedRecords();
     m_values.Clear();
     m_dates.Clear();
 
