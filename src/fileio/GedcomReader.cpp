@@ -967,41 +967,8 @@ void GedcomImport::ReadRecords(GedcomReader& reader)
     reader.Close();
 }
 
-namespace {
-
-bool SameId(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-bool IsFamilyLink(const QString& tag) { return tag == u"FAMS" || tag == u"FAMC"; }
-bool IsMemberLink(const QString& tag) { return tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL"; }
-
-// Whether a level-1 line of the record that passes the test names the id.
-bool LinksTo(const TMyData* record, bool (*isLink)(const QString&), const QString& id)
-{
-    for (int i = 0; i < record->ChildCount(); ++i) {
-        const TMyData* line = record->GetChild(i);
-        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), id))
-            return true;
-    }
-    return false;
-}
-
-// The level-1 lines of the record that pass the test and name oldId name
-// newId instead.
-void RedirectLinks(TMyData* record, bool (*isLink)(const QString&), const QString& oldId, const QString& newId)
-{
-    for (int i = 0; i < record->ChildCount(); ++i) {
-        TMyData* line = record->GetChild(i);
-        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), oldId))
-            line->SetValue(newId);
-    }
-}
-
-}  // namespace
-
-// The repeated records get free ids, and the report says so.  A link between
-// a renumbered record and another is turned to the new id where the record
-// of the old id has no link back (the file's links name the id both records
-// had); what stays unclear is left to the link repair after reading.
+// The repeated records get free ids, and the report says so; the links that
+// name the id both records had are settled (LinkCheck.h).
 void GedcomImport::RenumberRepeatedRecords()
 {
     if (m_repeated.empty())
@@ -1020,34 +987,15 @@ void GedcomImport::RenumberRepeatedRecords()
             r.Family->SetXrefId(newId);
         }
         AllData->RenameRecordEntries(type, change);
-        r.Provisional = newId;
         m_report.ErsetztList.Add(TranslateKeyText2(QStringLiteral("RepeatedRecordId"), r.Id, newId));
     }
     // Families first: a person's family lines may then name a new family.
-    for (const RepeatedRecord& r : m_repeated) {
-        if (!r.Family)
-            continue;
-        const TMyData* first = AllData->GetRecord(QStringLiteral("FAM"), r.Id);
-        for (int i = 0; i < r.Family->ChildCount(); ++i) {
-            const TMyData* line = r.Family->GetChild(i);
-            TPerson* member = line && IsMemberLink(line->GetTag()) ? AllData->GetPerson(line->GetValue()) : nullptr;
-            if (member && !(first && LinksTo(first, IsMemberLink, member->XrefId)))
-                RedirectLinks(member->Data, IsFamilyLink, r.Id, r.Provisional);
-        }
-    }
-    for (const RepeatedRecord& r : m_repeated) {
-        if (!r.Person)
-            continue;
-        const TPerson* first = AllData->GetPerson(r.Id);
-        for (int i = 0; i < r.Person->Data->ChildCount(); ++i) {
-            const TMyData* line = r.Person->Data->GetChild(i);
-            TMyData* fam = line && IsFamilyLink(line->GetTag())
-                               ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue())
-                               : nullptr;
-            if (fam && !(first && LinksTo(first->Data, IsFamilyLink, fam->GetXrefId())))
-                RedirectLinks(fam, IsMemberLink, r.Id, r.Provisional);
-        }
-    }
+    for (const RepeatedRecord& r : m_repeated)
+        if (r.Family)
+            SettleRenumberedFamilyLinks(r.Family, r.Id);
+    for (const RepeatedRecord& r : m_repeated)
+        if (r.Person)
+            SettleRenumberedPersonLinks(r.Person, r.Id);
 }
 
 void GedcomImport::ReportHeader()

@@ -218,6 +218,32 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
     }
 }
 
+// The persons and families read under an id held before get free ids, and
+// the links naming the id both had are settled (LinkCheck.h), as the GEDCOM
+// import does.
+void RenumberRepeatedRecords(TNativeNodeReader& nodes)
+{
+    auto renumber = [](const QString& type, TMyData* root, TPerson* person) {
+        const QString oldId = person ? person->XrefId : root->GetXrefId();
+        const QString newId = AllData->NewFreeRecordId(type);
+        TIdChanges change;
+        change.Add(oldId, newId);
+        if (person)
+            person->SetXrefId(newId);
+        else
+            root->SetXrefId(newId);
+        AllData->RenameRecordEntries(type, change);
+    };
+    for (const auto& [family, id] : nodes.RepeatedFamilies)
+        renumber(QStringLiteral("FAM"), family, nullptr);
+    for (const auto& [person, id] : nodes.RepeatedPersons)
+        renumber(QStringLiteral("INDI"), nullptr, person);
+    for (const auto& [family, id] : nodes.RepeatedFamilies)
+        SettleRenumberedFamilyLinks(family, id);
+    for (const auto& [person, id] : nodes.RepeatedPersons)
+        SettleRenumberedPersonLinks(person, id);
+}
+
 void ShowReadFailure(int result, const QString& path)
 {
     const QString key = NativeReadMessageKey(result);
@@ -486,7 +512,13 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
             else if (id.isEmpty())
                 AddRecordWithoutId(*AllData, root->GetTag(), root);
-            else
+            else if (root->GetTag() == u"FAM" && AllData->GetRecord(QStringLiteral("FAM"), id)) {
+                // Not in place of the family read first.
+                const QString provisional = nodes.ProvisionalId(id);
+                nodes.RepeatedFamilies.push_back({root, id});
+                root->SetXrefId(provisional);
+                AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
+            } else
                 AllData->AddRecord(root->GetTag(), id, root);
         } else {
             while (in.ReadItem(tag, data)) {
@@ -494,6 +526,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
         }
     }
     file.Close();
+    RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
     for (size_t i = 0; i < r.Persons.size(); ++i) {
