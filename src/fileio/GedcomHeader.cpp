@@ -370,9 +370,9 @@ bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& opti
     return true;
 }
 
-bool PeekGedcomVersion(const QString& fileName, QString* version)
+bool PeekGedcomHeader(const QString& fileName, GedcomHeaderPeek* peek)
 {
-    version->clear();
+    *peek = GedcomHeaderPeek();
     GedcomReader reader;
     if (!reader.OpenFile(fileName))
         return false;
@@ -388,26 +388,54 @@ bool PeekGedcomVersion(const QString& fileName, QString* version)
     if (IsHeadLine(reader))
         reader.ReadGedcomLine();
     QString level1;
+    bool versionSeen = false;
     GedcomCharset named = GedcomCharset::Unknown;
     while (!reader.AtEnd() && reader.Level() != 0) {
         const QString& tag = reader.Tag();
         if (reader.Level() == 1) {
             level1 = tag;
-            if (tag == u"SOUR")
+            if (tag == u"SOUR") {
+                peek->SourceId = reader.Value();
                 reader.SetSourceId(reader.Value());
-            else if (tag == u"CHAR")
+            } else if (tag == u"CHAR") {
                 named = ApplyCharLine(reader, info, reader.Value(), true);
+                if (named != GedcomCharset::Unknown)
+                    peek->CharsetNamed = true;
+            }
         } else if (reader.Level() == 2 && tag == u"VERS") {
             if (level1 == u"CHAR") {
                 ApplyCharVers(reader, info, named, reader.Value());
-            } else if (level1 == u"GEDC") {
-                *version = reader.Value().trimmed();
-                return true;
+            } else if (level1 == u"GEDC" && !versionSeen) {
+                peek->Version = reader.Value().trimmed();
+                versionSeen = true;
             }
         }
         reader.ReadGedcomLine();
     }
+    peek->Charset = reader.Charset();
+    peek->CodePage = info.CodePage;
     return true;
+}
+
+bool PeekGedcomVersion(const QString& fileName, QString* version)
+{
+    GedcomHeaderPeek peek;
+    const bool ok = PeekGedcomHeader(fileName, &peek);
+    *version = peek.Version;
+    return ok;
+}
+
+void UseHeaderCharset(GedcomReader& reader, const GedcomHeaderInfo& info, const GedcomHeaderPeek& peek)
+{
+    if (info.CharsetFixed)
+        return;
+    if (!peek.CharsetNamed) {
+        reader.SetCharset(peek.SourceId == u"GENPROFI" ? GedcomCharset::Dos : GedcomCharset::Ansi);
+        return;
+    }
+    reader.SetCharset(peek.Charset);
+    if (peek.CodePage != 0)
+        reader.SetCodePage(peek.CodePage);
 }
 
 int CountGedcomPersons(const QString& fileName)

@@ -1470,14 +1470,14 @@ bool GedcomImport::Run()
     }
     // The header's refusals are decided before anything of the open data
     // (persons, file name, modified state) is touched.
-    QString version;
-    if (!PeekGedcomVersion(m_fileName, &version)) {
+    GedcomHeaderPeek peek;
+    if (!PeekGedcomHeader(m_fileName, &peek)) {
         Ui().ProgressEnd();
         if (!m_quiet)
             ShowCouldNotOpenFile();
         return false;
     }
-    if (!AcceptGedcomVersion(version, options)) {
+    if (!AcceptGedcomVersion(peek.Version, options)) {
         Ui().ProgressEnd();
         return false;
     }
@@ -1511,6 +1511,8 @@ bool GedcomImport::Run()
                          sep.isEmpty() ? SystemDateSeparator() : sep.at(0));
 
     StoreLine(reader);  // the line the header search stands on
+    // The whole header in the set it names, the lines before CHAR too.
+    UseHeaderCharset(reader, m_info, peek);
     if (!ReadGedcomHeader(reader, m_info, options)) {
         Ui().ProgressEnd();
         return false;

@@ -440,5 +440,37 @@ TEST_F(GedcomImportTest, RepeatedIdsKeepBothRecords)
     }
 }
 
+// The header's texts are read in the character set the header names, also
+// those that come before its CHAR line; without a CHAR line in the set the
+// records get (ANSI).
+TEST_F(GedcomImportTest, HeaderTextsBeforeCharAreDecodedWithIt)
+{
+    const QByteArray tail = "1 GEDC\n2 VERS 5.5.1\n";
+    const QByteArray person = "0 @I1@ INDI\n1 NAME Anna /Berg/\n0 TRLR\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString copyright;
+        QString note;
+    } cases[] = {
+        {"ANSEL fixture", ReadBytes(FixtureDir() + QStringLiteral("/roundtrip/ansel-header.ged")),
+         QStringLiteral("\u00A9 1997 Riro Ridav"), QStringLiteral("Gr\u00FC\u00DFe")},
+        {"UTF-8 named after the texts", "0 HEAD\n1 COPR \xC2\xA9 1997\n1 NOTE Gr\xC3\xBC\xC3\x9F" "e\n" + tail +
+             "1 CHAR UTF-8\n" + person,
+         QStringLiteral("\u00A9 1997"), QStringLiteral("Gr\u00FC\u00DFe")},
+        {"no CHAR line", "0 HEAD\n1 SOUR TESTPROG\n1 COPR \xA9 1997\n1 NOTE Gr\xFC\xDF" "e\n" + tail + person,
+         QStringLiteral("\u00A9 1997"), QStringLiteral("Gr\u00FC\u00DFe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ImportReport().ClearReport();
+        ASSERT_TRUE(ImportGedcomFile(Write(QStringLiteral("header.ged"), c.bytes), gimOpen, true));
+        EXPECT_EQ(AllData->GetCopyright(), c.copyright);
+        EXPECT_EQ(AllData->GetHeaderNote(), c.note);
+        EXPECT_TRUE(ImportReport().AllgemeinList.Lines.contains(c.copyright));
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
