@@ -21,10 +21,14 @@ using namespace normalize;
 
 namespace {
 
-// The call name marked in given names: between the first and the last "_";
-// empty with fewer than two marks or only marks between them.
+// The call name marked in given names: between the two "_"; empty unless
+// there are exactly two marks (several marked parts mark no call name, and
+// a name taken across them would carry marks of its own) or when only
+// marks stand between them.
 QString MarkedCallName(const QString& given)
 {
+    if (given.count(u'_') != 2)
+        return QString();
     const qsizetype a = given.indexOf(u'_');
     const qsizetype b = given.lastIndexOf(u'_');
     if (a < 0 || b <= a)
@@ -38,19 +42,29 @@ QString MarkedCallName(const QString& given)
 
 QString WithoutCallNameMarks(QString given) { return given.remove(u'_'); }
 
-// "_" replaced by blanks, double blanks by one (one pass), trimmed.
+// Every run of blanks as one blank (one pass of "two blanks to one" left
+// "the  White" of "_the_ _White_").
+QString OneBlankEach(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' || out.isEmpty() || out.back() != u' ')
+            out += c;
+    return out;
+}
+
+// "_" replaced by blanks, blank runs by one blank, trimmed.
 QString UnderscoresToBlanks(QString text)
 {
     text.replace(u'_', u' ');
-    text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return Trimmed(text);
+    return Trimmed(OneBlankEach(text));
 }
 
 QString CommasToBlanks(QString text)
 {
     text.replace(u',', u' ');
-    text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return Trimmed(text);
+    return Trimmed(OneBlankEach(text));
 }
 
 bool SameNoCase(const QString& a, const QString& b) { return SameLocaleNoCase(a, b); }
