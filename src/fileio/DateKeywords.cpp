@@ -505,7 +505,9 @@ QString HeldDateToGedcom(const QString& held)
         return {};
     const QString gedcom = DateKeywordsToGedcom(v);
     if (!IsPhrase(gedcom)) {
-        if (GedcomDateToDisplay(gedcom) == v)
+        // A GEDCOM date as it stands (the change and creation stamps are
+        // held so), or the held form of one.
+        if (IsValidGedcomDate(v) || GedcomDateToDisplay(gedcom) == v)
             return gedcom;
         for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t)
             if (GedcomDateToDisplayIn(gedcom, **t) == v)

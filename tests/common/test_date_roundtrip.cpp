@@ -195,3 +195,13 @@ TEST(DateRoundTrip, HeldTextsAreWrittenAsTheyAre)
     }();
     EXPECT_EQ(HeldDateToGedcom(german), QStringLiteral("BET 1850 AND 1860"));
 }
+
+// A held text that is a GEDCOM date as it stands (change and creation
+// stamps are held so) is written as that date, not as a phrase.
+TEST(DateRoundTrip, GedcomDatesHeldAsTheyStandAreWrittenSo)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.', 1033);
+    for (const char* held : {"14 DEC 2025", "12 mar 1850", "ABT 1850", "1 JAN 1699/00"})
+        EXPECT_EQ(HeldDateToGedcom(QString::fromLatin1(held)), DateKeywordsToGedcom(QString::fromLatin1(held))) << held;
+    EXPECT_EQ(HeldDateToGedcom(QStringLiteral("12 mar 1850")), QStringLiteral("12 MAR 1850"));
+}
