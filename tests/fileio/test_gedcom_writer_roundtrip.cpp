@@ -111,6 +111,10 @@ QList<Fact> FactsOf(const QByteArray& bytes)
     return facts;
 }
 
+const char* const kProgramFiles[] = {"bach-paf.ged",         "basic-legacy.ged",        "harry-potter-ftm.ged",
+                                     "kennedy-easytree.ged", "lincoln-ansel.ged",       "royal92.ged",
+                                     "simpsons-gramps.ged",  "us-presidents-ibmpc.ged", "washington-familyorigins.ged"};
+
 class GedcomRoundTripTest : public CoreTest {
 protected:
     void SetUp() override
@@ -164,13 +168,21 @@ protected:
         return lines;
     }
 
-    // The files of other programs.
+    // The files of other programs, wherever the test data keeps them.
     static QStringList ProgramFiles()
     {
-        const QDir dir(TestDataDir() + QStringLiteral("/gedcom"));
         QStringList files;
-        for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
+        const QStringList folders{TestDataDir() + QStringLiteral("/gedcom"), TestDataDir(),
+                                  FixtureDir() + QStringLiteral("/gedcom")};
+        for (const char* name : kProgramFiles) {
+            for (const QString& folder : folders) {
+                const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+                if (QFileInfo::exists(path)) {
+                    files << path;
+                    break;
+                }
+            }
+        }
         return files;
     }
 
@@ -267,10 +279,10 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
             expected << TextAsWritten(l, false);
         EXPECT_TRUE(ansi == expected) << "ANSI: " << FirstDifference(expected, ansi);
     }
-    for (const char* name : {"bach-paf.ged", "basic-legacy.ged", "harry-potter-ftm.ged", "kennedy-easytree.ged",
-                             "lincoln-ansel.ged", "royal92.ged", "simpsons-gramps.ged", "us-presidents-ibmpc.ged",
-                             "washington-familyorigins.ged", "dates.ged", "names.ged", "empty-source-lines.ged",
-                             "repeated-ids.ged", "ansel-header.ged", "addresses.ged"})
+    for (const char* name : kProgramFiles)
+        EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"dates.ged", "names.ged", "addresses.ged", "empty-source-lines.ged", "repeated-ids.ged",
+                             "ansel-header.ged"})
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -362,7 +374,9 @@ TEST_F(GedcomRoundTripTest, EmptyLinesOfSourcesAndRepositoriesGoAtImport)
 // value (call-name quotes, "_" for blanks), its letters and digits kept.
 TEST_F(GedcomRoundTripTest, NoValueOfTheInputIsLost)
 {
-    for (const QString& input : ProgramFiles()) {
+    const QStringList files = ProgramFiles();
+    EXPECT_EQ(files.size(), qsizetype(std::size(kProgramFiles)));
+    for (const QString& input : files) {
         SCOPED_TRACE(input.toStdString());
         ASSERT_TRUE(Import(input));
         const QString written = dir_.filePath(QStringLiteral("facts.ged"));
