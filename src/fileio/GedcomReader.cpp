@@ -1,9 +1,9 @@
 #include "fileio/GedcomReader.h"
 
 #include "common/AppServices.h"
-#include "common/FileNames.h"
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
+#include "common/FileNames.h"
 #include "common/ParallelJobs.h"
 #include "common/Paths.h"
 #include "common/TextCompare.h"

@@ -518,8 +518,9 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 nodes.RepeatedFamilies.push_back({root, id});
                 root->SetXrefId(provisional);
                 AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
-            } else
+            } else {
                 AllData->AddRecord(root->GetTag(), id, root);
+            }
         } else {
             while (in.ReadItem(tag, data)) {
             }
