@@ -223,21 +223,21 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
 // import does.
 void RenumberRepeatedRecords(TNativeNodeReader& nodes)
 {
-    auto renumber = [](const QString& type, TMyData* root, TPerson* person) {
-        const QString oldId = person ? person->XrefId : root->GetXrefId();
-        const QString newId = AllData->NewFreeRecordId(type);
+    auto rename = [](const QString& type, const QString& oldId, const QString& newId) {
         TIdChanges change;
         change.Add(oldId, newId);
-        if (person)
-            person->SetXrefId(newId);
-        else
-            root->SetXrefId(newId);
         AllData->RenameRecordEntries(type, change);
     };
-    for (const auto& [family, id] : nodes.RepeatedFamilies)
-        renumber(QStringLiteral("FAM"), family, nullptr);
-    for (const auto& [person, id] : nodes.RepeatedPersons)
-        renumber(QStringLiteral("INDI"), nullptr, person);
+    for (const auto& [family, id] : nodes.RepeatedFamilies) {
+        const QString provisional = family->GetXrefId();
+        family->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("FAM")));
+        rename(QStringLiteral("FAM"), provisional, family->GetXrefId());
+    }
+    for (const auto& [person, id] : nodes.RepeatedPersons) {
+        const QString provisional = person->XrefId;
+        person->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("INDI")));
+        rename(QStringLiteral("INDI"), provisional, person->XrefId);
+    }
     for (const auto& [family, id] : nodes.RepeatedFamilies)
         SettleRenumberedFamilyLinks(family, id);
     for (const auto& [person, id] : nodes.RepeatedPersons)
