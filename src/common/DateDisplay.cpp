@@ -46,14 +46,15 @@ QString Clean(const QString& value)
 {
     QString t = QStringView(value).trimmed().toString();
     t.replace(u'\t', u' ');
-    // One pass from the left: three blanks become two.
+    // Every run of blanks becomes one, so that a cleaned text stays as it is
+    // when it is cleaned again (a held text read back from a phrase).
     if (t.contains(QStringLiteral("  "))) {
         QString out;
         out.reserve(t.size());
         for (qsizetype i = 0; i < t.size(); ++i) {
-            out += t.at(i);
             if (t.at(i) == u' ' && i + 1 < t.size() && t.at(i + 1) == u' ')
-                ++i;
+                continue;
+            out += t.at(i);
         }
         t = out;
     }
@@ -78,7 +79,7 @@ bool TakeLeadingEscape(QString& text, QString& escape, int& calendar, bool& stop
     return true;
 }
 
-QString ConvertCore(const QString& text)
+QString ConvertCore(const QString& text, const DateKeywordTable& words)
 {
     const QString& fallback = text;
     const QString status = DisplayStatusWord(text);
@@ -102,7 +103,7 @@ QString ConvertCore(const QString& text)
         const QStringView word = rule.word;
         if (!QStringView(t).startsWith(word, Qt::CaseInsensitive))
             continue;
-        prefix = JoinSpace(prefix, CurrentDateKeywords().Word(rule.key));
+        prefix = JoinSpace(prefix, words.Word(rule.key));
         t = t.mid(word.size()).trimmed();
         if (!escapeFirst) {
             QString afterKeyword;
@@ -116,14 +117,14 @@ QString ConvertCore(const QString& text)
             const qsizetype pos = FindFirstOf(t, {u" AND ", u" and ", u" And "}, &len);
             if (pos < 0)
                 return fallback;
-            join = CurrentDateKeywords().Word(DateKeyword::And);
+            join = words.Word(DateKeyword::And);
             second = t.mid(pos + len);
             hasSecond = true;
             t = t.left(pos);
         } else if (rule.key == DateKeyword::From) {
             const qsizetype pos = FindFirstOf(t, {u" TO ", u" to ", u" To "}, &len);
             if (pos >= 0) {
-                join = CurrentDateKeywords().Word(DateKeyword::To);
+                join = words.Word(DateKeyword::To);
                 second = t.mid(pos + len);
                 hasSecond = true;
                 t = t.left(pos);
@@ -173,12 +174,21 @@ QString ConvertGedcomDateToDisplay(const QString& value)
     if (t.isEmpty())
         return t;
     if (IsPhrase(t)) {
-        // A phrase is shown without its parentheses only where the way back
-        // makes the same phrase again; "(5 MAR 1900)" stays a phrase.
-        const QString shown = ConvertCore(t.mid(1, t.size() - 2));
-        return DateKeywordsToGedcom(shown) == t ? shown : t;
+        // A phrase is shown without its parentheses only where the writer
+        // makes the same phrase of it again; "(5 MAR 1900)" stays a phrase,
+        // "(28 Jan 1456-1457)" is held as "28 Jan 1456-1457".
+        const QString shown = ConvertCore(t.mid(1, t.size() - 2), CurrentDateKeywords());
+        return HeldDateToGedcom(shown) == t ? shown : t;
     }
-    return ConvertCore(t);
+    return ConvertCore(t, CurrentDateKeywords());
+}
+
+QString GedcomDateToDisplayIn(const QString& value, const DateKeywordTable& words)
+{
+    const QString t = Clean(value);
+    if (t.isEmpty() || IsPhrase(t))
+        return t;
+    return ConvertCore(t, words);
 }
 
 QString FormatGedcomDatePart(const QString& part, int calendar)

@@ -9,10 +9,15 @@
 
 namespace wzk {
 
+struct DateKeywordTable;
+
 // The held form of a stored (GEDCOM) date value; never fails: what cannot be
 // converted comes back as stored (cleaned of surplus blanks).
 QString GedcomDateToDisplay(const QString& value);
 QString ConvertGedcomDateToDisplay(const QString& value);
+// The held form of a GEDCOM date (not a phrase) with the keywords of the
+// given table; what the held form was under another interface language.
+QString GedcomDateToDisplayIn(const QString& value, const DateKeywordTable& words);
 
 // One date part ("5 MAR 1900", "MAR 1900", "1900") of a calendar in the
 // program date format; empty when the part is not a valid date part.

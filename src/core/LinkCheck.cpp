@@ -600,4 +600,62 @@ void TAllData::RemoveLinksToIds(const QStringList& ids)
         });
 }
 
+// ---- renumbered repeated records -------------------------------------------------------------
+
+namespace {
+
+bool SameId(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool IsFamilyLinkTag(const QString& tag) { return tag == u"FAMS" || tag == u"FAMC"; }
+bool IsMemberLinkTag(const QString& tag) { return tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL"; }
+
+// Whether a level-1 line of the record that passes the test names the id.
+bool LinksTo(const TMyData* record, bool (*isLink)(const QString&), const QString& id)
+{
+    for (int i = 0; record && i < record->ChildCount(); ++i) {
+        const TMyData* line = record->GetChild(i);
+        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), id))
+            return true;
+    }
+    return false;
+}
+
+void RedirectLinks(TMyData* record, bool (*isLink)(const QString&), const QString& oldId, const QString& newId)
+{
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        TMyData* line = record->GetChild(i);
+        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), oldId))
+            line->SetValue(newId);
+    }
+}
+
+}  // namespace
+
+void SettleRenumberedFamilyLinks(TMyData* family, const QString& oldId)
+{
+    if (!family || !AllData)
+        return;
+    const TMyData* first = AllData->GetRecord(QStringLiteral("FAM"), oldId);
+    for (int i = 0; i < family->ChildCount(); ++i) {
+        const TMyData* line = family->GetChild(i);
+        TPerson* member = line && IsMemberLinkTag(line->GetTag()) ? AllData->GetPerson(line->GetValue()) : nullptr;
+        if (member && !LinksTo(first, IsMemberLinkTag, member->XrefId))
+            RedirectLinks(member->Data, IsFamilyLinkTag, oldId, family->GetXrefId());
+    }
+}
+
+void SettleRenumberedPersonLinks(TPerson* person, const QString& oldId)
+{
+    if (!person || !AllData)
+        return;
+    const TPerson* first = AllData->GetPerson(oldId);
+    for (int i = 0; i < person->Data->ChildCount(); ++i) {
+        const TMyData* line = person->Data->GetChild(i);
+        TMyData* fam = line && IsFamilyLinkTag(line->GetTag())
+                           ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue())
+                           : nullptr;
+        if (fam && !(first && LinksTo(first->Data, IsFamilyLinkTag, fam->GetXrefId())))
+            RedirectLinks(fam, IsMemberLinkTag, oldId, person->XrefId);
+    }
+}
+
 }  // namespace wzk

@@ -56,6 +56,14 @@ int NormalizeXrefCase(TMyData* node, int count);
 // Deletes every descendant whose value is a link to one of the ids (letter
 // case ignored), with its subtree; returns how many.
 int DeleteLinksToIds(TMyData* node, const QSet<QString>& foldedIds);
+// A record read under an id that an earlier record holds was given a new
+// one: the family lines (FAMS, FAMC) of a person, or the member lines (HUSB,
+// WIFE, CHIL) of a family, name the old id both records had.  Each link
+// between the renumbered record and the record it names, and the link back,
+// are turned to the new id where the record still under the old id has no
+// link back to that record; what stays unclear is left to the link repair.
+void SettleRenumberedPersonLinks(TPerson* person, const QString& oldId);
+void SettleRenumberedFamilyLinks(TMyData* family, const QString& oldId);
 // The after-read repair of a record tree.  The file formats install the full
 // repair; without it broken links and lines without tag are deleted.
 int CleanupAfterRead(TMyData* node, QStringList* log);

@@ -92,8 +92,13 @@ void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& read
     QString id = person->Data->GetXrefId();
     if (reader.Merging)
         id = PrefixXref(id, reader.Padding);
-    if (id.isEmpty() || AllData->GetPerson(id))
+    if (id.isEmpty()) {
         id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
+    } else if (AllData->GetPerson(id)) {
+        const QString provisional = reader.ProvisionalId(id);
+        reader.RepeatedPersons.push_back({person, id});
+        id = provisional;
+    }
     person->SetXrefId(id);
     AllData->AddPerson(id, person);
     Ui().ProgressSetPosition(in.Position());

@@ -25,7 +25,8 @@ struct TNativeNodeReader;
 void WritePersonNative(TNativeWriter& writer, TPerson* person);
 // Reads the "INDI" tree of a person section of the current layout, gives
 // the person its id (prefixed when adding) and registers it.  A person whose
-// id is empty or already taken gets a new one.
+// id is empty gets a new one; one whose id is taken a provisional one, and
+// the reader's RepeatedPersons remember it.
 void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& reader);
 
 // ---- the old partner lists (entry i = the i-th partner or child read) ---------

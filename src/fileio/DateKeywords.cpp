@@ -1,5 +1,6 @@
 #include "fileio/DateKeywords.h"
 
+#include "common/DateDisplay.h"
 #include "common/DateFormat.h"
 #include "common/DateTexts.h"
 #include "common/DateValues.h"
@@ -307,6 +308,9 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
     const int maxMonth = thirteen ? 13 : 12;
     if (day < 0 || month < 0 || year <= 0 || day > maxDay || month > maxMonth || year > 9999 || (day > 0 && month == 0))
         return std::nullopt;
+    // A year alone keeps its digits as written ("0940" is held so).
+    if (runs.size() == 1)
+        return runs.at(0).toString();
     QString out;
     if (day > 0)
         out = QString::number(day) + u' ';
@@ -493,5 +497,25 @@ QString Convert(const QString& text, bool replaceKeywords)
 QString DateKeywordsToGedcom(const QString& text) { return DateKeywordsToGedcomEx(text, true); }
 
 QString DateKeywordsToGedcomEx(const QString& text, bool replaceKeywords) { return Convert(text, replaceKeywords); }
+
+QString HeldDateToGedcom(const QString& held)
+{
+    const QString v = held.trimmed();
+    if (v.isEmpty())
+        return {};
+    const QString gedcom = DateKeywordsToGedcom(v);
+    if (!IsPhrase(gedcom)) {
+        // A GEDCOM date as it stands (the change and creation stamps are
+        // held so), or the held form of one.
+        if (IsValidGedcomDate(v) || GedcomDateToDisplay(gedcom) == v)
+            return gedcom;
+        for (const DateKeywordTable* const* t = ShippedTables(); *t; ++t)
+            if (GedcomDateToDisplayIn(gedcom, **t) == v)
+                return gedcom;
+    } else if (gedcom == v && GedcomDateToDisplay(v) == v) {
+        return v;  // a phrase held as such
+    }
+    return u'(' + v + u')';
+}
 
 }  // namespace wzk

@@ -60,4 +60,12 @@ void SetCurrentDateKeywords(const DateKeywordTable& table);
 QString DateKeywordsToGedcom(const QString& text);
 QString DateKeywordsToGedcomEx(const QString& text, bool replaceKeywords);
 
+// The GEDCOM value a held date is written as: the GEDCOM date it is (a
+// valid GEDCOM date as it stands, or the held form of one with the current
+// keywords or those of a shipped language), else a date phrase that reads
+// back to the same held text.  Nothing is
+// reinterpreted: "28 Jan 1456-1457" is written "(28 Jan 1456-1457)", not
+// as a range, and "abt. 0940" keeps its zero.
+QString HeldDateToGedcom(const QString& held);
+
 }  // namespace wzk

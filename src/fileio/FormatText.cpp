@@ -252,14 +252,17 @@ int NumberPersonsInListOrder(TPerson* anyPerson)
 
 QString ConvertCallNameMarkers(const QString& givenNames)
 {
+    // Marks that do not enclose exactly one call name (two quoted parts,
+    // "Olaf \"the White\" \"Ivarsson\"") mark none: the names stay whole.
     QString s = givenNames;
-    if (ReplacePair(s, QStringLiteral("\u00B0 "), QStringLiteral(" \u00B0")))
+    const bool degreePair = s.count(QChar(0x00B0)) == 2;
+    if (degreePair && ReplacePair(s, QStringLiteral("\u00B0 "), QStringLiteral(" \u00B0")))
         return s;
-    if (ReplacePair(s, QStringLiteral("\u00B0"), QStringLiteral("\u00B0")))
+    if (degreePair && ReplacePair(s, QStringLiteral("\u00B0"), QStringLiteral("\u00B0")))
         return s;
-    if (ReplacePair(s, QStringLiteral(">"), QStringLiteral("<")))
+    if (s.count(u'>') == 1 && s.count(u'<') == 1 && ReplacePair(s, QStringLiteral(">"), QStringLiteral("<")))
         return s;
-    if (ReplacePair(s, QStringLiteral("\""), QStringLiteral("\"")))
+    if (s.count(u'"') == 2 && ReplacePair(s, QStringLiteral("\""), QStringLiteral("\"")))
         return s;
     if (ConvertAsterisks(s))
         return s;

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
 
 namespace wzk {
 
@@ -376,12 +375,11 @@ bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& opti
 namespace {
 
 // Opens the file and reads its header as the import reads it: the source id
-// and the character set change as the header names them.  `gedcVersion` sees
-// the GEDC VERS value and may stop the walk there; else the reader stands on
-// the first line after the header.
-bool WalkGedcomHeader(GedcomReader& reader, const QString& fileName,
-                      const std::function<bool(const QString&)>& gedcVersion)
+// and the character set change as the header names them.  The reader then
+// stands on the first line after the header.
+bool WalkGedcomHeader(GedcomReader& reader, const QString& fileName, GedcomHeaderPeek* peek)
 {
+    *peek = GedcomHeaderPeek();
     if (!reader.OpenFile(fileName))
         return false;
     reader.SetCountOnly(true);
@@ -394,36 +392,62 @@ bool WalkGedcomHeader(GedcomReader& reader, const QString& fileName,
     if (IsHeadLine(reader))
         reader.ReadGedcomLine();
     QString level1;
+    bool versionSeen = false;
     GedcomCharset named = GedcomCharset::Unknown;
     while (!reader.AtEnd() && reader.Level() != 0) {
         const QString& tag = reader.Tag();
         if (reader.Level() == 1) {
             level1 = tag;
-            if (tag == u"SOUR")
+            if (tag == u"SOUR") {
+                peek->SourceId = reader.Value();
                 reader.SetSourceId(reader.Value());
-            else if (tag == u"CHAR")
+            } else if (tag == u"CHAR") {
                 named = ApplyCharLine(reader, info, reader.Value(), true);
+                if (named != GedcomCharset::Unknown)
+                    peek->CharsetNamed = true;
+            }
         } else if (reader.Level() == 2 && tag == u"VERS") {
-            if (level1 == u"CHAR")
+            if (level1 == u"CHAR") {
                 ApplyCharVers(reader, info, named, reader.Value());
-            else if (level1 == u"GEDC" && gedcVersion && !gedcVersion(reader.Value()))
-                return true;
+            } else if (level1 == u"GEDC" && !versionSeen) {
+                peek->Version = reader.Value().trimmed();
+                versionSeen = true;
+            }
         }
         reader.ReadGedcomLine();
     }
+    peek->Charset = reader.Charset();
+    peek->CodePage = info.CodePage;
     return true;
 }
 
 }  // namespace
 
+bool PeekGedcomHeader(const QString& fileName, GedcomHeaderPeek* peek)
+{
+    GedcomReader reader;
+    return WalkGedcomHeader(reader, fileName, peek);
+}
+
 bool PeekGedcomVersion(const QString& fileName, QString* version)
 {
-    version->clear();
-    GedcomReader reader;
-    return WalkGedcomHeader(reader, fileName, [version](const QString& value) {
-        *version = value.trimmed();
-        return false;
-    });
+    GedcomHeaderPeek peek;
+    const bool ok = PeekGedcomHeader(fileName, &peek);
+    *version = peek.Version;
+    return ok;
+}
+
+void UseHeaderCharset(GedcomReader& reader, const GedcomHeaderInfo& info, const GedcomHeaderPeek& peek)
+{
+    if (info.CharsetFixed)
+        return;
+    if (!peek.CharsetNamed) {
+        reader.SetCharset(peek.SourceId == u"GENPROFI" ? GedcomCharset::Dos : GedcomCharset::Ansi);
+        return;
+    }
+    reader.SetCharset(peek.Charset);
+    if (peek.CodePage != 0)
+        reader.SetCodePage(peek.CodePage);
 }
 
 int CountGedcomPersons(const QString& fileName)
@@ -502,7 +526,8 @@ bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek)
 {
     *peek = GedcomRecordsPeek();
     GedcomReader reader;
-    if (!WalkGedcomHeader(reader, fileName, nullptr))
+    GedcomHeaderPeek header;
+    if (!WalkGedcomHeader(reader, fileName, &header))
         return false;
     // The records as the import reads them: up to the first line whose tag
     // begins with TRLR, at any level.  Once a person is found, a trailer at

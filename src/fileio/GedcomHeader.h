@@ -112,10 +112,26 @@ bool ReadGedcomHeader(GedcomReader& reader, GedcomHeaderInfo& info, const Gedcom
 // refused.
 bool AcceptGedcomVersion(const QString& version, const GedcomHeaderOptions& options);
 
-// The first HEAD.GEDC.VERS of a file (empty when it has none), read ahead
-// with a reader of its own: nothing stored, no message.  False when the file
-// cannot be opened or has no header.
+// What a look ahead over the header finds, before any line of it is stored.
+struct GedcomHeaderPeek {
+    QString Version;             // the first HEAD.GEDC.VERS (empty when none)
+    QString SourceId;            // HEAD.SOUR
+    bool CharsetNamed = false;   // a CHAR line named a known set
+    GedcomCharset Charset = GedcomCharset::Unknown;  // the set it named (with CHAR.VERS)
+    int CodePage = 0;            // CHAR.VERS of an ANSI file
+};
+
+// Reads the header ahead with a reader of its own: nothing stored, no
+// message.  False when the file cannot be opened or has no header.
+bool PeekGedcomHeader(const QString& fileName, GedcomHeaderPeek* peek);
+// The first HEAD.GEDC.VERS of a file (empty when it has none).
 bool PeekGedcomVersion(const QString& fileName, QString* version);
+
+// Sets the reader to the character set the header names (found ahead), so
+// that the header's own texts before its CHAR line are decoded with it too;
+// without a CHAR line the set the records get without one.  A set the first
+// bytes fixed stays.
+void UseHeaderCharset(GedcomReader& reader, const GedcomHeaderInfo& info, const GedcomHeaderPeek& peek);
 
 // What the records of a GEDCOM file hold, read ahead with a reader of its
 // own under the import's reading rules, so that the import can refuse a file

@@ -3,12 +3,14 @@
 #include "common/AppServices.h"
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
+#include "common/FileNames.h"
 #include "common/ParallelJobs.h"
 #include "common/Paths.h"
 #include "common/TextCompare.h"
 #include "common/TextLines.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/FileBusy.h"
@@ -312,6 +314,7 @@ private:
     void PlacesOfPersons();
     bool FamilySteps(TMyData* fam);
     void FamilyPass();
+    void OtherRecordsEmptyLines();
     void SourcesWithoutTitle();
     void ReportCorrections();
     bool AcceptRecords();
@@ -347,6 +350,22 @@ private:
     int m_internetFiles = 0;
     std::vector<PlaceEntry> m_places;
     TPerson* m_tail = nullptr;  // the last person this import linked into the list
+    // Records whose id an earlier record of the file (or the open data) holds
+    // already: kept as records of their own under a provisional id, which no
+    // record line of a file can carry, and given a free id once the whole
+    // file is read (an id free earlier might come later in the file).
+    struct RepeatedRecord {
+        QString Id;           // the id of the file
+        QString Provisional;
+        TPerson* Person;      // a person, or
+        TMyData* Family;      // a family
+    };
+    std::vector<RepeatedRecord> m_repeated;
+    QString ProvisionalId(const QString& id)
+    {
+        return id + QStringLiteral(" #") + QString::number(m_repeated.size() + 1);
+    }
+    void RenumberRepeatedRecords();
 
     int m_personCount = 0;
     qint64 m_listedPersons = 0;  // the person list's length, counted by the person pass
@@ -398,23 +417,30 @@ QString GedcomImport::DisplayDate(QStringView value)
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
 {
     TMyData* record = AllData->NewRecord(type, id);
-    // A second record under the same id continues the first, as a second
-    // INDI record under one id continues its person.
-    if (!record) {
-        BeforeContinuing();
-        record = AllData->GetRecord(type, id);
+    if (record)
+        return record;
+    // A second family under one id is a family of its own.
+    if (type == u"FAM") {
+        const QString provisional = ProvisionalId(id);
+        record = AllData->NewRecord(type, provisional);
+        if (record)
+            m_repeated.push_back({id, provisional, nullptr, record});
+        return record;
     }
-    return record;
+    // A second record of another type under the same id continues the first.
+    BeforeContinuing();
+    return AllData->GetRecord(type, id);
 }
 
 TPerson* GedcomImport::NewPerson(const QString& xref)
 {
-    TPerson* p = AllData->GetPerson(xref);
-    if (p) {
-        BeforeContinuing();
-        return p;
-    }
-    p = new TPerson(xref);
+    // A second INDI record under an id read before is another person: the
+    // two are never merged.
+    const bool repeated = AllData->GetPerson(xref) != nullptr;
+    const QString id = repeated ? ProvisionalId(xref) : xref;
+    TPerson* p = new TPerson(id);
+    if (repeated)
+        m_repeated.push_back({xref, id, p, nullptr});
     // Linked in file order behind the persons there are; the list is sorted
     // by name at the end of the import.
     if (!m_tail)
@@ -943,6 +969,37 @@ void GedcomImport::ReadRecords(GedcomReader& reader)
     reader.Close();
 }
 
+// The repeated records get free ids, and the report says so; the links that
+// name the id both records had are settled (LinkCheck.h).
+void GedcomImport::RenumberRepeatedRecords()
+{
+    if (m_repeated.empty())
+        return;
+    for (RepeatedRecord& r : m_repeated) {
+        const QString type = r.Person ? QStringLiteral("INDI") : QStringLiteral("FAM");
+        const QString newId = AllData->NewFreeRecordId(type);
+        TIdChanges change;
+        change.Add(r.Provisional, newId);
+        if (r.Person) {
+            const QString autoRin = QStringLiteral("ZQ:") + StripXrefAts(r.Provisional);
+            r.Person->SetXrefId(newId);
+            if (r.Person->GetValueByPath(u"RIN") == autoRin)
+                r.Person->SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(newId));
+        } else {
+            r.Family->SetXrefId(newId);
+        }
+        AllData->RenameRecordEntries(type, change);
+        m_report.ErsetztList.Add(TranslateKeyText2(QStringLiteral("RepeatedRecordId"), r.Id, newId));
+    }
+    // Families first: a person's family lines may then name a new family.
+    for (const RepeatedRecord& r : m_repeated)
+        if (r.Family)
+            SettleRenumberedFamilyLinks(r.Family, r.Id);
+    for (const RepeatedRecord& r : m_repeated)
+        if (r.Person)
+            SettleRenumberedPersonLinks(r.Person, r.Id);
+}
+
 void GedcomImport::ReportHeader()
 {
     if (!m_header)
@@ -1015,7 +1072,7 @@ bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& so
     NormalizeAddresses(p);
     NormalizeSourceLinks(p);
     if (ImportHooks.RemoveEmptyLines)
-        ImportHooks.RemoveEmptyLines(p->Data);
+        ImportChangeCount += ImportHooks.RemoveEmptyLines(p->Data);
     return godparents;
 }
 
@@ -1209,7 +1266,7 @@ bool GedcomImport::FamilySteps(TMyData* fam)
         return true;
     }
     if (ImportHooks.RemoveEmptyLines)
-        ImportHooks.RemoveEmptyLines(fam);
+        ImportChangeCount += ImportHooks.RemoveEmptyLines(fam);
     return false;
 }
 
@@ -1255,6 +1312,24 @@ void GedcomImport::FamilyPass()
     }
     Ui().ProgressEnd();
     RunRecordTypeSteps(m_dialect, &m_report.SonstigesList);
+}
+
+// The writer leaves empty lines out: they go from every other record too
+// (sources, repositories, notes ...), so that a written file reads back to
+// the same data.  The header record is not written from its lines.
+void GedcomImport::OtherRecordsEmptyLines()
+{
+    if (!ImportHooks.RemoveEmptyLines)
+        return;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+        const QString& type = AllData->RecordTypeAt(t);
+        if (type == u"INDI" || type == u"FAM" || type == kHead)
+            continue;
+        TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* record = list->RecordAt(i))
+                ImportChangeCount += ImportHooks.RemoveEmptyLines(record);
+    }
 }
 
 void GedcomImport::SourcesWithoutTitle()
@@ -1431,14 +1506,14 @@ bool GedcomImport::Run()
     }
     // The header's refusals are decided before anything of the open data
     // (persons, file name, modified state) is touched.
-    QString version;
-    if (!PeekGedcomVersion(m_fileName, &version)) {
+    GedcomHeaderPeek peek;
+    if (!PeekGedcomHeader(m_fileName, &peek)) {
         Ui().ProgressEnd();
         if (!m_quiet)
             ShowCouldNotOpenFile(m_fileName);
         return false;
     }
-    if (!AcceptGedcomVersion(version, options) || !AcceptRecords()) {
+    if (!AcceptGedcomVersion(peek.Version, options) || !AcceptRecords()) {
         Ui().ProgressEnd();
         return false;
     }
@@ -1472,6 +1547,8 @@ bool GedcomImport::Run()
                          sep.isEmpty() ? SystemDateSeparator() : sep.at(0));
 
     StoreLine(reader);  // the line the header search stands on
+    // The whole header in the set it names, the lines before CHAR too.
+    UseHeaderCharset(reader, m_info, peek);
     if (!ReadGedcomHeader(reader, m_info, options)) {
         Ui().ProgressEnd();
         return false;
@@ -1489,6 +1566,7 @@ bool GedcomImport::Run()
 
     // The header reader stops on the first record line (already stored).
     ReadRecords(reader);
+    RenumberRepeatedRecords();
     m_values.Clear();
     m_dates.Clear();
 
@@ -1502,6 +1580,7 @@ bool GedcomImport::Run()
     PlaceRecords();
     PlacesOfPersons();
     FamilyPass();
+    OtherRecordsEmptyLines();
     SourcesWithoutTitle();
     ReportCorrections();
 

@@ -40,6 +40,11 @@ struct WriteContext {
     QString TargetFolder;  // C: the media target folder
     bool Relative = false; // R: media folders relative to the written file
     QString OpenFile;      // Q: the open family file as it is while writing
+    // The alternative folder of the FILE line just written, for its stored
+    // _ALTPATH line: written where that line stands, so the order of the
+    // lines below FILE survives a round trip.
+    const TMyData* AltPathOf = nullptr;
+    QString AltPath;
 };
 
 WriteContext MakeContext(TGedcomFile& file, bool utf8, const QString& openFile)
@@ -131,10 +136,13 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
             }
         }
     }
-    if (!extra.isEmpty() && extra != dir)
-        Line(ctx, level + 1, QStringLiteral("_ALTPATH"), extra);
-    else if (!alt.isEmpty())
-        Line(ctx, level + 1, QStringLiteral("_ALTPATH"), alt);
+    const QString altPath = !extra.isEmpty() && extra != dir ? extra : alt;
+    if (node->HasChild(u"_ALTPATH")) {
+        ctx.AltPathOf = node;
+        ctx.AltPath = altPath;
+    } else if (!altPath.isEmpty()) {
+        Line(ctx, level + 1, QStringLiteral("_ALTPATH"), altPath);
+    }
 }
 
 void WriteRecordLine(WriteContext& ctx, TMyData* root)
@@ -179,7 +187,7 @@ bool WriteNodeLine(WriteContext& ctx, TMyData* node, int level)
     if (level == 1 && tag == u"NAME" && parent && parent->GetTag() == u"INDI") {
         Line(ctx, level, tag, GetGedcomNameValue(node));
     } else if (tag == u"DATE" || tag == u"_DATE") {
-        QString gedcom = DateKeywordsToGedcom(value);
+        QString gedcom = HeldDateToGedcom(value);
         if (hasChildren && parent && parent->GetTag() == u"CHAN" && gedcom.startsWith(u'(')) {
             // A change date must be a date: the write stamps it anew.
             gedcom = GetTodayGedcomDate();
@@ -190,7 +198,13 @@ bool WriteNodeLine(WriteContext& ctx, TMyData* node, int level)
     } else if (tag == u"_UID") {
         Line(ctx, level, tag, value);
     } else if (tag == u"_ALTPATH") {
-        return false;  // the FILE line writes the alternative folder itself
+        // The FILE line made the alternative folder; it stands here.
+        if (parent && parent == ctx.AltPathOf) {
+            if (!ctx.AltPath.isEmpty())
+                Line(ctx, level, tag, ctx.AltPath);
+            ctx.AltPathOf = nullptr;
+        }
+        return false;
     } else if (tag == u"FILE") {
         WriteFileLine(ctx, node, level);
     } else if (!value.isEmpty() || hasChildren) {

@@ -262,6 +262,32 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
     }
 }
 
+// The persons and families read under an id held before get free ids, and
+// the links naming the id both had are settled (LinkCheck.h), as the GEDCOM
+// import does.
+void RenumberRepeatedRecords(TNativeNodeReader& nodes)
+{
+    auto rename = [](const QString& type, const QString& oldId, const QString& newId) {
+        TIdChanges change;
+        change.Add(oldId, newId);
+        AllData->RenameRecordEntries(type, change);
+    };
+    for (const auto& [family, id] : nodes.RepeatedFamilies) {
+        const QString provisional = family->GetXrefId();
+        family->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("FAM")));
+        rename(QStringLiteral("FAM"), provisional, family->GetXrefId());
+    }
+    for (const auto& [person, id] : nodes.RepeatedPersons) {
+        const QString provisional = person->XrefId;
+        person->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("INDI")));
+        rename(QStringLiteral("INDI"), provisional, person->XrefId);
+    }
+    for (const auto& [family, id] : nodes.RepeatedFamilies)
+        SettleRenumberedFamilyLinks(family, id);
+    for (const auto& [person, id] : nodes.RepeatedPersons)
+        SettleRenumberedPersonLinks(person, id);
+}
+
 void ShowReadFailure(int result, const QString& path)
 {
     const QString key = NativeReadMessageKey(result);
@@ -588,14 +614,22 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
             else if (id.isEmpty())
                 AddRecordWithoutId(*AllData, root->GetTag(), root);
-            else
+            else if (root->GetTag() == u"FAM" && AllData->GetRecord(QStringLiteral("FAM"), id)) {
+                // Not in place of the family read first.
+                const QString provisional = nodes.ProvisionalId(id);
+                nodes.RepeatedFamilies.push_back({root, id});
+                root->SetXrefId(provisional);
+                AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
+            } else {
                 AllData->AddRecord(root->GetTag(), id, root);
+            }
         } else {
             while (in.ReadItem(tag, data)) {
             }
         }
     }
     file.Close();
+    RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
     for (size_t i = 0; i < r.Persons.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -44,6 +45,15 @@ struct TNativeNodeReader {
     int Padding = 0;             // "X" letters PrefixXref inserts (adding)
     bool Merging = false;
     QList<TPerson*>* Watched = nullptr;  // persons flagged for the watch list
+    // Persons and families whose id an earlier one holds: kept under a
+    // provisional id and given a free one when the whole file is read (an id
+    // free earlier might come later in the file).  With the file's id.
+    std::vector<std::pair<TPerson*, QString>> RepeatedPersons;
+    std::vector<std::pair<TMyData*, QString>> RepeatedFamilies;
+    QString ProvisionalId(const QString& id) const
+    {
+        return id + QStringLiteral(" #") + QString::number(RepeatedPersons.size() + RepeatedFamilies.size() + 1);
+    }
     // The tags already decoded in this read: a tag costs a lookup, not a
     // new text.
     QHash<QByteArray, QString> Shared;

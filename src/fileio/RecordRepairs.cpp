@@ -463,6 +463,21 @@ int ReformatDates(TMyData* node, QChar fromSeparator, const QString& fromFormat,
     return count;
 }
 
+namespace {
+
+bool HasContactData(const TMyData* node)
+{
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const TMyData* c = node->GetChild(i);
+        if (c && (IsText(c->GetTag(), u"EMAIL") || IsText(c->GetTag(), u"PHON") || IsText(c->GetTag(), u"FAX") ||
+                  IsText(c->GetTag(), u"WWW")) && !IsEmpty(c))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
 {
     if (!node)
@@ -476,10 +491,10 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
         const bool underscore = !tag.isEmpty() && tag.front() == u'_';
         const bool removable = underscore ? (child->ChildCount() == 0 && child->GetValue().isEmpty()) : IsEmpty(child);
         if (removable) {
-            // An empty address that carries contact data beside it stays.
-            if (IsText(tag, u"ADDR")
-                && (node->HasChild(u"EMAIL") || node->HasChild(u"PHON") || node->HasChild(u"FAX")
-                    || node->HasChild(u"WWW")))
+            // An empty address that carries contact data beside it stays;
+            // contact lines that are empty themselves carry none (they go
+            // too, and a second pass must find nothing left to remove).
+            if (IsText(tag, u"ADDR") && HasContactData(node))
                 continue;
             ForgetHeld(child, held1, held2);
             delete child;

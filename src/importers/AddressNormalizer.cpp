@@ -9,6 +9,8 @@
 #include "common/TextCompare.h"
 #include "core/Person.h"
 
+#include <vector>
+
 namespace wzk {
 
 using namespace normalize;
@@ -16,8 +18,10 @@ using namespace normalize;
 void TMyData::NormalizeAddresses()
 {
     TMyData* target = nullptr;
-    TMyData* addr = nullptr;
-    TMyData* phone = nullptr;
+    // Every address and phone line of the record moves, not only the first:
+    // one left behind would move when the file is read again.
+    std::vector<TMyData*> addrs;
+    std::vector<TMyData*> phones;
     for (int i = ChildCount() - 1; i >= 0; --i) {
         TMyData* line = GetChild(i);
         if (!line)
@@ -36,19 +40,22 @@ void TMyData::NormalizeAddresses()
             ++ImportChangeCount;
             target = line;  // walking backwards: the first in file order wins
         } else if (IsText(tag, u"ADDR")) {
-            addr = line;
+            addrs.push_back(line);
         } else if (IsText(tag, u"PHON")) {
-            phone = line;
+            phones.push_back(line);
         }
     }
-    if (!addr && !phone)
+    if (addrs.empty() && phones.empty())
         return;
     if (!target) {
         target = FirstSub(this, u"RESI");
         if (!target)
             target = NewChild(u"RESI");
     }
-    if (addr) {
+    // In file order.
+    for (auto it = addrs.rbegin(); it != addrs.rend(); ++it) {
+        TMyData* addr = *it;
+        TMyData* homePhone = nullptr;
         if (addr->GetValue() == u"HOME") {
             addr->SetValue(QString());
             if (TMyData* zip = FirstSub(addr, u"ZIP"))
@@ -57,14 +64,18 @@ void TMyData::NormalizeAddresses()
                 addr->SetValue(strt->GetValue());
                 delete strt;
             }
-            // The phone of a home address travels with it; the record's own stays.
-            phone = FirstSub(addr, u"PHON");
+            // The phone of a home address travels with it.
+            homePhone = FirstSub(addr, u"PHON");
         }
         MoveUnder(addr, target);
         ++ImportChangeCount;
+        if (homePhone) {
+            MoveUnder(homePhone, target);
+            ++ImportChangeCount;
+        }
     }
-    if (phone) {
-        MoveUnder(phone, target);
+    for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
+        MoveUnder(*it, target);
         ++ImportChangeCount;
     }
 }

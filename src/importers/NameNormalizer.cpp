@@ -21,10 +21,14 @@ using namespace normalize;
 
 namespace {
 
-// The call name marked in given names: between the first and the last "_";
-// empty with fewer than two marks or only marks between them.
+// The call name marked in given names: between the two "_"; empty unless
+// there are exactly two marks (several marked parts mark no call name, and
+// a name taken across them would carry marks of its own) or when only
+// marks stand between them.
 QString MarkedCallName(const QString& given)
 {
+    if (given.count(u'_') != 2)
+        return QString();
     const qsizetype a = given.indexOf(u'_');
     const qsizetype b = given.lastIndexOf(u'_');
     if (a < 0 || b <= a)
@@ -38,19 +42,29 @@ QString MarkedCallName(const QString& given)
 
 QString WithoutCallNameMarks(QString given) { return given.remove(u'_'); }
 
-// "_" replaced by blanks, double blanks by one (one pass), trimmed.
+// Every run of blanks as one blank (one pass of "two blanks to one" left
+// "the  White" of "_the_ _White_").
+QString OneBlankEach(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' || out.isEmpty() || out.back() != u' ')
+            out += c;
+    return out;
+}
+
+// "_" replaced by blanks, blank runs by one blank, trimmed.
 QString UnderscoresToBlanks(QString text)
 {
     text.replace(u'_', u' ');
-    text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return Trimmed(text);
+    return Trimmed(OneBlankEach(text));
 }
 
 QString CommasToBlanks(QString text)
 {
     text.replace(u',', u' ');
-    text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return Trimmed(text);
+    return Trimmed(OneBlankEach(text));
 }
 
 bool SameNoCase(const QString& a, const QString& b) { return SameLocaleNoCase(a, b); }
@@ -64,8 +78,9 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
         return;
     const QString value = alias->GetValue();
     if (!value.isEmpty()) {
+        // The alias is held in its SURN line only, as the NAME line reads
+        // back from a written file (the writer builds it from its parts).
         TMyData* name = indi->NewChild(u"NAME");
-        name->SetValue(value);
         name->NewChild(u"SURN")->SetValue(value);
         name->NewChild(u"TYPE")->SetValue(QStringLiteral("aka"));
     }
@@ -78,8 +93,9 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
 // parts; true when the line was empty at the end and deleted.
 bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 {
-    // Married and birth names in one line.
-    if (sourceId == u"Adam" && name->ChildCount() > 0) {
+    // Married and birth names in one line (a name that has its married name
+    // in _MARNM is in the program's form already).
+    if (sourceId == u"Adam" && name->ChildCount() > 0 && !FirstSub(name, u"_MARNM")) {
         if (TMyData* surn = FirstSub(name, u"SURN")) {
             Retag(surn, QStringLiteral("_MARNM"));
             ++ImportChangeCount;
@@ -107,7 +123,8 @@ bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
     // Birth or married names that hold a bare surname.
     if (QStringView(sourceId).left(8) == u"RS-AHNEN") {
         const QString type = SubValue(name, u"TYPE");
-        if (type == u"birth" || type == u"married") {
+        // A NAME line without value holds its parts already.
+        if ((type == u"birth" || type == u"married") && !name->GetValue().isEmpty()) {
             name->NewChild(u"SURN")->SetValue(name->GetValue());
             name->SetValue(u'/' + name->GetValue() + u'/');
             ++ImportChangeCount;

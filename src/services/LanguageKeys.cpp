@@ -148,6 +148,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"PrematureEOF", u""},
     {u"$CONSTANTS", u"PostProcessing", u""},
     {u"$CONSTANTS", u"GedcomPlacLocConversion", u"d"},
+    {u"$CONSTANTS", u"RepeatedRecordId", u"ss"},
     {u"$CONSTANTS", u"OptimizedGedcomImport", u"s"},
     {u"$CONSTANTS", u"GeneralGedcomOptimizations", u""},
     {u"$CONSTANTS", u"CorrectionsMade", u"d"},

@@ -1,5 +1,5 @@
-// Held form and back: every valid GEDCOM date must come back as it was read,
-// whatever the keyword language and the date pattern.
+// Held form and back: every valid GEDCOM date and every phrase must come
+// back as it was read, whatever the keyword language and the date pattern.
 
 #include "common/DateDisplay.h"
 #include "common/DateFormat.h"
@@ -96,8 +96,10 @@ TEST(DateRoundTrip, HeldFormGivesBackTheGedcomText)
             const QString gedcom = QString::fromLatin1(date);
             const QString held = GedcomDateToDisplay(gedcom);
             EXPECT_TRUE(IsValidGedcomDate(gedcom) || gedcom.startsWith(u'(')) << date;
-            EXPECT_EQ(DateKeywordsToGedcom(held), gedcom)
+            EXPECT_EQ(HeldDateToGedcom(held), gedcom)
                 << s.langId << " " << s.pattern << ": " << date << " held as " << held.toStdString();
+            // What is held is what reads back.
+            EXPECT_EQ(GedcomDateToDisplay(HeldDateToGedcom(held)), held) << date;
         }
     }
 }
@@ -155,4 +157,51 @@ TEST(DateRoundTrip, HeldDatesOfTheFormerLanguageStillReadBack)
     test::DateScope german("dd.MM.yyyy", u'.', 1031);
     for (int i = 0; i < stored.size(); ++i)
         EXPECT_EQ(DateKeywordsToGedcom(held.at(i)), stored.at(i)) << held.at(i).toStdString();
+}
+
+// A held text that is no GEDCOM date of its own is written as a phrase, not
+// reinterpreted, and the phrase reads back to the same held text.
+TEST(DateRoundTrip, HeldTextsAreWrittenAsTheyAre)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.', 1033);
+    const struct {
+        const char* stored;
+        const char* held;
+        const char* written;
+    } cases[] = {
+        {"28 Jan 1456-1457", "28 Jan 1456-1457", "(28 Jan 1456-1457)"},
+        {"(28 Jan 1456-1457)", "28 Jan 1456-1457", "(28 Jan 1456-1457)"},
+        {"1076 or 1088", "1076 or 1088", "(1076 or 1088)"},
+        {"abt. 0940", "abt. 0940", "ABT 0940"},
+        {"ABT 0940", "abt. 0940", "ABT 0940"},
+        {"0940", "0940", "0940"},
+        {"Abt. 0940", "Abt. 0940", "(Abt. 0940)"},
+        {"Invalid Phrase", "Invalid Phrase", "(Invalid Phrase)"},
+        {"(Invalid Phrase)", "Invalid Phrase", "(Invalid Phrase)"},
+        {"ABT    1103/1104", "ABT 1103/1104", "(ABT 1103/1104)"},
+        {"APR   1832", "04.1832", "APR 1832"},
+        {"((Sommer 1850))", "(Sommer 1850)", "((Sommer 1850))"},
+    };
+    for (const auto& c : cases) {
+        const QString held = GedcomDateToDisplay(QString::fromUtf8(c.stored));
+        EXPECT_EQ(held, QString::fromUtf8(c.held)) << c.stored;
+        EXPECT_EQ(HeldDateToGedcom(held), QString::fromUtf8(c.written)) << c.stored;
+        EXPECT_EQ(GedcomDateToDisplay(HeldDateToGedcom(held)), held) << c.stored;
+    }
+    // Held under another language, still written as the date it is.
+    const QString german = [] {
+        test::DateScope de("dd.MM.yyyy", u'.', 1031);
+        return GedcomDateToDisplay(QStringLiteral("BET 1850 AND 1860"));
+    }();
+    EXPECT_EQ(HeldDateToGedcom(german), QStringLiteral("BET 1850 AND 1860"));
+}
+
+// A held text that is a GEDCOM date as it stands (change and creation
+// stamps are held so) is written as that date, not as a phrase.
+TEST(DateRoundTrip, GedcomDatesHeldAsTheyStandAreWrittenSo)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.', 1033);
+    for (const char* held : {"14 DEC 2025", "12 mar 1850", "ABT 1850", "1 JAN 1699/00"})
+        EXPECT_EQ(HeldDateToGedcom(QString::fromLatin1(held)), DateKeywordsToGedcom(QString::fromLatin1(held))) << held;
+    EXPECT_EQ(HeldDateToGedcom(QStringLiteral("12 mar 1850")), QStringLiteral("12 MAR 1850"));
 }

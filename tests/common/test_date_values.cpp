@@ -134,7 +134,7 @@ TEST(DateDisplay, ShownFormOfStoredValues)
         {"dd.MM.yyyy", u'.', "CANCELLED", "Cancelled"},
         {"dd.MM.yyyy", u'.', "Cancelled", "Cancelled"},
         {"dd.MM.yyyy", u'.', "STILLBORN", "STILLBORN"},
-        {"dd.MM.yyyy", u'.', "12   MAR 1850", "12  MAR 1850"},
+        {"dd.MM.yyyy", u'.', "12   MAR 1850", "12.03.1850"},
         {"dd.MM.yyyy", u'.', "\t5 MAR\t1900 ", "05.03.1900"},
         {"dd.MM.yyyy", u'.', "(unknown)", "unknown"},
         {"dd.MM.yyyy", u'.', "(5 MAR 1900)", "(5 MAR 1900)"},

@@ -349,8 +349,8 @@ QString ImportedState(const QString& file)
 
 TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
 {
-    // Enough lines for many batches, records continued under an id read
-    // before, and the lines whose storing keeps state of their own.
+    // Enough lines for many batches, records under an id read before, and
+    // the lines whose storing keeps state of their own.
     QByteArray records;
     for (int i = 1; i <= 3000; ++i)
         records += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Anna /Berg" + QByteArray::number(i % 7) +
@@ -376,20 +376,29 @@ TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
     }
     GedcomImportWorkers = -1;
 
-    // The continued person kept both parts, its first _UID replacing the
-    // one it was made with, and one change stamp.
+    // The second record under @I7@ is a person of its own under a new id,
+    // its first _UID replacing the one it was made with, and one change
+    // stamp; the first keeps its lines.
     GedcomImportWorkers = 3;
     ASSERT_TRUE(ImportGedcomFile(files.first(), gimOpen, true));
     GedcomImportWorkers = -1;
-    TPerson* p = Person("@I7@");
+    EXPECT_EQ(AllData->PersonCount(), 3002);
+    TPerson* first = Person("@I7@");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Data->HasChild(u"NAME"));
+    EXPECT_TRUE(first->Data->HasChild(u"BIRT"));
+    EXPECT_FALSE(first->Data->HasChild(u"CHAN"));
+    TPerson* p = nullptr;
+    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext())
+        if (q->GetValueByPath(QStringLiteral("_UID")) == u"FIRST")
+            p = q;
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->GetValueByPath(QStringLiteral("_UID")), QStringLiteral("FIRST"));
+    EXPECT_NE(p->XrefId, QStringLiteral("@I7@"));
     EXPECT_EQ(p->Data->FindChildN(u"_UID", 1)->GetValue(), QStringLiteral("SECOND"));
     EXPECT_EQ(p->GetValueByPath(QStringLiteral("RIN")), QStringLiteral("77"));
     EXPECT_EQ(p->GetValueByPath(QStringLiteral("EMAIL")), QStringLiteral("a@b.de"));
     EXPECT_EQ(p->CountTag(u"CHAN"), 1);
-    EXPECT_TRUE(p->Data->HasChild(u"NAME"));
-    EXPECT_TRUE(p->Data->HasChild(u"BIRT"));
+    EXPECT_FALSE(p->Data->HasChild(u"NAME"));
     const TMyData* note = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetValue(), QStringLiteral("Anfang und\r\nEnde\r\nmehr"));
@@ -397,6 +406,93 @@ TEST_F(GedcomImportTest, RecordsStoredOnWorkerThreadsMatchThoseStoredInTurn)
     // the lines before it were joined.
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N2@"))->GetValue(),
               QStringLiteral("drei\r\nvier"));
+}
+
+// Two INDI records under one id are two persons, and so are two FAM
+// records: the second gets a free id, the report says so, and the links
+// that named the id both records had lead each to its own record.
+TEST_F(GedcomImportTest, RepeatedIdsKeepBothRecords)
+{
+    const QString file = FixtureDir() + QStringLiteral("/roundtrip/repeated-ids.ged");
+    for (int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        GedcomImportWorkers = workers;
+        ImportReport().ClearReport();
+        ASSERT_TRUE(ImportGedcomFile(file, gimOpen, true));
+        GedcomImportWorkers = -1;
+        RunAfterReadSteps(gimOpen);
+        EXPECT_FALSE(DataModified);  // nothing left for the link repair
+        const TDataCounts counts = CountData(*AllData);
+        EXPECT_EQ(counts.Persons, 7);
+        EXPECT_EQ(counts.Families, 3);
+
+        auto byGiven = [](const char* given) -> TPerson* {
+            for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+                if (p->GetValueByPath(QStringLiteral("NAME.GIVN")) == QString::fromLatin1(given))
+                    return p;
+            return nullptr;
+        };
+        TPerson* riro = byGiven("Riro");
+        TPerson* anna = byGiven("Anna");
+        TPerson* duzidi = byGiven("Duzidi");
+        ASSERT_TRUE(riro && anna && duzidi);
+        EXPECT_EQ(riro->XrefId, QStringLiteral("@I1@"));
+        EXPECT_NE(anna->XrefId, QStringLiteral("@I1@"));
+        EXPECT_EQ(riro->GetSex(), 1);
+        EXPECT_EQ(anna->GetSex(), 2);
+        EXPECT_EQ(riro->GetValueByPath(QStringLiteral("FAMS")), QStringLiteral("@F1@"));
+        EXPECT_EQ(riro->CountTag(u"FAMS"), 1);
+        EXPECT_EQ(anna->GetValueByPath(QStringLiteral("RIN")), QStringLiteral("ZQ:") + anna->XrefId.mid(1).chopped(1));
+
+        // The first @F2@ has Zaza and Anna; the second, renumbered, Duzidi
+        // and Roza, and their FAMS lines name it.
+        const TMyData* f2 = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F2@"));
+        ASSERT_NE(f2, nullptr);
+        EXPECT_EQ(f2->GetValueByPath(u"WIFE"), anna->XrefId);
+        EXPECT_EQ(f2->GetValueByPath(u"HUSB"), QStringLiteral("@I3@"));
+        const QString second = duzidi->GetValueByPath(QStringLiteral("FAMS"));
+        EXPECT_NE(second, QStringLiteral("@F2@"));
+        const TMyData* f3 = AllData->GetRecord(QStringLiteral("FAM"), second);
+        ASSERT_NE(f3, nullptr);
+        EXPECT_EQ(f3->GetValueByPath(u"HUSB"), duzidi->XrefId);
+        EXPECT_EQ(f3->GetValueByPath(u"MARR.DATE"), QStringLiteral("1950"));
+
+        EXPECT_EQ(ImportReport().ErsetztList.Lines.mid(0, 2),
+                  QStringList({TranslateKeyText2(QStringLiteral("RepeatedRecordId"), QStringLiteral("@I1@"), anna->XrefId),
+                               TranslateKeyText2(QStringLiteral("RepeatedRecordId"), QStringLiteral("@F2@"), second)}));
+    }
+}
+
+// The header's texts are read in the character set the header names, also
+// those that come before its CHAR line; without a CHAR line in the set the
+// records get (ANSI).
+TEST_F(GedcomImportTest, HeaderTextsBeforeCharAreDecodedWithIt)
+{
+    const QByteArray tail = "1 GEDC\n2 VERS 5.5.1\n";
+    const QByteArray person = "0 @I1@ INDI\n1 NAME Anna /Berg/\n0 TRLR\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString copyright;
+        QString note;
+    } cases[] = {
+        {"ANSEL fixture", ReadBytes(FixtureDir() + QStringLiteral("/roundtrip/ansel-header.ged")),
+         QStringLiteral("\u00A9 1997 Riro Ridav"), QStringLiteral("Gr\u00FC\u00DFe")},
+        {"UTF-8 named after the texts", "0 HEAD\n1 COPR \xC2\xA9 1997\n1 NOTE Gr\xC3\xBC\xC3\x9F" "e\n" + tail +
+             "1 CHAR UTF-8\n" + person,
+         QStringLiteral("\u00A9 1997"), QStringLiteral("Gr\u00FC\u00DFe")},
+        {"no CHAR line", "0 HEAD\n1 SOUR TESTPROG\n1 COPR \xA9 1997\n1 NOTE Gr\xFC\xDF" "e\n" + tail + person,
+         QStringLiteral("\u00A9 1997"), QStringLiteral("Gr\u00FC\u00DFe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ImportReport().ClearReport();
+        ASSERT_TRUE(ImportGedcomFile(Write(QStringLiteral("header.ged"), c.bytes), gimOpen, true));
+        EXPECT_EQ(AllData->GetCopyright(), c.copyright);
+        EXPECT_EQ(AllData->GetHeaderNote(), c.note);
+        EXPECT_TRUE(ImportReport().AllgemeinList.Lines.contains(c.copyright));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Round trips through the GEDCOM writer: every file of other programs read,
-// written in UTF-8 and in the ANSI code page and read again gives the same
-// data; and no value of an input file is missing from the written file
-// unless the import report accounts for it.
+// Round trips through the GEDCOM writer: every GEDCOM file of the test data
+// and the fixtures (tests/fixtures/roundtrip/ holds one small file per kind
+// of input that once changed on the way), read, written in UTF-8 and in the
+// ANSI code page and read again gives exactly the same data; every import
+// step run again on what the import made changes nothing; and no value of
+// an input file is missing from the written file unless the import report
+// accounts for it.
 
 #include "../core/CoreFixture.h"
 #include "ScriptedUi.h"
@@ -19,11 +22,15 @@
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
 #include "fileio/ImportReport.h"
+#include "fileio/RecordRepairs.h"
 #include "importers/Normalizers.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -104,6 +111,10 @@ QList<Fact> FactsOf(const QByteArray& bytes)
     return facts;
 }
 
+const char* const kProgramFiles[] = {"bach-paf.ged",         "basic-legacy.ged",        "harry-potter-ftm.ged",
+                                     "kennedy-easytree.ged", "lincoln-ansel.ged",       "royal92.ged",
+                                     "simpsons-gramps.ged",  "us-presidents-ibmpc.ged", "washington-familyorigins.ged"};
+
 class GedcomRoundTripTest : public CoreTest {
 protected:
     void SetUp() override
@@ -141,9 +152,12 @@ protected:
     // - a given name with a call name in double quotes as the name without
     //   the quotes and a _RUFNAME line, which is how the name import reads it
     //   when no "_" stands in the name.
+    // The dump of the data, compared as it is: of the header record only
+    // what the program keeps of it (the written header is the program's own).
     static QStringList Dump()
     {
-        QStringList lines;
+        QStringList lines{QStringLiteral("HEAD NOTE ") + AllData->GetHeaderNote(),
+                          QStringLiteral("HEAD COPR ") + AllData->GetCopyright()};
         bool header = false;
         for (const QString& l : DataDumpText(*AllData).split(u'\n')) {
             if (l.startsWith(QStringLiteral("0 ")))
@@ -151,54 +165,83 @@ protected:
             if (!header && !l.isEmpty())
                 lines << l;
         }
-        auto level = [&](qsizetype i) { return i < lines.size() ? lines[i].section(u' ', 0, 0).toInt() : 0; };
-        auto tag = [&](qsizetype i) { return lines[i].section(u' ', 1, 1); };
-        auto isRecordLine = [&](qsizetype i) { return level(i) == 0; };
-        auto hasContactSibling = [&](qsizetype i) {
-            const int l = level(i);
-            qsizetype a = i;
-            while (a > 0 && level(a - 1) >= l)
-                --a;
-            for (qsizetype j = a; j < lines.size() && (j == a || level(j) >= l); ++j)
-                if (level(j) == l && QStringList{"EMAIL", "PHON", "FAX", "WWW"}.contains(tag(j)))
-                    return true;
-            return false;
+        return lines;
+    }
+
+    // The files of other programs (the test fails unless all are there).
+    static QStringList ProgramFiles() { return RealGedcomFiles(); }
+
+    // Every GEDCOM file of the test data and the fixtures, each once.
+    static QStringList AllFiles()
+    {
+        QStringList files;
+        QSet<QString> seen;
+        auto add = [&](const QString& path) {
+            if (!seen.contains(QFileInfo(path).canonicalFilePath())) {
+                seen.insert(QFileInfo(path).canonicalFilePath());
+                files << path;
+            }
         };
-        QStringList kept;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString& l = lines[i];
-            if (isRecordLine(i)) {
-                kept << l;
-                continue;
-            }
-            const QString t = tag(i);
-            const QString value = l.section(u' ', 2);
-            const bool emptyLeaf = value.isEmpty() && level(i + 1) <= level(i);
-            const bool personName = level(i) == 1 && t == u"NAME";
-            if (emptyLeaf && t != u"DATE" && t != u"_DATE" && t != u"_UID" && !personName &&
-                !(t == u"ADDR" && hasContactSibling(i)))
-                continue;
-            if (t == u"DATE" || t == u"_DATE") {
-                kept << QString::number(level(i)) + u' ' + t + u' ' + DateKeywordsToGedcom(value).simplified();
-                continue;
-            }
-            if (t == u"GIVN") {
-                static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
-                const QRegularExpressionMatch m = quoted.match(value);
-                if (m.hasMatch() && !value.contains(u'_')) {
-                    kept << QString::number(level(i)) + QStringLiteral(" GIVN ") + QString(value).remove(u'"');
-                    if (i + 1 >= lines.size() || tag(i + 1) != u"_RUFNAME")
-                        kept << QString::number(level(i)) + QStringLiteral(" _RUFNAME ") + m.captured(1);
-                    continue;
-                }
-            }
-            kept << l;
+        for (const QString& f : ProgramFiles())
+            add(f);
+        QDirIterator it(FixtureDir(), {QStringLiteral("*.ged")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList fixtures;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.contains(QLatin1String("/hostile/")))  // broken on purpose, checked on their own
+                fixtures << path;
         }
-        return kept;
+        fixtures.sort();
+        for (const QString& f : fixtures)
+            add(f);
+        return files;
     }
 
     QTemporaryDir dir_;
 };
+
+// The second dump without the _UID lines of persons that had none when the
+// file was written (the reader gives every person one).
+QStringList WithoutNewUids(const QStringList& first, const QStringList& second)
+{
+    QSet<QString> withUid;
+    QString record;
+    for (const QString& l : first) {
+        if (l.startsWith(QStringLiteral("0 ")))
+            record = l;
+        else if (l.startsWith(QStringLiteral("1 _UID")))
+            withUid.insert(record);
+    }
+    QStringList out;
+    for (const QString& l : second) {
+        if (l.startsWith(QStringLiteral("0 ")))
+            record = l;
+        else if (l.startsWith(QStringLiteral("1 _UID")) && record.endsWith(QStringLiteral(" INDI")) &&
+                 !withUid.contains(record))
+            continue;
+        out << l;
+    }
+    return out;
+}
+
+// The second dump without the FORM lines the writer added: GEDCOM asks for a
+// FORM with every media file, and the writer gives one from the file's
+// extension where the data has none.
+QStringList WithoutAddedForms(const QStringList& first, const QStringList& second)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d+ FORM "));
+    QStringList out;
+    qsizetype i = 0;
+    for (const QString& l : second) {
+        if (i < first.size() && first.at(i) == l) {
+            out << l;
+            ++i;
+        } else if (!form.match(l).hasMatch()) {
+            out << l;
+        }
+    }
+    return out;
+}
 
 // The first difference of two dumps, for the message.
 std::string FirstDifference(const QStringList& x, const QStringList& y)
@@ -212,13 +255,17 @@ std::string FirstDifference(const QStringList& x, const QStringList& y)
     return {};
 }
 
+// Every file that can be opened, written in UTF-8 and in the ANSI code page,
+// reads back to exactly the data held when it was written.
 TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
 {
-    const QStringList files = RealGedcomFiles();
-    ASSERT_FALSE(files.isEmpty());
+    const QStringList files = AllFiles();
+    QStringList read;
     for (const QString& input : files) {
         SCOPED_TRACE(input.toStdString());
-        ASSERT_TRUE(Import(input)) << TestUi().Keys().join(u',').toStdString();
+        if (!Import(input))
+            continue;  // a file the tests of refusals use
+        read << QFileInfo(input).fileName();
         const QString utf8Path = dir_.filePath(QStringLiteral("utf8.ged"));
         const QString ansiPath = dir_.filePath(QStringLiteral("ansi.ged"));
         ASSERT_TRUE(WriteGedcomFile(utf8Path, true, true));
@@ -227,18 +274,102 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
         const QStringList first = Dump();
 
         ASSERT_TRUE(Import(utf8Path));
-        const QStringList utf8 = Dump();
+        const QStringList utf8 = WithoutAddedForms(first, WithoutNewUids(first, Dump()));
         EXPECT_TRUE(utf8 == first) << "UTF-8: " << FirstDifference(first, utf8);
 
         // ANSI holds what the code page can hold: characters it lacks were
         // replaced, nothing else changed.
         ASSERT_TRUE(Import(ansiPath));
-        const QStringList ansi = Dump();
         QStringList expected;
         for (const QString& l : first)
             expected << TextAsWritten(l, false);
+        const QStringList ansi = WithoutAddedForms(expected, WithoutNewUids(first, Dump()));
         EXPECT_TRUE(ansi == expected) << "ANSI: " << FirstDifference(expected, ansi);
     }
+    for (const char* name : kProgramFiles)
+        EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"dates.ged", "names.ged", "addresses.ged", "empty-source-lines.ged", "repeated-ids.ged",
+                             "ansel-header.ged"})
+        EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
+}
+
+// Every step of the import, run once more on what the import made of a
+// file, changes nothing and reports nothing: the names, the dates, the
+// addresses and source links, the empty lines, the source program's own
+// steps, and the link repairs after reading.
+TEST_F(GedcomRoundTripTest, ImportStepsChangeNothingTheSecondTime)
+{
+    for (const QString& input : AllFiles()) {
+        SCOPED_TRACE(input.toStdString());
+        if (!Import(input))
+            continue;
+        const QStringList once = Dump();
+        const QString sourceId = GedcomSourceId;
+        const TImportDialect* dialect = SelectImportDialect(sourceId);
+        TImportReportList notices;
+        ImportChangeCount = 0;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+            RunDialectNormaliser(dialect, p, &notices);
+            NormalizeNames(p, sourceId);
+            NormalizeAddresses(p);
+            NormalizeSourceLinks(p);
+            EXPECT_EQ(RemoveEmptyLines(p->Data), 0) << p->XrefId.toStdString();
+        }
+        QStringList dates;
+        std::vector<TMyData*> records;
+        for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+            const TRecordList* list = AllData->RecordListAt(t);
+            for (int i = 0; i < list->Count(); ++i)
+                records.push_back(list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i));
+        }
+        for (TMyData* record : records) {
+            if (!record || record->GetTag() == u"HEAD")
+                continue;
+            if (record->GetTag() == u"FAM") {
+                record->NormalizeAddresses();
+                record->NormalizeSourceLinks();
+                EXPECT_FALSE(RunDialectNormaliser(dialect, record, &notices)) << record->GetXrefId().toStdString();
+            }
+            if (record->GetTag() != u"INDI")
+                EXPECT_EQ(RemoveEmptyLines(record), 0) << record->GetXrefId().toStdString();
+            std::vector<TMyData*> stack{record};
+            while (!stack.empty()) {
+                TMyData* n = stack.back();
+                stack.pop_back();
+                for (int i = 0; i < n->ChildCount(); ++i)
+                    stack.push_back(n->GetChild(i));
+                if (n->GetTag() == u"DATE" || n->GetTag() == u"_DATE")
+                    if (GedcomDateToDisplay(n->GetValue()) != n->GetValue())
+                        dates << n->GetValue();
+            }
+        }
+        RunRecordTypeSteps(dialect, &notices);
+        EXPECT_EQ(ImportChangeCount, 0);
+        EXPECT_TRUE(notices.Lines.isEmpty()) << notices.Lines.join(u'\n').toStdString();
+        EXPECT_TRUE(dates.isEmpty()) << dates.join(u'\n').toStdString();
+        EXPECT_EQ(AllData->CorrectLinks(), 0);
+        EXPECT_FALSE(ImportHooks.RepairFamilies());
+        const QStringList twice = Dump();
+        EXPECT_TRUE(twice == once) << FirstDifference(once, twice);
+    }
+}
+
+// Lines without value in sources and repositories are removed at import,
+// as in persons and families, and the report counts them; an empty address
+// beside empty contact lines goes with them.
+TEST_F(GedcomRoundTripTest, EmptyLinesOfSourcesAndRepositoriesGoAtImport)
+{
+    ASSERT_TRUE(Import(FixtureDir() + QStringLiteral("/roundtrip/empty-source-lines.ged")));
+    auto record = [](const char* type, const char* id) {
+        return DumpTree(AllData->GetRecord(QString::fromLatin1(type), QString::fromLatin1(id)));
+    };
+    EXPECT_EQ(record("SOUR", "@S1@"), QStringLiteral("1 AUTH Church book\n1 REPO @R1@\n1 ABBR ."));
+    EXPECT_EQ(record("SOUR", "@S2@"), QStringLiteral("1 TITL Census 1900"));
+    EXPECT_EQ(record("REPO", "@R1@"), QStringLiteral("1 NAME Archive\n1 ADDR\n2 CITY Fulda"));
+    EXPECT_EQ(record("REPO", "@R2@"), QStringLiteral("1 NAME Library"));
+    // Eight empty lines and the given name taken from the NAME line.
+    EXPECT_EQ(ImportChangeCount, 9);
+    EXPECT_EQ(ImportReport().ErsetztList.Lines.last(), TranslateKeyCount(QStringLiteral("CorrectionsMade"), 9));
 }
 
 // Facts of the input missing from the written file are accepted only when
@@ -250,8 +381,8 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
 // value (call-name quotes, "_" for blanks), its letters and digits kept.
 TEST_F(GedcomRoundTripTest, NoValueOfTheInputIsLost)
 {
-    const QStringList files = RealGedcomFiles();
-    ASSERT_FALSE(files.isEmpty());
+    const QStringList files = ProgramFiles();
+    EXPECT_EQ(files.size(), qsizetype(std::size(kProgramFiles)));
     for (const QString& input : files) {
         SCOPED_TRACE(input.toStdString());
         ASSERT_TRUE(Import(input));

@@ -483,3 +483,51 @@ TEST_F(NativeTest, HeaderLinesComeBackInTheirPlaces)
     ASSERT_TRUE(LoadNativeFile(path, 0, false));
     EXPECT_EQ(headDump(), QStringLiteral("0 HEAD\n1 SOUR X\n1 COPR erstes\n1 COPR zweites\n1 NOTE Kopf"));
 }
+
+// A file in which two persons, or two families, carry one id keeps both: the
+// second gets a free id once the whole file is read, and the links that
+// named the id both had lead each to its own record.
+TEST_F(NativeTest, RepeatedIdsKeepBothRecords)
+{
+    const struct {
+        const char* from;
+        const char* to;
+    } cases[] = {{"@I9@", "@I1@"}, {"@F2@", "@F1@"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("repeated.wzk"));
+        MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Riro /Ridav/\n1 SEX M\n1 FAMS @F1@"));
+        MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Maria /Kuzak/\n1 SEX F\n1 FAMS @F1@"));
+        MakePerson(QStringLiteral("@I3@"), QStringLiteral("1 NAME Zaza /Kuzak/\n1 SEX M\n1 FAMS @F2@"));
+        MakePerson(QStringLiteral("@I9@"), QStringLiteral("1 NAME Anna /Ridav/\n1 SEX F\n1 FAMS @F2@"));
+        MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"), {}, QStringLiteral("1 HUSB @I1@\n1 WIFE @I2@"));
+        MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F2@"), {}, QStringLiteral("1 HUSB @I3@\n1 WIFE @I9@\n1 NOTE zwei"));
+        ASSERT_TRUE(SaveWzkFile(path, true, false));
+        ClearAllData();
+        QByteArray bytes = ReadBytes(path);
+        bytes.replace(c.from, c.to);
+        WriteBytes(path, bytes);
+
+        ASSERT_TRUE(LoadNativeFile(path, 0, true));
+        EXPECT_EQ(AllData->PersonCount(), 4);
+        EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->Count(), 2);
+        TPerson* riro = Person(QStringLiteral("@I1@"));
+        ASSERT_NE(riro, nullptr);
+        EXPECT_EQ(riro->GetValueByPath(QStringLiteral("NAME")), QStringLiteral("Riro /Ridav/"));
+        EXPECT_EQ(riro->GetValueByPath(QStringLiteral("FAMS")), QStringLiteral("@F1@"));
+        EXPECT_EQ(DumpRecord(QStringLiteral("FAM"), QStringLiteral("@F1@")), QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@"));
+        // The second family, under whatever id, has Zaza and Anna, and they name it.
+        TPerson* zaza = Person(QStringLiteral("@I3@"));
+        ASSERT_NE(zaza, nullptr);
+        const QString second = zaza->GetValueByPath(QStringLiteral("FAMS"));
+        const TMyData* fam = AllData->GetRecord(QStringLiteral("FAM"), second);
+        ASSERT_NE(fam, nullptr);
+        EXPECT_EQ(fam->GetValueByPath(u"NOTE"), QStringLiteral("zwei"));
+        TPerson* anna = AllData->GetPerson(fam->GetValueByPath(u"WIFE"));
+        ASSERT_NE(anna, nullptr);
+        EXPECT_EQ(anna->GetValueByPath(QStringLiteral("NAME")), QStringLiteral("Anna /Ridav/"));
+        EXPECT_EQ(anna->GetValueByPath(QStringLiteral("FAMS")), second);
+        ClearAllData();
+    }
+}

@@ -163,6 +163,21 @@ TEST_F(RepairTest, EmptyLinesGoUnlessTheyCarrySomething)
                                             "1 DEAT\n2 NOTE Unklar"));
 }
 
+// Contact lines that hold nothing keep no empty address beside them: one
+// pass removes all three, and a second finds nothing.
+TEST_F(RepairTest, EmptyAddressBesideEmptyContactLinesGoes)
+{
+    for (const char* lines : {"1 PHON\n1 EMAIL\n1 ADDR", "1 ADDR\n1 PHON\n1 EMAIL"}) {
+        SCOPED_TRACE(lines);
+        TMyData* repo = MakeRecord(QStringLiteral("REPO"), QStringLiteral("@R1@"), QString(),
+                                   QStringLiteral("1 NAME Archiv\n") + QString::fromLatin1(lines));
+        EXPECT_EQ(RemoveEmptyLines(repo), 3);
+        EXPECT_EQ(Dump(repo), QStringLiteral("0 @R1@ REPO\n1 NAME Archiv"));
+        EXPECT_EQ(RemoveEmptyLines(repo), 0);
+        delete repo;
+    }
+}
+
 TEST_F(RepairTest, DatesHtmlAndLinkValues)
 {
     TPerson* p = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 BIRT\n2 DATE 1.2.1900\n1 CHAN\n2 DATE 1.2.1900\n"

@@ -1,6 +1,6 @@
 // The normalisers that run on every imported file: names, addresses and
 // source links.  Each case is a person's lines before and after, with the
-// number of changes counted.
+// number of changes counted; a second run changes nothing.
 
 #include "../core/CoreFixture.h"
 
@@ -50,7 +50,7 @@ const NormCase kCases[] = {
      "1 NAME\n2 GIVN Riro Maria\n2 SURN Ridav", 0},
     {"alias becomes a NAME of TYPE aka", Pass::Names, "",
      "1 NAME\n2 GIVN Riro\n2 SURN Ridav\n2 _AKA Hansi\n1 SEX M",
-     "1 NAME\n2 GIVN Riro\n2 SURN Ridav\n1 SEX M\n1 NAME Hansi\n2 SURN Hansi\n2 TYPE aka", 1},
+     "1 NAME\n2 GIVN Riro\n2 SURN Ridav\n1 SEX M\n1 NAME\n2 SURN Hansi\n2 TYPE aka", 1},
     {"empty alias only goes", Pass::Names, "",
      "1 NAME\n2 GIVN Riro\n2 SURN Ridav\n2 _ALIA",
      "1 NAME\n2 GIVN Riro\n2 SURN Ridav", 1},
@@ -60,6 +60,12 @@ const NormCase kCases[] = {
     {"call name event, and the NAME before it", Pass::Names, "",
      "1 NAME Riro /Ridav/\n1 EVEN Fritz\n2 TYPE RUFNAME",
      "1 NAME\n2 _RUFNAME Fritz\n2 GIVN Riro\n2 SURN Ridav", 2},
+    {"several quoted parts mark no call name", Pass::Names, "",
+     "1 NAME Olaf \"the White\" \"Ivarsson\" Haraldsson, King of Dublin //",
+     "1 NAME\n2 GIVN Olaf \"the White\" \"Ivarsson\" Haraldsson King of Dublin", 2},
+    {"several marked parts mark no call name", Pass::Names, "",
+     "1 NAME\n2 GIVN Olaf _the_ _White_\n2 SURN Ridav",
+     "1 NAME\n2 GIVN Olaf the White\n2 SURN Ridav", 1},
     {"empty NAME line goes", Pass::Names, "",
      "1 NAME\n2 TYPE birth\n1 SEX F",
      "1 SEX F", 1},
@@ -86,10 +92,10 @@ const NormCase kCases[] = {
      "1 RESI Y\n2 ADDR Am Markt 1", 1},
     {"home address", Pass::Addresses, "",
      "1 ADDR HOME\n2 STRT Am Markt 1\n2 ZIP 12345\n2 PHON 0123\n1 PHON 999",
-     "1 PHON 999\n1 RESI\n2 ADDR Am Markt 1\n3 POST 12345\n2 PHON 0123", 2},
-    {"only the first ADDR moves", Pass::Addresses, "",
+     "1 RESI\n2 ADDR Am Markt 1\n3 POST 12345\n2 PHON 0123\n2 PHON 999", 3},
+    {"every ADDR moves, in file order", Pass::Addresses, "",
      "1 ADDR Eins\n1 ADDR Zwei",
-     "1 ADDR Zwei\n1 RESI\n2 ADDR Eins", 1},
+     "1 RESI\n2 ADDR Eins\n2 ADDR Zwei", 2},
     {"web address of a citation", Pass::SourceLinks, "",
      "1 BIRT\n2 SOUR @S1@\n3 DATA\n4 WWW example link\n4 DATE 1900",
      "1 BIRT\n2 SOUR @S1@\n3 DATA\n4 DATE 1900\n3 _LINK example link", 1},
@@ -120,6 +126,21 @@ TEST_F(EveryFileNormalizers, Cases)
         }
         EXPECT_EQ(DumpTree(person.Data), QString::fromUtf8(c.after));
         EXPECT_EQ(ImportChangeCount, c.changes);
+        // Run on its own output, the step changes nothing and counts nothing.
+        ImportChangeCount = 0;
+        switch (c.pass) {
+        case Pass::Names:
+            NormalizeNames(&person, QString::fromUtf8(c.sourceId));
+            break;
+        case Pass::Addresses:
+            NormalizeAddresses(&person);
+            break;
+        case Pass::SourceLinks:
+            NormalizeSourceLinks(&person);
+            break;
+        }
+        EXPECT_EQ(DumpTree(person.Data), QString::fromUtf8(c.after)) << "second run";
+        EXPECT_EQ(ImportChangeCount, 0) << "second run";
     }
 }
 
@@ -147,6 +168,10 @@ TEST(CallNameMarks, ForeignMarkingsBecomeUnderscores)
         {"Johann Friedrich 'Fritz'", "Johann Friedrich 'Fritz'"},
         {"Riro _Maria_", "Riro _Maria_"},
         {"Riro Maria", "Riro Maria"},
+        // Marks that enclose more than one part mark no call name.
+        {"Olaf \"the White\" \"Ivarsson\" Haraldsson", "Olaf \"the White\" \"Ivarsson\" Haraldsson"},
+        {"Duzidi \xC2\xB0Maria\xC2\xB0 Luise \xC2\xB0" "Anna\xC2\xB0", "Duzidi \xC2\xB0Maria\xC2\xB0 Luise \xC2\xB0" "Anna\xC2\xB0"},
+        {"Riro >Maria< >Luise<", "Riro >Maria< >Luise<"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertCallNameMarkers(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
