@@ -1,5 +1,6 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/InterfaceLanguage.h"
 #include "core/TagInfo.h"
 #include "fileio/FileTypes.h"
 #include "fileio/ImportWiring.h"
