@@ -1,6 +1,7 @@
 #include "common/FactOrder.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/InterfaceLanguage.h"
 #include "core/TagInfo.h"
 #include "fileio/FileTypes.h"
 #include "fileio/ImportWiring.h"

@@ -9,10 +9,6 @@
 
 namespace wzk {
 
-QString ProductName() { return QStringLiteral("Wurzelkorb"); }
-QString ProgramVersionText() { return QStringLiteral("4.34"); }
-int MajorVersion() { return 4; }
-
 int ShowMessageBoxCaption(const QString& text, const QString& caption, int flags, const QString& key)
 {
     UiMessage msg;

@@ -5,14 +5,11 @@
 // hooks that do nothing.  The boxes are shown by the installed user interface
 // (services/UiService.h), so tests answer them from a script.
 
+#include "common/Product.h"
+
 #include <QString>
 
 namespace wzk {
-
-// Product name and version: the caption of every box, the settings file name.
-QString ProductName();         // "Wurzelkorb"
-QString ProgramVersionText();  // "4.34"
-int MajorVersion();            // 4
 
 // Shows a box with the flags unchanged (MB_* of UiService.h); returns the id
 // of the pressed button, or 0 when not even the fallback box could be shown.

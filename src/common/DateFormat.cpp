@@ -1,6 +1,7 @@
 #include "common/DateFormat.h"
 
 #include "common/Clock.h"
+#include "common/Numbers.h"
 
 #include <QDate>
 #include <QLocale>
@@ -297,5 +298,7 @@ bool TryStrToDate(const QString& text, int& day, int& month, int& year)
 {
     return TryStrToDate(text, ShortDateFormat(), DateSeparator(), day, month, year);
 }
+
+bool IsDigitsOrDateSeparators(const QString& text) { return IsDigitsOrDateSeparators(text, DateSeparator()); }
 
 }  // namespace wzk

@@ -4,7 +4,6 @@
 #include "common/DateWords.h"
 #include "common/StringList.h"
 #include "common/TextCompare.h"
-#include "core/CoreGlobals.h"
 #include "core/DateTexts.h"
 #include "fileio/DateKeywords.h"
 
@@ -61,9 +60,6 @@ QString PhraseKey(const QString& phrase, const QString& defaultKey)
 }
 
 }  // namespace
-
-// The core orders dated lines and namesakes by these keys.
-const bool kDateSortKeyHookInstalled = (CoreHooks.DateSortKey = &GetDateSortKey, true);
 
 QString GetDateSortKey(const QString& date) { return BuildDateSortKey(date, QString::fromUtf16(kDefaultDateSortKey)); }
 

@@ -1,8 +1,6 @@
 #include "common/Numbers.h"
 
-#include "common/DateFormat.h"
 #include "common/TextCompare.h"
-#include "core/PersonList.h"
 
 #include <QLocale>
 
@@ -103,8 +101,6 @@ bool IsDigitsOnly(const QString& text)
     return true;
 }
 
-bool IsDigitsOrDateSeparators(const QString& text) { return IsDigitsOrDateSeparators(text, DateSeparator()); }
-
 bool IsDigitsOrDateSeparators(const QString& text, QChar dateSeparator)
 {
     for (QChar c : text)
@@ -138,26 +134,6 @@ int CountLeadingXs(const QString& text)
         ++i;
     }
     return n;
-}
-
-QString CapitalizeWords(const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    const QString lower = LocaleLowerCase(text);
-    QString out = lower;
-    for (qsizetype i = out.size() - 1; i >= 0; --i) {
-        if (i > 0 && lower.at(i - 1) >= u'A')
-            continue;
-        const QChar c = out.at(i);
-        if (c.isSurrogate())
-            continue;
-        const char32_t up = QChar::toUpper(char32_t(c.unicode()));
-        if (!QChar::requiresSurrogates(up))
-            out[i] = QChar(char16_t(up));
-    }
-    SetDataModified(out != text);
-    return out;
 }
 
 QString CapitalizeFirst(const QString& text)

@@ -30,8 +30,7 @@ quint32 SwapRedBlue(quint32 colour);
 
 bool IsDigitsOnly(const QString& text);  // false for an empty text
 // Digits and the date separator only; true for an empty text.  Without a
-// separator given, the one of the program date format.
-bool IsDigitsOrDateSeparators(const QString& text);
+// separator given, the one of the program date format (common/DateFormat.h).
 bool IsDigitsOrDateSeparators(const QString& text, QChar dateSeparator);
 bool IsAllLetters(const QString& text);  // ASCII letters only; true when empty
 // The first ASCII letter as a one-character text, else the fallback.
@@ -41,11 +40,7 @@ int CountLeadingXs(const QString& text);
 
 // ---- letter case ----
 
-// Lower-cased, with the first character and every character after one below
-// "A" (blank, dot, hyphen, apostrophe, digit...) upper-cased: "o'brien-smith"
-// gives "O'Brien-Smith".  Marks the open data modified when that changed the
-// text.
-QString CapitalizeWords(const QString& text);
+// (CapitalizeWords, which marks the data modified, is in core/PersonList.h.)
 // First character ASCII upper-cased, the rest unchanged.
 QString CapitalizeFirst(const QString& text);
 // ASCII lower-cased, every "/" replaced by the given character.

@@ -1,8 +1,6 @@
 #include "common/PathsFolders.h"
 
 #include "common/Paths.h"
-#include "core/CoreMessages.h"
-#include "settings/Optionen.h"
 #include "platform/Drives.h"
 
 #include <QCoreApplication>
@@ -12,6 +10,8 @@
 #include <QStandardPaths>
 
 namespace wzk {
+
+QString CurrentFileName;
 
 namespace {
 
@@ -172,16 +172,6 @@ QString GetDataFilePath(const QString& currentFileName)
 }
 
 QString GetDataFilePath() { return GetDataFilePath(CurrentFileName); }
-
-QString GetOutputFolder()
-{
-    return GetOutputFolder(Options().Ausgaben, Options().UseWzkfileDir, CurrentFileName);
-}
-
-QString GetFamilyFilesFolder()
-{
-    return GetFamilyFilesFolder(Options().Familien, Options().UseWzkfileDir, CurrentFileName);
-}
 
 QString GetOutputFolder(const QString& outputFolderOption, bool useWzkFileDir, const QString& currentFileName)
 {

@@ -60,15 +60,16 @@ QString GetDocumentsDataPath(const QString& fileName);
 // file beside the program); otherwise, or for an empty path, unchanged.
 QString MakePortablePath(const QString& path);
 
+// The data file being read or written; the open and save dispatchers set it.
+extern QString CurrentFileName;
+
 // The open family file's full path (a stored "./..." name is taken relative
 // to the program folder); empty when no file is open.
 QString GetDataFilePath();  // of CurrentFileName
 QString GetDataFilePath(const QString& currentFileName);
 // The output folder and the family-files folder: Dateien/Ausgaben and
 // Dateien/Familien, or the open family file's folder when Dateien/UseWzkfileDir
-// is on and a file is open.
-QString GetOutputFolder();
-QString GetFamilyFilesFolder();
+// is on and a file is open (of the options: settings/OptionFolders.h).
 QString GetOutputFolder(const QString& outputFolderOption, bool useWzkFileDir, const QString& currentFileName);
 QString GetFamilyFilesFolder(const QString& familyFolderOption, bool useWzkFileDir, const QString& currentFileName);
 

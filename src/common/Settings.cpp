@@ -1,6 +1,6 @@
 #include "common/Settings.h"
 
-#include "common/AppServices.h"
+#include "common/Product.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/PathsFolders.h"

@@ -1,5 +1,6 @@
 #include "core/CoreGlobals.h"
 
+#include "common/DateSortKey.h"
 #include "common/TextCompare.h"
 
 namespace wzk {
@@ -8,6 +9,8 @@ TAllData* AllData = nullptr;
 bool FreeingAll = false;
 TPerson* RememberedPersons[RememberedPersonCount] = {};
 TCoreHooks CoreHooks;
+// The core orders dated lines and namesakes by these keys.
+const bool kDateSortKeyHookInstalled = (CoreHooks.DateSortKey = &GetDateSortKey, true);
 
 namespace coretext {
 

@@ -16,8 +16,6 @@
 
 namespace wzk {
 
-QString CurrentFileName;
-
 namespace {
 
 qint64 QueryFreeSpace(const QString& path)

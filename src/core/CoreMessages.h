@@ -4,15 +4,14 @@
 // that report their own failure, and small text functions for names and
 // words.
 
+#include "common/PathsFolders.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
 
 namespace wzk {
-
-// The data file being read or written; the open and save dispatchers set it.
-extern QString CurrentFileName;
 
 // ---- warnings (exclamation box with a translated text) -------------------------
 void ShowCouldNotOpenFile();

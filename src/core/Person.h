@@ -440,7 +440,7 @@ public:
     // stamped and the data marked modified.  Returns the replacements.
     int ReplaceSearchText(const QString& search, const QString& replacement);
     // The person's members of a record-matching request: with its events,
-    // or without them and each line led by the indent.
+    // or without them and each line led by the indent (research/MatchRequestJson.cpp).
     QString GetMatchPersonJson() const;
     QString GetMatchPersonJsonIndented(const QString& indent) const;
     // Links naming oldIds[i] name newIds[i] (an empty or missing new id
@@ -449,6 +449,7 @@ public:
     // Merges the other person's data into this one (the duplicate merge):
     // duplicate facts of both first, then the other tree, at most one
     // primary picture; the lists are the pairs the duplicate test rejected.
+    // The merge members live with the record merge (quality/PersonMerge.cpp).
     void MergeWith(TPerson* other, QList<TPerson*>* rejected1, QList<TPerson*>* rejected2);
     // Facts of one tag (empty: every tag) that are equal or compatible are
     // merged, the later into the earlier; one German line per pair to the

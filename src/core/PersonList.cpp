@@ -617,6 +617,26 @@ int CountPersonSelection()
 
 // ---- modification state ----------------------------------------------------------------------
 
+QString CapitalizeWords(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const QString lower = LocaleLowerCase(text);
+    QString out = lower;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        if (i > 0 && lower.at(i - 1) >= u'A')
+            continue;
+        const QChar c = out.at(i);
+        if (c.isSurrogate())
+            continue;
+        const char32_t up = QChar::toUpper(char32_t(c.unicode()));
+        if (!QChar::requiresSurrogates(up))
+            out[i] = QChar(char16_t(up));
+    }
+    SetDataModified(out != text);
+    return out;
+}
+
 bool SetDataModified(bool b)
 {
     if (b && !DataModified) {

@@ -85,6 +85,11 @@ int CountPersonSelection();
 bool SetDataModified(bool b);
 void ClearDataModified();
 bool MarkSelectionWindowsStale(bool b);
+// Lower-cased, with the first character and every character after one below
+// "A" (blank, dot, hyphen, apostrophe, digit...) upper-cased: "o'brien-smith"
+// gives "O'Brien-Smith".  Marks the open data modified when that changed the
+// text.
+QString CapitalizeWords(const QString& text);
 
 // ---- closing the data --------------------------------------------------------------------
 void ClearAllData();

@@ -11,7 +11,6 @@
 #include "core/PersonSearch.h"
 #include "core/Places.h"
 #include "core/RecordWalks.h"
-#include "research/MatchRequestJson.h"
 
 #include <QHash>
 
@@ -183,12 +182,6 @@ int TPerson::ReplaceSearchText(const QString& search, const QString& replacement
     return n;
 }
 
-QString TPerson::GetMatchPersonJson() const { return BuildMatchPersonJson(Data, QString(), true); }
-
-QString TPerson::GetMatchPersonJsonIndented(const QString& indent) const
-{
-    return BuildMatchPersonJson(Data, indent, false);
-}
 
 int TPerson::RemapLinks(const QStringList& oldIds, const QStringList& newIds)
 {

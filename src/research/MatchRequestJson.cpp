@@ -3,6 +3,7 @@
 #include "common/TextLines.h"
 #include "core/MyData.h"
 #include "core/Names.h"
+#include "core/Person.h"
 #include "fileio/DateKeywords.h"
 
 namespace wzk {
@@ -95,6 +96,14 @@ QString BuildMatchPersonJson(const TMyData* node, const QString& indent, bool ev
     if (events)
         text = JoinNonEmptyRaw(text, GetEventsJson(node, indent, QStringLiteral("events")), kJoin);
     return text;
+}
+
+// The person's members (core/Person.h) live here with the JSON they give.
+QString TPerson::GetMatchPersonJson() const { return BuildMatchPersonJson(Data, QString(), true); }
+
+QString TPerson::GetMatchPersonJsonIndented(const QString& indent) const
+{
+    return BuildMatchPersonJson(Data, indent, false);
 }
 
 }  // namespace wzk

@@ -1,12 +1,9 @@
 #include "services/Language.h"
 
 #include "common/Encoding.h"
-#include "common/DateFormat.h"
 #include "common/IniFile.h"
 #include "common/PathsFolders.h"
 #include "common/Settings.h"
-#include "core/TagInfo.h"
-#include "fileio/TagNames.h"
 #include "services/TextFormat.h"
 
 #include <QDir>
@@ -296,7 +293,7 @@ QString LoadedLanguageName()
     return table ? table->language : QString();
 }
 
-void ActivateInterfaceLanguage()
+void ActivateLanguageTexts()
 {
     CreateLanguageLists();
     QString name = ConfiguredLanguageName();
@@ -328,12 +325,6 @@ void ActivateInterfaceLanguage()
     SetUiLangID(id);
     LoadLanguageTexts(name);
     FillMonthNameList();
-    // Dates are shown and read with the month names of the interface language.
-    SetDateLanguage(id, MonthNameList());
-    // The tag-name catalogue (with the date keywords) and the tag catalogue
-    // follow the language.
-    CreateTagNames(id);
-    RebuildTagInfo();
 }
 
 // --- Lookup -------------------------------------------------------------------------

@@ -58,13 +58,11 @@ QString LoadedLanguageName();
 QString ConfiguredLanguageName();
 int ConfiguredLanguageId();
 
-// The first activation of the interface language: sets UiLangName and
-// UiLangID from the settings file (a language without a file gives way to the
-// user's language, then to English, then to the first file), loads its texts,
-// fills the month-name list and hands it to the date functions, and makes the
-// tag-name catalogue (with the date keywords) and the tag catalogue.  Forms
-// take their texts when they are made (services/ui/FormSupport.h).
-void ActivateInterfaceLanguage();
+// The language part of the first activation (core/InterfaceLanguage.h): sets
+// UiLangName and UiLangID from the settings file (a language without a file
+// gives way to the user's language, then to English, then to the first file),
+// loads its texts and fills the month-name list.
+void ActivateLanguageTexts();
 
 // --- Lookup ------------------------------------------------------------------
 // The text of a key (ignoring letter case), decoded; when it has none, the key

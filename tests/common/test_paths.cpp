@@ -4,6 +4,7 @@
 #include "common/PathsFolders.h"
 #include "common/Settings.h"
 #include "core/CoreMessages.h"
+#include "settings/OptionFolders.h"
 #include "settings/Optionen.h"
 #include "platform/Drives.h"
 

@@ -2,6 +2,7 @@
 
 #include "TestEnv.h"
 #include "common/Settings.h"
+#include "core/InterfaceLanguage.h"
 #include "services/Language.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "services/ui/TextListActions.h"
 
-#include "common/PathsFolders.h"
+#include "settings/OptionFolders.h"
 
 #include <QFileDialog>
 #include <QIcon>

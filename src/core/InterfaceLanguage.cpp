@@ -1,0 +1,21 @@
+#include "core/InterfaceLanguage.h"
+
+#include "common/DateFormat.h"
+#include "core/TagInfo.h"
+#include "fileio/TagNames.h"
+#include "services/Language.h"
+
+namespace wzk {
+
+void ActivateInterfaceLanguage()
+{
+    ActivateLanguageTexts();
+    // Dates are shown and read with the month names of the interface language.
+    SetDateLanguage(UiLangID(), MonthNameList());
+    // The tag-name catalogue (with the date keywords) and the tag catalogue
+    // follow the language.
+    CreateTagNames(UiLangID());
+    RebuildTagInfo();
+}
+
+}  // namespace wzk

@@ -1,0 +1,18 @@
+#include "settings/OptionFolders.h"
+
+#include "common/PathsFolders.h"
+#include "settings/Optionen.h"
+
+namespace wzk {
+
+QString GetOutputFolder()
+{
+    return GetOutputFolder(Options().Ausgaben, Options().UseWzkfileDir, CurrentFileName);
+}
+
+QString GetFamilyFilesFolder()
+{
+    return GetFamilyFilesFolder(Options().Familien, Options().UseWzkfileDir, CurrentFileName);
+}
+
+}  // namespace wzk
