@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "common/PlaceIndex.h"
+#include "core/PlaceIndex.h"
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
 

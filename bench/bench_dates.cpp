@@ -3,11 +3,11 @@
 
 #include "BenchSupport.h"
 
-#include "common/DateDisplay.h"
-#include "common/DateFormat.h"
-#include "common/DateSortKey.h"
-#include "common/DateValues.h"
-#include "fileio/DateKeywords.h"
+#include "dates/DateDisplay.h"
+#include "dates/DateFormat.h"
+#include "dates/DateSortKey.h"
+#include "dates/DateValues.h"
+#include "dates/DateKeywords.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

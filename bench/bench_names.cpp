@@ -5,14 +5,14 @@
 // Run with two sizes to see that the times grow linearly.
 
 #include "BenchSupport.h"
-#include "common/RecordHelpers.h"
+#include "core/RecordHelpers.h"
 #include "core/EventStats.h"
 #include "core/Family.h"
 #include "core/Names.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "common/StringList.h"
+#include "base/StringList.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

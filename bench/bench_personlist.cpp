@@ -9,7 +9,7 @@
 #include "core/Person.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportWiring.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

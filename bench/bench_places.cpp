@@ -5,7 +5,7 @@
 // single place edits and person deletions on the largest data.
 
 #include "BenchSupport.h"
-#include "common/PlaceIndex.h"
+#include "core/PlaceIndex.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"

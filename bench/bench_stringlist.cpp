@@ -4,7 +4,7 @@
 // exact case and duplicates ignored; and a sort of a million unsorted keys.
 
 #include "BenchSupport.h"
-#include "common/StringList.h"
+#include "base/StringList.h"
 
 #include <QCoreApplication>
 #include <QLocale>

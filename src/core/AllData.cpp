@@ -1,6 +1,6 @@
 #include "core/AllData.h"
 
-#include "common/TextCompare.h"
+#include "base/TextCompare.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/Person.h"

@@ -4,7 +4,7 @@
 // held as TPerson objects, every other record as the root node of its tree.
 // The store owns every list and every record in them.
 
-#include "common/StringList.h"
+#include "base/StringList.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "core/CoreGlobals.h"
 
-#include "common/DateSortKey.h"
-#include "common/TextCompare.h"
+#include "dates/DateSortKey.h"
+#include "base/TextCompare.h"
 
 namespace wzk {
 

@@ -2,7 +2,7 @@
 // Program-wide values of the family database core, and the hooks through
 // which later parts of the program take part in node and record life cycles.
 
-#include "common/TextCompare.h"
+#include "base/TextCompare.h"
 
 #include <QString>
 #include <QStringView>

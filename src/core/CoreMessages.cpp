@@ -1,8 +1,8 @@
 #include "core/CoreMessages.h"
 
-#include "common/Encoding.h"
-#include "common/TextCompare.h"
-#include "common/AppServices.h"
+#include "base/Encoding.h"
+#include "base/TextCompare.h"
+#include "settings/AppServices.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 

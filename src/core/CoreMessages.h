@@ -4,7 +4,7 @@
 // that report their own failure, and small text functions for names and
 // words.
 
-#include "common/PathsFolders.h"
+#include "platform/PathsFolders.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #include "core/EventStats.h"
 
-#include "common/DateSortKey.h"
-#include "common/StringList.h"
+#include "dates/DateSortKey.h"
+#include "base/StringList.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"

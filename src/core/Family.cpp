@@ -1,6 +1,6 @@
 #include "core/Family.h"
 
-#include "common/TextCompare.h"
+#include "base/TextCompare.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/TagInfo.h"

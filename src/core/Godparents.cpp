@@ -1,8 +1,8 @@
 #include "core/Godparents.h"
 
-#include "common/CallNames.h"
-#include "common/RecordHelpers.h"
-#include "common/TextLines.h"
+#include "core/CallNames.h"
+#include "core/RecordHelpers.h"
+#include "settings/TextLines.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/NodeSearch.h"

@@ -1,8 +1,8 @@
 // The header record and the submitter record: who made the data, with
 // name, address, telephone and e-mail, and the file's copyright and note.
 
-#include "common/TextLines.h"
-#include "common/TextUtils.h"
+#include "settings/TextLines.h"
+#include "base/TextUtils.h"
 #include "core/Person.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "core/InterfaceLanguage.h"
 
-#include "common/DateFormat.h"
+#include "dates/DateFormat.h"
 #include "core/TagInfo.h"
-#include "fileio/TagNames.h"
+#include "core/TagNames.h"
 #include "services/Language.h"
 
 namespace wzk {

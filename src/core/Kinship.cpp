@@ -6,7 +6,7 @@
 #include "core/FamilyIndexes.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 
 #include <QVarLengthArray>
 

@@ -8,7 +8,7 @@
 #include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/CoreMessages.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 
 namespace wzk {
 

@@ -1,6 +1,6 @@
 #include "core/ListedPersons.h"
 
-#include "common/ParallelJobs.h"
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"

@@ -2,14 +2,14 @@
 
 #include "core/Person.h"
 
-#include "common/Ages.h"
-#include "common/DateCompare.h"
-#include "common/DateDisplay.h"
-#include "common/DateValues.h"
-#include "common/TextLines.h"
-#include "core/DateTexts.h"
+#include "core/Ages.h"
+#include "dates/DateCompare.h"
+#include "dates/DateDisplay.h"
+#include "dates/DateValues.h"
+#include "settings/TextLines.h"
+#include "dates/LenientDates.h"
 #include "core/Family.h"
-#include "fileio/DateKeywords.h"
+#include "dates/DateKeywords.h"
 #include "settings/Optionen.h"
 
 #include <QList>

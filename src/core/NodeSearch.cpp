@@ -1,14 +1,14 @@
 #include "core/NodeSearch.h"
 
-#include "common/StringList.h"
-#include "common/TextCompare.h"
-#include "common/TextLines.h"
+#include "base/StringList.h"
+#include "base/TextCompare.h"
+#include "settings/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/FamilyTags.h"
 #include "core/MyData.h"
 #include "core/Names.h"
-#include "render/RecordRenderer.h"
+#include "core/RecordRenderer.h"
 #include "settings/Optionen.h"
 
 #include <vector>

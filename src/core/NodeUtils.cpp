@@ -1,9 +1,9 @@
 #include "core/NodeUtils.h"
 
-#include "common/MediaLocations.h"
-#include "common/StringList.h"
-#include "common/TextCompare.h"
-#include "common/TextLines.h"
+#include "core/MediaLocations.h"
+#include "base/StringList.h"
+#include "base/TextCompare.h"
+#include "settings/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
@@ -11,8 +11,8 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "render/FactLabels.h"
-#include "render/PersonNames.h"
+#include "core/FactLabels.h"
+#include "core/PersonNames.h"
 #include "services/Language.h"
 
 #include <memory>

@@ -1,15 +1,15 @@
 #include "core/Person.h"
 
-#include "common/Clock.h"
-#include "common/FileNames.h"
-#include "common/TextLines.h"
+#include "base/Clock.h"
+#include "base/FileNames.h"
+#include "settings/TextLines.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/ListItems.h"
 #include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 
 namespace wzk {
 

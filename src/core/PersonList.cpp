@@ -1,13 +1,13 @@
 #include "core/PersonList.h"
 
-#include "common/DateSortKey.h"
-#include "common/ParallelJobs.h"
-#include "common/TextCompare.h"
+#include "dates/DateSortKey.h"
+#include "base/ParallelJobs.h"
+#include "base/TextCompare.h"
 #include "core/CoreMessages.h"
-#include "core/DateTexts.h"
+#include "dates/LenientDates.h"
 #include "core/ListedPersons.h"
 #include "core/Person.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 

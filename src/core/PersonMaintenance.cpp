@@ -1,12 +1,12 @@
 #include "core/PersonMaintenance.h"
 
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonSearch.h"
-#include "fileio/RecordRepairs.h"
-#include "render/PersonNames.h"
+#include "core/RecordRepairs.h"
+#include "core/PersonNames.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 

@@ -1,9 +1,9 @@
 // The person's clean-up and check passes over its own tree; the node passes
 // live with the file repairs.
 
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "core/Person.h"
-#include "fileio/RecordRepairs.h"
+#include "core/RecordRepairs.h"
 #include "services/Language.h"
 
 namespace wzk {

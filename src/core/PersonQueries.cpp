@@ -1,14 +1,14 @@
 #include "core/PersonQueries.h"
 
-#include "common/RecordHelpers.h"
-#include "common/StringList.h"
+#include "core/RecordHelpers.h"
+#include "base/StringList.h"
 #include "core/Family.h"
 #include "core/Media.h"
 #include "core/NodeSearch.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/RecordWalks.h"
-#include "fileio/MediaFiles.h"
+#include "core/MediaFiles.h"
 
 #include <QSet>
 

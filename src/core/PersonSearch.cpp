@@ -1,12 +1,12 @@
 #include "core/PersonSearch.h"
 
-#include "common/Numbers.h"
-#include "common/TextCompare.h"
-#include "common/TextUtils.h"
+#include "base/Numbers.h"
+#include "base/TextCompare.h"
+#include "base/TextUtils.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 #include "settings/Optionen.h"
 
 #include <vector>

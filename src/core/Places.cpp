@@ -1,8 +1,8 @@
 #include "core/Places.h"
 
-#include "common/ParallelJobs.h"
-#include "common/TextLines.h"
-#include "common/TextUtils.h"
+#include "base/ParallelJobs.h"
+#include "settings/TextLines.h"
+#include "base/TextUtils.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"

@@ -18,7 +18,7 @@
 // Operations of a node take the node first; the person's forms are members
 // of TPerson (FindPlaceLocId, HasNoPlace, HasPlaceMatchingFilter).
 
-#include "common/PlaceIndex.h"
+#include "core/PlaceIndex.h"
 
 #include <QString>
 

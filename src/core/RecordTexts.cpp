@@ -1,13 +1,13 @@
 #include "core/RecordTexts.h"
 
-#include "common/TextCompare.h"
-#include "common/TextLines.h"
-#include "common/TextUtils.h"
+#include "base/TextCompare.h"
+#include "settings/TextLines.h"
+#include "base/TextUtils.h"
 #include "core/Family.h"
 #include "core/NodeSearch.h"
 #include "core/Person.h"
 #include "core/TagInfo.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 #include "services/Language.h"
 
 namespace wzk {

@@ -1,6 +1,6 @@
 #include "core/SortData.h"
 
-#include "common/DateSortKey.h"
+#include "dates/DateSortKey.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"

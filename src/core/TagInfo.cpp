@@ -1,10 +1,10 @@
 #include "core/TagInfo.h"
 
-#include "common/IniFile.h"
-#include "common/PathsFolders.h"
-#include "common/Settings.h"
-#include "common/StringList.h"
-#include "common/TextCompare.h"
+#include "base/IniFile.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
+#include "base/StringList.h"
+#include "base/TextCompare.h"
 #include "services/Language.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "fileio/CsvFormat.h"
 
-#include "common/Encoding.h"
-#include "common/Numbers.h"
+#include "base/Encoding.h"
+#include "base/Numbers.h"
 #include "core/TagInfo.h"
 #include "fileio/ReaderText.h"
 

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "common/ByteFile.h"
+#include "base/ByteFile.h"
 
 namespace wzk {
 

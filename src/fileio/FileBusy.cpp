@@ -1,6 +1,6 @@
 #include "fileio/FileBusy.h"
 
-#include "common/AppServices.h"
+#include "settings/AppServices.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 

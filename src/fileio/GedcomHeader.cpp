@@ -1,8 +1,8 @@
 #include "fileio/GedcomHeader.h"
 
-#include "common/AppServices.h"
-#include "common/DateDisplay.h"
-#include "common/TextLines.h"
+#include "settings/AppServices.h"
+#include "dates/DateDisplay.h"
+#include "settings/TextLines.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 

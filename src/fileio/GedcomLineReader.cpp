@@ -1,6 +1,6 @@
 #include "fileio/GedcomLineReader.h"
 
-#include "common/Encoding.h"
+#include "base/Encoding.h"
 #include "core/CoreGlobals.h"
 #include "fileio/CharSets.h"
 

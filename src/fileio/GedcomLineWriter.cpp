@@ -1,6 +1,6 @@
 #include "fileio/GedcomLineWriter.h"
 
-#include "common/Encoding.h"
+#include "base/Encoding.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"

@@ -1,9 +1,9 @@
 #include "fileio/ImportWiring.h"
 #include "quality/RecordMerge.h"
 
-#include "common/PlaceIndex.h"
-#include "common/RecordHelpers.h"
-#include "common/StringList.h"
+#include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
+#include "base/StringList.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/LinkCheck.h"
@@ -11,11 +11,11 @@
 #include "core/RecordWalks.h"
 #include "fileio/FileTypes.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
-#include "fileio/MediaFiles.h"
+#include "importers/ImportReport.h"
+#include "core/MediaFiles.h"
 #include "fileio/NativeReader.h"
 #include "fileio/OpenDispatcher.h"
-#include "fileio/RecordRepairs.h"
+#include "core/RecordRepairs.h"
 #include "importers/Normalizers.h"
 
 #include <QCoreApplication>

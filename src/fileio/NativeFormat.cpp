@@ -1,7 +1,7 @@
 #include "fileio/NativeFormat.h"
 
-#include "common/ByteFile.h"
-#include "common/Encoding.h"
+#include "base/ByteFile.h"
+#include "base/Encoding.h"
 #include "core/Person.h"
 
 #include <QIODevice>

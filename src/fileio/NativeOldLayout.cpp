@@ -1,9 +1,9 @@
 #include "fileio/NativeOldLayout.h"
 
-#include "common/CallNames.h"
-#include "common/Paths.h"
+#include "core/CallNames.h"
+#include "platform/Paths.h"
 #include "core/Family.h"
-#include "core/NativeExport.h"
+#include "fileio/NativeExport.h"
 #include "core/Person.h"
 #include "fileio/NativeFormat.h"
 

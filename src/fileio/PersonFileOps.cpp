@@ -3,7 +3,7 @@
 #include "core/Person.h"
 #include "fileio/GedcomLineWriter.h"
 #include "fileio/GedcomWriter.h"
-#include "fileio/MediaFiles.h"
+#include "core/MediaFiles.h"
 
 namespace wzk {
 

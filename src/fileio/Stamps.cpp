@@ -1,9 +1,9 @@
 #include "fileio/Stamps.h"
 
-#include "common/AppServices.h"
-#include "common/Clock.h"
-#include "common/Numbers.h"
-#include "common/Paths.h"
+#include "settings/AppServices.h"
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "platform/Paths.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 

@@ -6,7 +6,7 @@
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
-#include "common/TextCompare.h"
+#include "base/TextCompare.h"
 #include "core/Person.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "importers/Normalizers.h"
 
-#include "common/TextCompare.h"
+#include "base/TextCompare.h"
 #include "core/Family.h"
 #include "core/Person.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 
 #include <QStringList>
 

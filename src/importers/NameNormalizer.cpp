@@ -5,13 +5,13 @@
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
-#include "common/TextCompare.h"
-#include "common/TextLines.h"
-#include "common/TextUtils.h"
+#include "base/TextCompare.h"
+#include "settings/TextLines.h"
+#include "base/TextUtils.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Person.h"
-#include "fileio/FormatText.h"
+#include "importers/FormatText.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "quality/RecordCompare.h"
 
-#include "common/MediaLocations.h"
-#include "common/Paths.h"
-#include "common/TextLines.h"
+#include "core/MediaLocations.h"
+#include "platform/Paths.h"
+#include "settings/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Media.h"

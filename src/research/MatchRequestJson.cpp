@@ -1,10 +1,10 @@
 #include "research/MatchRequestJson.h"
 
-#include "common/TextLines.h"
+#include "settings/TextLines.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/Person.h"
-#include "fileio/DateKeywords.h"
+#include "dates/DateKeywords.h"
 
 namespace wzk {
 

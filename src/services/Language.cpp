@@ -1,9 +1,9 @@
 #include "services/Language.h"
 
-#include "common/Encoding.h"
-#include "common/IniFile.h"
-#include "common/PathsFolders.h"
-#include "common/Settings.h"
+#include "base/Encoding.h"
+#include "base/IniFile.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
 #include "services/TextFormat.h"
 
 #include <QDir>

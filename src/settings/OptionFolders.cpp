@@ -1,6 +1,6 @@
 #include "settings/OptionFolders.h"
 
-#include "common/PathsFolders.h"
+#include "platform/PathsFolders.h"
 #include "settings/Optionen.h"
 
 namespace wzk {

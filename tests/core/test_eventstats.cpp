@@ -1,8 +1,8 @@
 // Counting and collecting the facts of one record.
 
 #include "PersonFixture.h"
-#include "common/StringList.h"
-#include "common/DateSortKey.h"
+#include "base/StringList.h"
+#include "dates/DateSortKey.h"
 #include "core/EventStats.h"
 #include "settings/Optionen.h"
 

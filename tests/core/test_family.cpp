@@ -3,7 +3,7 @@
 // counts; the header and submitter records.
 
 #include "PersonFixture.h"
-#include "common/TextUtils.h"
+#include "base/TextUtils.h"
 
 namespace wzk::test {
 namespace {

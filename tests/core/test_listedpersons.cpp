@@ -4,8 +4,8 @@
 
 #include "PersonFixture.h"
 
-#include "common/ParallelJobs.h"
-#include "common/RecordHelpers.h"
+#include "base/ParallelJobs.h"
+#include "core/RecordHelpers.h"
 #include "core/Godparents.h"
 #include "core/ListedPersons.h"
 

@@ -2,11 +2,11 @@
 
 #include "CoreFixture.h"
 
-#include "common/Ages.h"
-#include "common/DateFormat.h"
-#include "common/DateValues.h"
-#include "common/Privacy.h"
-#include "fileio/DateKeywords.h"
+#include "core/Ages.h"
+#include "dates/DateFormat.h"
+#include "dates/DateValues.h"
+#include "core/Privacy.h"
+#include "dates/DateKeywords.h"
 #include "settings/Optionen.h"
 
 using namespace wzk;

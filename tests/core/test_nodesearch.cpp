@@ -2,7 +2,7 @@
 // families; privacy and contact tests; the output text of notes and sources.
 
 #include "PersonFixture.h"
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "core/NodeSearch.h"
 #include "core/RecordTexts.h"
 #include "quality/RecordMerge.h"

@@ -2,7 +2,7 @@
 // record trees.
 
 #include "PersonFixture.h"
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "core/NodeUtils.h"
 #include "services/Language.h"
 

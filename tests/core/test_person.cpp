@@ -4,7 +4,7 @@
 
 #include "PersonFixture.h"
 #include "core/ListItems.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 
 #include <QRegularExpression>
 

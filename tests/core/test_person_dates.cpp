@@ -1,8 +1,8 @@
 // Date texts: lenient splitting of typed and stored dates into day, month
 // and year, their sort numbers and the year part as text.
 
-#include "common/DateFormat.h"
-#include "core/DateTexts.h"
+#include "dates/DateFormat.h"
+#include "dates/LenientDates.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PersonFixture.h"
 
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "services/Language.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // media files found again.
 
 #include "PersonFixture.h"
-#include "common/DateFormat.h"
+#include "dates/DateFormat.h"
 #include "fileio/GedcomLineWriter.h"
 
 #include <QBuffer>

@@ -5,9 +5,9 @@
 #include "PersonFixture.h"
 
 #include "ScriptedUi.h"
-#include "common/DateSortKey.h"
-#include "common/TextCompare.h"
-#include "render/PersonNames.h"
+#include "dates/DateSortKey.h"
+#include "base/TextCompare.h"
+#include "core/PersonNames.h"
 
 #include <QRandomGenerator>
 

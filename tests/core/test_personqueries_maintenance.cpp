@@ -3,9 +3,9 @@
 
 #include "KinshipTestSupport.h"
 
-#include "common/StringList.h"
+#include "base/StringList.h"
 #include "core/PersonMaintenance.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 #include "core/PersonSearch.h"
 
 #include <vector>

@@ -12,7 +12,7 @@
 #include "core/PersonList.h"
 #include "core/Places.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 
 #include <QDir>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "KinshipTestSupport.h"
 
 #include "../support/ScriptedUi.h"
-#include "common/Settings.h"
+#include "platform/SettingsFile.h"
 #include "core/SortData.h"
 
 namespace wzk::test {

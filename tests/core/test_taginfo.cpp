@@ -4,8 +4,8 @@
 
 #include "core/TagInfo.h"
 
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "base/IniFile.h"
+#include "platform/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // A fresh database and program state for every native-file test, a small
 // assembler for expected file bytes, and tree helpers.
 
-#include "common/DateFormat.h"
-#include "common/Encoding.h"
+#include "dates/DateFormat.h"
+#include "base/Encoding.h"
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"

@@ -5,7 +5,7 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
-#include "common/RecordHelpers.h"
+#include "core/RecordHelpers.h"
 #include "fileio/FileTypes.h"
 #include "fileio/ImportWiring.h"
 #include "fileio/NativeReader.h"

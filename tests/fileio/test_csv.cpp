@@ -6,8 +6,8 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
-#include "common/Encoding.h"
-#include "common/RecordHelpers.h"
+#include "base/Encoding.h"
+#include "core/RecordHelpers.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/PersonList.h"
@@ -15,9 +15,9 @@
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "fileio/ReaderText.h"
-#include "common/DateInput.h"
+#include "dates/DateInput.h"
 #include "settings/Optionen.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "fileio/DateKeywords.h"
+#include "dates/DateKeywords.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,8 +1,8 @@
 // Typed and held dates back to GEDCOM values.
 
-#include "../common/DateTestSupport.h"
+#include "../dates/DateTestSupport.h"
 
-#include "fileio/DateKeywords.h"
+#include "dates/DateKeywords.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
-#include "common/Encoding.h"
-#include "common/PlaceIndex.h"
-#include "common/RecordHelpers.h"
+#include "base/Encoding.h"
+#include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
 #include "fileio/CsvWriter.h"
 #include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"

@@ -11,9 +11,9 @@
 #include "fileio/DataDump.h"
 #include "fileio/FileBusy.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "importers/Normalizers.h"
-#include "render/PersonNames.h"
+#include "core/PersonNames.h"
 #include "services/Language.h"
 
 #include <QDir>

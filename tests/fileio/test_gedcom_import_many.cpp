@@ -8,7 +8,7 @@
 
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "importers/Normalizers.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The import report's texts: the saved file and the clipboard text.
 
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "services/Language.h"
 
 #include <QFile>

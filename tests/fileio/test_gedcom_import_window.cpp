@@ -3,7 +3,7 @@
 #include "ScriptedUi.h"
 
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "fileio/ui/ImportReportForm.h"
 
 #include <QCheckBox>

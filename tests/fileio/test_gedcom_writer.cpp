@@ -5,15 +5,15 @@
 #include "../core/PersonFixture.h"
 #include "ScriptedUi.h"
 
-#include "common/DateDisplay.h"
-#include "common/Encoding.h"
+#include "dates/DateDisplay.h"
+#include "base/Encoding.h"
 #include "core/CoreMessages.h"
 #include "core/TagInfo.h"
 #include "fileio/GedcomHeader.h"
 #include "fileio/GedcomLineWriter.h"
 #include "fileio/GedcomWriter.h"
 #include "fileio/NativeFormat.h"
-#include "common/Paths.h"
+#include "platform/Paths.h"
 #include "settings/Optionen.h"
 #include "TestEnv.h"
 

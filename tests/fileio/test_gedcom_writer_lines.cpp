@@ -3,7 +3,7 @@
 
 #include "GedcomTestSupport.h"
 
-#include "common/Encoding.h"
+#include "base/Encoding.h"
 #include "fileio/GedcomLineWriter.h"
 
 #include <QBuffer>

@@ -3,8 +3,8 @@
 
 #include "../core/PersonFixture.h"
 
-#include "common/Clock.h"
-#include "fileio/FormatText.h"
+#include "base/Clock.h"
+#include "importers/FormatText.h"
 #include "fileio/Stamps.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"

@@ -9,11 +9,11 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
-#include "common/PlaceIndex.h"
+#include "core/PlaceIndex.h"
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "importers/Normalizers.h"
 #include "services/Language.h"
 

@@ -4,7 +4,7 @@
 
 #include "NativeTestSupport.h"
 
-#include "fileio/MediaFiles.h"
+#include "core/MediaFiles.h"
 #include "services/Language.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
-#include "core/NativeExport.h"
+#include "fileio/NativeExport.h"
 #include "core/NodeUtils.h"
 #include "fileio/DataDump.h"
 #include "fileio/NativeReader.h"

@@ -4,7 +4,7 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
-#include "common/PlaceIndex.h"
+#include "core/PlaceIndex.h"
 #include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"
 #include "fileio/OpenDispatcher.h"

@@ -5,8 +5,8 @@
 
 #include "core/RecordTexts.h"
 #include "core/TagInfo.h"
-#include "fileio/RecordRepairs.h"
-#include "render/FactLabels.h"
+#include "core/RecordRepairs.h"
+#include "core/FactLabels.h"
 #include "services/Language.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // the settings file, the import report and the protocol.
 
 #include "TestEnv.h"
-#include "common/IniFile.h"
-#include "fileio/ImportReport.h"
+#include "base/IniFile.h"
+#include "importers/ImportReport.h"
 #include "services/ProtocolFile.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "TestEnv.h"
 #include "core/TagInfo.h"
-#include "fileio/DateKeywords.h"
-#include "fileio/TagNames.h"
+#include "dates/DateKeywords.h"
+#include "core/TagNames.h"
 #include "services/Language.h"
 
 #include <QCoreApplication>

@@ -7,13 +7,13 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
-#include "common/DateDisplay.h"
-#include "common/Encoding.h"
+#include "dates/DateDisplay.h"
+#include "base/Encoding.h"
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomHeader.h"
 #include "fileio/GedcomReader.h"
-#include "fileio/ImportReport.h"
+#include "importers/ImportReport.h"
 #include "fileio/XmlWriter.h"
 #include "services/UiService.h"
 

@@ -4,7 +4,7 @@
 
 #include "../core/CoreFixture.h"
 
-#include "fileio/FormatText.h"
+#include "importers/FormatText.h"
 #include "importers/Normalizers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "common/IniFile.h"
+#include "base/IniFile.h"
 #include "services/Language.h"
 #include "services/LanguageKeys.h"
 #include "services/TextFormat.h"

@@ -1,7 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "TestEnv.h"
-#include "common/Settings.h"
+#include "platform/SettingsFile.h"
 #include "core/InterfaceLanguage.h"
 #include "services/Language.h"
 

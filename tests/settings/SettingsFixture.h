@@ -2,7 +2,7 @@
 // A clean settings file, fixed screen figures, the shipped "Settings.ini" and a
 // keyring kept in memory for every test of the option store.
 
-#include "common/IniFile.h"
+#include "base/IniFile.h"
 #include "settings/OptionTable.h"
 #include "settings/Optionen.h"
 #include "settings/SettingsStore.h"

@@ -4,7 +4,7 @@
 
 #include "SettingsFixture.h"
 
-#include "common/DateFormat.h"
+#include "dates/DateFormat.h"
 #include "services/Language.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "SettingsFixture.h"
 
 #include "TestEnv.h"
-#include "common/FactOrder.h"
-#include "common/PathsFolders.h"
-#include "common/Settings.h"
+#include "base/FactOrder.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
 #include "core/CoreGlobals.h"
 
 #include <QFile>

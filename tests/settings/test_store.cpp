@@ -4,7 +4,7 @@
 #include "SettingsFixture.h"
 
 #include "ScriptedUi.h"
-#include "common/DateFormat.h"
+#include "dates/DateFormat.h"
 
 #include <QDir>
 #include <QFile>

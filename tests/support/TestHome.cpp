@@ -1,6 +1,6 @@
 #include "TestHome.h"
 
-#include "common/PathsFolders.h"
+#include "platform/PathsFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 
 #include "ScriptedUi.h"
 #include "TestHome.h"
-#include "common/Clock.h"
+#include "base/Clock.h"
 #include "fileio/ImportWiring.h"
 
 #include <QApplication>

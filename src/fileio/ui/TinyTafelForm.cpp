@@ -1,6 +1,6 @@
 #include "fileio/ui/TinyTafelForm.h"
 
-#include "common/AppServices.h"
+#include "settings/AppServices.h"
 #include "fileio/TinyTafel.h"
 #include "services/Language.h"
 #include "services/UiService.h"

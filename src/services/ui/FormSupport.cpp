@@ -1,7 +1,7 @@
 #include "services/ui/FormSupport.h"
 
-#include "common/IniFile.h"
-#include "common/Encoding.h"
+#include "base/IniFile.h"
+#include "base/Encoding.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
 

@@ -1,8 +1,8 @@
 #include "services/ui/ProtokollForm.h"
 
-#include "common/AppServices.h"
-#include "common/OutputFiles.h"
-#include "common/PathsFolders.h"
+#include "settings/AppServices.h"
+#include "settings/OutputFiles.h"
+#include "platform/PathsFolders.h"
 #include "core/CoreMessages.h"
 #include "services/Language.h"
 #include "services/ProtocolFile.h"

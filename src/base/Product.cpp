@@ -1,0 +1,9 @@
+#include "base/Product.h"
+
+namespace wzk {
+
+QString ProductName() { return QStringLiteral("Wurzelkorb"); }
+QString ProgramVersionText() { return QStringLiteral("4.34"); }
+int MajorVersion() { return 4; }
+
+}  // namespace wzk

@@ -1,0 +1,233 @@
+#include "core/Ages.h"
+
+#include "dates/DateCompare.h"
+#include "dates/DateTexts.h"
+#include "dates/DateValues.h"
+#include "settings/TextLines.h"
+#include "dates/LenientDates.h"
+#include "core/Person.h"
+#include "core/PersonNames.h"
+#include "settings/Optionen.h"
+
+#include <cstdlib>
+
+namespace wzk {
+namespace {
+
+bool IsWholeNumber(const QString& text, bool allowSign)
+{
+    QStringView t(text);
+    if (allowSign && !t.isEmpty() && (t.front() == u'-' || t.front() == u'+'))
+        t = t.mid(1);
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString FormatAgeText(const QString& age)
+{
+    QString rest = age.trimmed();
+    if (rest.compare(QStringLiteral("INFANT"), Qt::CaseInsensitive) == 0)
+        rest = QStringLiteral("< 1y");
+    else if (rest.compare(QStringLiteral("CHILD"), Qt::CaseInsensitive) == 0)
+        rest = QStringLiteral("< 8y");
+
+    QString prefix;
+    if (rest.startsWith(u'>') || rest.startsWith(u'<')) {
+        prefix = DateText(rest.startsWith(u'>') ? QStringLiteral("OlderThan") : QStringLiteral("YoungerThan"));
+        rest = rest.mid(1).trimmed();
+    }
+
+    QString body;
+    const QString years = DateText(QStringLiteral("Years"));
+    if (IsWholeNumber(rest, true) && !rest.startsWith(u'-')) {
+        body = JoinWithSpace(rest, years);
+        rest.clear();
+    } else {
+        const qsizetype dash = rest.indexOf(u'-', 1);
+        if (dash > 0 && dash < rest.size() - 1 && IsWholeNumber(rest.left(dash).trimmed(), true)
+            && IsWholeNumber(rest.mid(dash + 1).trimmed(), true)) {
+            body = JoinWithSpace(rest, years);
+            rest.clear();
+        }
+    }
+
+    static const struct {
+        char16_t unit;
+        const char16_t* key;
+    } kUnits[] = {{u'y', u"Years"}, {u'm', u"Months"}, {u'w', u"Weeks"}, {u'd', u"Days"}};
+    while (!rest.isEmpty()) {
+        const qsizetype blank = rest.indexOf(u' ');
+        QString part = blank < 0 ? rest : rest.left(blank);
+        rest = blank < 0 ? QString() : rest.mid(blank + 1);
+        bool replaced = false;
+        for (const auto& u : kUnits) {
+            if (part.endsWith(QChar(u.unit), Qt::CaseInsensitive)) {
+                part.replace(QChar(u.unit), u' ' + DateText(QString::fromUtf16(u.key)), Qt::CaseInsensitive);
+                part.replace(QStringLiteral("  "), QStringLiteral(" "));
+                replaced = true;
+                break;
+            }
+        }
+        body = replaced ? JoinWithComma(body, part) : JoinWithSpace(body, part);
+    }
+    return DateText(QStringLiteral("AGE")) + QStringLiteral(": ") + JoinWithSpace(prefix, body);
+}
+
+namespace {
+
+// Full years from a date triple to today; an unknown or inexact month or day
+// never takes the year off.
+int YearsToToday(int day, int month, int year)
+{
+    int tDay = 0, tMonth = 0, tYear = 0;
+    GetTodayDMY(tDay, tMonth, tYear);
+    int years = tYear - year;
+    if (month > 0 && (tMonth < month || (tMonth == month && day > 0 && tDay < day)))
+        --years;
+    return years;
+}
+
+}  // namespace
+
+QString BuildLifeSpanText(TPerson* person, bool withAge, bool withDates, TMyData* family, const QString& singular,
+                          const QString& plural)
+{
+    if (!person)
+        return {};
+    QString text;
+    if (withDates) {
+        QString start = person->GetBirthDate();
+        if (start.isEmpty()) {
+            const QString christening = person->GetChristeningDate();
+            if (!christening.isEmpty())
+                start = u'(' + christening + u')';
+        }
+        QString end = person->GetDeathDate();
+        if (end.isEmpty()) {
+            const QString burial = person->GetBurialDate();
+            if (!burial.isEmpty())
+                end = u'(' + burial + u')';
+        }
+        if (!end.isEmpty())
+            text = (start.isEmpty() ? QStringLiteral("...") : start) + QStringLiteral(" - ") + end;
+        else
+            text = start;
+    }
+    if (withAge) {
+        const QString age = GetAgeText(person);
+        if (!age.isEmpty())
+            text += QStringLiteral(" (") + age + u')';
+    }
+    if (!singular.isEmpty()) {
+        const int n = person->ChildCount();
+        if (n > 0) {
+            const QString children = QString::number(n) + u' ' + (n == 1 ? singular : plural);
+            if (!text.isEmpty())
+                text += withAge ? u'\n' : u' ';
+            text += withAge ? children : u'(' + children + u')';
+        }
+        if (family && IsMarriedFamily(family)) {
+            QString date = family->GetValueByPath(u"MARR.DATE");
+            if (date.isEmpty())
+                date = QStringLiteral("...");
+            text = JoinNonEmpty(text, JoinWithSpace(Options().geheiratet, date), QStringLiteral("\n"));
+        }
+    }
+    return text;
+}
+
+QString GetLifeSpanTextEx(TPerson* person, bool withAge, bool withDates, TMyData* family)
+{
+    return BuildLifeSpanText(person, withAge, withDates, family, DateText(QStringLiteral("Child")),
+                             DateText(QStringLiteral("Children")));
+}
+
+QString GetLifeSpanText(TPerson* person) { return GetLifeSpanTextEx(person, true, true, nullptr); }
+QString GetLifeSpanTextAge(TPerson* person, bool withAge) { return GetLifeSpanTextEx(person, withAge, true, nullptr); }
+QString GetLifeSpanTextOpt(TPerson* person, bool withAge, bool withDates)
+{
+    return GetLifeSpanTextEx(person, withAge, withDates, nullptr);
+}
+QString GetLifeSpanTextWithFamily(TPerson* person, TMyData* family)
+{
+    return GetLifeSpanTextEx(person, true, true, family);
+}
+QString GetLifeSpanTextWords(TPerson* person, bool withAge, bool withDates, const QString& singular,
+                             const QString& plural)
+{
+    return BuildLifeSpanText(person, withAge, withDates, nullptr, singular, plural);
+}
+
+QString GetNameWithLifeSpan(TPerson* person)
+{
+    if (!person)
+        return {};
+    QString text = GetPersonListName(person);
+    const QString span = GetLifeSpanTextAge(person, false);
+    if (!span.isEmpty())
+        text += QStringLiteral(" [") + span + u']';
+    return text;
+}
+
+QString GetAgeText(TPerson* person)
+{
+    if (!person)
+        return {};
+    int age = person->GetAge();
+    if (age == kUnknownAge) {
+        age = person->GetApproximateAge();
+        if (age > 0)
+            age = -age;
+    }
+    if (age == kUnknownAge)
+        return {};
+    const int years = std::abs(age);
+    QString text = QString::number(years) + u' ' + DateText(years == 1 ? QStringLiteral("Year") : QStringLiteral("Years"));
+    if (age < 0)
+        text.prepend(QStringLiteral("~ "));
+    return text;
+}
+
+int EstimateAge(TPerson* person, int depth)
+{
+    if (depth > 5 || !person)
+        return 0;
+    int bDay = 0, bMonth = 0, bYear = 0;
+    const QString birth = person->GetBirthDate();
+    ParseDate(birth, bDay, bMonth, bYear);
+    if (!birth.isEmpty() && bYear > 0)
+        return YearsToToday(bDay, bMonth, bYear);
+    int cDay = 0, cMonth = 0, cYear = 0;
+    const QString christening = person->GetChristeningDate();
+    ParseDate(christening, cDay, cMonth, cYear);
+    if (!christening.isEmpty() && cYear > 0)
+        return YearsToToday(cDay, cMonth, cYear);
+    if (std::abs(bYear) >= 100)
+        return YearsToToday(bDay, bMonth, std::abs(bYear));
+    if (std::abs(cYear) >= 100)
+        return YearsToToday(bDay, bMonth, std::abs(cYear));
+
+    for (int i = 0; i < person->FamilyCount(); ++i) {
+        int d = 0, m = 0, y = 0;
+        ParseDate(person->GetMarriageDate(i), d, m, y);
+        if (y > 0)
+            return YearsToToday(d, m, y) + 20;
+    }
+
+    const int children = std::min(person->ChildCount(), 100);
+    int best = 0;
+    for (int i = children - 1; i >= 0; --i)
+        best = std::max(best, EstimateAge(person->GetChild(i), depth + 1) + 20);
+    return best;
+}
+
+int EstimateAgeOfPerson(TPerson* person) { return EstimateAge(person, 0); }
+
+}  // namespace wzk

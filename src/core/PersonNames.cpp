@@ -1,0 +1,510 @@
+#include "core/PersonNames.h"
+
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Names.h"
+#include "core/Person.h"
+#include "settings/Optionen.h"
+
+#include "base/TextCompare.h"
+#include "settings/TextLines.h"
+#include "core/CallNames.h"
+#include "core/CoreMessages.h"
+#include "services/TextFit.h"
+
+namespace wzk {
+
+namespace {
+
+QString Upper(const QString& s) { return LocaleUpperCase(s); }
+
+struct NameParts {
+    QString given;
+    QString surname;
+    QString surnamePrefix;
+    QString prefix;
+    QString title;
+    QString suffix;
+    QString married;   // typed married name included
+};
+
+// A tag as the list lookup compares it: letter case ignored.
+bool TagIs(const QString& tag, QStringView wanted)
+{
+    return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
+}
+
+// The parts of the first NAME line, read in one pass over its lines (the
+// first line of each tag counts, as a path lookup would find it).  The list
+// of all persons builds these names for every person it passes.
+NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
+{
+    NameParts n;
+    const TMyData* name = nullptr;
+    for (const auto& e : p->Data->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (!name && TagIs(line->GetTag(), u"NAME"))
+            name = line;
+        else if (withTitleAndMarried && n.title.isNull() && TagIs(line->GetTag(), u"TITL"))
+            n.title = line->GetValue();
+    }
+    if (!name)
+        return n;
+    bool given = false, surname = false, spfx = false, npfx = false, nsfx = false;
+    for (const auto& e : name->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        const QString& tag = line->GetTag();
+        if (tag.size() != 4)
+            continue;
+        if (!given && TagIs(tag, u"GIVN")) {
+            given = true;
+            n.given = line->GetValue();
+        } else if (!surname && TagIs(tag, u"SURN")) {
+            surname = true;
+            n.surname = line->GetValue();
+        } else if (!spfx && TagIs(tag, u"SPFX")) {
+            spfx = true;
+            n.surnamePrefix = line->GetValue();
+        } else if (!npfx && TagIs(tag, u"NPFX")) {
+            npfx = true;
+            n.prefix = line->GetValue();
+        } else if (!nsfx && TagIs(tag, u"NSFX")) {
+            nsfx = true;
+            n.suffix = line->GetValue();
+        }
+    }
+    if (withTitleAndMarried || Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2)
+        n.married = GetMarriedNameEx(name, true);
+    return n;
+}
+
+// "[number]" by the identifier option; empty when the caller takes the
+// identifier as 0 for this one call.
+QString RecordNumber(const TPerson* p, bool withNumber = true)
+{
+    QString number;
+    switch (withNumber ? Options().NoAfterName2 : 0) {
+    case 1: {
+        number = p->Data->GetValueByPath(u"RIN");
+        if (Options().ShortenRINs) {
+            const qsizetype colon = number.indexOf(u':');
+            number = (colon >= 0 ? number.mid(colon + 1) : number).trimmed();
+        }
+        break;
+    }
+    case 2:
+        number = p->Data->GetValueByPath(u"REFN");
+        break;
+    case 3:
+        number = p->XrefId;
+        if (Options().ShortenRINs)
+            number.remove(u'@');
+        break;
+    default:
+        break;
+    }
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : u'[' + number + u']';
+}
+
+// Surname, married-name flag and the birth-name part by FamilyNameMode.
+void SurnameParts(const NameParts& n, const QString& surnameText, bool upperBirthName, QString& surname,
+                  QString& surnamePrefix, QString& birthPart)
+{
+    const QString ownSurname = surnameText.isEmpty() ? n.surname : surnameText;
+    surnamePrefix = n.surnamePrefix;
+    birthPart.clear();
+    bool hasMarried = false;
+    if (Options().FamilyNameMode == 1 || Options().FamilyNameMode == 2) {
+        surname = n.married.trimmed();
+        hasMarried = !surname.isEmpty();
+        if (!hasMarried)
+            surname = ownSurname;
+    } else {
+        surname = ownSurname;
+    }
+    if (Options().FNUppercase)
+        surname = Upper(surname);
+    if (Options().FamilyNameMode == 2 && hasMarried) {
+        QString joined = JoinWithSpace(n.surnamePrefix, ownSurname);
+        if (upperBirthName && Options().FNUppercase)
+            joined = Upper(joined);
+        if (!ownSurname.isEmpty() && !SameLocaleNoCase(joined, surname)) {
+            birthPart = JoinWithSpace(Options().Geburtsname, joined);
+            surnamePrefix.clear();
+        }
+    }
+}
+
+}  // namespace
+
+QString GetCallName(const TPerson* person)
+{
+    if (!person)
+        return QString();
+    const TMyData* name = person->Data->FindChild(u"NAME");
+    if (!name)
+        return QString();
+    if (name->HasPath(u"_RUFNAME"))
+        return name->GetValueByPath(u"_RUFNAME");
+    return name->GetValueByPath(u"_GERN");
+}
+
+QString GetCallNameOrFirstGiven(const TPerson* person)
+{
+    const QString call = GetCallName(person);
+    if (!call.isEmpty() || !person)
+        return call;
+    const QString given = person->GetGivenNames();
+    const qsizetype blank = given.indexOf(u' ');
+    return blank >= 0 ? given.left(blank) : given;
+}
+
+namespace {
+
+const QString kDots = QStringLiteral("...");
+const QString kEllipsis = QString(QChar(0x2026));
+
+// The parts a name is composed from; the fitting loop changes them one by
+// one and composes again.
+struct ComposedParts {
+    QString prefix, given, surnamePrefix, surname, birthPart, suffix, number;
+};
+
+QString ComposeDisplay(const ComposedParts& c)
+{
+    QString r = JoinWithSpace(c.suffix, c.number);
+    r = JoinWithSpace(c.birthPart, r);
+    r = JoinWithSpace(c.surname, r);
+    r = JoinWithSpace(c.surnamePrefix, r);
+    r = JoinWithSpace(c.given, r);
+    return JoinWithSpace(c.prefix, r);
+}
+
+QString ComposeList(const ComposedParts& c, bool withControl)
+{
+    QString r;
+    if (withControl) {
+        r = JoinWithSpace(JoinWithSpace(c.surnamePrefix, c.surname), c.birthPart);
+    } else {
+        r = JoinWithComma(JoinWithSpace(c.surname, c.birthPart), c.surnamePrefix);
+    }
+    r = JoinWithComma(r, c.given);
+    r = JoinWithComma(r, c.prefix);
+    r = JoinWithComma(r, c.suffix);
+    return JoinWithSpace(r, c.number);
+}
+
+// Shortens the parts step by step until the composed name fits the control.
+template <typename Compose>
+QString FitToControl(const TPerson* person, ComposedParts c, const TextFitControl& control, Compose compose)
+{
+    QString name = compose(c);
+    const int available = control.Width();
+    if (control.TextWidth(name) <= available)
+        return name;
+    int words = CountNameWords(c.given);
+    const QString call = GetCallNameOrFirstGiven(person);
+    const QString savedGiven = c.given;
+    const QString savedSurnamePrefix = c.surnamePrefix;
+    int step = 0;
+    while (control.TextWidth(name) > available) {
+        // The given-name steps repeat while words are left to abbreviate.
+        if (!((step == 4 || step == 14) && words > 0))
+            ++step;
+        switch (step) {
+        case 1:
+            if (c.suffix.size() > 4)
+                c.suffix = FormatNameWords(c.suffix);
+            break;
+        case 2: c.suffix.clear(); break;
+        case 3: c.surnamePrefix = FormatNameWords(c.surnamePrefix); break;
+        case 4:
+        case 14: c.given = FormatNameByWordCount(c.given, words, call); break;
+        case 7: c.birthPart = FormatNameWords(c.birthPart); break;
+        case 8: c.birthPart.clear(); break;
+        case 9: c.given = call; break;
+        case 11: c.given = AbbreviateNamePart(call); break;
+        case 12:
+            c.given = savedGiven;
+            c.surnamePrefix = savedSurnamePrefix;
+            c.surname = FormatNameWords(c.surname);
+            break;
+        case 13:
+            c.surnamePrefix = FormatNameWords(c.surnamePrefix);
+            words = CountNameWords(c.given);
+            break;
+        case 15: c.given = call; break;
+        case 16: c.given = FormatNameWords(call); break;
+        case 17:
+            c.surname.clear();
+            c.given = call;
+            break;
+        case 18: c.given = FormatNameWords(call); break;
+        case 19: c.given = kEllipsis; break;
+        case 20:
+            if (!c.number.isEmpty()) {
+                const QString inner = c.number.mid(1, c.number.size() - 2);
+                c.number = u'[' +
+                           FitTextWithEllipsis(control, inner, available - control.TextWidth(QStringLiteral("[]"))) +
+                           u']';
+            }
+            break;
+        case 21: return kEllipsis;
+        default: break;  // steps without a change (no prefix with a control)
+        }
+        name = compose(c);
+    }
+    return name;
+}
+
+}  // namespace
+
+QString BuildPersonListName(const TPerson* person, const TextFitControl* control, bool callNameOnly, bool sortForm,
+                            bool withNumber)
+{
+    if (!person)
+        return sortForm ? QString() : kDots;
+    const NameParts n = ReadParts(person, false);
+    ComposedParts c;
+    c.given = callNameOnly ? GetCallNameOrFirstGiven(person) : n.given;
+    if (!control && !sortForm)
+        c.prefix = n.prefix;
+    SurnameParts(n, QString(), false, c.surname, c.surnamePrefix, c.birthPart);
+    if (!sortForm) {
+        c.suffix = n.suffix;
+        c.number = RecordNumber(person, withNumber);
+    } else {
+        c.surnamePrefix.clear();
+    }
+    const QString result = control ? FitToControl(person, c, *control,
+                                                  [](const ComposedParts& p) { return ComposeList(p, true); })
+                                   : ComposeList(c, false);
+    if (result.isEmpty() && !sortForm)
+        return kDots;
+    return result;
+}
+
+QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames, const QString& surnameText,
+                               const TextFitControl* control, bool callNameOnly, bool withTitle, bool forOutput,
+                               bool withNumber)
+{
+    if (!person)
+        return kDots;
+    const NameParts n = ReadParts(person, true);
+    ComposedParts c;
+    if (callNameOnly) {
+        c.given = GetCallNameOrFirstGiven(person);
+    } else {
+        c.given = givenNames.isEmpty() ? n.given : givenNames;
+        if (forOutput) {
+            c.given = CallNameMarksToControls(MarkCallName(c.given, GetCallName(person)));
+        }
+    }
+    if (!control && withTitle)
+        c.prefix = n.prefix.isEmpty() ? n.title : n.prefix;
+    SurnameParts(n, surnameText, true, c.surname, c.surnamePrefix, c.birthPart);
+    if (!forOutput || Options().NumInOutputs)
+        c.number = RecordNumber(person, withNumber);
+    c.suffix = n.suffix;
+    const QString result = control ? FitToControl(person, c, *control, ComposeDisplay) : ComposeDisplay(c);
+    return result.isEmpty() ? kDots : result;
+}
+
+QString GetPersonListNameOpt(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonListName(person, nullptr, callNameOnly, false);
+}
+
+QString GetPersonListName(const TPerson* person) { return GetPersonListNameOpt(person, false); }
+
+QString GetPersonDisplayNameEx(const TPerson* person, const TextFitControl* control, bool callNameOnly,
+                               bool withTitle, bool forOutput)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), control, callNameOnly, withTitle, forOutput);
+}
+
+QString GetPersonDisplayNameOpt(const TPerson* person, bool callNameOnly)
+{
+    return GetPersonDisplayNameEx(person, nullptr, callNameOnly, true, false);
+}
+
+QString GetPersonDisplayName(const TPerson* person)
+{
+    return GetPersonDisplayNameOpt(person, Options().RufnameOnly);
+}
+
+QString GetPersonShortNameOpt(const TPerson* person, bool givenNamesOnly)
+{
+    if (!givenNamesOnly)
+        return GetPersonDisplayName(person);
+    if (!person)
+        return kDots;
+    const QString text = Options().RufnameOnly
+                             ? GetCallNameOrFirstGiven(person)
+                             : JoinWithSpace(person->GetGivenNames(), person->GetValueByPath(u"NAME.NSFX"));
+    return text.isEmpty() ? kDots : text;
+}
+
+QString GetPersonShortName(const TPerson* person)
+{
+    return GetPersonShortNameOpt(person, Options().NoSurname3);
+}
+
+QString GetPersonDisplayNameNoNumberOpt(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), nullptr, callNameOnly, true, false, false);
+}
+
+QString GetPersonDisplayNameNoNumber(const TPerson* person)
+{
+    return GetPersonDisplayNameNoNumberOpt(person, Options().RufnameOnly);
+}
+
+QString GetPersonDisplayNameForBook(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), nullptr, callNameOnly, true, false,
+                                  Options().NumInOutputs);
+}
+
+QString GetPersonDisplayNameForOutput(const TPerson* person, bool forOutput)
+{
+    return GetPersonDisplayNameEx(person, nullptr, Options().RufnameOnly, true, forOutput);
+}
+
+QString GetPersonDisplayNameVariant(const TPerson* person, bool forOutput, bool callNameOnly)
+{
+    return GetPersonDisplayNameEx(person, nullptr, callNameOnly, true, forOutput);
+}
+
+QString GetPersonDisplayNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly)
+{
+    return BuildPersonDisplayName(person, QString(), QString(), control, callNameOnly, true, false,
+                                  Options().NumInNavigator);
+}
+
+QString GetPersonDisplayNameFromParts(const TPerson* person, const QString& givenNames, const QString& surname)
+{
+    return BuildPersonDisplayName(person, givenNames, surname, nullptr, false, true, false);
+}
+
+QString GetPersonListNameNoNumber(const TPerson* person)
+{
+    return BuildPersonListName(person, nullptr, false, false, false);
+}
+
+QString GetPersonListNameForPrint(const TPerson* person, bool callNameOnly)
+{
+    return BuildPersonListName(person, nullptr, callNameOnly, false, Options().NumInOutputs);
+}
+
+QString GetPersonListNameForNavigator(const TPerson* person, const TextFitControl* control, bool callNameOnly)
+{
+    return BuildPersonListName(person, control, callNameOnly, false, Options().NumInNavigator);
+}
+
+namespace {
+
+const TMyData* FirstNameLine(const TPerson* person)
+{
+    return person ? person->GetFact(u"NAME", 0) : nullptr;
+}
+
+}  // namespace
+
+QString GetPersonNameByRecordEx(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextMarked(name, false, markup) : QString();
+}
+
+QString GetPersonNameByRecord(const TPerson* person) { return GetPersonNameByRecordEx(person, false); }
+
+QString GetPersonNameByRecordNoNumber(const TPerson* person)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? BuildNameText(name, false, false, false, false) : QString();
+}
+
+QString GetPersonNameSurnameFirstEx(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextSurnameFirst(name, markup) : QString();
+}
+
+QString GetPersonNameSurnameFirst(const TPerson* person) { return GetPersonNameSurnameFirstEx(person, false); }
+
+QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup)
+{
+    const TMyData* name = FirstNameLine(person);
+    return name ? GetNameTextSurnameFirst(name, markup, false) : QString();
+}
+
+QString GetTypeDisplayText(const TMyData* node)
+{
+    if (!node)
+        return QString();
+    const TMyData* type = node->GetTag() == u"TYPE" ? node : node->FindChild(u"TYPE");
+    return type ? type->GetValue() : QString();
+}
+
+namespace {
+
+bool SameNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool IsNotMarriedWord(const QString& v)
+{
+    return SameNoCase(v, u"NOT MARRIED") || SameNoCase(v, u"NOT_MARRIED");
+}
+
+bool MarrHasContent(const TMyData* marr)
+{
+    return marr && (!LacksDateAndPlace(marr) || !marr->GetValue().isEmpty());
+}
+
+}  // namespace
+
+bool IsMarriedFamily(const TMyData* node)
+{
+    if (!node)
+        return false;
+    const TMyData* marr = node->GetTag() == u"MARR" ? node : node->FindChild(u"MARR");
+    if (MarrHasContent(marr)) {
+        if (SameNoCase(marr->GetValue(), u"N"))
+            return false;
+        if (SameNoCase(marr->GetValue(), u"Y"))
+            return true;
+        if (IsNotMarriedWord(marr->GetValueByPath(u"DATE")) || IsNotMarriedWord(marr->GetValueByPath(u"TYPE")))
+            return false;
+        return true;
+    }
+    if (SameNoCase(node->GetValueByPath(u"_MARR"), u"N"))
+        return false;
+    const QString stat = node->GetValueByPath(u"_STAT");
+    if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+        return false;
+    if (SameNoCase(stat, u"MARRIED"))
+        return true;
+    return false;
+}
+
+bool IsNotMarriedFamily(const TMyData* family)
+{
+    if (!family)
+        return false;
+    const TMyData* marr = family->FindChild(u"MARR");
+    if (!MarrHasContent(marr)) {
+        const QString stat = family->GetValueByPath(u"_STAT");
+        if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+            return true;
+        if (SameNoCase(family->GetValueByPath(u"_MARR"), u"N"))
+            return true;
+    }
+    return !marr || IsEmpty(marr);
+}
+
+}  // namespace wzk

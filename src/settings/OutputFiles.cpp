@@ -1,0 +1,30 @@
+#include "settings/OutputFiles.h"
+
+#include "settings/AppServices.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace wzk {
+
+void AskOpenOutputFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString ask = QStringLiteral("OpenOutputFileNow");
+    if (ShowMessageBox(TranslateKey(ask), MB_YESNO | MB_ICONQUESTION, ask) != IDYES)
+        return;
+    bool opened;
+    {
+        BusyScope busy;
+        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    if (!opened) {
+        const QString error = QStringLiteral("ErrorWhileOpening");
+        ShowMessageBox(TranslateKey(error), MB_OK | MB_ICONERROR, error);
+    }
+}
+
+}  // namespace wzk

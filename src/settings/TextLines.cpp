@@ -1,0 +1,268 @@
+#include "settings/TextLines.h"
+
+#include "base/StringList.h"
+#include "base/TextCompare.h"
+#include "base/TextUtils.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+namespace wzk {
+namespace {
+
+void ChopTrailingBlanks(QString& s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && s.at(e - 1) == u' ')
+        --e;
+    s.truncate(e);
+}
+
+QStringView SkipLeadingBlanks(QStringView s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && s.at(b) == u' ')
+        ++b;
+    return s.mid(b);
+}
+
+QString JoinWithMark(const QString& first, const QString& second, QChar mark)
+{
+    const QString a = TrimBlanks(first);
+    const QString b = TrimBlanks(second);
+    if (a.isEmpty() || b.isEmpty() || a.endsWith(u'\r') || a.endsWith(u'\n'))
+        return a + b;
+    if (a.endsWith(mark))
+        return a + u' ' + b;
+    return a + mark + u' ' + b;
+}
+
+}  // namespace
+
+bool IsPunctuationMark(QChar c)
+{
+    switch (c.unicode()) {
+    case u'!': case u',': case u'.': case u':': case u';': case u'?': return true;
+    default: return false;
+    }
+}
+
+QString JoinLines(const QString& text, const QString& separator)
+{
+    // Line breaks to LF, then each LF pair to one LF in a single pass (a run
+    // of n becomes n/2 rounded up).
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    QString lf;
+    lf.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        lf += t.at(i);
+        if (t.at(i) == u'\n' && i + 1 < t.size() && t.at(i + 1) == u'\n')
+            ++i;
+    }
+    qsizetype b = 0;
+    qsizetype e = lf.size();
+    while (b < e && lf.at(b) == u'\n')
+        ++b;
+    while (e > b && lf.at(e - 1) == u'\n')
+        --e;
+    const QString core = lf.mid(b, e - b);
+
+    if (separator.isEmpty() || !IsPunctuationMark(separator.at(0))) {
+        QString out = core;
+        return out.replace(u'\n', separator);
+    }
+    if (!core.contains(u'\n'))
+        return core;
+
+    // Every line break takes the blanks that touch it (and the first one those
+    // at both ends of the text); a line that ends in a punctuation mark gets
+    // the separator without its first character.
+    const QStringView all(core);
+    const QString rest = separator.mid(1);
+    QString out;
+    out.reserve(core.size() + 16);
+    qsizetype start = 0;
+    qsizetype lfPos = core.indexOf(u'\n');
+    out += SkipLeadingBlanks(all.left(lfPos));
+    qsizetype last = core.size();
+    while (last > 0 && core.at(last - 1) == u' ')
+        --last;
+    while (lfPos >= 0) {
+        ChopTrailingBlanks(out);
+        start = lfPos + 1;
+        lfPos = core.indexOf(u'\n', start);
+        const qsizetype segEnd = lfPos < 0 ? last : lfPos;
+        const QStringView seg = SkipLeadingBlanks(all.mid(start, std::max<qsizetype>(0, segEnd - start)));
+        if (!out.isEmpty() && IsPunctuationMark(out.back()))
+            out += rest;
+        else
+            out += separator;
+        out += seg;
+    }
+    return out;
+}
+
+QString JoinLinesComma(const QString& text) { return JoinLines(text, QStringLiteral(", ")); }
+
+QString ReplaceNewlinesIfOption(const QString& text)
+{
+    return Options().ReplaceNewlines ? JoinLinesComma(text) : text;
+}
+
+QString ReplaceNewlinesIfOptionWith(const QString& text, const QString& separator)
+{
+    return Options().ReplaceNewlines ? JoinLines(text, separator) : text;
+}
+
+QString RemoveTrailingLineBreak(const QString& text)
+{
+    if (text.size() > 1 && text.endsWith(QStringLiteral("\r\n")))
+        return text.left(text.size() - 2);
+    if (text.endsWith(u'\r') || text.endsWith(u'\n'))
+        return text.left(text.size() - 1);
+    return text;
+}
+
+QString RemoveCommentLines(const QString& text)
+{
+    TStringList lines;
+    lines.SetText(text);
+    QString out;
+    bool first = true;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString& line = lines[i];
+        if (line.startsWith(QStringLiteral("//")))
+            continue;
+        if (!first)
+            out += QStringLiteral("\r\n");
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+QString AbbreviateMiddle(const QString& text, int maxLength)
+{
+    QString t = text;
+    t.replace(u'\t', u' ');
+    t = JoinLines(t, QStringLiteral(" "));
+    if (t.size() <= maxLength)
+        return t;
+    if (maxLength > 5) {
+        const int tail = (maxLength - 3) / 2;
+        const int head = maxLength - 3 - tail;
+        return t.left(head) + QStringLiteral("...") + t.right(tail);
+    }
+    return t.left(1) + QStringLiteral("...") + t.right(1);
+}
+
+QString ReplaceAllText(const QString& text, const QString& searched, const QString& replacement)
+{
+    if (text.isEmpty() || searched.isEmpty())
+        return text;
+    if (Options().UpperLowerCase) {
+        QString t = text;
+        return t.replace(searched, replacement, Qt::CaseSensitive);
+    }
+    // Upper-casing keeps every position, so hits in the upper-cased text
+    // mark the parts of the original to replace.
+    const QString hay = LocaleUpperCase(text);
+    const QString needle = LocaleUpperCase(searched);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype p = hay.indexOf(needle); p >= 0; p = hay.indexOf(needle, from)) {
+        out += QStringView(text).mid(from, p - from);
+        out += replacement;
+        from = p + needle.size();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString ReplaceAllExact(const QString& text, const QString& searched, const QString& replacement)
+{
+    if (searched.isEmpty())
+        return text;
+    QString t = text;
+    if (replacement.contains(searched))
+        return t.replace(searched, replacement);
+    // Text before a replaced occurrence held no occurrence, so a new one can
+    // only start where it overlaps the replacement: search on from there.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = t.indexOf(searched, from);
+        if (p < 0)
+            return t;
+        t.replace(p, searched.size(), replacement);
+        from = std::max<qsizetype>(0, p - searched.size() + 1);
+    }
+}
+
+QString RemovePlusSigns(const QString& text)
+{
+    QString t = text;
+    return t.remove(u'+');
+}
+
+QString JoinNonEmptyRaw(const QString& first, const QString& second, const QString& separator)
+{
+    if (!first.isEmpty() && !second.isEmpty())
+        return first + separator + second;
+    return first + second;
+}
+
+QString JoinNonEmpty(const QString& first, const QString& second, const QString& separator)
+{
+    return JoinNonEmptyRaw(TrimBlanks(first), TrimBlanks(second), separator);
+}
+
+QString JoinWithSpace(const QString& first, const QString& second)
+{
+    return TrimBlanks(TrimBlanks(first) + u' ' + TrimBlanks(second));
+}
+
+QString JoinWithComma(const QString& first, const QString& second) { return JoinWithMark(first, second, u','); }
+
+QString JoinWithSemicolon(const QString& first, const QString& second)
+{
+    return JoinWithMark(first, second, u';');
+}
+
+QString PrefixWithKeyText(const QString& key, const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return JoinWithSpace(TranslateKey(key) + u':', text);
+}
+
+bool IsInParentheses(const QString& text)
+{
+    return text.size() >= 2 && text.front() == u'(' && text.back() == u')';
+}
+
+QString Parenthesize(const QString& text)
+{
+    if (text.isEmpty() || IsInParentheses(text))
+        return text;
+    return u'(' + text + u')';
+}
+
+QString EncloseInBrackets(const QString& text) { return text.isEmpty() ? text : u'[' + text + u']'; }
+
+QString DotsIfEmpty(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x20)
+            return text;
+    return QStringLiteral("...");
+}
+
+bool TextsOverlap(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first.isEmpty() && second.isEmpty();
+    return first.contains(second) || second.contains(first);
+}
+
+}  // namespace wzk

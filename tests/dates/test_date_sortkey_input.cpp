@@ -1,0 +1,127 @@
+// Sort keys of dates and the normaliser of typed dates.
+
+#include "DateTestSupport.h"
+
+#include "dates/DateInput.h"
+#include "dates/DateSortKey.h"
+#include "base/StringList.h"
+
+#include <gtest/gtest.h>
+
+using namespace wzk;
+
+TEST(DateSortKey, KeysOfGedcomAndHeldDates)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.');
+    const struct {
+        const char* date;
+        const char* key;
+    } cases[] = {
+        {"12 MAR 1850", "/218503123"},
+        {"MAR 1850", "/218503003"},
+        {"1850", "/218500003"},
+        {"ABT 1850", "/218500004"},
+        {"AFT 12 MAR 1850", "/21850312B"},
+        {"BEF 1850", "/218500001"},
+        {"TO 1850", "/218500002"},
+        {"EST 1850", "/218500005"},
+        {"INT 1850 (about)", "/218500007"},
+        {"BET 1850 AND 1860", "/21850000A"},
+        {"FROM 1 JAN 1850 TO 1860", "/218501019"},
+        {"@#DJULIAN@ 5 JAN 1700", "A217001053"},
+        {"@#DFRENCH R@ 1 VEND 12", "F200121013"},
+        {"@#DHEBREW@ 1 ELL 5600", "H25600D013"},
+        {"@#DROMAN@ 1 X 753", "R20753\u009A013"},
+        {"44 B.C.", "/100440003"},
+        {"BEF 44 B.C.", "/100440001"},
+        {"(about 1850)", "/218500003"},
+        {"(12.03.1850)", "/218503123"},
+        {"(on 12.03.1850)", "/218503003"},
+        {"(unknown)", "/200000003"},
+        {"", "/200000003"},
+        {"STILLBORN", "/200000003"},
+        {"12 MAR", "/200000003"},
+        {"12345", "/212340003"},
+        {"(12345)", "/223450003"},
+        {"12.03.1850", "/218503123"},
+        {"abt. 03.1850", "/218503004"},
+        {"@#DHEBREW@ 01.13.5600", "H25600D013"},
+        // GEDCOM's escape after the keyword, and dual years.
+        {"ABT @#DJULIAN@ 1700", "A217000004"},
+        {"1 JAN 1699/00", "/216991013"},
+        {"1699/00", "/216990003"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetDateSortKey(QString::fromUtf8(c.date)), QString::fromUtf8(c.key)) << c.date;
+    EXPECT_EQ(BuildDateSortKey("(unknown)", QString()), "");
+}
+
+TEST(DateSortKey, InsertByDateKeepsTheNewestFirst)
+{
+    test::DateScope scope("dd.MM.yyyy", u'.');
+    TStringList list(false);
+    int items[6] = {};
+    InsertByDateKey(list, 3, "1850", &items[0], false);
+    InsertByDateKey(list, 3, "1870", &items[1], false);
+    InsertByDateKey(list, 3, "(nothing)", &items[2], false);
+    InsertByDateKey(list, 3, "1860", &items[3], false);
+    EXPECT_EQ(list.Text().split(list.LineBreak(), Qt::SkipEmptyParts),
+              (QStringList{"/218700003", "/218600003", "/218500003"}));
+    InsertByDateKey(list, 3, "1880", &items[4], false);  // on top, the oldest drops out
+    InsertByDateKey(list, 3, "1800", &items[5], false);  // older than all: not added
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Objects(0), &items[4]);
+    EXPECT_EQ(list.Objects(1), &items[1]);
+    EXPECT_EQ(list.Objects(2), &items[3]);
+
+    TStringList ascending(false);
+    InsertByDateKey(ascending, -1, "1860", &items[0], true);
+    InsertByDateKey(ascending, -1, "1850", &items[1], true);
+    InsertByDateKey(ascending, -1, "1850", &items[2], true);
+    EXPECT_EQ(ascending.Objects(0), &items[1]);
+    EXPECT_EQ(ascending.Objects(1), &items[2]);
+    EXPECT_EQ(ascending.Objects(2), &items[0]);
+}
+
+TEST(DateInput, TypedDatesBecomeHeldForms)
+{
+    const struct {
+        const char* pattern;
+        char16_t separator;
+        int langId;
+        const char* typed;
+        const char* held;
+    } cases[] = {
+        {"dd.MM.yyyy", u'.', 1031, "12031850", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "18500312", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "18500000", "1850"},
+        {"dd.MM.yyyy", u'.', 1031, "18500300", "03.1850"},
+        {"yyyy-MM-dd", u'-', 1031, "18500300", "1850-03"},
+        {"dd.MM.yyyy", u'.', 1031, "12990312", "12990312"},
+        {"dd.MM.yyyy", u'.', 1031, "18501312", "18501312"},
+        {"dd.MM.yyyy", u'.', 1031, " 12031850 ", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "12 MAR 1850", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "ABT 1850", "ca. 1850"},
+        {"dd.MM.yyyy", u'.', 1031, "", ""},
+        {"dd.MM.yyyy", u'.', 1031, "12. März 1850", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "12.03.1850", "12.03.1850"},
+        {"dd.MM.yyyy", u'.', 1031, "12 März", "12 März"},
+        {"dd.MM.yyyy", u'.', 1031, "12. März 2026", "12.03.2026"},
+        {"dd.MM.yyyy", u'.', 1031, "Sommer 1850", "Sommer 1850"},
+        {"dd.MM.yyyy", u'.', 1031, " Sommer 1850 ", " Sommer 1850 "},
+        {"dd.MM.yyyy", u'.', 1031, "zw. 1.2.1850 und 1860", "zw. 01.02.1850 und 1860"},
+        {"M/d/yyyy", u'/', 1033, "03121850", "03121850"},
+        // The separators land in the wrong places; a five-digit year is no date.
+        {"M/d/yyyy", u'/', 1033, "18500312", "3/12/1850"},
+        // The held form follows the program's pattern, not the language's.
+        {"MM/dd/yyyy", u'/', 1031, "12. März 1850", "03/12/1850"},
+    };
+    for (const auto& c : cases) {
+        test::DateScope scope(QString::fromLatin1(c.pattern), QChar(c.separator), c.langId);
+        EXPECT_EQ(NormalizeDateInput(QString::fromUtf8(c.typed)), QString::fromUtf8(c.held))
+            << c.pattern << " " << c.langId << ": " << c.typed;
+    }
+    test::DateScope scope("dd.MM.yyyy", u'.', 1031);
+    EXPECT_TRUE(IsSameDateInput("12031850", "12.03.1850"));
+    EXPECT_FALSE(IsSameDateInput("1850", "ABT 1850"));
+}

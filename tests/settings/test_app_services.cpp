@@ -1,0 +1,126 @@
+#include "settings/AppServices.h"
+#include "settings/OutputFiles.h"
+#include "ScriptedUi.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace wzk;
+
+namespace {
+
+QString Texts(const QString& key) { return "<" + key + ">"; }
+
+}  // namespace
+
+TEST(AppServices, MessageBoxesCarryTheProductNameAndRetryOnce)
+{
+    auto& ui = test::TestUi();
+    EXPECT_EQ(ShowInfoMessage(QString(), "Empty"), IDOK);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].caption, "Wurzelkorb");
+    EXPECT_EQ(ui.messages[0].flags, MB_OK);
+    EXPECT_EQ(ui.messages[0].key, "Empty");
+
+    ui.Reset();
+    ui.answers = {IDNO};
+    EXPECT_EQ(ShowMessageBox("Save?", 0x124, "ChangedFile"), IDNO);
+    EXPECT_EQ(ui.messages.size(), 1);
+
+    // A box that could not be shown (0) is shown once more as "Out of memory".
+    ui.Reset();
+    ui.answers = {0, IDYES};
+    EXPECT_EQ(ShowMessageBoxCaption("Delete?", "Anna Müller", 0x24), IDYES);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].caption, "Anna Müller");
+    EXPECT_EQ(ui.messages[1].caption, "Out of memory");
+    EXPECT_EQ(ui.messages[1].text, "Delete?");
+    EXPECT_EQ(ui.messages[1].flags, 0x24);
+}
+
+TEST(AppServices, OnlineSearchConsent)
+{
+    struct Case {
+        int consent;
+        bool force, once, all;
+        int answer;           // -1: no question expected
+        bool uncheckShowAlways;
+        bool result;
+        int consentAfter;
+        const char* key;
+    };
+    const Case cases[] = {
+        {2, false, false, false, -1, false, true, 2, ""},
+        {2, true, true, true, -1, false, true, 2, ""},
+        {0, false, false, false, -1, false, false, 0, ""},
+        {0, true, false, true, IDYES, false, true, 0, "InternetSearchInfoAll"},
+        {1, false, false, false, IDNO, false, false, 1, "InternetSearchInfoBackground"},
+        {1, true, true, true, IDYES, true, true, 2, "InternetSearchInfoOnce"},
+        {1, false, false, true, IDNO, true, false, 0, "InternetSearchInfoAll"},
+        {5, true, true, true, -1, false, false, 5, ""},
+    };
+    auto& ui = test::TestUi();
+    for (const Case& c : cases) {
+        ui.Reset();
+        if (c.answer >= 0)
+            ui.answers = {c.answer};
+        ui.dontShowAgainAnswer = c.uncheckShowAlways;
+        int consent = c.consent;
+        EXPECT_EQ(ConfirmOnlineRecordSearch(consent, c.force, c.once, c.all, &Texts), c.result) << c.consent;
+        EXPECT_EQ(consent, c.consentAfter) << c.consent;
+        if (c.answer < 0) {
+            EXPECT_TRUE(ui.messages.isEmpty()) << c.consent;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        const UiMessage& m = ui.messages[0];
+        EXPECT_EQ(m.key, QString(c.key));
+        EXPECT_EQ(m.text, "<" + QString(c.key) + ">\n<InternetSearchInfo>\nMyHeritage");
+        EXPECT_EQ(m.flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_FALSE(m.dontShowAgainKey.isEmpty());
+    }
+    // Without an answer the default button, No, is taken.
+    ui.Reset();
+    int consent = 1;
+    EXPECT_FALSE(ConfirmBackgroundRecordSearch(consent, &Texts));
+
+    // The stored option and the language file's texts.
+    const int saved = Options().InternetSearchVariant;
+    Options().InternetSearchVariant = 1;
+    ui.Reset();
+    ui.answers = {IDYES};
+    ui.dontShowAgainAnswer = true;
+    EXPECT_TRUE(ConfirmOnlineRecordSearch(true, true, true));
+    EXPECT_EQ(Options().InternetSearchVariant, 2);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(TranslateKey("InternetSearchInfoOnce") + "\n"));
+    EXPECT_TRUE(ConfirmBackgroundRecordSearch());  // now allowed without a question
+    EXPECT_EQ(ui.messages.size(), 1);
+    Options().InternetSearchVariant = saved;
+}
+
+TEST(AppServices, ClipboardGetsTheText)
+{
+    CopyTextToClipboard(QStringLiteral("Anna Müller\n1850"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Anna Müller\n1850"));
+    WriteLog("ignored");
+    WriteLogText("ignored");
+    DoNothing();
+}
+
+TEST(AppServices, AskOpenOutputFileAsksOnceAndOnlyForAFile)
+{
+    auto& ui = test::TestUi();
+    ui.Reset();
+    AskOpenOutputFile(QString());
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    ui.answers = {IDNO};
+    AskOpenOutputFile("/tmp/Family - Import.txt");
+    EXPECT_EQ(ui.Keys(), QStringList{"OpenOutputFileNow"});
+    EXPECT_EQ(ui.messages.value(0).flags, MB_YESNO | MB_ICONQUESTION);
+}
