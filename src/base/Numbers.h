@@ -30,7 +30,7 @@ quint32 SwapRedBlue(quint32 colour);
 
 bool IsDigitsOnly(const QString& text);  // false for an empty text
 // Digits and the date separator only; true for an empty text.  Without a
-// separator given, the one of the program date format (common/DateFormat.h).
+// separator given, the one of the program date format (dates/DateFormat.h).
 bool IsDigitsOrDateSeparators(const QString& text, QChar dateSeparator);
 bool IsAllLetters(const QString& text);  // ASCII letters only; true when empty
 // The first ASCII letter as a one-character text, else the fallback.

@@ -272,7 +272,7 @@ struct SortShare {
 };
 
 // The given names and surname of the first NAME line, found as the list
-// name finds them (render/PersonNames.cpp).  Unless the married-name modes
+// name finds them (core/PersonNames.cpp).  Unless the married-name modes
 // are on, these two texts alone make the sort form of the list name, so
 // persons alike in both share it without composing it again.
 struct NameSource {

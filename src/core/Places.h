@@ -6,7 +6,7 @@
 //    line tied to such a record has a sub-line "_LOC" with the record's id
 //    and a copy of its coordinates under "MAP";
 //  - the entry of the name in the program-wide place index
-//    (common/PlaceIndex.h): the persons using it and the record's id.
+//    (core/PlaceIndex.h): the persons using it and the record's id.
 //
 // After loading, FillLookupLists runs TAllData::RebuildPlaceLinks (every
 // place line entered with its person, or with both partners for a family;

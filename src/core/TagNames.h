@@ -2,7 +2,7 @@
 // Localized GEDCOM vocabulary: the display names of tags and tag paths in the
 // interface language, read from "Gedcom_" + language id + ".ini" beside the
 // program (section GEDCOM, file order), and the words a user may type for the
-// date keywords (the tables of fileio/DateKeywords.h).
+// date keywords (the tables of dates/DateKeywords.h).
 //
 // One instance for the whole program (TagNames), made at the first activation
 // of the interface language; later language switches only reload the keyword

@@ -2,7 +2,7 @@
 // The display form of dates, in which every DATE and _DATE value is held in
 // memory: GEDCOM keywords as words of the interface language, day, month and
 // year as numbers in the program date format ("05.03.1900" for "5 MAR 1900"
-// under "dd.MM.yyyy").  DateKeywordsToGedcom (fileio/DateKeywords.h) is the
+// under "dd.MM.yyyy").  DateKeywordsToGedcom (dates/DateKeywords.h) is the
 // way back, and the two are lossless for every valid GEDCOM date.
 
 #include <QString>

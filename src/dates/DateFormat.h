@@ -23,7 +23,7 @@ QString ShortDateFormat();          // default "dd.MM.yyyy"
 QChar DateSeparator();              // default '.'
 void SetProgramDateFormat(const QString& pattern, QChar separator);
 // Digits and the program date format's separator only; true for an empty
-// text (with another separator: common/Numbers.h).
+// text (with another separator: base/Numbers.h).
 bool IsDigitsOrDateSeparators(const QString& text);
 
 // The system's short date pattern (normalised) and separator, as the main

@@ -10,7 +10,7 @@
 //
 // Date characters are "0123456789?xX_"; "?", "x", "X" and "_" stand for a
 // missing digit.  The numeric order of day, month and year and the
-// separator come from the program date format in force (common/DateFormat.h).
+// separator come from the program date format in force (dates/DateFormat.h).
 // The scan works on the text itself: a character outside the ANSI code page
 // is no date character (it is not turned into a "?" placeholder).
 

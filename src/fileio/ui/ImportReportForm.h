@@ -1,6 +1,6 @@
 #pragma once
 // The window "Import-Bericht": shows the five lists of the import report
-// (fileio/ImportReport.h) on five pages, copies them to the clipboard and
+// (importers/ImportReport.h) on five pages, copies them to the clipboard and
 // saves them as a text file.  One instance (ImportReportForm()), made at
 // first use.  After a GEDCOM import it is shown with all its controls; after
 // a CSV import without the check box and the options button.
