@@ -5,7 +5,7 @@
 #include "SettingsFixture.h"
 
 #include "TestEnv.h"
-#include "base/FactOrder.h"
+#include "core/FactOrder.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "core/CoreGlobals.h"

@@ -1,4 +1,4 @@
-#include "base/FactOrder.h"
+#include "core/FactOrder.h"
 
 #include "core/CoreGlobals.h"
 #include "settings/Optionen.h"
