@@ -8,6 +8,7 @@
 #include "base/TextCompare.h"
 #include "settings/TextLines.h"
 #include "base/TextUtils.h"
+#include "core/CallNames.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Person.h"
@@ -27,17 +28,8 @@ namespace {
 // marks stand between them.
 QString MarkedCallName(const QString& given)
 {
-    if (given.count(u'_') != 2)
-        return QString();
-    const qsizetype a = given.indexOf(u'_');
-    const qsizetype b = given.lastIndexOf(u'_');
-    if (a < 0 || b <= a)
-        return QString();
-    const QString inner = given.mid(a + 1, b - a - 1);
-    for (QChar c : inner)
-        if (c != u'_')
-            return inner;
-    return QString();
+    // Only a single marked part is a call name ("_a_ _b_" marks none).
+    return given.count(u'_') == 2 ? GetMarkedCallName(given) : QString();
 }
 
 QString WithoutCallNameMarks(QString given) { return given.remove(u'_'); }

@@ -112,33 +112,26 @@ TEST_F(EveryFileNormalizers, Cases)
         SCOPED_TRACE(c.title);
         BarePerson person;
         BuildTree(person.Data, QString::fromUtf8(c.before));
+        const auto runPass = [&] {
+            switch (c.pass) {
+            case Pass::Names:
+                NormalizeNames(&person, QString::fromUtf8(c.sourceId));
+                break;
+            case Pass::Addresses:
+                NormalizeAddresses(&person);
+                break;
+            case Pass::SourceLinks:
+                NormalizeSourceLinks(&person);
+                break;
+            }
+        };
         ImportChangeCount = 0;
-        switch (c.pass) {
-        case Pass::Names:
-            NormalizeNames(&person, QString::fromUtf8(c.sourceId));
-            break;
-        case Pass::Addresses:
-            NormalizeAddresses(&person);
-            break;
-        case Pass::SourceLinks:
-            NormalizeSourceLinks(&person);
-            break;
-        }
+        runPass();
         EXPECT_EQ(DumpTree(person.Data), QString::fromUtf8(c.after));
         EXPECT_EQ(ImportChangeCount, c.changes);
         // Run on its own output, the step changes nothing and counts nothing.
         ImportChangeCount = 0;
-        switch (c.pass) {
-        case Pass::Names:
-            NormalizeNames(&person, QString::fromUtf8(c.sourceId));
-            break;
-        case Pass::Addresses:
-            NormalizeAddresses(&person);
-            break;
-        case Pass::SourceLinks:
-            NormalizeSourceLinks(&person);
-            break;
-        }
+        runPass();
         EXPECT_EQ(DumpTree(person.Data), QString::fromUtf8(c.after)) << "second run";
         EXPECT_EQ(ImportChangeCount, 0) << "second run";
     }
