@@ -90,32 +90,14 @@ bool StartsLiteral(const QString& s, qsizetype i)
     return s[i] == u'\'' && (i == 0 || !s[i - 1].isDigit());
 }
 
-// The position of the bracket closing the one at open; -1 when none.
-qsizetype MatchClose(const QString& s, qsizetype open)
+// Walks the code of s from `from` to `to`, outside literals, and calls
+// visit(i, c, depth) for every character with the bracket depth after it
+// (an opening bracket counts itself, a closing one no longer); a visit that
+// returns true stops the walk there.  Gives where it stopped, or -1.
+template <class Visit>
+qsizetype WalkCode(const QString& s, qsizetype from, qsizetype to, Visit visit)
 {
     int depth = 0;
-    for (qsizetype i = open; i < s.size();) {
-        if (StartsLiteral(s, i)) {
-            i = SkipLiteral(s, i);
-            continue;
-        }
-        const QChar c = s[i];
-        if (c == u'(' || c == u'{' || c == u'[')
-            ++depth;
-        else if ((c == u')' || c == u'}' || c == u']') && --depth == 0)
-            return i;
-        ++i;
-    }
-    return -1;
-}
-
-// The text from..to split at the commas (or the given separator) outside
-// brackets and literals.
-QStringList SplitTopLevel(const QString& s, qsizetype from, qsizetype to, QChar separator = u',')
-{
-    QStringList parts;
-    int depth = 0;
-    qsizetype start = from;
     for (qsizetype i = from; i < to;) {
         if (StartsLiteral(s, i)) {
             i = SkipLiteral(s, i);
@@ -126,12 +108,34 @@ QStringList SplitTopLevel(const QString& s, qsizetype from, qsizetype to, QChar 
             ++depth;
         else if (c == u')' || c == u'}' || c == u']')
             --depth;
-        else if (c == separator && depth == 0) {
+        if (visit(i, c, depth))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+bool IsCloser(QChar c) { return c == u')' || c == u'}' || c == u']'; }
+
+// The position of the bracket closing the one at open; -1 when none.
+qsizetype MatchClose(const QString& s, qsizetype open)
+{
+    return WalkCode(s, open, s.size(), [](qsizetype, QChar c, int depth) { return IsCloser(c) && depth == 0; });
+}
+
+// The text from..to split at the commas (or the given separator) outside
+// brackets and literals.
+QStringList SplitTopLevel(const QString& s, qsizetype from, qsizetype to, QChar separator = u',')
+{
+    QStringList parts;
+    qsizetype start = from;
+    WalkCode(s, from, to, [&](qsizetype i, QChar c, int depth) {
+        if (c == separator && depth == 0) {
             parts << s.mid(start, i - start).trimmed();
             start = i + 1;
         }
-        ++i;
-    }
+        return false;
+    });
     const QString last = s.mid(start, to - start).trimmed();
     if (!last.isEmpty() || !parts.isEmpty())
         parts << last;
@@ -142,42 +146,17 @@ QStringList SplitTopLevel(const QString& s, qsizetype from, qsizetype to, QChar 
 // bracket that closes one opened before i).
 QString UpToSemicolon(const QString& s, qsizetype from)
 {
-    int depth = 0;
-    qsizetype i = from;
-    while (i < s.size()) {
-        if (StartsLiteral(s, i)) {
-            i = SkipLiteral(s, i);
-            continue;
-        }
-        const QChar c = s[i];
-        if (c == u'(' || c == u'{' || c == u'[')
-            ++depth;
-        else if ((c == u')' || c == u'}' || c == u']') && --depth < 0)
-            break;
-        else if (c == u';' && depth == 0)
-            break;
-        ++i;
-    }
-    return s.mid(from, std::min(i, s.size()) - from).trimmed();
+    qsizetype end = WalkCode(s, from, s.size(), [](qsizetype, QChar c, int depth) {
+        return (IsCloser(c) && depth < 0) || (c == u';' && depth == 0);
+    });
+    if (end < 0)
+        end = s.size();
+    return s.mid(from, end - from).trimmed();
 }
 
-bool HasTopLevel(const QString& s, QChar c)
+bool HasTopLevel(const QString& s, QChar wanted)
 {
-    int depth = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        if (StartsLiteral(s, i)) {
-            i = SkipLiteral(s, i);
-            continue;
-        }
-        if (s[i] == u'(' || s[i] == u'{' || s[i] == u'[')
-            ++depth;
-        else if (s[i] == u')' || s[i] == u'}' || s[i] == u']')
-            --depth;
-        else if (s[i] == c && depth == 0)
-            return true;
-        ++i;
-    }
-    return false;
+    return WalkCode(s, 0, s.size(), [wanted](qsizetype, QChar c, int depth) { return c == wanted && depth == 0; }) >= 0;
 }
 
 // The contents of the string literals in an expression.
@@ -611,48 +590,22 @@ private:
     // it is none).
     static QStringList Branches(const QString& expr)
     {
-        int depth = 0;
-        qsizetype question = -1;
-        for (qsizetype i = 0; i < expr.size();) {
-            if (StartsLiteral(expr, i)) {
-                i = SkipLiteral(expr, i);
-                continue;
-            }
-            const QChar c = expr[i];
-            if (c == u'(' || c == u'{' || c == u'[')
-                ++depth;
-            else if (c == u')' || c == u'}' || c == u']')
-                --depth;
-            else if (c == u'?' && depth == 0) {
-                question = i;
-                break;
-            }
-            ++i;
-        }
+        const qsizetype question = WalkCode(expr, 0, expr.size(),
+                                            [](qsizetype, QChar c, int depth) { return c == u'?' && depth == 0; });
         if (question < 0)
             return {expr};
         // The ":" that closes this "?" (nested conditionals open their own).
         int nested = 0;
-        depth = 0;
-        for (qsizetype i = question + 1; i < expr.size();) {
-            if (StartsLiteral(expr, i)) {
-                i = SkipLiteral(expr, i);
-                continue;
-            }
-            const QChar c = expr[i];
-            if (c == u'(' || c == u'{' || c == u'[')
-                ++depth;
-            else if (c == u')' || c == u'}' || c == u']')
-                --depth;
-            else if (depth == 0 && c == u'?')
+        const qsizetype colon = WalkCode(expr, question + 1, expr.size(), [&](qsizetype i, QChar c, int depth) {
+            if (depth == 0 && c == u'?')
                 ++nested;
-            else if (depth == 0 && c == u':' && (i + 1 >= expr.size() || expr[i + 1] != u':') && expr[i - 1] != u':') {
-                if (nested-- == 0)
-                    return Branches(expr.mid(question + 1, i - question - 1)) + Branches(expr.mid(i + 1));
-            }
-            ++i;
-        }
-        return {expr};
+            else if (depth == 0 && c == u':' && (i + 1 >= expr.size() || expr[i + 1] != u':') && expr[i - 1] != u':')
+                return nested-- == 0;
+            return false;
+        });
+        if (colon < 0)
+            return {expr};
+        return Branches(expr.mid(question + 1, colon - question - 1)) + Branches(expr.mid(colon + 1));
     }
 
     // The literal texts an expression can give at pos, followed through
