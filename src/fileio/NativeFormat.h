@@ -114,9 +114,9 @@ enum : quint8 {
 
 // UTF-16 units of one text part, and the most data bytes of a part before
 // its zero byte.
-// A node's level is one byte, and a media file's alternative folder goes one
-// level below its file: the deepest level a tree may have.
-inline constexpr int kMaxLevel = 254;
+// The deepest level a tree may have: a GEDCOM line's level has two digits
+// (a native file's level byte would hold more).
+inline constexpr int kMaxLevel = 99;
 inline constexpr qsizetype kMaxTextUnits = 32766;
 inline constexpr qsizetype kMaxPartBytes = 65534;
 

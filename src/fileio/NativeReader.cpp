@@ -419,10 +419,12 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 presetUid = nullptr;
             }
             TMyData* parent;
-            if (level <= root->Level && rootRead) {
+            if ((level <= root->Level && rootRead) || level > native::kMaxLevel + 1) {
                 // A level that falls back to the record's own inside the
                 // record is a damaged byte: taken as it stands it would
-                // rename the record and lose it on the next save.
+                // rename the record and lose it on the next save.  One
+                // deeper than a GEDCOM line holds (and a media file's
+                // alternative folder below it) would be lost there.
                 reader.Damaged = true;
                 return;
             }

@@ -119,17 +119,29 @@ TEST_F(HostileFiles, LevelsBeyondTheFileAreRefusedAndAPersonStaysAPerson)
     EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("CorruptWzkFile"))) << Keys().toStdString();
     EXPECT_EQ(Dump(), open);
 
-    // Saved as a native file, a line 255 levels deep would come back as 255
-    // levels less: nothing is written and the old file stays.
-    const QString native = Path(QStringLiteral("deep.wzk"));
-    ASSERT_TRUE(Save(native, dfNative));
-    const QByteArray before = ReadBytes(native);
+    // The deepest tree the files hold comes back whole from both; one level
+    // more is not written and the old file stays.
     TPerson* person = AllData->GetPerson(QStringLiteral("@I1@"));
     ASSERT_NE(person, nullptr);
     TMyData* node = person->Data->NewChild(QStringLiteral("NOTE"));
-    while (node->Level < native::kMaxLevel + 1)
+    while (node->Level < native::kMaxLevel)
         node = node->NewChild(QStringLiteral("NOTE"));
     node->SetValue(QStringLiteral("deep"));
+    const QString deepLine = QString::number(native::kMaxLevel) + QStringLiteral(" NOTE deep");
+    ASSERT_TRUE(Dump().contains(deepLine));
+    for (const int format : {dfGedcomUtf8, dfNative}) {
+        const QString path = Path(format == dfNative ? QStringLiteral("deep.wzk") : QStringLiteral("deep.ged"));
+        ASSERT_TRUE(Save(path, format)) << Keys().toStdString();
+        ASSERT_TRUE(Open(path)) << Keys().toStdString();
+        EXPECT_TRUE(Dump().contains(deepLine)) << format;
+    }
+    const QString native = Path(QStringLiteral("deep.wzk"));
+    const QByteArray before = ReadBytes(native);
+    person = AllData->GetPerson(QStringLiteral("@I1@"));
+    node = person->Data;
+    while (node->ChildCount() > 0 && node->FindChild(u"NOTE"))
+        node = node->FindChild(u"NOTE");
+    node->NewChild(QStringLiteral("NOTE"))->SetValue(QStringLiteral("deeper"));
     EXPECT_FALSE(Save(native, dfNative));
     EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("TreeTooDeep"))) << Keys().toStdString();
     EXPECT_EQ(ReadBytes(native), before);
