@@ -649,8 +649,8 @@ int CsvImport::Run()
         Refuse(QStringLiteral("NoCorrectCsvFile"));
         return 0;
     }
-    // A level deeper than the native file holds would come back as another
-    // line's and lose the person on the next save.
+    // A level deeper than the files hold would come back as another line's
+    // and lose the person on the next save.
     for (const Column& c : m_columns) {
         if (!c.usable)
             continue;
