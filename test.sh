@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
+#   ./test.sh --sanitize   builds the file readers' tests with AddressSanitizer
+#                          and UndefinedBehaviorSanitizer in build-asan/ and runs
+#                          them; any finding stops the run with a failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 wzk_install_missing
-wzk_build
 export QT_QPA_PLATFORM=offscreen
+if [[ "${1:-}" == "--sanitize" ]]; then
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+  cmake --build build-asan -j "$(nproc)" --target test_fileio wzk_resources
+  # Qt's own libraries are not instrumented; leaks in them are not ours.
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  build-asan/bin/test_fileio
+  exit 0
+fi
+wzk_build
 ctest --test-dir build --output-on-failure -j "$(nproc)"

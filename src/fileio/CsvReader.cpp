@@ -17,6 +17,7 @@
 #include "fileio/CsvFormat.h"
 #include "fileio/FileBusy.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/NativeFormat.h"
 #include "importers/ImportReport.h"
 #include "fileio/ReaderText.h"
 #include "importers/Normalizers.h"
@@ -647,6 +648,30 @@ int CsvImport::Run()
     if (!SetUpColumns(header, m_separator)) {
         Refuse(QStringLiteral("NoCorrectCsvFile"));
         return 0;
+    }
+    // A level deeper than the files hold would come back as another line's
+    // and lose the person on the next save.
+    for (const Column& c : m_columns) {
+        if (!c.usable)
+            continue;
+        int levels = 0;
+        for (const QString& step : c.name.split(u'.'))
+            levels += IsWholeNumber(step, nullptr) ? 0 : 1;
+        if (levels > native::kMaxLevel) {
+            Refuse(QStringLiteral("CsvColumnTooDeep"));
+            return 0;
+        }
+    }
+    // A header without data would close the open data for nothing.
+    {
+        const qint64 start = m_reader.Position();
+        QStringList fields;
+        const bool hasData = ReadDataLine(fields, 1);
+        m_reader.Seek(start);
+        if (!hasData) {
+            Refuse(QStringLiteral("CsvFileWithoutData"));
+            return 0;
+        }
     }
 
     ImportReport().ClearReport();

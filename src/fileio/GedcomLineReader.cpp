@@ -687,9 +687,15 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
 
     bool recordLine = false;
     bool hasAt = false;
-    if (i + 2 < n && s[i] >= CharT('0') && s[i] <= CharT('9') && IsBlankOrTab(s[i + 1]) && int(s[i] - CharT('0')) <= m_prevLevel + 1) {
-        line.Level = int(s[i] - CharT('0'));
-        qsizetype j = i + 2;
+    // A level has one or two digits (a tree may be up to 99 deep).
+    const auto isDigit = [&](qsizetype k) { return k < n && s[k] >= CharT('0') && s[k] <= CharT('9'); };
+    const qsizetype digits = isDigit(i) ? (isDigit(i + 1) && s[i] != CharT('0') ? 2 : 1) : 0;
+    const int level = digits == 0 ? -1
+                      : digits == 1 ? int(s[i] - CharT('0'))
+                                    : int(s[i] - CharT('0')) * 10 + int(s[i + 1] - CharT('0'));
+    if (digits > 0 && i + digits + 1 < n && IsBlankOrTab(s[i + digits]) && level <= m_prevLevel + 1) {
+        line.Level = level;
+        qsizetype j = i + digits + 1;
         while (j < n && IsBlankOrTab(s[j]))
             ++j;
         const qsizetype tokenStart = j;

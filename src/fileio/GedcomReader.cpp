@@ -143,7 +143,8 @@ private:
     static bool SameText(const QString& a, QStringView b)
     {
         const qsizetype n = a.size();
-        return n == b.size() && (a.constData() == b.data() ||
+        // Empty texts may hold no buffer at all: memcmp is never given one.
+        return n == b.size() && (n == 0 || a.constData() == b.data() ||
                                  std::memcmp(a.constData(), b.data(), size_t(n) * sizeof(QChar)) == 0);
     }
 
@@ -600,11 +601,16 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
     } else if (IsText(tag, u"EMAIL")) {
         person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
     } else if (IsText(tag, u"_UID")) {
-        if (!target.UidSeen)
+        if (level == 1 && value.isEmpty() && !target.UidSeen) {
+            // An empty id names nobody: the person keeps the one it was
+            // given, as without the line; emptied, the import would drop it
+            // and the next read make yet another.
+        } else if (!target.UidSeen) {
             person->SetValueByPath(path.toString(), value);
-        else
+            target.UidSeen = true;
+        } else {
             person->AddChildByPath(path, value);
-        target.UidSeen = true;
+        }
     } else if (IsText(tag, u"RIN")) {
         person->SetValueByPath(path.toString(), value);
     } else {

@@ -147,13 +147,20 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
 
 void WriteRecordLine(WriteContext& ctx, TMyData* root)
 {
-    const QString& tag = root->GetTag();
+    // A person is INDI whatever its root was given (a damaged file's line);
+    // under another tag the next read would not find the person.
+    static const QString kIndi = QStringLiteral("INDI");
+    const QString& tag = root->Owner ? kIndi : root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
     if (!id.isEmpty() && !id.startsWith(u'@'))
         Line(ctx, 0, tag, id);  // "0 _EVENT_DEFN Census" was read as type and id
     else if (tag == u"NOTE" && !value.isEmpty())
         Line(ctx, 0, id, JoinWithSpace(tag, value));
+    else if (3 + id.size() + tag.size() > GedcomMaxLineLength)
+        // A type with a text ("SOUR" and a title) is read back only from the
+        // record line itself: split into CONC lines its end would be lost.
+        ctx.File.WritePlainLine(0, id, TextAsWritten(EscapeGedcomValue(id, tag), ctx.Utf8), ctx.Utf8);
     else
         Line(ctx, 0, id, tag);
 
@@ -378,9 +385,12 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
         line(2, QStringLiteral("VERS"), OriginVersions);
     }
     if (AllData) {
-        const QString note = AllData->GetHeaderNote();
-        if (!note.isEmpty())
-            line(1, QStringLiteral("NOTE"), note);
+        // Every note of the header, not only the first the program shows.
+        if (const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"))) {
+            for (const TMyData::Entry& e : head->Children())
+                if (e.Node && e.Node->GetTag() == u"NOTE" && !e.Node->GetValue().isEmpty())
+                    line(1, QStringLiteral("NOTE"), e.Node->GetValue());
+        }
         const QString copyright = AllData->GetCopyright();
         if (!copyright.isEmpty())
             line(1, QStringLiteral("COPR"), copyright);

@@ -112,6 +112,10 @@ enum : quint8 {
     kSurnameMode = 219,
 };
 
+// The deepest level a tree may have: a GEDCOM line's level has two digits
+// (a native file's level byte would hold more).
+inline constexpr int kMaxLevel = 99;
+
 // UTF-16 units of one text part, and the most data bytes of a part before
 // its zero byte.
 inline constexpr qsizetype kMaxTextUnits = 32766;

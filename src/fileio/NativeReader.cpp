@@ -393,6 +393,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     TMyData* presetUid = root->FindChild(u"_UID");
     TMyData* presetCrea = root->FindChild(u"_CREA");
     int level = root->Level;
+    bool rootRead = false;  // the record's own line was read
     quint8 tag = 0;
     QByteArray data;
     auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
@@ -418,10 +419,20 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 presetUid = nullptr;
             }
             TMyData* parent;
+            if ((level <= root->Level && rootRead) || level > native::kMaxLevel + 1) {
+                // A level that falls back to the record's own inside the
+                // record is a damaged byte: taken as it stands it would
+                // rename the record and lose it on the next save.  One
+                // deeper than a GEDCOM line holds (and a media file's
+                // alternative folder below it) would be lost there.
+                reader.Damaged = true;
+                return;
+            }
             if (level <= current->Level) {
                 parent = current->GetParent();
                 if (!parent || current == root) {
                     root->SetTag(name);
+                    rootRead = true;
                     current = root;
                     break;
                 }
@@ -560,7 +571,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     QByteArray data;
     quint8 lastHeaderTag = 0;
     for (;;) {
-        const int code = in.ReadByte();
+        const int code = nodes.Damaged ? -1 : in.ReadByte();
         if (code < 0)
             break;
         if (code == kEndOfData) {
@@ -629,6 +640,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
         }
     }
     file.Close();
+    if (nodes.Damaged)
+        return kNativeCorrupt;
     RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.

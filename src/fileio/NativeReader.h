@@ -45,6 +45,7 @@ struct TNativeNodeReader {
     int Padding = 0;             // "X" letters PrefixXref inserts (adding)
     bool Merging = false;
     QList<TPerson*>* Watched = nullptr;  // persons flagged for the watch list
+    bool Damaged = false;        // a record's lines do not fit together: the file is refused
     // Persons and families whose id an earlier one holds: kept under a
     // provisional id and given a free one when the whole file is read (an id
     // free earlier might come later in the file).  With the file's id.

@@ -124,8 +124,12 @@ void WriteFieldForm(TNativeWriter& w, int field, const QString& value)
 
 void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
 {
-    if (w.Out.Failed())
+    if (w.Out.Failed() || w.TooDeep)
         return;
+    if (node->Level > native::kMaxLevel) {
+        w.TooDeep = true;
+        return;
+    }
     const QString& tag = node->GetTag();
     if (tag == u"_ALTPATH")
         return;
@@ -597,7 +601,9 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
 
         WriteSections(*AllData, path, w);
         out.PutByte(native::kEndOfData);
-        if (!out.Flush())
+        if (w.TooDeep)
+            result = -11;
+        else if (!out.Flush())
             result = -6;
     } catch (const std::exception&) {
         result = -6;
@@ -634,6 +640,12 @@ bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly)
     case -10:
         ShowMessageBox(TranslateKey(QStringLiteral("FileNotSaved")) + u'\n' + TranslateKey(QStringLiteral("NoPersonFound")),
                        MB_OK | MB_ICONWARNING, QStringLiteral("FileNotSaved"));
+        return false;
+    case -11:
+        // The old file stays: saved, the deepest lines would come back as
+        // others and a person could be lost.
+        ShowMessageBox(TranslateKey(QStringLiteral("FileNotSaved")) + u'\n' + TranslateKey(QStringLiteral("TreeTooDeep")),
+                       MB_OK | MB_ICONWARNING, QStringLiteral("TreeTooDeep"));
         return false;
     default:
         // QSaveFile never replaced the old file; nothing partial is left.

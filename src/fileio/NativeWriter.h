@@ -36,6 +36,7 @@ public:
     bool MarkedOnly = false;
     QString WritePath;       // the file being written (relative media folders)
     bool ShowProgress = false;
+    bool TooDeep = false;  // a node lies deeper than the files hold: nothing is written
     // Records the written lines link to in an export ("NOTE@N1@", "FAM@F2@",
     // a person's id alone), each once, in the order first met; they go to
     // the store's scratch list, from which its record walk writes them.
