@@ -192,6 +192,10 @@ public:
     // (AtEnd tells which).  The data is read whole by the item's length; a
     // file that ends inside an item gives what is there and sets Truncated.
     bool ReadItem(quint8& tag, QByteArray& data);
+    // Passes over the next item as ReadItem would read it.
+    bool SkipItem();
+    // Goes on reading at position (of the file).
+    bool Seek(qint64 position);
     bool AtEnd();
     bool Truncated() const { return m_truncated; }
     qint64 Position() const;

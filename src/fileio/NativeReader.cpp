@@ -21,6 +21,7 @@
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeOldLayout.h"
 #include "fileio/NativeOrigins.h"
+#include "fileio/NativePersonSections.h"
 #include "core/RecordRepairs.h"
 #include "importers/Normalizers.h"
 #include "services/Language.h"
@@ -559,6 +560,11 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     quint8 tag = 0;
     QByteArray data;
     quint8 lastHeaderTag = 0;
+    // Person sections of the current layout are decoded on worker threads,
+    // all of a run before the next other section (whose reading may depend
+    // on the persons registered so far).
+    TNativePersonSections personSections(path);
+    const bool parallelPersons = !oldLayout && !nodes.Merging && !r.OtherFolder;
     for (;;) {
         const int code = in.ReadByte();
         if (code < 0)
@@ -568,6 +574,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             break;
         }
         Ui().ProgressSetPosition(in.Position());
+        if (code != kSectionPerson && !personSections.Empty() && !personSections.Decode(nodes))
+            return kNativeOpenError;
         if (nodes.CodePage != r.FileCodePage) {
             nodes.CodePage = r.FileCodePage;
             nodes.Shared.clear();
@@ -592,6 +600,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             } else {
                 auto* person = new TPerson(false);
                 r.Persons.push_back(person);
+                if (parallelPersons) {
+                    personSections.Take(in, person, r.FileCodePage);
+                    continue;
+                }
                 ReadPersonNative(in, person, nodes);
                 if (r.OtherFolder)
                     LocateMediaFiles(person->Data, path);
@@ -629,6 +641,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
         }
     }
     file.Close();
+    if (!personSections.Empty() && !personSections.Decode(nodes))
+        return kNativeOpenError;
     RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
