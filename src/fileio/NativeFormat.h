@@ -153,6 +153,8 @@ public:
     void PutTextItem(quint8 tag, const QString& text);
     bool Flush();
     bool Failed() const { return m_failed; }
+    // Marks the output failed (a part encoded elsewhere failed).
+    void Fail() { m_failed = true; }
 
 private:
     char* Reserve(qsizetype size);
