@@ -14,6 +14,8 @@ namespace wzk {
 
 void TNativePersonBatch::Flush()
 {
+    if (m_persons.empty())
+        return;  // called before every other byte
     constexpr std::size_t kBlock = 512;
     // A wave of blocks at a time, so that only a part of the file waits in memory.
     const std::size_t wave = kBlock * std::size_t(std::max(1, JobThreadCount())) * 8;

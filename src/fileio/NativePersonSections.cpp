@@ -3,11 +3,13 @@
 #include "base/ByteFile.h"
 #include "base/ParallelJobs.h"
 #include "core/AllData.h"
+#include "core/MyData.h"
 #include "core/Person.h"
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeReader.h"
 
 #include <atomic>
+#include <optional>
 
 namespace wzk {
 
@@ -26,6 +28,9 @@ bool TNativePersonSections::Decode(TNativeNodeReader& reader)
     ForRanges(
         m_sections.size(),
         [&](std::size_t begin, std::size_t end) {
+            std::optional<TNodeBlockHelper> blocks;
+            if (m_blocks)
+                blocks.emplace(m_blocks);
             // The sections of a run follow each other in the file.
             ByteFile file;
             if (!file.Open(m_path)) {

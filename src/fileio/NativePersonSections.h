@@ -12,12 +12,14 @@
 namespace wzk {
 
 class TNativeInput;
+class TNodeBlockHelper;
 class TPerson;
 struct TNativeNodeReader;
 
 class TNativePersonSections {
 public:
-    explicit TNativePersonSections(const QString& path) : m_path(path) {}
+    // The workers' nodes come from the blocks blocks makes ready (if any).
+    TNativePersonSections(const QString& path, const TNodeBlockHelper* blocks) : m_path(path), m_blocks(blocks) {}
     // Passes over the person section at in up to its end byte (or the end
     // of the file), for person; its text decodes in codePage.
     void Take(TNativeInput& in, TPerson* person, int codePage);
@@ -35,6 +37,7 @@ private:
         int CodePage;
     };
     QString m_path;
+    const TNodeBlockHelper* m_blocks;
     std::vector<Section> m_sections;
 };
 

@@ -563,7 +563,9 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     // Person sections of the current layout are decoded on worker threads,
     // all of a run before the next other section (whose reading may depend
     // on the persons registered so far).
-    TNativePersonSections personSections(path);
+    // Fresh pages for the nodes are made ready ahead of need, also for the workers.
+    const TNodeBlockHelper nodeBlocks;
+    TNativePersonSections personSections(path, &nodeBlocks);
     const bool parallelPersons = !oldLayout && !nodes.Merging && !r.OtherFolder;
     for (;;) {
         const int code = in.ReadByte();
