@@ -59,6 +59,21 @@ bool ByteFile::Refill()
     return true;
 }
 
+qint64 ByteFile::Read(char* to, qint64 count)
+{
+    qint64 done = 0;
+    while (done < count) {
+        if (m_pos >= m_len && !Refill())
+            break;
+        const qint64 n = qMin(count - done, m_len - m_pos);
+        if (to)
+            std::memcpy(to + done, m_buf + m_pos, size_t(n));
+        m_pos += n;
+        done += n;
+    }
+    return done;
+}
+
 bool ByteFile::AtEnd()
 {
     if (m_pos < m_len)

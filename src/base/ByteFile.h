@@ -40,6 +40,9 @@ public:
     int PeekByte();
 
     qint64 Position() const { return m_bufStart + m_pos; }
+    // Copies (or passes over, to == nullptr) up to count bytes; returns how
+    // many there were.
+    qint64 Read(char* to, qint64 count);
     bool Seek(qint64 position);
     qint64 Size() const;
 

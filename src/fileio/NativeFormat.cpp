@@ -272,15 +272,33 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
     }
     // The caller's buffer is reused from item to item.
     data.resize(length);
-    char* p = data.data();
-    for (int i = 0; i < length; ++i) {
-        const int c = m_file.GetByte();
-        if (c < 0) {
-            data.resize(i);
-            m_truncated = true;
-            return false;
-        }
-        p[i] = char(c);
+    const qint64 got = m_file.Read(data.data(), length);
+    if (got < length) {
+        data.resize(qsizetype(got));
+        m_truncated = true;
+        return false;
+    }
+    return true;
+}
+
+bool TNativeInput::Seek(qint64 position)
+{
+    // A short way ahead is passed over in the buffer.
+    const qint64 ahead = position - m_file.Position();
+    if (ahead >= 0 && ahead <= 4096)
+        return m_file.Read(nullptr, ahead) == ahead;
+    return m_file.Seek(position);
+}
+
+bool TNativeInput::SkipItem()
+{
+    const int b = m_file.GetByte();
+    if (b < 0 || b == native::kSectionEnd)
+        return false;
+    quint16 length = 0;
+    if (!ReadWord(length) || m_file.Read(nullptr, length) < length) {
+        m_truncated = true;
+        return false;
     }
     return true;
 }

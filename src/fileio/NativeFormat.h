@@ -157,6 +157,8 @@ public:
     void PutTextItem(quint8 tag, const QString& text);
     bool Flush();
     bool Failed() const { return m_failed; }
+    // Marks the output failed (a part encoded elsewhere failed).
+    void Fail() { m_failed = true; }
 
 private:
     char* Reserve(qsizetype size);
@@ -196,6 +198,10 @@ public:
     // (AtEnd tells which).  The data is read whole by the item's length; a
     // file that ends inside an item gives what is there and sets Truncated.
     bool ReadItem(quint8& tag, QByteArray& data);
+    // Passes over the next item as ReadItem would read it.
+    bool SkipItem();
+    // Goes on reading at position (of the file).
+    bool Seek(qint64 position);
     bool AtEnd();
     bool Truncated() const { return m_truncated; }
     qint64 Position() const;

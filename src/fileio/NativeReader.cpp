@@ -21,6 +21,7 @@
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeOldLayout.h"
 #include "fileio/NativeOrigins.h"
+#include "fileio/NativePersonSections.h"
 #include "core/RecordRepairs.h"
 #include "importers/Normalizers.h"
 #include "services/Language.h"
@@ -570,6 +571,13 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     quint8 tag = 0;
     QByteArray data;
     quint8 lastHeaderTag = 0;
+    // Person sections of the current layout are decoded on worker threads,
+    // all of a run before the next other section (whose reading may depend
+    // on the persons registered so far).
+    // Fresh pages for the nodes are made ready ahead of need, also for the workers.
+    const TNodeBlockHelper nodeBlocks;
+    TNativePersonSections personSections(path, &nodeBlocks);
+    const bool parallelPersons = !oldLayout && !nodes.Merging && !r.OtherFolder;
     for (;;) {
         const int code = nodes.Damaged ? -1 : in.ReadByte();
         if (code < 0)
@@ -579,6 +587,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             break;
         }
         Ui().ProgressSetPosition(in.Position());
+        if (code != kSectionPerson && !personSections.Empty() && !personSections.Decode(nodes))
+            return kNativeOpenError;
         if (nodes.CodePage != r.FileCodePage) {
             nodes.CodePage = r.FileCodePage;
             nodes.Shared.clear();
@@ -603,6 +613,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             } else {
                 auto* person = new TPerson(false);
                 r.Persons.push_back(person);
+                if (parallelPersons) {
+                    personSections.Take(in, person, r.FileCodePage);
+                    continue;
+                }
                 ReadPersonNative(in, person, nodes);
                 if (r.OtherFolder)
                     LocateMediaFiles(person->Data, path);
@@ -640,6 +654,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
         }
     }
     file.Close();
+    if (!personSections.Empty() && !personSections.Decode(nodes))
+        return kNativeOpenError;
     if (nodes.Damaged)
         return kNativeCorrupt;
     RenumberRepeatedRecords(nodes);

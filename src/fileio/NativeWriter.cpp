@@ -1,4 +1,5 @@
 #include "fileio/NativeWriter.h"
+#include "fileio/NativePersonBatch.h"
 
 #include "settings/AppServices.h"
 #include "dates/DateFormat.h"
@@ -284,11 +285,18 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     w.ReferencedKeySet.clear();
     TNativeRecordSink sink;
     sink.ShowProgress = w.ShowProgress;
-    sink.WritePerson = [&w](TPerson* p, bool) {
-        if (!w.Out.Failed())
+    // An export remembers the records its persons reach in order, so its
+    // persons are written one after the other; a save encodes them on
+    // worker threads, written in order before the next other bytes.
+    TNativePersonBatch batch(w);
+    sink.WritePerson = [&w, &batch](TPerson* p, bool) {
+        if (!w.MarkedOnly)
+            batch.Add(p);
+        else if (!w.Out.Failed())
             WritePersonNative(w, p);
     };
-    sink.WriteRecordTree = [&w](TMyData* record, bool) {
+    sink.WriteRecordTree = [&w, &batch](TMyData* record, bool) {
+        batch.Flush();
         if (w.Out.Failed())
             return;
         if (record->GetTag() == u"HEAD")
@@ -296,8 +304,14 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
         else
             WriteNativeNode(w, record, false);
     };
-    sink.WriteByte = [&w](quint8 byte) { w.Out.PutByte(byte); };
-    sink.HasError = [&w] { return w.Out.Failed(); };
+    sink.WriteByte = [&w, &batch](quint8 byte) {
+        batch.Flush();
+        w.Out.PutByte(byte);
+    };
+    sink.HasError = [&w, &batch] {
+        batch.Flush();
+        return w.Out.Failed();
+    };
     // The header record goes into a frame only when the header items cannot
     // make it again; an export leaves it out.
     sink.WantsRecord = [&w](TMyData* record) {
@@ -308,6 +322,7 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     if (w.ShowProgress)
         Ui().ProgressSetPosition(0);
     data.WriteNativeRecords(path, sink, w.MarkedOnly);
+    batch.Flush();
     w.ReferencedKeySet.clear();
 }
 

@@ -484,6 +484,57 @@ TEST_F(NativeTest, HeaderLinesComeBackInTheirPlaces)
     EXPECT_EQ(headDump(), QStringLiteral("0 HEAD\n1 SOUR X\n1 COPR erstes\n1 COPR zweites\n1 NOTE Kopf"));
 }
 
+// A file with enough persons to be read on several threads gives what one
+// read after the other gives: every person's lines, the watch list in file
+// order, the first of two persons with one id keeping it, the same bytes.
+TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.wzk"));
+    const int count = 3000;
+    for (int n = 1; n <= count; ++n)
+        MakePerson(QStringLiteral("@I%1@").arg(n),
+                   QStringLiteral("1 NAME Vorname%1 /Name%2/\n1 SEX %3\n1 BIRT\n2 DATE %4 1850\n2 PLAC Ort%5")
+                       .arg(n)
+                       .arg(n % 97)
+                       .arg(n % 2 ? u'M' : u'F')
+                       .arg(1 + n % 28)
+                       .arg(n % 13));
+    WatchList = {Person(QStringLiteral("@I2999@")), Person(QStringLiteral("@I5@")), Person(QStringLiteral("@I1700@"))};
+    ASSERT_TRUE(SaveWzkFile(path, true, false));
+    const QString saved = DataDumpText(*AllData);
+    const QByteArray bytes = ReadBytes(path);
+
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    EXPECT_EQ(DataDumpText(*AllData), saved);
+    QList<TPerson*> watchedInOrder;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (p->XrefId == u"@I5@" || p->XrefId == u"@I1700@" || p->XrefId == u"@I2999@")
+            watchedInOrder.append(p);
+    EXPECT_EQ(WatchList, watchedInOrder);
+    const QString again = dir.filePath(QStringLiteral("again.wzk"));
+    ASSERT_TRUE(SaveWzkFile(again, false, false));
+    EXPECT_EQ(ReadBytes(again), bytes);
+
+    // A late person under an earlier one's id: the earlier keeps it.
+    QByteArray repeated = bytes;
+    ASSERT_TRUE(repeated.contains("@I2990@"));
+    repeated.replace("@I2990@", "@I2000@");
+    WriteBytes(path, repeated);
+    ASSERT_TRUE(LoadNativeFile(path, 0, true));
+    EXPECT_EQ(AllData->PersonCount(), count);
+    EXPECT_EQ(Person(QStringLiteral("@I2000@"))->GetValueByPath(QStringLiteral("NAME")),
+              QStringLiteral("Vorname2000 /Name60/"));
+    int named2990 = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (p->GetValueByPath(QStringLiteral("NAME")) == u"Vorname2990 /Name80/") {
+            ++named2990;
+            EXPECT_NE(p->XrefId, QStringLiteral("@I2000@"));
+            EXPECT_EQ(AllData->GetPerson(p->XrefId), p);
+        }
+    EXPECT_EQ(named2990, 1);
+}
+
 // A file in which two persons, or two families, carry one id keeps both: the
 // second gets a free id once the whole file is read, and the links that
 // named the id both had lead each to its own record.

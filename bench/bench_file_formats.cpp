@@ -1,0 +1,178 @@
+// The own family file against GEDCOM, side by side on the same data.
+// Usage: bench_file_formats [--persons N] [--repeat R]
+// Generates the synthetic GEDCOM file (about 25 lines per person), then runs
+// each phase R times (default 3) in a process of its own, through the open
+// and save dispatchers as the program does: GEDCOM import, ".wzk" load,
+// ".wzk" save, GEDCOM save.  Prints the median wall time of each phase, its
+// cost per person and the peak memory of its process, and whether the
+// ".wzk" saved after a load equals the one saved after the import.
+// Internal: --phase import|load|savewzk|saveged IN [OUT] runs one phase.
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/FileTypes.h"
+#include "fileio/ImportWiring.h"
+#include "fileio/OpenDispatcher.h"
+#include "fileio/SaveDispatcher.h"
+#include "platform/PathsFolders.h"
+#include "services/UiService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace wzk;
+
+namespace {
+
+// Peak resident memory of this process in MiB (VmHWM).
+double PeakMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+bool Open(const QString& path)
+{
+    PendingFileName = QFileInfo(path).absoluteFilePath();
+    return OpenDataFileEx(omOpenByName, QString());
+}
+
+bool Save(const QString& path, int code)
+{
+    FileFormatCode = code;
+    DialogFileType = DialogTypeOfFormat(code);
+    CurrentFileName = QFileInfo(path).absoluteFilePath();
+    return SaveDataFileAs(false, true, false, true);
+}
+
+// One phase in this process; prints "ms peakMiB".
+int RunPhase(const QString& phase, const QString& in, const QString& out)
+{
+    SilentUserInterface ui;
+    SetUserInterface(&ui);
+    InstallImportSteps();
+    AllData = new TAllData();
+    QElapsedTimer timer;
+    timer.start();
+    if (!Open(in))
+        return 1;
+    qint64 ms = timer.elapsed();
+    if (phase == u"savewzk" || phase == u"saveged") {
+        timer.restart();
+        if (!Save(out, phase == u"savewzk" ? int(dfNative) : int(dfGedcomUtf8)))
+            return 1;
+        ms = timer.elapsed();
+    }
+    std::printf("%lld %.0f\n", (long long)ms, PeakMiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct Figures {
+    double ms = 0;
+    double peak = 0;
+};
+
+Figures RunChild(const QString& phase, const QString& in, const QString& out, int repeat)
+{
+    std::vector<double> times, peaks;
+    for (int i = 0; i < repeat; ++i) {
+        QProcess p;
+        QStringList args{QStringLiteral("--phase"), phase, in};
+        if (!out.isEmpty())
+            args << out;
+        p.start(QCoreApplication::applicationFilePath(), args);
+        p.waitForFinished(-1);
+        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+        if (p.exitCode() != 0 || parts.size() != 2) {
+            std::printf("%s failed\n", qUtf8Printable(phase));
+            return {};
+        }
+        times.push_back(parts[0].toDouble());
+        peaks.push_back(parts[1].toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], *std::max_element(peaks.begin(), peaks.end())};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == u"--phase")
+        return RunPhase(args[2], args[3], args.value(4));
+
+    bench::TGedcomGeneratorOptions options;
+    int repeat = 3;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--persons" && i + 1 < args.size())
+            options.Persons = args[++i].toInt();
+        else if (args[i] == u"--repeat" && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+    }
+    QTemporaryDir dir;
+    const QString gedcom = dir.filePath(QStringLiteral("bench.ged"));
+    const QString wzk = dir.filePath(QStringLiteral("bench.wzk"));
+    const QString wzk2 = dir.filePath(QStringLiteral("again.wzk"));
+    const QString ged2 = dir.filePath(QStringLiteral("again.ged"));
+    {
+        QFile f(gedcom);
+        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
+            return 1;
+    }
+    // The ".wzk" file to load, saved once from the import.
+    {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phase"), QStringLiteral("savewzk"), gedcom, wzk});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0)
+            return 1;
+    }
+    const double persons = options.Persons;
+    std::printf("%d persons, GEDCOM %lld bytes, .wzk %lld bytes; median of %d runs, each in its own process\n",
+                options.Persons, (long long)QFileInfo(gedcom).size(), (long long)QFileInfo(wzk).size(), repeat);
+    const Figures import = RunChild(QStringLiteral("import"), gedcom, QString(), repeat);
+    const Figures load = RunChild(QStringLiteral("load"), wzk, QString(), repeat);
+    const Figures saveWzk = RunChild(QStringLiteral("savewzk"), wzk, wzk2, repeat);
+    const Figures saveGed = RunChild(QStringLiteral("saveged"), wzk, ged2, repeat);
+    auto line = [&](const char* label, const Figures& f, const char* peakNote) {
+        std::printf("  %-16s %9.0f ms  %7.2f us/person  peak %6.0f MiB%s\n", label, f.ms, f.ms * 1000.0 / persons, f.peak,
+                    peakNote);
+    };
+    line("GEDCOM import", import, "");
+    line(".wzk load", load, "");
+    line(".wzk save", saveWzk, " (load included)");
+    line("GEDCOM save", saveGed, " (load included)");
+    if (import.ms > 0) {
+        std::printf("  load / import: %.2f   .wzk save / import: %.2f   GEDCOM save / import: %.2f\n", load.ms / import.ms,
+                    saveWzk.ms / import.ms, saveGed.ms / import.ms);
+    }
+    std::printf("  .wzk saved after a load equals the one saved after the import: %s\n",
+                ReadAll(wzk) == ReadAll(wzk2) ? "yes" : "NO");
+    std::fflush(stdout);
+    return 0;
+}
