@@ -488,6 +488,9 @@ void CsvImport::SecondPass()
         m_mothers.clear();
         m_partnerships.clear();
         m_gaveNameParts = false;
+        // Only the columns below add lines to the person's root until the
+        // end of the row, so its children are looked up by tag in one index.
+        TMyData::TTagIndex rootIndex;
         for (int n = 0; n < int(m_columns.size()); ++n) {
             const Column& c = m_columns[size_t(n)];
             QString value = n < fields.size() ? coretext::TrimControl(fields[n]) : QString();
@@ -537,7 +540,7 @@ void CsvImport::SecondPass()
                 if (s == u'W')
                     s = u'F';
                 if (s == u'M' || s == u'F' || s == u'U')
-                    person->SetValueByNumberedPath(QStringLiteral("SEX"), QString(s));
+                    person->SetValueByNumberedPath(QStringLiteral("SEX"), QString(s), rootIndex);
                 break;
             }
             case ColumnKind::Partnership:
@@ -545,7 +548,7 @@ void CsvImport::SecondPass()
                 break;
             case ColumnKind::Fact:
                 if (!value.isEmpty())
-                    person->SetValueByNumberedPath(c.name, value);
+                    person->SetValueByNumberedPath(c.name, value, rootIndex);
                 break;
             }
             if (!value.isEmpty() && (c.fieldId == kCsvFieldSurname || c.fieldId == kCsvFieldGivenNames))
