@@ -1171,6 +1171,11 @@ bool ParseNumberedPath(QStringView path, std::vector<std::pair<QStringView, int>
 
 }  // namespace
 
+bool TMyData::NumberedPathSteps(QStringView path, std::vector<std::pair<QStringView, int>>* steps)
+{
+    return ParseNumberedPath(path, steps);
+}
+
 bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value)
 {
     TTagIndex none;

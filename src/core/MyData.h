@@ -206,6 +206,9 @@ public:
     // time.  The index starts empty and is filled on first use; while it is
     // in use, children of this node may be added only through this call.
     using TTagIndex = QHash<QString, std::vector<TMyData*>>;
+    // The steps of a numbered path as tag and 0-based occurrence; false for
+    // a path SetValueByNumberedPath refuses.
+    static bool NumberedPathSteps(QStringView path, std::vector<std::pair<QStringView, int>>* steps);
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index);
     TMyData* FindByNumberedPath(QStringView path) const;
     bool DeleteByNumberedPath(QStringView path);

@@ -86,6 +86,7 @@ private:
     void Refuse(const QString& key);
     bool SetUpColumns(const QString& header, QChar separator);
     void ClassifyColumns();
+    void LimitPaddingLines();
     bool ReadDataLine(QStringList& fields, int pass);
     void FirstPass();
     void BuildNameLists();
@@ -256,9 +257,57 @@ void CsvImport::ClassifyColumns()
     }
     if (m_keyColumn >= 0)
         m_columns[size_t(m_keyColumn)].kind = ColumnKind::None;
+    LimitPaddingLines();
     if (nameText && nameParts) {
         ImportReport().AllgemeinList.Add(TranslateKey(QStringLiteral("Ignore_NAME_Row")));
         ImportReport().AllgemeinList.Add(QString());
+    }
+}
+
+// An occurrence number makes the missing occurrences before it as empty
+// lines, up to the occurrence limit per column; many such columns would make
+// that many lines per row without bound.  So the empty lines all the
+// columns of a row can make together stay within the limit: a column that
+// would pass it is ignored and named in the report.
+void CsvImport::LimitPaddingLines()
+{
+    QHash<QString, int> made;  // occurrences made under a parent path: key "parent|tag"
+    int padding = 0;
+    QString refused;
+    for (Column& c : m_columns) {
+        if (c.kind != ColumnKind::Fact && !(c.kind == ColumnKind::Partnership && !c.partner))
+            continue;
+        std::vector<std::pair<QStringView, int>> steps;
+        const QString& path = c.kind == ColumnKind::Fact ? c.name : c.path;
+        if (!TMyData::NumberedPathSteps(path, &steps))
+            continue;
+        QString parent = c.kind == ColumnKind::Fact ? QString() : QStringLiteral("FAM.") + QString::number(c.pair);
+        int added = 0;
+        std::vector<std::pair<QString, int>> raised;
+        for (const auto& [tag, at] : steps) {
+            const QString key = parent + u'|' + tag.toString();
+            const int before = made.value(key, 0);
+            if (at + 1 > before) {
+                added += at + 1 - before;
+                raised.emplace_back(key, at + 1);
+            }
+            parent = key + u'.' + QString::number(at);
+        }
+        const int extra = std::max(0, added - int(steps.size()));
+        if (padding + extra > TMyData::MaxPathOccurrence) {
+            c.kind = ColumnKind::None;
+            refused = JoinWithComma(refused, c.name);
+            continue;
+        }
+        padding += extra;
+        for (const auto& [key, count] : raised)
+            made[key] = count;
+    }
+    if (!refused.isEmpty()) {
+        ImportReport().IgnoriertList.Add(
+            TranslateKeyInt(QStringLiteral("ColumnsMakeTooManyLines"), TMyData::MaxPathOccurrence));
+        ImportReport().IgnoriertList.Add(refused);
+        ImportReport().IgnoriertList.Add(QStringLiteral("\n\n"));
     }
 }
 

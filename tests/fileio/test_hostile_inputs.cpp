@@ -98,6 +98,20 @@ QByteArray CsvWithColumns(int columns)
     return header + "\r\n" + row + "\r\n";
 }
 
+// A CSV of two persons whose columns each ask for the last occurrence of a
+// tag of their own.
+QByteArray CsvWithNumberedColumns(int columns)
+{
+    QByteArray header = "#REFN";
+    QByteArray rows[2] = {"I1", "I2"};
+    for (int k = 0; k < columns; ++k) {
+        header += ";_X" + QByteArray::number(k) + ".1000";
+        for (QByteArray& row : rows)
+            row += ";v";
+    }
+    return header + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n";
+}
+
 // Child ids of the family in line order.
 QString ChildOrder(const TMyData* family)
 {
@@ -140,6 +154,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     const int columns = 50000;
     const QString oldLayout = Write(QStringLiteral("children.wzk"), OldLayoutWithChildren(children));
     const QString wide = Write(QStringLiteral("wide.csv"), CsvWithColumns(columns));
+    const QString numbered = Write(QStringLiteral("numbered.csv"), CsvWithNumberedColumns(5000));
     const Case cases[] = {
         {"old layout, one family of many children in reverse order",
          [&] {
@@ -156,9 +171,57 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
              TPerson* p = FirstPerson(PersonListAnchor);
              return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
          }},
+        {"CSV whose columns each make a thousand empty lines",
+         [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunBounded(c.check), "") << c.name;
+}
+
+// Occurrence numbers make empty lines before them; the columns of a row
+// together make at most the occurrence limit of them, so a column that
+// would pass it is ignored and named in the report.
+TEST_F(HostileInputs, CsvColumnsMakeBoundedEmptyLines)
+{
+    struct Case {
+        const char* header;
+        const char* refused;  // the column names in the report, "" for none
+        const char* lines;    // number of lines below the person's root
+    };
+    const Case cases[] = {
+        {"#REFN;EVEN.1000", "", "1000"},
+        {"#REFN;EVEN.1;EVEN.2;EVEN.3;EVEN.3.DATE", "", "4"},
+        {"#REFN;_A.1000;_B.2", "", "1002"},   // 999 + 1 empty lines: within
+        {"#REFN;_A.1000;_B.3", "_B.3", "1000"},
+        {"#REFN;_A.500;_B.500;_C.4;_A.501", "_C.4", "1001"},
+        {"#REFN;_A.990.NOTE.11;_B.1", "", "1002"},
+    };
+    for (const Case& c : cases) {
+        ClearAllData();
+        ImportReport().ClearReport();
+        QByteArray header(c.header);
+        QByteArray row = "I1" + QByteArray(";v").repeated(int(header.count(';')));
+        ASSERT_EQ(ImportCsvFile(Write(QStringLiteral("n.csv"), header + "\r\n" + row + "\r\n"), true), 1) << c.header;
+        TPerson* p = FirstPerson(PersonListAnchor);
+        ASSERT_TRUE(p) << c.header;
+        int lines = 0;
+        std::function<void(const TMyData*)> count = [&](const TMyData* n) {
+            for (int i = 0; i < n->ChildCount(); ++i) {
+                ++lines;
+                count(n->GetChild(i));
+            }
+        };
+        for (int i = 0; i < p->Data->ChildCount(); ++i)
+            if (QStringList{"EVEN", "_A", "_B", "_C"}.contains(p->Data->GetChild(i)->GetTag())) {
+                ++lines;
+                count(p->Data->GetChild(i));
+            }
+        EXPECT_EQ(QString::number(lines), QString::fromLatin1(c.lines)) << c.header;
+        const QString report = ImportReport().IgnoriertList.Lines.join(u'\n');
+        EXPECT_EQ(report.contains(u"ColumnsMakeTooManyLines"), *c.refused != 0) << c.header;
+        if (*c.refused)
+            EXPECT_TRUE(report.contains(QString::fromLatin1(c.refused))) << c.header;
+    }
 }
 
 // The order of the children the father's list does not name is the one the
