@@ -258,7 +258,7 @@ void ConvertOldLayout(TOldLayoutState& state)
         TPerson* mother = PersonAt(state, e.Mother);
         e.Father = e.Mother = -1;
         if (father || mother) {
-            TMyData* family = AllData->SetParents(father, mother, p);
+            TMyData* family = AllData->SetParents(father, mother, p, false);
             if (family && !family->HasPathThroughLinks(u"MARR")) {
                 family->SetValueByPath(u"_STAT", QStringLiteral("NOT MARRIED"));
                 family->SetValueByPath(u"_MARR", QStringLiteral("N"));
