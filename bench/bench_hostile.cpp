@@ -8,6 +8,7 @@
 #include "core/PersonList.h"
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
+#include "fileio/GedcomReader.h"
 #include "fileio/ImportWiring.h"
 #include "fileio/NativeReader.h"
 
@@ -120,5 +121,10 @@ int main(int argc, char** argv)
     for (int n : {1000, 5000, 20000})
         Run("CSV columns _Xk.1000", n * scale, dir.filePath(QStringLiteral("numbered.csv")),
             CsvWithColumns(n * scale, ".1000"), [](const QString& p) { return ImportCsvFile(p, true) == 1; });
+    for (int n : {5, 20, 50})
+        Run("GEDCOM value of MB of @", n * scale, dir.filePath(QStringLiteral("ats.ged")),
+            "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
+                QByteArray(n * scale * 1000000, '@') + "\n0 TRLR\n",
+            [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "core/Family.h"
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
+#include "fileio/GedcomLineReader.h"
+#include "fileio/GedcomReader.h"
 #include "fileio/NativeReader.h"
 #include "importers/ImportReport.h"
 
@@ -154,6 +156,9 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     const int columns = 50000;
     const QString oldLayout = Write(QStringLiteral("children.wzk"), OldLayoutWithChildren(children));
     const QString wide = Write(QStringLiteral("wide.csv"), CsvWithColumns(columns));
+    const int ats = 20'000'000;
+    const QString atValue = Write(QStringLiteral("ats.ged"), "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
+                                                                 QByteArray(ats, '@') + "\n0 TRLR\n");
     const QString numbered = Write(QStringLiteral("numbered.csv"), CsvWithNumberedColumns(5000));
     const Case cases[] = {
         {"old layout, one family of many children in reverse order",
@@ -170,6 +175,13 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
                  return false;
              TPerson* p = FirstPerson(PersonListAnchor);
              return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
+         }},
+        {"GEDCOM value of millions of @",
+         [&] {
+             if (!ImportGedcomFile(atValue, gimOpen, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->GetNote().size() == ats / 2;
          }},
         {"CSV whose columns each make a thousand empty lines",
          [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
@@ -221,6 +233,17 @@ TEST_F(HostileInputs, CsvColumnsMakeBoundedEmptyLines)
         EXPECT_EQ(report.contains(u"ColumnsMakeTooManyLines"), *c.refused != 0) << c.header;
         if (*c.refused)
             EXPECT_TRUE(report.contains(QString::fromLatin1(c.refused))) << c.header;
+    }
+}
+
+TEST(UndoubleAts, PairsLeftToRight)
+{
+    const char* cases[][2] = {{"", ""}, {"a@b", "a@b"}, {"@@", "@"}, {"@@@", "@@"}, {"@@@@", "@@"},
+                              {"x@@y@@@z", "x@y@@z"}, {"@a@@", "@a@"}};
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c[0]);
+        UndoubleAts(text);
+        EXPECT_EQ(text, QString::fromLatin1(c[1])) << c[0];
     }
 }
 
