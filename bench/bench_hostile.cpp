@@ -63,6 +63,29 @@ QByteArray OldLayoutWithChildren(int children)
     return b;
 }
 
+// A native file whose person has a note read in very many parts.
+QByteArray NativeWithContinuations(int parts)
+{
+    QByteArray b("\x64\x62\x6F\x00\x02", 5);
+    Item(b, 210, Word(1252));
+    Item(b, 203, {});
+    Item(b, 217, {});
+    Item(b, 218, {});
+    Item(b, 204, Word(1));
+    b.append('\1').append('\3');
+    Item(b, 191, QByteArray(1, '\0'));
+    Item(b, 192, QByteArray("INDI", 5));
+    Item(b, 193, QByteArray("@I1@", 5));
+    Item(b, 194, {});
+    Item(b, 191, QByteArray(1, '\1'));
+    Item(b, 192, QByteArray("NOTE", 5));
+    Item(b, 194, QByteArray("x", 2));
+    for (int k = 0; k < parts; ++k)
+        Item(b, 197, QByteArray("0123456789", 11));
+    b.append('\1').append(char(99));
+    return b;
+}
+
 QByteArray CsvWithColumns(int columns, const QByteArray& suffix)
 {
     QByteArray header = "#REFN";
@@ -121,6 +144,9 @@ int main(int argc, char** argv)
     for (int n : {1000, 5000, 20000})
         Run("CSV columns _Xk.1000", n * scale, dir.filePath(QStringLiteral("numbered.csv")),
             CsvWithColumns(n * scale, ".1000"), [](const QString& p) { return ImportCsvFile(p, true) == 1; });
+    for (int n : {100000, 200000, 400000})
+        Run("native continuation parts", n * scale, dir.filePath(QStringLiteral("parts.wzk")),
+            NativeWithContinuations(n * scale), [](const QString& p) { return LoadNativeFile(p, 0, true); });
     for (int n : {5, 20, 50})
         Run("GEDCOM value of MB of @", n * scale, dir.filePath(QStringLiteral("ats.ged")),
             "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +

@@ -125,6 +125,8 @@ public:
     void SetValue(const QString& value);
     // Stores a value without the place handling of SetValue (readers, copies).
     void SetValueRaw(const QString& value);
+    // Appends to the value in place (a value read in many parts stays linear).
+    void AppendValueRaw(const QString& text) { appendToValue(text, false); }
     const QString& GetXrefId() const;
     void SetXrefId(const QString& id);
 

@@ -114,6 +114,20 @@ QByteArray CsvWithNumberedColumns(int columns)
     return header + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n";
 }
 
+// A native file whose person has a note read in very many parts.
+QByteArray NativeWithContinuations(int parts)
+{
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", "@I1@").empty(194);
+    b.node(1, "NOTE").value("x");
+    for (int k = 0; k < parts; ++k)
+        b.text(197, "0123456789");
+    b.raw({1}).raw({99});
+    return b.get();
+}
+
 // Child ids of the family in line order.
 QString ChildOrder(const TMyData* family)
 {
@@ -156,6 +170,8 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     const int columns = 50000;
     const QString oldLayout = Write(QStringLiteral("children.wzk"), OldLayoutWithChildren(children));
     const QString wide = Write(QStringLiteral("wide.csv"), CsvWithColumns(columns));
+    const int parts = 200000;
+    const QString continued = Write(QStringLiteral("parts.wzk"), NativeWithContinuations(parts));
     const int ats = 20'000'000;
     const QString atValue = Write(QStringLiteral("ats.ged"), "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
                                                                  QByteArray(ats, '@') + "\n0 TRLR\n");
@@ -175,6 +191,13 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
                  return false;
              TPerson* p = FirstPerson(PersonListAnchor);
              return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
+         }},
+        {"native value in very many continuation parts",
+         [&] {
+             if (!LoadNativeFile(continued, 0, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->Data->GetValueByPath(u"NOTE").size() == 1 + 10 * parts;
          }},
         {"GEDCOM value of millions of @",
          [&] {
