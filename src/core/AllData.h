@@ -190,7 +190,9 @@ public:
     // made; making two persons the parents of a child.
     TMyData* FindOrCreateFamily(TPerson* husband, TPerson* wife);
     TMyData* MakeFamily(TPerson* husband, TPerson* wife, bool newFamily);
-    TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child);
+    // A reader that rebuilds every child list at its end passes false for
+    // rebuildChildLists, so a family of many children stays linear.
+    TMyData* SetParents(TPerson* father, TPerson* mother, TPerson* child, bool rebuildChildLists = true);
 
     // Places (core/Places.cpp): the place record of a name; the pass after
     // loading that ties place lines to place records and fills the lookup

@@ -65,7 +65,7 @@ TMyData* TAllData::MakeFamily(TPerson* husband, TPerson* wife, bool newFamily)
     return family;
 }
 
-TMyData* TAllData::SetParents(TPerson* father, TPerson* mother, TPerson* child)
+TMyData* TAllData::SetParents(TPerson* father, TPerson* mother, TPerson* child, bool rebuildChildLists)
 {
     if (!child || (child->GetFather() == father && child->GetMother() == mother))
         return FindOrCreateFamily(father, mother);
@@ -86,9 +86,9 @@ TMyData* TAllData::SetParents(TPerson* father, TPerson* mother, TPerson* child)
         child->MoveToParentFamily(familyId);
     child->FatherCache = nullptr;
     child->MotherCache = nullptr;
-    if (father)
+    if (father && rebuildChildLists)
         father->RebuildChildList();
-    if (mother)
+    if (mother && rebuildChildLists)
         mother->RebuildChildList();
     return family;
 }

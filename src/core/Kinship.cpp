@@ -8,6 +8,7 @@
 #include "core/Person.h"
 #include "core/PersonNames.h"
 
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -548,11 +549,26 @@ void TPerson::RebuildChildList()
 {
     // Gathered first, so that the list is made once at its size: an import
     // rebuilds every person's.
+    // A set finds repeats once the list is long (a family of thousands of
+    // children stays linear).
     QVarLengthArray<TPerson*, 16> children;
+    QSet<TPerson*> seen;
     WalkChildLines(Data, [&](TMyData*, TMyData* line) {
         TPerson* child = GetLinkedPerson(line);
-        if (child && std::find(children.begin(), children.end(), child) == children.end())
-            children.append(child);
+        if (!child)
+            return true;
+        if (children.size() < 32) {
+            if (std::find(children.begin(), children.end(), child) != children.end())
+                return true;
+            if (children.size() == 31)
+                for (TPerson* c : children)
+                    seen.insert(c);
+        } else if (seen.contains(child)) {
+            return true;
+        }
+        if (children.size() >= 31)
+            seen.insert(child);
+        children.append(child);
         return true;
     });
     ChildList = QList<TPerson*>(children.begin(), children.end());

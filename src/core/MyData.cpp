@@ -862,6 +862,18 @@ void TMyData::RemoveChildAndPrune(TMyData* child)
     }
 }
 
+void TMyData::MoveChildrenToPlaces(const std::vector<int>& places, const std::vector<int>& from)
+{
+    if (places.size() != from.size())
+        return;
+    std::vector<Entry> moved;
+    moved.reserve(from.size());
+    for (int f : from)
+        moved.push_back(std::move(children_[size_t(f)]));
+    for (size_t k = 0; k < places.size(); ++k)
+        children_[size_t(places[k])] = std::move(moved[k]);
+}
+
 bool TMyData::SwapPositionWith(TMyData* other)
 {
     if (!other || !parent_ || !other->parent_)
@@ -1159,23 +1171,52 @@ bool ParseNumberedPath(QStringView path, std::vector<std::pair<QStringView, int>
 
 }  // namespace
 
+bool TMyData::NumberedPathSteps(QStringView path, std::vector<std::pair<QStringView, int>>* steps)
+{
+    return ParseNumberedPath(path, steps);
+}
+
 bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value)
+{
+    TTagIndex none;
+    return SetValueByNumberedPath(path, value, none, false);
+}
+
+bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index)
+{
+    return SetValueByNumberedPath(path, value, index, true);
+}
+
+bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed)
 {
     std::vector<std::pair<QStringView, int>> steps;
     if (!ParseNumberedPath(path, &steps))
         return false;
+    if (indexed && index.isEmpty())
+        for (const Entry& e : children_)
+            index[e.Tag].push_back(e.Node.get());
     TMyData* node = this;
-    for (const auto& [tag, index] : steps) {
-        TMyData* child = node->FindChildN(tag, index);
-        if (!child) {
+    bool first = true;
+    for (const auto& [tag, at] : steps) {
+        TMyData* child = nullptr;
+        if (first && indexed) {
+            std::vector<TMyData*>& same = index[tag.toString()];
             // The missing occurrences up to the requested one are appended.
-            int present = 0;
-            for (const Entry& e : node->children_)
-                if (e.Tag == tag)
-                    ++present;
-            for (int k = present; k <= index; ++k)
-                child = node->NewChild(tag);
+            while (int(same.size()) <= at)
+                same.push_back(NewChild(tag));
+            child = same[size_t(at)];
+        } else {
+            child = node->FindChildN(tag, at);
+            if (!child) {
+                int present = 0;
+                for (const Entry& e : node->children_)
+                    if (e.Tag == tag)
+                        ++present;
+                for (int k = present; k <= at; ++k)
+                    child = node->NewChild(tag);
+            }
         }
+        first = false;
         node = child;
     }
     const bool changed = node->value_ != value;

@@ -4,6 +4,7 @@
 // level-0 line, each child one level deeper.  A node owns its children; a
 // record root is owned by the record store or, for a person, by its TPerson.
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -124,6 +125,8 @@ public:
     void SetValue(const QString& value);
     // Stores a value without the place handling of SetValue (readers, copies).
     void SetValueRaw(const QString& value);
+    // Appends to the value in place (a value read in many parts stays linear).
+    void AppendValueRaw(const QString& text) { appendToValue(text, false); }
     const QString& GetXrefId() const;
     void SetXrefId(const QString& id);
 
@@ -143,6 +146,9 @@ public:
     void SetChildObject(int index, TMyData* node);
     int IndexOfChild(const TMyData* node) const;
     void DeleteChildAt(int index);
+    // Puts the child that stood at from[k] into the place places[k], for all
+    // k at once; from must be a reordering of places.  Levels stay as they are.
+    void MoveChildrenToPlaces(const std::vector<int>& places, const std::vector<int>& from);
 
     // Making and moving children.
     // A new child with the tag at the end of the list: parent, level and the
@@ -197,6 +203,15 @@ public:
     // occurrence number (EVEN.2.DATE).  A path with a number below 1 or above
     // MaxPathOccurrence, or with an empty step, is refused: false, nothing made.
     bool SetValueByNumberedPath(QStringView path, const QString& value);
+    // The same, with the first step looked up in an index of this node's
+    // children by tag, so that a row of many columns is written in linear
+    // time.  The index starts empty and is filled on first use; while it is
+    // in use, children of this node may be added only through this call.
+    using TTagIndex = QHash<QString, std::vector<TMyData*>>;
+    // The steps of a numbered path as tag and 0-based occurrence; false for
+    // a path SetValueByNumberedPath refuses.
+    static bool NumberedPathSteps(QStringView path, std::vector<std::pair<QStringView, int>>* steps);
+    bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index);
     TMyData* FindByNumberedPath(QStringView path) const;
     bool DeleteByNumberedPath(QStringView path);
 
@@ -213,6 +228,7 @@ public:
     void NormalizeSourceLinks();                   // on an INDI or FAM root
 
 private:
+    bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);
     friend class TAllData;
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
     void appendToValue(const QString& text, bool newLine);

@@ -194,6 +194,13 @@ bool TPerson::SetValueByNumberedPath(const QString& path, const QString& value)
     return changed;
 }
 
+bool TPerson::SetValueByNumberedPath(const QString& path, const QString& value, TMyData::TTagIndex& index)
+{
+    const bool changed = Data->SetValueByNumberedPath(path, value, index);
+    ApplyPlaceRule(path, value, true);
+    return changed;
+}
+
 bool TPerson::DeleteByPathAndValue(QStringView path, QStringView value)
 {
     return Data->DeleteByPathAndValue(path, value);

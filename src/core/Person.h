@@ -99,6 +99,7 @@ public:
     // person with the place and keeps the line's "_LOC" link in step.
     bool SetValueByPath(const QString& path, const QString& value);
     bool SetValueByNumberedPath(const QString& path, const QString& value);
+    bool SetValueByNumberedPath(const QString& path, const QString& value, TMyData::TTagIndex& index);
     bool DeleteByPathAndValue(QStringView path, QStringView value);
     TMyData* AddChildByPath(QStringView path, const QString& value);
     TMyData* FindChildWithValue(QStringView tag, QStringView value) const;

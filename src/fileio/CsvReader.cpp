@@ -87,6 +87,7 @@ private:
     void Refuse(const QString& key);
     bool SetUpColumns(const QString& header, QChar separator);
     void ClassifyColumns();
+    void LimitPaddingLines();
     bool ReadDataLine(QStringList& fields, int pass);
     void FirstPass();
     void BuildNameLists();
@@ -257,9 +258,57 @@ void CsvImport::ClassifyColumns()
     }
     if (m_keyColumn >= 0)
         m_columns[size_t(m_keyColumn)].kind = ColumnKind::None;
+    LimitPaddingLines();
     if (nameText && nameParts) {
         ImportReport().AllgemeinList.Add(TranslateKey(QStringLiteral("Ignore_NAME_Row")));
         ImportReport().AllgemeinList.Add(QString());
+    }
+}
+
+// An occurrence number makes the missing occurrences before it as empty
+// lines, up to the occurrence limit per column; many such columns would make
+// that many lines per row without bound.  So the empty lines all the
+// columns of a row can make together stay within the limit: a column that
+// would pass it is ignored and named in the report.
+void CsvImport::LimitPaddingLines()
+{
+    QHash<QString, int> made;  // occurrences made under a parent path: key "parent|tag"
+    int padding = 0;
+    QString refused;
+    for (Column& c : m_columns) {
+        if (c.kind != ColumnKind::Fact && !(c.kind == ColumnKind::Partnership && !c.partner))
+            continue;
+        std::vector<std::pair<QStringView, int>> steps;
+        const QString& path = c.kind == ColumnKind::Fact ? c.name : c.path;
+        if (!TMyData::NumberedPathSteps(path, &steps))
+            continue;
+        QString parent = c.kind == ColumnKind::Fact ? QString() : QStringLiteral("FAM.") + QString::number(c.pair);
+        int added = 0;
+        std::vector<std::pair<QString, int>> raised;
+        for (const auto& [tag, at] : steps) {
+            const QString key = parent + u'|' + tag.toString();
+            const int before = made.value(key, 0);
+            if (at + 1 > before) {
+                added += at + 1 - before;
+                raised.emplace_back(key, at + 1);
+            }
+            parent = key + u'.' + QString::number(at);
+        }
+        const int extra = std::max(0, added - int(steps.size()));
+        if (padding + extra > TMyData::MaxPathOccurrence) {
+            c.kind = ColumnKind::None;
+            refused = JoinWithComma(refused, c.name);
+            continue;
+        }
+        padding += extra;
+        for (const auto& [key, count] : raised)
+            made[key] = count;
+    }
+    if (!refused.isEmpty()) {
+        ImportReport().IgnoriertList.Add(
+            TranslateKeyInt(QStringLiteral("ColumnsMakeTooManyLines"), TMyData::MaxPathOccurrence));
+        ImportReport().IgnoriertList.Add(refused);
+        ImportReport().IgnoriertList.Add(QStringLiteral("\n\n"));
     }
 }
 
@@ -489,6 +538,9 @@ void CsvImport::SecondPass()
         m_mothers.clear();
         m_partnerships.clear();
         m_gaveNameParts = false;
+        // Only the columns below add lines to the person's root until the
+        // end of the row, so its children are looked up by tag in one index.
+        TMyData::TTagIndex rootIndex;
         for (int n = 0; n < int(m_columns.size()); ++n) {
             const Column& c = m_columns[size_t(n)];
             QString value = n < fields.size() ? coretext::TrimControl(fields[n]) : QString();
@@ -538,7 +590,7 @@ void CsvImport::SecondPass()
                 if (s == u'W')
                     s = u'F';
                 if (s == u'M' || s == u'F' || s == u'U')
-                    person->SetValueByNumberedPath(QStringLiteral("SEX"), QString(s));
+                    person->SetValueByNumberedPath(QStringLiteral("SEX"), QString(s), rootIndex);
                 break;
             }
             case ColumnKind::Partnership:
@@ -546,7 +598,7 @@ void CsvImport::SecondPass()
                 break;
             case ColumnKind::Fact:
                 if (!value.isEmpty())
-                    person->SetValueByNumberedPath(c.name, value);
+                    person->SetValueByNumberedPath(c.name, value, rootIndex);
                 break;
             }
             if (!value.isEmpty() && (c.fieldId == kCsvFieldSurname || c.fieldId == kCsvFieldGivenNames))

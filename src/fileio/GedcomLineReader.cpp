@@ -109,6 +109,23 @@ qsizetype ConcValueStart(const unsigned char* p, qsizetype n, bool* delimiter)
 
 }  // namespace
 
+void UndoubleAts(QString& text)
+{
+    // QString::replace moves the rest of the text for each batch of matches,
+    // which a value of millions of "@" turns quadratic.
+    const qsizetype first = text.indexOf(u"@@");
+    if (first < 0)
+        return;
+    QChar* d = text.data();
+    qsizetype to = first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        d[to++] = d[i];
+        if (d[i] == u'@' && i + 1 < text.size() && d[i + 1] == u'@')
+            ++i;
+    }
+    text.truncate(to);
+}
+
 QString KeepPathPrefix(QStringView path, int n)
 {
     if (n <= 0)
@@ -665,8 +682,7 @@ void GedcomReader::FinishValue(GedcomLine& line, bool recordLine, bool hasAt)
         return;
     line.Pointer = value.startsWith(u'@') && !value.startsWith(u"@@");
     if (!line.Pointer) {
-        if (value.contains(u"@@"))
-            value.replace(QStringLiteral("@@"), QStringLiteral("@"));
+        UndoubleAts(value);
         return;
     }
     qsizetype e = value.size();

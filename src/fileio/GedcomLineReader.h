@@ -49,6 +49,8 @@ enum class GedcomCharset {
 // n components followed by "." (the whole path and "." when it has fewer);
 // empty for n <= 0.
 QString KeepPathPrefix(QStringView path, int n);
+// Every "@@" (left to right, not overlapping) as one "@", in one pass.
+void UndoubleAts(QString& text);
 
 // One logical line.
 struct GedcomLine {

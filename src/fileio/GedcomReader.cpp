@@ -599,7 +599,8 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
     if (date) {
         person->AddChildByPath(path, DisplayDate(valueView));
     } else if (IsText(tag, u"EMAIL")) {
-        person->AddChildByPath(path, value.replace(QStringLiteral("@@"), QStringLiteral("@")));
+        UndoubleAts(value);
+        person->AddChildByPath(path, value);
     } else if (IsText(tag, u"_UID")) {
         if (level == 1 && value.isEmpty() && !target.UidSeen) {
             // An empty id names nobody: the person keeps the one it was

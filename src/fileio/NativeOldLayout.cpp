@@ -9,6 +9,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <climits>
+
 namespace wzk {
 
 namespace {
@@ -87,19 +90,51 @@ void LinkSiblings(TPerson* a, TPerson* b)
     }
 }
 
-// The CHIL lines put in the order of the old child list, by exchanging lines.
+// The CHIL lines put in the order of the old child list, as the exchange of
+// lines did (for each line, every later line whose child stands earlier in
+// the list is exchanged with it).  With distinct ranks that exchange yields
+// the sorted order, so a sort gives the same lines.  Equal ranks (children
+// the list does not name, a child twice) leave an order only the exchange
+// itself tells; it runs on the ranks alone, and only up to a size no real
+// family reaches, beyond which equal ranks keep their line order.
 void OrderChildren(TMyData* family, const QList<TPerson*>& order)
 {
     QHash<const TPerson*, int> rank;
     for (int i = 0; i < order.size(); ++i)
         if (order[i] && !rank.contains(order[i]))
             rank.insert(order[i], i);
-    auto rankOf = [&](int line) { return rank.value(GetFamilyChild(family, line), INT_MAX); };
-    const int n = FamilyChildCount(family);
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (rankOf(j) < rankOf(i))
-                SwapChildLines(family, i, j);
+    std::vector<int> places;
+    std::vector<int> ranks;
+    const TMyData::ChildList& children = family->Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        TMyData* line = children[i].Node.get();
+        if (line && line->GetTag() == QLatin1String("CHIL")) {
+            places.push_back(int(i));
+            ranks.push_back(rank.value(GetLinkedPerson(line), INT_MAX));
+        }
+    }
+    const size_t n = places.size();
+    std::vector<int> from(n);
+    for (size_t k = 0; k < n; ++k)
+        from[k] = int(k);
+    std::vector<int> sortedRanks = ranks;
+    std::sort(sortedRanks.begin(), sortedRanks.end());
+    const bool distinct = std::adjacent_find(sortedRanks.begin(), sortedRanks.end()) == sortedRanks.end();
+    constexpr size_t kExactExchangeLimit = 4096;
+    if (!distinct && n <= kExactExchangeLimit) {
+        for (size_t i = 0; i < n; ++i) {
+            if (ranks[from[i]] == sortedRanks[i])
+                continue;  // already the smallest left: nothing to exchange
+            for (size_t j = i + 1; j < n; ++j)
+                if (ranks[from[j]] < ranks[from[i]])
+                    std::swap(from[i], from[j]);
+        }
+    } else {
+        std::stable_sort(from.begin(), from.end(), [&](int a, int b) { return ranks[a] < ranks[b]; });
+    }
+    for (int& f : from)
+        f = places[size_t(f)];
+    family->MoveChildrenToPlaces(places, from);
 }
 
 }  // namespace
@@ -223,7 +258,7 @@ void ConvertOldLayout(TOldLayoutState& state)
         TPerson* mother = PersonAt(state, e.Mother);
         e.Father = e.Mother = -1;
         if (father || mother) {
-            TMyData* family = AllData->SetParents(father, mother, p);
+            TMyData* family = AllData->SetParents(father, mother, p, false);
             if (family && !family->HasPathThroughLinks(u"MARR")) {
                 family->SetValueByPath(u"_STAT", QStringLiteral("NOT MARRIED"));
                 family->SetValueByPath(u"_MARR", QStringLiteral("N"));

@@ -505,7 +505,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
         }
         case kContinuation:
             if (continuing) {
-                current->SetValueRaw(current->GetValue() + prefixed(text(data)));
+                current->AppendValueRaw(prefixed(text(data)));
                 valueContinues = true;
             }
             break;

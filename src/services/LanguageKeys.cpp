@@ -36,6 +36,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"CsvColumnTooDeep", u""},
     {u"$CONSTANTS", u"CsvFileWithoutData", u""},
     {u"$CONSTANTS", u"IgnoredColumns", u""},
+    {u"$CONSTANTS", u"ColumnsMakeTooManyLines", u"d"},
     {u"$CONSTANTS", u"Ignore_NAME_Row", u""},
     {u"$CONSTANTS", u"LineX", u"d"},
     {u"$CONSTANTS", u"ColumnValueNotUnique", u"ss"},

@@ -1,0 +1,295 @@
+// Hostile inputs: files a few lines of code make big enough that a
+// quadratic reader takes minutes or a careless one exhausts memory.  Each
+// case runs in a child process with an address-space limit and a wall-clock
+// limit far above what a linear reader needs, so a regression fails the test
+// instead of making the run slow.  The figures live in bench/bench_hostile.
+
+#include "NativeTestSupport.h"
+
+#include "core/Family.h"
+#include "fileio/CsvFormat.h"
+#include "fileio/CsvReader.h"
+#include "fileio/GedcomLineReader.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/NativeReader.h"
+#include "importers/ImportReport.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace wzk::test {
+namespace {
+
+constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;  // 2 GB
+constexpr unsigned kWallClockSeconds = 60;
+
+// Runs the check in a forked child under the limits.  Returns "" when it
+// held, else what went wrong (killed by the clock, out of memory, failed).
+std::string RunBounded(const std::function<bool()>& check)
+{
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves terabytes of shadow memory up front.
+        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        alarm(kWallClockSeconds);
+        bool ok = false;
+        try {
+            ok = check();
+        } catch (const std::bad_alloc&) {
+            _exit(3);
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "waitpid failed";
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
+    switch (WEXITSTATUS(status)) {
+    case 0: return {};
+    case 3: return "out of memory";
+    default: return "wrong result";
+    }
+}
+
+// An old-layout native file (format 105, 16-bit person numbers): a father
+// whose child list names his children last to first, and the children, each
+// naming him as father.
+QByteArray OldLayoutWithChildren(int children)
+{
+    auto word = [](int v) {
+        QByteArray d;
+        d.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return d;
+    };
+    Bytes b;
+    b.raw({0x64, 0x62, 105, 0, 2}).word(210, 1252).word(204, children + 1).raw({1});
+    b.raw({3}).text(101, "Vater").text(102, "Hans").item(125, word(1));
+    for (int k = children; k >= 1; --k)
+        b.item(155, word(k));
+    b.raw({1});
+    for (int k = 1; k <= children; ++k)
+        b.raw({3}).text(102, QByteArray::number(k).constData()).item(151, word(0)).raw({1});
+    b.raw({99});
+    return b.get();
+}
+
+// A CSV of one person with the given number of distinct fact columns.
+QByteArray CsvWithColumns(int columns)
+{
+    QByteArray header = "#REFN";
+    QByteArray row = "I1";
+    for (int k = 0; k < columns; ++k) {
+        header += ";_X" + QByteArray::number(k);
+        row += ";v";
+    }
+    return header + "\r\n" + row + "\r\n";
+}
+
+// A CSV of two persons whose columns each ask for the last occurrence of a
+// tag of their own.
+QByteArray CsvWithNumberedColumns(int columns)
+{
+    QByteArray header = "#REFN";
+    QByteArray rows[2] = {"I1", "I2"};
+    for (int k = 0; k < columns; ++k) {
+        header += ";_X" + QByteArray::number(k) + ".1000";
+        for (QByteArray& row : rows)
+            row += ";v";
+    }
+    return header + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n";
+}
+
+// A native file whose person has a note read in very many parts.
+QByteArray NativeWithContinuations(int parts)
+{
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", "@I1@").empty(194);
+    b.node(1, "NOTE").value("x");
+    for (int k = 0; k < parts; ++k)
+        b.text(197, "0123456789");
+    b.raw({1}).raw({99});
+    return b.get();
+}
+
+// Child ids of the family in line order.
+QString ChildOrder(const TMyData* family)
+{
+    QStringList ids;
+    for (int i = 0; i < FamilyChildCount(family); ++i)
+        ids << GetFamilyChild(family, i)->XrefId;
+    return ids.join(u' ');
+}
+
+class HostileInputs : public NativeTest {
+protected:
+    void SetUp() override
+    {
+        NativeTest::SetUp();
+        SetCsvListSeparator(u';');
+        ImportReport().ClearReport();
+    }
+    void TearDown() override
+    {
+        SetCsvListSeparator(QChar());
+        ImportReport().ClearReport();
+        NativeTest::TearDown();
+    }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> check;
+    };
+    const int children = 2000;
+    const int columns = 50000;
+    const QString oldLayout = Write(QStringLiteral("children.wzk"), OldLayoutWithChildren(children));
+    const QString wide = Write(QStringLiteral("wide.csv"), CsvWithColumns(columns));
+    const int parts = 200000;
+    const QString continued = Write(QStringLiteral("parts.wzk"), NativeWithContinuations(parts));
+    const int ats = 20'000'000;
+    const QString atValue = Write(QStringLiteral("ats.ged"), "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
+                                                                 QByteArray(ats, '@') + "\n0 TRLR\n");
+    const QString numbered = Write(QStringLiteral("numbered.csv"), CsvWithNumberedColumns(5000));
+    const Case cases[] = {
+        {"old layout, one family of many children in reverse order",
+         [&] {
+             if (!LoadNativeFile(oldLayout, 0, true))
+                 return false;
+             const TMyData* family = AllData->GetPerson(QStringLiteral("@I2@"))->GetParentFamily();
+             return family && FamilyChildCount(family) == children &&
+                    GetFamilyChild(family, 0)->XrefId == QStringLiteral("@I%1@").arg(children + 1);
+         }},
+        {"CSV with very many columns",
+         [&] {
+             if (ImportCsvFile(wide, true) != 1)
+                 return false;
+             TPerson* p = FirstPerson(PersonListAnchor);
+             return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
+         }},
+        {"native value in very many continuation parts",
+         [&] {
+             if (!LoadNativeFile(continued, 0, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->Data->GetValueByPath(u"NOTE").size() == 1 + 10 * parts;
+         }},
+        {"GEDCOM value of millions of @",
+         [&] {
+             if (!ImportGedcomFile(atValue, gimOpen, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->GetNote().size() == ats / 2;
+         }},
+        {"CSV whose columns each make a thousand empty lines",
+         [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunBounded(c.check), "") << c.name;
+}
+
+// Occurrence numbers make empty lines before them; the columns of a row
+// together make at most the occurrence limit of them, so a column that
+// would pass it is ignored and named in the report.
+TEST_F(HostileInputs, CsvColumnsMakeBoundedEmptyLines)
+{
+    struct Case {
+        const char* header;
+        const char* refused;  // the column names in the report, "" for none
+        const char* lines;    // number of lines below the person's root
+    };
+    const Case cases[] = {
+        {"#REFN;EVEN.1000", "", "1000"},
+        {"#REFN;EVEN.1;EVEN.2;EVEN.3;EVEN.3.DATE", "", "4"},
+        {"#REFN;_A.1000;_B.2", "", "1002"},   // 999 + 1 empty lines: within
+        {"#REFN;_A.1000;_B.3", "_B.3", "1000"},
+        {"#REFN;_A.500;_B.500;_C.4;_A.501", "_C.4", "1001"},
+        {"#REFN;_A.990.NOTE.11;_B.1", "", "1002"},
+    };
+    for (const Case& c : cases) {
+        ClearAllData();
+        ImportReport().ClearReport();
+        QByteArray header(c.header);
+        QByteArray row = "I1" + QByteArray(";v").repeated(int(header.count(';')));
+        ASSERT_EQ(ImportCsvFile(Write(QStringLiteral("n.csv"), header + "\r\n" + row + "\r\n"), true), 1) << c.header;
+        TPerson* p = FirstPerson(PersonListAnchor);
+        ASSERT_TRUE(p) << c.header;
+        int lines = 0;
+        std::function<void(const TMyData*)> count = [&](const TMyData* n) {
+            for (int i = 0; i < n->ChildCount(); ++i) {
+                ++lines;
+                count(n->GetChild(i));
+            }
+        };
+        for (int i = 0; i < p->Data->ChildCount(); ++i)
+            if (QStringList{"EVEN", "_A", "_B", "_C"}.contains(p->Data->GetChild(i)->GetTag())) {
+                ++lines;
+                count(p->Data->GetChild(i));
+            }
+        EXPECT_EQ(QString::number(lines), QString::fromLatin1(c.lines)) << c.header;
+        const QString report = ImportReport().IgnoriertList.Lines.join(u'\n');
+        EXPECT_EQ(report.contains(u"ColumnsMakeTooManyLines"), *c.refused != 0) << c.header;
+        if (*c.refused)
+            EXPECT_TRUE(report.contains(QString::fromLatin1(c.refused))) << c.header;
+    }
+}
+
+TEST(UndoubleAts, PairsLeftToRight)
+{
+    const char* cases[][2] = {{"", ""}, {"a@b", "a@b"}, {"@@", "@"}, {"@@@", "@@"}, {"@@@@", "@@"},
+                              {"x@@y@@@z", "x@y@@z"}, {"@a@@", "@a@"}};
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c[0]);
+        UndoubleAts(text);
+        EXPECT_EQ(text, QString::fromLatin1(c[1])) << c[0];
+    }
+}
+
+// The order of the children the father's list does not name is the one the
+// exchange of lines leaves: the named ones first, in list order, then the
+// others as the exchanges moved them.
+TEST_F(HostileInputs, OldLayoutChildOrderKeepsTheExchangeOrder)
+{
+    auto word = [](int v) {
+        QByteArray d;
+        d.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return d;
+    };
+    Bytes b;
+    b.raw({0x64, 0x62, 105, 0, 2}).word(210, 1252).word(204, 5).raw({1});
+    b.raw({3}).text(102, "Hans").item(125, word(1)).item(155, word(2)).item(155, word(4)).raw({1});
+    for (int k = 1; k <= 4; ++k)
+        b.raw({3}).text(102, QByteArray::number(k).constData()).item(151, word(0)).raw({1});
+    b.raw({99});
+    ASSERT_TRUE(LoadNativeFile(Write(QStringLiteral("ties.wzk"), b.get()), 0, true));
+    EXPECT_EQ(ChildOrder(AllData->GetPerson(QStringLiteral("@I2@"))->GetParentFamily()),
+              QStringLiteral("@I3@ @I5@ @I4@ @I2@"));
+}
+
+}  // namespace
+}  // namespace wzk::test
