@@ -7,6 +7,9 @@
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PlaceIndex.h"
+#include "fileio/FileTypes.h"
+#include "fileio/GedcomReader.h"
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeOrigins.h"
 #include "fileio/NativeWriter.h"
@@ -18,6 +21,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +70,53 @@ protected:
 private:
     std::unique_ptr<ScopedDateSettings> m_dates;
 };
+
+// Native tests that open and save through the file commands: the file
+// state the commands keep is reset around each test, and a folder of the
+// test's own holds its files.
+class FileCommandTest : public NativeTest {
+protected:
+    void SetUp() override
+    {
+        NativeTest::SetUp();
+        ResetFileState();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        ResetFileState();
+        NativeTest::TearDown();
+    }
+    static void ResetFileState()
+    {
+        PendingFileName.clear();
+        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
+        GedcomSourceId.clear();
+        GedcomCharsetText.clear();
+        PlaceSyncSuspended = false;
+        Options().Kopie = false;
+        Options().BackupNum = 0;
+        Options().Familien.clear();
+        Options().UseWzkfileDir = false;
+        Options().ShowCsvWarning = false;
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+        Options().InternetSearchWhenOpen = false;
+        Options().LastFileName.clear();
+    }
+    QString Path(QStringView name) const { return m_dir.filePath(name.toString()); }
+
+    QTemporaryDir m_dir;
+};
+
+// The first line where two dumps differ, for a failure message.
+inline std::string FirstDifference(const QStringList& a, const QStringList& b)
+{
+    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("line %1:\n  first:  %2\n  second: %3").arg(i + 1).arg(a.value(i), b.value(i)).toStdString();
+    return {};
+}
 
 // Appends a person at the end of the person list (the anchor stays on the
 // last person, so appending costs no walk).

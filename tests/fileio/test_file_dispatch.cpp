@@ -32,13 +32,11 @@ using namespace wzk::test;
 
 namespace {
 
-class FileDispatch : public NativeTest {
+class FileDispatch : public FileCommandTest {
 protected:
     void SetUp() override
     {
-        NativeTest::SetUp();
-        ResetFileState();
-        ASSERT_TRUE(m_dir.isValid());
+        FileCommandTest::SetUp();
         // The same three persons as a native and as a GEDCOM file.
         MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Neu/\n1 SEX F\n1 BIRT\n2 PLAC Bonn"));
         MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Bernd /Neu/\n1 SEX M"));
@@ -55,28 +53,6 @@ protected:
         OpenDataOfOne();
         TestUi().Reset();
     }
-    void TearDown() override
-    {
-        ResetFileState();
-        NativeTest::TearDown();
-    }
-    static void ResetFileState()
-    {
-        PendingFileName.clear();
-        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
-        GedcomSourceId.clear();
-        GedcomCharsetText.clear();
-        PlaceSyncSuspended = false;
-        Options().Kopie = false;
-        Options().BackupNum = 0;
-        Options().Familien.clear();
-        Options().UseWzkfileDir = false;
-        Options().ShowCsvWarning = false;
-        Options().AskCopyToMediaDir = false;
-        Options().CopyToMediaDir = false;
-        Options().InternetSearchWhenOpen = false;
-        Options().LastFileName.clear();
-    }
     // The data open before each test: one person from "open.wzk".
     void OpenDataOfOne()
     {
@@ -90,7 +66,6 @@ protected:
     {
         return CountAllPersons() == 1 && CurrentFileName == Path(u"open.wzk") && !PlaceSyncSuspended;
     }
-    QString Path(QStringView name) const { return m_dir.filePath(name.toString()); }
     QString Place(QStringView name, QStringView content)
     {
         const QString path = Path(name);
@@ -101,7 +76,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir m_dir;
     QByteArray m_native, m_gedcom, m_csv;
 };
 

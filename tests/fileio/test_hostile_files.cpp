@@ -23,31 +23,8 @@ using namespace wzk::test;
 
 namespace {
 
-class HostileFiles : public NativeTest {
+class HostileFiles : public FileCommandTest {
 protected:
-    void SetUp() override
-    {
-        NativeTest::SetUp();
-        ResetFileState();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override
-    {
-        ResetFileState();
-        NativeTest::TearDown();
-    }
-    static void ResetFileState()
-    {
-        PendingFileName.clear();
-        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
-        PlaceSyncSuspended = false;
-        Options().Kopie = false;
-        Options().BackupNum = 0;
-        Options().AskCopyToMediaDir = false;
-        Options().CopyToMediaDir = false;
-        Options().InternetSearchWhenOpen = false;
-        Options().LastFileName.clear();
-    }
 
     // As the user opens a file by name; a GEDCOM file without a version is
     // opened anyway.
@@ -83,19 +60,9 @@ protected:
         return lines;
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
     static QString Hostile(const char* name) { return FixtureDir() + QStringLiteral("/hostile/") + QLatin1String(name); }
 
-    QTemporaryDir m_dir;
 };
-
-std::string FirstDifference(const QStringList& a, const QStringList& b)
-{
-    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i)
-        if (a.value(i) != b.value(i))
-            return QStringLiteral("line %1:\n  first:  %2\n  second: %3").arg(i + 1).arg(a.value(i), b.value(i)).toStdString();
-    return {};
-}
 
 }  // namespace
 

@@ -74,31 +74,8 @@ TEST_F(NativeTest, CsvColumnPathsFollowValuesAndPersonLinks)
 
 namespace {
 
-class NativeRoundTrip : public NativeTest {
+class NativeRoundTrip : public FileCommandTest {
 protected:
-    void SetUp() override
-    {
-        NativeTest::SetUp();
-        ResetFileState();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override
-    {
-        ResetFileState();
-        NativeTest::TearDown();
-    }
-    static void ResetFileState()
-    {
-        PendingFileName.clear();
-        FileFormatCode = DialogFileType = OpenDialogFileType = dfNative;
-        PlaceSyncSuspended = false;
-        Options().Kopie = false;
-        Options().BackupNum = 0;
-        Options().AskCopyToMediaDir = false;
-        Options().CopyToMediaDir = false;
-        Options().InternetSearchWhenOpen = false;
-        Options().LastFileName.clear();
-    }
 
     // Through the open dispatcher, as the user opens a file by name; a
     // GEDCOM file without a version is opened anyway when the reader asks.
@@ -124,9 +101,7 @@ protected:
         return SaveDataFileAs(false, true, false, true);
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    QTemporaryDir m_dir;
 };
 
 // The GEDCOM files of other programs and every GEDCOM file of the fixtures,
@@ -146,18 +121,6 @@ QStringList RoundTripFiles()
 }
 
 QStringList Lines(const QString& dump) { return dump.split(u'\n', Qt::SkipEmptyParts); }
-
-// The first difference of two dumps, for the message.
-std::string FirstDifference(const QStringList& saved, const QStringList& read)
-{
-    for (qsizetype i = 0; i < qMax(saved.size(), read.size()); ++i)
-        if (saved.value(i) != read.value(i))
-            return QStringLiteral("line %1:\n  saved: %2\n  read:  %3")
-                .arg(i + 1)
-                .arg(saved.value(i), read.value(i))
-                .toStdString();
-    return {};
-}
 
 // The lines of one record of a dump: its level-0 line and what follows up
 // to the next one.
