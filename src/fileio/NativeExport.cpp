@@ -85,13 +85,8 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
 
 // ---------------------------------------------------------------- reading
 
-void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& reader)
+void RegisterReadPerson(TPerson* person, QString id, TNativeNodeReader& reader)
 {
-    Ui().ProgressSetPosition(in.Position());
-    ReadNativeNode(person->Data, in, reader);
-    QString id = person->Data->GetXrefId();
-    if (reader.Merging)
-        id = PrefixXref(id, reader.Padding);
     if (id.isEmpty()) {
         id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
     } else if (AllData->GetPerson(id)) {
@@ -101,6 +96,16 @@ void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& read
     }
     person->SetXrefId(id);
     AllData->AddPerson(id, person);
+}
+
+void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& reader)
+{
+    Ui().ProgressSetPosition(in.Position());
+    ReadNativeNode(person->Data, in, reader);
+    QString id = person->Data->GetXrefId();
+    if (reader.Merging)
+        id = PrefixXref(id, reader.Padding);
+    RegisterReadPerson(person, id, reader);
     Ui().ProgressSetPosition(in.Position());
 }
 

@@ -28,6 +28,10 @@ void WritePersonNative(TNativeWriter& writer, TPerson* person);
 // id is empty gets a new one; one whose id is taken a provisional one, and
 // the reader's RepeatedPersons remember it.
 void ReadPersonNative(TNativeInput& in, TPerson* person, TNativeNodeReader& reader);
+// Gives a person just read its place in the store under `id`: a free id when
+// it has none, a provisional one (settled after the whole file) when a person
+// read before holds it.
+void RegisterReadPerson(TPerson* person, QString id, TNativeNodeReader& reader);
 
 // ---- the old partner lists (entry i = the i-th partner or child read) ---------
 QString GetOldMarriageDate(const TPerson* person, int i);

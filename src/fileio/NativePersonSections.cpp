@@ -5,6 +5,7 @@
 #include "core/AllData.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "fileio/NativeExport.h"
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeReader.h"
 
@@ -67,16 +68,7 @@ bool TNativePersonSections::Decode(TNativeNodeReader& reader)
     // The ids in file order: which one comes first decides who keeps an id.
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         TPerson* person = m_sections[i].Person;
-        QString id = person->Data->GetXrefId();
-        if (id.isEmpty()) {
-            id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
-        } else if (AllData->GetPerson(id)) {
-            const QString provisional = reader.ProvisionalId(id);
-            reader.RepeatedPersons.push_back({person, id});
-            id = provisional;
-        }
-        person->SetXrefId(id);
-        AllData->AddPerson(id, person);
+        RegisterReadPerson(person, person->Data->GetXrefId(), reader);
         if (reader.Watched)
             for (int k = 0; k < watched[i]; ++k)
                 reader.Watched->append(person);
