@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include <QFile>
+
 #include "core/AllData.h"
 #include "core/CoreMessages.h"
 #include "core/Person.h"
@@ -13,6 +15,12 @@
 #include <unistd.h>
 
 namespace wzk::bench {
+
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 double PeakMemoryMiB()
 {

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <QByteArray>
+#include <QString>
 // Timing and memory figures for the benchmark programs.
 
 #include <QElapsedTimer>
@@ -14,6 +17,8 @@ namespace wzk::bench {
 
 // Peak resident set size of this process in MiB.
 double PeakMemoryMiB();
+// The whole file; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
 // Resident set size of this process now, in MiB.
 double CurrentMiB();
 

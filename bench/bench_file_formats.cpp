@@ -111,12 +111,6 @@ Figures RunChild(const QString& phase, const QString& in, const QString& out, in
     return {times[times.size() / 2], *std::max_element(peaks.begin(), peaks.end())};
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,7 +166,7 @@ int main(int argc, char** argv)
                     saveWzk.ms / import.ms, saveGed.ms / import.ms);
     }
     std::printf("  .wzk saved after a load equals the one saved after the import: %s\n",
-                ReadAll(wzk) == ReadAll(wzk2) ? "yes" : "NO");
+                bench::ReadFileBytes(wzk) == bench::ReadFileBytes(wzk2) ? "yes" : "NO");
     std::fflush(stdout);
     return 0;
 }

@@ -45,12 +45,6 @@ void Memory(const char* phase)
     std::printf("  memory after %s: %.0f MiB in use, peak %.0f MiB\n", phase, CurrentMiB(), bench::PeakMemoryMiB());
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -118,7 +112,7 @@ int main(int argc, char** argv)
         return 1;
     bench::Report(timer, QStringLiteral("save again"));
     Memory("all");
-    std::printf("  second file equal to the first: %s\n", ReadAll(first) == ReadAll(second) ? "yes" : "NO");
+    std::printf("  second file equal to the first: %s\n", bench::ReadFileBytes(first) == bench::ReadFileBytes(second) ? "yes" : "NO");
 
     // An export of every other person with the records their lines reach.
     int marked = 0;
