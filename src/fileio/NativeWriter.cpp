@@ -26,7 +26,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace wzk {
 
@@ -326,6 +328,67 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     w.ReferencedKeySet.clear();
 }
 
+// The layout stores every sibling pair in both persons' sections, so a
+// family's cost grows with the square of its children.  A lower bound of
+// those bytes, linear to compute: per kept person, the child lines of its
+// parent family but its own, at the smallest pair item size.
+qint64 SiblingPairBytesAtLeast(TPerson* anyPerson, bool markedOnly)
+{
+    constexpr qint64 kMinPairBytes = 6;  // an empty name item and a reference item
+    QHash<const TMyData*, qint64> childLines;
+    qint64 pairs = 0;
+    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext()) {
+        if (markedOnly && p->WorkNumber == 0)
+            continue;
+        const TMyData* family = p->GetParentFamily();
+        if (!family)
+            continue;
+        auto it = childLines.find(family);
+        if (it == childLines.end()) {
+            qint64 n = 0;
+            for (const TMyData::Entry& e : family->Children())
+                if (e.Node && e.Node->GetTag() == u"CHIL")
+                    ++n;
+            it = childLines.insert(family, n);
+        }
+        pairs += std::max<qint64>(0, it.value() - 1);
+    }
+    return pairs * kMinPairBytes;
+}
+
+// The persons' lines as GEDCOM would take them: level, tag, id, value and
+// the line end.
+qint64 GedcomBytesOfPersons(TPerson* anyPerson, bool markedOnly)
+{
+    qint64 bytes = 0;
+    std::vector<const TMyData*> stack;
+    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext()) {
+        if ((markedOnly && p->WorkNumber == 0) || !p->Data)
+            continue;
+        stack.push_back(p->Data);
+        while (!stack.empty()) {
+            const TMyData* node = stack.back();
+            stack.pop_back();
+            bytes += 5 + node->GetTag().size() + node->GetXrefId().size() + node->GetValue().size();
+            for (const TMyData::Entry& e : node->Children())
+                if (e.Node)
+                    stack.push_back(e.Node.get());
+        }
+    }
+    return bytes;
+}
+
+// True when the sibling pairs alone would make the file far larger than
+// any real family's: a hundred times its GEDCOM size, and at least 64 MB.
+bool WouldBeTooLarge(TPerson* anyPerson, bool markedOnly)
+{
+    constexpr qint64 kFloor = qint64(64) << 20;
+    const qint64 pairBytes = SiblingPairBytesAtLeast(anyPerson, markedOnly);
+    if (pairBytes <= kFloor)
+        return false;  // the common case needs no walk over the lines
+    return pairBytes > 100 * GedcomBytesOfPersons(anyPerson, markedOnly);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the writer state
@@ -559,6 +622,8 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
     const int count = NumberNativePersons(PersonListAnchor, markedOnly);
     if (count == 0)
         return -10;
+    if (WouldBeTooLarge(PersonListAnchor, markedOnly))
+        return -12;
     // Unbuffered: every block reaches the file system at once and its result
     // is checked, so a failed last write can never be committed.
     QSaveFile file(path);
@@ -661,6 +726,12 @@ bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly)
         // others and a person could be lost.
         ShowMessageBox(TranslateKey(QStringLiteral("FileNotSaved")) + u'\n' + TranslateKey(QStringLiteral("TreeTooDeep")),
                        MB_OK | MB_ICONWARNING, QStringLiteral("TreeTooDeep"));
+        return false;
+    case -12:
+        // Refused before anything is written: the old file and the data stay.
+        ShowMessageBox(TranslateKey(QStringLiteral("FileNotSaved")) + u'\n' +
+                           TranslateKey(QStringLiteral("FileWouldBeTooLarge")),
+                       MB_OK | MB_ICONWARNING, QStringLiteral("FileWouldBeTooLarge"));
         return false;
     default:
         // QSaveFile never replaced the old file; nothing partial is left.

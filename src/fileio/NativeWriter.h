@@ -77,7 +77,9 @@ private:
 bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly);
 
 // Writes the file: 0 written; -3 the file cannot be created; -6 a write
-// failed; -10 there is no person to write (no file is made).
+// failed; -10 there is no person to write (no file is made); -11 the tree
+// is deeper than the file holds; -12 the sibling pairs of very large
+// families would make the file far too large (nothing is written).
 int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress = false);
 
 // Numbers the persons of the list (only the marked ones with markedOnly)

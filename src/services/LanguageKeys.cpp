@@ -60,6 +60,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"FileNotSaved", u""},
     {u"$CONSTANTS", u"NoPersonFound", u""},
     {u"$CONSTANTS", u"TreeTooDeep", u""},
+    {u"$CONSTANTS", u"FileWouldBeTooLarge", u""},
     {u"$CONSTANTS", u"OK", u""},
     {u"$CONSTANTS", u"Error", u""},
     {u"$CONSTANTS", u"SafetyFileFound", u""},

@@ -124,6 +124,41 @@ TEST_F(HostileFiles, LevelsBeyondTheFileAreRefusedAndAPersonStaysAPerson)
     EXPECT_NE(AllData->GetPerson(QStringLiteral("@I1@")), nullptr);
 }
 
+// The family file lists every sibling pair: a family of 10,000 children
+// would take over a gigabyte, so the save is refused before anything is
+// written; a family of a few children saves as before.
+TEST_F(HostileFiles, HugeFamilyIsRefusedBeforeTheNativeFileGrows)
+{
+    for (const int children : {3, 10000}) {
+        QByteArray ged = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @F1@ FAM\n";
+        for (int i = 1; i <= children; ++i)
+            ged += "1 CHIL @I" + QByteArray::number(i) + "@\n";
+        for (int i = 1; i <= children; ++i)
+            ged += "0 @I" + QByteArray::number(i) + "@ INDI\n1 FAMC @F1@\n";
+        ged += "0 TRLR\n";
+        const QString source = Path(QStringLiteral("family.ged"));
+        WriteBytes(source, ged);
+        ASSERT_TRUE(Open(source)) << Keys().toStdString();
+        const QStringList open = Dump();
+        const QString old = Path(QStringLiteral("old.wzk"));
+        WriteBytes(old, "old file");
+        const QString fresh = Path(QStringLiteral("fresh%1.wzk").arg(children));
+        if (children == 3) {
+            ASSERT_TRUE(Save(fresh, dfNative)) << Keys().toStdString();
+            ASSERT_TRUE(Open(fresh)) << Keys().toStdString();
+            EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I1@"))->SiblingCount(), 2);
+            continue;
+        }
+        for (const QString& path : {old, fresh}) {
+            EXPECT_FALSE(Save(path, dfNative)) << path.toStdString();
+            EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("FileWouldBeTooLarge"))) << Keys().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(old), QByteArray("old file"));
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(Dump(), open);
+    }
+}
+
 // What a save once lost or changed, through GEDCOM and native saves in turn:
 // header notes after the first, the end of a long record line, an empty id.
 TEST_F(HostileFiles, SavesKeepWhatWasRead)
