@@ -483,6 +483,7 @@ bool GedcomReader::ReadPhysical8()
     m_pos = next;
 
     bool scratch = false;
+    bool carried = false;
     if (!m_carry.isEmpty()) {
         const unsigned char* p = m_data + start;
         bool visible = false;
@@ -495,13 +496,25 @@ bool GedcomReader::ReadPhysical8()
                 v = 0;
                 delimiter = true;
             }
+            // A value of marks only that goes on in CONC joins the held marks
+            // in place: copying all of them on every line would be quadratic.
+            if (m_charset == GedcomCharset::Ansel && DanglingTail(p + v, n - v) == n - v) {
+                carried = NextPhysicalIsConc(&start);
+                p = m_data + start;
+                if (carried) {
+                    m_carry.append(reinterpret_cast<const char*>(p) + v, n - v);
+                    n = v;
+                }
+            }
             m_scratch.resize(0);
             m_scratch.append(reinterpret_cast<const char*>(p), v);
             if (!delimiter)
                 m_scratch.append(' ');
-            m_scratch.append(m_carry);
-            m_scratch.append(reinterpret_cast<const char*>(p) + v, n - v);
-            m_carry.clear();
+            if (!carried) {
+                m_scratch.append(m_carry);
+                m_scratch.append(reinterpret_cast<const char*>(p) + v, n - v);
+                m_carry.clear();
+            }
             n = m_scratch.size();
             scratch = true;
             high = 0x80;
@@ -513,7 +526,7 @@ bool GedcomReader::ReadPhysical8()
         m_rawLength = n;
         return true;
     }
-    if (m_charset == GedcomCharset::Ansel || m_charset == GedcomCharset::Utf8) {
+    if (!carried && (m_charset == GedcomCharset::Ansel || m_charset == GedcomCharset::Utf8)) {
         const unsigned char* p = scratch ? reinterpret_cast<const unsigned char*>(m_scratch.constData()) : m_data + start;
         const qsizetype tail = DanglingTail(p, n);
         if (tail > 0 && NextPhysicalIsConc(&start)) {

@@ -128,6 +128,15 @@ QByteArray NativeWithContinuations(int parts)
     return b.get();
 }
 
+// An ANSEL GEDCOM whose person's note runs over the given CONC lines.
+QByteArray AnselWithNote(const QByteArray& first, const QList<QByteArray>& conc)
+{
+    QByteArray d = "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NOTE " + first + "\n";
+    for (const QByteArray& line : conc)
+        d += "2 CONC " + line + "\n";
+    return d + "0 TRLR\n";
+}
+
 // Child ids of the family in line order.
 QString ChildOrder(const TMyData* family)
 {
@@ -176,6 +185,8 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     const QString atValue = Write(QStringLiteral("ats.ged"), "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
                                                                  QByteArray(ats, '@') + "\n0 TRLR\n");
     const QString numbered = Write(QStringLiteral("numbered.csv"), CsvWithNumberedColumns(5000));
+    const int marks = 700000;
+    const QString carried = Write(QStringLiteral("marks.ged"), AnselWithNote("x", QList<QByteArray>(marks, "\xE2") << "e"));
     const Case cases[] = {
         {"old layout, one family of many children in reverse order",
          [&] {
@@ -208,6 +219,13 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
          }},
         {"CSV whose columns each make a thousand empty lines",
          [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
+        {"ANSEL marks carried over very many CONC lines",
+         [&] {
+             if (!ImportGedcomFile(carried, gimOpen, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->GetNote().size() == 1 + marks;  // the last mark joins the "e"
+         }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunBounded(c.check), "") << c.name;
@@ -256,6 +274,33 @@ TEST_F(HostileInputs, CsvColumnsMakeBoundedEmptyLines)
         EXPECT_EQ(report.contains(u"ColumnsMakeTooManyLines"), *c.refused != 0) << c.header;
         if (*c.refused)
             EXPECT_TRUE(report.contains(QString::fromLatin1(c.refused))) << c.header;
+    }
+}
+
+// Marks at the end of a line belong to the letter the next CONC line starts
+// with: the note reads as if written on one line.
+TEST_F(HostileInputs, AnselMarksCarriedOverConcReadAsOneLine)
+{
+    struct Case {
+        QByteArray first;
+        QList<QByteArray> conc;
+    };
+    const Case cases[] = {
+        {"Caf\xE2", {"e au lait"}},
+        {"Caf\xE2", {"\xE3", "\xE8", "e"}},
+        {"a\xE2", {"\xE3" "b\xE8", "\xE2", "c"}},
+    };
+    for (const Case& c : cases) {
+        QByteArray joined = c.first;
+        for (const QByteArray& line : c.conc)
+            joined += line;
+        ClearAllData();
+        ASSERT_TRUE(ImportGedcomFile(Write(QStringLiteral("one.ged"), AnselWithNote(joined, {})), gimOpen, true));
+        const QString expected = AllData->GetPerson(QStringLiteral("@I1@"))->GetNote();
+        ClearAllData();
+        ASSERT_TRUE(ImportGedcomFile(Write(QStringLiteral("conc.ged"), AnselWithNote(c.first, c.conc)), gimOpen, true));
+        EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I1@"))->GetNote(), expected) << joined.toHex().constData();
+        EXPECT_FALSE(expected.contains(QChar(u'\xE2'))) << joined.toHex().constData();
     }
 }
 
