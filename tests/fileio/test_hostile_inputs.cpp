@@ -272,8 +272,9 @@ TEST_F(HostileInputs, CsvColumnsMakeBoundedEmptyLines)
         EXPECT_EQ(QString::number(lines), QString::fromLatin1(c.lines)) << c.header;
         const QString report = ImportReport().IgnoriertList.Lines.join(u'\n');
         EXPECT_EQ(report.contains(u"ColumnsMakeTooManyLines"), *c.refused != 0) << c.header;
-        if (*c.refused)
+        if (*c.refused) {
             EXPECT_TRUE(report.contains(QString::fromLatin1(c.refused))) << c.header;
+        }
     }
 }
 
