@@ -3,6 +3,7 @@
 // redirecting or removing the links to a person, and the person-level
 // entry points built on them.
 
+#include "TestEnv.h"
 #include "PersonFixture.h"
 #include "core/Godparents.h"
 #include "core/LinkCheck.h"
@@ -12,16 +13,6 @@
 
 namespace wzk::test {
 namespace {
-
-// The shipped English texts for one test.
-struct LanguageScope {
-    LanguageScope()
-    {
-        CreateLanguageLists();
-        LoadLanguageTexts(QStringLiteral("English"));
-    }
-    ~LanguageScope() { FreeLanguageLists(); }
-};
 
 class LinkCheck : public PersonTest {
 protected:
@@ -149,7 +140,7 @@ TEST_F(LinkCheck, CheckRecordsDeletesAndReportsEveryLinkThatNamesNothing)
     broken->SetValueRaw(QStringLiteral("@N7@"));  // the record itself points nowhere
     Record("FAM", "@F1@", "1 HUSB @I7@\n1 NOTE @N1@");
 
-    LanguageScope english;
+    ShippedLanguage english(QStringLiteral("English"));
     QStringList report{QStringLiteral("earlier line")};
     EXPECT_EQ(AllData->CheckRecords(&report), 5);
     const TMyData* even = p->Data->FindChild(u"EVEN");

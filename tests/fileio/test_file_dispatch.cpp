@@ -336,15 +336,7 @@ TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
 TEST_F(FileDispatch, RefusedFilesLeaveTheOpenDataAndSayWhy)
 {
     // The texts of the shipped English file, so that a key shown raw shows.
-    struct EnglishTexts {
-        EnglishTexts()
-        {
-            SetLanguageFolder(QString());
-            CreateLanguageLists();
-            LoadLanguageTexts(QStringLiteral("English"));
-        }
-        ~EnglishTexts() { FreeLanguageLists(); }
-    } english;
+    const ShippedLanguage english(QStringLiteral("English"));
 
     auto fixture = [&](QStringView fixtureName, QStringView name) {
         const QString path = Path(name);

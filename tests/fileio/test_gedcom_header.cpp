@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -226,11 +228,9 @@ TEST_F(GedcomHeaderTest, ReportLinesInTheInterfaceLanguage)
          {"Der Kopf dieser GEDCOM-Datei nennt keine GEDCOM-Version."}},
     };
     for (const Case& c : cases) {
-        SetLanguageFolder(QString());
-        CreateLanguageLists();
-        LoadLanguageTexts(QString::fromLatin1(c.language));
+        std::optional<test::ShippedLanguage> language(std::in_place, QString::fromLatin1(c.language));
         Header h("0 HEAD\n1 SOUR WZK\n2 VERS 4.34\n2 NAME Wurzelkorb\n1 CHAR UTF-8\n0 TRLR\n", "family.gdf");
-        FreeLanguageLists();
+        language.reset();
         ASSERT_TRUE(h.accepted) << c.language;
         EXPECT_EQ(h.info.GeneralLines, c.general) << c.language;
         EXPECT_EQ(h.info.OtherLines, c.other) << c.language;

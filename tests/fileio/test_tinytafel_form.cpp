@@ -2,6 +2,7 @@
 // refuses OK without a name or without any way to reach the researcher,
 // stores what was typed on OK only, and is the dialog the summary asks with.
 
+#include "TestEnv.h"
 #include "../core/PersonFixture.h"
 #include "ScriptedUi.h"
 
@@ -188,18 +189,13 @@ TEST(TinyTafelFormTexts, CaptionsComeFromTheLanguageFile)
         {"German", "TinyTafel - Ahnenforscheradresse", "Adresse:", "&Abbrechen"},
     };
     for (const Case& c : cases) {
-        FreeLanguageLists();
-        CreateLanguageLists();
-        SetUiLangName(QString::fromLatin1(c.language));
-        LoadLanguageTexts(QString::fromLatin1(c.language));
+        const ShippedLanguage language(QString::fromLatin1(c.language));
         TTinyTafelForm form;
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("AdresseLabel"))->text(), QString::fromUtf8(c.address));
         EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("Abbruch"))->text(), QString::fromUtf8(c.cancel));
         EXPECT_FALSE(TranslateKey(QStringLiteral("MustEnterName")).contains(QLatin1String("MustEnterName")));
     }
-    FreeLanguageLists();
-    SetUiLangName(QString());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "TestEnv.h"
 #include "ScriptedUi.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -62,21 +63,6 @@ QString DefaultButton(const QDialog& d)
             return b->objectName();
     return {};
 }
-
-struct LanguageScope {
-    explicit LanguageScope(const QString& name)
-    {
-        FreeLanguageLists();
-        CreateLanguageLists();
-        SetUiLangName(name);
-        LoadLanguageTexts(name);
-    }
-    ~LanguageScope()
-    {
-        FreeLanguageLists();
-        SetUiLangName(QString());
-    }
-};
 
 }  // namespace
 
@@ -293,7 +279,7 @@ TEST(FormSupport, FormsTakeTheirTextsFromTheLanguageFile)
          u"Textdatei (*.txt)"_s},
     };
     for (const Case& c : cases) {
-        LanguageScope scope(c.language);
+        test::ShippedLanguage scope(c.language);
         TMsgBoxForm box;
         EXPECT_EQ(box.findChild<QPushButton*>(u"MsgBoxYes"_s)->text(), c.yes);
         EXPECT_EQ(box.findChild<QCheckBox*>(u"MsgOption"_s)->text(), c.option);

@@ -1,5 +1,7 @@
 #include "TestEnv.h"
 
+#include "services/Language.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -51,6 +53,21 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+ShippedLanguage::ShippedLanguage(const QString& name)
+{
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+    CreateLanguageLists();
+    SetUiLangName(name);
+    LoadLanguageTexts(name);
+}
+
+ShippedLanguage::~ShippedLanguage()
+{
+    FreeLanguageLists();
+    SetUiLangName(QString());
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

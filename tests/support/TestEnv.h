@@ -23,6 +23,16 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // While it lives, no file of this process may grow beyond the given size (a
 // write past it fails as on a full disk instead of raising a signal).
+// While it lives, the texts of one shipped language file are loaded and it
+// is the interface language; afterwards none is.
+class ShippedLanguage {
+public:
+    explicit ShippedLanguage(const QString& name);
+    ~ShippedLanguage();
+    ShippedLanguage(const ShippedLanguage&) = delete;
+    ShippedLanguage& operator=(const ShippedLanguage&) = delete;
+};
+
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes);
