@@ -1,0 +1,17 @@
+#pragma once
+// Pictures of windows for a person to look at: with WZK_SCREENSHOT_DIR set,
+// a test saves what a widget shows there (run the binary under xvfb-run with
+// QT_QPA_PLATFORM=xcb to see real fonts).  Without it nothing is written, so
+// the suite never leaves pictures behind.
+
+#include <QString>
+
+class QWidget;
+
+namespace wzk::test {
+
+// Saves the widget as <WZK_SCREENSHOT_DIR>/<name>.png after letting pending
+// paint and layout events run; returns the path, empty when not asked for.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+}  // namespace wzk::test
