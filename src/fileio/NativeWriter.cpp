@@ -617,21 +617,15 @@ int NumberNativePersons(TPerson* anyPerson, bool markedOnly)
     return n;
 }
 
-int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
+namespace {
+
+// Everything after the file is open: 0 written; -6 a write failed; -11 the
+// tree is deeper than the file holds.
+int WriteNativeBody(QIODevice* device, const QString& path, bool markedOnly, bool showProgress, int count)
 {
-    const int count = NumberNativePersons(PersonListAnchor, markedOnly);
-    if (count == 0)
-        return -10;
-    if (WouldBeTooLarge(PersonListAnchor, markedOnly))
-        return -12;
-    // Unbuffered: every block reaches the file system at once and its result
-    // is checked, so a failed last write can never be committed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return -3;
     int result = 0;
     try {
-        TNativeWriter w(&file, markedOnly);
+        TNativeWriter w(device, markedOnly);
         w.ShowProgress = showProgress;
         for (TPerson* p : std::as_const(WatchList))
             w.Watched.insert(p);
@@ -688,11 +682,39 @@ int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
     } catch (const std::exception&) {
         result = -6;
     }
+    return result;
+}
+
+}  // namespace
+
+int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress)
+{
+    const int count = NumberNativePersons(PersonListAnchor, markedOnly);
+    if (count == 0)
+        return -10;
+    if (WouldBeTooLarge(PersonListAnchor, markedOnly))
+        return -12;
+    // Unbuffered: every block reaches the file system at once and its result
+    // is checked, so a failed last write can never be committed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return -3;
+    int result = WriteNativeBody(&file, path, markedOnly, showProgress, count);
     if (result == 0 && !file.commit())
         result = -6;
     if (result != 0)
         file.cancelWriting();
     return result;
+}
+
+int WriteNativeToDevice(QIODevice& device, const QString& path)
+{
+    const int count = NumberNativePersons(PersonListAnchor, false);
+    if (count == 0)
+        return -10;
+    if (WouldBeTooLarge(PersonListAnchor, false))
+        return -12;
+    return WriteNativeBody(&device, path, false, false, count);
 }
 
 bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly)

@@ -82,6 +82,11 @@ bool SaveWzkFile(const QString& path, bool showProgress, bool markedOnly);
 // families would make the file far too large (nothing is written).
 int WriteNativeFile(const QString& path, bool markedOnly, bool showProgress = false);
 
+// The whole open data as a native file into the device (the recovery
+// copy's snapshot in memory); path: where the bytes will lie, for relative
+// media folders.  Results as WriteNativeFile; nothing is shown.
+int WriteNativeToDevice(QIODevice& device, const QString& path);
+
 // Numbers the persons of the list (only the marked ones with markedOnly)
 // from 0 in list order into TPerson::Index; returns the count.
 int NumberNativePersons(TPerson* anyPerson, bool markedOnly);
