@@ -76,7 +76,10 @@ void TBackgroundSaveThread::run()
 TRecoveryCopies::TRecoveryCopies()
 {
     m_timer.setObjectName(QStringLiteral("AutoSaveTimer"));
-    connect(&m_timer, &QTimer::timeout, this, [this] { WriteNow(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timer.setInterval(m_interval);  // back from a short retry
+        WriteNow();
+    });
 }
 
 TRecoveryCopies::~TRecoveryCopies()
@@ -101,7 +104,7 @@ void TRecoveryCopies::Start()
 void TRecoveryCopies::ApplyOptions()
 {
     const int minutes = Options().AutoSpeichernMinuten > 0 ? Options().AutoSpeichernMinuten : 15;
-    m_timer.setInterval(minutes * 60000);
+    m_interval = minutes * 60000;
     if (!m_running)
         RestartTimer();
 }
@@ -109,7 +112,7 @@ void TRecoveryCopies::ApplyOptions()
 void TRecoveryCopies::RestartTimer()
 {
     if (m_started && Options().AutoSpeichern)
-        m_timer.start();
+        m_timer.start(m_interval);
     else
         m_timer.stop();
 }

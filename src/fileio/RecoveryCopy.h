@@ -99,6 +99,7 @@ private:
     void RestartTimer();
 
     QTimer m_timer;
+    int m_interval = 15 * 60000;
     TBackgroundSaveThread* m_thread = nullptr;
     bool m_running = false;
     bool m_started = false;

@@ -251,6 +251,19 @@ const LanguageKey kKeys[] = {
     {u"TinyTafelForm", u"MailLabel", u""},
     {u"TinyTafelForm", u"OK", u""},
     {u"TinyTafelForm", u"Abbruch", u""},
+    {u"WillkommenForm", u"$CAPTION", u""},
+    {u"WillkommenForm", u"AhnendateiLast", u""},
+    {u"WillkommenForm", u"AhnendateiNew", u""},
+    {u"WillkommenForm", u"AhnendateiWzk", u""},
+    {u"WillkommenForm", u"AhnendateiGed", u""},
+    {u"WillkommenForm", u"AhnenSamples", u""},
+    {u"WillkommenForm", u"AhnendateiSearch", u""},
+    {u"WillkommenForm", u"HilfeTippsZurEingabe", u""},
+    {u"WillkommenForm", u"Hilfe", u""},
+    {u"WillkommenForm", u"WurzelkorbWebseite", u""},
+    {u"WillkommenForm", u"WurzelkorbportalWebseite", u""},
+    {u"WillkommenForm", u"ShowOnProgramStart", u""},
+    {u"WillkommenForm", u"CloseButton", u""},
 };
 
 }  // namespace

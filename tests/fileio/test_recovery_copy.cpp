@@ -148,6 +148,10 @@ TEST_F(RecoveryCopyTest, ACopyStartsOnlyWhenOneIsDueAndNothingElseRuns)
         {"no change since the last copy", [] { ChangedSinceRecovery = false; return nullptr; }},
         {"a save runs", [] { SaveInProgress = true; return nullptr; }},
         {"an edit runs", [] { return std::make_shared<TDataEditScope>(); }},
+        {"the windows hold an edit", [] {
+             RecoveryCopyHooks.MayTakeSnapshot = [] { return false; };
+             return std::shared_ptr<void>(nullptr, [](void*) { RecoveryCopyHooks.MayTakeSnapshot = nullptr; });
+         }},
         {"another file operation runs", [] { return std::make_shared<TFileOperationGuard>(); }},
     };
     for (const Case& c : cases) {
@@ -160,6 +164,13 @@ TEST_F(RecoveryCopyTest, ACopyStartsOnlyWhenOneIsDueAndNothingElseRuns)
         EXPECT_EQ(QFileInfo(GetUserDataPath(RecoveryCopies().FileName())).size(), 0);
         SaveInProgress = false;
     }
+    // Nothing stopped it: the copy is written, and the timer runs at its
+    // full interval again after the short waits for the edits.
+    ChangedSinceRecovery = true;
+    ASSERT_TRUE(WriteRecoveryCopyNow());
+    RecoveryCopies().WaitForCopy();
+    EXPECT_GT(QFileInfo(GetUserDataPath(RecoveryCopies().FileName())).size(), 0);
+    EXPECT_EQ(RecoveryCopies().Timer()->interval(), 15 * 60000);
     // Switched off, the timer stops; on again, it runs at the chosen interval.
     Options().AutoSpeichern = false;
     RecoveryCopies().ApplyOptions();
