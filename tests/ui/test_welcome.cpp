@@ -111,7 +111,7 @@ TEST_F(WelcomeTest, EachLanguageListsItsSamplesAndOneClickOpensTheSample)
         EXPECT_EQ(Samples()->currentText(), QString::fromLatin1(c.sample));
         EXPECT_EQ(Samples()->count(), 1);
         EXPECT_TRUE(Child<QToolButton>("AhnenSamples")->isVisible());
-        EXPECT_TRUE(Child<QPushButton>("CloseButton")->hasFocus() || !Form().isActiveWindow());
+        EXPECT_EQ(Form().focusWidget(), Child<QPushButton>("CloseButton"));
         test::SaveScreenshot(&Form(), QStringLiteral("welcome-%1").arg(QString::fromLatin1(c.language)));
 
         Child<QToolButton>("AhnenSamples")->click();
