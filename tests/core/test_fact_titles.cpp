@@ -3,12 +3,14 @@
 
 #include "base/Encoding.h"
 #include "base/HtmlText.h"
+#include "core/BookNames.h"
 #include "core/FactTitles.h"
 #include "core/HtmlLinks.h"
 #include "core/TagNames.h"
 #include "platform/PathsFolders.h"
 #include "settings/Optionen.h"
 
+#include <QLocale>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -244,4 +246,17 @@ TEST_F(FactTitles, PersonLinksInWebTexts)
     EXPECT_EQ(TextToHtmlWithLinks(text, &withNull, 0), u"Ann &amp; Bob"_s);
     EXPECT_EQ(withNull.size(), 2);
     EXPECT_EQ(TextToHtmlWithLinks(text, nullptr, 0), u"Ann &amp; Bob"_s);
+}
+
+TEST_F(FactTitles, SurnamesThatSortAsOne)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QList<TPerson*> persons = {Make(u"A"_s, 1, u"Meyer"_s), Make(u"B"_s, 1, u"M\u00FCller"_s),
+                                     Make(u"C"_s, 1, u"M\u00DCLLER"_s), nullptr, Make(u"D"_s, 1, u"Schmidt"_s),
+                                     Make(u"E"_s, 1, u"M\u00FCller"_s)};
+    EXPECT_EQ(JoinSameSurnames(persons, 0, u"m\u00FCller"_s), u"M\u00FCller"_s);
+    EXPECT_EQ(JoinSameSurnames(persons, 0, u"..."_s), u"..."_s);  // no surname
+    EXPECT_EQ(JoinSameSurnames(persons, 5, u"M\u00FCller"_s), u"M\u00FCller"_s);
+    EXPECT_EQ(JoinSameSurnames(persons, 0, u"Nobody"_s), QString());
+    QLocale::setDefault(QLocale::c());
 }
