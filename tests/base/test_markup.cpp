@@ -66,6 +66,7 @@ TEST(Markup, DataLosesEveryInlineCode)
 
 TEST(Markup, NamesThatSortAlike)
 {
+    const QLocale savedLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Case {
         QString a, b;
@@ -86,6 +87,10 @@ TEST(Markup, NamesThatSortAlike)
     EXPECT_EQ(JoinSameNameKeys(keys, u"Nobody"_s, 0), QString());
     EXPECT_EQ(JoinSameNameKeys({u":x"_s, u"nocolon"_s}, u"?"_s, 0), u"?"_s);
     EXPECT_EQ(JoinSameNameEntries({u"Meyer"_s, u"zeta"_s, u"Zeta"_s, u"ZETA"_s, u"Alpha"_s}, u"zeta"_s, 0), u"zeta"_s);
-    EXPECT_EQ(JoinSameNameEntries({u"M\u00FCller"_s, u"MULLER"_s}, u"M\u00FCller"_s, 0).split(u'/').size() >= 1, true);
-    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(JoinSameNameEntries({u"Meyer"_s, u"M\u00FCller"_s, u"M\u00DCLLER"_s, u"Mayer"_s, u"m\u00FCller"_s}, u"M\u00FCller"_s, 0),
+              u"M\u00FCller"_s);
+    // A comma sorts as "x": two spellings of one name, found order or sorted.
+    EXPECT_EQ(JoinSameNameKeys({u"AxB:1"_s, u"A,B:2"_s}, u"AxB"_s, 0), u"AxB/A,B"_s);
+    EXPECT_EQ(JoinSameNameEntries({u"AxB"_s, u"A,B"_s}, u"AxB"_s, 0), u"A,B/AxB"_s);
+    QLocale::setDefault(savedLocale);
 }

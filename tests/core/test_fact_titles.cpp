@@ -250,6 +250,7 @@ TEST_F(FactTitles, PersonLinksInWebTexts)
 
 TEST_F(FactTitles, SurnamesThatSortAsOne)
 {
+    const QLocale savedLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QList<TPerson*> persons = {Make(u"A"_s, 1, u"Meyer"_s), Make(u"B"_s, 1, u"M\u00FCller"_s),
                                      Make(u"C"_s, 1, u"M\u00DCLLER"_s), nullptr, Make(u"D"_s, 1, u"Schmidt"_s),
@@ -258,5 +259,5 @@ TEST_F(FactTitles, SurnamesThatSortAsOne)
     EXPECT_EQ(JoinSameSurnames(persons, 0, u"..."_s), u"..."_s);  // no surname
     EXPECT_EQ(JoinSameSurnames(persons, 5, u"M\u00FCller"_s), u"M\u00FCller"_s);
     EXPECT_EQ(JoinSameSurnames(persons, 0, u"Nobody"_s), QString());
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(savedLocale);
 }

@@ -64,6 +64,7 @@ TEST(FilterTexts, Summaries)
 
 TEST(FilterTexts, FamilyBookFilters)
 {
+    const QLocale savedLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Case {
         int mode;
@@ -88,5 +89,5 @@ TEST(FilterTexts, FamilyBookFilters)
     Options().FBPlaceOption = 2;
     EXPECT_FALSE(MatchesFilterText(u"Berlin"_s));
     Options() = saved;
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(savedLocale);
 }
