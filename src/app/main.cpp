@@ -1,4 +1,5 @@
 #include "core/FactOrder.h"
+#include "core/ReplaceTexts.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/InterfaceLanguage.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     wzk::InstallTinyTafelForm();
     wzk::InstallWordSearch();
     wzk::InstallFactOrder();
+    wzk::InstallFilterTextHooks();
     wzk::AllData = new wzk::TAllData();
 
     QMainWindow window;

@@ -2,6 +2,7 @@
 
 #include "settings/AppServices.h"
 #include "base/Clock.h"
+#include "base/HtmlText.h"
 #include "base/Numbers.h"
 #include "platform/Paths.h"
 #include "services/Language.h"
@@ -25,65 +26,9 @@ QString HexColour(int colour)
     return QStringLiteral("%1").arg(SwapRedBlue(quint32(colour)) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
-// The program's plain-text-to-HTML character mapping (German letters as
-// named entities, markup characters escaped, line breaks as <br />, every
-// other non-ASCII character as a character reference); the result is ASCII.
-QString TextToHtml(const QString& text)
-{
-    QString out;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        switch (c) {
-        case 1: out += QStringLiteral("<b>"); continue;
-        case 2: out += QStringLiteral("</b>"); continue;
-        case 3: out += u'<'; continue;
-        case 4: out += u'>'; continue;
-        case 5: out += QStringLiteral("<u>"); continue;
-        case 6: out += QStringLiteral("</u>"); continue;
-        case 7: out += QStringLiteral("<h2>"); continue;
-        case 8: out += QStringLiteral("</h2>"); continue;
-        case 16:
-        case 17: continue;  // person links: no link list here
-        case u'\r':
-            if (i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            out += QStringLiteral("<br />");
-            continue;
-        case u'\n': out += QStringLiteral("<br />"); continue;
-        case 0x2063: out += u' '; continue;
-        case u'&': out += QStringLiteral("&amp;"); continue;
-        case u'<': out += QStringLiteral("&lt;"); continue;
-        case u'>': out += QStringLiteral("&gt;"); continue;
-        case 0xE4: out += QStringLiteral("&auml;"); continue;
-        case 0xC4: out += QStringLiteral("&Auml;"); continue;
-        case 0xF6: out += QStringLiteral("&ouml;"); continue;
-        case 0xD6: out += QStringLiteral("&Ouml;"); continue;
-        case 0xFC: out += QStringLiteral("&uuml;"); continue;
-        case 0xDC: out += QStringLiteral("&Uuml;"); continue;
-        case 0xDF: out += QStringLiteral("&szlig;"); continue;
-        case 0x80: out += QStringLiteral("&euro;"); continue;
-        default: break;
-        }
-        if (c < 32)
-            out += u' ';
-        else if (c < 128)
-            out += QChar(c);
-        else if (c < 256)
-            out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
-            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[++i].unicode()));
-        else
-            out += QStringLiteral("&#%1;").arg(uint(c));
-    }
-    return out;
-}
-
-// HTML text that also stands inside a double-quoted attribute.
-QString ToHtmlAttribute(const QString& text)
-{
-    return TextToHtml(text).replace(u'"', QStringLiteral("&quot;"));
-}
+// HTML text that also stands inside a quoted attribute (TextToHtml
+// escapes both quotes).
+QString ToHtmlAttribute(const QString& text) { return TextToHtml(text); }
 
 class PageWriter {
 public:

@@ -1,0 +1,225 @@
+#include "core/FactTitles.h"
+
+#include "base/Encoding.h"
+#include "base/FileNames.h"
+#include "base/Markup.h"
+#include "core/PlaceIndex.h"
+#include "core/TagInfo.h"
+#include "core/TagNames.h"
+#include "platform/PathsFolders.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+namespace wzk {
+
+QString ListTitle;
+TOutputTitleHooks OutputTitleHooks;
+
+namespace {
+
+// A type whose UTF-8 bytes were once taken as single characters comes back.
+QString DecodeStored(const QString& text) { return DecodeAnsiOrUtf8(ToAnsiBytes(text)); }
+
+QString UserFactTypeName(const TTagList& list, const QString& key)
+{
+    return UnescapeLanguageText(DecodeStored(list.ValueOf(key)));
+}
+
+QString Joined(const QString& a, const QString& b) { return JoinNonEmpty(a, b, QStringLiteral(" - ")); }
+
+QString KindsOfAnniversaries()
+{
+    const TOptions& o = Options();
+    QString kinds;
+    if (o.GlGeburtstage)
+        kinds = JoinNonEmpty(kinds, TranslateKey(QStringLiteral("Birthdays")), QStringLiteral("+"));
+    if (o.GlHochzeitstage)
+        kinds = JoinNonEmpty(kinds, TranslateKey(QStringLiteral("Weddingdays")), QStringLiteral("+"));
+    if (o.GlTodestage)
+        kinds = JoinNonEmpty(kinds, TranslateKey(QStringLiteral("Deathdays")), QStringLiteral("+"));
+    return kinds;
+}
+
+QString TitleOfList(const TOutputView& view, const QString& fileTitle)
+{
+    const auto with = [&](const char16_t* key) { return Joined(fileTitle, TranslateKey(QString::fromUtf16(key))); };
+    switch (Options().Liste) {
+    case 0: return with(u"AncestorList");
+    case 1: return with(u"DescendantList");
+    case 2: return with(u"FamilyList");
+    case 3: return Joined(fileTitle, KindsOfAnniversaries());
+    case 4:
+        if (!view.singleSheetPerson.isEmpty())
+            return Joined(TranslateKey(QStringLiteral("PersonalSheet")), view.singleSheetPerson);
+        return with(u"PersonalSheets");
+    case 5: return with(u"ListOfPlaces");
+    case 6: return with(u"ListOfNames");
+    case 7: return with(u"FamilyFacts");
+    case 8: return with(u"Tasklist");
+    case 13: return with(u"ChristList");
+    case 14: return with(u"WitnessList");
+    default: return Joined(fileTitle, ListTitle);
+    }
+}
+
+QString RawOutputTitle(const TOutputView& view)
+{
+    const QString fileTitle = ExtractFileNameNoExt(CurrentFileName);
+    const QString fanChart = TranslateKey(QStringLiteral("FanChart"));
+    if (view.chartPreviewVisible)
+        return view.chartPreviewTag == 10 ? Joined(fanChart, view.chartTitle) : view.chartTitle;
+    if (view.bookPreviewVisible && view.pagePrinterTag == 2) {
+        const QString book = TranslateKey(QStringLiteral("Book"));
+        if (ListTitle.isEmpty())
+            return Joined(book, fileTitle);
+        const QString title = Joined(book, ListTitle);
+        return ListTitle == TranslateKey(QStringLiteral("FamilyBook")) ? Joined(title, fileTitle) : title;
+    }
+    if (!ListTitle.isEmpty() && (Options().Liste == 0 || Options().Liste == 1))
+        return ListTitle;
+    if (view.pagePrinterTag == 1)
+        return view.chartPage == 11 ? Joined(fanChart, view.chartTitle) : view.chartTitle;
+    return TitleOfList(view, fileTitle);
+}
+
+QString Place(const QString& place) { return CleanPlaceParts(RemoveInlineControls(place)); }
+
+// Steps shared by both clauses: the comma after the text and the label.
+// Returns the separator between the label and what follows.
+QString StartClause(QString& text, const QString& label, bool hasClause, bool withLabel)
+{
+    QString separator = QStringLiteral(" ");
+    if (hasClause && !text.isEmpty() && !text.endsWith(u'\n')) {
+        if (!text.endsWith(u','))
+            text += u',';
+        text += u' ';
+    }
+    if (withLabel && !label.isEmpty()) {
+        text += label;
+        // An abbreviation such as "geb." stays on one line with its date.
+        if (!label.endsWith(u':'))
+            separator = QString(QChar(0x00A0));
+    }
+    return separator;
+}
+
+}  // namespace
+
+QString GetFactTypeText(const QString& key)
+{
+    QString result;
+    const qsizetype dot = key.indexOf(u'.');
+    // A bare "EVEN" or "FACT" is a tag like any other.
+    const QString head = dot < 0 ? QString() : key.left(dot);
+    if (head == u"EVEN" || head == u"FACT") {
+        const QString type = DecodeStored(key.mid(dot + 1));
+        if (!type.isEmpty()) {
+            if (TagInfo) {
+                result = UserFactTypeName(TagInfo->IndiFactTexts, key);
+                if (result.isEmpty())
+                    result = UserFactTypeName(TagInfo->FamFactTexts, key);
+            }
+            if (result.isEmpty())
+                result = type;
+            const qsizetype tab = result.indexOf(u'\t');
+            if (tab >= 0)
+                result.truncate(tab);
+        }
+    } else {
+        result = LookupTranslation(key, false);
+        // The language files name few tags; the GEDCOM tag names of the
+        // language name them all.
+        if (result.isEmpty() && TagNames && !key.isEmpty()) {
+            const QString name = TagNames->GetTagPathText(key);
+            if (name != key)
+                result = name;
+        }
+    }
+    return result.isEmpty() ? key : result;
+}
+
+QString GetInputModeText()
+{
+    switch (Options().InputMode) {
+    case 0: return TranslateKey(QStringLiteral("IMreadonly"));
+    case 1: return TranslateKey(QStringLiteral("IMsimple"));
+    case 2: return TranslateKey(QStringLiteral("IMcomplete"));
+    default: return QString();
+    }
+}
+
+QString GetOutputTitle(const TOutputView& view) { return MakeValidFileTitle(RawOutputTitle(view)); }
+
+QString GetCurrentOutputTitle()
+{
+    return GetOutputTitle(OutputTitleHooks.CurrentView ? OutputTitleHooks.CurrentView() : TOutputView{});
+}
+
+QString AppendDatePlaceCore(const QString& text, const QString& label, const QString& placeText, const QString& dateText,
+                            const QString& suffix, bool keepLabel)
+{
+    const QString place = Place(placeText);
+    const QString date = RemoveInlineControls(dateText);
+    const bool hasClause = !place.isEmpty() || !date.isEmpty();
+    QString result = text;
+    const QString separator = StartClause(result, label, hasClause, keepLabel || hasClause);
+    QString phrase;
+    if (hasClause) {
+        const TOptions& o = Options();
+        const QString placePart = place.isEmpty() ? QString() : JoinWithSpace(o.TextBeforePlace1, place);
+        phrase = o.PlaceBeforeDate ? JoinWithSpace(placePart, date) : JoinWithSpace(date, placePart);
+    }
+    return JoinWithSpace(JoinNonEmpty(result, phrase, separator), suffix);
+}
+
+QString AppendDatePlace(const QString& text, const QString& label, const QString& place, const QString& date)
+{
+    return AppendDatePlaceCore(text, label, place, date, QString(), false);
+}
+
+QString AppendDatePlaceLabel(const QString& text, const QString& label, const QString& place, const QString& date,
+                             bool keepLabel)
+{
+    return AppendDatePlaceCore(text, label, place, date, QString(), keepLabel);
+}
+
+QString AppendDatePlaceSuffix(const QString& text, const QString& label, const QString& place, const QString& date,
+                              const QString& suffix)
+{
+    return AppendDatePlaceCore(text, label, place, date, suffix, false);
+}
+
+QString AppendDatePlaceValue(const QString& text, const QString& label, const QString& placeText,
+                             const QString& dateText, const QString& valueText)
+{
+    const QString value = RemoveInlineControls(valueText);
+    if (value.isEmpty() || value == u"Y")
+        return AppendDatePlace(text, label, placeText, dateText);
+    // The value is a clause of its own: the text gets its comma even when
+    // date and place are empty (else the label would stick to the text).
+    QString result = text;
+    const QString separator = StartClause(result, label, true, true);
+    const QString date = RemoveInlineControls(dateText);
+    QString place = Place(placeText);
+    if (!place.isEmpty())
+        place = JoinWithSpace(Options().TextBeforePlace2, place);
+    const QString* order[3] = {};
+    switch (Options().DPVSortIndex) {
+    case 0: order[0] = &date, order[1] = &value, order[2] = &place; break;
+    case 1: order[0] = &date, order[1] = &place, order[2] = &value; break;
+    case 2: order[0] = &place, order[1] = &date, order[2] = &value; break;
+    case 3: order[0] = &place, order[1] = &value, order[2] = &date; break;
+    case 4: order[0] = &value, order[1] = &date, order[2] = &place; break;
+    case 5: order[0] = &value, order[1] = &place, order[2] = &date; break;
+    default: break;
+    }
+    QString phrase;
+    for (const QString* piece : order) {
+        if (piece)
+            phrase = JoinWithSpace(phrase, *piece);
+    }
+    return JoinNonEmpty(result, phrase, separator);
+}
+
+}  // namespace wzk
