@@ -1,0 +1,224 @@
+// Media files as the program sees them: the picture (or placeholder) each
+// small fixture gives, its proposed title and date, the information text,
+// and the picture loader's sizes, fill and placeholder rules.
+
+#include "CoreFixture.h"
+#include "TestEnv.h"
+#include "core/MediaInfo.h"
+#include "core/MyData.h"
+#include "dates/DateFormat.h"
+#include "platform/MediaTags.h"
+#include "platform/Pictures.h"
+#include "settings/PictureLoading.h"
+#include "settings/Optionen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace wzk::test {
+namespace {
+
+QString Media(const QString& name)
+{
+    return FixtureDir() + QStringLiteral("/media/") + name;
+}
+
+struct FixtureCase {
+    const char* file;
+    bool placeholder;   // the file gives no picture of its own
+    QSize size;         // natural-size load (-1, -1)
+    QRgb centre;        // colour at the centre of a real picture
+    const char* title;
+    const char* date;   // without the file date
+};
+
+TEST(MediaFixtures, EachFileGivesItsPictureTitleAndDate)
+{
+    ScopedDateSettings dates(QStringLiteral("dd.MM.yyyy"), QLatin1Char('.'));
+    const FixtureCase cases[] = {
+        // Exif orientation 6 turns the 40 x 30 picture upright: the red left
+        // half lies on top afterwards.
+        {"exif-portrait.jpg", false, {30, 40}, qRgb(254, 0, 0), "Wedding of Anna", "03.05.2001"},
+        // The description is only the camera model: the name is the title.
+        {"Grandma_and_Grandpa.jpg", false, {16, 12}, qRgb(0, 0, 254), "Grandma and Grandpa", ""},
+        // Transparent parts become white; the green middle stays.
+        {"flower.png", false, {20, 10}, qRgb(0, 128, 0), "flower", ""},
+        // A camera's file name proposes nothing.
+        {"IMG_0042.gif", false, {16, 16}, qRgb(255, 255, 0), "", ""},
+        {"scan-1950.tif", false, {24, 12}, qRgb(126, 126, 126), "scan 1950", ""},
+        {"map.jp2", false, {32, 16}, qRgb(255, 165, 0), "map", ""},
+        // The cover picture of the MP3 file; title and year from its tag.
+        {"song.mp3", false, {8, 8}, qRgb(128, 0, 128), "Anna Berg - Lullaby [Family Songs, 1962]", "1962"},
+        {"no-cover.mp3", true, {64, 64}, 0, "Anna Berg - Lullaby", ""},
+        {"notes.txt", true, {64, 64}, 0, "notes", ""},
+        {"empty.jpg", true, {64, 64}, 0, "empty", ""},
+        // Cut before its picture data (and inside its metadata): no decoder
+        // takes it, so the placeholder; the name is the title.
+        {"cut.jpg", true, {64, 64}, 0, "cut", ""},
+    };
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Media(QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFileInfo::exists(path));
+        QImage img;
+        PictureLoad how;
+        how.Background = QColor(10, 20, 30);
+        EXPECT_TRUE(LoadPictureWith(img, path, how));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), c.size);
+        if (!c.placeholder && c.centre != 0) {
+            const QRgb got = img.pixel(img.width() / 2, img.height() / 4);
+            EXPECT_NEAR(qRed(got), qRed(c.centre), 12);
+            EXPECT_NEAR(qGreen(got), qGreen(c.centre), 12);
+            EXPECT_NEAR(qBlue(got), qBlue(c.centre), 12);
+        }
+        EXPECT_EQ(GetMediaTitle(path, {}), QString::fromUtf8(c.title));
+        EXPECT_EQ(GetMediaDate(path, false), QString::fromUtf8(c.date));
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+class PictureLoader : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Write(const QString& name, const QImage& img, const char* format = nullptr, int quality = -1)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(img.save(path, format, quality));
+        return path;
+    }
+};
+
+TEST_F(PictureLoader, SizesFillAndPlaceholders)
+{
+    QImage img;
+    // No file name: the empty area in the light 3D colour, and false.
+    EXPECT_FALSE(LoadPictureFileColor(img, QString(), 100, 50, Qt::red));
+    EXPECT_EQ(img.size(), QSize(100, 50));
+    EXPECT_EQ(img.pixelColor(99, 49), Color3DLight());
+
+    // A 400 x 300 picture, left third blue, middle red, right third green:
+    // fill mode covers 100 x 100 with the middle 300 x 300 part.
+    QImage wide(400, 300, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    {
+        QPainter p(&wide);
+        p.fillRect(0, 0, 50, 300, Qt::blue);
+        p.fillRect(350, 0, 50, 300, Qt::green);
+    }
+    const QString png = Write("wide.png", wide);
+    EXPECT_TRUE(LoadPictureFileFlag(img, png, 100, 100, true));
+    EXPECT_EQ(img.size(), QSize(100, 100));
+    EXPECT_EQ(img.pixelColor(1, 50), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(98, 50), QColor(Qt::red));
+    // Without fill the picture keeps its decoded size.
+    EXPECT_TRUE(LoadPictureFile(img, png, 100, 100));
+    EXPECT_EQ(img.size(), QSize(400, 300));
+
+    // A small picture is enlarged to cover the area.
+    QImage small(50, 50, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    EXPECT_TRUE(LoadPictureFileFlag(img, Write("small.bmp", small), 100, 100, true));
+    EXPECT_EQ(img.size(), QSize(100, 100));
+    EXPECT_EQ(img.pixelColor(99, 99), QColor(Qt::blue));
+
+    // A large JPEG is decoded near the target size, not at 4000 x 3000.
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    const QString jpg = Write("large.jpg", large, "JPEG", 50);
+    EXPECT_TRUE(LoadPictureFile(img, jpg, -1, -1));
+    EXPECT_EQ(img.size(), QSize(4000, 3000));
+    EXPECT_TRUE(LoadPictureFile(img, jpg, 200, 150));
+    EXPECT_LE(img.width(), 400);
+    EXPECT_GE(img.width(), 200);
+    EXPECT_GE(img.height(), 150);
+}
+
+TEST_F(PictureLoader, PlaceholderShowsTheTypeIconOnTheBackground)
+{
+    // An icon theme of this home: the text type's icon is a 32 x 32 black square.
+    const QString icons =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/icons/hicolor/32x32/mimetypes";
+    ASSERT_TRUE(QDir().mkpath(icons));
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::black);
+    ASSERT_TRUE(icon.save(icons + "/text-plain.png"));
+
+    QImage img;
+    const QColor background(10, 20, 30);
+    EXPECT_TRUE(LoadPictureFileColor(img, Media("notes.txt"), -1, -1, background));
+    EXPECT_EQ(img.size(), QSize(64, 64));
+    EXPECT_EQ(img.pixelColor(0, 0), background);
+    EXPECT_EQ(img.pixelColor(32, 32), QColor(Qt::black));  // icon at (16, 16)
+    EXPECT_EQ(img.pixelColor(15, 15), background);
+
+    // No type known for the extension: the plain light area.
+    const QString unknown = dir.filePath("data.zz9");
+    WriteBytes(unknown, "plain words");
+    EXPECT_TRUE(LoadPictureFileColor(img, unknown, -1, -1, background));
+    EXPECT_EQ(img.size(), QSize(64, 64));
+    EXPECT_EQ(img.pixelColor(32, 32), Color3DLight());
+
+    // Kinds without a decoder here give the placeholder as well.
+    for (const char* name : {"drawing.emf", "old.pcx", "layers.psd"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        WriteBytes(path, "not decodable here");
+        EXPECT_TRUE(IsReadablePictureFile(path)) << name;
+        EXPECT_TRUE(LoadPictureFile(img, path, 40, 30)) << name;
+        EXPECT_EQ(img.size(), QSize(40, 30)) << name;
+    }
+    // PDF files are no pictures.
+    const QString pdf = dir.filePath("letter.pdf");
+    WriteBytes(pdf, "%PDF-1.4\n");
+    EXPECT_FALSE(IsReadablePictureFile(pdf));
+}
+
+TEST_F(PictureLoader, SignaturesDecideTheKind)
+{
+    struct Case {
+        QByteArray bytes;
+        bool jpeg, png, tiff;
+    } cases[] = {
+        {QByteArray("\xFF\xD8\xFF\xE0rest", 8), true, false, false},
+        {QByteArray("\xFF\xD8\xFF\xE1rest", 8), true, false, false},
+        {QByteArray("\xFF\xD8\xFF\xDBrest", 8), false, false, false},  // first marker not APP0/APP1
+        {QByteArray("\x89PNG\x0D\x0A\x1A\x0A", 8), false, true, false},
+        {QByteArray("\x89PNG\x0D\x0A", 6), false, false, false},  // too short
+        {QByteArray("II*\0", 4), false, false, true},
+        {QByteArray("MM\0*", 4), false, false, true},
+        {QByteArray("MM*\0", 4), false, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString("f%1.bin").arg(n++));
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(IsJpegFile(path), c.jpeg) << n;
+        EXPECT_EQ(IsPngFile(path), c.png) << n;
+        EXPECT_EQ(IsTiffFile(path), c.tiff) << n;
+    }
+    EXPECT_FALSE(IsJpegFile(dir.filePath("missing.jpg")));
+    EXPECT_FALSE(IsJpegFile(QString()));
+}
+
+TEST_F(PictureLoader, LoadsOffTheMainThread)
+{
+    PictureLoad how;
+    how.Width = 10;
+    how.Height = 10;
+    how.Fill = true;
+    QFuture<QImage> f = StartPictureLoad(Media("IMG_0042.gif"), how);
+    f.waitForFinished();
+    EXPECT_EQ(f.result().size(), QSize(10, 10));
+    EXPECT_EQ(f.result().pixelColor(5, 5), QColor(Qt::yellow));
+}
+
+}  // namespace
+}  // namespace wzk::test
