@@ -12,6 +12,7 @@
 #include "platform/Pictures.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
 #include <QDate>
@@ -298,7 +299,12 @@ QImage RenderMediaPreview(const QString& path, QSize size, const QColor& backgro
         how.Height = size.height();
         how.TurnByExif = Options().ExifAdjustOrientation;
         LoadPictureWith(img, path, how);
-        return img;
+        // Fitted into the area, centred on white.
+        QImage out(size, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        DrawGraphicInRect(p, 0, 0, size.width(), size.height(), img, true, false, false);
+        return out;
     }
     QImage out(size, QImage::Format_RGB32);
     out.fill(background);

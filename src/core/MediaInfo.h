@@ -40,7 +40,7 @@ QString GetMediaDateForFile(const QString& path);
 // folder, alternative folder, size (or "not found") and format.
 QString GetMediaFileInfoText(const TMyData* media, const QString& resolvedPath);
 
-// The preview of a file on an area of the given size: the picture scaled
+// The preview of a file on an area of the given size: the picture fitted
 // into it on white, or the file type's icon with the file name below it on
 // the background colour.  null for an empty path or a web address (the
 // caller shows "PictureNotFound" on silver).

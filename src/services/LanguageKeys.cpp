@@ -269,6 +269,8 @@ const LanguageKey kKeys[] = {
     {u"TinyTafelForm", u"MailLabel", u""},
     {u"TinyTafelForm", u"OK", u""},
     {u"TinyTafelForm", u"Abbruch", u""},
+    {u"InputForm", u"OK", u""},
+    {u"InputForm", u"Abbruch", u""},
 };
 
 }  // namespace
