@@ -18,6 +18,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <exiv2/exiv2.hpp>
+
+#include <memory>
+
 namespace wzk::test {
 namespace {
 
@@ -218,6 +222,162 @@ TEST_F(PictureLoader, LoadsOffTheMainThread)
     f.waitForFinished();
     EXPECT_EQ(f.result().size(), QSize(10, 10));
     EXPECT_EQ(f.result().pixelColor(5, 5), QColor(Qt::yellow));
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+// An MP3 file of silent frames with an ID3v2.3 tag of text frames.
+QByteArray Mp3WithTags(const QList<QPair<QByteArray, QByteArray>>& frames)
+{
+    QByteArray body;
+    for (const auto& [id, text] : frames) {
+        const QByteArray data = QByteArray(1, '\0') + text;
+        const quint32 n = quint32(data.size());
+        const char size[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        body += id + QByteArray(size, 4) + QByteArray(2, '\0') + data;
+    }
+    const quint32 n = quint32(body.size());
+    const char size[4] = {char((n >> 21) & 0x7F), char((n >> 14) & 0x7F), char((n >> 7) & 0x7F), char(n & 0x7F)};
+    const QByteArray tag = QByteArray("ID3\x03\x00\x00", 6) + QByteArray(size, 4);
+    const QByteArray frame = QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
+    return tag + body + frame.repeated(6);
+}
+
+TEST(MediaTitles, AudioTagsMakeTitleAndDate)
+{
+    ScopedDateSettings dates(QStringLiteral("dd.MM.yyyy"), QLatin1Char('.'));
+    QTemporaryDir dir;
+    struct Case {
+        QList<QPair<QByteArray, QByteArray>> frames;
+        const char* title;
+        const char* date;
+    } cases[] = {
+        {{{"TPE1", "A"}, {"TIT2", "B"}, {"TALB", "C"}, {"TYER", "1962"}}, "A - B [C, 1962]", "1962"},
+        {{{"TPE1", "A"}, {"TIT2", "B"}, {"TALB", "C"}, {"TYER", "0"}}, "A - B [C]", ""},
+        {{{"TALB", "C"}, {"TYER", "1962"}}, "C, 1962", "1962"},
+        {{{"TIT2", "Only the title"}}, "Only the title", ""},
+        // ID3v2.4 recording time: a full date in the program date format.
+        {{{"TIT2", "Carol"}, {"TDRC", "1999-12-24T18:00"}}, "Carol", "24.12.1999"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString("tune%1.mp3").arg(n++));
+        WriteBytes(path, Mp3WithTags(c.frames));
+        EXPECT_EQ(GetMediaTitle(path, {}), QString::fromUtf8(c.title)) << n;
+        EXPECT_EQ(GetMediaDate(path, false), QString::fromUtf8(c.date)) << n;
+    }
+}
+
+TEST(MediaTitles, ExifDatesAsTheyAreStored)
+{
+    ScopedDateSettings dates(QStringLiteral("MM/dd/yyyy"), QLatin1Char('/'));
+    QTemporaryDir dir;
+    struct Case {
+        const char* stored;
+        const char* date;
+    } cases[] = {
+        {"2001:05:03 10:11:12", "05/03/2001"},
+        {"0000:00:00 00:00:00", "0000:00:00"},  // no date: returned as it stands
+        {"1987", "1987"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString("photo%1.jpg").arg(n++));
+        ASSERT_TRUE(QFile::copy(Media("Grandma_and_Grandpa.jpg"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.Photo.DateTimeOriginal"] = std::string(c.stored);
+        image->writeMetadata();
+        EXPECT_EQ(GetMediaDate(path, false), QString::fromLatin1(c.date)) << c.stored;
+    }
+    EXPECT_EQ(ShortDateFormat(), "MM/dd/yyyy");
+}
+
+TEST(MediaTitles, NamesMasksAndFileDates)
+{
+    ScopedDateSettings dates(QStringLiteral("dd.MM.yyyy"), QLatin1Char('.'));
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* title;
+    } names[] = {
+        {"DSC01234.JPG", ""},                 // camera name: nothing
+        {"IMG_0042.jpg", ""},
+        {"Hochzeit.jpg", "Hochzeit"},         // letters only
+        {"Hochzeit-1950.jpg", "Hochzeit 1950"},
+        {"Oma_und_Opa-1950.png", "Oma und Opa-1950"},  // "_" before "-"
+        {"Oma und_Opa.png", "Oma und_Opa"},   // a name with a blank stays
+        {"missing-file-name.jpg", "missing file name"},
+    };
+    for (const Case& c : names) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (!QString::fromLatin1(c.name).startsWith("missing"))
+            WriteBytes(path, "no metadata here");
+        EXPECT_EQ(GetMediaTitle(path, {}), QString::fromUtf8(c.title)) << c.name;
+    }
+
+    // The description matches a mask: the JPEG comment is not there, so the
+    // name is taken.
+    const QString photo = dir.filePath("Wedding_of_Anna_and_Karl.jpg");
+    QFile::copy(Media("exif-portrait.jpg"), photo);
+    EXPECT_EQ(GetMediaTitle(photo, {}), "Wedding of Anna");
+    EXPECT_EQ(GetMediaTitle(photo, {"wedding*"}), "Wedding of Anna and Karl");
+    EXPECT_EQ(GetMediaTitle(photo, {"[uvw]edding of ?nna"}), "Wedding of Anna and Karl");
+
+    struct Mask {
+        const char* mask;
+        const char* text;
+        bool match;
+    } masks[] = {
+        {"*", "", true},           {"OLYMPUS*", "olympus digital camera", true},
+        {"?", "ab", false},        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false}, {"[a-c]x", "Bx", true},
+        {"[!a-c]x", "bx", false},  {"[!a-c]x", "dx", true},
+        {"*.jpg", "photo.JPG", true},
+    };
+    for (const Mask& m : masks)
+        EXPECT_EQ(MatchesAnyMask({QString::fromLatin1(m.mask)}, QString::fromLatin1(m.text)), m.match)
+            << m.mask << " / " << m.text;
+    EXPECT_FALSE(MatchesAnyMask({}, "anything"));
+
+    // A scan without metadata: its last change only with use-file-date.
+    const QString scan = dir.filePath("scan.pdf");
+    WriteBytes(scan, "%PDF-1.4");
+    QFile f(scan);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2003, 7, 14), QTime(9, 30)), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(GetMediaDate(scan, false), "");
+    EXPECT_EQ(GetMediaDate(scan, true), "14.07.2003");
+    EXPECT_EQ(GetMediaDateForFile(scan), "14.07.2003");
+    // The program date format is as before.
+    EXPECT_EQ(ShortDateFormat(), "dd.MM.yyyy");
+}
+
+TEST(MediaTitles, InformationText)
+{
+    ShippedLanguage english("English");
+    std::unique_ptr<TMyData> obje(new TMyData());
+    obje->SetTag("OBJE");
+    obje->AddChildByPath(u"FILE", Media("exif-portrait.jpg"));
+    obje->AddChildByPath(u"FILE._ALTPATH", "pics/");
+    EXPECT_EQ(GetMediaFileInfoText(obje.get(), Media("exif-portrait.jpg")),
+              "File name: exif-portrait.jpg\nPath: " + FixtureDir() + "/media/\nAlternative path: pics/\n"
+              "Size: 506 bytes\nFormat: 40 x 30");
+    std::unique_ptr<TMyData> missing(new TMyData());
+    missing->SetTag("OBJE");
+    missing->AddChildByPath(u"FILE", "song.mp3");
+    EXPECT_EQ(GetMediaFileInfoText(missing.get(), "/nowhere/song.mp3"), "File name: song.mp3\nnot found\nFormat: .mp3");
+    // FF D8 FF DB is no JPEG for the tests: the extension is the format.
+    QTemporaryDir dir;
+    const QString odd = dir.filePath("odd.jpg");
+    WriteBytes(odd, QByteArray("\xFF\xD8\xFF\xDB", 4) + QByteArray(10, 'x'));
+    EXPECT_TRUE(GetMediaFileInfoText(missing.get(), odd).endsWith("Format: .jpg"));
 }
 
 }  // namespace
