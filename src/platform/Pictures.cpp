@@ -36,6 +36,8 @@ QByteArray FirstBytes(const QString& path, int n)
     return f.read(n);
 }
 
+constexpr qint64 kMaxJ2kPixels = qint64(32) * 1024 * 1024;
+
 bool IsJp2Signature(const QByteArray& head)
 {
     static const QByteArray box("\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12);
@@ -205,7 +207,7 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
             decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
         } else if (IsReadablePictureFile(fileName)) {
             if (IsJp2Signature(FirstBytes(fileName, 12)))
-                decoded = OntoWhite(DecodeJpeg2000(fileName));
+                decoded = OntoWhite(DecodeJpeg2000(fileName, QSize(width, height)));
             else
                 decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
         }
@@ -268,7 +270,7 @@ QImage ReadMp3Cover(const QString& path)
     return QImage::fromData(QByteArray(data.data(), int(data.size())));
 }
 
-QImage DecodeJpeg2000(const QString& path, int reduce)
+QImage DecodeJpeg2000(const QString& path, QSize target)
 {
     const QByteArray head = FirstBytes(path, 12);
     if (!IsJp2Signature(head))
@@ -284,13 +286,26 @@ QImage DecodeJpeg2000(const QString& path, int reduce)
         return {};
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
-    params.cp_reduce = OPJ_UINT32(std::max(0, reduce));
     if (!opj_setup_decoder(codec.get(), &params))
         return {};
     opj_image_t* raw = nullptr;
     if (!opj_read_header(stream.get(), codec.get(), &raw) || !raw)
         return {};
     std::unique_ptr<opj_image_t, void (*)(opj_image_t*)> image(raw, opj_image_destroy);
+    // Each level halves both sides; the last that still covers the target.
+    const qint64 fullW = qint64(image->x1) - image->x0, fullH = qint64(image->y1) - image->y0;
+    int reduce = 0;
+    if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get())) {
+        const int levels = int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
+        opj_destroy_cstr_info(&info);
+        while (reduce + 1 < levels &&
+               ((target.width() > 0 && target.height() > 0 && (fullW >> (reduce + 1)) >= target.width() &&
+                 (fullH >> (reduce + 1)) >= target.height()) ||
+                (fullW >> reduce) * (fullH >> reduce) > kMaxJ2kPixels))
+            ++reduce;
+    }
+    if (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), OPJ_UINT32(reduce)))
+        return {};
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
         return {};
     const OPJ_UINT32 n = image->numcomps;
@@ -298,7 +313,7 @@ QImage DecodeJpeg2000(const QString& path, int reduce)
         return {};
     const opj_image_comp_t& c0 = image->comps[0];
     const int w = int(c0.w), h = int(c0.h);
-    if (w <= 0 || h <= 0 || qint64(w) * h > qint64(1) << 28)
+    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxJ2kPixels)
         return {};
     for (OPJ_UINT32 i = 0; i < n; ++i)
         if (!image->comps[i].data || image->comps[i].w == 0 || image->comps[i].h == 0)

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFuture>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace wzk {
@@ -58,9 +59,10 @@ QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how
 // The decoded cover picture of an MP3 file (the attached picture with an
 // empty description, else the first); null when it has none.
 QImage ReadMp3Cover(const QString& path);
-// A JPEG 2000 file or code stream decoded with OpenJPEG; null on failure.
-// reduce halves both sides that many times while decoding.
-QImage DecodeJpeg2000(const QString& path, int reduce = 0);
+// A JPEG 2000 file or code stream decoded with OpenJPEG; null on failure
+// or beyond 32 million pixels.  With a target size it is decoded at the
+// smallest resolution level that still covers it.
+QImage DecodeJpeg2000(const QString& path, QSize target = {});
 
 // The icon of a file's type from the icon themes of the data folders (PNG
 // files only), or of the web browser for a web address or mailto link; null

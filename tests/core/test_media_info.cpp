@@ -212,6 +212,18 @@ TEST_F(PictureLoader, SignaturesDecideTheKind)
     EXPECT_FALSE(IsJpegFile(QString()));
 }
 
+TEST_F(PictureLoader, LargeJpeg2000DecodesAtAReducedLevel)
+{
+    // 1024 x 512 with six resolution levels: for 100 x 50 the level of
+    // 128 x 64 covers the target.
+    EXPECT_EQ(DecodeJpeg2000(Media("wide.jp2")).size(), QSize(1024, 512));
+    EXPECT_EQ(DecodeJpeg2000(Media("wide.jp2"), QSize(100, 50)).size(), QSize(128, 64));
+    QImage img;
+    EXPECT_TRUE(LoadPictureFileFlag(img, Media("wide.jp2"), 100, 50, true));
+    EXPECT_EQ(img.size(), QSize(100, 50));
+    EXPECT_EQ(img.pixelColor(50, 25), QColor(255, 165, 0));
+}
+
 TEST_F(PictureLoader, LoadsOffTheMainThread)
 {
     PictureLoad how;
