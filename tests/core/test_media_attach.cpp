@@ -3,10 +3,14 @@
 // and a clipboard picture written as a JPEG file.
 
 #include "CoreFixture.h"
+#include "PersonFixture.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 #include "core/MediaAttach.h"
+#include "dates/DateFormat.h"
 #include "core/MyData.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
 #include "platform/Drives.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
@@ -172,6 +176,61 @@ TEST_F(AttachMedia, ClipboardPictureBecomesAJpegInTheMediaFolder)
     MediaAttachHooks.AskPictureTitle = [](const QImage&, QString&) { return false; };
     EXPECT_EQ(PastePicture(picture), QStringLiteral("."));
     EXPECT_EQ(QDir(MediaFolder()).entryList(QDir::Files).size(), 2);
+}
+
+class AttachToPerson : public PersonTest {
+protected:
+    void TearDown() override
+    {
+        MediaAttachHooks = TMediaAttachHooks{};
+        CurrentPerson = nullptr;
+        CurrentFileName.clear();
+        TestUi().Reset();
+        TestUi().answersByKey.clear();
+        PersonTest::TearDown();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AttachToPerson, TheCurrentPersonGetsTheEntryWithItsDate)
+{
+    ScopedDateSettings dates(QStringLiteral("dd.MM.yyyy"), QLatin1Char('.'));
+    Options().AskCopyToMediaDir = false;
+    Options().CopyToMediaDir = false;
+    // No current person: nothing is attached.
+    const QString photo = dir.filePath("Taufe.jpg");
+    ASSERT_TRUE(QFile::copy(FixtureDir() + "/media/exif-portrait.jpg", photo));
+    EXPECT_FALSE(AddMediaFiles(photo, nullptr));
+
+    TPerson* anna = Make("Anna", 2, "Berg");
+    anna->ClearModified();
+    CurrentPerson = anna;
+    ASSERT_TRUE(AddMediaFiles(photo, nullptr));
+    EXPECT_EQ(anna->Data->GetValueByPath(u"OBJE.FILE"), photo);
+    EXPECT_EQ(anna->Data->GetValueByPath(u"OBJE.TITL"), "Wedding of Anna");
+    EXPECT_EQ(anna->Data->GetValueByPath(u"OBJE._DATE"), "03.05.2001");
+    EXPECT_TRUE(anna->Modified);
+    EXPECT_FALSE(AddMediaFiles(photo, nullptr));
+    EXPECT_EQ(TestUi().Keys(), QStringList({"FileAlreadyExists"}));
+}
+
+TEST_F(AttachToPerson, PastedPictureNamedAfterThePersonInTheEditor)
+{
+    const QString family = dir.filePath("Familie.wzk");
+    WriteBytes(family, "0 HEAD\n");
+    CurrentFileName = family;
+    CurrentPerson = Make("Anna", 2, "Berg");
+    MediaAttachHooks.PersonEditorVisible = [] { return true; };
+    MediaAttachHooks.AskPictureTitle = [](const QImage&, QString& title) {
+        title = QStringLiteral("Wedding");
+        return true;
+    };
+    TestUi().answersByKey["PictureInClipboardFound"] = IDYES;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString made = PastePicture(picture);
+    EXPECT_EQ(made, dir.filePath("Familie Media/") + GetPersonDisplayName(CurrentPerson) + " - Wedding.jpg");
+    EXPECT_TRUE(QFileInfo::exists(made));
 }
 
 }  // namespace
