@@ -97,7 +97,11 @@ bool AddMediaFiles(const QString& path, TMyData* record)
     const bool fileOnStick = IsRemovableDrive(p);
     const bool familyOnStick = !family.isEmpty() && IsRemovableDrive(family);
     const bool crossDrives = (fileOnStick && !familyOnStick) || (familyOnStick && !SameDrive(p, family));
-    if (crossDrives && !cleanName.isEmpty()) {
+    if (crossDrives && cleanName.isEmpty()) {
+        Error("ErrorOnCopy");
+        return false;
+    }
+    if (crossDrives) {
         if (Options().RemovableDrivePicCopy &&
             !AskSilenceable(familyOnStick ? "MakeCopyOnStick" : "MakeCopyOnHarddisk", &TOptions::RemovableDrivePicCopy))
             return false;
@@ -131,7 +135,7 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             }
         }
         p = target;
-    } else if (!crossDrives) {
+    } else {
         const bool inMediaFolder =
             !family.isEmpty() && SamePath(FolderOf(p), GetMediaFolderEx(family, false));
         if (!inMediaFolder) {

@@ -113,6 +113,17 @@ TEST_F(AttachMedia, CopiesIntoTheMediaFolderUnderAFreeName)
         << DumpTree(record).toStdString();
 }
 
+TEST_F(AttachMedia, NamesFromOutsideAreCleanedBeforeTheCopy)
+{
+    TestUi().answersByKey["CopyToMediaDirOfFile"] = IDYES;
+    const QString odd = Make("downloads/Oma: \"Anna\"|\x01.jpg", "grandma");
+    ASSERT_TRUE(AddMediaFiles(odd, record));
+    EXPECT_EQ(record->GetValueByPath(u"OBJE.FILE"), MediaFolder() + "/Oma Anna .jpg");
+    EXPECT_EQ(ReadBytes(MediaFolder() + "/Oma Anna .jpg"), QByteArray("grandma"));
+    EXPECT_EQ(CleanMediaFileName("../../.hidden"), QString("hidden"));
+    EXPECT_EQ(CleanMediaFileName(" .. "), QString());
+}
+
 TEST_F(AttachMedia, WithoutCopyingFilesStayWhereTheyAre)
 {
     Options().AskCopyToMediaDir = false;
