@@ -231,7 +231,8 @@ bool RegisterFileType(const QString& extension, const QString& fileType, const Q
     QStringList types = DesktopValue(entryPath, QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
     if (!types.contains(type))
         types << type;
-    QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %f\n").arg(ProductName(), ExecQuote(command));
+    QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %f\n")
+                        .arg(ProductName(), ExecQuote(command));
     if (!icon.isEmpty())
         entry += QStringLiteral("Icon=") + icon + '\n';
     entry += QStringLiteral("MimeType=") + types.join(';') + QStringLiteral(";\nTerminal=false\nCategories=Office;\n");

@@ -296,7 +296,8 @@ QImage DecodeJpeg2000(const QString& path, QSize target)
     const qint64 fullW = qint64(image->x1) - image->x0, fullH = qint64(image->y1) - image->y0;
     int reduce = 0;
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get())) {
-        const int levels = int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
+        const int levels =
+            int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
         opj_destroy_cstr_info(&info);
         while (reduce + 1 < levels &&
                ((target.width() > 0 && target.height() > 0 && (fullW >> (reduce + 1)) >= target.width() &&

@@ -82,7 +82,8 @@ void DrawGraphicInRect(QPainter& painter, int left, int top, int right, int bott
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QRect target = LTRB(left, top, right, bottom);
     if (keepAspect && crop) {
-        painter.drawImage(target, graphic, CropSource(graphic.width(), graphic.height(), target.width(), target.height()));
+        painter.drawImage(target, graphic,
+                          CropSource(graphic.width(), graphic.height(), target.width(), target.height()));
         painter.restore();
         return;
     }

@@ -109,7 +109,8 @@ TEST_F(AttachMedia, CopiesIntoTheMediaFolderUnderAFreeName)
     const QString inside = Make("family/Stammbaum Media/Scan.PDF", "%PDF");
     ASSERT_TRUE(AddMediaFiles(inside, record));
     EXPECT_TRUE(TestUi().Keys().isEmpty());
-    EXPECT_TRUE(DumpTree(record).endsWith("2 FILE " + inside + "\n3 FORM pdf\n3 _CTYP document\n3 _ALTPATH Stammbaum Media/\n2 TITL Scan"))
+    EXPECT_TRUE(DumpTree(record).endsWith("2 FILE " + inside +
+                                          "\n3 FORM pdf\n3 _CTYP document\n3 _ALTPATH Stammbaum Media/\n2 TITL Scan"))
         << DumpTree(record).toStdString();
 }
 

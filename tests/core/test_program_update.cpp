@@ -99,8 +99,10 @@ TEST_F(UpdateCheck, AnswersOfTheStandIn)
     };
     const QByteArray info = "InfoURL=" + server.Address().toUtf8() + "/changes.txt\r\n";
     const Case cases[] = {
-        {"newer", ok("[Wurzelkorb]\r\nVersion=4.4\r\nDownloadURL=https://example.org/setup.exe\r\n"
-                     "DownloadPage=https://example.org/download\r\nNextVersion=5.0\r\nNextLink=https://example.org/5\r\n" + info),
+        {"newer",
+         ok("[Wurzelkorb]\r\nVersion=4.4\r\nDownloadURL=https://example.org/setup.exe\r\n"
+            "DownloadPage=https://example.org/download\r\nNextVersion=5.0\r\nNextLink=https://example.org/5\r\n" +
+            info),
          true, true, true},
         {"same", ok("[Wurzelkorb]\r\nVersion=4.34\r\n" + info), true, false, true},
         {"older", ok("[Wurzelkorb]\r\nVersion=4.100\r\n"), true, false, true},
@@ -109,11 +111,21 @@ TEST_F(UpdateCheck, AnswersOfTheStandIn)
         {"oversized", ok("[Wurzelkorb]\r\nVersion=4.4\r\n;" + big), true, false, false},
         {"oversized, no length", {"HTTP/1.1 200 OK", "[Wurzelkorb]\r\nVersion=4.4\r\n;" + big}, true, false, false},
         {"slow", {}, false, false, false},
-        {"error status", {"HTTP/1.1 500 Oops\r\nContent-Length: 26", "[Wurzelkorb]\r\nVersion=4.4\r\n"}, true, false, false},
-        {"redirect to http", {"HTTP/1.1 302 Found\r\nLocation: http://updates.example.org/version4.ini\r\nContent-Length: 0", ""},
-         true, false, false},
-        {"redirect to ftp", {"HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/version4.ini\r\nContent-Length: 0", ""},
-         true, false, false},
+        {"error status",
+         {"HTTP/1.1 500 Oops\r\nContent-Length: 26", "[Wurzelkorb]\r\nVersion=4.4\r\n"},
+         true,
+         false,
+         false},
+        {"redirect to http",
+         {"HTTP/1.1 302 Found\r\nLocation: http://updates.example.org/version4.ini\r\nContent-Length: 0", ""},
+         true,
+         false,
+         false},
+        {"redirect to ftp",
+         {"HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/version4.ini\r\nContent-Length: 0", ""},
+         true,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
