@@ -6,6 +6,7 @@
 #include "core/ui/MediaWidgets.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,9 @@ TEST(MediaWidgets, PreviewShowsThePictureOrSaysItIsMissing)
     QLabel panel, image;
     image.resize(60, 40);
     ShowMediaPreview(FixtureDir() + "/media/IMG_0042.gif", &panel, &image);
+    QDeadlineTimer deadline(10000);
+    while (image.pixmap().isNull() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(image.pixmap().isNull());
     EXPECT_EQ(image.pixmap().toImage().pixelColor(30, 20), QColor(Qt::yellow));
     EXPECT_TRUE(panel.text().isEmpty());

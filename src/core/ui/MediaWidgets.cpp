@@ -8,6 +8,8 @@
 #include "services/ui/FormSupport.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,10 @@
 #include <QVBoxLayout>
 
 namespace wzk {
+
+namespace {
+constexpr const char* kPreviewProperty = "wzkPreviewPath";
+}  // namespace
 
 void ShowMediaPreview(const QString& path, QLabel* panel, QLabel* image)
 {
@@ -31,16 +37,29 @@ void ShowMediaPreview(const QString& path, QLabel* panel, QLabel* image)
     };
     if (path.isEmpty() || IsWebAddress(path)) {
         setPanel(QColor(0xC0, 0xC0, 0xC0), TranslateKey(QStringLiteral("PictureNotFound")));
+        image->setProperty(kPreviewProperty, QString());
         image->clear();
         return;
     }
-    BusyScope busy;
     setPanel(Qt::white, QString());
-    const QImage preview = RenderMediaPreview(path, image->size(), Qt::white, image->font());
-    if (preview.isNull())
-        image->clear();
-    else
-        image->setPixmap(QPixmap::fromImage(preview));
+    image->clear();
+    // Decoded on a worker; the label takes the result only while it still
+    // asks for this file.
+    image->setProperty(kPreviewProperty, path);
+    Ui().SetBusy(true);
+    auto* watcher = new QFutureWatcher<QImage>(image);
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, image, [watcher, image, path] {
+        Ui().SetBusy(false);
+        if (image->property(kPreviewProperty).toString() == path) {
+            const QImage preview = watcher->result();
+            if (!preview.isNull())
+                image->setPixmap(QPixmap::fromImage(preview));
+        }
+        watcher->deleteLater();
+    });
+    const QSize size = image->size();
+    const QFont font = image->font();
+    watcher->setFuture(QtConcurrent::run([path, size, font] { return RenderMediaPreview(path, size, Qt::white, font); }));
 }
 
 bool AskPictureTitle(const QImage& picture, QString& title, QWidget* parent)

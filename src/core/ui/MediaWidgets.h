@@ -12,8 +12,10 @@ class QWidget;
 
 namespace wzk {
 
-// Fills the image label with the file's preview; an empty path or a web
-// address gives the panel silver and the text "PictureNotFound".
+// Fills the image label with the file's preview, decoded on a worker thread
+// (the label shows it when it is ready, unless another file was asked for
+// meanwhile); an empty path or a web address gives the panel silver and the
+// text "PictureNotFound".
 void ShowMediaPreview(const QString& path, QLabel* panel, QLabel* image);
 
 // Shows the picture and asks for its title; false when cancelled.
