@@ -1,11 +1,10 @@
 #include "settings/OutputFiles.h"
 
+#include "platform/Desktop.h"
 #include "settings/AppServices.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace wzk {
 
@@ -19,7 +18,9 @@ void AskOpenOutputFile(const QString& path)
     bool opened;
     {
         BusyScope busy;
-        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // The one checked opener: never a program or script the output
+        // might have become.
+        opened = OpenUrlOrFile(path);
     }
     if (!opened) {
         const QString error = QStringLiteral("ErrorWhileOpening");

@@ -1,0 +1,364 @@
+#include "platform/Pictures.h"
+
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPalette>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <attachedpictureframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace wzk {
+
+namespace {
+
+QByteArray FirstBytes(const QString& path, int n)
+{
+    if (path.isEmpty())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(n);
+}
+
+constexpr qint64 kMaxJ2kPixels = qint64(32) * 1024 * 1024;
+
+bool IsJp2Signature(const QByteArray& head)
+{
+    static const QByteArray box("\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12);
+    static const QByteArray codestream("\xFF\x4F\xFF\x51", 4);
+    return head.startsWith(box) || head.startsWith(codestream);
+}
+
+// The kinds the program counts as pictures, by Qt format name or extension.
+const QStringList& PictureKinds()
+{
+    static const QStringList kinds = {
+        "tiff", "tif", "fax", "g3f", "g3n", "gif", "jpeg", "jpg", "jpe", "jif", "jfif", "pcx", "dcx",
+        "bmp", "dib", "rle", "ico", "cur", "png", "wmf", "emf", "targa", "tga", "vda", "icb", "vst",
+        "pxm", "pbm", "pgm", "ppm", "jp2", "j2k", "jpc", "j2c", "wbmp", "ps", "eps", "psd", "psb",
+        "dicom", "dcm", "dic", "v2", "hdp", "wdp", "jxr", "svg", "dds", "heic", "heif", "heics",
+        "avcs", "heifs", "avif", "avifs", "webp"};
+    return kinds;
+}
+
+QImage OntoWhite(const QImage& img)
+{
+    if (img.isNull() || !img.hasAlphaChannel())
+        return img;
+    QImage out(img.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, img);
+    return out;
+}
+
+// Decodes with Qt's plugins.  For a target size the picture is decoded at
+// the smallest scale that still covers it (the JPEG plugin then decodes at
+// a reduced scale itself).
+QImage DecodeWithQt(const QString& path, int width, int height, bool turn, bool scaled)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(turn);
+    if (scaled && width > 0 && height > 0) {
+        QSize natural = reader.size();
+        if (natural.isValid() && !natural.isEmpty()) {
+            int w = width, h = height;
+            if (turn && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+                std::swap(w, h);
+            const double f = std::max(double(w) / natural.width(), double(h) / natural.height());
+            if (f < 1.0)
+                reader.setScaledSize(QSize(std::max(1, int(std::ceil(natural.width() * f))),
+                                           std::max(1, int(std::ceil(natural.height() * f)))));
+        }
+    }
+    QImage img = reader.read();
+    return img;
+}
+
+QImage Placeholder(const QString& fileName, int width, int height, const QColor& background)
+{
+    const QImage icon = FileTypeIcon(fileName);
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(icon.isNull() ? Color3DLight() : background);
+    if (!icon.isNull()) {
+        QPainter p(&out);
+        const int dx = (width - icon.width()) / 2;
+        const int dy = (height - icon.height()) / 2;
+        p.drawImage(int(dx + 0.5), int(dy + 0.5), icon);
+    }
+    return out;
+}
+
+QImage FindThemeIcon(const QStringList& names, const QString& context)
+{
+    static const QStringList themes = {"hicolor", "Adwaita", "breeze", "gnome", "oxygen"};
+    static const QStringList sizes = {"32x32", "48x48", "24x24", "64x64", "16x16"};
+    const QStringList roots = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                        QStandardPaths::LocateDirectory);
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        for (const QString& root : roots)
+            for (const QString& theme : themes)
+                for (const QString& size : sizes) {
+                    const QString file = root + '/' + theme + '/' + size + '/' + context + '/' + name + ".png";
+                    if (QFileInfo(file).isFile()) {
+                        QImage img(file);
+                        if (!img.isNull())
+                            return img;
+                    }
+                }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool IsJpegFile(const QString& path)
+{
+    const QByteArray b = FirstBytes(path, 4);
+    return b.size() == 4 && uchar(b[0]) == 0xFF && uchar(b[1]) == 0xD8 && uchar(b[2]) == 0xFF &&
+           (uchar(b[3]) == 0xE0 || uchar(b[3]) == 0xE1);
+}
+
+bool IsPngFile(const QString& path)
+{
+    return FirstBytes(path, 8) == QByteArray("\x89PNG\x0D\x0A\x1A\x0A", 8);
+}
+
+bool IsTiffFile(const QString& path)
+{
+    const QByteArray b = FirstBytes(path, 4);
+    return b == QByteArray("II*\0", 4) || b == QByteArray("MM\0*", 4);
+}
+
+bool IsReadablePictureFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QByteArray head = FirstBytes(path, 12);
+    if (head.isEmpty())
+        return false;
+    if (IsJp2Signature(head))
+        return true;
+    const QString byContent = QString::fromLatin1(QImageReader::imageFormat(path)).toLower();
+    if (!byContent.isEmpty())
+        return PictureKinds().contains(byContent);
+    return PictureKinds().contains(QFileInfo(path).suffix().toLower());
+}
+
+QColor Color3DLight()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QColor(QGuiApplication::palette().color(QPalette::Midlight).rgb());
+    return QColor(0xE3, 0xE3, 0xE3);
+}
+
+QImage FillPictureArea(const QImage& source, int width, int height)
+{
+    QImage out(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+    if (out.isNull() || source.isNull())
+        return out;
+    out.fill(Qt::white);
+    const float w = source.width(), h = source.height();
+    const float r = std::min(w / float(width), h / float(height));
+    const int left = int((w / r - width) / -2 + 0.5f);
+    const int top = int((h / r - height) / -2 + 0.5f);
+    const int right = int((w / r - width) / 2 + width + 0.5f);
+    const int bottom = int((h / r - height) / 2 + height + 0.5f);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(left, top, right - left, bottom - top), source);
+    return out;
+}
+
+bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad& how)
+{
+    int width = how.Width, height = how.Height;
+    if (fileName.isEmpty()) {
+        picture = QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+        picture.fill(Color3DLight());
+        return false;
+    }
+    picture = QImage();
+    bool result = false;
+    const bool local = !IsWebAddress(fileName) && !IsMailtoLink(fileName);
+    QImage decoded;
+    if (local) {
+        if (IsJpegFile(fileName) || IsTiffFile(fileName)) {
+            decoded = OntoWhite(DecodeWithQt(fileName, width, height, how.TurnByExif, IsJpegFile(fileName)));
+        } else if (IsPngFile(fileName)) {
+            decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
+        } else if (IsReadablePictureFile(fileName)) {
+            if (IsJp2Signature(FirstBytes(fileName, 12)))
+                decoded = OntoWhite(DecodeJpeg2000(fileName, QSize(width, height)));
+            else
+                decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
+        }
+        if (!decoded.isNull()) {
+            if (width < 0)
+                width = decoded.width();
+            if (height < 0)
+                height = decoded.height();
+            picture = how.Fill ? FillPictureArea(decoded, width, height) : decoded;
+            result = !picture.isNull();
+        }
+    }
+    if (picture.isNull()) {
+        if (width < 0)
+            width = 64;
+        if (height < 0)
+            height = 64;
+    }
+    if (picture.isNull() && local && fileName.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
+        const QImage cover = ReadMp3Cover(fileName);
+        if (!cover.isNull()) {
+            picture = how.Fill ? FillPictureArea(OntoWhite(cover), width, height) : OntoWhite(cover);
+            result = true;
+        }
+    }
+    if (picture.isNull()) {
+        picture = Placeholder(fileName, width, height, how.Background);
+        result = true;
+    }
+    return result;
+}
+
+QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how)
+{
+    return QtConcurrent::run([fileName, how]() {
+        QImage img;
+        LoadPictureWith(img, fileName, how);
+        return img;
+    });
+}
+
+QImage ReadMp3Cover(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::MPEG::File file(name.constData(), false);
+    if (!file.isValid() || !file.hasID3v2Tag())
+        return {};
+    const TagLib::ID3v2::FrameList frames = file.ID3v2Tag()->frameListMap()["APIC"];
+    const TagLib::ID3v2::AttachedPictureFrame* chosen = nullptr;
+    for (auto* frame : frames) {
+        auto* pic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame);
+        if (!pic)
+            continue;
+        if (!chosen || (pic->description().isEmpty() && !chosen->description().isEmpty()))
+            chosen = pic;
+    }
+    if (!chosen || chosen->mimeType().isEmpty())
+        return {};
+    const TagLib::ByteVector data = chosen->picture();
+    return QImage::fromData(QByteArray(data.data(), int(data.size())));
+}
+
+QImage DecodeJpeg2000(const QString& path, QSize target)
+{
+    const QByteArray head = FirstBytes(path, 12);
+    if (!IsJp2Signature(head))
+        return {};
+    const OPJ_CODEC_FORMAT format = head.startsWith(QByteArray("\xFF\x4F", 2)) ? OPJ_CODEC_J2K : OPJ_CODEC_JP2;
+    const QByteArray name = QFile::encodeName(path);
+    std::unique_ptr<opj_stream_t, void (*)(opj_stream_t*)> stream(
+        opj_stream_create_default_file_stream(name.constData(), OPJ_TRUE), opj_stream_destroy);
+    if (!stream)
+        return {};
+    std::unique_ptr<opj_codec_t, void (*)(opj_codec_t*)> codec(opj_create_decompress(format), opj_destroy_codec);
+    if (!codec)
+        return {};
+    opj_dparameters_t params;
+    opj_set_default_decoder_parameters(&params);
+    if (!opj_setup_decoder(codec.get(), &params))
+        return {};
+    opj_image_t* raw = nullptr;
+    if (!opj_read_header(stream.get(), codec.get(), &raw) || !raw)
+        return {};
+    std::unique_ptr<opj_image_t, void (*)(opj_image_t*)> image(raw, opj_image_destroy);
+    // Each level halves both sides; the last that still covers the target.
+    const qint64 fullW = qint64(image->x1) - image->x0, fullH = qint64(image->y1) - image->y0;
+    int reduce = 0;
+    if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get())) {
+        const int levels =
+            int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
+        opj_destroy_cstr_info(&info);
+        while (reduce + 1 < levels &&
+               ((target.width() > 0 && target.height() > 0 && (fullW >> (reduce + 1)) >= target.width() &&
+                 (fullH >> (reduce + 1)) >= target.height()) ||
+                (fullW >> reduce) * (fullH >> reduce) > kMaxJ2kPixels))
+            ++reduce;
+    }
+    if (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), OPJ_UINT32(reduce)))
+        return {};
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return {};
+    const OPJ_UINT32 n = image->numcomps;
+    if (n == 0 || !image->comps[0].data)
+        return {};
+    const opj_image_comp_t& c0 = image->comps[0];
+    const int w = int(c0.w), h = int(c0.h);
+    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxJ2kPixels)
+        return {};
+    for (OPJ_UINT32 i = 0; i < n; ++i)
+        if (!image->comps[i].data || image->comps[i].w == 0 || image->comps[i].h == 0)
+            return {};
+    const bool colour = n >= 3;
+    const bool alpha = n == 2 || n >= 4;
+    QImage out(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Each component at its own resolution and precision, scaled to 8 bits.
+    auto sample = [&](OPJ_UINT32 ci, int x, int y) -> int {
+        const opj_image_comp_t& c = image->comps[ci];
+        const int cx = std::min(int(c.w) - 1, int(qint64(x) * c.w / w));
+        const int cy = std::min(int(c.h) - 1, int(qint64(y) * c.h / h));
+        int v = c.data[qint64(cy) * c.w + cx];
+        if (c.sgnd)
+            v += 1 << (c.prec - 1);
+        if (c.prec > 8)
+            v >>= (c.prec - 8);
+        else if (c.prec < 8 && c.prec > 0)
+            v = v * 255 / ((1 << c.prec) - 1);
+        return std::clamp(v, 0, 255);
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int r = sample(0, x, y);
+            const int g = colour ? sample(1, x, y) : r;
+            const int b = colour ? sample(2, x, y) : r;
+            const int a = alpha ? sample(colour ? 3 : 1, x, y) : 255;
+            line[x] = qRgba(r, g, b, a);
+        }
+    }
+    return out;
+}
+
+QImage FileTypeIcon(const QString& fileName)
+{
+    if (IsWebAddress(fileName) || IsMailtoLink(fileName))
+        return FindThemeIcon({QStringLiteral("web-browser")}, QStringLiteral("apps"));
+    static QMimeDatabase db;
+    // Associations go by the extension, as the desktop's do for unknown content.
+    const QMimeType type = db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    return FindThemeIcon({type.iconName(), type.genericIconName()}, QStringLiteral("mimetypes"));
+}
+
+}  // namespace wzk

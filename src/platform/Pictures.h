@@ -1,0 +1,72 @@
+#pragma once
+// Loading the picture of any media file into a QImage: pictures through Qt's
+// image plugins (large JPEGs decoded at a reduced scale), JPEG 2000 through
+// OpenJPEG, the cover of an MP3 file through TagLib, and for every other
+// file a placeholder with the icon of its file type.  A file that no decoder
+// takes never raises; it gives the placeholder.  Formats without a decoder
+// here (EMF, WMF, PSD, PCX, HEIF, ...) count as pictures by their kind but
+// give the placeholder too.
+//
+// Safe on any thread (no QPixmap, no QIcon): windows that would wait load
+// through StartPictureLoad.
+
+#include <QColor>
+#include <QFuture>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace wzk {
+
+// The file exists and starts with the signature: JPEG FF D8 FF E0/E1, PNG
+// 89 50 4E 47 0D 0A 1A 0A, TIFF "II*\0" or "MM\0*".
+bool IsJpegFile(const QString& path);
+bool IsPngFile(const QString& path);
+bool IsTiffFile(const QString& path);
+// The file's kind (by content, else by extension) is one the program takes
+// as a picture: TIFF, GIF, JPEG, PCX, BMP, ICO/CUR, PNG, WMF/EMF, Targa,
+// PNM, JPEG 2000, WBMP, PostScript, PSD, DICOM, HD Photo, SVG, DDS, HEIF/AVIF
+// or WebP.  PDF and camera raw files are not.
+bool IsReadablePictureFile(const QString& path);
+
+// The fill of an empty picture area (the light 3D colour of the desktop).
+QColor Color3DLight();
+
+struct PictureLoad {
+    int Width = -1;    // negative: the picture's natural width
+    int Height = -1;   // negative: the natural height
+    bool Fill = false; // exactly Width x Height, covered and cropped centred
+    QColor Background = QColor(255, 255, 255);  // behind a file-type icon
+    bool TurnByExif = true;  // JPEG and TIFF turned as their Exif orientation says
+};
+
+// Fills picture from the media file (a path, or a web address or mailto
+// link for which the placeholder is drawn).  False for an empty file name
+// (picture = Width x Height in Color3DLight) and when the decoder that had
+// the last word failed; a true result always leaves a non-empty picture.
+// Without Fill the picture has its decoded size (near the target for a
+// large JPEG), not the target size.
+bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad& how);
+
+// The picture scaled so that it covers width x height completely, cut the
+// same amount on both sides.
+QImage FillPictureArea(const QImage& source, int width, int height);
+
+// Loads on a worker thread; the result is the picture (null only when
+// LoadPictureWith gave false and nothing).
+QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how);
+
+// The decoded cover picture of an MP3 file (the attached picture with an
+// empty description, else the first); null when it has none.
+QImage ReadMp3Cover(const QString& path);
+// A JPEG 2000 file or code stream decoded with OpenJPEG; null on failure
+// or beyond 32 million pixels.  With a target size it is decoded at the
+// smallest resolution level that still covers it.
+QImage DecodeJpeg2000(const QString& path, QSize target = {});
+
+// The icon of a file's type from the icon themes of the data folders (PNG
+// files only), or of the web browser for a web address or mailto link; null
+// when the type is unknown or no icon was found.
+QImage FileTypeIcon(const QString& fileName);
+
+}  // namespace wzk
