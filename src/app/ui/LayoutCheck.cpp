@@ -44,19 +44,34 @@ void CheckControlLayout(const QString& windowName, QWidget* control, QStringList
         if (qobject_cast<QScrollArea*>(p) || (p && qobject_cast<QScrollArea*>(p->parentWidget())))
             continue;
         const QString prefix = Prefix(c);
-        const QString on = QStringLiteral(" falsch positioniert auf ");
+        const QString head = prefix + QStringLiteral("%1: ") + windowName + QStringLiteral(": ") + c->objectName()
+                             + QStringLiteral(" falsch positioniert auf ") + control->objectName();
+        // In Qt the owner of a control is its parent: a window's children are
+        // checked against its client area, the others against their parent.
         int rule = 0;
-        if (c->x() < 0 || c->x() > width - frameW)
-            rule = 1;
-        else if (c->y() < 0 || c->y() > height - frameH)
-            rule = 2;
-        else if (c->x() + c->width() > width - frameW)
-            rule = 4;
-        else if (c->y() + c->height() > height - frameH)
-            rule = 5;
-        if (rule)
-            lines << prefix + QString::number(rule) + QStringLiteral(": ") + windowName + QStringLiteral(": ") + c->objectName() + on
-                         + control->objectName();
+        if (window) {
+            if (c->x() < 0 || c->x() > width - frameW)
+                rule = 1;
+            else if (c->y() < 0 || c->y() > height - frameH)
+                rule = 2;
+            else if (c->x() + c->width() > width - frameW)
+                rule = 4;
+            else if (c->y() + c->height() > height - frameH)
+                rule = 5;
+        } else {
+            if (c->x() < 0 || c->x() > p->width())
+                rule = 6;
+            else if (c->y() < 0 || c->y() > p->height())
+                rule = 7;
+            else if (c->x() + c->width() > p->width())
+                rule = 9;
+            else if (c->y() + c->height() > p->height())
+                rule = 10;
+        }
+        if (rule == 10)
+            lines << head.arg(rule) + QStringLiteral(" ( %1 + %2 > %3 )").arg(c->y()).arg(c->height()).arg(p->height());
+        else if (rule)
+            lines << head.arg(rule);
         CheckControlLayout(windowName, c, lines);
     }
     if (!window)
