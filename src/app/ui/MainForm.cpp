@@ -739,20 +739,19 @@ bool TMainForm::AskSaveChanges(TSaveQuestion kind)
     const QString name = FileNamePart(CurrentFileName);
     const bool hasFile = !CurrentFileName.isEmpty();
     const bool many = DeletedSinceSave > 10;
-    QString key, text;
+    int answer;
     if (!hasFile) {
         if (kind != TSaveQuestion::New)
             DeletedSinceSave = 0;
-        key = QStringLiteral("SaveNewFamily");
-        text = TranslateKey(key);
+        answer = ShowMessageBox(TranslateKey(QStringLiteral("SaveNewFamily")), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                QStringLiteral("SaveNewFamily"));
     } else if (many && kind != TSaveQuestion::New) {
-        key = QStringLiteral("ManyPersonsDeleted");
-        text = TranslateKeyTextCount(key, name, DeletedSinceSave);
+        answer = ShowMessageBox(TranslateKeyTextCount(QStringLiteral("ManyPersonsDeleted"), name, DeletedSinceSave),
+                                MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("ManyPersonsDeleted"));
     } else {
-        key = QStringLiteral("ChangedFile");
-        text = TranslateKeyText(key, name);
+        answer = ShowMessageBox(TranslateKeyText(QStringLiteral("ChangedFile"), name), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                QStringLiteral("ChangedFile"));
     }
-    const int answer = ShowMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION, key);
     if (answer == IDCANCEL)
         return false;
     if (answer != IDYES)
@@ -930,9 +929,10 @@ void TMainForm::SendenperMailClick()
     CloseStartScreens();
     if (HasData() && DataModified) {
         const bool hasFile = !CurrentFileName.isEmpty();
-        const QString key = hasFile ? QStringLiteral("SaveChangedFileAndSend") : QStringLiteral("SaveAndSend");
-        const int answer = ShowMessageBox(hasFile ? TranslateKeyText(key, FileNamePart(CurrentFileName)) : TranslateKey(key),
-                                          MB_YESNOCANCEL | MB_ICONQUESTION, key);
+        const int answer = hasFile ? ShowMessageBox(TranslateKeyText(QStringLiteral("SaveChangedFileAndSend"), FileNamePart(CurrentFileName)),
+                                                    MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("SaveChangedFileAndSend"))
+                                     : ShowMessageBox(TranslateKey(QStringLiteral("SaveAndSend")), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                                      QStringLiteral("SaveAndSend"));
         // Only saved data is sent: Yes saves first.
         if (answer != IDYES || !(hasFile ? SaveDataFile(false) : SaveAs(1)))
             return;
