@@ -33,6 +33,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -559,7 +560,13 @@ void TMainForm::FormShow(const QStringList& arguments)
         }
     }
 
+    // This run's recovery name is registered at once; its file appears with
+    // the first copy, so a crash before it leaves nothing to offer.
     RecoveryFileName = NewNativeTempFileName();
+    if (!RecoveryFileName.isEmpty()) {
+        RegisterTempFile(RecoveryFileName);
+        QFile::remove(GetUserDataPath(RecoveryFileName));
+    }
     UpdateMenuStates();
     UpdatePersonCount();
     m_tippTimer->start();
