@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,30 @@ TEST_F(MainFormTest, OpenThroughTheFileMenuShowsFileAndCount)
     SetDataModified(true);
     m_form->UpdateCaption();
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Wurzelkorb 4.34 - [main-form-family.ged*]"));
+}
+
+// The status texts follow the language switch.
+TEST_F(MainFormTest, OpenFamilyInGerman)
+{
+    QAction* german = nullptr;
+    for (QAction* item : m_form->LanguageMenu()->actions()) {
+        if (item->data().toString() == QStringLiteral("German"))
+            german = item;
+    }
+    ASSERT_NE(german, nullptr);
+    german->trigger();
+    OpenThroughMenu(m_family);
+    EXPECT_EQ(CountPanel(), QStringLiteral("15 Personen"));
+    CurrentFileName.clear();
+    m_form->UpdateCaption();
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Wurzelkorb 4.34 - [Neue Familie]"));
+    CurrentFileName = m_family;
+    m_form->UpdateCaption();
+    SaveScreenshot(m_form.get(), QStringLiteral("main-form-open-German"));
+    QMenu* file = m_form->findChild<QMenu*>(QStringLiteral("Datei"));
+    file->popup(m_form->mapToGlobal(QPoint(0, 20)));
+    SaveScreenshot(file, QStringLiteral("main-form-file-menu-German"));
+    file->hide();
 }
 
 // File > New over modified data: Cancel keeps everything, Yes saves first,

@@ -280,6 +280,7 @@ void TMainForm::BuildMenus()
     CommandAction(m_datei, "Eigenschaften", QStringLiteral("Ei&genschaften..."));
     CommandAction(m_datei, "GedbasUpload", QStringLiteral("Upload zu GEDBAS..."), QKeySequence(Qt::CTRL | Qt::Key_U));
     CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Druckereinrichtung..."));
+    m_datei->addSeparator();  // the recent files sit between the two
     m_fileSeparator = m_datei->addSeparator();
     m_fileSeparator->setObjectName(QStringLiteral("FileSeparator"));
     AddAction(m_datei, "DateiBeenden", QStringLiteral("&Beenden"), [this] {
