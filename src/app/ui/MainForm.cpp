@@ -17,7 +17,9 @@
 #include "fileio/FileTypes.h"
 #include "fileio/OpenDispatcher.h"
 #include "fileio/SaveDispatcher.h"
+#include "fileio/GedcomReader.h"
 #include "fileio/Stamps.h"
+#include "fileio/ui/ImportReportForm.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
@@ -357,7 +359,13 @@ void TMainForm::BuildMenus()
     CommandAction(extras, "Partnerstatus", QStringLiteral("&Partnerstatus..."));
     CommandAction(extras, "AutoAufgaben", QStringLiteral("Automatische &Aufgabenerstellung..."));
     CommandAction(extras, "Bildersuchen1", QStringLiteral("&Bilder/Dateien neu zuordnen..."));
-    CommandAction(extras, "GedcomImportReport", QStringLiteral("&Import-Bericht..."));
+    AddAction(extras, "GedcomImportReport", QStringLiteral("&Import-Bericht..."), [this] {
+        CloseStartScreens();
+        if (IsCsv(CurrentFileName))
+            ImportReportForm().ShowPlainReport();
+        else
+            ImportReportForm().ShowReport();
+    });
     CommandAction(extras, "Zeichentabelle", QStringLiteral("&Zeichentabelle..."));
 
     // Language: the items come from the language files.
@@ -371,7 +379,10 @@ void TMainForm::BuildMenus()
     QMenu* help = addMenu("Hilfe", QStringLiteral("&Hilfe"));
     CommandAction(help, "MenuItemInhalt", QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1));
     CommandAction(help, "TippszurEingabe", QStringLiteral("&Tipps zur Eingabe..."));
-    CommandAction(help, "Willkommen1", QStringLiteral("&Willkommen..."));
+    AddAction(help, "Willkommen1", QStringLiteral("&Willkommen..."), [] {
+        if (MainFormHooks().ShowWelcomeWindow)
+            MainFormHooks().ShowWelcomeWindow();
+    });
     CommandAction(help, "OnlineManuals", QStringLiteral("&Online-Handbücher"));
     CommandAction(help, "WurzelkorbHomepage", QStringLiteral("Wurzelkorb im &Internet"));
     CommandAction(help, "SearchUpdate", QStringLiteral("Nach &Updates suchen..."));
@@ -669,7 +680,9 @@ void TMainForm::UpdateMenuStates()
             available = m_ownCommand.value(static_cast<QAction*>(like)) || commands.contains(like->objectName());
         bool enabled = available && (!needsData.contains(name) || data);
         if (name == QLatin1String("GedcomImportReport"))
-            enabled = available && IsCsv(GetDataFilePath());
+            enabled = !GedcomSourceId.isEmpty() || IsCsv(GetDataFilePath());
+        if (name == QLatin1String("Willkommen1"))
+            enabled = MainFormHooks().ShowWelcomeWindow != nullptr;
         if (name == QLatin1String("HTMLSeite1") || name == QLatin1String("HTMLWebsite1") || name == QLatin1String("WindowsHilfe1"))
             enabled = data && FileDispatchHooks.ExportHelpOrWebPages != nullptr;
         action->setEnabled(enabled);
@@ -706,6 +719,10 @@ void TMainForm::ResetForNewData()
     ClearAllData();
     FillLookupLists(true);
     CurrentFileName.clear();
+    GedcomSourceId.clear();
+    GedcomProductName.clear();
+    GedcomCharsetText.clear();
+    GedcomSourceVersion.clear();
     StartPerson = nullptr;
     StartPersonKind = 1;
     ColorRootPerson = nullptr;
