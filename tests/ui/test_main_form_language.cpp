@@ -20,6 +20,8 @@
 #include "services/Language.h"
 #include "services/ui/FormSupport.h"
 #include "services/ui/MsgBoxForm.h"
+#include "fileio/ui/ImportReportForm.h"
+#include "fileio/ui/TinyTafelForm.h"
 #include "services/ui/ProtokollForm.h"
 #include "services/ui/TranslationTemplate.h"
 #include "settings/Optionen.h"
@@ -107,6 +109,16 @@ protected:
             ASSERT_FALSE(expected.isEmpty()) << s.section.toStdString() << "/" << s.key.toStdString();
             EXPECT_EQ(s.shown, expected) << s.section.toStdString() << "/" << s.key.toStdString();
         }
+        // Every window made so far carries its section's caption.
+        int captions = 0;
+        for (QWidget* form : ProgramForms()) {
+            const QString expected = ShippedText(language, form->objectName(), QStringLiteral("$CAPTION"));
+            if (expected.isEmpty())
+                continue;
+            ++captions;
+            EXPECT_EQ(form->windowTitle(), expected) << form->objectName().toStdString();
+        }
+        EXPECT_GE(captions, 4);
         EXPECT_EQ(m_form->StatusPanel(0)->text(), TranslateKeyCount(QStringLiteral("xPersonen"), 0));
         EXPECT_EQ(TranslateKey(QStringLiteral("ChangedFile")), ShippedText(language, QStringLiteral("$CONSTANTS"), QStringLiteral("ChangedFile")));
     }
@@ -121,6 +133,8 @@ TEST_F(MainFormLanguage, SwitchRetranslatesEveryWindowAndTheNextStartKeepsIt)
     m_splash = std::make_unique<TSplashForm>();
     ProtokollForm();
     MsgBoxForm();
+    ImportReportForm();
+    TinyTafelForm();
     Start();
     ASSERT_NE(LanguageItem(QStringLiteral("German")), nullptr);
     EXPECT_TRUE(LanguageItem(QStringLiteral("English"))->isChecked());
