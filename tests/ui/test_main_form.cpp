@@ -98,9 +98,8 @@ TEST_F(MainFormTest, OpenThroughTheFileMenuShowsFileAndCount)
     EXPECT_EQ(m_form->RecentFiles(), QStringList{m_family});
     SaveScreenshot(m_form.get(), QStringLiteral("main-form-open-") + UiLangName());
 
-    // A change shows in the title.
+    // The first change shows in the title.
     SetDataModified(true);
-    m_form->UpdateCaption();
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Wurzelkorb 4.34 - [main-form-family.ged*]"));
 }
 

@@ -160,6 +160,11 @@ TMainForm::TMainForm(QWidget* parent)
         if (g_mainForm)
             g_mainForm->AddRecentFile(path);
     };
+    // The first change of the data shows in the title at once.
+    PersonListHooks.UpdateCaption = [] {
+        if (g_mainForm)
+            g_mainForm->UpdateCaption();
+    };
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         // The session ends: unsaved work is asked for when the session lets
@@ -177,8 +182,8 @@ TMainForm::~TMainForm()
 {
     if (g_mainForm == this)
         g_mainForm = nullptr;
-    if (FileDispatchHooks.AddRecentFile)
-        FileDispatchHooks.AddRecentFile = nullptr;
+    FileDispatchHooks.AddRecentFile = nullptr;
+    PersonListHooks.UpdateCaption = nullptr;
     qApp->removeEventFilter(this);
 }
 
