@@ -676,8 +676,6 @@ void TMainForm::UpdateMenuStates()
         const QString name = action->objectName();
         if (name.isEmpty() || name.startsWith(u'_'))
             continue;
-        if (auto* menu = action->menu(); menu && action->objectName().isEmpty())
-            continue;
         // A command of a window that is not part of the program yet stays
         // disabled rather than doing nothing.
         bool available = m_ownCommand.value(action) || commands.contains(name);
@@ -696,6 +694,15 @@ void TMainForm::UpdateMenuStates()
         if (auto* menu = findChild<QMenu*>(QString::fromLatin1(sub)))
             menu->menuAction()->setEnabled(data && (sub[0] == 'D' || !menu->isEmpty()));
     }
+    const TOptions& o = Options();
+    for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},
+                                        std::pair{"miNaviYearOnly", o.NaviYearOnly},
+                                        std::pair{"Vornamenzuerstanzeigen1", o.VornamenZuerstImNavigator},
+                                        std::pair{"Bildausblenden1", !o.NavigatorBild},
+                                        std::pair{"PersonentextinKurzform1", o.NavigatorTextKurz},
+                                        std::pair{"ShowMiniPics2", o.NaviShowMiniPics},
+                                        std::pair{"BigIconsItem2", o.BigIcons}, std::pair{"IconTextItem2", o.IconText}})
+        findChild<QAction*>(QString::fromLatin1(name))->setChecked(checked);
     // Without a help file the help commands have nothing to show.
     if (HelpFilePath().isEmpty()) {
         for (const char* name : {"MenuItemInhalt", "TippszurEingabe", "TBHilfe"})

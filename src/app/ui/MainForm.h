@@ -6,7 +6,8 @@
 //
 // Commands whose windows belong to other parts of the program run through
 // MainFormHooks(): an action whose command is not installed there is
-// disabled, so no menu item ever does nothing.
+// disabled, so no menu item ever does nothing.  Hooks are installed before
+// the main window is first shown (or followed by UpdateMenuStates).
 
 #include <QHash>
 #include <QMainWindow>
