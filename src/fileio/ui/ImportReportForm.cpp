@@ -103,7 +103,7 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
     resize(560, 420);
     ApplyFormFont(this);
-    ApplyFormTexts(this);
+    TranslateForm(this);
     TranslatePages();
 }
 

@@ -76,7 +76,7 @@ TTinyTafelForm::TTinyTafelForm(QWidget* parent)
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
     ApplyFormFont(this);
-    ApplyFormTexts(this);
+    TranslateForm(this);
     // A dialog of fixed size, large enough for the texts of any language.
     setFixedSize(QSize(346, 349).expandedTo(sizeHint()));
 }

@@ -6,6 +6,13 @@
 #include "services/SystemHelpers.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -110,28 +117,140 @@ QStringList DialogFilters(const QString& filter)
     return filters;
 }
 
+QString Key(const QString& name, int i) { return name + u'.' + QString::number(i); }
+
+// Items of a list-like component for i = 0, 1, ... until a key gives no
+// text; an item beyond the end is appended.
+template <typename Set>
+void ReadItems(const FormTextSource& texts, const QString& section, const QString& name, int count, Set set)
+{
+    for (int i = 0;; ++i) {
+        const QString text = texts.Read(section, Key(name, i), QString());
+        if (text.isEmpty())
+            return;
+        set(i, i < count, text);
+    }
+}
+
+void TranslateCombo(const FormTextSource& texts, const QString& section, const QString& name, QComboBox* combo)
+{
+    const int selected = combo->currentIndex();
+    const QSignalBlocker block(combo);
+    for (int i = 0;; ++i) {
+        const QString text = texts.Read(section, Key(name, i), QString());
+        if (!text.isEmpty()) {
+            if (i < combo->count())
+                combo->setItemText(i, text);
+            else
+                combo->addItem(text);
+            continue;
+        }
+        // Digit items without a text of their own stay.
+        if (i < combo->count() && !ContainsLetter(combo->itemText(i)))
+            continue;
+        break;
+    }
+    if (selected >= 0)
+        combo->setCurrentIndex(selected < combo->count() ? selected : combo->count() - 1);
+}
+
+// The nodes of a tree in tree order: a node before its children.
+void CollectNodes(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& nodes)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        nodes << parent->child(i);
+        CollectNodes(parent->child(i), nodes);
+    }
+}
+
+void TranslateOne(const FormTextSource& texts, const QString& section, const QString& name, QObject* c)
+{
+    if (auto* action = qobject_cast<QAction*>(c)) {
+        if (action->isSeparator())
+            return;
+        action->setText(texts.Read(section, name, action->text()));
+        // Without a hint of its own the tool tip follows the text.
+        const QString hint = texts.Read(section, name + QStringLiteral(".Hint"), QString());
+        if (!hint.isEmpty())
+            action->setToolTip(hint);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(c);
+    if (!w)
+        return;
+    if (auto* menu = qobject_cast<QMenu*>(w)) {
+        menu->setTitle(texts.Read(section, name, menu->title()));
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+        dialog->setWindowTitle(texts.Read(section, name, dialog->windowTitle()));
+        const QString filter = texts.Read(section, name + QStringLiteral(".Filter"), QString());
+        if (!filter.isEmpty())
+            dialog->setNameFilters(DialogFilters(filter));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(texts.Read(section, name, label->text()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        // A tool button showing an action takes the action's text.
+        auto* tool = qobject_cast<QToolButton*>(w);
+        if (!(tool && tool->defaultAction()))
+            button->setText(texts.Read(section, name, button->text()));
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setTitle(texts.Read(section, name, box->title()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        TranslateCombo(texts, section, name, combo);
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        ReadItems(texts, section, name, list->count(), [list](int i, bool exists, const QString& text) {
+            if (exists)
+                list->item(i)->setText(text);
+            else
+                list->addItem(text);
+        });
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QList<QTreeWidgetItem*> nodes;
+        CollectNodes(tree->invisibleRootItem(), nodes);
+        ReadItems(texts, section, name, int(nodes.size()), [&](int i, bool exists, const QString& text) {
+            if (exists)
+                nodes[i]->setText(0, text);
+            else
+                tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+        });
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        // Column captions: a column without a text gets an empty one.
+        for (int i = 0; i < table->columnCount(); ++i) {
+            QTableWidgetItem* header = table->horizontalHeaderItem(i);
+            if (!header)
+                table->setHorizontalHeaderItem(i, header = new QTableWidgetItem);
+            header->setText(texts.Read(section, Key(name, i), QString()));
+        }
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->setPlainText(texts.Read(section, name, memo->toPlainText()));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        // A tab page's caption is read under the page's own name.
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString page = tabs->widget(i)->objectName();
+            if (!page.isEmpty() && !page.startsWith(u'_'))
+                tabs->setTabText(i, texts.Read(section, page, tabs->tabText(i)));
+        }
+    }
+    w->setToolTip(texts.Read(section, name + QStringLiteral(".Hint"), w->toolTip()));
+}
+
+// Whether the child belongs to the form being translated: windows of their
+// own (dialogs made with the form as parent) have sections of their own,
+// while the form's menus and file dialogs are part of it.
+bool PartOfForm(QObject* child)
+{
+    auto* w = qobject_cast<QWidget*>(child);
+    return !(w && w->isWindow() && !qobject_cast<QMenu*>(w) && !qobject_cast<QFileDialog*>(w));
+}
+
 void TranslateChildren(const FormTextSource& texts, const QString& section, QObject* owner)
 {
     for (QObject* child : owner->children()) {
+        if (!PartOfForm(child))
+            continue;
         const QString name = child->objectName();
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !name.isEmpty() && !name.startsWith(u'_')) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-                dialog->setWindowTitle(texts.Read(section, name, dialog->windowTitle()));
-                const QString filter = texts.Read(section, name + QStringLiteral(".Filter"), QString());
-                if (!filter.isEmpty())
-                    dialog->setNameFilters(DialogFilters(filter));
-            } else if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setText(texts.Read(section, name, label->text()));
-            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                button->setText(texts.Read(section, name, button->text()));
-            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
-                box->setTitle(texts.Read(section, name, box->title()));
-            }
-            w->setToolTip(texts.Read(section, name + QStringLiteral(".Hint"), w->toolTip()));
-        }
-        if (!(w && w->isWindow() && !qobject_cast<QFileDialog*>(w)))
-            TranslateChildren(texts, section, child);
+        if (!name.isEmpty() && !name.startsWith(u'_') && !name.startsWith(QLatin1String("qt_")))
+            TranslateOne(texts, section, name, child);
+        TranslateChildren(texts, section, child);
     }
 }
 
@@ -154,7 +273,7 @@ void SetFormFontName(QObject* component, const QString& faceName)
     VisitNamed(component, faceName);
 }
 
-void ApplyFormTexts(QWidget* form)
+void TranslateForm(QWidget* form)
 {
     if (!form || form->objectName().isEmpty())
         return;
@@ -162,9 +281,49 @@ void ApplyFormTexts(QWidget* form)
     if (!texts.Valid())
         return;
     const QString section = form->objectName();
-    if (!form->windowTitle().isEmpty() && form != FindMainWindow())
+    if (!form->windowTitle().isEmpty() && !qobject_cast<QMainWindow*>(form))
         form->setWindowTitle(texts.Read(section, QStringLiteral("$CAPTION"), form->windowTitle()));
     TranslateChildren(texts, section, form);
+}
+
+bool ContainsLetter(const QString& text)
+{
+    for (const QChar c : text) {
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return true;
+    }
+    return false;
+}
+
+bool IsTranslatableForm(const QWidget* form)
+{
+    const QString name = form->objectName();
+    if (name.isEmpty() || name.startsWith(u'_') || name.startsWith(QLatin1String("qt_")))
+        return false;
+    const QString className = QString::fromLatin1(form->metaObject()->className());
+    return className != QLatin1String("QTipLabel") && className != QLatin1String("QWhatsThat");
+}
+
+QList<QWidget*> ProgramForms()
+{
+    QList<QWidget*> forms;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || qobject_cast<QMenu*>(w) || (qobject_cast<QFileDialog*>(w) && w->parentWidget()))
+            continue;
+        if (!IsTranslatableForm(w))
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
+            forms.prepend(w);
+        else
+            forms << w;
+    }
+    return forms;
+}
+
+void TranslateAllForms()
+{
+    for (QWidget* form : ProgramForms())
+        TranslateForm(form);
 }
 
 QWidget* FindMainWindow()

@@ -2,6 +2,7 @@
 // What every form of the program does around its own work: the system font,
 // its texts from the language file, and its place on the screen.
 
+#include <QList>
 #include <QString>
 
 class QAbstractButton;
@@ -19,13 +20,31 @@ void ApplyFormFont(QWidget* form);
 // unnamed child keeps its font, and so does everything below it.
 void SetFormFontName(QObject* component, const QString& faceName);
 
-// Puts the texts of the form's section of the interface language's file on
-// the form: "$CAPTION" on its title, a component's name on its text (labels,
-// buttons, group boxes, file dialogs), name + ".Hint" on its tool tip, name +
-// ".Filter" on a file dialog's filters.  An empty text is taken from the
+// Puts the texts of the form's section (its objectName) of the interface
+// language's file on the form: "$CAPTION" on its title (never on the main
+// window's), and by each named component's kind: name on the text of a
+// label, button, group box, menu, action, tab page or plain-text memo and on
+// the title of a file dialog; name + ".Filter" on a file dialog's filters;
+// name + "." + i on item i of a list, combo box (digit-only items without a
+// text stay; the selection is kept), tree (nodes in tree order) or table
+// column; name + ".Hint" on the tool tip.  An empty text is taken from the
 // fallback language; a text missing in both leaves the component as it is.
-// Components whose name begins with "_" are never translated.
-void ApplyFormTexts(QWidget* form);
+// Components whose name begins with "_" are never translated.  The one way
+// every form gets its texts: when it is made and at each language switch.
+void TranslateForm(QWidget* form);
+// The former name of TranslateForm.
+inline void ApplyFormTexts(QWidget* form) { TranslateForm(form); }
+
+// The program's forms: every named top-level window, the main window first,
+// without menus and the file dialogs that belong to a form.
+QList<QWidget*> ProgramForms();
+// False for the platform's own windows (tool tips, internal helpers): their
+// class or object name comes from the toolkit.
+bool IsTranslatableForm(const QWidget* form);
+// TranslateForm on every program form.
+void TranslateAllForms();
+// True when the text holds an ASCII letter.
+bool ContainsLetter(const QString& text);
 
 // The program's main window while it is shown, else null.
 QWidget* FindMainWindow();

@@ -105,7 +105,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
     resize(kClientWidth, 42 + kPanel2Height + kPanel3Height);
     ApplyFormFont(this);
     m_msgText->adjustSize();
-    ApplyFormTexts(this);
+    TranslateForm(this);
 }
 
 void TMsgBoxForm::SetupEx(bool showAlways, int kind, const QString& text, bool okCancel)

@@ -27,6 +27,7 @@ TProgressForm::TProgressForm(QWidget* parent)
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
     ApplyFormFont(this);
+    TranslateForm(this);
     m_sinceEvents.start();
 }
 

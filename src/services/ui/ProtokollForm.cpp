@@ -76,7 +76,7 @@ TProtokollForm::TProtokollForm(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
     resize(484, 381);
     ApplyFormFont(this);
-    ApplyFormTexts(this);
+    TranslateForm(this);
 }
 
 void TProtokollForm::reject() { done(IDOK); }

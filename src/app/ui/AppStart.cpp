@@ -1,0 +1,95 @@
+#include "app/ui/AppStart.h"
+
+#include "app/ui/MainForm.h"
+#include "app/ui/SplashForm.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/FactOrder.h"
+#include "core/ReplaceTexts.h"
+#include "fileio/ImportWiring.h"
+#include "fileio/ui/ImportReportForm.h"
+#include "fileio/ui/TinyTafelForm.h"
+#include "platform/SettingsFile.h"
+#include "search/WordSearch.h"
+#include "services/Language.h"
+#include "services/ui/MsgBoxForm.h"
+#include "services/ui/ProgressForm.h"
+#include "services/ui/ProtokollForm.h"
+#include "services/ui/WidgetUi.h"
+#include "settings/Optionen.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace wzk {
+
+bool HasCommandLineSwitch(const QStringList& arguments, const QString& name)
+{
+    for (const QString& arg : arguments) {
+        if (arg.compare(u'/' + name, Qt::CaseInsensitive) == 0 || arg.compare(QStringLiteral("--") + name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool HandleRegistrationSwitches(const QStringList& arguments)
+{
+    const bool gedcom = HasCommandLineSwitch(arguments, QStringLiteral("gedlink"));
+    const bool native = HasCommandLineSwitch(arguments, QStringLiteral("wzklink"));
+    if (!gedcom && !native)
+        return false;
+    InitLanguageTexts();
+    if (MainFormHooks().RegisterFileAssociations)
+        MainFormHooks().RegisterFileAssociations(gedcom, native);
+    return true;
+}
+
+void InstallProgramServices()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    InstallWidgetUserInterface();
+    InstallImportSteps();
+    InstallReaderServices();
+    InstallImportReportWindow();
+    InstallTinyTafelForm();
+    InstallWordSearch();
+    InstallFactOrder();
+    InstallFilterTextHooks();
+}
+
+TMainForm* StartProgram(const QStringList& arguments)
+{
+    ReadShowSplashSetting();
+    InstallProgramServices();
+    ResetTextSettings();
+    LoadSettings();
+    if (!AllData)
+        AllData = new TAllData();
+
+    auto* main = new TMainForm;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    // The splash shows while the other windows are made.
+    if (ShowSplashFlag()) {
+        auto* splash = new TSplashForm;
+        main->SetSplash(splash);
+        splash->FormShow();
+        splash->show();
+        splash->repaint();
+    }
+    // The windows made once for the run take their texts with every
+    // language switch.
+    ProtokollForm();
+    ProgressForm();
+    MsgBoxForm();
+    ImportReportForm();
+    TinyTafelForm();
+
+    main->show();
+    main->FormShow(arguments);
+    return main;
+}
+
+}  // namespace wzk
