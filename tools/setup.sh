@@ -11,6 +11,7 @@ WZK_PACKAGES=(
   libxml2-utils
   xvfb xauth
   strace
+  poppler-utils
 )
 
 # The list, one package a line (tools/check-packages.sh reads it).
