@@ -6,6 +6,7 @@
 #include "render/ui/PagePreviewForm.h"
 #include "render/ui/PrintProgressForm.h"
 #include "render/ui/PrinterSelectForm.h"
+#include "render/ui/PrintTargets.h"
 
 #include "platform/ui/Printers.h"
 #include "Screenshots.h"
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -271,4 +275,60 @@ TEST(PagePreviewScreenshots, TestJobAtTwoZoomLevelsInBothLanguages)
         form.PPView1Click();
         test::SaveScreenshot(&form, QStringLiteral("page_preview_100_%1").arg(QLatin1String(language)));
     }
+}
+
+TEST(PrinterSink, RecordedPagesGoThroughAPrinterObject)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    TPagePrinter pp;
+    RecordTestJob(pp, 160);
+    ASSERT_EQ(pp.PageCount(), 3u);
+    QTemporaryDir dir;
+    // A printer that prints into a file: the same path as a CUPS queue.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setCopyCount(3);
+    pp.SetCopies(2);
+    pp.SetCollate(false);
+    TPrinterPageSink sink(printer);
+    EXPECT_TRUE(pp.Print(sink));
+    EXPECT_EQ(printer.copyCount(), 3);  // the printer's own count is put back
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("printed.pdf"))});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n"))));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("printed.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 6);
+    for (int i = 0; i < 6; ++i)  // not collated: 1, 1, 2, 2, 3, 3
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("- %1 -").arg(i / 2 + 1))) << i;
+}
+
+TEST(PagePreviewPaint, ThePageIsDrawnInsideThePaper)
+{
+    TPagePreviewForm form;
+    form.resize(900, 700);
+    RecordTestJob(form.PagePrinter(), 20);
+    form.show();
+    form.ShowPages();
+    form.PPView1Click();
+    QApplication::processEvents();
+    const QImage shot = form.Preview()->viewport()->grab().toImage();
+    // Ink of the text lines on white paper within the upper part of the page.
+    int dark = 0, white = 0;
+    for (int y = 60; y < 300 && y < shot.height(); ++y)
+        for (int x = 20; x < 700 && x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() < 100)
+                ++dark;
+            else if (c == Qt::white)
+                ++white;
+        }
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(white, dark);
 }

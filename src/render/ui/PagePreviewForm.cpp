@@ -369,6 +369,8 @@ bool TPagePreviewForm::PrintToPdfFile(bool allPages)
 
 void TPagePreviewForm::PPPrintClick()
 {
+    if (m_printer->PrintJobRunning())
+        return;  // a click while the pages are being sent
     if (!TPrinterSelectForm::EnsurePrinter())
         return;
     if (m_printer->PageCount() == 0) {
