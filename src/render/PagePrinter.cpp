@@ -8,6 +8,7 @@
 #include <QPageSize>
 
 #include <cfenv>
+#include <climits>
 #include <cmath>
 
 namespace wzk {
@@ -24,6 +25,13 @@ unsigned RoundEven(double v)
     if (!(v > 0))
         return 0;
     return unsigned(std::nearbyint(v));
+}
+
+// The text area's width compared as the unsigned number it is: margins wider
+// than the page give room for everything rather than no room at all.
+qint64 UnsignedWidth(int width)
+{
+    return qint64(quint32(width));
 }
 
 bool HasLineBreak(const QString& s)
@@ -678,7 +686,7 @@ void TPagePrinter::Write(const QString& line)
 {
     const QString t = ExpandTabs(line);
     const int w = m_canvas->TextWidth(t);
-    if (t.size() >= 2 && (w > TextAreaWidth() - m_currentX || HasLineBreak(line))) {
+    if (t.size() >= 2 && (w > UnsignedWidth(TextAreaWidth()) - m_currentX || HasLineBreak(line))) {
         if (m_wordWrap) {
             WrapText(t);
         } else {
@@ -713,7 +721,7 @@ void TPagePrinter::WriteLine(const QString& line)
 {
     const QString t = ExpandTabs(line);
     const int w = m_canvas->TextWidth(t);
-    if (t.size() >= 2 && (w > TextAreaWidth() || HasLineBreak(line))) {
+    if (t.size() >= 2 && (w > UnsignedWidth(TextAreaWidth()) || HasLineBreak(line))) {
         m_currentX = m_indent;
         if (m_wordWrap) {
             WrapText(t);
@@ -743,10 +751,12 @@ void TPagePrinter::WriteLineAligned(TAlignment alignment, const QString& line)
 void TPagePrinter::WrapText(const QString& text)
 {
     QString rest = text;
+    const qint64 width = UnsignedWidth(TextAreaWidth());
     while (!rest.isEmpty()) {
-        if (m_currentX > TextAreaWidth())
+        if (m_currentX > width)
             NewLine();
-        const QString piece = TakeLine(rest, TextAreaWidth() - m_currentX);
+        // An indent beyond the right edge still gets one character a line.
+        const QString piece = TakeLine(rest, int(std::clamp<qint64>(width - m_currentX, 0, INT_MAX)));
         int spaces = 0;
         while (spaces < rest.size() && rest[spaces] == QLatin1Char(' '))
             ++spaces;

@@ -294,6 +294,34 @@ TEST(PagePrinterText, WrapTable)
     }
 }
 
+TEST(PagePrinterText, OddGeometriesStillEnd)
+{
+    const QString text = QStringLiteral("word ").repeated(40) + QStringLiteral("\r\nnext");
+    {
+        TPagePrinter pp;  // margins wider than the page: the text is not wrapped
+        pp.SetMarginLeft(5);
+        pp.SetMarginRight(5);
+        ASSERT_LT(pp.TextAreaWidth(), 0);
+        pp.BeginDoc();
+        pp.WriteLine(text);
+        pp.Write(text);
+        pp.EndDoc();
+        EXPECT_FALSE(PageLines(pp.GetPages(1)).empty());
+    }
+    {
+        TPagePrinter pp;  // an indent beyond the right edge: a character a line
+        pp.SetIndent(pp.TextAreaWidth() + 100);
+        pp.BeginDoc();
+        pp.WriteLine(QStringLiteral("abcd\r\nef"));
+        pp.EndDoc();
+        QStringList all;
+        for (unsigned i = 1; i <= pp.PageCount(); ++i)
+            for (const QString& line : PageLines(pp.GetPages(i)))
+                all << line;
+        EXPECT_EQ(all.join(','), QStringLiteral("a,b,c,d,e,f"));
+    }
+}
+
 TEST(PagePrinterText, AlignedLinesAndWriteAdvanceTheCursor)
 {
     TPagePrinter pp;
