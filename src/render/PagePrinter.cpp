@@ -34,6 +34,14 @@ qint64 UnsignedWidth(int width)
     return qint64(quint32(width));
 }
 
+// The long time format without the time zone ("10:30:00 AM").
+QString LongTimeText(const QLocale& locale, const QTime& time)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}
+
 bool HasLineBreak(const QString& s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
@@ -827,7 +835,7 @@ QString TPagePrinter::ReplaceTokens(const QString& cell) const
     s.replace(QLatin1String("{$LINE}"), QString::number(m_lineNumber));
     s.replace(QLatin1String("{$PAGE}"), QString::number(qint64(m_pageNumber) + m_pageOffset));
     s.replace(QLatin1String("{$DATE}"), locale.toString(now.date(), QLocale::ShortFormat));
-    s.replace(QLatin1String("{$TIME}"), locale.toString(now.time(), QLocale::LongFormat));
+    s.replace(QLatin1String("{$TIME}"), LongTimeText(locale, now.time()));
     s.replace(QLatin1String("{$TITLE}"), m_title);
     return s;
 }
@@ -1032,7 +1040,7 @@ void TPagePrinter::ParseFriendlyText(const QString& text, bool header)
         case 'd': value = locale.toString(now.date(), QLocale::ShortFormat); break;
         case 'D': value = locale.toString(now.date(), QLocale::LongFormat); break;
         case 't': value = locale.toString(now.time(), QLocale::ShortFormat); break;
-        case 'T': value = locale.toString(now.time(), QLocale::LongFormat); break;
+        case 'T': value = LongTimeText(locale, now.time()); break;
         case 'p': value = QStringLiteral("{$PAGE}"); break;
         case 'i': value = QStringLiteral("{$TITLE}"); break;
         case '&': value = QStringLiteral("&"); break;

@@ -392,8 +392,9 @@ TEST(PagePrinterTable, FormatsFriendlyTextsAndTokens)
     EXPECT_EQ(pp.Footer(), QStringLiteral("- {$PAGE} -"));
     EXPECT_EQ(pp.FooterFormat(), QStringLiteral("^8"));
     pp.SetTitle(QStringLiteral("Ancestors"));
-    EXPECT_EQ(pp.ReplaceTokens(QStringLiteral("{$TITLE} {$PAGE}/{$LINE} {$DATE}")),
-              QStringLiteral("Ancestors 0/0 1/15/26"));
+    // The time without a zone, whichever blank the locale puts before "AM".
+    EXPECT_TRUE(pp.ReplaceTokens(QStringLiteral("{$TITLE} {$PAGE}/{$LINE} {$DATE} {$TIME}"))
+                    .contains(QRegularExpression(QStringLiteral("^Ancestors 0/0 1/15/26 10:30:00[ \\x{202f}]AM$"))));
     pp.SetMeasureUnit(muMillimeters);
     EXPECT_EQ(pp.TableFormat(), QStringLiteral("<50.8|>0|^0|<12.7"));
 }
