@@ -291,6 +291,8 @@ const LanguageKey kKeys[] = {
     {u"PrinterSelectForm", u"Abbruch", u""},
     {u"PPPrnPrgDlg", u"$CAPTION", u""},
     {u"PPPrnPrgDlg", u"btnCancel", u""},
+    {u"PercentageForm", u"SBtnOK.Hint", u""},
+    {u"PercentageForm", u"SBtnCancel.Hint", u""},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pictures of the preview for a person to look at.
 
 #include "render/ui/PagePreview.h"
+#include "render/ui/PagePercentageForm.h"
 #include "render/ui/PagePreviewForm.h"
 #include "render/ui/PrintProgressForm.h"
 #include "render/ui/PrinterSelectForm.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
@@ -331,4 +333,31 @@ TEST(PagePreviewPaint, ThePageIsDrawnInsideThePaper)
         }
     EXPECT_GT(dark, 500);
     EXPECT_GT(white, dark);
+}
+
+TEST(PercentageWindow, EnterConfirmsWithinTheLimitsAndEscapeCancels)
+{
+    TPercentageForm form;
+    struct Case {
+        QString typed;
+        int key;
+        int result;
+        int value;
+    } cases[] = {
+        {QStringLiteral("250"), Qt::Key_Return, QDialog::Accepted, 250},
+        {QStringLiteral("90000"), Qt::Key_Enter, QDialog::Accepted, 6400},
+        {QStringLiteral("300"), Qt::Key_Escape, QDialog::Rejected, 100},
+    };
+    for (const Case& c : cases) {
+        form.SetValue(100);
+        QTimer::singleShot(0, [&] {
+            form.ValueEdit()->findChild<QLineEdit*>()->setText(c.typed);
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(&form, &press);
+        });
+        EXPECT_EQ(form.exec(), c.result) << c.typed.toStdString();
+        if (c.result == QDialog::Accepted) {
+            EXPECT_EQ(form.Value(), c.value);
+        }
+    }
 }
