@@ -145,9 +145,6 @@ void TPagePrinter::ReadDevice()
         if (m_orientation == poLandscape)
             paper.transpose();
         device = TPageDevice();
-        device.PhysicalWidth = 0;
-        device.PhysicalHeight = 0;
-        device.Name.clear();
         m_fallbackPaper = paper;
     }
     if (!(device.DpiX > 0))
@@ -294,12 +291,10 @@ void TPagePrinter::SetMeasureUnit(TMeasureUnit unit)
 {
     if (unit == m_measureUnit)
         return;
-    const TMeasureUnit old = m_measureUnit;
     m_measureUnit = unit;
     if (m_stillCreating)
         return;
     const double f = (unit == muMillimeters) ? 25.4 : 1.0 / 25.4;
-    (void)old;
     SetMarginTop(m_marginTop * f);
     SetMarginBottom(m_marginBottom * f);
     SetMarginLeft(m_marginLeft * f);
@@ -636,9 +631,20 @@ QString TPagePrinter::ExpandTabs(const QString& text) const
 QString TPagePrinter::FitText(const QString& text, int room) const
 {
     // A negative room counts as unsigned: everything fits.
-    if (room < 0 || m_canvas->TextWidth(text) <= room)
+    if (room < 0)
         return text;
-    int hi = text.size(), lo = 1, previous = 0, mid = 0;
+    // Prefixes of doubling length first, so that a long paragraph is not
+    // measured whole for each of its lines.
+    int hi = text.size();
+    for (int k = 64; k < text.size(); k *= 2) {
+        if (m_canvas->TextWidth(text.left(k)) > room) {
+            hi = k;
+            break;
+        }
+    }
+    if (hi == text.size() && m_canvas->TextWidth(text) <= room)
+        return text;
+    int lo = 1, previous = 0, mid = 0;
     for (;;) {
         mid = (lo + hi) / 2;
         const int w = m_canvas->TextWidth(text.left(mid));

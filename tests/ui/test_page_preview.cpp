@@ -263,6 +263,7 @@ TEST(PrinterSelect, EnsurePrinterAsksOnlyWhenNoDefaultPrinterIsSet)
 
 TEST(PagePreviewScreenshots, TestJobAtTwoZoomLevelsInBothLanguages)
 {
+    const TPrinterSystem saved = PrinterSystem();
     for (const char* language : {"English", "German"}) {
         test::ShippedLanguage shipped{QString::fromLatin1(language)};
         TPagePreviewForm form;
@@ -276,7 +277,25 @@ TEST(PagePreviewScreenshots, TestJobAtTwoZoomLevelsInBothLanguages)
         test::SaveScreenshot(&form, QStringLiteral("page_preview_whole_%1").arg(QLatin1String(language)));
         form.PPView1Click();
         test::SaveScreenshot(&form, QStringLiteral("page_preview_100_%1").arg(QLatin1String(language)));
+        // The small windows of printing.
+        TPrinterSelectForm select;
+        PrinterSystem().InstalledPrinters = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Cellar")}; };
+        select.show();
+        select.PrinterChoice()->setCurrentIndex(1);
+        test::SaveScreenshot(&select, QStringLiteral("printer_select_%1").arg(QLatin1String(language)));
+        select.hide();
+        TPPPrnPrgDlg progress(form.PagePrinter());
+        progress.Update(QStringLiteral("Wurzelkorb 4.34 - Ancestor list"), QStringLiteral("Sending Pages To Printer"),
+                        PrintProgressPageLabel(2, 1, 3, 2), 6, 2, true);
+        test::SaveScreenshot(&progress, QStringLiteral("print_progress_%1").arg(QLatin1String(language)));
+        progress.Close();
+        TPercentageForm percentage;
+        percentage.SetValue(150);
+        percentage.show();
+        test::SaveScreenshot(&percentage, QStringLiteral("percentage_%1").arg(QLatin1String(language)));
+        percentage.hide();
     }
+    PrinterSystem() = saved;
 }
 
 TEST(PrinterSink, RecordedPagesGoThroughAPrinterObject)
