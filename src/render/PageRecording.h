@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     QSize PaperPx;       // the whole sheet in reference pixels
     QPoint OriginPx;     // the printable corner, from the sheet's top-left edge
     double DpiX, DpiY;   // resolution of the reference device
-    std::vector<TPageItem> Items;
+    std::deque<TPageItem> Items;  // grows without moving what is recorded
 
     // Draws the page with its origin at the painter's current origin and one
     // page pixel as one unit of the painter's current coordinates.
