@@ -380,6 +380,40 @@ TEST(PagePrinterTable, HeaderLinesRepeatOnEveryPageAndCellsWrapInTheirColumn)
     EXPECT_EQ(pp.TableFormat(), QStringLiteral("<3|>1.5|^-3.5"));
 }
 
+TEST(PagePrinterTable, HeaderFooterAndBordersSitAroundTheTextArea)
+{
+    TPagePrinter pp;
+    pp.SetMarginTop(1.5);
+    pp.SetMarginBottom(1.5);
+    pp.SetPageBorderOffset(0.1);  // 30 pixels
+    pp.SetPageBorders(pbTop | pbLeft);
+    pp.SetHeader(QStringLiteral("first\nsecond|right"));
+    pp.SetHeaderFormat(QStringLiteral("<4|>4"));
+    pp.SetFooter(QStringLiteral("foot"));
+    pp.SetFooterFormat(QStringLiteral("^8"));
+    pp.BeginDoc();
+    pp.WriteLine(QStringLiteral("body"));
+    pp.EndDoc();
+    std::map<QString, double> baseline;
+    for (const TPageItem& item : pp.GetPages(1).Items)
+        if (item.kind == TPageItem::Text)
+            baseline[item.text] = item.p1.y();
+    const int ls = int(pp.LineSpace());
+    // Tops relative to the body's first line at the top margin.
+    EXPECT_EQ(qRound(baseline["first"] - baseline["body"]), -(30 + int(std::trunc(2.4 * ls + 0.5))));
+    EXPECT_EQ(qRound(baseline["second"] - baseline["first"]), ls);
+    EXPECT_EQ(qRound(baseline["right"] - baseline["first"]), 0);
+    EXPECT_EQ(qRound(baseline["foot"] - baseline["body"]), 30 + pp.TextAreaHeight() + int(std::trunc(ls * 0.3)));
+    std::vector<std::pair<QPointF, QPointF>> lines;
+    for (const TPageItem& item : pp.GetPages(1).Items)
+        if (item.kind == TPageItem::Line)
+            lines.emplace_back(item.p1, item.p2);
+    const int l = pp.LeftMarginPx(), t = pp.TopMarginPx(), w = pp.TextAreaWidth(), h = pp.TextAreaHeight();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::make_pair(QPointF(l - 30, t - 30), QPointF(l + w + 30, t - 30)));
+    EXPECT_EQ(lines[1], std::make_pair(QPointF(l - 30, t - 30), QPointF(l - 30, t + h + 30)));
+}
+
 TEST(PagePrinterTable, FormatsFriendlyTextsAndTokens)
 {
     TPagePrinter pp;
