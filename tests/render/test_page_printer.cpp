@@ -154,6 +154,15 @@ TEST(PagePrinterGeometry, WithoutPrinterTheLetterPageAndItsGuttersApply)
         EXPECT_NEAR(pp.AvailablePageWidth(), c.availW, 1e-9);
         EXPECT_NEAR(pp.AvailablePageHeight(), c.availH, 1e-9);
     }
+    // Landscape without a printer turns the paper.
+    pp.SetMeasureUnit(muInches);
+    pp.SetOrientation(poLandscape);
+    EXPECT_NEAR(pp.PhysicalPageWidth(), 11.0, 1e-9);
+    EXPECT_NEAR(pp.PhysicalPageHeight(), 8.5, 1e-9);
+    pp.BeginDoc();
+    EXPECT_THROW(pp.SetOrientation(poPortrait), EPagePrinter);
+    pp.EndDoc();
+    EXPECT_EQ(pp.GetPages(1).PaperPx, QSize(3300, 2550));
     // A locale that measures in millimetres gets A4.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TPagePrinter a4;

@@ -403,15 +403,23 @@ void TPagePreviewForm::TBPrintOptionenClick()
 {
     if (!TPrinterSelectForm::EnsurePrinter())
         return;
+    // Without a printer the page set-up still chooses the orientation of the
+    // pages that go into PDF files.
+    QPrinter pdfPrinter(QPrinter::HighResolution);
     QPrinter* printer = GetPrinter();
-    if (!printer)
-        return;
+    if (!printer) {
+        pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+        pdfPrinter.setPageOrientation(m_printer->Orientation() == poLandscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+        printer = &pdfPrinter;
+    }
     QPageSetupDialog dialog(printer, this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
-    WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
+    if (GetPrinter())
+        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
     m_printer->SetOrientation(landscape ? poLandscape : poPortrait);
     m_printer->RefreshProperties();
     if (OnRecreateOutput)
