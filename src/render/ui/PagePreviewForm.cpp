@@ -4,6 +4,7 @@
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "platform/ui/Printers.h"
+#include "render/PageBackground.h"
 #include "render/PrintPdf.h"
 #include "render/ui/PagePreview.h"
 #include "render/ui/PrintProgressForm.h"
@@ -164,6 +165,7 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     layout->addWidget(m_panel, 1);
     layout->addWidget(m_statusBar);
 
+    m_printer->OnNewPage = PaintPageBackground;  // chart pages only (Tag 1)
     m_progress = std::make_unique<TPPPrnPrgDlg>(*m_printer, this);
     m_printer->SetProgressView(m_progress.get());
     ChoosePrintSettings = [this](TPagePrinter& pp) { return SystemPrintDialog(pp, this); };
