@@ -13,6 +13,7 @@ WZK_PACKAGES=(
   xdg-utils desktop-file-utils shared-mime-info
   xvfb xauth
   strace
+  poppler-utils
 )
 
 # The list, one package a line (tools/check-packages.sh reads it).

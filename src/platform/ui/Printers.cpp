@@ -38,12 +38,32 @@ QString GetPrinterName()
     return info.isNull() ? TranslateKey(QStringLiteral("NoPrinter")) : info.printerName();
 }
 
-QPaintDevice* GetPrinterOrScreenDC()
+static QPrinter*& PrinterObject()
+{
+    static QPrinter* printer = nullptr;
+    return printer;
+}
+
+QPrinter* GetPrinter()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
-        return ScreenDevice();
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+        return nullptr;
+    QPrinter*& printer = PrinterObject();
+    if (!printer)
+        printer = new QPrinter(QPrinter::HighResolution);
     return printer;
+}
+
+void SetCurrentPrinterName(const QString& name)
+{
+    if (QPrinter* printer = GetPrinter())
+        printer->setPrinterName(name);
+}
+
+QPaintDevice* GetPrinterOrScreenDC()
+{
+    QPrinter* printer = GetPrinter();
+    return printer ? static_cast<QPaintDevice*>(printer) : ScreenDevice();
 }
 
 }  // namespace wzk

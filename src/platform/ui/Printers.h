@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPaintDevice;
+class QPrinter;
 
 namespace wzk {
 
@@ -13,5 +14,10 @@ QString GetPrinterName();
 // The printer (kept for the whole run) or, without one, a device with the
 // screen's resolution.  Never null; the caller does not own it.
 QPaintDevice* GetPrinterOrScreenDC();
+// The printer object of the run (the default printer, or the one chosen
+// since), null while no printer is installed.
+QPrinter* GetPrinter();
+// Makes the named printer the one the program prints on.
+void SetCurrentPrinterName(const QString& name);
 
 }  // namespace wzk

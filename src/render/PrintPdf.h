@@ -1,0 +1,45 @@
+#pragma once
+// Recorded pages into a PDF file: one sheet per printed page, of the paper
+// the pages were recorded for, the page drawn at its printable corner.  The
+// file is written whole or not at all (a temporary file renamed at the end).
+
+#include "render/PagePrinter.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+class QSaveFile;
+
+namespace wzk {
+
+class TPdfPageSink : public IPageSink {
+public:
+    explicit TPdfPageSink(const QString& fileName);
+    ~TPdfPageSink() override;
+
+    bool BeginJob(const QString& title, const TRecordedPage& firstPage) override;
+    bool NewSheet() override;
+    bool DrawPage(const TRecordedPage& page) override;
+    bool EndJob() override;
+    void AbortJob() override;
+    QString ErrorText() const override { return m_error; }
+
+private:
+    bool Fail(const QString& why);
+
+    QString m_fileName;
+    QString m_error;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+// Prints the page printer's pages (its range, copies and collation) into a
+// PDF file.  A failure is reported with "ProblemWhileSaving" and gives false;
+// so does a cancel, without a message.
+bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName);
+
+}  // namespace wzk

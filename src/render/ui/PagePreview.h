@@ -1,0 +1,80 @@
+#pragma once
+// The page preview: one recorded page of the page printer at a time, at a
+// zoom in percent of its physical size on the screen, centred on a gradient
+// background with a drop shadow and the margins dotted.  The page shown is the
+// page printer's PageNumber; the widget follows the page printer's changes.
+
+#include "render/PagePrinter.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+namespace wzk {
+
+enum TZoomLocation { zlTopLeft, zlTopCenter, zlCenter, zlDefault };
+
+class TPagePreview : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TPagePreview(TPagePrinter& printer, QWidget* parent = nullptr);
+    ~TPagePreview() override;
+
+    TPagePrinter& Printer() const { return m_printer; }
+
+    unsigned ZoomPercent() const { return m_zoomPercent; }
+    void SetZoomPercent(unsigned percent);
+    void ZoomToFit();
+    void ZoomToWidth();
+    void ZoomToHeight();
+    TZoomLocation ZoomLocation() const { return m_zoomLocation; }
+    void SetZoomLocation(TZoomLocation location) { m_zoomLocation = location; }
+    unsigned ShadowOffset() const { return m_shadowOffset; }
+    void SetShadowOffset(unsigned offset);
+    QColor ShadowColor() const { return m_shadowColor; }
+    void SetShadowColor(const QColor& color);
+    bool ShowMargins() const { return m_showMargins; }
+    void SetShowMargins(bool on);
+    bool GradientBackground() const { return m_gradientBackground; }
+    void SetGradientBackground(bool on);
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor& color);
+
+    void BeginUpdate() { ++m_updateCount; }
+    void EndUpdate();
+    void Invalidate();
+
+    int PreviewPageWidth() const;
+    int PreviewPageHeight() const;
+    // Recomputes the scroll range and places the view by ZoomLocation.
+    void UpdateScrollRange();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    virtual void PaintPreview(QPainter& painter);
+
+private:
+    double PrinterScreenRatio(Qt::Orientation direction) const;
+    int ZoomedPixels(Qt::Orientation direction, double m) const;
+    void SetRanges();
+
+    TPagePrinter& m_printer;
+    unsigned m_zoomPercent = 25;
+    TZoomLocation m_zoomLocation = zlTopLeft;
+    unsigned m_shadowOffset = 5;
+    QColor m_shadowColor;
+    bool m_showMargins = true;
+    bool m_gradientBackground = true;
+    QColor m_color;
+    int m_updateCount = 0;
+};
+
+// The zoom steps of the previews, rounded to whole percents.
+extern const unsigned kPreviewZoomSteps[21];
+// One step smaller or bigger than the zoom, as the "Smaller" and "Bigger"
+// buttons go; the zoom itself when no step qualifies.
+unsigned SmallerZoomStep(unsigned zoom);
+unsigned BiggerZoomStep(unsigned zoom);
+
+}  // namespace wzk

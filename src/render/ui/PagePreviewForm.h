@@ -1,0 +1,91 @@
+#pragma once
+// The page preview window: the page tool bar (print, printer setup, options,
+// save, paging, zoom, close), the preview of the page printer's pages and a
+// status bar with the page ("PageXOfY") and the zoom.  It owns the page
+// printer that lists and page charts write into.
+
+#include "render/PagePrinter.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace wzk {
+
+class TPagePreview;
+class TPPPrnPrgDlg;
+
+class TPagePreviewForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPagePreviewForm(QWidget* parent = nullptr);
+    ~TPagePreviewForm() override;
+
+    TPagePrinter& PagePrinter() { return *m_printer; }
+    TPagePreview* Preview() const { return m_preview; }
+    QToolButton* Button(const QString& name) const;
+    QComboBox* ZoomList() const { return m_zoomList; }
+    QLabel* StatusPanel(int index) const { return m_panels[index]; }
+
+    // Shows the recorded pages from page 1 at whole-page zoom.
+    void ShowPages();
+
+    // Handlers of the tool bar.
+    void PPTLeftClick();
+    void PPLeftClick();
+    void PPRightClick();
+    void PPTRightClick();
+    void PPView1Click();
+    void PPView2Click();
+    void PPView3Click();
+    void TBSmallerClick();
+    void TBBiggerClick();
+    void ZoomListClick(int index);
+    // Enter in the zoom box; always consumed.
+    void ZoomListKeyPress();
+    void PPPrintClick();
+    void TBPrintOptionenClick();
+    void TBOptionenClick();
+    void TBPPExportClick();
+    void PPCloseClick();
+
+    // The title of the shown document (the third part of the print job title).
+    QString DocumentTitle;
+    // Asks for copies, collation and range (default: the system's print
+    // dialog); false cancels printing.
+    std::function<bool(TPagePrinter&)> ChoosePrintSettings;
+    // Makes the shown output again (after printer setup or options).
+    std::function<void()> OnRecreateOutput;
+    std::function<void()> OnOptions;
+    std::function<void()> OnClosed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* AddButton(const char* name, const QString& caption, const QString& hint);
+    void UpdatePageButtons();
+    void ShowZoom(bool inZoomBox);
+    void SetViewButton(QToolButton* down);
+    QString PrintJobTitle() const;
+    bool PrintToPdfFile(bool allPages);
+
+    std::unique_ptr<TPagePrinter> m_printer;
+    std::unique_ptr<TPPPrnPrgDlg> m_progress;
+    QToolBar* m_toolBar;
+    QWidget* m_panel;
+    TPagePreview* m_preview;
+    QComboBox* m_zoomList;
+    QStatusBar* m_statusBar;
+    QLabel* m_panels[5];
+    QToolButton *m_first, *m_prev, *m_next, *m_last, *m_view1, *m_view2, *m_view3, *m_smaller, *m_bigger;
+};
+
+}  // namespace wzk
