@@ -4,6 +4,7 @@
 #include "base/Encoding.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
+#include "services/ui/CheckGroupBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -25,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace wzk {
@@ -110,6 +114,41 @@ QStringList DialogFilters(const QString& filter)
     return filters;
 }
 
+// The entries of a list, drop-down list or tree: name + ".Items", the texts
+// separated by "|", in list order (a tree depth first); taken only when the
+// number of texts fits.
+void TranslateItems(const FormTextSource& texts, const QString& section, const QString& name, QWidget* w)
+{
+    auto* combo = qobject_cast<QComboBox*>(w);
+    auto* list = qobject_cast<QListWidget*>(w);
+    auto* tree = qobject_cast<QTreeWidget*>(w);
+    if (!combo && !list && !tree)
+        return;
+    const QString joined = texts.Read(section, name + QStringLiteral(".Items"), QString());
+    if (joined.isEmpty())
+        return;
+    const QStringList items = joined.split(u'|');
+    if (combo && items.size() == combo->count()) {
+        for (int i = 0; i < items.size(); ++i)
+            combo->setItemText(i, items[i]);
+    } else if (list && items.size() == list->count()) {
+        for (int i = 0; i < items.size(); ++i)
+            list->item(i)->setText(items[i]);
+    } else if (tree) {
+        QList<QTreeWidgetItem*> nodes;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+            nodes << item;
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i));
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i));
+        if (nodes.size() == items.size())
+            for (int i = 0; i < items.size(); ++i)
+                nodes[i]->setText(0, items[i]);
+    }
+}
+
 void TranslateChildren(const FormTextSource& texts, const QString& section, QObject* owner)
 {
     for (QObject* child : owner->children()) {
@@ -125,9 +164,12 @@ void TranslateChildren(const FormTextSource& texts, const QString& section, QObj
                 label->setText(texts.Read(section, name, label->text()));
             } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
                 button->setText(texts.Read(section, name, button->text()));
+            } else if (auto* check = qobject_cast<TCheckGroupBox*>(w)) {
+                check->SetCaption(texts.Read(section, name, check->Caption()));
             } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
                 box->setTitle(texts.Read(section, name, box->title()));
             }
+            TranslateItems(texts, section, name, w);
             w->setToolTip(texts.Read(section, name + QStringLiteral(".Hint"), w->toolTip()));
         }
         if (!(w && w->isWindow() && !qobject_cast<QFileDialog*>(w)))

@@ -24,7 +24,10 @@ void SetFormFontName(QObject* component, const QString& faceName);
 // buttons, group boxes, file dialogs), name + ".Hint" on its tool tip, name +
 // ".Filter" on a file dialog's filters.  An empty text is taken from the
 // fallback language; a text missing in both leaves the component as it is.
-// Components whose name begins with "_" are never translated.
+// Drop-down lists, list boxes and trees take their entries from name +
+// ".Items" (texts separated by "|") when the number of texts fits; a check
+// group box takes its caption.  Components whose name begins with "_" are
+// never translated.
 void ApplyFormTexts(QWidget* form);
 
 // The program's main window while it is shown, else null.
