@@ -170,6 +170,13 @@ void TranslateChildren(const FormTextSource& texts, const QString& section, QObj
                 box->setTitle(texts.Read(section, name, box->title()));
             }
             TranslateItems(texts, section, name, w);
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    const QString page = tabs->widget(i)->objectName();
+                    if (!page.isEmpty() && !page.startsWith(u'_'))
+                        tabs->setTabText(i, texts.Read(section, page, tabs->tabText(i)));
+                }
+            }
             w->setToolTip(texts.Read(section, name + QStringLiteral(".Hint"), w->toolTip()));
         }
         if (!(w && w->isWindow() && !qobject_cast<QFileDialog*>(w)))

@@ -25,7 +25,8 @@ void SetFormFontName(QObject* component, const QString& faceName);
 // ".Filter" on a file dialog's filters.  An empty text is taken from the
 // fallback language; a text missing in both leaves the component as it is.
 // Drop-down lists, list boxes and trees take their entries from name +
-// ".Items" (texts separated by "|") when the number of texts fits; a check
+// ".Items" (texts separated by "|") when the number of texts fits, a tab
+// takes the name of its page; a check
 // group box takes its caption.  Components whose name begins with "_" are
 // never translated.
 void ApplyFormTexts(QWidget* form);

@@ -127,6 +127,7 @@ QRadioButton* AddRadio(QBoxLayout* l, const char* name, const char* text)
 QPushButton* AddButton(QBoxLayout* l, const char* name, const char* text)
 {
     auto* b = Named(new QPushButton(QString::fromUtf8(text)), name);
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     l->addWidget(b);
     return b;
 }
@@ -143,7 +144,7 @@ QSpinBox* AddSpin(QBoxLayout* l, const char* name, int lo, int hi, const char* l
 {
     QHBoxLayout* row = Row(l);
     if (labelName)
-        AddLabel(row, labelName, labelText);
+        AddLabel(row, labelName, labelText)->setWordWrap(false);
     auto* s = Named(new QSpinBox, name);
     s->setRange(lo, hi);
     s->setMinimumWidth(70);
@@ -159,7 +160,7 @@ QLineEdit* AddEdit(QBoxLayout* l, const char* name, const char* labelName = null
 {
     QHBoxLayout* row = Row(l);
     if (labelName)
-        AddLabel(row, labelName, labelText);
+        AddLabel(row, labelName, labelText)->setWordWrap(false);
     auto* e = Named(new QLineEdit, name);
     if (width > 0) {
         e->setFixedWidth(width);
@@ -176,7 +177,7 @@ QComboBox* AddCombo(QBoxLayout* l, const char* name, const QStringList& items, c
 {
     QHBoxLayout* row = Row(l);
     if (labelName)
-        AddLabel(row, labelName, labelText);
+        AddLabel(row, labelName, labelText)->setWordWrap(false);
     auto* c = Named(new QComboBox, name);
     c->addItems(items);
     row->addWidget(c);
@@ -301,7 +302,7 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     m_tree = Named(new QTreeWidget(this), "TabTreeView");
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setMinimumWidth(170);
+    m_tree->setMinimumWidth(195);
     m_pages = Named(new QStackedWidget(this), "_PageControl1");
     BuildTree();
     BuildPages();
