@@ -88,12 +88,6 @@ int ChangeColorBrightness(int colour, int amount)
                               qBound(0, c.blue() + amount, 255)));
 }
 
-QString Tr(const QString& key, const char* fallback)
-{
-    const QString t = LookupTranslation(key, false);
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 // ---- building the pages ---------------------------------------------------------
 // Small helpers that add named controls to a layout.
 template <typename W> W* Named(W* w, const char* name)
@@ -601,8 +595,7 @@ void TOptionenForm::FillControls()
         auto* b = findChild<QPushButton*>(QString::fromLatin1(name));
         b->setEnabled(can);
         b->setToolTip(can ? QString()
-                          : Tr(QStringLiteral("FileTypeRegistrationUnavailable"),
-                               "Die Dateiverknüpfung kann auf diesem Desktop nicht eingerichtet werden."));
+                          : TranslateKey(QStringLiteral("FileTypeRegistrationUnavailable")));
     }
     for (const char* name : {"_ErstellerButton", "_ErstellerButton2"})
         findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(bool(hooks.openOriginator));
@@ -882,7 +875,7 @@ QString AskPicture(QWidget* parent, const QString& title, const QString& folder)
 
 void TOptionenForm::SelectBackgroundPictureClick()
 {
-    const QString path = AskPicture(this, Tr(QStringLiteral("SelectBackgroundPicture"), "Bild auswählen"),
+    const QString path = AskPicture(this, TranslateKey(QStringLiteral("SelectBackgroundPicture")),
                                     Options().ChartPictureFolder);
     if (path.isEmpty())
         return;
@@ -904,8 +897,8 @@ void TOptionenForm::SelectBackgroundPictureClick()
 void TOptionenForm::SelectDefaultPicture(bool male)
 {
     const QString path = AskPicture(this,
-                                    male ? Tr(QStringLiteral("SelectProfileMale"), "Standardbild männlich")
-                                         : Tr(QStringLiteral("SelectProfileFemale"), "Standardbild weiblich"),
+                                    male ? TranslateKey(QStringLiteral("SelectProfileMale"))
+                                         : TranslateKey(QStringLiteral("SelectProfileFemale")),
                                     Options().ProfilePictureFolder);
     if (path.isEmpty())
         return;
