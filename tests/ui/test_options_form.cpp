@@ -400,6 +400,39 @@ TEST_F(OptionsFormTest, GenealogicalSignsWithTheirOwnFont)
     EXPECT_TRUE(Options().TextModules[5].endsWith(QStringLiteral(",\u271F")));
 }
 
+// A change on a chart page drops the chart's chosen style; showing does not count.
+TEST_F(OptionsFormTest, ChangesOnTheChartPagesDropTheChosenStyle)
+{
+    Options().ATStil4 = 3;
+    Options().STStil2 = 2;
+    TOptionenForm& f = ShownForm(opAhnentafel);
+    EXPECT_EQ(f.ChangeCounter(opAhnentafel), 0);
+    f.accept();
+    EXPECT_EQ(Options().ATStil4, 3);
+    ShownForm(opAhnentafel);
+    f.findChild<QCheckBox*>(QStringLiteral("StiefelternAT"))->toggle();
+    EXPECT_EQ(f.ChangeCounter(opAhnentafel), 1);
+    f.accept();
+    EXPECT_EQ(Options().ATStil4, -1);
+    EXPECT_EQ(Options().STStil2, 2);
+}
+
+TEST_F(OptionsFormTest, SwitchingOffTheOnlineSearchSetsEveryControlButStoresOnlyOnOk)
+{
+    Options().InternetSearchVariant = 2;
+    Options().MyHeritageEmail = QStringLiteral("a@example.org");
+    TOptionenForm& f = ShownForm(opInternet);
+    f.IsInternetOffClick();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("AllOptionsDeactivated")});
+    EXPECT_EQ(Options().InternetSearchVariant, 2);
+    f.accept();
+    EXPECT_EQ(Options().InternetSearchVariant, 0);
+    EXPECT_TRUE(Options().InternetSearchNotLiving);
+    EXPECT_EQ(Options().InternetPersonButton, 0);
+    EXPECT_TRUE(Options().MyHeritageEmail.isEmpty());
+    EXPECT_FALSE(Options().InternetSearchWhenOpen);
+}
+
 TEST_F(OptionsFormTest, PicturesOfEveryPage)
 {
     for (const char* language : {"English", "German"}) {
