@@ -537,6 +537,8 @@ void TOptionenForm::SetControlState(const OptionBinding& b, const QVariant& valu
         const int row = b.entry;
         const TSignRow fill = FillSignRow(m_signLists.value(row), value.toString());
         m_signLists[row] = fill.list;
+        // the list keeps a sign it lacked, also when the dialog is cancelled
+        Options().TextModules[row] = fill.list;
         auto* combo = findChild<QComboBox*>(b.control);
         combo->clear();
         combo->addItems(fill.shown);
