@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -444,6 +445,10 @@ TEST_F(OptionsFormTest, PicturesOfEveryPage)
             f->FormShow();
             SaveScreenshot(f, QStringLiteral("options-%1-%2").arg(QString::fromLatin1(language)).arg(page, 2, 10, QLatin1Char('0')));
         }
+        f->StartPageIndex = opTextbausteine;
+        f->FormShow();
+        f->findChild<QTabWidget*>(QStringLiteral("TBSPageControl"))->setCurrentIndex(1);
+        SaveScreenshot(f, QStringLiteral("options-%1-15-signs").arg(QString::fromLatin1(language)));
         delete f;
     }
 }
