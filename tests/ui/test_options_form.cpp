@@ -53,6 +53,7 @@ protected:
         SetSettingsScreen(TSettingsScreen{1920, 1080, 1040, 1920, 1080, 96});
         SetProgramSettingsPath(QStringLiteral(WZK_SOURCE_DIR "/resources/Settings.ini"));
         SetSecretStore(&m_secrets);
+        m_hooks = OptionsDialogHooks();
         TestUi().Reset();
         Reload();
         // the file as the program leaves it after a run
@@ -68,8 +69,7 @@ protected:
         SetProgramSettingsPath(std::nullopt);
         SetSecretStore(nullptr);
         Options() = TOptions();
-        OptionsDialogHooks().chooseColour = nullptr;
-        OptionsDialogHooks() = TOptionsDialogHooks();
+        OptionsDialogHooks() = m_hooks;
     }
     // Every option as a new start of the program reads it.
     static void Reload()
@@ -99,6 +99,7 @@ protected:
 
     QString m_path;
     MemorySecrets m_secrets;
+    TOptionsDialogHooks m_hooks;
 };
 
 // A control state other than the shown one, valid for the option.
