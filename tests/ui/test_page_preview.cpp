@@ -9,6 +9,7 @@
 #include "render/ui/PrinterSelectForm.h"
 #include "render/ui/PrintTargets.h"
 
+#include "platform/PathsFolders.h"
 #include "platform/ui/Printers.h"
 #include "Screenshots.h"
 #include "ScriptedUi.h"
@@ -60,6 +61,7 @@ struct PreviewFixture : ::testing::Test {
     TPagePreviewForm form;
     void SetUp() override
     {
+        CurrentFileName.clear();  // the job title names the open file
         form.resize(1000, 760);
         form.show();
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "services/ui/FormSupport.h"
 #include "services/ui/TextListActions.h"
 #include "settings/Optionen.h"
+#include "settings/ui/OptionenForm.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,7 +28,7 @@
 
 namespace wzk {
 
-void (*TGedcomFehlerForm::OpenGedcomOptions)() = nullptr;
+void (*TGedcomFehlerForm::OpenGedcomOptions)() = [] { ShowOptionsDialog(opGedcom); };
 
 namespace {
 

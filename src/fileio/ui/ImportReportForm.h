@@ -45,8 +45,7 @@ public:
     // Writes the report to the file; false when it could not be written.
     bool SaveReportTo(const QString& path);
 
-    // Opens the options dialog on its GEDCOM page (the options window
-    // installs it; null hides nothing, the button then does nothing).
+    // Opens the options dialog on its GEDCOM page; tests replace it.
     static void (*OpenGedcomOptions)();
 
 public slots:

@@ -4,6 +4,7 @@
 #include "base/Encoding.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
+#include "services/ui/CheckGroupBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -192,6 +193,8 @@ void TranslateOne(const FormTextSource& texts, const QString& section, const QSt
         auto* tool = qobject_cast<QToolButton*>(w);
         if (!(tool && tool->defaultAction()))
             button->setText(texts.Read(section, name, button->text()));
+    } else if (auto* check = qobject_cast<TCheckGroupBox*>(w)) {
+        check->SetCaption(texts.Read(section, name, check->Caption()));
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         box->setTitle(texts.Read(section, name, box->title()));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
