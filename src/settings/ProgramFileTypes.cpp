@@ -78,18 +78,4 @@ void RegisterFileAssociationsAtStart()
     RegisterAtStart(kGedcom);
 }
 
-bool HandleFileTypeSwitches()
-{
-    bool handled = false;
-    if (HasCommandLineSwitch(QStringLiteral("/wzklink"))) {
-        RegisterNativeFileType(false);
-        handled = true;
-    }
-    if (HasCommandLineSwitch(QStringLiteral("/gedlink"))) {
-        RegisterGedcomFileType(false);
-        handled = true;
-    }
-    return handled;
-}
-
 }  // namespace wzk

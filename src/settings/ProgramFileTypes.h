@@ -22,9 +22,4 @@ bool FileAssociationsRegistered();
 // any other positive value only when the type has no program yet.
 void RegisterFileAssociationsAtStart();
 
-// The program's entry: "/wzklink" or "/gedlink" among the arguments (any
-// letter case) registers that type without asking; true when one was there
-// (the program then ends).
-bool HandleFileTypeSwitches();
-
 }  // namespace wzk

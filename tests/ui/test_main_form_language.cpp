@@ -119,7 +119,8 @@ protected:
             EXPECT_EQ(form->windowTitle(), expected) << form->objectName().toStdString();
         }
         EXPECT_GE(captions, 4);
-        EXPECT_EQ(m_form->StatusPanel(0)->text(), TranslateKeyCount(QStringLiteral("xPersonen"), 0));
+        EXPECT_EQ(m_form->StatusPanel(0)->text(),
+                  ShippedText(language, QStringLiteral("$CONSTANTS"), QStringLiteral("xPersonen")).replace(QStringLiteral("%d"), QStringLiteral("0")));
         EXPECT_EQ(TranslateKey(QStringLiteral("ChangedFile")), ShippedText(language, QStringLiteral("$CONSTANTS"), QStringLiteral("ChangedFile")));
     }
 

@@ -1,5 +1,6 @@
 #include "app/ui/AppStart.h"
 
+#include "app/ui/AppWiring.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/SplashForm.h"
 #include "core/AllData.h"
@@ -17,6 +18,7 @@
 #include "services/ui/ProtokollForm.h"
 #include "services/ui/WidgetUi.h"
 #include "settings/Optionen.h"
+#include "settings/ProgramFileTypes.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,8 +41,15 @@ bool HandleRegistrationSwitches(const QStringList& arguments)
     if (!gedcom && !native)
         return false;
     InitLanguageTexts();
-    if (MainFormHooks().RegisterFileAssociations)
+    if (MainFormHooks().RegisterFileAssociations) {
         MainFormHooks().RegisterFileAssociations(gedcom, native);
+    } else {
+        // Started only to register: nobody to ask, so no questions.
+        if (gedcom)
+            RegisterGedcomFileType(false);
+        if (native)
+            RegisterNativeFileType(false);
+    }
     return true;
 }
 
@@ -58,6 +67,7 @@ void InstallProgramServices()
     InstallWordSearch();
     InstallFactOrder();
     InstallFilterTextHooks();
+    InstallMainWindowServices();
 }
 
 TMainForm* StartProgram(const QStringList& arguments)

@@ -20,6 +20,7 @@
 #include "fileio/GedcomReader.h"
 #include "fileio/Stamps.h"
 #include "fileio/ui/ImportReportForm.h"
+#include "platform/InstanceLock.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
@@ -39,7 +40,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLockFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
@@ -136,9 +136,7 @@ TMainForm::TMainForm(QWidget* parent)
     MainWindowShown = false;
 
     // One instance per user holds the recovery copy.
-    m_instanceLock = std::make_unique<QLockFile>(GetUserDataPath(QStringLiteral("Wurzelkorb.lock")));
-    m_instanceLock->setStaleLockTime(0);
-    IsFirstInstance = m_instanceLock->tryLock(0) || m_instanceLock->error() != QLockFile::LockFailedError;
+    IsFirstInstance = AcquireFirstInstanceLock();
 
     SystemDateSeparator = wzk::SystemDateSeparator();
     SystemShortDateFormat = NormalizeDateFormatPattern(wzk::SystemShortDateFormat());
@@ -519,6 +517,7 @@ void TMainForm::FormShow(const QStringList& arguments)
 
     ActivateLanguage(m_sprache, m_languageGroup);
     UpdateCaption();
+    UpdatePersonCount();  // shown while the first file loads
     if (MainFormHooks().LoadPlugins)
         MainFormHooks().LoadPlugins(m_tools);
     PendingFileName.clear();
@@ -579,8 +578,9 @@ void TMainForm::FormShow(const QStringList& arguments)
 
     // This run's recovery name is registered at once; its file appears with
     // the first copy, so a crash before it leaves nothing to offer.
-    RecoveryFileName = NewNativeTempFileName();
-    if (!RecoveryFileName.isEmpty()) {
+    if (MainFormHooks().StartRecoveryCopies) {
+        RecoveryFileName = MainFormHooks().StartRecoveryCopies();
+    } else if (RecoveryFileName = NewNativeTempFileName(); !RecoveryFileName.isEmpty()) {
         RegisterTempFile(RecoveryFileName);
         QFile::remove(GetUserDataPath(RecoveryFileName));
     }
@@ -1045,8 +1045,6 @@ void TMainForm::Shutdown()
     } catch (...) {
         // The end of the run goes on whatever failed.
     }
-    if (m_instanceLock)
-        m_instanceLock->unlock();
 }
 
 // ---- language -------------------------------------------------------------------------------------

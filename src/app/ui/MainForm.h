@@ -20,7 +20,6 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QLockFile;
 class QMenu;
 class QProgressBar;
 class QStackedWidget;
@@ -45,6 +44,10 @@ struct TMainFormHooks {
     // offers it ("SafetyFileFound") and keeps a dated backup of it; returns
     // the full path of the accepted copy, empty when none was accepted.
     std::function<QString()> OfferRecoveryCopy;
+    // This run's recovery copies begin (their own timer); returns the bare
+    // name of this run's copy.  Null: the main window's auto-save timer
+    // calls WriteRecoveryCopy instead.
+    std::function<QString()> StartRecoveryCopies;
     // The auto-save timer's tick: writes the recovery copy in the background.
     std::function<void()> WriteRecoveryCopy;
     // Stops a running background copy and waits for it (before shutdown).
@@ -150,6 +153,7 @@ public:
     QWidget* NavigatorPanel() const { return m_navigatorPanel; }
     QLabel* StatusPanel(int i) const;
     QMenu* LanguageMenu() const { return m_sprache; }
+    QProgressBar* ProgressBar() const { return m_progressBar; }
 
     // The developer's layout check of every window (also double-click on the
     // navigator panel with WZK_DEVELOPER set).
@@ -198,7 +202,6 @@ private:
     QTimer* m_statusBarTimer = nullptr;
     TMruFileList* m_mru = nullptr;
     TSplashForm* m_splash = nullptr;
-    std::unique_ptr<QLockFile> m_instanceLock;
     // Actions whose command this window runs itself; the others need an
     // installed hook.
     QHash<QAction*, bool> m_ownCommand;

@@ -1,0 +1,114 @@
+#include "app/ui/AppWiring.h"
+
+#include "app/ui/MainForm.h"
+#include "app/ui/WillkommenForm.h"
+#include "core/MediaAttach.h"
+#include "core/ui/MediaWidgets.h"
+#include "fileio/RecoveryCopy.h"
+#include "platform/InstanceLock.h"
+#include "platform/ui/PrinterProbe.h"
+#include "render/ui/PrintTargets.h"
+#include "services/ui/SmallForms.h"
+#include "settings/OptionMap.h"
+#include "settings/ProgramFileTypes.h"
+#include "settings/ui/OptionenForm.h"
+
+#include <QProgressBar>
+
+namespace wzk {
+
+namespace {
+
+// The progress bar of the status line follows the background copy.
+void ShowCopyProgress()
+{
+    static bool connected = false;
+    TMainForm* main = MainForm();
+    if (connected || !main)
+        return;
+    connected = true;
+    QProgressBar* bar = main->ProgressBar();
+    TRecoveryCopies& copies = RecoveryCopies();
+    QObject::connect(&copies, &TRecoveryCopies::CopyStarted, bar, [bar] {
+        bar->setValue(0);
+        bar->show();
+    });
+    QObject::connect(&copies, &TRecoveryCopies::CopyProgress, bar, &QProgressBar::setValue);
+    QObject::connect(&copies, &TRecoveryCopies::CopyEnded, bar, &QProgressBar::hide);
+}
+
+void FillWelcomeActions()
+{
+    TWelcomeActions& a = WillkommenForm().Actions;
+    a.RecentFiles = [] { return MainForm() ? MainForm()->RecentFiles() : QStringList(); };
+    a.OpenFileByName = [](const QString& path) { return MainForm() && MainForm()->OpenFileByName(path); };
+    a.NewFamily = [] {
+        if (MainForm())
+            MainForm()->DateiNeuClick();
+    };
+    a.OpenFromMenu = [](int formatCode) {
+        if (!MainForm())
+            return false;
+        MainForm()->OpenFromMenu(formatCode, QString());
+        return true;
+    };
+}
+
+}  // namespace
+
+void InstallMainWindowServices()
+{
+    TMainFormHooks& h = MainFormHooks();
+    h.RegisterFileAssociations = [](bool gedcom, bool native) {
+        if (gedcom)
+            RegisterGedcomFileType(false);
+        if (native)
+            RegisterNativeFileType(false);
+    };
+    h.RenewFileAssociations = [] { RegisterFileAssociationsAtStart(); };
+
+    h.OfferRecoveryCopy = [] { return FindRecoveryCopyAtStart(IsFirstInstance()); };
+    h.StartRecoveryCopies = [] {
+        ShowCopyProgress();
+        StartRecoveryCopies();
+        return RecoveryCopies().FileName();
+    };
+    h.StopRecoveryCopy = [] { RecoveryCopies().Finish(); };
+
+    h.StartPrinterProbe = [] {
+        StartPrinterProbe([] {
+            InstallPagePrinterDevice();
+            if (TMainForm* main = MainForm())
+                main->PrinterProbeDone();
+        });
+    };
+
+    h.ShowWelcomeWindow = [] {
+        FillWelcomeActions();
+        TWillkommenForm& form = WillkommenForm();
+        form.Retranslate();
+        form.show();
+        form.raise();
+        form.activateWindow();
+    };
+    h.WelcomeWindowVisible = [] { return WillkommenForm().isVisible(); };
+    h.CloseWelcomeWindow = [] { WillkommenForm().hide(); };
+
+    h.Commands.insert(QStringLiteral("Optionen1"), [] { ShowOptionsDialog(); });
+    h.Commands.insert(QStringLiteral("MenuItem1berWurzelkorb"), [] { InfoForm().exec(); });
+
+    AddOptionsAppliedHandler([](const TOptionsApplied& what) {
+        if (what.autoSave)
+            RecoveryCopies().ApplyOptions();
+        if (TMainForm* main = MainForm(); main && (what.namesChanged || what.personTextChanged))
+            main->UpdateCaptionAndCount();
+    });
+
+    MediaAttachHooks.SaveDataFile = [] {
+        if (TMainForm* main = MainForm())
+            main->DateiSpeichernClick();
+    };
+    InstallMediaAttachDialogs();
+}
+
+}  // namespace wzk
