@@ -4,6 +4,8 @@
 // name options and may carry a record number in square brackets.  With a
 // control the name is shortened step by step until it fits its width.
 
+#include "core/ValueTexts.h"
+
 #include <QString>
 
 namespace wzk {
@@ -65,9 +67,6 @@ QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup);
 // or else the first given name.
 QString GetCallName(const TPerson* person);
 QString GetCallNameOrFirstGiven(const TPerson* person);
-
-// The display text of a fact's TYPE value; empty without a TYPE line.
-QString GetTypeDisplayText(const TMyData* node);
 
 // Whether a family (or a MARR line itself) counts as married; whether it
 // counts as not married.  A family can be neither.
