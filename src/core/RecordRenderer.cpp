@@ -418,6 +418,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 
     Switches sw = swIn;
     const bool root = node->Level == 0;
+    const qsizetype before = prefix.size();
     if (!root || Is(tag, u"NOTE")) {
         const QString& value = node->GetValue();
         if (!value.isEmpty() && value != u"Y") {
@@ -427,6 +428,11 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
             EventLine(node, prefix, sw, label);
         }
     }
+
+    // A fact that wrote no line of its own gets one for its details below.
+    const bool ownLine = prefix.size() != before;
+    if (!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node))
+        label.clear();
 
     // The lines below.
     if (!root)
@@ -558,7 +564,10 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
         detail = JoinNonEmpty(detail, notes, semicolon);
         if (o.ListShortenSources)
             detail = JoinNonEmpty(detail, sources, semicolon);
-        prefix = JoinWithSpace(prefix, Parenthesize(detail));
+        if (ownLine || detail.isEmpty())
+            prefix = JoinWithSpace(prefix, Parenthesize(detail));
+        else
+            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {
             if (o.ReplaceNewlines)
                 prefix = detail.isEmpty() ? JoinWithComma(prefix, sources) : JoinWithSpace(prefix, sources);

@@ -244,6 +244,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"DocxFilter", u""},
     {u"$CONSTANTS", u"MustEnterName", u""},
     {u"$CONSTANTS", u"MustEnterAdressOrTelephone", u""},
+    {u"$CONSTANTS", u"DATE", u""},
+    {u"$CONSTANTS", u"PLAC", u""},
     {u"$CONSTANTS", u"BIRT", u""},
     {u"$CONSTANTS", u"CHR", u""},
     {u"$CONSTANTS", u"BAPM", u""},
