@@ -246,6 +246,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"MustEnterAdressOrTelephone", u""},
     {u"$CONSTANTS", u"DATE", u""},
     {u"$CONSTANTS", u"PLAC", u""},
+    {u"$CONSTANTS", u"LATI", u""},
+    {u"$CONSTANTS", u"LONG", u""},
     {u"$CONSTANTS", u"BIRT", u""},
     {u"$CONSTANTS", u"CHR", u""},
     {u"$CONSTANTS", u"BAPM", u""},
