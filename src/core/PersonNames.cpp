@@ -491,6 +491,8 @@ bool IsMarriedFamily(const TMyData* node)
     return false;
 }
 
+bool IsMarriedFamilyEx(const TMyData* node, bool /*editorFlag*/) { return IsMarriedFamily(node); }
+
 bool IsNotMarriedFamily(const TMyData* family)
 {
     if (!family)

@@ -71,6 +71,8 @@ QString GetCallNameOrFirstGiven(const TPerson* person);
 // Whether a family (or a MARR line itself) counts as married; whether it
 // counts as not married.  A family can be neither.
 bool IsMarriedFamily(const TMyData* node);
+// The person editor's form; the flag does not change the answer.
+bool IsMarriedFamilyEx(const TMyData* node, bool editorFlag);
 bool IsNotMarriedFamily(const TMyData* family);
 
 }  // namespace wzk
