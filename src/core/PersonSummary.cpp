@@ -298,7 +298,8 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         QString others;
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* child = record->GetChild(i);
-            if (child && !child->Mark && child->GetTag() != u"FAMS")
+            // Names left unwritten by now are the sort names.
+            if (child && !child->Mark && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
                 others = so.Render(child, others, QString());
         }
         text = JoinNonEmpty(text, others, kParagraph);
