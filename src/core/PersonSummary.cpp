@@ -40,13 +40,6 @@ struct SummaryOptions {
     }
 };
 
-QString WithoutNameMarkup(QString text)
-{
-    for (ushort code : {1, 2, 5, 6})
-        text.remove(QChar(code));
-    return text;
-}
-
 QString FlatIfOption(const QString& text) { return Options().ReplaceNewlines ? JoinLinesComma(text) : text; }
 
 // The children with the tag rendered alone, one per line, each marked done.
@@ -221,7 +214,7 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
                                                                                       withNumber));
-        text = JoinNonEmpty(text, nameText, separator);
+        text = JoinNonEmpty(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
         name->Mark = 1;
         const QString type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
@@ -258,9 +251,11 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     QString text, type, heading;
     TMyData* name = record->FindChild(u"NAME");
     if (name) {
+        // Without formatted output no code stays: neither the name's mark-up
+        // nor one the data holds.
         text = GetNameTextSurnameFirst(name, forOutput);
         if (!forOutput)
-            text = WithoutNameMarkup(text);
+            text = RemoveOutputCodes(text);
         type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
             text = JoinWithSpace(text, u'(' + type + u')');

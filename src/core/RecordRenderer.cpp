@@ -144,7 +144,10 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             (sw.forWeb && o.HTMLDatenschutz && !IsDeadLongEnoughPerson(person))) {
             text = QStringLiteral("...");
         } else {
-            text = GetPersonDisplayNameForOutput(person, sw.forOutput && !sw.forWeb);
+            const bool markup = sw.forOutput && !sw.forWeb;
+            text = GetPersonDisplayNameForOutput(person, markup);
+            if (!markup)
+                text = RemoveOutputCodes(text);
             if (sw.forWeb)
                 text = QChar(16) + text + QChar(17);
             if (sw.personList)

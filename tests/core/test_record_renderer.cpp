@@ -239,6 +239,16 @@ TEST_F(RecordRenderer, CodesInTheDataNeverReachTheText)
     Options().ListShortenSources = true;
     ShippedLanguage english(QStringLiteral("English"));
     EXPECT_EQ(Subtree(p.Data), Text("{Berg}, Anna\nOccupation: Lehrerin in Mainz"));
+
+    // Nor a summary's heading, nor a linked partner's name on a web page.
+    TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Ber\u0008g"));
+    hans->Data->SetValueByPath(u"NAME.GIVN", QStringLiteral("Ha\u0010ns\u0011"));
+    BuildTree(hans->Data, "1 DEAT\n2 DATE 1900");
+    TPerson* anna = Make(QStringLiteral("An\u0007na"), 2, QStringLiteral("Kern"));
+    BuildTree(anna->Data, "1 DEAT\n2 DATE 1901\n1 ASSO " + hans->GetXrefId());
+    AllData->MakeFamily(hans, anna, true)->AddChildByPath(u"MARR", QStringLiteral("Y"));
+    EXPECT_EQ(GetPersonSummaryEx(anna->Data, nullptr, false, true, true, false, true, 31),
+              Text("\u0007Kern, Anna\u0008+`1901\n\nAssociation: <Hans Berg>\n\noo <Berg, Hans>"));
 }
 
 TEST_F(RecordRenderer, CoordinatesAndResidenceFromAddress)
