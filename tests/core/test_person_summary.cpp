@@ -8,6 +8,9 @@
 #include "core/PersonSummary.h"
 #include "services/Language.h"
 
+#include <thread>
+#include <vector>
+
 namespace wzk::test {
 namespace {
 
@@ -197,6 +200,43 @@ TEST_F(PersonSummary, NameFormsAndOnlineMatches)
     p->Data->SetValueByPath(u"_INET._MHSM", QStringLiteral("0"));
     EXPECT_EQ(p->OnlineMatchCount(), 0);
     EXPECT_EQ(p->GetOnlineMatchHint(), "Online search\nMyHeritage: 0");
+}
+
+// Summaries built on several threads at once, of persons that cite the same
+// source and share families, come out as built one after the other.
+TEST_F(PersonSummary, ThreadsGiveTheSameTexts)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    Options().ListShortenSources = false;
+    TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+    BuildTree(source, "1 TITL Kirchenbuch\n1 NOTE Verfilmt");
+    std::vector<TPerson*> persons;
+    for (int i = 0; i < 24; ++i) {
+        TPerson* p = Make(QStringLiteral("P%1").arg(i), 1 + i % 2, QStringLiteral("Berg"));
+        BuildTree(p->Data, QStringLiteral("1 BIRT\n2 DATE %1\n2 SOUR @S1@\n3 PAGE %2\n1 SOUR @S1@").arg(1800 + i).arg(i));
+        persons.push_back(p);
+    }
+    for (int i = 0; i + 1 < 24; i += 2)
+        Marry(persons[size_t(i)], persons[size_t(i + 1)], "1 MARR\n2 DATE 1830\n2 SOUR @S1@");
+    QStringList expected;
+    for (TPerson* p : persons)
+        expected << GetPersonSummary(p->Data, false, true, true, true);
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (size_t i = size_t(t); i < persons.size(); i += 4)
+                    if (round == 19)
+                        results[size_t(t)] << GetPersonSummary(persons[i]->Data, false, true, true, true);
+                    else
+                        GetPersonSummary(persons[i]->Data, false, true, true, true);
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (size_t i = 0; i < persons.size(); ++i)
+        EXPECT_EQ(results[i % 4][qsizetype(i / 4)], expected[qsizetype(i)]) << i;
+    EXPECT_TRUE(expected[0].contains(QStringLiteral("Source: Kirchenbuch; Verfilmt, 0")));
 }
 
 }  // namespace
