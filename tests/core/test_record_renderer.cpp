@@ -202,6 +202,12 @@ TEST_F(RecordRenderer, SingleLines)
         {"1 DEAT Y", false, ""},
         {"1 DEAT\n2 AGE STILLBORN", false, "+ stillborn"},
         {"1 DEAT\n2 DATE 1901\n2 AGE STILLBORN", false, "+`1901 (stillborn)"},
+        // The age at death is consumed by the death line; at other events it
+        // follows the line.
+        {"1 DEAT\n2 DATE 1920\n2 AGE 72\n2 CAUS Typhus\n2 NOTE Im Spital", false,
+         "+`1920 (Cause of death: Typhus; Im Spital)"},
+        {"1 BURI\n2 PLAC Mainz\n2 AGE 72", false, "[]`in Mainz, Age: 72"},
+        {"1 BURI\n2 CAUS Seuche", false, "[] (Cause: Seuche)"},
         {"1 OCCU Schmied @@ Hufschmied", false, "Occupation: Schmied @ Hufschmied"},
         {"1 OCCU Schmied\n2 TYPE Nebenberuf", false, "Occupation: Schmied (Nebenberuf)"},
         {"1 OCCU Schmied\n2 RESN privacy", true, ""},
