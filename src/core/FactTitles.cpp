@@ -83,7 +83,9 @@ QString RawOutputTitle(const TOutputView& view)
     return TitleOfList(view, fileTitle);
 }
 
-QString Place(const QString& place) { return CleanPlaceParts(RemoveInlineControls(place)); }
+// Date, place and value come prepared by the caller: the renderer has cleaned
+// the record values and may have added its own codes (link marks), which stay.
+QString Place(const QString& place) { return CleanPlaceParts(place); }
 
 // Steps shared by both clauses: the comma after the text and the label.
 // Returns the separator between the label and what follows.
@@ -160,7 +162,7 @@ QString AppendDatePlaceCore(const QString& text, const QString& label, const QSt
                             const QString& suffix, bool keepLabel)
 {
     const QString place = Place(placeText);
-    const QString date = RemoveInlineControls(dateText);
+    const QString& date = dateText;
     const bool hasClause = !place.isEmpty() || !date.isEmpty();
     QString result = text;
     const QString separator = StartClause(result, label, hasClause, keepLabel || hasClause);
@@ -193,14 +195,14 @@ QString AppendDatePlaceSuffix(const QString& text, const QString& label, const Q
 QString AppendDatePlaceValue(const QString& text, const QString& label, const QString& placeText,
                              const QString& dateText, const QString& valueText)
 {
-    const QString value = RemoveInlineControls(valueText);
+    const QString& value = valueText;
     if (value.isEmpty() || value == u"Y")
         return AppendDatePlace(text, label, placeText, dateText);
     // The value is a clause of its own: the text gets its comma even when
     // date and place are empty (else the label would stick to the text).
     QString result = text;
     const QString separator = StartClause(result, label, true, true);
-    const QString date = RemoveInlineControls(dateText);
+    const QString& date = dateText;
     QString place = Place(placeText);
     if (!place.isEmpty())
         place = JoinWithSpace(Options().TextBeforePlace2, place);

@@ -37,7 +37,14 @@ void AppendWithSpace(QString& text, const QString& part)
 
 QString Apostrophes(const QString& text) { return u'\'' + text + u'\''; }
 
-QString Enclosed(const QString& text) { return kSurnameStart + text + kSurnameEnd; }
+// With mark-up, a part's own characters of the output codes go first.
+QString NamePart(const TMyData* name, QStringView tag, bool markup)
+{
+    const QString value = ChildValue(name, tag);
+    return markup ? RemoveOutputCodes(value) : value;
+}
+
+QString Enclosed(const QString& text) { return kSurnameStart + RemoveOutputCodes(text) + kSurnameEnd; }
 
 QString BackslashedSlashes(QString text)
 {
@@ -67,7 +74,7 @@ QString DisplayGivenNames(const TMyData* name, QString given, bool showCallName,
         given = RemoveCallNameMarks(given);
     }
     if (markup)
-        given = CallNameMarksToControls(given);
+        given = CallNameMarksToControls(RemoveOutputCodes(given));
     return given;
 }
 
@@ -315,14 +322,14 @@ QString BuildNameText(const TMyData* name, bool gedcomForm, bool showCallName, b
 {
     if (!IsNameLine(name))
         return QString();
-    QString r = ChildValue(name, u"NPFX");
+    QString r = NamePart(name, u"NPFX", markup);
 
     const QString given = ChildValue(name, u"GIVN");
     if (!given.isEmpty())
         AppendWithSpace(r, gedcomForm ? given : DisplayGivenNames(name, given, showCallName, markup));
 
     if (!gedcomForm) {
-        const QString nick = ChildValue(name, u"NICK");
+        const QString nick = NamePart(name, u"NICK", markup);
         if (!nick.isEmpty())
             AppendWithSpace(r, Apostrophes(nick));
     } else {
@@ -346,7 +353,7 @@ QString BuildNameText(const TMyData* name, bool gedcomForm, bool showCallName, b
             AppendWithSpace(r, markup ? Enclosed(birth) : birth);
     }
 
-    const QString suffix = ChildValue(name, u"NSFX");
+    const QString suffix = NamePart(name, u"NSFX", markup);
     r = JoinWithSpace(r, gedcomForm ? BackslashedSlashes(suffix) : suffix);
 
     if (!gedcomForm)
@@ -381,7 +388,7 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
 {
     if (!IsNameLine(name))
         return QString();
-    QString r = ChildValue(name, u"NPFX");
+    QString r = NamePart(name, u"NPFX", markup);
 
     const Surname s = SurnameOf(name, false);
     if (!s.text.isEmpty())
@@ -407,9 +414,9 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
     if (markup && !given.isEmpty())
         given = DisplayGivenNames(name, given, true, true);
     append(given);
-    const QString nick = ChildValue(name, u"NICK");
+    const QString nick = NamePart(name, u"NICK", markup);
     append(nick.isEmpty() ? QString() : Apostrophes(nick));
-    append(ChildValue(name, u"NSFX"));
+    append(NamePart(name, u"NSFX", markup));
 
     return JoinWithSpace(r, RecordNumberOf(name, markup, withNumber));
 }

@@ -233,6 +233,32 @@ public:
     void ClearModified() { Modified = false; }
     void ClearFactModified() { FactModified = false; }
 
+    // ---- texts (PersonSummary.cpp, NameIndex.cpp) ----------------------------
+    // The top-level lines of the record; null out of range.
+    TMyData* GetTreeChild(int index) const;
+    int TreeChildCount() const;
+    bool IsPrivate() const;  // the record is marked private
+    // The summary of the person (marks of the tree and its families cleared
+    // first): flags forOutput, withNotes, withSources, withPartners; the list
+    // forms collect the partners written and take forWeb and a privacy mask.
+    QString GetSummaryText(bool forOutput, bool withNotes, bool withSources);
+    QString GetSummaryTextEx(bool forOutput, bool withNotes, bool withSources, bool withPartners);
+    QString GetSummaryTextWithList(QList<TPerson*>* list, bool forOutput, bool withNotes, bool withSources,
+                                   bool forWeb, int privacyMask);
+    // The same without the partnerships (FAMS lines and families marked done).
+    QString GetSummaryTextWithoutFamilies(QList<TPerson*>* list, bool forOutput, bool withNotes, bool withSources,
+                                          bool forWeb, int privacyMask);
+    // The names of the record after the text (marks not cleared).
+    QString GetOtherNamesText(const QString& text);
+    // The surname as FamilyNameMode shows it (married name, birth-name word).
+    QString GetSurnameAsShown() const;
+    QString GetCallName() const;
+    QString GetCallNameOrFirstGiven() const;
+    // Record matches of the online search ("_INET._MHRM" + "_INET._MHSM");
+    // -1 when neither is a number.
+    int OnlineMatchCount() const;
+    QString GetOnlineMatchHint() const;
+
     // ---- parents ---------------------------------------------------------------
     TMyData* GetParentFamily() const;      // the family of the first FAMC line
     TPerson* GetFather();                  // also stored in FatherCache

@@ -302,7 +302,7 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
     } else {
         c.given = givenNames.isEmpty() ? n.given : givenNames;
         if (forOutput) {
-            c.given = CallNameMarksToControls(MarkCallName(c.given, GetCallName(person)));
+            c.given = CallNameMarksToControls(MarkCallName(RemoveOutputCodes(c.given), GetCallName(person)));
         }
     }
     if (!control && withTitle)
@@ -311,6 +311,13 @@ QString BuildPersonDisplayName(const TPerson* person, const QString& givenNames,
     if (!forOutput || Options().NumInOutputs)
         c.number = RecordNumber(person, withNumber);
     c.suffix = n.suffix;
+    if (forOutput) {
+        // The data's own characters of the output codes never reach a formatted text.
+        for (QString* part : {&c.prefix, &c.surnamePrefix, &c.surname, &c.birthPart, &c.suffix})
+            *part = RemoveOutputCodes(*part);
+        if (callNameOnly)
+            c.given = RemoveOutputCodes(c.given);
+    }
     const QString result = control ? FitToControl(person, c, *control, ComposeDisplay) : ComposeDisplay(c);
     return result.isEmpty() ? kDots : result;
 }
@@ -444,14 +451,6 @@ QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup)
     return name ? GetNameTextSurnameFirst(name, markup, false) : QString();
 }
 
-QString GetTypeDisplayText(const TMyData* node)
-{
-    if (!node)
-        return QString();
-    const TMyData* type = node->GetTag() == u"TYPE" ? node : node->FindChild(u"TYPE");
-    return type ? type->GetValue() : QString();
-}
-
 namespace {
 
 bool SameNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -491,6 +490,8 @@ bool IsMarriedFamily(const TMyData* node)
         return true;
     return false;
 }
+
+bool IsMarriedFamilyEx(const TMyData* node, bool /*editorFlag*/) { return IsMarriedFamily(node); }
 
 bool IsNotMarriedFamily(const TMyData* family)
 {

@@ -4,6 +4,8 @@
 // name options and may carry a record number in square brackets.  With a
 // control the name is shortened step by step until it fits its width.
 
+#include "core/ValueTexts.h"
+
 #include <QString>
 
 namespace wzk {
@@ -66,12 +68,11 @@ QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup);
 QString GetCallName(const TPerson* person);
 QString GetCallNameOrFirstGiven(const TPerson* person);
 
-// The display text of a fact's TYPE value; empty without a TYPE line.
-QString GetTypeDisplayText(const TMyData* node);
-
 // Whether a family (or a MARR line itself) counts as married; whether it
 // counts as not married.  A family can be neither.
 bool IsMarriedFamily(const TMyData* node);
+// The person editor's form; the flag does not change the answer.
+bool IsMarriedFamilyEx(const TMyData* node, bool editorFlag);
 bool IsNotMarriedFamily(const TMyData* family);
 
 }  // namespace wzk

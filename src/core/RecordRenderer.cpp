@@ -1,94 +1,635 @@
 #include "core/RecordRenderer.h"
 
-#include "settings/TextLines.h"
+#include "base/Coordinates.h"
+#include "core/FactTitles.h"
 #include "core/AllData.h"
+#include "core/CallNames.h"
 #include "core/CoreGlobals.h"
+#include "core/DatePlaceTexts.h"
+#include "core/FactLabels.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
+#include "core/Person.h"
+#include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
+#include "core/Privacy.h"
+#include "core/RecordTexts.h"
+#include "core/TagInfo.h"
+#include "core/ValueTexts.h"
+#include "services/Language.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QLocale>
+#include <QRecursiveMutex>
+#include <QStringList>
 
 namespace wzk {
 
 namespace {
 
+QRecursiveMutex g_renderMutex;
+thread_local QStringList t_renderPath;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool Is(const QString& tag, QStringView wanted) { return tag.compare(wanted, Qt::CaseInsensitive) == 0; }
+
+bool IsAnyOf(const QString& tag, std::initializer_list<QStringView> tags)
+{
+    for (QStringView t : tags)
+        if (Is(tag, t))
+            return true;
+    return false;
+}
+
+QString LanguageText(const QString& key) { return LookupTranslation(key, false); }
+
+QString WithColonIfAny(const QString& label) { return label.isEmpty() ? label : label + u':'; }
+
+// A child's value, cleaned of the output codes.
+QString ValueAt(const TMyData* node, QStringView path) { return RemoveOutputCodes(node->GetValueByPath(path)); }
+
+TMyData* FirstUnmarked(const TMyData* node, QStringView tag)
+{
+    TMyData* child = node->FindChild(tag);
+    return child && !child->Mark ? child : nullptr;
+}
+
 struct Switches {
-    bool notes;
-    bool sources;
+    QList<TPerson*>* personList;
+    bool withFactLabels;
+    bool forOutput;
+    bool withNotes;
+    bool withSources;
+    bool marriageBreaks;
+    QString partnerText;
+    bool forWeb;
+    int privacyMask;
+
+    int Level() const { return privacyMask & 3; }
 };
 
-QString LineText(TMyData* node, const Switches& sw, bool top = false);
+QString Render(TMyData* node, const QString& prefix, const QString& onlyTag, const Switches& sw);
 
-// The notes and citations below a line that are not written yet.
-QString SubLines(TMyData* node, const Switches& sw)
+// The address of an ADDR line on one line with postal code and town, state
+// and country.
+QString AddressText(TMyData* addr)
 {
-    QString text;
-    for (const auto& e : node->Children()) {
-        TMyData* child = e.Node.get();
-        if (child && (child->GetTag() == u"NOTE" || child->GetTag() == u"SOUR"))
-            text = JoinWithComma(text, LineText(child, sw));
+    QString text = JoinLinesComma(RemoveOutputCodes(addr->GetValue()));
+    text = JoinWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
+    text = JoinWithComma(text, ValueAt(addr, u"STAE"));
+    return JoinWithComma(text, ValueAt(addr, u"CTRY"));
+}
+
+void MarkAddressParts(TMyData* addr)
+{
+    for (QStringView tag : {u"POST", u"CITY", u"STAE", u"CTRY"})
+        if (TMyData* child = addr->FindChild(tag))
+            child->Mark = 1;
+}
+
+QString CoordinateText(const QString& value)
+{
+    const QString c = NormalizeLatitude(value);
+    if (c.isEmpty())
+        return QString();
+    return QString::number(GetCoordDegrees(c)) + QStringLiteral("\u00b0 ") + QString::number(GetCoordMinutes(c)) +
+           QStringLiteral("' ") + QLocale().toString(GetCoordSeconds(c)) + QStringLiteral("\" ") + value.left(1);
+}
+
+// The text of a link: the linked record rendered (or a source's short
+// title), or the linked person's name.  Null when the link is being
+// followed further up already.
+QString LinkText(TMyData* node, const Switches& sw, bool* circular)
+{
+    const TOptions& o = Options();
+    const QString& tag = node->GetTag();
+    const QString& value = node->GetValue();
+    const QString key = JoinWithSpace(tag, value);
+    if (t_renderPath.contains(key)) {
+        *circular = true;
+        return QString();
     }
+    t_renderPath.append(key);
+    QString text;
+    TMyData* record = AllData ? AllData->GetRecord(tag, value) : nullptr;
+    const bool source = Is(tag, u"SOUR");
+    if (record) {
+        SetMark(record, 0);
+        if (source && o.ListShortenSources)
+            text = RemoveOutputCodes(GetSourceShortTitle(record));
+        else
+            text = Render(record, QString(), QString(), sw);
+        if (o.ReplaceNewlines)
+            text = JoinLinesComma(text);
+        SetMark(record, 0);
+        if (source && !o.ListShortenSources) {
+            QString details = JoinWithComma(ValueAt(node, u"PAGE"), ValueAt(node, u"DATA.DATE"));
+            details = JoinWithComma(details, ValueAt(node, u"_LINK"));
+            details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
+            if (sw.withNotes)
+                details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
+            SetMarkByTag(node, u"PAGE", 1);
+            SetMarkByTag(node, u"_LINK", 1);
+            if (TMyData* data = node->FindChild(u"DATA")) {
+                SetMarkByTag(data, u"DATE", 1);
+                SetMarkByTag(data, u"TEXT", 1);
+            }
+            if (sw.withNotes)
+                SetMarkByTag(node, u"NOTE", 1);
+            text = JoinWithComma(text, details);
+        }
+    } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {
+        if ((o.NoPrintPrivacy && IsPrivate(person->Data)) ||
+            (sw.forWeb && o.HTMLDatenschutz && !IsDeadLongEnoughPerson(person))) {
+            text = QStringLiteral("...");
+        } else {
+            const bool markup = sw.forOutput && !sw.forWeb;
+            text = GetPersonDisplayNameForOutput(person, markup);
+            if (!markup)
+                text = RemoveOutputCodes(text);
+            if (sw.forWeb)
+                text = QChar(16) + text + QChar(17);
+            if (sw.personList)
+                sw.personList->append(person);
+        }
+    }
+    t_renderPath.removeLast();
     return text;
 }
 
-QString CitationText(TMyData* node, const Switches& sw)
+// The text of a value that is no link.
+QString PlainValueText(TMyData* node, QString& label)
 {
-    const QString& value = node->GetValue();
-    if (Options().ListShortenSources)
-        return GetLinkedText(node);
-    QString text = value;
-    if (coretext::IsXref(value)) {
-        const TMyData* source = AllData ? AllData->GetRecord(node->GetTag(), value) : nullptr;
-        text = source ? ReplaceNewlinesIfOption(source->GetValueByPath(u"TITL")) : QString();
+    const QString& tag = node->GetTag();
+    const TMyData* parent = node->GetParent();
+    if (Is(tag, u"TYPE"))
+        return RemoveOutputCodes(GetTypeDisplayText(node));
+    if (Is(tag, u"RELA"))
+        return RemoveOutputCodes(GetRelationDisplayText(node));
+    if (Is(tag, u"QUAY"))
+        return RemoveOutputCodes(GetQualityText(node->GetValue()));
+    if ((Is(tag, u"TITL") || Is(tag, u"ABBR")) && parent && Is(parent->GetTag(), u"SOUR")) {
+        QString text;
+        if (TMyData* title = FirstUnmarked(parent, u"TITL")) {
+            text = RemoveOutputCodes(title->GetValue());
+            title->Mark = 1;
+        }
+        if (TMyData* abbr = FirstUnmarked(parent, u"ABBR")) {
+            abbr->Mark = 1;
+            if (text.isEmpty())
+                text = RemoveOutputCodes(abbr->GetValue());
+        }
+        return text;
     }
-    QString details = JoinWithComma(node->GetValueByPath(u"PAGE"), node->GetValueByPath(u"DATA.DATE"));
-    details = JoinWithComma(details, node->GetValueByPath(u"_LINK"));
-    details = JoinWithComma(details, ReplaceNewlinesIfOption(node->GetValueByPath(u"DATA.TEXT")));
-    for (QStringView tag : {u"PAGE", u"_LINK"})
-        SetMarkByTag(node->FindChild(tag), tag, 1);
-    if (TMyData* data = node->FindChild(u"DATA"))
-        SetMark(data, 1);
-    if (sw.notes)
-        details = JoinWithComma(details, SubLines(node, Switches{true, false}));
-    return JoinWithComma(text, details);
+    if (label == u":")
+        label.clear();
+    QString text;
+    if (Is(tag, u"ROLE"))
+        text = GetRoleText(node->GetValue());
+    else if (Is(tag, u"LATI") || Is(tag, u"LONG"))
+        text = CoordinateText(node->GetValue());
+    else
+        text = node->GetValue();
+    text = RemoveOutputCodes(text);
+    text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
+    return TrimLineBreaksAtEnds(text);
 }
 
-// The walks below a line pass over what was written already; the line asked
-// for is written whether marked or not.
-QString LineText(TMyData* node, const Switches& sw, bool top)
+// Steps 1-7: the label, or nothing (null) when the node is left out.
+bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QString& label)
 {
-    if (!node || (node->Mark && !top))
-        return QString();
-    if (Options().NoPrintPrivacy && IsPrivate(node))
-        return QString();
+    const TOptions& o = Options();
     const QString& tag = node->GetTag();
-    if ((tag == u"NOTE" && !sw.notes) || (tag == u"SOUR" && !sw.sources))
-        return QString();
-    node->Mark = 1;
-    if (tag == u"SOUR")
-        return CitationText(node, sw);
-    QString text = ReplaceNewlinesIfOption(GetLinkedText(node));
-    return JoinWithComma(text, SubLines(node, sw));
+    if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+        return false;
+    if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
+        (o.NoPrintPrivacy && IsPrivate(node)) || tag.isEmpty() ||
+        IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
+                      u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"})) {
+        SetMark(node, 1);
+        return false;
+    }
+    const TMyData* parent = node->GetParent();
+    if (Is(tag, u"BIRT"))
+        label = o.geboren;
+    else if (Is(tag, u"CHR") || Is(tag, u"BAPM"))
+        label = o.getauft;
+    else if (Is(tag, u"DEAT"))
+        label = o.gestorben;
+    else if (Is(tag, u"BURI"))
+        label = o.begraben;
+    else if (Is(tag, u"DIV"))
+        label = o.geschieden;
+    else if (Is(tag, u"MARR")) {
+        if (!IsMarriedFamily(node->GetRoot())) {
+            SetMark(node, 1);
+            return false;
+        }
+        label = PendingMarriageSign();
+        ResetPendingMarriageSign();
+    } else if (Is(tag, u"EVEN") || Is(tag, u"FACT")) {
+        label = RemoveOutputCodes(GetFactLabel(node, true));
+        if (TMyData* type = node->FindChild(u"TYPE"))
+            type->Mark = 1;
+    } else if (Is(tag, u"ASSO") || Is(tag, u"_ASSO")) {
+        if (TMyData* rela = node->FindChild(u"RELA")) {
+            label = RemoveOutputCodes(GetRelationDisplayText(rela));
+            rela->Mark = 1;
+        } else {
+            label = LanguageText(tag);
+        }
+        label += u':';
+    } else if (Is(tag, u"NAME")) {
+        label = LanguageText(QStringLiteral("NAME"));
+        const QString type = RemoveOutputCodes(GetTypeDisplayText(node));
+        if (!type.isEmpty())
+            label = JoinWithSpace(label, u'(' + type + u')');
+        label = WithColonIfAny(label);
+    } else if (Is(tag, u"TYPE"))
+        label = QStringLiteral("(");
+    else if (Is(tag, u"_LINK"))
+        label = WithColonIfAny(LanguageText(QStringLiteral("URL")));
+    else {
+        const bool witness = Is(tag, u"_WITN") && parent && Is(parent->GetTag(), u"MARR");
+        label = WithColonIfAny(LanguageText(witness ? QStringLiteral("MARR._WITN") : tag));
+    }
+    if (node->Level >= 1 && label.isEmpty()) {
+        SetMark(node, 1);
+        return false;
+    }
+    return true;
+}
+
+bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches& sw)
+{
+    const QString& tag = node->GetTag();
+    const TMyData* parent = node->GetParent();
+    const QString parentTag = parent ? parent->GetTag() : QString();
+    if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
+        return true;
+    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
+        return true;
+    if (Is(tag, u"SOUR") && Is(tag, onlyTag))
+        return true;
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
+        return true;
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
+        return true;
+    return node->Level == 2 && Is(tag, u"_ASSO");
+}
+
+// Steps 9.1-9.4 and 10 for a node with a value.  False when the node is
+// left out (a link followed further up already).
+bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& sw, QString label)
+{
+    const QString& tag = node->GetTag();
+    if (LabelClearedForValue(node, onlyTag, sw))
+        label.clear();
+    QString text;
+    if (coretext::IsXref(node->GetValue()) && node->GetXrefId().isEmpty()) {
+        bool circular = false;
+        text = LinkText(node, sw, &circular);
+        if (circular)
+            return false;
+    } else {
+        text = PlainValueText(node, label);
+    }
+    if (label == u"(") {
+        prefix = JoinWithSpace(prefix, u'(' + text + u')');
+        label.clear();
+    } else {
+        if (Is(tag, u"ADDR")) {
+            text = JoinLinesComma(text);
+            text = JoinWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
+            text = JoinWithComma(text, ValueAt(node, u"STAE"));
+            text = JoinWithComma(text, ValueAt(node, u"CTRY"));
+            MarkAddressParts(node);
+            if (!text.isEmpty())
+                text = u'(' + text + u')';
+        } else if (Is(tag, u"NOTE") || Is(tag, u"SOUR")) {
+            text = RemoveCommentLines(text);
+        }
+        if (text.isEmpty()) {
+            label.clear();
+        } else if (node->Level == 1) {
+            // Places need privacy level 2, dates level 3.
+            const QString place = sw.Level() >= 2 ? ValueAt(node, u"PLAC") : QString();
+            const QString date = sw.Level() >= 3 ? ValueAt(node, u"DATE") : QString();
+            label = AppendDatePlaceValue(QString(), label, place, date, text);
+            for (QStringView t : {u"DATE", u"PLAC"})
+                if (TMyData* child = node->FindChild(t))
+                    child->Mark = 1;
+        } else {
+            label = JoinWithSpace(label, text);
+        }
+    }
+    const TMyData* parent = node->GetParent();
+    const bool noteOrSource = Is(tag, u"NOTE") || Is(tag, u"SOUR");
+    const bool ownLine =
+        (node->Level == 1 && !(parent && (Is(parent->GetTag(), u"NOTE") || Is(parent->GetTag(), u"SOUR")))) ||
+        noteOrSource;
+    if (ownLine)
+        prefix = JoinNonEmpty(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
+    else
+        prefix = JoinWithComma(prefix, label);
+    return true;
+}
+
+// Steps 9.5 and 11 for a node without a value.
+void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label)
+{
+    const QString& tag = node->GetTag();
+    if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
+        const QString city = node->GetValueByPath(u"ADDR.CITY");
+        if (!city.isEmpty()) {
+            const bool changed = node->SetValueByPath(u"PLAC", city);
+            if (TPerson* person = node->GetOwnerPerson(); person && changed)
+                person->SetModified(true);
+            node->SetValue(QString());
+        }
+    }
+    QString placeText, dateText;
+    TMyData* place = node->FindChild(u"PLAC");
+    TMyData* date = node->FindChild(u"DATE");
+    if (place && sw.Level() >= 2 && !place->Mark) {
+        placeText = Render(place, QString(), QString(), sw);
+        SetMark(place, 1);
+    }
+    if (date && sw.Level() >= 3 && !date->Mark) {
+        dateText = Render(date, QString(), QString(), sw);
+        SetMark(date, 1);
+    }
+    if ((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"))
+        label.clear();
+    if (!placeText.isEmpty() || !dateText.isEmpty()) {
+        QString line = AppendDatePlace(QString(), label, placeText, dateText);
+        if (Is(tag, u"DEAT")) {
+            line = JoinWithSpace(line, Parenthesize(GetStillbornText(node)));
+            SetMarkByTag(node, u"AGE", 1);
+        }
+        prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
+    } else if (place || date || Is(tag, u"MARR")) {
+        prefix = JoinNonEmpty(prefix, label, kCrLf);
+    } else if (Is(tag, u"DEAT")) {
+        const QString stillborn = GetStillbornText(node);
+        if (!stillborn.isEmpty()) {
+            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, stillborn), kCrLf);
+            SetMarkByTag(node, u"AGE", 1);
+        }
+    } else if (node->GetValue() == u"Y") {
+        prefix = JoinNonEmpty(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
+    }
+    if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
+        const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
+        if (!text.isEmpty())
+            prefix = JoinWithSpace(prefix, u'(' + text + u')');
+        type->Mark = 1;
+    }
+    if (Is(tag, u"MARR")) {
+        if (sw.marriageBreaks && !sw.partnerText.isEmpty()) {
+            if (placeText.isEmpty() && dateText.isEmpty())
+                prefix += u' ' + sw.partnerText + kCrLf;
+            else
+                prefix += kCrLf + kCrLf + sw.partnerText + kCrLf;
+        } else {
+            prefix = JoinWithSpace(prefix, sw.partnerText);
+        }
+        if (sw.personList)
+            sw.personList->append(nullptr);
+    }
+}
+
+QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, const Switches& swIn)
+{
+    QString prefix = prefixIn;
+    const TOptions& o = Options();
+    const QString& tag = node->GetTag();
+
+    // The person's own name, surname first.
+    if (Is(tag, u"NAME") && node->GetParent() && Is(node->GetParent()->GetTag(), u"INDI")) {
+        if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+            return prefix;
+        if (!(o.NoPrintPrivacy && IsPrivate(node))) {
+            SetMark(node, 1);
+            return JoinWithSpace(prefix, GetNameTextSurnameFirst(node, true));
+        }
+    }
+    QString label;
+    if (!MakeLabel(node, onlyTag, swIn, label))
+        return prefix;
+
+    Switches sw = swIn;
+    const bool root = node->Level == 0;
+    const qsizetype before = prefix.size();
+    if (!root || Is(tag, u"NOTE")) {
+        const QString& value = node->GetValue();
+        if (!value.isEmpty() && value != u"Y") {
+            if (!ValueLine(node, prefix, onlyTag, sw, label))
+                return prefix;
+        } else {
+            EventLine(node, prefix, sw, label);
+        }
+    }
+
+    // A fact that wrote no line of its own gets one for its details below.
+    const bool ownLine = prefix.size() != before;
+    if (!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node))
+        label.clear();
+
+    // The lines below.
+    if (!root)
+        node->Mark = 1;
+    const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag, onlyTag));
+    if (!walk)
+        return prefix;
+    const QString childOnlyTag = root ? onlyTag : QString();
+    const bool source = Is(tag, u"SOUR");
+
+    QString notes;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
+            notes = Render(child, notes, childOnlyTag, sw);
+    if (o.ReplaceNewlines)
+        notes = JoinLinesComma(notes);
+    QString sources;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
+            sources = Render(child, sources, childOnlyTag, sw);
+    if (onlyTag.isEmpty()) {
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            TMyData* child = node->GetChild(i);
+            if (!child || child->Mark || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
+                continue;
+            if (o.ListShortenSources) {
+                const QString& value = child->GetValue();
+                if (coretext::IsXref(value)) {
+                    if (TMyData* record = AllData ? AllData->GetRecord(child->GetTag(), value) : nullptr) {
+                        sources = RemoveOutputCodes(GetSourceShortTitle(record));
+                        SetMark(record, 1);
+                    }
+                } else {
+                    sources = RemoveOutputCodes(value);
+                }
+                if (!sources.isEmpty())
+                    sources = JoinWithSpace(TranslateKey(QStringLiteral("SOUR")) + u':', sources);
+            } else {
+                sources = Render(child, sources, childOnlyTag, sw);
+            }
+            SetMark(child, 1);
+        }
+    }
+    if (o.ReplaceNewlines)
+        sources = JoinLinesComma(sources);
+
+    // Details of a fact.
+    QString religion, address, cause, associates;
+    bool godparents = false;
+    if (node->Level == 1) {
+        if (TMyData* reli = node->FindChild(u"RELI")) {
+            religion = RemoveOutputCodes(reli->GetValue());
+            reli->Mark = 1;
+        }
+        if (TMyData* addr = node->FindChild(u"ADDR")) {
+            address = AddressText(addr);
+            SetMark(addr, 1);
+            if (address == GetPlaceText(node))
+                address.clear();
+            if (Is(tag, u"RESI"))
+                for (const QString& t : {QStringLiteral("PHON"), QStringLiteral("FAX"), QStringLiteral("EMAIL"),
+                                         QStringLiteral("WWW")})
+                    address = AppendSubRecordText(address, node, t);
+        }
+        if (TMyData* caus = node->FindChild(u"CAUS")) {
+            cause = PrefixWithKeyText(Is(tag, u"DEAT") ? QStringLiteral("CauseOfDeath") : QStringLiteral("CAUS"),
+                                      RemoveOutputCodes(caus->GetValue()));
+            caus->Mark = 1;
+        }
+        const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag, 10);
+        const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag, 10);
+        godparents = personProp;
+        if (personProp || familyProp) {
+            for (int i = 0; i < node->ChildCount(); ++i)
+                if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
+                    associates = Render(child, associates, QString(), sw);
+            for (int i = 0; i < node->ChildCount(); ++i) {
+                TMyData* child = node->GetChild(i);
+                if (!child || child->Mark)
+                    continue;
+                if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
+                    associates = JoinWithComma(associates, RemoveOutputCodes(child->GetValue()));
+                    child->Mark = 1;
+                }
+            }
+        }
+    }
+
+    // The record body.
+    const qsizetype remembered = prefix.size();
+    if (source) {
+        for (QStringView t : {u"TITL", u"ABBR"})
+            if (TMyData* child = FirstUnmarked(node, t))
+                prefix = Render(child, prefix, childOnlyTag, sw);
+        if (!o.ListShortenSources) {
+            for (QStringView t : {u"AUTH", u"PUBL", u"PAGE", u"DATA", u"TEXT", u"NOTE"}) {
+                TMyData* child = node->FindChild(t);
+                if (child && !child->Mark)
+                    prefix = Render(child, prefix, childOnlyTag, sw);
+                else if (child && Is(child->GetTag(), u"NOTE"))
+                    prefix = JoinNonEmpty(prefix, notes, QStringLiteral("; "));
+            }
+        }
+    }
+    if (!(source && o.ListShortenSources)) {
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            TMyData* child = node->GetChild(i);
+            if (!child || child->Mark)
+                continue;
+            prefix = Render(child, prefix, childOnlyTag, sw);
+            if (Is(child->GetTag(), u"MARR"))
+                sw.partnerText.clear();
+        }
+    }
+
+    // The tail.
+    if (source && o.ReplaceNewlines)
+        prefix = JoinLinesComma(prefix);
+    if (Is(tag, u"MARR") && sw.marriageBreaks && prefix.size() > remembered)
+        prefix.insert(remembered, kCrLf);
+    if (!associates.isEmpty())
+        associates = TranslateKey(godparents ? QStringLiteral("Godparents") : QStringLiteral("WitnessesOfMarriage")) +
+                     QStringLiteral(": ") + associates;
+    if (node->Level == 1) {
+        QString detail = JoinWithComma(religion, cause);
+        const QString semicolon = QStringLiteral("; ");
+        detail = JoinNonEmpty(detail, associates, semicolon);
+        detail = JoinNonEmpty(detail, address, semicolon);
+        detail = JoinNonEmpty(detail, notes, semicolon);
+        if (o.ListShortenSources)
+            detail = JoinNonEmpty(detail, sources, semicolon);
+        if (ownLine || detail.isEmpty())
+            prefix = JoinWithSpace(prefix, Parenthesize(detail));
+        else
+            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
+        if (!o.ListShortenSources) {
+            if (o.ReplaceNewlines)
+                prefix = detail.isEmpty() ? JoinWithComma(prefix, sources) : JoinWithSpace(prefix, sources);
+            else
+                prefix = JoinNonEmpty(prefix, sources, kCrLf);
+        }
+        sources.clear();
+    }
+    if (!o.ListShortenSources && root && source)
+        return JoinNonEmpty(sources, prefix, QStringLiteral("; "));
+    return JoinNonEmpty(prefix, sources, QStringLiteral("; "));
 }
 
 }  // namespace
 
-QString RenderNodeText(TMyData* node, QList<TPerson*>* /*personList*/, const QString& prefix,
-                       const QString& onlyTag, bool /*withFactLabels*/, bool /*forOutput*/, bool withNotes,
-                       bool withSources, bool /*marriageBreaks*/, const QString& /*partnerText*/, bool /*forWeb*/,
-                       int /*privacyMask*/)
+TRenderLock::TRenderLock() { g_renderMutex.lock(); }
+TRenderLock::~TRenderLock() { g_renderMutex.unlock(); }
+
+void ClearRenderPath() { t_renderPath.clear(); }
+
+QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+                       bool withFactLabels, bool forOutput, bool withNotes, bool withSources, bool marriageBreaks,
+                       const QString& partnerText, bool forWeb, int privacyMask)
 {
     if (!node)
         return prefix;
-    const Switches sw{withNotes, withSources};
-    if (node->Level == 0 && !onlyTag.isEmpty()) {
-        QString text = prefix;
-        for (const auto& e : node->Children())
-            if (e.Node && e.Node->GetTag() == onlyTag)
-                text = JoinNonEmpty(text, LineText(e.Node.get(), sw), QStringLiteral("\r\n"));
+    TRenderLock lock;
+    const Switches sw{personList, withFactLabels, forOutput, withNotes,  withSources,
+                      marriageBreaks, partnerText, forWeb,  privacyMask};
+    return Render(node, prefix, onlyTag, sw);
+}
+
+QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+                          bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
+                          int privacyMask)
+{
+    return RenderNodeText(node, personList, prefix, onlyTag, true, forOutput, withNotes, withSources, marriageBreaks,
+                          QString(), forWeb, privacyMask);
+}
+
+QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, const QString& prefix,
+                            const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
+                            bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask)
+{
+    return RenderNodeText(node, personList, prefix, onlyTag, true, forOutput, withNotes, withSources, marriageBreaks,
+                          partnerText, forWeb, privacyMask);
+}
+
+QString AppendSubRecordText(const QString& text, TMyData* node, const QString& tag)
+{
+    TMyData* child = node ? node->FindChild(tag) : nullptr;
+    if (!child)
         return text;
-    }
-    return JoinWithComma(prefix, LineText(node, sw, true));
+    const TOptions& o = Options();
+    const QString sub = RenderSubtreeText(child, nullptr, QString(), QString(), true, o.ListNotes, o.ListSources, false,
+                                          false, kPrivacyShowAll);
+    return JoinWithComma(text, CallNameMarksToBookMarkup(sub));
 }
 
 }  // namespace wzk

@@ -1,13 +1,32 @@
 #pragma once
-// The output text of a record line and its sub-lines.
+// The output text of any node with its subtree: a whole person, family,
+// source, note or repository record, or one fact of it.
 //
-// For now this is the small form that notes and citations in list and book
-// texts need: the text behind a NOTE line (its own value or the linked note
-// record's), the title of a cited source with its page, date, link and text
-// (or the source's short title while ListShortenSources is on), and the
-// notes and citations below a line as the switches ask.  Lines it writes get
-// the mark byte 1; marked lines are passed over.  Private lines are left out
-// while NoPrintPrivacy is on.
+// Every tag becomes a label (a sign such as "*" for a birth, or the tag's
+// language text), every value readable text; links to records are followed
+// and written out, links to persons become their names; notes, sources,
+// addresses, contacts, causes of death, godparents and marriage witnesses
+// go into a bracketed detail part behind the fact that carries them.  Facts
+// come one per line (CR LF), details joined by commas or semicolons.
+//
+// Texts are plain text with the program's inline codes (1/2 around a
+// surname, 5/6 around a call name, 16/17 around a linked person for the
+// web); the characters 1-8, 16 and 17 are removed from every record value
+// before any code is added, so data can never forge them.
+//
+// Done marks: the renderer sets the mark byte of every node it writes or
+// consumes and passes over marked ones; callers clear a record's marks
+// (SetMark(record, 0)) before they render it as a whole.  A linked record
+// is cleared before and after each use, so it is written for every link.
+// One data change: a residence with the value "Y" and an address town gets
+// that town as its place (the person is marked modified).
+//
+// Threads: the marks are data.  Every rendering holds the render lock (one
+// rendering at a time in the whole program; a thread may take it again), so
+// renderings on workers and on the main thread never meet in a shared
+// source or note record; a caller that clears marks and renders in several
+// calls holds a TRenderLock around them.  Two threads must not render the
+// same person at once.
 
 #include <QList>
 #include <QString>
@@ -17,13 +36,38 @@ namespace wzk {
 class TMyData;
 class TPerson;
 
-// prefix followed by the rendering of the node.  onlyTag (on a record root)
-// limits the direct lines rendered to that tag.  The arguments the small
-// form does not use yet (fact labels, formatted output, marriage breaks,
-// partner text, web output, the privacy mask) are taken for the callers of
-// the full renderer.
+// Held by a caller across the calls of one text (marks cleared, several
+// renderings); taken by every rendering itself too.
+class TRenderLock {
+public:
+    TRenderLock();
+    ~TRenderLock();
+    TRenderLock(const TRenderLock&) = delete;
+    TRenderLock& operator=(const TRenderLock&) = delete;
+};
+
+// prefix followed by the rendering of the node.  onlyTag: only the record
+// root's direct lines with that tag.  personList receives every person whose
+// name is written for a link (and an empty entry after a value-less MARR).
+// withFactLabels off: lines of levels 0 and 1 of person records (and with a
+// value of family records) without their label.  privacyMask: bits 0-1 the
+// level (places need 2, dates and every sub-line 3).
 QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
                        bool withFactLabels, bool forOutput, bool withNotes, bool withSources, bool marriageBreaks,
                        const QString& partnerText, bool forWeb, int privacyMask);
+QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+                          bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
+                          int privacyMask);
+QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, const QString& prefix,
+                            const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
+                            bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask);
+
+// The text with the rendered first child of the node with the tag appended
+// after ", " (call-name marks as book mark-up); unchanged without such a child.
+QString AppendSubRecordText(const QString& text, TMyData* node, const QString& tag);
+
+// Empties this thread's stack of links being followed (a caller that starts
+// a whole text; the renderer itself leaves it as it found it).
+void ClearRenderPath();
 
 }  // namespace wzk

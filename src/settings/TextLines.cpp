@@ -1,5 +1,7 @@
 #include "settings/TextLines.h"
 
+#include <algorithm>
+
 #include "base/StringList.h"
 #include "base/TextCompare.h"
 #include "base/TextUtils.h"
@@ -263,6 +265,22 @@ bool TextsOverlap(const QString& first, const QString& second)
     if (first.isEmpty() || second.isEmpty())
         return first.isEmpty() && second.isEmpty();
     return first.contains(second) || second.contains(first);
+}
+
+QString RemoveOutputCodes(const QString& text)
+{
+    auto isCode = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 1 && u <= 8) || u == 16 || u == 17;
+    };
+    if (std::none_of(text.begin(), text.end(), isCode))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text)
+        if (!isCode(c))
+            result += c;
+    return result;
 }
 
 }  // namespace wzk

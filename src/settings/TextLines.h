@@ -59,6 +59,10 @@ QString JoinWithSemicolon(const QString& first, const QString& second);  // ";" 
 // text, without looking the key up.
 QString PrefixWithKeyText(const QString& key, const QString& text);
 
+// The characters of the output codes (1-8, 16, 17) removed: record values
+// pass through it before a text builder adds its own codes.
+QString RemoveOutputCodes(const QString& text);
+
 // ---- enclosing and placeholders ----
 
 bool IsInParentheses(const QString& text);

@@ -194,8 +194,6 @@ TEST_F(FactTitles, DatePlaceClauses)
         {u"Riro\n"_s, u"geb."_s, u"Berlin"_s, QString(), false, u"Riro\ngeb."_s + kNbsp + u"in Berlin"_s},
         {QString(), u"geb."_s, u"Berlin,, Berlin"_s, QString(), false, u"geb."_s + kNbsp + u"in Berlin"_s},
         {u"Riro"_s, QString(), u"Berlin"_s, u"1900"_s, false, u"Riro, 1900 in Berlin"_s},
-        // Codes in the data bring no markup into the sentence.
-        {u"Riro"_s, u"geb."_s, u"\u0003script\u0004Berlin"_s, u"\u00011900"_s, false, u"Riro, geb."_s + kNbsp + u"1900 in scriptBerlin"_s},
     };
     for (const auto& c : cases) {
         Options().PlaceBeforeDate = c.placeBeforeDate;

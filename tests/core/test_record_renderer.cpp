@@ -1,0 +1,335 @@
+// The output text of records: every kind of line of a person, the switches
+// of the renderer, privacy levels, links and the codes of formatted output.
+
+#include "PersonFixture.h"
+#include "TestEnv.h"
+#include "core/FactLabels.h"
+#include "core/NodeSearch.h"
+#include "core/PersonSummary.h"
+#include "core/RecordRenderer.h"
+#include "services/Language.h"
+
+#include <cstdio>
+
+namespace wzk::test {
+namespace {
+
+class RecordRenderer : public PersonTest {
+protected:
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        ResetOptionsToDefaults();
+        TOptions& o = Options();
+        o.geboren = QStringLiteral("*");
+        o.getauft = QStringLiteral("~");
+        o.geheiratet = QStringLiteral("oo");
+        o.unverheiratet = QStringLiteral("o-o");
+        o.geschieden = QStringLiteral("o|o");
+        o.gestorben = QStringLiteral("+");
+        o.begraben = QStringLiteral("[]");
+        o.TextBeforePlace1 = QStringLiteral("in");
+        o.TextBeforePlace2 = QStringLiteral("in");
+    }
+
+    // Anna Berg with every kind of line; her godparent Otto Kern, a source
+    // and a note record.
+    TPerson* Anna()
+    {
+        TPerson* otto = Make(QStringLiteral("Otto"), 1, QStringLiteral("Kern"));
+        TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+        BuildTree(source, "1 TITL Kirchenbuch Steinbach\n1 ABBR KB Steinbach\n1 AUTH Pfarramt");
+        TMyData* note = AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+        note->SetValueRaw(QStringLiteral("Aus dem Familienbuch\r\n// nur für mich"));
+        TPerson* anna = Make(QStringLiteral("Anna"), 2, QStringLiteral("Berg"));
+        anna->Data->DeleteByPath(u"NAME");
+        BuildTree(anna->Data,
+                  "1 NAME Anna /Berg/\n2 GIVN Anna\n2 SURN Berg\n2 SPFX von\n"
+                  "1 NAME Anni /Berg/\n2 GIVN Anni\n2 SURN Berg\n2 TYPE aka\n"
+                  "1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Steinbach\n"
+                  "2 SOUR @S1@\n3 PAGE S. 12\n3 QUAY 3\n3 DATA\n4 DATE 1850\n4 TEXT Taufeintrag\n"
+                  "1 CHR\n2 DATE 14 MAR 1850\n2 PLAC Steinbach\n2 _GODP Maria Kern\n"
+                  "2 _ASSO " + otto->GetXrefId() + "\n3 RELA Godparent\n"
+                  "1 OCCU Lehrerin\n2 DATE 1880\n2 PLAC Mainz\n"
+                  "1 RESI\n2 ADDR Hauptstr. 1\n3 CITY Mainz\n3 POST 55116\n2 PHON 06131 12345\n"
+                  "1 _MILT Sanitäterin\n1 EVEN\n2 TYPE Auswanderung\n2 DATE 1900\n2 PLAC Bremen\n"
+                  "1 DEAT\n2 DATE 1920\n2 PLAC Mainz\n2 CAUS Typhus\n2 NOTE Im Spital\n"
+                  "1 NOTE @N1@\n"
+                  "1 NOTE Eine Notiz\n"
+                  "1 OBJE\n2 FILE anna.jpg\n"
+                  "1 SOUR @S1@\n2 PAGE S. 99\n");
+        return anna;
+    }
+
+    static QString Subtree(TMyData* node, const QString& onlyTag = QString(), int mask = 31)
+    {
+        SetMark(node, 0);
+        return RenderSubtreeText(node, nullptr, QString(), onlyTag, false, true, true, false, false, mask);
+    }
+};
+
+// Expected texts are written with "\n" for CR LF, "`" for the no-break
+// space that keeps a sign or label with its date, "{" and "}" for the
+// surname codes 1 and 2, "<" and ">" for the link codes 16 and 17.
+QString Text(const char* text)
+{
+    return QString::fromUtf8(text)
+        .replace(u'\n', QStringLiteral("\r\n"))
+        .replace(u'`', QChar(0x00A0))
+        .replace(u'{', QChar(1))
+        .replace(u'}', QChar(2))
+        .replace(u'<', QChar(16))
+        .replace(u'>', QChar(17));
+}
+
+TEST_F(RecordRenderer, PersonInEveryMode)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TPerson* anna = Anna();
+    struct Mode {
+        const char* name;
+        bool labels, notes, sources, shortSources, flat, web;
+        const char* onlyTag;
+        int mask;
+        const char* text;
+    };
+    const Mode modes[] = {
+        {"full form", true, true, true, false, false, false, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "*`12 MAR 1850 in Steinbach\n"
+         "Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 12, 1850, Taufeintrag; Quality: direct evidence\n"
+         "~`14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)\n"
+         "Occupation: 1880 Lehrerin in Mainz\n"
+         "Residence: (Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "Auswanderung: 1900 in Bremen\n"
+         "+`1920 in Mainz (Cause of death: Typhus; Im Spital); Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 99"},
+        {"short sources", true, true, true, true, false, false, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "*`12 MAR 1850 in Steinbach (Source: KB Steinbach)\n"
+         "~`14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)\n"
+         "Occupation: 1880 Lehrerin in Mainz\n"
+         "Residence: (Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "Auswanderung: 1900 in Bremen\n"
+         "+`1920 in Mainz (Cause of death: Typhus; Im Spital); Source: KB Steinbach"},
+        {"without notes and sources", true, false, false, false, false, false, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "*`12 MAR 1850 in Steinbach\n"
+         "~`14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)\n"
+         "Occupation: 1880 Lehrerin in Mainz\n"
+         "Residence: (Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "Auswanderung: 1900 in Bremen\n"
+         "+`1920 in Mainz (Cause of death: Typhus)"},
+        {"without fact labels", false, true, true, false, false, false, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "12 MAR 1850 in Steinbach\n"
+         "Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 12, 1850, Taufeintrag; Quality: direct evidence\n"
+         "14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)\n"
+         "1880 Lehrerin in Mainz\n"
+         "(Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "1900 in Bremen\n"
+         "1920 in Mainz (Cause of death: Typhus; Im Spital); Kirchenbuch Steinbach, Author: Pfarramt, S. 99"},
+        {"lines on one line", true, true, true, false, true, false, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "*`12 MAR 1850 in Steinbach, Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 12, 1850, Taufeintrag; "
+         "Quality: direct evidence\n"
+         "~`14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)\n"
+         "Occupation: 1880 Lehrerin in Mainz\n"
+         "Residence: (Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "Auswanderung: 1900 in Bremen\n"
+         "+`1920 in Mainz (Cause of death: Typhus; Im Spital); Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 99"},
+        // The living godparent is hidden on web pages.
+        {"web", true, true, true, true, false, true, "", 31,
+         "{von Berg}, Anna {Berg}, Anni\n"
+         "*`12 MAR 1850 in Steinbach (Source: KB Steinbach)\n"
+         "~`14 MAR 1850 in Steinbach (Godparents: ..., Maria Kern)\n"
+         "Occupation: 1880 Lehrerin in Mainz\n"
+         "Residence: (Hauptstr. 1, 55116 Mainz, Telephone: 06131 12345)\n"
+         "Auswanderung: 1900 in Bremen\n"
+         "+`1920 in Mainz (Cause of death: Typhus; Im Spital); Source: KB Steinbach"},
+        {"privacy level 2", true, true, true, false, false, false, "", 2, ""},
+        {"birth, level 3", true, true, true, false, false, false, "BIRT", 3,
+         "*`12 MAR 1850 in Steinbach\n"
+         "Source: Kirchenbuch Steinbach, Author: Pfarramt, S. 12, 1850, Taufeintrag; Quality: direct evidence"},
+        {"birth, level 2", true, true, true, false, false, false, "BIRT", 2, "*`in Steinbach"},
+        {"birth, level 1", true, true, true, false, false, false, "BIRT", 1, "*"},
+        {"christening, level 3", true, true, true, false, false, false, "CHR", 3,
+         "~`14 MAR 1850 in Steinbach (Godparents: Otto Kern, Maria Kern)"},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        Options().ListShortenSources = m.shortSources;
+        Options().ReplaceNewlines = m.flat;
+        SetMark(anna->Data, 0);
+        EXPECT_EQ(RenderNodeText(anna->Data, nullptr, QString(), QString::fromLatin1(m.onlyTag), m.labels, false,
+                                 m.notes, m.sources, false, QString(), m.web, m.mask),
+                  Text(m.text));
+    }
+    // A filtered call leaves the other lines unmarked.
+    SetMark(anna->Data, 0);
+    Subtree(anna->Data, QStringLiteral("BIRT"));
+    EXPECT_EQ(anna->Data->FindChild(u"BIRT")->Mark, 1);
+    EXPECT_EQ(anna->Data->FindChild(u"DEAT")->Mark, 0);
+    EXPECT_EQ(anna->Data->FindChild(u"OCCU")->Mark, 0);
+}
+
+TEST_F(RecordRenderer, PersonInGerman)
+{
+    ShippedLanguage german(QStringLiteral("German"));
+    TPerson* anna = Anna();
+    Options().ListShortenSources = true;
+    EXPECT_EQ(Subtree(anna->Data),
+              Text("{von Berg}, Anna {Berg}, Anni\n"
+                   "*`12 MAR 1850 in Steinbach (Quelle: KB Steinbach)\n"
+                   "~`14 MAR 1850 in Steinbach (Paten: Otto Kern, Maria Kern)\n"
+                   "Beruf: 1880 Lehrerin in Mainz\n"
+                   "Wohnort: (Hauptstr. 1, 55116 Mainz, Telefon: 06131 12345)\n"
+                   "Auswanderung: 1900 in Bremen\n"
+                   "+`1920 in Mainz (Todesursache: Typhus; Im Spital); Quelle: KB Steinbach"));
+}
+
+// One fact line rendered alone, each showing one rule.
+TEST_F(RecordRenderer, SingleLines)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TPerson* hidden = Make(QStringLiteral("Heimlich"), 1, QStringLiteral("Kern"));
+    hidden->Data->AddChildByPath(u"RESN", QStringLiteral("privacy"));
+    struct Case {
+        const char* lines;
+        bool noPrintPrivacy;
+        const char* text;
+    } cases[] = {
+        {"1 BURI Y", false, "[] unknown"},
+        {"1 DEAT Y", false, ""},
+        {"1 DEAT\n2 AGE STILLBORN", false, "+ stillborn"},
+        {"1 DEAT\n2 DATE 1901\n2 AGE STILLBORN", false, "+`1901 (stillborn)"},
+        // The age at death is consumed by the death line; at other events it
+        // follows the line.
+        {"1 DEAT\n2 DATE 1920\n2 AGE 72\n2 CAUS Typhus\n2 NOTE Im Spital", false,
+         "+`1920 (Cause of death: Typhus; Im Spital)"},
+        {"1 BURI\n2 PLAC Mainz\n2 AGE 72", false, "[]`in Mainz, Age: 72"},
+        {"1 BURI\n2 CAUS Seuche", false, "[] (Cause: Seuche)"},
+        {"1 OCCU Schmied @@ Hufschmied", false, "Occupation: Schmied @ Hufschmied"},
+        {"1 OCCU Schmied\n2 TYPE Nebenberuf", false, "Occupation: Schmied (Nebenberuf)"},
+        {"1 OCCU Schmied\n2 RESN privacy", true, ""},
+        {"1 OCCU Schmied\n2 RESN privacy", false, "Occupation: Schmied"},
+        {"1 TITL Dr.\n2 NOTE Promotion\n2 SOUR Urkunde", false, "Title: Dr. (Promotion; Source: Urkunde)"},
+        {"1 RESI\n2 PLAC Mainz\n2 ADDR Hauptstr. 1\n3 CITY Mainz", false, "Residence: in Mainz (Hauptstr. 1, Mainz)"},
+        {"1 RESI\n2 PLAC Mainz\n2 ADDR\n3 CITY Mainz", false, "Residence: in Mainz"},
+        {"1 EVEN\n2 TYPE Auswanderung\n2 PLAC Bremen", false, "Auswanderung: in Bremen"},
+        {"1 EVEN Y", false, "Event: unknown"},
+        {"1 _MILT Soldat", false, ""},
+        {"1 EDUC Schule\n2 _LINK https://schule.example", false, "Education: Schule, Link: https://schule.example"},
+        {"1 ASSO @PRIVATE@\n2 RELA Godparent", true, "Godparent: ..."},
+        {"1 NOTE Erste Zeile", false, "Erste Zeile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Options().NoPrintPrivacy = c.noPrintPrivacy;
+        BarePerson p;
+        BuildTree(p.Data, QString::fromUtf8(c.lines).replace(QStringLiteral("@PRIVATE@"), hidden->GetXrefId()));
+        // A comment line of a note is never written.
+        if (TMyData* note = p.Data->FindChild(u"NOTE"))
+            note->SetValueRaw(note->GetValue() + QStringLiteral("\r\n// privat"));
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), Text(c.text));
+    }
+}
+
+TEST_F(RecordRenderer, CodesInTheDataNeverReachTheText)
+{
+    BarePerson p;
+    BuildTree(p.Data, "1 NAME\n2 GIVN x\n2 SURN x\n1 OCCU x\n2 PLAC x");
+    p.Data->SetValueByPath(u"NAME.GIVN", QStringLiteral("An\u0005na"));
+    p.Data->SetValueByPath(u"NAME.SURN", QStringLiteral("Be\u0002rg"));
+    p.Data->SetValueByPath(u"OCCU", QStringLiteral("Leh\u0001rer\u0010in"));
+    p.Data->SetValueByPath(u"OCCU.PLAC", QStringLiteral("Ma\u0011inz"));
+    Options().ListShortenSources = true;
+    ShippedLanguage english(QStringLiteral("English"));
+    EXPECT_EQ(Subtree(p.Data), Text("{Berg}, Anna\nOccupation: Lehrerin in Mainz"));
+
+    // Nor a summary's heading, nor a linked partner's name on a web page.
+    TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Ber\u0008g"));
+    hans->Data->SetValueByPath(u"NAME.GIVN", QStringLiteral("Ha\u0010ns\u0011"));
+    BuildTree(hans->Data, "1 DEAT\n2 DATE 1900");
+    TPerson* anna = Make(QStringLiteral("An\u0007na"), 2, QStringLiteral("Kern"));
+    BuildTree(anna->Data, "1 DEAT\n2 DATE 1901\n1 ASSO " + hans->GetXrefId());
+    AllData->MakeFamily(hans, anna, true)->AddChildByPath(u"MARR", QStringLiteral("Y"));
+    EXPECT_EQ(GetPersonSummaryEx(anna->Data, nullptr, false, true, true, false, true, 31),
+              Text("\u0007Kern, Anna\u0008+`1901\n\nAssociation: <Hans Berg>\n\noo <Berg, Hans>"));
+}
+
+TEST_F(RecordRenderer, CoordinatesAndResidenceFromAddress)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    BarePerson p;
+    BuildTree(p.Data, "1 EVEN\n2 TYPE Wohnung\n2 MAP\n3 LATI N51.5\n3 LONG E7.25");
+    EXPECT_EQ(RenderSubtreeText(p.Data->GetChild(0)->GetChild(1)->GetChild(0), nullptr, QString(), QString(), false,
+                                true, true, false, false, 31),
+              QStringLiteral("Latitude: 51\u00b0 30' 0\" N"));
+
+    TPerson* anna = Make(QStringLiteral("Anna"), 2, QStringLiteral("Berg"));
+    BuildTree(anna->Data, "1 RESI Y\n2 ADDR Hauptstr. 1\n3 CITY Mainz");
+    anna->ClearModified();
+    TMyData* resi = anna->Data->FindChild(u"RESI");
+    EXPECT_EQ(Subtree(resi), Text("Residence: in Mainz (Hauptstr. 1, Mainz)"));
+    EXPECT_EQ(resi->GetValue(), "");
+    EXPECT_EQ(resi->GetValueByPath(u"PLAC"), "Mainz");
+    EXPECT_TRUE(anna->Modified);
+}
+
+TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    Options().ListShortenSources = false;
+    TMyData* note = AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    note->SetValueRaw(QStringLiteral("Familienbuch"));
+    BuildTree(note, "1 SOUR @S1@");
+    TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+    BuildTree(source, "1 TITL Ortsfamilienbuch\n1 NOTE @N1@");
+    BarePerson p;
+    BuildTree(p.Data, "1 OCCU Bauer\n2 NOTE @N1@\n2 NOTE @N1@\n2 NOTE @N9@");
+    // Each link writes the note again; inside it, the link back to the note
+    // that is being written is left out.
+    EXPECT_EQ(Subtree(p.Data->GetChild(0)),
+              Text("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
+}
+
+TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Berg"));
+    TPerson* anna = Make(QStringLiteral("Anna"), 2, QStringLiteral("Kern"));
+    TMyData* fam = AllData->MakeFamily(hans, anna, true);
+    BuildTree(fam, "1 MARR\n2 DATE 1875\n2 PLAC Mainz\n2 _WITN Karl Lenz\n2 NOTE Trauung\n1 DIV\n2 DATE 1890");
+    const QString partner = QStringLiteral("Kern, Anna");
+    auto marriage = [&](bool breaks) {
+        SetMark(fam, 0);
+        QList<TPerson*> list;
+        const QString text = RenderSubtreeTextEx(fam, &list, QString(), QStringLiteral("MARR"), false, true, true,
+                                                 breaks, partner, false, 31);
+        EXPECT_EQ(list, QList<TPerson*>{nullptr});
+        return text;
+    };
+    EXPECT_EQ(marriage(false), Text("oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(marriage(true), Text("oo`1875 in Mainz\n\nKern, Anna\n (Witnesses: Karl Lenz; Trauung)"));
+    SetPendingMarriageSign(QStringLiteral("II. oo"));
+    EXPECT_EQ(marriage(false), Text("II. oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(PendingMarriageSign(), "oo");
+    SetMark(fam, 0);
+    EXPECT_EQ(Subtree(fam, QStringLiteral("DIV")), Text("o|o`1890"));
+
+    // A marriage without date and place: the partner text on the same line.
+    TMyData* bare = AllData->MakeFamily(hans, nullptr, true);
+    BuildTree(bare, "1 MARR Y");
+    EXPECT_EQ(RenderSubtreeTextEx(bare, nullptr, QString(), QStringLiteral("MARR"), false, true, true, true, partner,
+                                  false, 31),
+              Text("oo Kern, Anna\n"));
+
+    // The marriage of a couple that is not married is left out whole.
+    TMyData* open = AllData->MakeFamily(hans, anna, true);
+    BuildTree(open, "1 MARR\n2 NOTE Verlobt\n1 _STAT NOT MARRIED");
+    EXPECT_EQ(Subtree(open, QStringLiteral("MARR")), "");
+    EXPECT_EQ(open->FindChild(u"MARR")->GetChild(0)->Mark, 1);
+}
+
+}  // namespace
+}  // namespace wzk::test
