@@ -1,8 +1,10 @@
 #include "BenchSupport.h"
+#include "GedcomGenerator.h"
 
 #include <QFile>
 
 #include "core/AllData.h"
+#include "fileio/GedcomReader.h"
 #include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -15,6 +17,24 @@
 #include <unistd.h>
 
 namespace wzk::bench {
+
+bool WriteGeneratedGedcom(const QString& path, const TGedcomGeneratorOptions& options)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && TGedcomGenerator(options).Write(f);
+}
+
+bool ImportGeneratedGedcom(const QString& path)
+{
+    AllData = new TAllData();
+    QElapsedTimer timer;
+    timer.start();
+    if (!ImportGedcomFile(path, gimOpenByName, true))
+        return false;
+    std::printf("database: %d persons\n", AllData->PersonCount());
+    Report(timer, QStringLiteral("GEDCOM import (setup)"));
+    return true;
+}
 
 QByteArray ReadFileBytes(const QString& path)
 {

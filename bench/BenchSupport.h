@@ -15,6 +15,8 @@ class TPerson;
 
 namespace wzk::bench {
 
+struct TGedcomGeneratorOptions;
+
 // Peak resident set size of this process in MiB.
 double PeakMemoryMiB();
 // The whole file; empty when it cannot be read.
@@ -28,6 +30,12 @@ void Report(QElapsedTimer& timer, const QString& label);
 // Fills a new record store with `count` generated persons and their
 // families (the same data on every run).
 void MakePersonsAndFamilies(int count);
+
+// Writes the generated GEDCOM file; false when it cannot be written.
+bool WriteGeneratedGedcom(const QString& path, const TGedcomGeneratorOptions& options);
+// The file imported into a new record store, its person count and the time
+// printed; false when the import failed.
+bool ImportGeneratedGedcom(const QString& path);
 
 // Links the persons into the person list in the given order, the anchor on
 // the last, as the readers leave them.

@@ -133,11 +133,8 @@ int main(int argc, char** argv)
     const QString wzk = dir.filePath(QStringLiteral("bench.wzk"));
     const QString wzk2 = dir.filePath(QStringLiteral("again.wzk"));
     const QString ged2 = dir.filePath(QStringLiteral("again.ged"));
-    {
-        QFile f(gedcom);
-        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
-            return 1;
-    }
+    if (!bench::WriteGeneratedGedcom(gedcom, options))
+        return 1;
     // The ".wzk" file to load, saved once from the import.
     {
         QProcess p;

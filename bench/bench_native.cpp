@@ -79,18 +79,12 @@ int main(int argc, char** argv)
     const QString gedcom = dir.filePath(QStringLiteral("bench.ged"));
     const QString first = keep.isEmpty() ? dir.filePath(QStringLiteral("bench.wzk")) : keep;
     const QString second = dir.filePath(QStringLiteral("bench2.wzk"));
-    {
-        QFile f(gedcom);
-        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
-            return 1;
-    }
-    AllData = new TAllData();
+    if (!bench::WriteGeneratedGedcom(gedcom, options))
+        return 1;
+    if (!bench::ImportGeneratedGedcom(gedcom))
+        return 1;
     QElapsedTimer timer;
     timer.start();
-    if (!ImportGedcomFile(gedcom, gimOpenByName, true))
-        return 1;
-    std::printf("database: %d persons\n", AllData->PersonCount());
-    bench::Report(timer, QStringLiteral("GEDCOM import (setup)"));
     Memory("setup");
 
     if (!SaveWzkFile(first, false, false))

@@ -40,11 +40,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.ged"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
-            return 1;
-    }
+    if (!bench::WriteGeneratedGedcom(path, options))
+        return 1;
     CreateLanguageLists();
     SetUiLangName(QStringLiteral("English"));
     LoadLanguageTexts(QStringLiteral("English"));

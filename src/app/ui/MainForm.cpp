@@ -564,15 +564,8 @@ void TMainForm::FormShow(const QStringList& arguments)
                 UpdateCaption();
                 if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
                     AddRecentFile(GetDataFilePath());
-                if (!CurrentPerson)
-                    CurrentPerson = FindStartPerson(PersonListAnchor);
-                if (MainFormHooks().ShowPerson)
-                    MainFormHooks().ShowPerson(CurrentPerson);
-                SetNavigatorVisible(true);
-            } else {
-                SetNavigatorVisible(false);
-                CurrentPerson = nullptr;
             }
+            ShowLoadedData();
         }
     }
 
@@ -637,6 +630,20 @@ void TMainForm::UpdateCaption()
             title += QStringLiteral(" - [") + TranslateKey(QStringLiteral("NewFamily")) + u']';
     }
     setWindowTitle(title);
+}
+
+void TMainForm::ShowLoadedData()
+{
+    if (HasData()) {
+        if (!CurrentPerson)
+            CurrentPerson = FindStartPerson(PersonListAnchor);
+        if (MainFormHooks().ShowPerson)
+            MainFormHooks().ShowPerson(CurrentPerson);
+        SetNavigatorVisible(true);
+    } else {
+        SetNavigatorVisible(false);
+        CurrentPerson = nullptr;
+    }
 }
 
 void TMainForm::UpdatePersonCount()
@@ -857,15 +864,8 @@ bool TMainForm::OpenFile(const QString& path, const QString& folder)
         const int kind = DialogTypeOfFormat(FileFormatCode);
         if (!CurrentFileName.isEmpty() && (kind == 1 || kind == 2))
             AddRecentFile(GetDataFilePath());
-        if (!CurrentPerson)
-            CurrentPerson = FindStartPerson(PersonListAnchor);
-        if (MainFormHooks().ShowPerson)
-            MainFormHooks().ShowPerson(CurrentPerson);
-        SetNavigatorVisible(true);
-    } else {
-        SetNavigatorVisible(false);
-        CurrentPerson = nullptr;
     }
+    ShowLoadedData();
     UpdateCaption();
     return true;
 }

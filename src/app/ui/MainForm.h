@@ -171,6 +171,9 @@ private:
     // (Cancel, or a save that failed or was cancelled).
     bool AskSaveChanges(TSaveQuestion kind);
     bool HasData() const;
+    // The start person (or the current one) in the navigator, or the
+    // navigator hidden when nothing is loaded.
+    void ShowLoadedData();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
