@@ -573,6 +573,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"FileTypeRegistrationUnavailable", u""},
     {u"$CONSTANTS", u"EnterFactName", u""},
     {u"$CONSTANTS", u"EnterFactDesc", u""},
+    {u"OptionenForm", u"NotesGroup", u""},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},
