@@ -1,9 +1,11 @@
 #pragma once
 // A shipped language whose texts also hold the display names of the GEDCOM
 // tags ("BIRT=Birth"), so that fact labels read from the language texts
-// are those of the tag-name file of that language.
+// are those of the tag-name file of that language; the tag names are those
+// of the language too.
 
 #include "TestEnv.h"
+#include "core/TagNames.h"
 #include "services/Language.h"
 
 #include <QCoreApplication>
@@ -43,9 +45,11 @@ public:
         CreateLanguageLists();
         SetUiLangName(name);
         LoadLanguageTexts(name);
+        CreateTagNames(langId);
     }
     ~TagNamedLanguage()
     {
+        FreeTagNames();
         FreeLanguageLists();
         SetUiLangName(QString());
         SetLanguageFolder(QString());
