@@ -1,6 +1,6 @@
 // The person list with 200,000 persons: making and linking them as a reader
 // does, the full sort by name and date, single insertions into the sorted
-// list, and closing the data.
+// list (also each after a deletion), and closing the data.
 // bench_personlist --gedcom FILE [ROUNDS]: imports FILE, then sorts its
 // persons ROUNDS times (3), each time from the order of their ids.
 
@@ -125,7 +125,25 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < inserts; ++i)
         InsertPersonSorted(randomPerson());
+    qint64 ms = timer.elapsed();
     bench::Report(timer, QStringLiteral("insert %1 persons one by one").arg(inserts));
+    if (inserts > 0)
+        std::printf("  one insertion: %.3f ms\n", double(ms) / inserts);
+    // A deletion frees a person: the next insertion gathers the list order
+    // anew (a walk on worker threads) before it halves.
+    qint64 deleting = 0;
+    for (int i = 0; i < inserts; ++i) {
+        QElapsedTimer d;
+        d.start();
+        delete PersonListAnchor;
+        deleting += d.nsecsElapsed();
+        InsertPersonSorted(randomPerson());
+    }
+    std::printf("  of which deleting: %.3f ms each\n", deleting / 1e6 / inserts);
+    ms = timer.elapsed();
+    bench::Report(timer, QStringLiteral("delete one and insert one, %1 times").arg(inserts));
+    if (inserts > 0)
+        std::printf("  one deletion and insertion: %.3f ms\n", double(ms) / inserts);
     std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
 
     ClearAllData();

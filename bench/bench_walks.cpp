@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     const qint64 ms = timer.elapsed();
     bench::Report(timer, QStringLiteral("delete %1 persons one by one").arg(singles));
     if (singles > 0)
-        std::printf("  one by one: %.2f ms per person (a walk over all records each)\n", double(ms) / singles);
+        std::printf("  one by one: %.2f ms per person\n", double(ms) / singles);
     std::printf("persons left: %d, deleted since save: %d\n", AllData->PersonCount(), DeletedSinceSave);
 
     ClearAllData();

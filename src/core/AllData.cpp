@@ -820,10 +820,12 @@ void TAllData::SortRecordListsNaturally()
         TRecordList* list = t.List.get();
         list->compact();
         list->natural_ = true;
-        std::stable_sort(list->entries_.begin(), list->entries_.end(),
-                         [](const TRecordList::Entry& a, const TRecordList::Entry& b) {
-                             return CompareIdNaturally(a.Id, b.Id) < 0;
-                         });
+        const auto less = [](const TRecordList::Entry& a, const TRecordList::Entry& b) {
+            return CompareIdNaturally(a.Id, b.Id) < 0;
+        };
+        // A file's records mostly come in this order already.
+        if (!std::is_sorted(list->entries_.begin(), list->entries_.end(), less))
+            std::stable_sort(list->entries_.begin(), list->entries_.end(), less);
         list->sortedCount_ = qsizetype(list->entries_.size());
     }
 }
@@ -832,6 +834,57 @@ void TAllData::SetSearchWordFlags(int flag)
 {
     for (int i = 0; i < SearchWords.Count(); ++i)
         SearchWords.PutObjectInt(i, flag);
+}
+
+bool TAllData::TakeAllFrom(TAllData& from)
+{
+    if (!types_.empty())
+        return false;
+    for (const TypeEntry& t : from.types_) {
+        bool withoutId = false;
+        t.List->forEachLive([&](const TRecordList::Entry& e) { withoutId = withoutId || e.Id.isEmpty(); });
+        if (withoutId || t.List->acceptsDuplicates_)
+            return false;
+    }
+    from.SortRecordListsNaturally();
+    for (const TypeEntry& t : from.types_) {
+        // Left as a new list filled by entering these entries in this order
+        // would be: numbered anew, unsorted, entries holding nothing dropped.
+        TRecordList& list = *t.List;
+        std::vector<TRecordList::Entry> entries;
+        entries.reserve(list.entries_.size());
+        std::vector<quint64> newSeq(size_t(list.nextSeq_) + 1, 0);  // by old number; 0 dropped
+        for (TRecordList::Entry& e : list.entries_) {
+            if (!e.Live || (!e.Person && !e.Record) || e.Seq >= newSeq.size())
+                continue;
+            if (e.Person && e.Person->XrefId != e.Id)
+                e.Person->SetXrefId(e.Id);
+            e.Seq = newSeq[size_t(e.Seq)] = quint64(entries.size()) + 1;
+            entries.push_back(std::move(e));
+        }
+        // The index keeps its slots, renumbered: no id is hashed again.
+        for (auto it = list.index_.begin(); it != list.index_.end();) {
+            const quint64 old = it.value().Seq;
+            const quint64 seq = old < newSeq.size() ? newSeq[size_t(old)] : 0;
+            if (seq == 0) {
+                it = list.index_.erase(it);
+            } else {
+                it.value().Seq = seq;
+                ++it;
+            }
+        }
+        list.entries_ = std::move(entries);
+        list.live_ = qsizetype(list.entries_.size());
+        list.nextSeq_ = quint64(list.entries_.size()) + 1;
+        list.removals_ = 0;
+        list.takenIds_ = TRecordList::TakenIds{};
+        list.natural_ = false;
+        list.sortedCount_ = 0;
+        list.firstHole_ = qsizetype(list.entries_.size());
+    }
+    types_ = std::move(from.types_);
+    from.types_.clear();
+    return true;
 }
 
 void TAllData::RestoreRecordListOrder()

@@ -141,6 +141,12 @@ public:
 
     // Life cycle.
     void FreeAll();
+    // Takes every person and record of the other store whole, leaving it
+    // empty, with the result of entering them one by one in natural id order;
+    // only into a store that has held nothing since it was freed, and only
+    // when the other holds no record without id.  False, nothing moved,
+    // otherwise.
+    bool TakeAllFrom(TAllData& from);
 
     // What the store holds now.  TakeEntriesSince takes every record and
     // person entered after the mark out of the store and hands them over,

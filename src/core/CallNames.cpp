@@ -5,6 +5,7 @@
 #include "settings/TextLines.h"
 #include "dates/LenientDates.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "settings/Optionen.h"
 
@@ -279,6 +280,7 @@ void RepositionPersonInList(TPerson* person)
 {
     if (!person)
         return;
+    ForgetPersonListIndex();
     Comparer compare(person);
 
     if (TPerson* next = person->GetNext(); next && compare(next) == 1) {

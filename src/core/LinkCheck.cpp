@@ -7,6 +7,8 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace wzk {
@@ -568,17 +570,67 @@ void TAllData::ReplacePersonLinks(TPerson* person, TPerson* replacement)
         return;
     const QString oldId = person->XrefId;
     const QString newId = replacement ? replacement->XrefId : QString();
-    TStoreWalk how;
-    how.FromEnd = true;
-    how.PersonsFromFirst = true;
-    WalkStore(
-        how, [&](TPerson* p) { p->ReplacePersonLinks(person, replacement); return true; },
-        [&](TMyData* record, const QString& type) {
-            // Only a family that this change left empty goes.
-            if (ReplaceLinkValue(record, oldId, newId) > 0 && type == kFam && IsEmptyFamily(record))
-                DeleteFamilyRecord(record);
-            return true;
-        });
+    // Only the records that can name the person are visited, each once: its
+    // own, the families of its FAMS and FAMC lines with their members, the
+    // records of the events it stands godparent or witness at, and those
+    // holding a free person link (ASSO, ALIA, ...) with its id.  A walk over
+    // every record would take a quarter of a second in a large file.
+    std::vector<TMyData*> records;
+    QSet<TMyData*> seen;
+    auto visit = [&](TMyData* record) {
+        if (record && !seen.contains(record)) {
+            seen.insert(record);
+            records.push_back(record);
+        }
+    };
+    visit(person->Data);
+    // The replacement's own halves of the family links it takes over.
+    std::vector<std::pair<QString, QString>> takenOver;
+    for (const auto& e : person->Data->Children()) {
+        if (!e.Node || (e.Node->GetTag() != kFams && e.Node->GetTag() != kFamc))
+            continue;
+        TMyData* family = GetRecord(kFam, e.Node->GetValue());
+        if (!family)
+            continue;
+        if (replacement && replacement != person)
+            takenOver.emplace_back(e.Node->GetTag(), family->GetXrefId());
+        visit(family);
+        for (const auto& m : family->Children()) {
+            if (!m.Node)
+                continue;
+            const QString& role = m.Node->GetTag();
+            if (role == kHusb || role == kWife || role == kChil)
+                if (TPerson* member = GetPerson(m.Node->GetValue()))
+                    visit(member->Data);
+        }
+    }
+    for (TMyData* event : QList<TMyData*>(person->GodparentRefs))
+        if (event)
+            visit(event->GetRoot());
+    for (TMyData* event : QList<TMyData*>(person->WitnessRefs))
+        if (event)
+            visit(event->GetRoot());
+    for (TMyData* line : FreePersonLinkLinesNaming(oldId)) {
+        const QString& value = line->GetValue();
+        if (value.size() == oldId.size() && QStringView(value).compare(oldId, Qt::CaseInsensitive) == 0)
+            visit(line->GetRoot());
+    }
+    for (TMyData* record : records) {
+        // Lines of trees outside the store (copies, an editor's scratch) stay.
+        if (TPerson* owner = record->Owner) {
+            if (GetPerson(owner->XrefId) == owner)
+                owner->ReplacePersonLinks(person, replacement);
+            continue;
+        }
+        if (!record->Registered)
+            continue;
+        // Only a family that this change left empty goes.
+        if (ReplaceLinkValue(record, oldId, newId) > 0 && record->GetTag() == kFam && IsEmptyFamily(record))
+            DeleteFamilyRecord(record);
+    }
+    for (const auto& [tag, familyId] : takenOver)
+        if (GetRecord(kFam, familyId) && !replacement->FindChildWithValue(tag, familyId))
+            replacement->AddChildByPath(tag, familyId);
 }
 
 void TAllData::RemoveLinksToIds(const QStringList& ids)

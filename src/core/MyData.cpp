@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wzk {
 
@@ -31,7 +32,39 @@ namespace {
 struct InternedTag {
     QString Text;
     int Kind = vkText;
+    bool FreeLink = false;  // a person link outside the family member lines
 };
+
+bool IsFreePersonLinkTag(QStringView tag)
+{
+    return tag == u"ASSO" || tag == u"_ASSO" || tag == u"_WTN" || tag == u"ALIA" || tag == u"_SHAR";
+}
+
+// Every live line with a free person-link tag, by its value with letter
+// case folded.  Made once and never freed: nodes may die after static
+// objects at exit.
+struct FreeLinkRegistry {
+    std::mutex Lock;
+    std::unordered_multimap<QString, TMyData*> ByValue;
+};
+
+FreeLinkRegistry& FreeLinks()
+{
+    static auto* registry = new FreeLinkRegistry;
+    return *registry;
+}
+
+QString FreeLinkKey(const QString& value) { return value.toCaseFolded(); }
+
+void EraseFreeLink(FreeLinkRegistry& r, const QString& value, TMyData* line)
+{
+    auto [it, end] = r.ByValue.equal_range(FreeLinkKey(value));
+    for (; it != end; ++it)
+        if (it->second == line) {
+            r.ByValue.erase(it);
+            return;
+        }
+}
 
 int KindOf(QStringView tag)
 {
@@ -85,7 +118,7 @@ const InternedTag& Intern(QStringView tag)
     // Long texts are not worth sharing and would only fill the table.
     if (tag.size() > 64) {
         thread_local InternedTag scratch;
-        scratch = InternedTag{tag.toString(), KindOf(tag)};
+        scratch = InternedTag{tag.toString(), KindOf(tag), false};
         return scratch;
     }
     TagTable& table = Tags();
@@ -103,7 +136,7 @@ const InternedTag& Intern(QStringView tag)
         recent = it->second;
         return *it->second;
     }
-    table.tags.push_back(InternedTag{tag.toString(), KindOf(tag)});
+    table.tags.push_back(InternedTag{tag.toString(), KindOf(tag), IsFreePersonLinkTag(tag)});
     const InternedTag& stored = table.tags.back();
     table.byText.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.Text.utf16()), size_t(stored.Text.size())), &stored);
     recent = &stored;
@@ -140,6 +173,43 @@ bool ReadOccurrence(QStringView step, qint64* n)
 }  // namespace
 
 int ValueKindForTag(QStringView tag) { return KindOf(tag); }
+
+std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id)
+{
+    FreeLinkRegistry& r = FreeLinks();
+    std::vector<TMyData*> lines;
+    std::lock_guard<std::mutex> guard(r.Lock);
+    auto [it, end] = r.ByValue.equal_range(FreeLinkKey(id));
+    for (; it != end; ++it)
+        lines.push_back(it->second);
+    return lines;
+}
+
+void TMyData::setFreeLink(bool on)
+{
+    if (InFreeLinks == on)
+        return;
+    InFreeLinks = on;
+    FreeLinkRegistry& r = FreeLinks();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    if (on)
+        r.ByValue.emplace(FreeLinkKey(value_), this);
+    else
+        EraseFreeLink(r, value_, this);
+}
+
+void TMyData::assignValue(const QString& value)
+{
+    if (!InFreeLinks) {
+        value_ = value;
+        return;
+    }
+    FreeLinkRegistry& r = FreeLinks();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    EraseFreeLink(r, value_, this);
+    value_ = value;
+    r.ByValue.emplace(FreeLinkKey(value_), this);
+}
 
 QString InternTag(QStringView tag) { return Intern(tag).Text; }
 
@@ -513,6 +583,8 @@ TMyData::TMyData(TPerson* owner) : Owner(owner) {}
 
 TMyData::~TMyData()
 {
+    if (InFreeLinks)
+        setFreeLink(false);
     if (!FreeingAll) {
         if (Registered && AllData)
             AllData->UnregisterRecord(this);
@@ -546,7 +618,9 @@ void TMyData::removeEntryOf(TMyData* child)
 
 void TMyData::SetTag(const QString& tag)
 {
-    tag_ = Intern(tag).Text;
+    const InternedTag& t = Intern(tag);
+    tag_ = t.Text;
+    setFreeLink(t.FreeLink);
     if (parent_)
         for (Entry& e : parent_->children_)
             if (e.Node.get() == this) {
@@ -558,7 +632,7 @@ void TMyData::SetTag(const QString& tag)
 void TMyData::SetValue(const QString& value)
 {
     const QString old = value_;
-    value_ = value;
+    assignValue(value);
     LinkedPerson = nullptr;
     if (old != value_ && tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(this, old, value_);
@@ -582,15 +656,19 @@ void TMyData::SetXrefId(const QString& id)
 
 void TMyData::SetValueRaw(const QString& value)
 {
-    value_ = value;
+    assignValue(value);
     LinkedPerson = nullptr;
 }
 
 void TMyData::appendToValue(const QString& text, bool newLine)
 {
-    if (newLine)
-        value_ += QStringLiteral("\r\n");
-    value_ += text;
+    if (InFreeLinks) {
+        assignValue(value_ + (newLine ? QStringLiteral("\r\n") : QString()) + text);
+    } else {
+        if (newLine)
+            value_ += QStringLiteral("\r\n");
+        value_ += text;
+    }
     LinkedPerson = nullptr;
 }
 
@@ -673,6 +751,8 @@ TMyData* TMyData::NewChild(QStringView tag)
     auto child = std::make_unique<TMyData>(this);
     child->tag_ = t.Text;
     child->ValueKind = t.Kind;
+    if (t.FreeLink)
+        child->setFreeLink(true);
     child->Level = Level + 1;
     TMyData* raw = child.get();
     children_.push_back(Entry{t.Text, std::move(child)});
@@ -986,7 +1066,7 @@ bool TMyData::SetValueByPath(QStringView path, const QString& value)
     }
     const QString old = node->value_;
     const bool changed = old != value;
-    node->value_ = value;
+    node->assignValue(value);
     node->LinkedPerson = nullptr;
     if (changed && node->tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(node, old, value);
@@ -1015,7 +1095,7 @@ TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
         node = next ? next : node->NewChild(s.Tag);
         path = s.Rest;
     }
-    node->value_ = value;
+    node->assignValue(value);
     node->LinkedPerson = nullptr;
     return node;
 }

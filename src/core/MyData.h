@@ -15,6 +15,7 @@
 namespace wzk {
 
 class TPerson;
+class TMyData;
 
 // What a value means; fixed when the node is made, never recomputed.
 enum TValueKind : int {
@@ -37,6 +38,12 @@ enum TValueKind : int {
 
 // The kind a node created by a tag path gets for its tag (exact comparison).
 int ValueKindForTag(QStringView tag);
+
+// The live lines tagged ASSO, _ASSO, _WTN, ALIA or _SHAR whose value is the
+// id (letter case ignored), in no order: the person links outside the family
+// member lines, so that the links naming a deleted person are found without
+// a walk over all records.
+std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id);
 
 // The shared copy of a tag text: every "BIRT" of the database points at the
 // same string data.
@@ -115,6 +122,7 @@ public:
     quint8 Mark2 = 0;
     bool Registered : 1 = false;      // entered in the record store as a record root
     bool InBackRefs : 1 = false;      // held by a person's godparent or witness list
+    bool InFreeLinks : 1 = false;     // listed by FreePersonLinkLines
     quint8 ValueKind = vkText;        // a TValueKind
     qint32 Level = 0;
 
@@ -232,6 +240,8 @@ private:
     friend class TAllData;
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
     void appendToValue(const QString& text, bool newLine);
+    void setFreeLink(bool on);
+    void assignValue(const QString& value);
 
     ChildList children_;
     QString tag_;

@@ -77,10 +77,15 @@ TPerson* FirstPerson(TPerson* anchor)
     return anchor;
 }
 
+namespace {
+void LeaveInsertIndex(TPerson* person);
+}  // namespace
+
 void UnlinkFromPersonList(TPerson* person)
 {
     if (!person)
         return;
+    LeaveInsertIndex(person);
     if (PersonListAnchor == person)
         PersonListAnchor = person->Prev ? person->Prev : person->Next;
     if (person->Prev)
@@ -163,6 +168,83 @@ int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString
     return r;
 }
 
+namespace {
+
+// The listed persons in list order, for the binary search of an insertion:
+// taken from the sort or gathered by a walk, and kept in step by the
+// insertions.  Used only while no person was freed since and while the
+// neighbours found are still neighbours in the list; else gathered anew.
+struct TInsertIndex {
+    std::vector<TPerson*> Persons;
+    quint64 Freed = 0;
+    int Removals = 0;  // since the index was gathered
+    bool Valid = false;
+};
+TInsertIndex InsertIndex;
+
+// Beyond this many single removals (each a scan of the index) the index is
+// dropped: a group deletion must not take quadratic time.
+constexpr int kMaxIndexRemovals = 64;
+
+bool InsertIndexUsable()
+{
+    const TInsertIndex& x = InsertIndex;
+    return x.Valid && x.Freed == PersonsFreed.load() && !x.Persons.empty() && !x.Persons.front()->Prev &&
+           !x.Persons.back()->Next;
+}
+
+void SetInsertIndex(std::vector<TPerson*> persons)
+{
+    InsertIndex.Persons = std::move(persons);
+    InsertIndex.Freed = PersonsFreed.load();
+    InsertIndex.Removals = 0;
+    InsertIndex.Valid = true;
+}
+
+// A person leaving the list (or being freed) leaves the index too, so that
+// the index never holds a freed person.
+void LeaveInsertIndex(TPerson* person)
+{
+    TInsertIndex& x = InsertIndex;
+    if (!x.Valid)
+        return;
+    const auto it = std::find(x.Persons.begin(), x.Persons.end(), person);
+    if (it == x.Persons.end())
+        return;
+    if (++x.Removals > kMaxIndexRemovals) {
+        ForgetPersonListIndex();
+        return;
+    }
+    x.Persons.erase(it);
+    // A person being freed has been counted already.
+    x.Freed = PersonsFreed.load();
+}
+
+// The person goes between the entries k - 1 and k of the index, when they
+// are still neighbours in the list.
+bool InsertAtIndex(TPerson* person, size_t k)
+{
+    std::vector<TPerson*>& persons = InsertIndex.Persons;
+    TPerson* before = k > 0 ? persons[k - 1] : nullptr;
+    TPerson* after = k < persons.size() ? persons[k] : nullptr;
+    if ((before && before->Next != after) || (after && after->Prev != before))
+        return false;
+    person->Prev = before;
+    person->Next = after;
+    if (before)
+        before->Next = person;
+    if (after)
+        after->Prev = person;
+    // Where the walk of the list order used to stop.
+    PersonListAnchor = after ? after : before;
+    persons.insert(persons.begin() + qsizetype(k), person);
+    return true;
+}
+
+}  // namespace
+
+void ForgetPersonListIndex() { InsertIndex = TInsertIndex{}; }
+
 void InsertPersonSorted(TPerson* person)
 {
     if (!person)
@@ -171,31 +253,50 @@ void InsertPersonSorted(TPerson* person)
         PersonListAnchor = person;
         person->Prev = nullptr;
         person->Next = nullptr;
+        SetInsertIndex({person});
     } else {
         const QString name = ListKeyName(person);
-        PersonListAnchor = FirstPerson(PersonListAnchor);
-        for (;;) {
-            TPerson* a = PersonListAnchor;
+        const QString given = person->GetGivenNames();
+        // The first person not before the new one, found by halving: the
+        // list is in this order.
+        auto comesBefore = [&](TPerson* a) {
             int r = ComparePersonsByNameAndDate(ListKeyName(a), a, name, person);
             if (r == 0)
-                r = CompareLocaleNoCase(a->GetGivenNames(), person->GetGivenNames());
-            if (r < 0) {
-                if (a->Next) {
-                    PersonListAnchor = a->Next;
-                    continue;
+                r = CompareLocaleNoCase(a->GetGivenNames(), given);
+            return r < 0;
+        };
+        bool placed = false;
+        for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
+            if (attempt > 0 || !InsertIndexUsable())
+                SetInsertIndex(ListedPersons());
+            const std::vector<TPerson*>& persons = InsertIndex.Persons;
+            const size_t k = size_t(std::partition_point(persons.begin(), persons.end(), comesBefore) - persons.begin());
+            placed = InsertAtIndex(person, k);
+        }
+        if (!placed) {
+            // Links the index cannot follow (a ring): the walk of old.
+            ForgetPersonListIndex();
+            PersonListAnchor = FirstPerson(PersonListAnchor);
+            for (;;) {
+                TPerson* a = PersonListAnchor;
+                if (comesBefore(a)) {
+                    if (a->Next) {
+                        PersonListAnchor = a->Next;
+                        continue;
+                    }
+                    a->Next = person;
+                    person->Prev = a;
+                    person->Next = nullptr;
+                    break;
                 }
-                a->Next = person;
-                person->Prev = a;
-                person->Next = nullptr;
+                TPerson* b = a->Prev;
+                if (b)
+                    b->Next = person;
+                person->Prev = b;
+                a->Prev = person;
+                person->Next = a;
                 break;
             }
-            TPerson* b = a->Prev;
-            if (b)
-                b->Next = person;
-            person->Prev = b;
-            a->Prev = person;
-            person->Next = a;
-            break;
         }
     }
     if (PersonListHooks.ListedPersonInserted)
@@ -541,6 +642,7 @@ bool SortPersonListEx(bool showProgress, int passes)
         }
     });
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
+    SetInsertIndex(sorted);
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
     KeepListedOrder(std::move(sorted));
@@ -683,6 +785,7 @@ void ClearAllData()
         FreeingAll = true;  // FreeAll ends its own freeing state
     }
     PersonListAnchor = nullptr;
+    ForgetPersonListIndex();
     ClearDataModified();
     if (PersonListHooks.ResetSelectionLists)
         PersonListHooks.ResetSelectionLists();

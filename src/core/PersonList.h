@@ -61,7 +61,12 @@ void UnlinkFromPersonList(TPerson* person);
 // christening date.
 int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString& name2, TPerson* p2);
 // Links a new person into the list at its place and marks the data modified.
+// The place is found by halving an index of the list order, kept from the
+// sort and the insertions; whoever relinks listed persons by hand without
+// freeing one calls ForgetPersonListIndex (a changed neighbour found at the
+// place also makes the index anew).
 void InsertPersonSorted(TPerson* person);
+void ForgetPersonListIndex();
 // Re-sorts the whole list (stable; one collation key per distinct name, on
 // worker threads for large lists); returns false, and does not mark the
 // data modified.

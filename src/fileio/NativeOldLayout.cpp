@@ -1,5 +1,7 @@
 #include "fileio/NativeOldLayout.h"
 
+#include "core/ParentLinker.h"
+
 #include "core/CallNames.h"
 #include "platform/Paths.h"
 #include "core/Family.h"
@@ -251,6 +253,9 @@ void ConvertOldLayout(TOldLayoutState& state)
     }
     for (qint64 index : state.ReadOrder)
         ConvertOldPartners(state.Entries[size_t(index)].Person);
+    // Linked in read order; a family's lines are not scanned again for each
+    // of its children (thousands in a hostile file).
+    TParentLinker linker;
     for (qint64 index : state.ReadOrder) {
         TOldLayoutState::Entry& e = state.Entries[size_t(index)];
         TPerson* p = e.Person;
@@ -258,8 +263,9 @@ void ConvertOldLayout(TOldLayoutState& state)
         TPerson* mother = PersonAt(state, e.Mother);
         e.Father = e.Mother = -1;
         if (father || mother) {
-            TMyData* family = AllData->SetParents(father, mother, p, false);
-            if (family && !family->HasPathThroughLinks(u"MARR")) {
+            TMyData* family = linker.SetParents(father, mother, p);
+            // Nothing adds a MARR line or changes these two meanwhile.
+            if (family && linker.IsFirstLinkOf(family) && !family->HasPathThroughLinks(u"MARR")) {
                 family->SetValueByPath(u"_STAT", QStringLiteral("NOT MARRIED"));
                 family->SetValueByPath(u"_MARR", QStringLiteral("N"));
             }

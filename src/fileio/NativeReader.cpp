@@ -725,7 +725,9 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
                 ClearAllData();
                 DeletedSinceSave = 0;
             }
-            TransferStore(*store, *open, adding && r.Version < native::kFirstTreeLayoutVersion ? r.IdPadding : 0);
+            // An open that replaces the data takes the read store whole.
+            if (adding || !open->TakeAllFrom(*store))
+                TransferStore(*store, *open, adding && r.Version < native::kFirstTreeLayoutVersion ? r.IdPadding : 0);
         }
         store.reset();
         Ui().ProgressEnd();
