@@ -482,9 +482,12 @@ void TNavigator::Relayout()
 void TNavigator::FillHistoryLists()
 {
     const auto fill = [](QComboBox* combo, QToolButton* button, const QList<THistoryEntry>& list) {
+        // The lists keep every visit; the boxes show the most recent ones so
+        // that a step costs the same after thousands of visits.
+        constexpr int kShown = 100;
         combo->clear();
-        for (const THistoryEntry& e : list)
-            combo->addItem(e.Text);
+        for (int i = 0; i < list.size() && i < kShown; ++i)
+            combo->addItem(list[i].Text);
         combo->setCurrentIndex(list.isEmpty() ? -1 : 0);
         combo->setVisible(!list.isEmpty());
         button->setVisible(!list.isEmpty());
