@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ protected:
         Options().ShowGedcomReport = false;
         Options().NavigatorGenerations = 6;
         Options().NaviYearOnly = true;
+        Options().NaviShowMiniPics = true;
         WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
         InstallNavigatorHooks();
         m_form = std::make_unique<TMainForm>();
@@ -61,7 +63,13 @@ protected:
         m_form->TippTimerTimer();
         TestUi().Reset();
         const QString family = m_dir.filePath(QStringLiteral("navigator-family.ged"));
-        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/navigator-family.ged"), family));
+        // Karl's portrait beside the family file.
+        const QString picture = m_dir.filePath(QStringLiteral("flower.png"));
+        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/media/flower.png"), picture));
+        QByteArray text = ReadBytes(FixtureDir() + QStringLiteral("/gedcom/navigator-family.ged"));
+        text.replace("1 NAME Karl /Berger/\r\n",
+                     "1 NAME Karl /Berger/\r\n1 OBJE\r\n2 FILE " + picture.toUtf8() + "\r\n2 FORM png\r\n");
+        WriteBytes(family, text);
         ASSERT_TRUE(m_form->OpenFileByName(family));
         m_nav = Navigator();
         ASSERT_NE(m_nav, nullptr);
@@ -126,6 +134,30 @@ TEST_F(NavigatorTest, OpeningTheFileShowsTheFamily)
     // Six generations: slots up to 31 are shown, 32 and above are not.
     EXPECT_TRUE(Box("_Person31")->isVisible());
     EXPECT_FALSE(Box("_Person32")->isVisible());
+}
+
+// The portrait arrives from a worker thread and is kept by file and size:
+// coming back to the person loads nothing again.
+TEST_F(NavigatorTest, PortraitsLoadInTheBackgroundAndAreCached)
+{
+    for (int i = 0; i < 200 && m_nav->CachedPortraits() == 0; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    // Wait for the loads of every size the box had while the window settled.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    const int loaded = m_nav->CachedPortraits();
+    ASSERT_GE(loaded, 1);
+    EXPECT_TRUE(Box("_Person1")->HasPortrait());
+    EXPECT_FALSE(Box("_Person2")->HasPortrait());  // Johann has no picture
+    Click("_Person2");
+    EXPECT_TRUE(Box("_Kind0")->HasPortrait());  // Karl as Johann's child: the same size, from the cache
+    Click("_Kind0");
+    EXPECT_TRUE(Box("_Person1")->HasPortrait());
+    EXPECT_EQ(m_nav->CachedPortraits(), loaded);
 }
 
 TEST_F(NavigatorTest, ClickingAParentMakesItTheCentre)

@@ -34,6 +34,7 @@ public:
     QString NameText() const { return m_name; }
     QString DatesText() const { return m_dates; }
     QColor Fill() const { return m_fill; }
+    bool HasPortrait() const { return m_portraitVisible && !m_portrait.isNull(); }
 signals:
     void Clicked(TNaviBox* box);
 protected:
