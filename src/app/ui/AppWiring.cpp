@@ -1,6 +1,7 @@
 #include "app/ui/AppWiring.h"
 
 #include "app/ui/MainForm.h"
+#include "app/ui/Navigator.h"
 #include "app/ui/WillkommenForm.h"
 #include "core/MediaAttach.h"
 #include "core/ui/MediaWidgets.h"
@@ -59,6 +60,7 @@ void FillWelcomeActions()
 void InstallMainWindowServices()
 {
     TMainFormHooks& h = MainFormHooks();
+    InstallNavigatorHooks();
     h.RegisterFileAssociations = [](bool gedcom, bool native) {
         if (gedcom)
             RegisterGedcomFileType(false);
