@@ -118,6 +118,8 @@ void TEingabeForm::Build()
         m_factTree->setHeaderLabels({QStringLiteral("Ereignis/Fakt"), QStringLiteral("Datum"),
                                      QStringLiteral("Ort/Beschreibung"), QStringLiteral("Alter")});
         m_factTree->setRootIsDecorated(false);
+        m_factTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_factTree->header()->setStretchLastSection(false);
         split->addWidget(m_factTree);
         m_factTabs = Named(new QTabWidget, "FactsPageControl");
 
@@ -344,8 +346,11 @@ void TEingabeForm::FillFactTree()
     if (p) {
         for (int i = 0; i < p->Data->ChildCount(); ++i) {
             TMyData* n = p->Data->GetChild(i);
-            if (!n || n->GetTag().startsWith(u"FAM") || n->GetTag() == u"RIN" || n->GetTag() == u"_UID" ||
-                n->GetTag() == u"CHAN")
+            // Families, notes, citations, media and tasks have pages of their own.
+            static const QStringList elsewhere{QStringLiteral("FAMS"), QStringLiteral("FAMC"), QStringLiteral("RIN"),
+                                               QStringLiteral("_UID"), QStringLiteral("CHAN"), QStringLiteral("NOTE"),
+                                               QStringLiteral("SOUR"), QStringLiteral("OBJE"), QStringLiteral("_TODO")};
+            if (!n || elsewhere.contains(n->GetTag()))
                 continue;
             auto* item = new QTreeWidgetItem(m_factTree);
             item->setText(0, GetFactLabelOrTag(n, false));
@@ -402,7 +407,12 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
         m_unknown->setChecked(true);
     SetText(m_assoPerson, asso ? FactValueText(node) : QString());
     SetText(m_assoRela, asso ? node->GetValueByPath(u"RELA") : QString());
-    m_factNote->setPlainText(value(u"NOTE"));
+    // A note kept in a record of its own is edited with the notes list, never
+    // overwritten here by its link text.
+    const QString note = value(u"NOTE");
+    const bool linkedNote = note.startsWith(u'@');
+    m_factNote->setPlainText(linkedNote ? QString() : note);
+    m_factNote->setReadOnly(linkedNote);
     m_factNoteTouched = false;
     m_filling = false;
 }
@@ -438,7 +448,7 @@ TFactInput TEingabeForm::CollectFactInput() const
     in.relation = field(m_assoRela, in.assoTab);
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
-    in.note = TEditField{m_factNote->toPlainText(), in.notesTab, m_factNoteTouched};
+    in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
     return in;
 }
 
