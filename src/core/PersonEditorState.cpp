@@ -399,10 +399,13 @@ void TPersonEditorState::AddFavourite(TMyData* root, const QString& entry, bool 
 int TPersonEditorState::BeginShow(TPerson* person)
 {
     ShowCount = (ShowCount + 1) % 256;
+    // Lines offered to another person go when it is left; shown again (a
+    // mode change) the person keeps its own until the next tidying store.
+    if (CurrentPerson != person)
+        RemoveUntouchedOfferedLines();
     CurrentPerson = person;
     SelectedFact = nullptr;
     SelectedSpouseFact = nullptr;
-    offered_.clear();
     if (!person)
         return ShowCount;
     if (!person->Data->FindChild(u"SEX"))

@@ -128,6 +128,39 @@ TEST_F(PersonEditorFormTest, ATypedValueIsStoredWithTodaysChangeStamp)
     EXPECT_EQ(LinkProblems(), QStringList());
 }
 
+// Complete to simple ends on the basics page with the fact list empty; back
+// to complete selects the kind of fact shown before.
+TEST_F(PersonEditorFormTest, InputModeChangeStoresAndShowsAgain)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
+    const QString before = DataDumpText(*AllData);
+    TEingabeForm form;
+    form.ShowPerson(p);
+    form.show();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+    auto* facts = form.findChild<QTreeWidget*>(QStringLiteral("IndiBasicDataTree"));
+    pages->setCurrentIndex(1);
+    const TMyData* death = p->Data->FindChild(u"DEAT");
+    for (int i = 0; i < facts->topLevelItemCount(); ++i)
+        if (facts->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == death)
+            facts->setCurrentItem(facts->topLevelItem(i));
+    ASSERT_EQ(form.State().SelectedFact, death);
+    ASSERT_TRUE(form.ChangeInputMode(imSimple));
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TSBasics"));
+    EXPECT_EQ(facts->topLevelItemCount(), 0);
+    EXPECT_EQ(Options().InputMode, int(imSimple));
+    ASSERT_TRUE(form.ChangeInputMode(imComplete));
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TSDaten"));
+    EXPECT_EQ(form.State().SelectedFact, death);
+    // A change asked for while a move runs is refused, never waited for.
+    form.State().Navigating = true;
+    EXPECT_FALSE(form.ChangeInputMode(imSimple));
+    form.State().Navigating = false;
+    form.accept();
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(DataDumpText(*AllData), before);
+}
+
 TEST_F(PersonEditorFormTest, PagesAndControlsCarryTheirNames)
 {
     TEingabeForm form;

@@ -73,6 +73,7 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Person"));
     setSizeGripEnabled(true);
     Build();
+    m_state.Stores.ActivePage = [this] { return m_pages->currentIndex() != pgFacts || StoreFact(); };
     ApplyFormFont(this);
     Retranslate();
 }
@@ -545,10 +546,20 @@ void TEingabeForm::FillReadOnlyPages()
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
 {
-    m_state.Stores.ActivePage = [this] { return m_pages->currentIndex() != pgFacts || StoreFact(); };
-    const bool ok = m_state.StorePerson(withChecks, tidy);
-    m_state.Stores.ActivePage = nullptr;
-    return ok;
+    return m_state.StorePerson(withChecks, tidy);
+}
+
+bool TEingabeForm::ChangeInputMode(int mode)
+{
+    if (mode == m_state.InputMode)
+        return true;
+    if (!m_state.ChangeInputMode(mode))
+        return false;
+    m_filling = true;
+    m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
+    m_filling = false;
+    ShowPerson(m_state.CurrentPerson);
+    return true;
 }
 
 void TEingabeForm::done(int result)
@@ -566,6 +577,11 @@ void TEingabeForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         accept();
+        return;
+    }
+    // Ctrl+I: the next input mode (the mode dialog comes with the options menu).
+    if (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_I) {
+        ChangeInputMode(m_state.InputMode == imComplete ? imSimple : imComplete);
         return;
     }
     if (event->modifiers() & Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {

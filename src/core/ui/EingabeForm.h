@@ -39,6 +39,9 @@ public:
     // Opens the window modally on the person; afterwards the person shown
     // last is the program's current person.
     static void Edit(TPerson* person);
+    // Stores the person under the old mode and shows it under the new one;
+    // false (nothing changed) when the store refuses or one already runs.
+    bool ChangeInputMode(int mode);
 
     void Retranslate();
 
