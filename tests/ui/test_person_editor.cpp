@@ -93,6 +93,7 @@ TEST_F(PersonEditorFormTest, OpeningAndClosingWithoutTypingChangesNothing)
 
 TEST_F(PersonEditorFormTest, ATypedValueIsStoredWithTodaysChangeStamp)
 {
+    ShippedLanguage english{QStringLiteral("English")};
     TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
     ASSERT_NE(p, nullptr);
     TEingabeForm form;
@@ -107,6 +108,8 @@ TEST_F(PersonEditorFormTest, ATypedValueIsStoredWithTodaysChangeStamp)
             facts->setCurrentItem(facts->topLevelItem(i));
     auto* value = form.findChild<QLineEdit*>(QStringLiteral("_FaktValue"));
     ASSERT_EQ(value->text(), QStringLiteral("Farmer"));
+    EXPECT_TRUE(form.windowTitle().contains(QStringLiteral(" of %1)").arg(Persons().size())))
+        << form.windowTitle().toStdString();
     value->setText(QStringLiteral("Miller"));
     value->setModified(true);
     auto* date = form.findChild<QLineEdit*>(QStringLiteral("_FaktDate"));

@@ -330,7 +330,15 @@ void TEingabeForm::UpdateHeader()
         m_statusChange->clear();
         return;
     }
-    setWindowTitle(GetPersonListNameOpt(p, true));
+    // The place in the name-ordered list: one walk, as long as the list.
+    int position = 0, count = 0;
+    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
+        ++count;
+        if (q == p)
+            position = count;
+    }
+    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' +
+                   TranslateKeyInt2(QStringLiteral("XOfY"), position, count));
     const TMyData* name = p->Data->FindChild(u"NAME");
     m_fullname->setText(name ? GetNameText(name, false) : QString());
     m_hint->setText(GetAgeText(p));
