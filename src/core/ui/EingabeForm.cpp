@@ -546,7 +546,7 @@ void TEingabeForm::FillReadOnlyPages()
             m_media->addItem(n->GetValueByPath(u"TITL").isEmpty() ? n->GetValue() : n->GetValueByPath(u"TITL"));
         else if (n->GetTag() == u"_TODO")
             new QTreeWidgetItem(m_tasks, {n->GetValue()});
-        else if (IsEvent(n))
+        else if (IsEvent(n) && n->GetTag() != u"NAME" && n->GetTag() != u"SEX" && !IsEmpty(n))
             new QTreeWidgetItem(m_lifeCourse,
                                 {GetFactLabelOrTag(n, false), n->GetValueByPath(u"DATE"), FactValueText(n)});
     }
