@@ -1,5 +1,9 @@
 #include "app/ui/AppWiring.h"
 
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/ui/EingabeForm.h"
+
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
 #include "app/ui/WillkommenForm.h"
@@ -97,6 +101,21 @@ void InstallMainWindowServices()
     h.CloseWelcomeWindow = [] { WillkommenForm().hide(); };
 
     h.Commands.insert(QStringLiteral("Optionen1"), [] { ShowOptionsDialog(); });
+
+    // The person editor: a new person, entered in the editor.
+    {
+        auto newPerson = [] {
+            auto* person = new TPerson(true);
+            InsertPersonSorted(person);
+            TEingabeForm::Edit(person);
+            if (TMainForm* main = MainForm())
+                main->UpdateCaptionAndCount();
+            if (MainFormHooks().ShowPerson)
+                MainFormHooks().ShowPerson(CurrentPerson);
+        };
+        h.NewPerson = newPerson;
+        h.Commands.insert(QStringLiteral("BearbeitenPersoneingeben"), newPerson);
+    }
     h.Commands.insert(QStringLiteral("MenuItem1berWurzelkorb"), [] { InfoForm().exec(); });
 
     AddOptionsAppliedHandler([](const TOptionsApplied& what) {

@@ -1,0 +1,172 @@
+#pragma once
+// The person editor without its widgets: which person and fact are shown,
+// what is remembered from person to person, and the rules that write the
+// fact tabs back into the record tree.  The window and all of its pages work
+// on one TPersonEditorState; the order of storing and showing a person is
+// kept here, in StorePerson and BeginShow, and nowhere else.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// Input modes of the editor (option InputMode).
+enum TInputMode : int { imReadOnly = 0, imSimple = 1, imComplete = 2 };
+
+// The language key of a mode's name ("IMreadonly", "IMsimple", "IMcomplete").
+QString InputModeKey(int mode);
+
+// One edit box of the fact tabs as the store sees it.
+struct TEditField {
+    QString text;
+    bool visible = false;
+    bool modified = false;
+    bool Stored() const { return visible && modified; }
+};
+
+// What the fact tabs hold when a fact is left.  A tab flag false means the
+// tab is hidden for the fact and nothing of it is stored.
+struct TFactInput {
+    bool factsPage = true;  // the facts page exists (complete mode)
+
+    bool dataTab = false;
+    TEditField value, date, place, religion, type, cause;
+    bool noKnownDataVisible = false, noKnownData = false;
+    bool stillbornVisible = false, stillborn = false;
+
+    bool assoTab = false;
+    TEditField relation;
+    QString relationPersonId;  // the chosen person of the association
+
+    bool sexTab = false;
+    int sexCode = 0;  // the pressed button: 1 male, 2 female, 3 unknown, 0 none
+
+    bool nameTab = false;
+    TEditField surname, givenNames, callName, nickname, prefix, suffix, surnamePrefix, marriedName;
+    TEditField nameType;  // written whenever visible: its text is a shown type text or a value
+
+    bool privacyVisible = false, privacy = false;
+
+    bool godparentsTab = false;
+    TEditField godparents;
+
+    bool notesTab = false;
+    TEditField note;
+};
+
+// Where the user is sent when a store refuses.
+enum class TFactField { None, Type, Date, Relation, CallName };
+
+struct TFactStoreResult {
+    bool ok = true;
+    TFactField focus = TFactField::None;
+    bool nameChanged = false;  // a name part was modified: the person list order may change
+    bool dateChanged = false;
+    bool sexChanged = false;   // the person is now male or female through this store
+    bool factDeleted = false;  // an association without relation was deleted on request
+};
+
+// The 18 values of a name's TYPE, in the order of the name-type box.
+const QStringList& NameTypeValues();
+// The shown text of a name type ("GEDCOM.NAME.TYPE." + value translated).
+QString NameTypeText(const QString& value);
+// The value of a shown name-type text; any other text as typed.
+QString NameTypeValue(const QString& shownText);
+
+// The held form of a typed date, or an empty text and false when the typed
+// text is no date (an empty text is a valid empty date).
+bool DateInputToHeld(const QString& typed, QString& held);
+
+// Writes the fact tabs into the fact node of the person (the person's record
+// root for the tabs that belong to the person as a whole).  Checks come
+// before the writes of their tab; a refusal has told the user why.
+TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput& in);
+
+// After a sex change that made the person male or female: with consent the
+// partners and HUSB/WIFE of every own family follow; without it, a
+// partnership of two of one sex may be marked "same-sex".  Asks the user.
+void ApplySexChangeToFamilies(TPerson* person);
+
+// The one-line value text of a fact node (value column of the fact list and
+// the life course).
+QString FactValueText(const TMyData* node);
+
+// Buttons beside a list: enabled and visible by entry count and selection.
+struct TListButtonStates {
+    bool upEnabled = false, upVisible = false;
+    bool downEnabled = false, downVisible = false;
+    bool deleteEnabled = false, deleteVisible = false;
+    bool copyEnabled = false, copyVisible = false;
+};
+TListButtonStates ListButtonStates(int count, int selected, bool listVisible);
+
+// The editor's state, shared by the window and all of its pages.
+class TPersonEditorState {
+public:
+    TPerson* CurrentPerson = nullptr;
+    TMyData* SelectedFact = nullptr;
+    TMyData* SelectedSpouseFact = nullptr;
+    QString RememberedFactTag;
+    QString RememberedSpouseFactTag;
+    QList<TPerson*> PersonHistory;  // newest first
+    int InputMode = imComplete;
+    int ShowCount = 0;  // calls of BeginShow modulo 256
+
+    // A move or a mode change runs; move handlers return at once meanwhile.
+    bool Navigating = false;
+    // A store runs (it may be waiting for an answer of the user).
+    bool Storing() const { return storing_; }
+
+    // The page stores run by StorePerson, set by the window.  Each returns
+    // false to keep the user where he is.
+    struct TPageStores {
+        std::function<bool()> ActivePage;      // the page being shown (fact tabs, basics, ...)
+        std::function<void()> ParentStatus;
+        std::function<void()> NotesSourcesMedia;
+        std::function<bool()> Task;
+        std::function<bool()> AskMissingSex;   // true: the user wants to enter it now
+        std::function<bool()> Plausibility;    // false: the user goes to a problem
+    } Stores;
+
+    // Shows a person: the empty lines the editor offers (a SEX line, the
+    // favourite facts in complete mode) are added without marking anything
+    // and remembered, so that a store without typing takes them away again.
+    // Returns the number of this showing.
+    int BeginShow(TPerson* person);
+    // The fact shown after BeginShow: the remembered kind, else the first
+    // NAME, else the first line.
+    TMyData* RememberedFact() const;
+
+    // Stores the person in the fixed order: the page shown, the sex question,
+    // parents, notes, sources and media, the task, the plausibility check,
+    // the remembered fact kinds, tidying, the change stamp, the history.
+    // False keeps the user on the person.  Refused while a store runs.
+    bool StorePerson(bool withChecks, bool tidy);
+
+    // An input-mode change: refused (false) while a store or a move runs, so
+    // that it never waits for one that waits for it.  Stores the person under
+    // the old mode first; false when that refuses.
+    bool ChangeInputMode(int mode);
+
+    // The editor is left: the history emptied, nothing selected.
+    void EndShow();
+
+    // The lines BeginShow added that are still there and empty.
+    QList<TMyData*> OfferedLines() const { return offered_; }
+
+private:
+    void RemoveUntouchedOfferedLines();
+    void RemoveEmptyFacts();
+    void AddFavourite(TMyData* root, const QString& entry, bool person);
+
+    bool storing_ = false;
+    QList<TMyData*> offered_;
+};
+
+}  // namespace wzk

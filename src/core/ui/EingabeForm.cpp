@@ -1,0 +1,618 @@
+#include "core/ui/EingabeForm.h"
+
+#include "core/Ages.h"
+#include "core/CoreGlobals.h"
+#include "core/FactLabels.h"
+#include "core/Family.h"
+#include "core/ListItems.h"
+#include "core/MyData.h"
+#include "core/Names.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "services/Language.h"
+#include "services/ui/FormSupport.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+enum Page { pgBasics, pgFacts, pgParents, pgPartners, pgNotes, pgSources, pgMedia, pgTasks, pgLifeCourse };
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* MakeEdit(const char* name, bool readOnly = false)
+{
+    auto* e = Named(new QLineEdit, name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+void SetText(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->setModified(false);
+}
+
+QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* w = Named(new QWidget, name);
+    tabs->addTab(w, caption);
+    return w;
+}
+
+}  // namespace
+
+TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EingabeForm"));
+    setWindowTitle(QStringLiteral("Person"));
+    setSizeGripEnabled(true);
+    Build();
+    m_state.Stores.ActivePage = [this] { return m_pages->currentIndex() != pgFacts || StoreFact(); };
+    ApplyFormFont(this);
+    Retranslate();
+}
+
+void TEingabeForm::Build()
+{
+    const int unit = fontMetrics().height();
+    setMinimumSize(unit * 40, unit * 29);
+
+    auto* top = new QHBoxLayout;
+    m_colorCoding = Named(new QLabel, "ColorCoding");
+    m_colorCoding->setFixedWidth(10);
+    m_fullname = Named(new QLabel, "_Fullname");
+    QFont bold = m_fullname->font();
+    bold.setBold(true);
+    m_fullname->setFont(bold);
+    m_hint = Named(new QLabel, "_Hint");
+    m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(m_colorCoding);
+    top->addWidget(m_fullname, 1);
+    top->addWidget(m_hint);
+
+    m_pages = Named(new QTabWidget, "PageControlMain");
+
+    // basics (simple mode; its editing belongs to the basics page)
+    {
+        QWidget* p = Page(m_pages, "TSBasics", QStringLiteral("Daten"));
+        auto* f = new QFormLayout(p);
+        m_basicName = MakeEdit("_BasicName", true);
+        m_basicBirth = MakeEdit("_BasicBirth", true);
+        m_basicDeath = MakeEdit("_BasicDeath", true);
+        f->addRow(Named(new QLabel(QStringLiteral("Name")), "BasicNameLabel"), m_basicName);
+        f->addRow(Named(new QLabel(QStringLiteral("Geburt")), "BasicBirthLabel"), m_basicBirth);
+        f->addRow(Named(new QLabel(QStringLiteral("Tod")), "BasicDeathLabel"), m_basicDeath);
+    }
+    // facts with their detail tabs
+    {
+        QWidget* p = Page(m_pages, "TSDaten", QStringLiteral("Daten"));
+        auto* l = new QVBoxLayout(p);
+        auto* split = Named(new QSplitter(Qt::Vertical), "FactSplitter");
+        m_factTree = Named(new QTreeWidget, "IndiBasicDataTree");
+        m_factTree->setColumnCount(4);
+        m_factTree->setHeaderLabels({QStringLiteral("Ereignis/Fakt"), QStringLiteral("Datum"),
+                                     QStringLiteral("Ort/Beschreibung"), QStringLiteral("Alter")});
+        m_factTree->setRootIsDecorated(false);
+        m_factTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_factTree->header()->setStretchLastSection(false);
+        split->addWidget(m_factTree);
+        m_factTabs = Named(new QTabWidget, "FactsPageControl");
+
+        m_factTab = Page(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
+        auto* ff = new QFormLayout(m_factTab);
+        m_value = MakeEdit("_FaktValue");
+        m_type = MakeEdit("_FaktType");
+        m_date = MakeEdit("_FaktDate");
+        m_place = MakeEdit("_FaktPlace");
+        m_religion = MakeEdit("_FaktReli");
+        m_cause = MakeEdit("_FaktCause");
+        m_noKnownData = Named(new QCheckBox(QStringLiteral("Datum und Ort unbekannt")), "NoKnownData");
+        ff->addRow(Named(new QLabel(QStringLiteral("Beschreibung")), "ValueLabel"), m_value);
+        ff->addRow(Named(new QLabel(QStringLiteral("Art")), "TypeLabel"), m_type);
+        ff->addRow(Named(new QLabel(QStringLiteral("Datum")), "DateLabel"), m_date);
+        ff->addRow(Named(new QLabel(QStringLiteral("Ort")), "PlaceLabel"), m_place);
+        ff->addRow(Named(new QLabel(QStringLiteral("Religion")), "ReliLabel"), m_religion);
+        ff->addRow(Named(new QLabel(QStringLiteral("Ursache")), "CauseLabel"), m_cause);
+        ff->addRow(m_noKnownData);
+
+        m_nameTab = Page(m_factTabs, "NameTabSheet", QStringLiteral("Name"));
+        auto* nf = new QFormLayout(m_nameTab);
+        m_given = MakeEdit("EditVornamen");
+        m_call = MakeEdit("EditRufname");
+        m_surname = MakeEdit("EditGeburtsname");
+        m_npfx = MakeEdit("EditNPFX");
+        m_spfx = MakeEdit("EditSPFX");
+        m_nick = MakeEdit("EditNICK");
+        m_nsfx = MakeEdit("EditNSFX");
+        m_marnm = MakeEdit("EditMARNM");
+        m_nameType = Named(new QComboBox, "NameTypeComboBox");
+        m_nameType->setEditable(true);
+        connect(m_nameType, &QComboBox::currentTextChanged, this, [this] { m_nameTypeTouched = !m_filling; });
+        const struct {
+            const char* label;
+            const char* caption;
+            QWidget* w;
+        } rows[] = {{"VornamenLabel", "Vornamen", m_given},   {"RufnameLabel", "Rufname", m_call},
+                    {"GeburtsnameLabel", "Geburtsname", m_surname}, {"NPFXLabel", "Titel", m_npfx},
+                    {"SPFXLabel", "Namenszusatz", m_spfx},    {"NICKLabel", "Spitzname", m_nick},
+                    {"NSFXLabel", "Suffix", m_nsfx},          {"MARNMLabel", "Ehename", m_marnm},
+                    {"NameTypeLabel", "Namensart", m_nameType}};
+        for (const auto& r : rows)
+            nf->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), r.w);
+
+        m_sexTab = Page(m_factTabs, "SexTabSheet", QStringLiteral("Geschlecht"));
+        auto* sl = new QVBoxLayout(m_sexTab);
+        m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
+        m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
+        m_unknown = Named(new QRadioButton(QStringLiteral("unbekannt")), "UnknownButton");
+        sl->addWidget(m_male);
+        sl->addWidget(m_female);
+        sl->addWidget(m_unknown);
+        sl->addStretch();
+
+        m_assoTab = Page(m_factTabs, "AssoTabSheet", QStringLiteral("Person"));
+        auto* af = new QFormLayout(m_assoTab);
+        m_assoPerson = MakeEdit("FactAssoPersonEdit", true);
+        m_assoRela = MakeEdit("FactAssoRelaEdit");
+        af->addRow(Named(new QLabel(QStringLiteral("Person")), "AssoPersonLabel"), m_assoPerson);
+        af->addRow(Named(new QLabel(QStringLiteral("Beziehung")), "AssoRelaLabel"), m_assoRela);
+
+        m_notesTab = Page(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
+        auto* nl = new QVBoxLayout(m_notesTab);
+        m_factNote = Named(new QPlainTextEdit, "FactNoteMemo");
+        connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] { m_factNoteTouched = !m_filling; });
+        nl->addWidget(m_factNote);
+
+        split->addWidget(m_factTabs);
+        l->addWidget(split);
+        connect(m_factTree, &QTreeWidget::currentItemChanged, this, [this] { FactTreeSelectionChanged(); });
+    }
+    // the pages of relatives, texts, media, tasks and life course (read-only here)
+    {
+        QWidget* p = Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
+        auto* f = new QFormLayout(p);
+        m_father = MakeEdit("Vater", true);
+        m_mother = MakeEdit("Mutter", true);
+        f->addRow(Named(new QLabel(QStringLiteral("Vater")), "VaterLabel"), m_father);
+        f->addRow(Named(new QLabel(QStringLiteral("Mutter")), "MutterLabel"), m_mother);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
+        auto* l = new QHBoxLayout(p);
+        m_spouses = Named(new QListWidget, "IndiSpouseList");
+        m_children = Named(new QListWidget, "KinderChildList");
+        l->addWidget(m_spouses);
+        l->addWidget(m_children);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
+        m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
+        m_noteMemo->setReadOnly(true);
+        (new QVBoxLayout(p))->addWidget(m_noteMemo);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSQuellen", QStringLiteral("Quellen"));
+        m_sourceMemo = Named(new QPlainTextEdit, "SourceMemo");
+        m_sourceMemo->setReadOnly(true);
+        (new QVBoxLayout(p))->addWidget(m_sourceMemo);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSBilder", QStringLiteral("Medien"));
+        m_media = Named(new QListWidget, "PicView");
+        (new QVBoxLayout(p))->addWidget(m_media);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
+        m_tasks = Named(new QTreeWidget, "TaskTree");
+        m_tasks->setHeaderLabels({QStringLiteral("Aufgabe")});
+        (new QVBoxLayout(p))->addWidget(m_tasks);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSLebenslauf", QStringLiteral("Lebenslauf"));
+        m_lifeCourse = Named(new QTreeWidget, "CVDataTree");
+        m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
+                                       QStringLiteral("Ort/Beschreibung")});
+        (new QVBoxLayout(p))->addWidget(m_lifeCourse);
+    }
+    // Leaving the facts page stores the fact shown; a refusal stays there.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        static bool back = false;
+        if (back || m_filling)
+            return;
+        if (index != pgFacts && !StoreFact()) {
+            back = true;
+            m_pages->setCurrentIndex(pgFacts);
+            back = false;
+        }
+    });
+
+    auto* bottom = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* hint;
+    } buttons[] = {{"SBtnDelete", "Person löschen"},   {"SBtnOptions", "Optionen"},
+                   {"SBtnTask", "Aufgabe erstellen"},  {"SBtnWatchlist", "Person zur Merkliste hinzufügen"},
+                   {"SBtnClipboard", "Personendaten als Text in Zwischenablage kopieren"},
+                   {"SBtnInet", "Internetsuche"},      {"SBtnZZZurueck", "zur ersten Person"},
+                   {"SBtnZurueck", "eine Person zurück"}, {"SBtnPersonUndo", "letzte Personen"},
+                   {"SBtnVor", "eine Person vor"},     {"SBtnVVVor", "zur letzten Person"}};
+    for (const auto& b : buttons) {
+        auto* tb = Named(new QToolButton, b.name);
+        tb->setToolTip(QString::fromUtf8(b.hint));
+        tb->setEnabled(false);  // the person commands come with their own work
+        tb->setText(QString::fromLatin1(b.name).mid(4, 2));
+        bottom->addWidget(tb);
+    }
+    bottom->addStretch();
+    m_statusChange = Named(new QLabel, "_StatusChange");
+    m_statusMode = Named(new QLabel, "_StatusMode");
+    bottom->addWidget(m_statusChange);
+    bottom->addWidget(m_statusMode);
+    auto* ok = Named(new QToolButton, "SBtnOK");
+    ok->setText(QStringLiteral("Schließen"));
+    ok->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(ok, &QToolButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(ok);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(m_pages, 1);
+    main->addLayout(bottom);
+}
+
+void TEingabeForm::Retranslate()
+{
+    TranslateForm(this);
+}
+
+void TEingabeForm::ApplyInputMode()
+{
+    const int mode = m_state.InputMode;
+    m_pages->setTabVisible(pgBasics, mode == imSimple);
+    for (int p : {pgFacts, pgParents, pgPartners, pgTasks})
+        m_pages->setTabVisible(p, mode == imComplete);
+    for (int p : {pgNotes, pgSources, pgMedia})
+        m_pages->setTabVisible(p, mode != imReadOnly);
+    if (!m_pages->isTabVisible(m_pages->currentIndex()))
+        m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
+    if (mode != imComplete)
+        m_factTree->clear();
+    m_statusMode->setText(TranslateKey(InputModeKey(mode)));
+}
+
+void TEingabeForm::ShowPerson(TPerson* person)
+{
+    m_filling = true;
+    m_state.InputMode = Options().InputMode;
+    m_state.BeginShow(person);
+    ApplyInputMode();
+    if (m_state.InputMode == imComplete)
+        FillFactTree();
+    FillReadOnlyPages();
+    UpdateHeader();
+    m_filling = false;
+    ShowFactDetails(m_state.SelectedFact);
+}
+
+void TEingabeForm::UpdateHeader()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || p->IsBlank()) {
+        setWindowTitle(TranslateKey(QStringLiteral("NewPerson")));
+        m_fullname->clear();
+        m_hint->clear();
+        m_statusChange->clear();
+        return;
+    }
+    // The place in the name-ordered list: one walk, as long as the list.
+    int position = 0, count = 0;
+    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
+        ++count;
+        if (q == p)
+            position = count;
+    }
+    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' +
+                   TranslateKeyInt2(QStringLiteral("XOfY"), position, count));
+    const TMyData* name = p->Data->FindChild(u"NAME");
+    m_fullname->setText(name ? GetNameText(name, false) : QString());
+    m_hint->setText(GetAgeText(p));
+    const QString change = p->GetChangeDateText();
+    m_statusChange->setText(change.isEmpty() ? QString() : TranslateKey(QStringLiteral("LastChange")) + u' ' + change);
+}
+
+void TEingabeForm::FillFactTree()
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    m_factTree->clear();
+    TPerson* p = m_state.CurrentPerson;
+    if (p) {
+        for (int i = 0; i < p->Data->ChildCount(); ++i) {
+            TMyData* n = p->Data->GetChild(i);
+            // Families, notes, citations, media and tasks have pages of their own.
+            static const QStringList elsewhere{QStringLiteral("FAMS"), QStringLiteral("FAMC"), QStringLiteral("RIN"),
+                                               QStringLiteral("_UID"), QStringLiteral("CHAN"), QStringLiteral("NOTE"),
+                                               QStringLiteral("SOUR"), QStringLiteral("OBJE"), QStringLiteral("_TODO")};
+            if (!n || elsewhere.contains(n->GetTag()))
+                continue;
+            auto* item = new QTreeWidgetItem(m_factTree);
+            item->setText(0, GetFactLabelOrTag(n, false));
+            item->setText(1, n->GetValueByPath(u"DATE"));
+            item->setText(2, FactValueText(n));
+            item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
+            if (n == m_state.SelectedFact)
+                m_factTree->setCurrentItem(item);
+        }
+    }
+    m_filling = wasFilling;
+}
+
+void TEingabeForm::ShowFactDetails(TMyData* node)
+{
+    m_filling = true;
+    const QString tag = node ? node->GetTag() : QString();
+    const bool name = tag == u"NAME", sex = tag == u"SEX", asso = tag == u"ASSO";
+    const bool data = node && !name && !sex && !asso;
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_factTab), data);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_nameTab), name);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_sexTab), sex);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_assoTab), asso);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_notesTab), node != nullptr);
+    auto value = [&](const char16_t* path) { return node ? node->GetValueByPath(QStringView(path)) : QString(); };
+    SetText(m_value, node && !name && !sex ? node->GetValue() : QString());
+    SetText(m_type, value(u"TYPE"));
+    SetText(m_date, value(u"DATE"));
+    SetText(m_place, node ? GetPlaceText(node) : QString());
+    SetText(m_religion, value(u"RELI"));
+    SetText(m_cause, value(u"CAUS"));
+    m_noKnownData->setChecked(node && node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
+    SetText(m_surname, value(u"SURN"));
+    SetText(m_given, value(u"GIVN"));
+    SetText(m_npfx, value(u"NPFX"));
+    SetText(m_spfx, value(u"SPFX"));
+    SetText(m_nick, value(u"NICK"));
+    SetText(m_nsfx, value(u"NSFX"));
+    SetText(m_call, name ? GetCallName(node) : QString());
+    SetText(m_marnm, name ? GetMarriedName(node) : QString());
+    m_nameType->clear();
+    for (const QString& v : NameTypeValues())
+        m_nameType->addItem(NameTypeText(v));
+    m_nameType->setEditText(value(u"TYPE").isEmpty() ? QString() : NameTypeText(value(u"TYPE")));
+    m_nameTypeTouched = false;
+    const int code = sex ? SexCodeFromGedcom(node->GetValue()) : 0;
+    for (QRadioButton* b : {m_male, m_female, m_unknown})
+        b->setAutoExclusive(false), b->setChecked(false), b->setAutoExclusive(true);
+    if (code == 1)
+        m_male->setChecked(true);
+    else if (code == 2)
+        m_female->setChecked(true);
+    else if (code == 3)
+        m_unknown->setChecked(true);
+    SetText(m_assoPerson, asso ? FactValueText(node) : QString());
+    SetText(m_assoRela, asso ? node->GetValueByPath(u"RELA") : QString());
+    // A note kept in a record of its own is edited with the notes list, never
+    // overwritten here by its link text.
+    const QString note = value(u"NOTE");
+    const bool linkedNote = note.startsWith(u'@');
+    m_factNote->setPlainText(linkedNote ? QString() : note);
+    m_factNote->setReadOnly(linkedNote);
+    m_factNoteTouched = false;
+    m_filling = false;
+}
+
+TFactInput TEingabeForm::CollectFactInput() const
+{
+    TFactInput in;
+    in.factsPage = m_pages->isTabVisible(pgFacts);
+    auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
+    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
+    in.dataTab = tab(m_factTab);
+    in.value = field(m_value, in.dataTab);
+    in.type = field(m_type, in.dataTab);
+    in.date = field(m_date, in.dataTab);
+    in.place = field(m_place, in.dataTab);
+    in.religion = field(m_religion, in.dataTab);
+    in.cause = field(m_cause, in.dataTab);
+    in.nameTab = tab(m_nameTab);
+    in.surname = field(m_surname, in.nameTab);
+    in.givenNames = field(m_given, in.nameTab);
+    in.callName = field(m_call, in.nameTab);
+    in.nickname = field(m_nick, in.nameTab);
+    in.prefix = field(m_npfx, in.nameTab);
+    in.suffix = field(m_nsfx, in.nameTab);
+    in.surnamePrefix = field(m_spfx, in.nameTab);
+    in.marriedName = field(m_marnm, in.nameTab);
+    // The type is written only once touched: an untouched box leaves the
+    // record as it was.
+    in.nameType = TEditField{m_nameType->currentText(), in.nameTab && m_nameTypeTouched, m_nameTypeTouched};
+    in.sexTab = tab(m_sexTab);
+    in.sexCode = m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : 0;
+    in.assoTab = tab(m_assoTab);
+    in.relation = field(m_assoRela, in.assoTab);
+    in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
+    in.notesTab = tab(m_notesTab);
+    in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
+    return in;
+}
+
+bool TEingabeForm::StoreFact()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !m_state.SelectedFact || !m_pages->isTabVisible(pgFacts))
+        return true;
+    const TFactStoreResult r = StoreFactInput(p, m_state.SelectedFact, CollectFactInput());
+    if (!r.ok) {
+        m_pages->setCurrentIndex(pgFacts);
+        QWidget* focus = r.focus == TFactField::Type       ? static_cast<QWidget*>(m_type)
+                         : r.focus == TFactField::Date     ? m_date
+                         : r.focus == TFactField::Relation ? m_assoRela
+                         : r.focus == TFactField::CallName ? m_call
+                                                           : nullptr;
+        if (focus) {
+            m_factTabs->setCurrentWidget(focus->parentWidget());
+            focus->setFocus();
+        }
+        return false;
+    }
+    if (r.factDeleted)
+        m_state.SelectedFact = nullptr;
+    for (QLineEdit* e : {m_value, m_type, m_date, m_place, m_religion, m_cause, m_surname, m_given, m_npfx, m_spfx,
+                         m_call, m_nick, m_nsfx, m_marnm, m_assoRela})
+        e->setModified(false);
+    m_nameTypeTouched = m_factNoteTouched = false;
+    if (r.nameChanged || r.sexChanged)
+        UpdateHeader();
+    return true;
+}
+
+void TEingabeForm::FactTreeSelectionChanged()
+{
+    if (m_filling)
+        return;
+    QTreeWidgetItem* item = m_factTree->currentItem();
+    auto* node = item ? static_cast<TMyData*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    if (node == m_state.SelectedFact)
+        return;
+    if (!StoreFact()) {
+        // Back to the fact that refused.
+        m_filling = true;
+        for (int i = 0; i < m_factTree->topLevelItemCount(); ++i)
+            if (m_factTree->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == m_state.SelectedFact)
+                m_factTree->setCurrentItem(m_factTree->topLevelItem(i));
+        m_filling = false;
+        return;
+    }
+    m_state.SelectedFact = node;
+    FillFactTree();
+    ShowFactDetails(node);
+}
+
+void TEingabeForm::FillReadOnlyPages()
+{
+    TPerson* p = m_state.CurrentPerson;
+    m_spouses->clear();
+    m_children->clear();
+    m_media->clear();
+    m_tasks->clear();
+    m_lifeCourse->clear();
+    SetText(m_father, p && p->GetFather() ? GetPersonDisplayNameOpt(p->GetFather(), false) : QString());
+    SetText(m_mother, p && p->GetMother() ? GetPersonDisplayNameOpt(p->GetMother(), false) : QString());
+    m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
+    m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
+    SetText(m_basicName, p ? GetPersonDisplayNameOpt(p, false) : QString());
+    SetText(m_basicBirth, p ? JoinNonEmpty(p->GetBirthDate(), p->GetBirthPlace(), QStringLiteral(", ")) : QString());
+    SetText(m_basicDeath, p ? JoinNonEmpty(p->GetDeathDate(), p->GetDeathPlace(), QStringLiteral(", ")) : QString());
+    if (!p)
+        return;
+    for (int i = 0; i < p->FamilyCount(); ++i) {
+        TPerson* s = p->GetSpouse(i);
+        const QString n = s ? GetPersonDisplayNameOpt(s, false) : QString();
+        m_spouses->addItem(n.isEmpty() ? u'[' + TranslateKey(QStringLiteral("unknown")) + u']' : n);
+    }
+    for (int i = 0; i < p->ChildCount(); ++i)
+        if (TPerson* c = p->GetChild(i))
+            m_children->addItem(GetPersonDisplayNameOpt(c, false));
+    for (int i = 0; i < p->Data->ChildCount(); ++i) {
+        const TMyData* n = p->Data->GetChild(i);
+        if (!n)
+            continue;
+        if (n->GetTag() == u"OBJE")
+            m_media->addItem(n->GetValueByPath(u"TITL").isEmpty() ? n->GetValue() : n->GetValueByPath(u"TITL"));
+        else if (n->GetTag() == u"_TODO")
+            new QTreeWidgetItem(m_tasks, {n->GetValue()});
+        else if (IsEvent(n) && n->GetTag() != u"NAME" && n->GetTag() != u"SEX" && !IsEmpty(n))
+            new QTreeWidgetItem(m_lifeCourse,
+                                {GetFactLabelOrTag(n, false), n->GetValueByPath(u"DATE"), FactValueText(n)});
+    }
+}
+
+bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
+{
+    return m_state.StorePerson(withChecks, tidy);
+}
+
+bool TEingabeForm::ChangeInputMode(int mode)
+{
+    if (mode == m_state.InputMode)
+        return true;
+    if (!m_state.ChangeInputMode(mode))
+        return false;
+    m_filling = true;
+    m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
+    m_filling = false;
+    ShowPerson(m_state.CurrentPerson);
+    return true;
+}
+
+void TEingabeForm::done(int result)
+{
+    // Every way out stores like a move; a refusal keeps the window open.
+    if (m_state.CurrentPerson && !StorePerson(true, true))
+        return;
+    m_state.EndShow();
+    CurrentPerson = m_state.CurrentPerson;
+    m_state.CurrentPerson = nullptr;
+    QDialog::done(result);
+}
+
+void TEingabeForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    // Ctrl+I: the next input mode (the mode dialog comes with the options menu).
+    if (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_I) {
+        ChangeInputMode(m_state.InputMode == imComplete ? imSimple : imComplete);
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+        const int page = event->key() - Qt::Key_1;
+        if (m_pages->isTabVisible(page))
+            m_pages->setCurrentIndex(page);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TEingabeForm::Edit(TPerson* person)
+{
+    TEingabeForm& form = EingabeForm();
+    form.Retranslate();
+    form.ShowPerson(person);
+    form.exec();
+}
+
+TEingabeForm& EingabeForm()
+{
+    static TEingabeForm* form = new TEingabeForm;
+    return *form;
+}
+
+}  // namespace wzk
