@@ -1,5 +1,6 @@
 #include "app/ui/AppWiring.h"
 
+#include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/WillkommenForm.h"
 #include "core/MediaAttach.h"
@@ -103,6 +104,10 @@ void InstallMainWindowServices()
         if (TMainForm* main = MainForm(); main && (what.namesChanged || what.personTextChanged))
             main->UpdateCaptionAndCount();
     });
+
+    // ---- the main window's edit, search and web-page commands
+    InstallMainCommands();
+    // ---- end of the main window's commands
 
     MediaAttachHooks.SaveDataFile = [] {
         if (TMainForm* main = MainForm())
