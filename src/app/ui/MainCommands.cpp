@@ -2,6 +2,7 @@
 
 #include "app/ui/EigenschaftenForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/MerklisteForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
@@ -358,6 +359,16 @@ void InstallMainCommands()
             main->UpdateCaption();
             main->UpdateMenuStates();
         }
+    });
+    put("Merkliste", true, [] {
+        TMerklisteForm& form = MerklisteForm();
+        if (form.exec() != QDialog::Accepted || form.CloseAction != 2 || !form.ChosenPerson)
+            return;
+        CurrentPerson = form.ChosenPerson;
+        if (MainCommandDialogs().OpenPersonEditor)
+            MainCommandDialogs().OpenPersonEditor(CurrentPerson, false);
+        ShowInNavigator(CurrentPerson);
+        RefreshMainWindow();
     });
     put("WurzelkorbHomepage", true, [] { OpenProductPage(false); });
     put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(true); });
