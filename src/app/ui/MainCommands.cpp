@@ -256,14 +256,20 @@ void SortCommand()
     RefreshMainWindow();
 }
 
-// The product's pages: German ones for a German interface.
-void OpenProductPage(bool support)
+// The product's pages, over https only: German ones for a German interface.
+enum class TProductPage { Home, Support, Manuals };
+void OpenProductPage(TProductPage page)
 {
     const bool german = ConfiguredLanguageId() == 1031;
     BusyScope busy;
-    const char* url = support ? (german ? "https://www.wurzelkorb.de/forum/" : "https://www.wurzelkorb.com/forum/")
-                              : (german ? "https://www.wurzelkorb.de/" : "https://www.wurzelkorb.com/");
-    OpenUrlOrFile(QString::fromLatin1(url));  // no message when no browser opens it
+    QString url = german ? QStringLiteral("https://www.wurzelkorb.de") : QStringLiteral("https://www.wurzelkorb.com");
+    if (page == TProductPage::Support)
+        url += QStringLiteral("/forum/");
+    else if (page == TProductPage::Manuals)
+        url += german ? QStringLiteral("/handbuecher") : QStringLiteral("/manuals");
+    else
+        url += u'/';
+    OpenUrlOrFile(url);  // no message when no browser opens it
 }
 
 }  // namespace
@@ -370,8 +376,9 @@ void InstallMainCommands()
         ShowInNavigator(CurrentPerson);
         RefreshMainWindow();
     });
-    put("WurzelkorbHomepage", true, [] { OpenProductPage(false); });
-    put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(true); });
+    put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
+    put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(TProductPage::Support); });
+    put("OnlineManuals", true, [] { OpenProductPage(TProductPage::Manuals); });
     if (TMainForm* main = MainForm())
         main->UpdateMenuStates();
 }

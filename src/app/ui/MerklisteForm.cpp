@@ -155,7 +155,7 @@ TMerklisteForm::TMerklisteForm(QWidget* parent)
     // chooses the person.
     connect(m_tree, &QTreeWidget::itemClicked, this, &TMerklisteForm::RowClicked);
     TranslateForm(this);
-    resize(760, 420);
+    resize(920, 420);
 }
 
 int TMerklisteForm::exec()
