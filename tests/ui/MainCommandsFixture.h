@@ -77,7 +77,7 @@ protected:
     {
         for (const char* name : {"BearbeitenPersoneingeben", "BearbeitenGehezu", "BearbeitenGruppelschen", "SuchenSuchennach",
                                  "SuchenSuchenwiederholen", "BearbeitenFamiliesortieren", "WurzelkorbHomepage",
-                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste"})
+                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate"})
             MainFormHooks().Commands.remove(QString::fromLatin1(name));
         MainCommandDialogs() = {};
         m_form.reset();

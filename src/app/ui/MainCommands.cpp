@@ -3,6 +3,7 @@
 #include "app/ui/EigenschaftenForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MerklisteForm.h"
+#include "app/ui/UpdateForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
@@ -376,6 +377,7 @@ void InstallMainCommands()
         ShowInNavigator(CurrentPerson);
         RefreshMainWindow();
     });
+    put("SearchUpdate", true, [] { SearchUpdate(true); });
     put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
     put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(TProductPage::Support); });
     put("OnlineManuals", true, [] { OpenProductPage(TProductPage::Manuals); });
