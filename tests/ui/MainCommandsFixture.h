@@ -77,7 +77,7 @@ protected:
     {
         for (const char* name : {"BearbeitenPersoneingeben", "BearbeitenGehezu", "BearbeitenGruppelschen", "SuchenSuchennach",
                                  "SuchenSuchenwiederholen", "BearbeitenFamiliesortieren", "WurzelkorbHomepage",
-                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate"})
+                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate", "DateiSuchen"})
             MainFormHooks().Commands.remove(QString::fromLatin1(name));
         MainCommandDialogs() = {};
         m_form.reset();

@@ -3,6 +3,7 @@
 #include "app/ui/EigenschaftenForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MerklisteForm.h"
+#include "app/ui/SearchFilesForm.h"
 #include "app/ui/UpdateForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -17,6 +18,7 @@
 #include "search/WordSearch.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "services/ui/FormSupport.h"
 #include "settings/AppServices.h"
 #include "settings/OptionMap.h"
 #include "settings/Optionen.h"
@@ -376,6 +378,13 @@ void InstallMainCommands()
             MainCommandDialogs().OpenPersonEditor(CurrentPerson, false);
         ShowInNavigator(CurrentPerson);
         RefreshMainWindow();
+    });
+    put("DateiSuchen", true, [] {
+        TSearchFilesForm form(MainForm());
+        TranslateForm(&form);
+        form.StartSearch();
+        if (form.exec() == QDialog::Accepted && !form.ChosenFile.isEmpty() && MainForm())
+            MainForm()->OpenFileByName(form.ChosenFile);
     });
     put("SearchUpdate", true, [] { SearchUpdate(true); });
     put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
