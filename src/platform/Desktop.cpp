@@ -78,4 +78,17 @@ bool OpenUrlOrFile(const QString& target)
     return QDesktopServices::openUrl(url);
 }
 
+bool ShowFileInFolder(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isAbsolute() || !info.exists())
+        return false;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return false;
+    // A folder is handed over as a file URL: the desktop opens it in its file
+    // manager, never as a program.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
+}
+
 }  // namespace wzk

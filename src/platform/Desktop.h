@@ -17,5 +17,8 @@ bool MoveToTrash(const QString& path);
 QUrl SafeUrlToOpen(const QString& target);
 // Opens it when SafeUrlToOpen allows it; false otherwise or when the desktop failed.
 bool OpenUrlOrFile(const QString& target);
+// Shows the folder of an existing local file in the desktop's file manager;
+// false when the file is missing or nothing opened it.
+bool ShowFileInFolder(const QString& file);
 
 }  // namespace wzk

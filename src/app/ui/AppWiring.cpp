@@ -1,13 +1,12 @@
 #include "app/ui/AppWiring.h"
 
-#include "core/Person.h"
-#include "core/PersonList.h"
-#include "core/ui/EingabeForm.h"
-
+#include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
 #include "app/ui/WillkommenForm.h"
 #include "core/MediaAttach.h"
+#include "core/Person.h"
+#include "core/ui/EingabeForm.h"
 #include "core/ui/MediaWidgets.h"
 #include "fileio/RecoveryCopy.h"
 #include "platform/InstanceLock.h"
@@ -102,20 +101,12 @@ void InstallMainWindowServices()
 
     h.Commands.insert(QStringLiteral("Optionen1"), [] { ShowOptionsDialog(); });
 
-    // The person editor: a new person, entered in the editor.
-    {
-        auto newPerson = [] {
-            auto* person = new TPerson(true);
-            InsertPersonSorted(person);
-            TEingabeForm::Edit(person);
-            if (TMainForm* main = MainForm())
-                main->UpdateCaptionAndCount();
-            if (MainFormHooks().ShowPerson)
-                MainFormHooks().ShowPerson(CurrentPerson);
-        };
-        h.NewPerson = newPerson;
-        h.Commands.insert(QStringLiteral("BearbeitenPersoneingeben"), newPerson);
-    }
+    // The person editor: the new-person command and go-to open it.
+    MainCommandDialogs().OpenPersonEditor = [](TPerson* person, bool) { TEingabeForm::Edit(person); };
+    h.NewPerson = [] {
+        if (const auto command = MainFormHooks().Commands.value(QStringLiteral("BearbeitenPersoneingeben")))
+            command();
+    };
     h.Commands.insert(QStringLiteral("MenuItem1berWurzelkorb"), [] { InfoForm().exec(); });
 
     AddOptionsAppliedHandler([](const TOptionsApplied& what) {
@@ -124,6 +115,10 @@ void InstallMainWindowServices()
         if (TMainForm* main = MainForm(); main && (what.namesChanged || what.personTextChanged))
             main->UpdateCaptionAndCount();
     });
+
+    // ---- the main window's edit, search and web-page commands
+    InstallMainCommands();
+    // ---- end of the main window's commands
 
     MediaAttachHooks.SaveDataFile = [] {
         if (TMainForm* main = MainForm())

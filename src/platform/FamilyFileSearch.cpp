@@ -1,0 +1,80 @@
+#include "platform/FamilyFileSearch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+namespace wzk {
+
+namespace {
+
+bool IsFamilyFileName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".wzk"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
+}
+
+bool IsNetworkFileSystem(const QByteArray& type)
+{
+    static const char* const kNetwork[] = {"nfs", "nfs4", "cifs", "smb", "smbfs", "smb3", "sshfs", "fuse.sshfs", "afs", "9p", "davfs", "fuse.davfs2", "ncpfs"};
+    for (const char* t : kNetwork) {
+        if (type == t)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsSkippedSearchFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const char* kernel : {"/proc", "/sys", "/dev"}) {
+        const QString k = QString::fromLatin1(kernel);
+        if (clean == k || clean.startsWith(k + u'/'))
+            return true;
+    }
+    const QStorageInfo storage(clean);
+    return storage.isValid() && IsNetworkFileSystem(storage.fileSystemType());
+}
+
+bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& stop,
+                     const std::function<void(const TFoundFamilyFile&)>& found)
+{
+    QSet<QString> seenFolders, seenFiles;
+    QStringList pending;
+    for (const QString& s : startFolders) {
+        const QString real = QFileInfo(s).canonicalFilePath();
+        if (!real.isEmpty())
+            pending << real;
+    }
+    while (!pending.isEmpty()) {
+        if (stop)
+            return false;
+        const QString folder = pending.takeLast();
+        if (seenFolders.contains(folder) || IsSkippedSearchFolder(folder))
+            continue;
+        seenFolders.insert(folder);
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo& e : entries) {
+            if (stop)
+                return false;
+            if (e.isSymLink())
+                continue;  // never followed: no loops, no file twice
+            if (e.isDir()) {
+                pending << e.absoluteFilePath();
+            } else if (e.isFile() && e.isReadable() && IsFamilyFileName(e.fileName())) {
+                const QString path = e.absoluteFilePath();
+                if (seenFiles.contains(path))
+                    continue;
+                seenFiles.insert(path);
+                found({path, e.size(), e.lastModified()});
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace wzk

@@ -1,0 +1,33 @@
+#pragma once
+// The search for family files on the local disks: walks folders on a worker
+// thread and lists readable ".wzk", ".ged" and ".bak" files with size and
+// date.  Symbolic links are never followed (no loops, each file once by its
+// real path); /proc, /sys, /dev and network file systems are skipped.
+// Stop() ends the walk within one directory entry.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace wzk {
+
+struct TFoundFamilyFile {
+    QString Path;
+    qint64 Size = 0;
+    QDateTime Modified;
+};
+
+// True for folders the search never enters (kernel and device file
+// systems, network mounts).
+bool IsSkippedSearchFolder(const QString& path);
+
+// Walks the start folders (on the calling thread); found is called for each
+// file; stop is polled between entries.  Returns false when stopped.
+bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& stop,
+                     const std::function<void(const TFoundFamilyFile&)>& found);
+
+}  // namespace wzk

@@ -1,0 +1,110 @@
+#pragma once
+// A main window with the commands installed and a small family of 15
+// persons (@I1@ .. @I15@) open; the new-person and go-to dialogs answered by
+// the test.
+
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+
+#include "app/ui/MainCommands.h"
+#include "app/ui/MainForm.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/RecordHelpers.h"
+#include "fileio/FileTypes.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wzk::test {
+
+class MainCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        AllData = new TAllData();
+        CurrentFileName.clear();
+        PendingFileName.clear();
+        FileFormatCode = DialogFileType = OpenDialogFileType = 1;
+        Options().Kopie = false;
+        Options().OpenLastUsed = false;
+        Options().ShowWelcomePage = false;
+        Options().ShowGedcomReport = false;
+        Options().NewPersonInfo = true;
+        Options().EndOfSortInfo = true;
+        Options().GeschlosseneSuchgruppe = false;
+        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
+        MainCommandDialogs() = {};
+        MainCommandDialogs().AskNewPerson = [this](QString& surname, QString& given, int& sex) {
+            ++newPersonAsked;
+            surname = QStringLiteral("Zander");
+            given = QStringLiteral("Otto");
+            sex = 1;
+            return newPersonOk;
+        };
+        MainCommandDialogs().AskGoToPerson = [this](bool& openEditor) {
+            openEditor = false;
+            return FindPersonForGoTo(goToText);
+        };
+        m_form = std::make_unique<TMainForm>();
+        m_form->show();
+        m_form->FormShow();
+        m_form->TippTimerTimer();
+        InstallMainCommands();
+        TestUi().Reset();
+        m_family = m_dir.filePath(QStringLiteral("main-form-family.ged"));
+        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/main-form-family.ged"), m_family));
+        TestUi().fileAnswers << FileDialogAnswer{m_family, FileTypeIndexOfCode(fdOpenData, 2)};
+        Trigger("GEDCOMDatei1");
+        ASSERT_EQ(CountAllPersons(), 15);
+        ClearDataModified();
+        TestUi().Reset();
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"BearbeitenPersoneingeben", "BearbeitenGehezu", "BearbeitenGruppelschen", "SuchenSuchennach",
+                                 "SuchenSuchenwiederholen", "BearbeitenFamiliesortieren", "WurzelkorbHomepage",
+                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate", "DateiSuchen"})
+            MainFormHooks().Commands.remove(QString::fromLatin1(name));
+        MainCommandDialogs() = {};
+        m_form.reset();
+        ClearAllData();
+        delete AllData;
+        AllData = nullptr;
+        CurrentFileName.clear();
+        FreeLanguageLists();
+        SetUiLangName(QString());
+    }
+    QAction* Action(const char* name) { return m_form->findChild<QAction*>(QString::fromLatin1(name)); }
+    void Trigger(const char* name)
+    {
+        QAction* action = Action(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+    static TPerson* Person(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+    static QString Given(TPerson* p) { return p ? p->GetGivenNames() : QString(); }
+
+    QTemporaryDir m_dir;
+    QString m_family;
+    std::unique_ptr<TMainForm> m_form;
+    int newPersonAsked = 0;
+    bool newPersonOk = true;
+    QString goToText;
+};
+
+}  // namespace wzk::test
