@@ -250,7 +250,7 @@ R Qualifier(TMyData* n)
             const QString v = date->GetValue();
             if (!q.Keyword) {
                 if (!v.endsWith(u"B.C.", Qt::CaseInsensitive)) {
-                    date->SetValue(JoinWithSpace(v, QStringLiteral("B.C.")));
+                    date->SetValue(GedcomDateToDisplay(JoinWithSpace(v, QStringLiteral("B.C."))));
                     ++ImportChangeCount;
                 }
             } else {
@@ -259,7 +259,8 @@ R Qualifier(TMyData* n)
                     QString out = JoinWithSpace(keyword, v);
                     if (keyword == u"INT")
                         out += QStringLiteral(" ()");
-                    date->SetValue(out);
+                    // Stored in the form the unknown day gives (the program's own).
+                    date->SetValue(GedcomDateToDisplay(out));
                     ++ImportChangeCount;
                 }
             }

@@ -168,7 +168,7 @@ const RuleCase kGesw2[] = {
     {"citation details", "INDI @I3@", "1 BIRT\n2 SOUR Buch\n3 PAGE 5\n3 RFN 7",
      "1 BIRT\n2 SOUR Buch\n3 NOTE RFN.GES: 7, PAGE.GES: 5", 2},
     {"age", "INDI @I3@", "1 DEAT\n2 AGE 35y", "1 DEAT\n2 NOTE AGE: 35 Years", 1},
-    {"qualifier code", "INDI @I3@", "1 BIRT\n2 DATE 00 1850\n2 QUAY >", "1 BIRT\n2 DATE FROM 1850", 3},
+    {"qualifier code", "INDI @I3@", "1 BIRT\n2 DATE 00 1850\n2 QUAY >", "1 BIRT\n2 DATE from 1850", 3},
     {"suffix as name note", "INDI @I3@", "1 NAME Karl\n1 NSFX jun.", "1 NAME Karl\n2 NOTE jun.", 1},
     {"partner lines", "FAM @F1@", "1 HUSB @I1@\n2 _NR 1\n2 _NAM Ridav\n1 NMR 2", "1 HUSB @I1@", 3,
      "INDI @I1@", "1 NAME Karl /Ridav/\n2 GIVN Karl\n2 SURN Ridav\n2 _MARNM Ridav\n1 SEX M\n1 FAMS @F1@"},
