@@ -41,7 +41,7 @@ const DialectFile kFiles[] = {
     {"genprofi_stammbaum", "GENprofi-Stammbaum", 5},
     {"gp_96_std", "GENprofi", 4},
     {"gfahnen", "GFAhnen", 3},
-    {"adam", "Adam", 3},
+    {"adam", "Adam", 4},
     {"rs_ahnen", "RS-Ahnen", 3},
 };
 
