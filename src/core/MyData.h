@@ -234,6 +234,20 @@ public:
     void NormalizeGivenNames();                    // on one NAME line
     void NormalizeAddresses();                     // on an INDI or FAM root
     void NormalizeSourceLinks();                   // on an INDI or FAM root
+    // Per program (src/importers/Dialect<Program>.cpp).
+    bool NormalizeFromGenPlus();
+    bool NormalizeFromPcAhnen();
+    bool NormalizeFromAhnenforscher();
+    bool NormalizeFromAhnenChronikTexts();
+    bool NormalizeFromAhnenChronik();
+    bool NormalizeFromProGen();
+    bool NormalizeFromGenprofiStammbaum();
+    bool NormalizeFromGp96Std();
+    bool NormalizeFromGfAhnen();
+    bool NormalizeFromAdam();
+    bool NormalizeFromRsAhnen();
+    bool NormalizeFromGesw2();
+    bool NormalizeFromAges();
 
 private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);

@@ -35,7 +35,7 @@ const TRecordStep kGesw2Steps[] = {
     {K::RemoveWithoutId, u"SUBN"},
 };
 const TRecordStep kGenPlusSteps[] = {
-    {K::NormaliseEach, u"REPO SUBM SOUR"},
+    {K::NormaliseEach, u"REPO SUBM SOUR", &TMyData::NormalizeFromGenPlus},
     {K::RemoveLooseFamilies, u"FAM"},
     {K::RemoveAll, u"_TXT"},
 };
@@ -53,19 +53,19 @@ const TRecordStep kFamilyOriginsSteps[] = {
 };
 const TRecordStep kPcAhnenSteps[] = {
     {K::RemoveSubmitterFile, u"SUBM"},
-    {K::NormaliseEach, u"SOUR"},
+    {K::NormaliseEach, u"SOUR", &TMyData::NormalizeFromPcAhnen},
 };
 const TRecordStep kAhnenChronikSteps[] = {
-    {K::NormaliseEach, u"NOTE OBJE"},
+    {K::NormaliseEach, u"NOTE OBJE", &TMyData::NormalizeFromAhnenChronik},
 };
 const TRecordStep kStammbaumSteps[] = {
-    {K::NormaliseEach, u"SOUR SUBM"},
+    {K::NormaliseEach, u"SOUR SUBM", &TMyData::NormalizeFromGenprofiStammbaum},
 };
 const TRecordStep kAdamSteps[] = {
-    {K::NormaliseEach, u"SOUR"},
+    {K::NormaliseEach, u"SOUR", &TMyData::NormalizeFromAdam},
 };
 const TRecordStep kGp96Steps[] = {
-    {K::NormaliseEach, u"SUBM"},
+    {K::NormaliseEach, u"SUBM", &TMyData::NormalizeFromGp96Std},
     {K::RenameSubmitterS1, u"SUBM"},
 };
 const TRecordStep kWebtreesSteps[] = {
@@ -73,8 +73,8 @@ const TRecordStep kWebtreesSteps[] = {
     {K::NormaliseDeleteEmptyNote, u"NOTE"},
 };
 const TRecordStep kAgesSteps[] = {
-    {K::NormaliseThenDelete, u"_TASK"},
-    {K::NormaliseEach, u"SOUR OBJE _LOC"},
+    {K::NormaliseThenDelete, u"_TASK", &TMyData::NormalizeFromAges},
+    {K::NormaliseEach, u"SOUR OBJE _LOC", &TMyData::NormalizeFromAges},
 };
 const TRecordStep kMyHeritageSteps[] = {
     {K::RemoveEmptySubmitters, u"SUBM"},
@@ -93,19 +93,20 @@ constexpr std::span<const TRecordStep> kNone{};
 // The rows in the order they are tested.  The last row only names a program
 // (it selects no normaliser).
 const TImportDialect kDialects[] = {
-    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus"},
-    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen"},
-    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::SourceId, nullptr},
-    {{u"Ahnen-Chronik", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr},
-    {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"Pro-Gen"},
-    {{u"GENprofi - Stammbaum", u"Stammbaum"}, M::Exact, 0, true, {}, 1, false, false, kStammbaumSteps, R::Fixed,
+    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromGenPlus}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus"},
+    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPcAhnen}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen"},
+    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAhnenforscher}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"Ahnen-Chronik", nullptr}, M::Exact, 0, true,
+     {&TMyData::NormalizeFromAhnenChronikTexts, &TMyData::NormalizeFromAhnenChronik}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr},
+    {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromProGen}, 1, false, false, kNone, R::Fixed, u"Pro-Gen"},
+    {{u"GENprofi - Stammbaum", u"Stammbaum"}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofiStammbaum}, 1, false, false, kStammbaumSteps, R::Fixed,
      u"GENprofi-Stammbaum"},
-    {{u"GP_96_STD", nullptr}, M::Exact, 0, true, {}, 1, false, false, kGp96Steps, R::Fixed, u"GENprofi"},
-    {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"GFAhnen"},
-    {{u"Adam", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAdamSteps, R::SourceId, nullptr},
-    {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen"},
-    {{u"GESW2", nullptr}, M::Prefix, 5, true, {}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
-    {{u"AGES", nullptr}, M::Exact, 0, true, {}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!"},
+    {{u"GP_96_STD", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGp96Std}, 1, false, false, kGp96Steps, R::Fixed, u"GENprofi"},
+    {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGfAhnen}, 1, false, false, kNone, R::Fixed, u"GFAhnen"},
+    {{u"Adam", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAdam}, 1, false, false, kAdamSteps, R::SourceId, nullptr},
+    {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromRsAhnen}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen"},
+    {{u"GESW2", nullptr}, M::Prefix, 5, true, {&TMyData::NormalizeFromGesw2}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
+    {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!"},
     {{u"webtrees", nullptr}, M::Exact, 0, true, {}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr},
     {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kEasyTreeSteps, R::Fixed,

@@ -1,0 +1,39 @@
+// Adam files: residence places directly below the person, dates directly in
+// source records.
+
+#include "importers/DialectRules.h"
+#include "importers/Normalizers.h"
+#include "importers/NormalizerTools.h"
+
+#include "services/Language.h"
+
+namespace wzk {
+
+using namespace normalize;
+using namespace dialect;
+
+namespace {
+
+using R = TRuleResult;
+
+bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
+bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
+R DateIntoNote(TMyData* n)
+{
+    if (HasValue(n))
+        AppendToNote(n->GetParent(), TranslateKey(QStringLiteral("DATE")) + QStringLiteral(": ") + n->GetValue());
+    return R::Delete;
+}
+
+// In the order they are tested; several may apply to one line.
+const TDialectRule kRules[] = {
+    {nullptr, HasValue, TrimValue, 0},
+    {u"PLAC", PersonLine, PlaceIntoResidence, 1},
+    {u"DATE", SourceRecordLine, DateIntoNote, 1},
+};
+
+}  // namespace
+
+bool TMyData::NormalizeFromAdam() { return ApplyDialectRules(this, kRules); }
+
+}  // namespace wzk

@@ -1,0 +1,84 @@
+// GP_96_STD files: nicknames in double quotes inside the name, ages as free
+// text, submitter comments, WORT (residence) and BORT (place of citizenship).
+
+#include "importers/DialectRules.h"
+#include "importers/Normalizers.h"
+#include "importers/NormalizerTools.h"
+
+#include "services/Language.h"
+
+namespace wzk {
+
+using namespace normalize;
+using namespace dialect;
+
+namespace {
+
+using R = TRuleResult;
+
+// Each run of two blanks as one, in one pass from the left.
+QString HalveDoubleBlanks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u' ')
+            ++i;
+    }
+    return out;
+}
+
+bool PersonName(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
+// The quoted nickname before the surname becomes a NICK.  Counted only when
+// the name changed, so that a second run counts nothing.
+R QuotedNickname(TMyData* name)
+{
+    const QString& v = name->GetValue();
+    const qsizetype slash = v.indexOf(u'/');
+    const qsizetype q1 = v.indexOf(u'"');
+    const qsizetype q2 = v.lastIndexOf(u'"');
+    if (slash < 0 || q1 < 0 || q1 == q2 || q1 > slash || q2 > slash)
+        return R::Keep;
+    const QString nick = v.mid(q1 + 1, q2 - q1 - 1);
+    if (!nick.isEmpty())
+        name->NewChild(u"NICK")->SetValue(nick);
+    name->SetValue(HalveDoubleBlanks(v.left(q1) + v.mid(q2 + 1)));
+    ++ImportChangeCount;
+    return R::Keep;
+}
+
+bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
+bool SubmitterLine(TMyData* n) { return ParentIs(n, u"SUBM"); }
+R ToNote(TMyData* n)
+{
+    Retag(n, QStringLiteral("NOTE"));
+    return R::Keep;
+}
+R ToResidence(TMyData* n)
+{
+    Retag(n, QStringLiteral("RESI"));
+    return R::Keep;
+}
+R PlaceOfCitizenship(TMyData* n)
+{
+    Retag(n, QStringLiteral("EVEN"));
+    SetSub(n, u"TYPE", TranslateKey(QStringLiteral("_BUERGERORT")));
+    return R::Keep;
+}
+
+// In the order they are tested; several may apply to one line.
+const TDialectRule kRules[] = {
+    {nullptr, HasValue, TrimValue, 0},
+    {u"NAME", PersonName, QuotedNickname, 0},
+    {u"AGE", AgeWithValue, AgeToNote, 0},
+    {u"COMM", SubmitterLine, ToNote, 1},
+    {u"WORT", nullptr, ToResidence, 1},
+    {u"BORT", nullptr, PlaceOfCitizenship, 1},
+};
+
+}  // namespace
+
+bool TMyData::NormalizeFromGp96Std() { return ApplyDialectRules(this, kRules); }
+
+}  // namespace wzk

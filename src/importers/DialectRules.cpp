@@ -1,0 +1,179 @@
+#include "importers/DialectRules.h"
+
+#include "base/TextCompare.h"
+#include "core/Ages.h"
+#include "core/CoreGlobals.h"
+#include "core/NodeUtils.h"
+#include "importers/Normalizers.h"
+#include "importers/NormalizerTools.h"
+#include "services/Language.h"
+#include "settings/TextLines.h"
+
+namespace wzk::dialect {
+
+bool TagIn(QStringView tag, const char16_t* tags)
+{
+    if (!tags)
+        return true;
+    const QStringView all(tags);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u' ', start);
+        if (end < 0)
+            end = all.size();
+        if (all.mid(start, end - start) == tag)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules)
+{
+    for (const TDialectRule& rule : rules) {
+        if (!TagIn(node->GetTag(), rule.Tags) || (rule.When && !rule.When(node)))
+            continue;
+        const TRuleResult result = rule.Do(node);
+        ImportChangeCount += rule.Changes;
+        if (result == TRuleResult::Delete)
+            return true;
+        if (result == TRuleResult::Stop)
+            return false;
+    }
+    // Last to first; a call may add, move or delete lines before the child,
+    // so its place is looked up again.
+    for (int i = node->ChildCount() - 1; i >= 0; --i) {
+        TMyData* child = node->GetChild(i);
+        if (!child)
+            continue;
+        const bool remove = ApplyDialectRules(child, rules);
+        const int at = node->IndexOfChild(child);
+        if (at < 0)
+            continue;
+        if (remove)
+            node->DeleteChildAt(at);
+        i = std::min(i, at);
+    }
+    return false;
+}
+
+bool HasValue(TMyData* n) { return !n->GetValue().isEmpty(); }
+bool IsRecordRoot(TMyData* n) { return !n->GetParent(); }
+bool EmptyLine(TMyData* n) { return n->GetValue().isEmpty() && n->ChildCount() == 0; }
+
+TRuleResult TrimValue(TMyData* n)
+{
+    const QString t = normalize::Trimmed(n->GetValue());
+    if (t != n->GetValue()) {
+        n->SetValue(t);
+        ++ImportChangeCount;
+    }
+    return TRuleResult::Keep;
+}
+
+TRuleResult DeleteLine(TMyData*) { return TRuleResult::Delete; }
+
+TRuleResult MarkOccurred(TMyData* n)
+{
+    n->SetValue(QStringLiteral("Y"));
+    return TRuleResult::Keep;
+}
+
+TRuleResult CohabitationOrMarriage(TMyData* fam)
+{
+    using namespace normalize;
+    const QString cohabitation = TranslateKey(QStringLiteral("Cohabitation"));
+    if (TMyData* liv = FirstSub(fam, u"_LIV")) {
+        if (liv->ChildCount() > 0) {
+            Retag(liv, QStringLiteral("EVEN"));
+            SetSub(liv, u"TYPE", cohabitation);
+            ++ImportChangeCount;
+        }
+        return TRuleResult::Keep;
+    }
+    if (FirstSub(fam, u"MARR"))
+        return TRuleResult::Keep;
+    for (const TMyData::Entry& e : fam->Children())
+        if (e.Node && e.Node->GetTag() == u"EVEN" && SubValue(e.Node.get(), u"TYPE") == cohabitation)
+            return TRuleResult::Keep;
+    fam->NewChild(u"MARR")->SetValue(QStringLiteral("Y"));
+    ++ImportChangeCount;
+    return TRuleResult::Keep;
+}
+
+TMyData* FirstOrNew(TMyData* node, QStringView tag)
+{
+    TMyData* n = normalize::FirstSub(node, tag);
+    return n ? n : node->NewChild(tag);
+}
+
+TRuleResult AgeToNote(TMyData* n)
+{
+    if (n->GetValue().compare(u"STILLBORN", Qt::CaseInsensitive) == 0) {
+        const QString upper = LocaleUpperCase(n->GetValue());
+        if (upper != n->GetValue()) {
+            n->SetValue(upper);
+            ++ImportChangeCount;
+        }
+        return TRuleResult::Keep;
+    }
+    TMyData* parent = n->GetParent();
+    if (n->Level == 2)
+        parent->NewChild(u"NOTE")->SetValue(FormatAgeText(n->GetValue()));
+    else if (n->Level == 3 && parent->GetParent())
+        parent->GetParent()->NewChild(u"NOTE")->SetValue(
+            JoinWithSpace(TranslateKey(parent->GetTag()), FormatAgeText(n->GetValue())));
+    ++ImportChangeCount;
+    return TRuleResult::Delete;
+}
+
+TRuleResult FileTakesFormAndTitle(TMyData* file)
+{
+    TMyData* obje = file->GetParent();
+    for (const char16_t* tag : {u"FORM", u"TITL"})
+        if (TMyData* line = normalize::FirstSub(obje, tag)) {
+            AppendCopy(file, line);
+            obje->DeleteChildAt(obje->IndexOfChild(line));
+            ++ImportChangeCount;
+        }
+    return TRuleResult::Keep;
+}
+
+TRuleResult PlaceIntoResidence(TMyData* n)
+{
+    if (HasValue(n) && n->GetParent())
+        FirstOrNew(n->GetParent(), u"RESI")->NewChild(u"PLAC")->SetValue(n->GetValue());
+    return TRuleResult::Delete;
+}
+
+TRuleResult NickIntoName(TMyData* n)
+{
+    if (HasValue(n) && n->GetParent()) {
+        TMyData* name = FirstOrNew(n->GetParent(), u"NAME");
+        normalize::SetSub(name, u"NICK", JoinWithComma(normalize::SubValue(name, u"NICK"), n->GetValue()));
+    }
+    return TRuleResult::Delete;
+}
+
+bool ParentIs(const TMyData* node, QStringView tag)
+{
+    const TMyData* p = node->GetParent();
+    return p && p->GetTag() == tag;
+}
+
+QString WithLine(const QString& value, const QString& text)
+{
+    if (text.isEmpty() || value.contains(text))
+        return value;
+    return JoinNonEmpty(value, text, QStringLiteral("\r\n"));
+}
+
+void AppendToNote(TMyData* line, const QString& text)
+{
+    TMyData* note = normalize::FirstSub(line, u"NOTE");
+    if (!note || coretext::IsXref(note->GetValue()))
+        note = line->NewChild(u"NOTE");
+    note->SetValue(WithLine(note->GetValue(), text));
+}
+
+}  // namespace wzk::dialect

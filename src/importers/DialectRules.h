@@ -1,0 +1,64 @@
+#pragma once
+// The rule tables of the program normalisers: per node, every rule whose tag
+// list holds the node's tag (the tag as earlier rules left it) and whose
+// condition holds does its action, in table order; then, unless a rule
+// deleted the node, the node's sub-lines are walked last to first.
+
+#include "core/MyData.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace wzk::dialect {
+
+enum class TRuleResult { Keep, Delete, Stop };  // Stop: keep, but no further rule and no walk
+
+struct TDialectRule {
+    const char16_t* Tags;              // tags separated by blanks; null: any tag
+    bool (*When)(TMyData* node);       // null: always
+    TRuleResult (*Do)(TMyData* node);
+    int Changes;                       // added to ImportChangeCount when the action ran
+};
+
+// True when the tag is one of the blank-separated tags.
+bool TagIn(QStringView tag, const char16_t* tags);
+
+// Applies the rules to the node and walks its sub-lines with the same
+// rules; true when the caller must delete the node.
+bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules);
+
+// Rules of several dialects.
+bool HasValue(TMyData* node);
+bool IsRecordRoot(TMyData* node);
+bool EmptyLine(TMyData* node);           // no value and no sub-lines
+TRuleResult TrimValue(TMyData* node);    // both ends; counts itself when changed
+TRuleResult DeleteLine(TMyData* node);
+TRuleResult MarkOccurred(TMyData* node); // value "Y"
+// A family record's first _LIV with sub-lines as a cohabitation event, or a
+// marriage "Y" for a family with neither; counts itself.  A family whose
+// _LIV became the event gets no marriage on a later run.
+TRuleResult CohabitationOrMarriage(TMyData* family);
+// An AGE line: "stillborn" upper-cased and kept, other ages as a note of
+// the event (level 2) or of the record beside the event's name (level 3);
+// counts itself.
+TRuleResult AgeToNote(TMyData* age);
+// A FILE of a media link takes the link's first FORM and TITL (+1 each).
+TRuleResult FileTakesFormAndTitle(TMyData* file);
+// A level-1 place of the record into the first or new RESI.
+TRuleResult PlaceIntoResidence(TMyData* plac);
+// The value comma-joined to the NICK of the parent's first or new NAME.
+TRuleResult NickIntoName(TMyData* node);
+
+// Line helpers of several dialects.
+TMyData* FirstOrNew(TMyData* node, QStringView tag);
+bool ParentIs(const TMyData* node, QStringView tag);
+// Appends the text to the line's note: its first NOTE sub-line unless that
+// links to a note record, else a new NOTE line; joined with CR LF, not when
+// the note holds the text already.
+void AppendToNote(TMyData* line, const QString& text);
+// The value joined to another with CR LF unless it holds it already.
+QString WithLine(const QString& value, const QString& text);
+
+}  // namespace wzk::dialect
