@@ -226,6 +226,10 @@ public:
     // Direct access to the entries, for walks that need the entry texts.
     const ChildList& Children() const { return children_; }
 
+    // Normalisers of the files of other genealogy programs (importers/Dialect*.cpp).
+    bool NormalizeFromPaf();
+    bool NormalizeFromFamilyOrigins();
+
     // Import normalisers that run on every imported file (src/importers/,
     // see importers/Normalizers.h).  The per-program ones follow the same
     // contract: bool NormalizeFrom...() returns true when the caller must

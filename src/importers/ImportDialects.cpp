@@ -40,7 +40,7 @@ const TRecordStep kGenPlusSteps[] = {
     {K::RemoveAll, u"_TXT"},
 };
 const TRecordStep kPafSteps[] = {
-    {K::NormaliseEach, u"SOUR NOTE"},
+    {K::NormaliseEach, u"SOUR NOTE", &TMyData::NormalizeFromPaf},
     {K::RemoveAll, u"_EVENT_DEFN"},
     {K::RemoveWithoutLines, u"REPO"},
 };
@@ -49,7 +49,7 @@ const TRecordStep kSyniumSteps[] = {
     {K::RemoveAll, u"LABL _STF _STE"},
 };
 const TRecordStep kFamilyOriginsSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR NOTE REPO"},
+    {K::NormaliseEach, u"OBJE SOUR NOTE REPO", &TMyData::NormalizeFromFamilyOrigins},
 };
 const TRecordStep kPcAhnenSteps[] = {
     {K::RemoveSubmitterFile, u"SUBM"},
@@ -122,9 +122,11 @@ const TImportDialect kDialects[] = {
     {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
      u"Family Historian"},
     {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
-    {{u"PAF", nullptr}, M::Exact, 0, true, {}, 1, false, false, kPafSteps, R::Fixed, u"Personal Ancestral File"},
+    {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
+     R::Fixed, u"Personal Ancestral File"},
     {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
-    {{u"FamilyOrigins", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
+    {{u"FamilyOrigins", nullptr}, M::Exact, 0, true,
+     {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
     {{u"Family Origins", nullptr}, M::Exact, 0, false, {}, 1, false, false, kNone, R::ProductName, nullptr},
 };
 

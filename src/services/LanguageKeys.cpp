@@ -397,6 +397,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"AUTH", u""},
     {u"$CONSTANTS", u"PUBL", u""},
     {u"$CONSTANTS", u"CAUS", u""},
+    {u"$CONSTANTS", u"CALN", u""},
     {u"$CONSTANTS", u"ABBR", u""},
     {u"$CONSTANTS", u"POST", u""},
     {u"$CONSTANTS", u"STAE", u""},

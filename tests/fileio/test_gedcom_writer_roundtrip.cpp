@@ -408,6 +408,10 @@ TEST_F(GedcomRoundTripTest, NoValueOfTheInputIsLost)
             }
             if (f.Value.isEmpty() && !f.HasLines)
                 continue;
+            // Family Origins writes ages as date words; its normaliser turns
+            // them into age notes of the event.
+            if (f.Path.endsWith(u".DATE") && (f.Value == u"CHILD" || f.Value == u"INFANT"))
+                continue;
             const QList<const Fact*> same = byRecordPath.value(f.Type + u' ' + f.Id + u' ' + f.Path);
             const QString letters = LettersAndDigits(f.Value);
             if (f.Path == u"NAME" && (letters.isEmpty() || std::any_of(same.begin(), same.end(), [&](const Fact* o) {
