@@ -29,7 +29,7 @@
 namespace wzk::test {
 namespace {
 
-class DialectFiles : public CoreTest {
+class PafOriginsFiles : public CoreTest {
 protected:
     void SetUp() override
     {
@@ -120,7 +120,7 @@ const FileCase kFiles[] = {
      "Family Origins", 3},
 };
 
-TEST_F(DialectFiles, SmallFilesThroughTheReader)
+TEST_F(PafOriginsFiles, SmallFilesThroughTheReader)
 {
     for (const FileCase& c : kFiles) {
         SCOPED_TRACE(c.file);
@@ -166,7 +166,7 @@ QMap<QString, int> Difference(const QMap<QString, int>& with, const QMap<QString
     return out;
 }
 
-TEST_F(DialectFiles, RealFilesWithAndWithoutTheirNormaliser)
+TEST_F(PafOriginsFiles, RealFilesWithAndWithoutTheirNormaliser)
 {
     struct RealCase {
         const char* name;

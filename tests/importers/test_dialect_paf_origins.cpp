@@ -80,7 +80,7 @@ const RuleCase kFamilyOriginsCases[] = {
     {"not married stays", "FAM", "1 MARR\n2 DATE NOT MARRIED", "1 MARR\n2 DATE NOT MARRIED", 0},
 };
 
-class DialectRules : public CoreTest {
+class PafOriginsRules : public CoreTest {
 protected:
     void SetUp() override
     {
@@ -132,9 +132,9 @@ protected:
     std::unique_ptr<TGedcomTagInfo> m_tags;
 };
 
-TEST_F(DialectRules, Paf) { RunCases(kPafCases, &TMyData::NormalizeFromPaf); }
+TEST_F(PafOriginsRules, Paf) { RunCases(kPafCases, &TMyData::NormalizeFromPaf); }
 
-TEST_F(DialectRules, FamilyOrigins) { RunCases(kFamilyOriginsCases, &TMyData::NormalizeFromFamilyOrigins); }
+TEST_F(PafOriginsRules, FamilyOrigins) { RunCases(kFamilyOriginsCases, &TMyData::NormalizeFromFamilyOrigins); }
 
 }  // namespace
 }  // namespace wzk::test
