@@ -50,7 +50,7 @@ struct WriteContext {
 WriteContext MakeContext(TGedcomFile& file, bool utf8, const QString& openFile)
 {
     return WriteContext{file, utf8, OutputFilePath, MediaTargetFolder, AllData && AllData->RelativeMediaPaths,
-                        openFile};
+                        openFile, nullptr, QString()};
 }
 
 void Line(WriteContext& ctx, int level, const QString& tag, const QString& value)

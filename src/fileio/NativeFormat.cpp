@@ -181,7 +181,7 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
     bool first = true;
     for (QByteArray& part : SplitNativeText(text)) {
         part.append('\0');
-        out.PutItem(first ? tag : native::kContinuation, part);
+        out.PutItem(first ? tag : quint8(native::kContinuation), part);
         first = false;
     }
 }

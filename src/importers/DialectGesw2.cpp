@@ -55,12 +55,6 @@ TMyData* Level1Ancestor(TMyData* n)
     return n;
 }
 
-R MoveTo(TMyData* line, TMyData* target)
-{
-    MoveUnder(line, target);
-    return R::Keep;
-}
-
 // A level-1 line has no fact around it: its text goes to the record.
 R BookNumber(TMyData* n)
 {

@@ -242,7 +242,7 @@ QString HtmlToText(const QString& html)
         if (text.contains(entity.reference))
             text = ReplaceEntity(text, entity);
     }
-    for (const QString mark : {QStringLiteral("[HTML:]"), QStringLiteral("[:HTML]")}) {
+    for (const QString& mark : {QStringLiteral("[HTML:]"), QStringLiteral("[:HTML]")}) {
         const qsizetype at = text.indexOf(mark);
         if (at >= 0)
             text.remove(at, mark.size());

@@ -135,10 +135,12 @@ TEST(Coordinates, LocatorsToCoordinatesAndBack)
     for (const auto& c : cases) {
         const std::string name = c.locator.toStdString();
         EXPECT_EQ(IsValidLocator(c.locator), c.valid) << name;
-        if (!c.latitude.isNull())
+        if (!c.latitude.isNull()) {
             EXPECT_EQ(LocatorToLatitude(c.locator), c.latitude) << name;
-        if (!c.longitude.isNull())
+        }
+        if (!c.longitude.isNull()) {
             EXPECT_EQ(LocatorToLongitude(c.locator), c.longitude) << name;
+        }
         if (c.latitude.isNull()) {
             EXPECT_EQ(LocatorToLatitude(c.locator), QString()) << name;
             EXPECT_EQ(LocatorToLongitude(c.locator), QString()) << name;

@@ -129,8 +129,9 @@ TEST(TagCatalogue, ShippedFileIsConsistent)
             EXPECT_EQ(event, kind == 1 || kind == 5) << name << " kind " << kind;
             // An event without a value of its own has a date and a place, unless
             // it is the generic fact without them.
-            if (event && !Prop(*info, table, tag, 2) && tag != QLatin1String("ADDR"))
+            if (event && !Prop(*info, table, tag, 2) && tag != QLatin1String("ADDR")) {
                 EXPECT_TRUE(Prop(*info, table, tag, 4) && Prop(*info, table, tag, 7)) << name;
+            }
         }
     };
     checkTable(Indi, info->IndiTags);

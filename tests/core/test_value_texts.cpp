@@ -79,8 +79,9 @@ TEST_F(ValueTexts, TypeRelationQualityRoleInBothLanguages)
             BarePerson p;
             TMyData* line = Line(p, c.lines);
             EXPECT_EQ(GetTypeDisplayText(line), QString::fromUtf8(en ? c.english : c.german));
-            if (TMyData* type = line->FindChild(u"TYPE"))
+            if (TMyData* type = line->FindChild(u"TYPE")) {
                 EXPECT_EQ(GetTypeDisplayText(type), QString::fromUtf8(en ? c.english : c.german));
+            }
         }
         for (const Relation& c : relations) {
             SCOPED_TRACE(std::string(language) + ": " + c.lines);

@@ -354,8 +354,9 @@ TEST(CsvFormat, ColumnNames)
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         EXPECT_EQ(IsCsvTagPathName(name), c.usable) << c.name;
-        if (c.usable)  // an unusable column gets no number
+        if (c.usable) {  // an unusable column gets no number
             EXPECT_EQ(CsvColumnFieldId(name.toUpper()), c.fieldId) << c.name;
+        }
     }
     struct Suffix {
         const char* name;

@@ -110,13 +110,15 @@ TEST_F(FileDispatch, OpenByNameChoosesTheReaderByExtension)
             EXPECT_EQ(Options().LastFileName, PendingFileName);
             EXPECT_FALSE(PlaceSyncSuspended);
             EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("NoKnownFileFormat")));
-            if (!backup)
+            if (!backup) {
                 EXPECT_EQ(FileFormatCode, DataFormatOfExtension(name));
+            }
         } else {
             EXPECT_TRUE(OpenDataKept());
             EXPECT_FALSE(TestUi().Keys().isEmpty()) << "a failure the user is not told of";
-            if (backup)
+            if (backup) {
                 EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoKnownFileFormat")});
+            }
         }
         QFile::remove(PendingFileName);
     }

@@ -330,8 +330,9 @@ TEST_F(GedcomRoundTripTest, ImportStepsChangeNothingTheSecondTime)
                 record->NormalizeSourceLinks();
                 EXPECT_FALSE(RunDialectNormaliser(dialect, record, &notices)) << record->GetXrefId().toStdString();
             }
-            if (record->GetTag() != u"INDI")
+            if (record->GetTag() != u"INDI") {
                 EXPECT_EQ(RemoveEmptyLines(record), 0) << record->GetXrefId().toStdString();
+            }
             std::vector<TMyData*> stack{record};
             while (!stack.empty()) {
                 TMyData* n = stack.back();

@@ -122,8 +122,9 @@ TEST_F(RecordTextsReal, EveryPersonRendersWithItsValues)
                     << summary.toStdString();
             }
             const QString surname = p->GetSurname();
-            if (!surname.isEmpty())
+            if (!surname.isEmpty()) {
                 EXPECT_TRUE(summary.contains(surname)) << p->GetXrefId().toStdString();
+            }
         }
         EXPECT_GT(persons, 0);
         ClearAllData();

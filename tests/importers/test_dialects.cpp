@@ -73,8 +73,9 @@ TEST(ImportDialects, SourceIdSelectsRowAndReportName)
         SCOPED_TRACE(c.sourceId);
         const QString id = QString::fromUtf8(c.sourceId);
         const TImportDialect* row = SelectImportDialect(id);
-        if (c.selectedRow)
+        if (c.selectedRow) {
             ASSERT_NE(row, nullptr) << "no row selected";
+        }
         if (c.selectedRow)
             EXPECT_EQ(QString::fromUtf16(row->Ids[0]), QString::fromUtf8(c.selectedRow));
         else

@@ -315,8 +315,9 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
             QApplication::processEvents();
             const int last = (1 << (g - 1)) - 1;
             EXPECT_TRUE(Box(QStringLiteral("_Person%1").arg(last))->isVisible()) << g;
-            if (g < 7)
+            if (g < 7) {
                 EXPECT_FALSE(Box(QStringLiteral("_Person%1").arg(last + 1))->isVisible()) << g;
+            }
             SaveScreenshot(m_form.get(), QStringLiteral("navigator-%1-generations").arg(g) + suffix);
         }
         EXPECT_EQ(Options().NavigatorGenerations, 7);
