@@ -1179,12 +1179,19 @@ void GedcomImport::PersonPass()
 
     // Godparents named by xref get the display names once every name is in
     // the program's form (a person later in the list is not yet otherwise).
+    // The names may make the texts longer only in proportion to the texts
+    // themselves: a file naming one huge name in every godparent list must
+    // not grow without bound.
+    qsizetype budget = 1'000'000;
+    for (size_t i = 0; i < persons.size(); ++i)
+        if (godparents[i])
+            budget += 16 * persons[i]->GetGodparents().size();
     for (size_t i = 0; i < persons.size(); ++i) {
         if (!godparents[i])
             continue;
         TPerson* p = persons[i];
         const QString text = p->GetGodparents();
-        const QString replaced = ReplaceGodparentXrefs(text);
+        const QString replaced = ReplaceGodparentXrefs(text, &budget);
         if (replaced != text)
             p->SetGodparents(replaced);
     }
@@ -1651,7 +1658,7 @@ TPerson* FindPersonByXref(const QString& text)
     return AllData->GetPerson(id);
 }
 
-QString ReplaceGodparentXrefs(const QString& text)
+QString ReplaceGodparentXrefs(const QString& text, qsizetype* budget)
 {
     // One pass from left to right: a replaced name is never searched again,
     // and a stretch that names nobody stays, so the walk always ends.
@@ -1663,8 +1670,17 @@ QString ReplaceGodparentXrefs(const QString& text)
             break;
         const qsizetype at = text.indexOf(xref, pos);
         out += QStringView(text).mid(pos, at - pos);
-        if (TPerson* p = FindPersonByXref(xref)) {
-            out += GetPersonDisplayName(p);
+        TPerson* p = FindPersonByXref(xref);
+        const QString name = p ? GetPersonDisplayName(p) : QString();
+        const qsizetype growth = name.size() - xref.size();
+        if (p && (!budget || growth <= *budget)) {
+            out += name;
+            if (budget && growth > 0)
+                *budget -= growth;
+            pos = at + xref.size();
+        } else if (p) {
+            // Out of room: the reference stays, nothing is lost.
+            out += xref;
             pos = at + xref.size();
         } else {
             // The closing "@" may open the next stretch.

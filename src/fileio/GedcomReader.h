@@ -50,7 +50,9 @@ TPerson* FindPersonByXref(const QString& text);
 
 // Every "@...@" stretch of a godparent text that names a person replaced by
 // that person's display name; stretches that name nobody stay as they are.
-QString ReplaceGodparentXrefs(const QString& text);
+// With a budget, a name is put in only while the text's growth fits it (the
+// budget shrinks by what was added); a reference that does not fit stays.
+QString ReplaceGodparentXrefs(const QString& text, qsizetype* budget = nullptr);
 
 // What the last import found in the header, for the main window and the
 // writers (origin texts: GedcomHeader.h).

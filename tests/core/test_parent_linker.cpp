@@ -46,7 +46,7 @@ protected:
     QString DumpAll()
     {
         QStringList out;
-        for (const QString type : {QStringLiteral("INDI"), QStringLiteral("FAM")}) {
+        for (const QString& type : {QStringLiteral("INDI"), QStringLiteral("FAM")}) {
             const TRecordList* list = AllData->GetRecordList(type);
             for (int i = 0; list && i < list->Count(); ++i) {
                 const TMyData* record = type == u"INDI" ? list->PersonAt(i)->Data : list->RecordAt(i);

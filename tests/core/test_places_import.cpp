@@ -117,7 +117,7 @@ TEST_F(PlacesImport, TheIndexFollowsEveryPlaceOfRealFilesThroughEditsAndDeletion
         // Place lines of persons and families, edited in a fixed scatter:
         // to the value of another line, to a new name, or emptied.
         std::vector<TMyData*> lines;
-        for (const QString type : {QStringLiteral("INDI"), QStringLiteral("FAM")})
+        for (const QString& type : {QStringLiteral("INDI"), QStringLiteral("FAM")})
             if (const TRecordList* list = AllData->GetRecordList(type))
                 for (int i = 0; i < list->Count(); ++i) {
                     std::vector<TMyData*> stack{list->RecordAt(i)};

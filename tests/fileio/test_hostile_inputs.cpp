@@ -187,7 +187,27 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     const QString numbered = Write(QStringLiteral("numbered.csv"), CsvWithNumberedColumns(5000));
     const int marks = 700000;
     const QString carried = Write(QStringLiteral("marks.ged"), AnselWithNote("x", QList<QByteArray>(marks, "\xE2") << "e"));
+    // Every godparent list names one person with a huge name many times.
+    const int lists = 2000, perList = 200;
+    QByteArray godparents = "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " +
+                            QByteArray(300000, 'n') + " /Huge/\n";
+    for (int i = 0; i < lists; ++i) {
+        godparents += "0 @I" + QByteArray::number(i + 2) + "@ INDI\n1 NAME Kind /Klein/\n1 CHR\n2 _GODP ";
+        for (int j = 0; j < perList; ++j)
+            godparents += "@I1@, ";
+        godparents += "\n";
+    }
+    const QString godparentFile = Write(QStringLiteral("godparents.ged"), godparents + "0 TRLR\n");
     const Case cases[] = {
+        {"godparent lists naming one huge name very often",
+         [&] {
+             if (!ImportGedcomFile(godparentFile, gimOpen, true) || AllData->PersonCount() != lists + 1)
+                 return false;
+             // The first names are put in; later references stay as they are.
+             const QString first = AllData->GetPerson(QStringLiteral("@I2@"))->GetGodparents();
+             const QString last = AllData->GetPerson(QStringLiteral("@I%1@").arg(lists + 1))->GetGodparents();
+             return first.contains(u"nnnnnnnnnn") && last.contains(u"@I1@");
+         }},
         {"old layout, one family of many children in reverse order",
          [&] {
              if (!LoadNativeFile(oldLayout, 0, true))
