@@ -253,14 +253,19 @@ int TStringList::CompareStrings(const QString& a, const QString& b) const
     return ListComparer(m_caseSensitive)(a, b);
 }
 
-int TStringList::LowerBound(const QString& text) const
+int TStringList::Bound(const QString& text, bool upper) const
 {
     const ListComparer cmp(m_caseSensitive);
+    // Entries before the bound: smaller than the text (and equal, for the upper one).
+    const auto before = [&](const QString& entry) {
+        const int c = cmp(entry, text);
+        return upper ? c <= 0 : c < 0;
+    };
     int lo = 0;
     int hi = int(m_chunks.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (cmp(m_chunks[size_t(mid)].back().text, text) < 0)
+        if (before(m_chunks[size_t(mid)].back().text))
             lo = mid + 1;
         else
             hi = mid;
@@ -268,30 +273,12 @@ int TStringList::LowerBound(const QString& text) const
     if (lo == int(m_chunks.size()))
         return m_count;
     const Chunk& c = m_chunks[size_t(lo)];
-    const auto it = std::lower_bound(c.begin(), c.end(), text,
-                                     [&](const Entry& e, const QString& t) { return cmp(e.text, t) < 0; });
+    const auto it = std::partition_point(c.begin(), c.end(), [&](const Entry& e) { return before(e.text); });
     return ChunkStart(lo) + int(it - c.begin());
 }
 
-int TStringList::UpperBound(const QString& text) const
-{
-    const ListComparer cmp(m_caseSensitive);
-    int lo = 0;
-    int hi = int(m_chunks.size());
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (cmp(m_chunks[size_t(mid)].back().text, text) <= 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo == int(m_chunks.size()))
-        return m_count;
-    const Chunk& c = m_chunks[size_t(lo)];
-    const auto it = std::upper_bound(c.begin(), c.end(), text,
-                                     [&](const QString& t, const Entry& e) { return cmp(t, e.text) < 0; });
-    return ChunkStart(lo) + int(it - c.begin());
-}
+int TStringList::LowerBound(const QString& text) const { return Bound(text, false); }
+int TStringList::UpperBound(const QString& text) const { return Bound(text, true); }
 
 // ---- changing -------------------------------------------------------------
 

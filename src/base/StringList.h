@@ -154,6 +154,9 @@ private:
     Entry TakeEntry(int index);
     void RebuildIndex();
     void FenwickAdd(int chunk, int delta);
+    // The first index whose entry is not smaller than the text (upper: not
+    // smaller and not equal); the count when there is none.
+    int Bound(const QString& text, bool upper) const;
     int LowerBound(const QString& text) const;
     int UpperBound(const QString& text) const;
     std::vector<Entry> TakeAll();
