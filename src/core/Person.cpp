@@ -10,6 +10,7 @@
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
 #include "core/PersonNames.h"
+#include "dates/DateValues.h"
 
 namespace wzk {
 
@@ -33,18 +34,7 @@ QString PlaceTextOf(const TMyData* line)
     return place;
 }
 
-// A moment as the change stamps write it: the date in GEDCOM form (two-digit
-// day, English month, year) and the time of day.
-QString GedcomDateOf(const QDate& d)
-{
-    static const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    return QStringLiteral("%1 %2 %3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1String(months[d.month() - 1]))
-        .arg(d.year());
-}
-
+// The time of day as the change stamps write it beside GedcomDateOf.
 QString TimeOfDayOf(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
 }  // namespace

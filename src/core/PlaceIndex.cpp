@@ -11,6 +11,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/Places.h"
+#include "dates/DateValues.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 
@@ -742,14 +743,8 @@ namespace {
 // The change stamp of a record: today in GEDCOM form and the time of day.
 void StampRecordChange(TMyData* record)
 {
-    static const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const QDateTime now = Now();
-    const QDate d = now.date();
-    record->SetValueByPath(u"CHAN.DATE", QStringLiteral("%1 %2 %3")
-                                             .arg(d.day(), 2, 10, QLatin1Char('0'))
-                                             .arg(QLatin1String(months[d.month() - 1]))
-                                             .arg(d.year()));
+    record->SetValueByPath(u"CHAN.DATE", GedcomDateOf(now.date()));
     record->SetValueByPath(u"CHAN.DATE.TIME", now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 

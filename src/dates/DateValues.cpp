@@ -159,6 +159,14 @@ int GetMonthNumber(QStringView token, int calendar)
     }
 }
 
+QString GedcomDateOf(const QDate& day)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(kGregorianMonths[day.month() - 1])
+        .arg(day.year());
+}
+
 QString GedcomMonthToken(int month, int calendar)
 {
     switch (calendar) {

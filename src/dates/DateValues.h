@@ -8,6 +8,7 @@
 // they travel as the triple day, month, year: 0 is an unknown part, a negative
 // part one that is present but not exact.
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -41,6 +42,9 @@ int GetMonthNumber(QStringView token, int calendar);
 // The GEDCOM month token of a month number ("JAN", "TSH", "VEND", ...);
 // empty when the calendar has no such month.
 QString GedcomMonthToken(int month, int calendar);
+// A day as the change stamps and headers write it: two-digit day, English
+// month token, year ("05 MAR 1901").
+QString GedcomDateOf(const QDate& day);
 
 // "CANCELLED", "NOT MARRIED", ...: a date value may be one of these alone.
 bool IsDateStatusWord(QStringView text);

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/HtmlText.h"
 #include "base/Numbers.h"
+#include "dates/DateValues.h"
 #include "platform/Paths.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -13,9 +14,6 @@
 namespace wzk {
 
 namespace {
-
-constexpr const char* kGedcomMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 int DefaultSublanguageId(int langId) { return (langId & 1023) + 1024; }
 
@@ -44,9 +42,7 @@ private:
 
 QString GetTodayGedcomDate()
 {
-    const QDate d = Today();
-    return TwoDigits(d.day()) + u' ' + QLatin1StringView(kGedcomMonths[d.month() - 1]) + u' ' +
-           QString::number(d.year());
+    return GedcomDateOf(Today());
 }
 
 QString FormatTimeOfDay()

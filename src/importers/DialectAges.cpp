@@ -13,6 +13,7 @@
 #include "core/AllData.h"
 #include "core/Person.h"
 #include "dates/DateDisplay.h"
+#include "dates/DateValues.h"
 #include "services/Language.h"
 #include "services/TextConversion.h"
 #include "settings/TextLines.h"
@@ -68,17 +69,6 @@ R Coordinate(TMyData* n)
     return R::Keep;
 }
 
-QString TodayGedcomDate()
-{
-    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate d = Today();
-    return QStringLiteral("%1 %2 %3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1StringView(kMonths[d.month() - 1]))
-        .arg(d.year());
-}
-
 QString Priority(const QString& text)
 {
     bool ok = false;
@@ -102,7 +92,7 @@ R Task(TMyData* task)
     SetSub(todo, u"NOTE", HtmlToText(SubValue(task, u"TEXT")));
     SetSub(todo, u"PRTY", Priority(SubValue(task, u"_PRIO")));
     SetSub(todo, u"STAT", QStringLiteral("open"));
-    SetSub(todo, u"DATE", GedcomDateToDisplay(TodayGedcomDate()));
+    SetSub(todo, u"DATE", GedcomDateToDisplay(GedcomDateOf(Today())));
     ++ImportChangeCount;
     return R::Delete;
 }

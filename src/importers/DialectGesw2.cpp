@@ -351,24 +351,13 @@ R PersonStatus(TMyData* n)
     return R::Delete;
 }
 
-QString TodayGedcomDate()
-{
-    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate d = Today();
-    return QStringLiteral("%1 %2 %3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1StringView(kMonths[d.month() - 1]))
-        .arg(d.year());
-}
-
 R ResearchTask(TMyData* n)
 {
     if (n->Level != 1 || RecordType(n) != u"INDI")
         return R::Delete;
     QString date = n->GetRoot()->GetValueByPath(u"CHAN.DATE");
     if (date.isEmpty())
-        date = GedcomDateToDisplay(TodayGedcomDate());
+        date = GedcomDateToDisplay(GedcomDateOf(Today()));
     n->NewChild(u"PRTY")->SetValue(QStringLiteral("5"));
     n->NewChild(u"STAT")->SetValue(QStringLiteral("open"));
     n->NewChild(u"DATE")->SetValue(date);
