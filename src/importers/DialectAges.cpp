@@ -59,16 +59,6 @@ R JoinPlaceNotes(TMyData* loc)
     return R::Keep;
 }
 
-R Coordinate(TMyData* n)
-{
-    const QString v = n->GetTag() == u"LATI" ? NormalizeLatitude(n->GetValue()) : NormalizeLongitude(n->GetValue());
-    if (v != n->GetValue()) {
-        n->SetValue(v);
-        ++ImportChangeCount;
-    }
-    return R::Keep;
-}
-
 QString Priority(const QString& text)
 {
     bool ok = false;
@@ -199,7 +189,7 @@ bool DistinctFrom(TMyData* n)
 const TDialectRule kAgesRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"_LOC", PlaceRecordWithNotes, JoinPlaceNotes, 1},
-    {u"LATI LONG", nullptr, Coordinate, 0},
+    {u"LATI LONG", nullptr, CoordinateInStoredForm, 0},
     {u"_TASK", TaskRecord, Task, 0},
     {u"RESI", ResidenceValue, Residence, 1},
     {u"AGE", AgeWithValue, AgeToNote, 0},

@@ -499,16 +499,6 @@ R AddressLines(TMyData* addr)
     return R::Keep;
 }
 
-R Coordinate(TMyData* n)
-{
-    const QString v = n->GetTag() == u"LATI" ? NormalizeLatitude(n->GetValue()) : NormalizeLongitude(n->GetValue());
-    if (v != n->GetValue()) {
-        n->SetValue(v);
-        ++ImportChangeCount;
-    }
-    return R::Keep;
-}
-
 // In the order they are tested; several may apply to one line, and a rule
 // that deletes does not stop the later ones.
 const TDialectRule kGesw2Rules[] = {
@@ -546,7 +536,7 @@ const TDialectRule kGesw2Rules[] = {
     {u"NOTE", NoteWithTab, TabsToBlanks, 1},
     {u"CAUS", HasParent, Cause, 0},
     {u"ADDR", nullptr, AddressLines, 0},
-    {u"LATI LONG", nullptr, Coordinate, 0},
+    {u"LATI LONG", nullptr, CoordinateInStoredForm, 0},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "importers/DialectRules.h"
 
+#include "base/Coordinates.h"
 #include "base/TextCompare.h"
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
@@ -136,6 +137,16 @@ TRuleResult FileTakesFormAndTitle(TMyData* file)
             obje->DeleteChildAt(obje->IndexOfChild(line));
             ++ImportChangeCount;
         }
+    return TRuleResult::Keep;
+}
+
+TRuleResult CoordinateInStoredForm(TMyData* n)
+{
+    const QString v = n->GetTag() == u"LATI" ? NormalizeLatitude(n->GetValue()) : NormalizeLongitude(n->GetValue());
+    if (v != n->GetValue()) {
+        n->SetValue(v);
+        ++ImportChangeCount;
+    }
     return TRuleResult::Keep;
 }
 

@@ -50,6 +50,8 @@ TRuleResult FileTakesFormAndTitle(TMyData* file);
 TRuleResult PlaceIntoResidence(TMyData* plac);
 // The value comma-joined to the NICK of the parent's first or new NAME.
 TRuleResult NickIntoName(TMyData* node);
+// A LATI or LONG value in the stored coordinate form (+1 when changed).
+TRuleResult CoordinateInStoredForm(TMyData* node);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);
