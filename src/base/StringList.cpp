@@ -659,4 +659,21 @@ QStringList TStringList::ToStringList() const
     return out;
 }
 
+
+void TStringList::Swap(TStringList& other) noexcept
+{
+    std::swap(m_chunks, other.m_chunks);
+    std::swap(m_fenwick, other.m_fenwick);
+    std::swap(m_count, other.m_count);
+    std::swap(m_sorted, other.m_sorted);
+    std::swap(m_duplicates, other.m_duplicates);
+    std::swap(m_caseSensitive, other.m_caseSensitive);
+    std::swap(m_deleter, other.m_deleter);
+    std::swap(m_nameValueSeparator, other.m_nameValueSeparator);
+    std::swap(m_delimiter, other.m_delimiter);
+    std::swap(m_quoteChar, other.m_quoteChar);
+    std::swap(m_strictDelimiter, other.m_strictDelimiter);
+    std::swap(m_lineBreak, other.m_lineBreak);
+}
+
 }  // namespace wzk

@@ -123,6 +123,7 @@ public:
     void AddStrings(const TStringList& other);  // texts and objects
     void AddStrings(const QStringList& texts);
     void Assign(const TStringList& other);      // Clear, then AddStrings
+    void Swap(TStringList& other) noexcept;     // entries and settings, without copying
     QStringList ToStringList() const;
 
     // Ownership of the objects.

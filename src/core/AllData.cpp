@@ -836,6 +836,20 @@ void TAllData::SetSearchWordFlags(int flag)
         SearchWords.PutObjectInt(i, flag);
 }
 
+void TAllData::SwapContents(TAllData& other) noexcept
+{
+    std::swap(WriteMarkedOnly, other.WriteMarkedOnly);
+    std::swap(WritePath, other.WritePath);
+    std::swap(WriteProtected, other.WriteProtected);
+    std::swap(RelativeMediaPaths, other.RelativeMediaPaths);
+    ScratchPaths.Swap(other.ScratchPaths);
+    ScratchFamilyPaths.Swap(other.ScratchFamilyPaths);
+    PlaceIndex.Swap(other.PlaceIndex);
+    SearchWords.Swap(other.SearchWords);
+    std::swap(IdPadding, other.IdPadding);
+    std::swap(types_, other.types_);
+}
+
 bool TAllData::TakeAllFrom(TAllData& from)
 {
     if (!types_.empty())

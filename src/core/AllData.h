@@ -148,6 +148,9 @@ public:
     // otherwise.
     bool TakeAllFrom(TAllData& from);
 
+    // Trades everything held with the other store; no entry is copied.
+    void SwapContents(TAllData& other) noexcept;
+
     // What the store holds now.  TakeEntriesSince takes every record and
     // person entered after the mark out of the store and hands them over,
     // not freed: what the reading of an added file entered before it failed.

@@ -3,6 +3,8 @@
 #include "dates/DateSortKey.h"
 #include "base/ParallelJobs.h"
 #include "base/TextCompare.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "dates/LenientDates.h"
 #include "core/ListedPersons.h"
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -850,6 +854,115 @@ void FreeDataEnteredSince(const TEntryMark& mark)
     for (TMyData* r : records)
         delete r;
     FreeingAll = wasFreeing;
+}
+
+// ---- reading beside the open data ------------------------------------------------------------
+
+struct TSetAsideData::State {
+    std::unique_ptr<TAllData> Store = std::make_unique<TAllData>();
+    TPerson* Anchor = nullptr;
+    bool Modified = false;
+    bool ChangedForRecovery = false;
+    qint32 Deleted = 0;
+    TPerson* Current = nullptr;
+    QList<TPerson*> Watched;
+    TPerson* Start = nullptr;
+    int StartKind = 0;
+    TPerson* ColorRoot = nullptr;
+    QList<THistoryEntry> Back, Forward;
+    TPerson* Remembered[RememberedPersonCount] = {};
+    TInsertIndex Index;
+};
+
+// Moves the program's data state into `into`, leaving empty data behind.
+void TSetAsideData::Take(State& into)
+{
+    into.Store->SwapContents(*AllData);
+    into.Anchor = std::exchange(PersonListAnchor, nullptr);
+    into.Modified = std::exchange(DataModified, false);
+    into.ChangedForRecovery = std::exchange(ChangedSinceRecovery, false);
+    into.Deleted = std::exchange(DeletedSinceSave, 0);
+    into.Current = std::exchange(CurrentPerson, nullptr);
+    into.Watched = std::exchange(WatchList, {});
+    into.Start = std::exchange(StartPerson, nullptr);
+    into.StartKind = std::exchange(StartPersonKind, 0);
+    into.ColorRoot = std::exchange(ColorRootPerson, nullptr);
+    into.Back = std::exchange(HistoryBack, {});
+    into.Forward = std::exchange(HistoryForward, {});
+    for (int i = 0; i < RememberedPersonCount; ++i)
+        into.Remembered[i] = std::exchange(RememberedPersons[i], nullptr);
+    into.Index = std::exchange(InsertIndex, TInsertIndex{});
+}
+
+// Makes `from` the program's data state again; the store held now goes to
+// `from` in exchange.
+void TSetAsideData::Put(State& from)
+{
+    from.Store->SwapContents(*AllData);
+    PersonListAnchor = from.Anchor;
+    DataModified = from.Modified;
+    ChangedSinceRecovery = from.ChangedForRecovery;
+    DeletedSinceSave = from.Deleted;
+    CurrentPerson = from.Current;
+    WatchList = from.Watched;
+    StartPerson = from.Start;
+    StartPersonKind = from.StartKind;
+    ColorRootPerson = from.ColorRoot;
+    HistoryBack = from.Back;
+    HistoryForward = from.Forward;
+    for (int i = 0; i < RememberedPersonCount; ++i)
+        RememberedPersons[i] = from.Remembered[i];
+    InsertIndex = from.Index;
+    // The persons freed meanwhile were none of these.
+    if (InsertIndex.Valid)
+        InsertIndex.Freed = PersonsFreed.load();
+}
+
+TSetAsideData::TSetAsideData() : m_saved(nullptr)
+{
+    if (!AllData)
+        AllData = new TAllData();
+    auto saved = std::make_unique<State>();
+    Take(*saved);
+    m_saved = saved.release();
+    if (PersonListHooks.UpdateCaption)
+        PersonListHooks.UpdateCaption();
+}
+
+TSetAsideData::~TSetAsideData()
+{
+    if (!m_saved)
+        return;
+    // The read failed: what it entered goes, nothing of it stays pointed at.
+    std::unique_ptr<State> saved(m_saved);
+    State read;
+    Take(read);
+    read.Store->FreeAll();
+    Put(*saved);
+    if (PersonListHooks.UpdateCaption)
+        PersonListHooks.UpdateCaption();
+    if (PersonListHooks.ResetPersonSelectionList)
+        PersonListHooks.ResetPersonSelectionList();
+}
+
+void TSetAsideData::Commit()
+{
+    if (!m_saved)
+        return;
+    std::unique_ptr<State> saved(m_saved);
+    m_saved = nullptr;
+    State read;
+    Take(read);
+    // The data set aside is closed as any data is, its windows told.
+    Put(*saved);
+    ClearAllData();
+    Put(read);
+    if (read.Modified) {
+        DataModified = false;
+        SetDataModified(true);
+    }
+    if (PersonListHooks.UpdateCaption)
+        PersonListHooks.UpdateCaption();
 }
 
 // ---- keeping non-owning person pointers in step ------------------------------------------------

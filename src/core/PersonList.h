@@ -108,6 +108,26 @@ extern quint64 DataClearCount;
 // there was before links to them.
 void FreeDataEnteredSince(const TEntryMark& mark);
 
+// A file read to replace the open data is read beside it: the open data is
+// set aside whole (store, person list, program-wide person pointers,
+// modified state) and the program sees empty data.  Commit closes the data
+// set aside and keeps what was read; without Commit the read data is freed
+// and the open data comes back untouched, also when an exception unwinds.
+class TSetAsideData {
+public:
+    TSetAsideData();
+    ~TSetAsideData();
+    TSetAsideData(const TSetAsideData&) = delete;
+    TSetAsideData& operator=(const TSetAsideData&) = delete;
+    void Commit();
+
+private:
+    struct State;
+    static void Take(State& into);
+    static void Put(State& from);
+    State* m_saved;
+};
+
 // ---- keeping non-owning person pointers in step --------------------------------------------
 // Every holder of person pointers that it does not own (windows, histories,
 // hit lists, caches) registers here once.  PersonRemovedOrReplaced runs

@@ -325,6 +325,8 @@ private:
     QString m_fileName;
     bool m_add;
     bool m_quiet;
+    // The open data while a file that replaces it is read; back when the read fails.
+    std::unique_ptr<TSetAsideData> m_setAside;
     bool m_otherFolder = false;  // an added file outside the open file's folder
     QString m_oldNote, m_oldCopr, m_oldSubmitter;
 
@@ -1540,8 +1542,8 @@ bool GedcomImport::Run()
     m_report.AllgemeinList.Add(QString());
 
     if (!m_add) {
-        ClearDataModified();
-        ClearAllData();
+        // Read beside the open data, which stays until the file is taken.
+        m_setAside = std::make_unique<TSetAsideData>();
         AllData->SetSubmitter(QString());
         StartPersonKind = 0;
         StartPerson = nullptr;
@@ -1622,6 +1624,8 @@ bool GedcomImport::Run()
     if (!m_quiet || Options().Info)
         ClosingNotice();
     const bool loaded = kept && m_personCount > 0;
+    if (loaded && m_setAside)
+        m_setAside->Commit();
     // A file not taken leaves the open data's submitter alone.
     if (m_add && loaded)
         AllData->MergeSubmitterRecords(m_oldSubmitter);

@@ -235,8 +235,9 @@ bool OpenDataFileEx(int mode, const QString& folderArg)
     OpenDataState before;
     try {
         const bool loaded = ReadWithReaders(mode, backup);
-        // An added file that was refused, cut or declined leaves nothing behind.
-        if (!loaded && mode == omAdd)
+        // A file that was refused, cut or declined leaves nothing behind: an
+        // added file's entries go, and the data open before stays open.
+        if (!loaded && (mode == omAdd || !before.DataGivenUp()))
             before.Restore();
         return loaded;
     } catch (const std::exception& e) {

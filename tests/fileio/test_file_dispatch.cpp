@@ -288,12 +288,12 @@ TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
         int mode;
         QString file;
         const char* throwingQuestion;  // null: the failing hook throws
-        bool dataStays;
     };
     const Case cases[] = {
-        {"open, while storing", omOpenByName, threePersons, nullptr, false},
-        {"open, before the data is replaced", omOpenByName, noVersion, "GedcomFileWithoutVersion", true},
-        {"add, while storing", omAdd, threePersons, nullptr, true},
+        // Read beside the open data, which stays open until the file is taken.
+        {"open, while storing", omOpenByName, threePersons, nullptr},
+        {"open, before the data is replaced", omOpenByName, noVersion, "GedcomFileWithoutVersion"},
+        {"add, while storing", omAdd, threePersons, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,22 +315,60 @@ TEST_F(FileDispatch, AReaderThatThrowsLeavesNoHalfReadDataOpen)
         ASSERT_EQ(TestUi().messages.size(), 1);
         EXPECT_EQ(TestUi().messages.front().text, QStringLiteral("no memory left"));
         EXPECT_FALSE(PlaceSyncSuspended);
-        if (c.dataStays) {
-            EXPECT_EQ(DataDumpText(*AllData), before);
-            EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
-            EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
-            EXPECT_EQ(GedcomSourceId, QStringLiteral("OTHERPROG"));
-            EXPECT_TRUE(DataModified);
-        } else {
-            // The open data was already given up for the new file: nothing
-            // is left, and no file name that a save would overwrite.
-            EXPECT_EQ(CountAllPersons(), 0);
-            EXPECT_EQ(PersonListAnchor, nullptr);
-            EXPECT_TRUE(CurrentFileName.isEmpty());
-            EXPECT_FALSE(DataModified);
-        }
+        EXPECT_EQ(DataDumpText(*AllData), before);
+        EXPECT_EQ(CountListedPersons(PersonListAnchor), 1);
+        EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I9@")), PersonListAnchor);
+        EXPECT_EQ(CurrentFileName, Path(u"open.wzk"));
+        EXPECT_EQ(GedcomSourceId, QStringLiteral("OTHERPROG"));
+        EXPECT_TRUE(DataModified);
     }
     ImportHooks.RemoveEmptyLines = savedHook;
+}
+
+// A file that replaces the open data is read beside it: declined at the end,
+// the open data is there as it was, down to the windows' person pointers;
+// taken, the data before is closed and nothing points into it.
+TEST_F(FileDispatch, ADeclinedGedcomFileKeepsTheOpenDataAndItsPointers)
+{
+    const QString cut = FixtureDir() + QStringLiteral("/gedcom/cut-in-record.ged");
+    struct Case {
+        QList<int> answers;
+        bool loaded;
+    };
+    for (const Case& c : {Case{{IDOK, IDNO}, false}, Case{{IDOK, IDYES}, true}}) {
+        SCOPED_TRACE(c.loaded ? "taken" : "declined");
+        OpenDataOfOne();
+        TPerson* ida = AllData->GetPerson(QStringLiteral("@I9@"));
+        CurrentPerson = StartPerson = ida;
+        WatchList = {ida};
+        HistoryBack = {THistoryEntry{QStringLiteral("Ida"), ida}};
+        SetDataModified(true);
+        const QString before = DataDumpText(*AllData);
+        TestUi().Reset();
+        TestUi().answers = c.answers;
+        PendingFileName = cut;
+        EXPECT_EQ(OpenDataFileEx(omOpenByName, QString()), c.loaded);
+        EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("SomePersonsLoadedUseThemAnyway")));
+        if (!c.loaded) {
+            EXPECT_TRUE(OpenDataKept());
+            EXPECT_EQ(DataDumpText(*AllData), before);
+            EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I9@")), ida);
+            EXPECT_EQ(CurrentPerson, ida);
+            EXPECT_EQ(StartPerson, ida);
+            EXPECT_EQ(WatchList, QList<TPerson*>{ida});
+            ASSERT_EQ(HistoryBack.size(), 1);
+            EXPECT_EQ(HistoryBack.front().Person, ida);
+            EXPECT_TRUE(DataModified);
+        } else {
+            EXPECT_EQ(CurrentFileName, cut);
+            EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I9@")), nullptr);
+            EXPECT_GT(CountAllPersons(), 0);
+            EXPECT_EQ(CountListedPersons(PersonListAnchor), CountAllPersons());
+            EXPECT_NE(CurrentPerson, ida);
+            EXPECT_TRUE(WatchList.isEmpty());
+            EXPECT_TRUE(HistoryBack.isEmpty());
+        }
+    }
 }
 
 // A refused file, opened or added, changes nothing of the open data and says
