@@ -1,0 +1,116 @@
+#pragma once
+// What the books and the record texts for books share: references into a
+// book (TFamId), the index entries a book paragraph or a book index list
+// collects, and the numbered source citations.
+
+#include "base/StringList.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// Where a person is found in a book: the entry number, the partnership of
+// that entry (0 when it has one) and the child's place (0: the entry itself).
+struct TFamId {
+    explicit TFamId(qint32 entry) : Entry(entry) {}
+    TFamId(qint32 entry, qint32 partnership, qint32 child) : Entry(entry), Partnership(partnership), Child(child) {}
+    qint32 Entry = 0;
+    qint32 Partnership = 0;
+    qint32 Child = 0;
+};
+// -1, 0 or 1 field by field; a null reference sorts after every real one.
+int CompareFamIds(const TFamId* a, const TFamId* b);
+
+// One index reference a paragraph carries.
+struct TIndexReference {
+    QString Index;  // "names", "places", "jobs"
+    QString Text;   // main entry ":" subentry
+    bool operator==(const TIndexReference&) const = default;
+};
+
+// A paragraph of a book document, as far as the texts for books fill it:
+// the index references attached to it, which the document's index fields
+// gather later.
+class TAXWLogPara {
+public:
+    void AddINDEXReference(const QString& index, const QString& text) { m_references.append({index, text}); }
+    const QList<TIndexReference>& IndexReferences() const { return m_references; }
+
+private:
+    QList<TIndexReference> m_references;
+};
+
+// A book's own index list: keys (index entry texts, letter case ignored)
+// with the references each collected, in the order they were added.
+class TBookIndexList {
+public:
+    TBookIndexList();
+    ~TBookIndexList();
+    TBookIndexList(const TBookIndexList&) = delete;
+    TBookIndexList& operator=(const TBookIndexList&) = delete;
+    void Add(const QString& key, const TFamId& reference);
+    int Count() const { return m_keys.Count(); }
+    QString Key(int i) const { return m_keys.Get(i); }
+    QList<TFamId> References(int i) const;
+
+private:
+    TStringList m_keys;
+};
+
+// The place and occupation lists of the book being built without
+// paragraphs; null while no such book is built.
+extern TBookIndexList* BookPlaceIndexList;
+extern TBookIndexList* BookOccupationIndexList;
+
+// The first character, a to z upper-cased; "?" for an empty text or one
+// beginning below "A".
+QString GetIndexGroupLetter(const QString& text);
+
+// The index entry of a text in the form an index option names: 1 group
+// letter and text, 2 the text with the person's list name and life dates
+// ("?" computes them), 3 the text with the person's surname; "" otherwise.
+QString BuildIndexEntryText(const QString& text, int form, TPerson* person, const QString& lifeDates);
+
+// Files the entry into the paragraph's named index; the text comes back
+// unchanged, so that writing and indexing are one expression.
+QString GetIndexEntryText(const QString& text, int form, TAXWLogPara* paragraph, const QString& index,
+                          TPerson* person, const QString& lifeDates);
+// The same into a book index list under the reference.
+QString AddIndexListEntry(TBookIndexList* list, const QString& text, int form, TPerson* person,
+                          const QString& lifeDates, const TFamId& reference);
+
+// The sources a book cites, numbered from 1 in the order first cited; the
+// object is the source record or the line that writes the source out.
+class TBookSourceList {
+public:
+    int Count() const { return int(m_items.size()); }
+    const QString& Text(int i) const { return m_items[size_t(i)].Text; }
+    const TMyData* Object(int i) const { return m_items[size_t(i)].Object; }
+    // The position of the source with this text (letter case ignored),
+    // entered now when it is new.
+    int Enter(const QString& text, const TMyData* object);
+
+private:
+    struct Item {
+        QString Text;
+        const TMyData* Object;
+    };
+    std::vector<Item> m_items;
+    QHash<QString, int> m_byText;  // case-folded text
+};
+
+// The numbered citation marks ("\P[1][3]\p") of the SOUR lines directly
+// under the node, entering new sources into the list.  Empty without a
+// node, list or numbered source index.
+QString GetSourceCitationsText(const TMyData* node, TBookSourceList* sources);
+QString GetChildSourceCitationsText(const TMyData* node, QStringView tag, TBookSourceList* sources);
+QString GetPersonTagSourceCitationsText(const TPerson* person, QStringView tag, TBookSourceList* sources);
+
+}  // namespace wzk
