@@ -259,3 +259,38 @@ TEST_F(RelativeDialogsTest, ANewDaughterIsMadeFromTheChildListsSexMenu)
 
 }  // namespace
 }  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+TEST_F(RelativeDialogsTest, TheChildChoiceReadsBackWhatIsTicked)
+{
+    for (const char* lang : {"English", "German"}) {
+        SCOPED_TRACE(lang);
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        Load();
+        TChildrenChoice choice;
+        choice.CommonChildrenMode = true;
+        choice.LabelFather = QStringLiteral("Kornfeld, Georg");
+        choice.LabelMother = QStringLiteral("Haberland, Margarethe");
+        for (const char* given : {"Heinrich", "Sophie", "Wilhelm"})
+            choice.Children << TPersonEntry{QString::fromLatin1(given), Named(QString::fromLatin1(given), "Kornfeld")};
+        choice.Children[2].Enabled = choice.Children[2].Checked = false;
+        TKinderForm form;
+        form.Setup(choice);
+        form.show();
+        EXPECT_TRUE(Child<QWidget>(&form, "GemeinsameKinder")->isVisible());
+        EXPECT_FALSE(Child<QWidget>(&form, "Kinder")->isVisible());
+        auto* list = Child<QListWidget>(&form, "KinderListe");
+        EXPECT_FALSE(list->item(2)->flags() & Qt::ItemIsEnabled);
+        list->item(0)->setCheckState(Qt::Unchecked);  // as a click on its box does
+        SaveScreenshot(&form, Shot(lang, "children"));
+        form.Read(choice);
+        EXPECT_FALSE(choice.Children[0].Checked);
+        EXPECT_TRUE(choice.Children[1].Checked);
+        EXPECT_FALSE(choice.Children[2].Checked);
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
