@@ -810,7 +810,9 @@ bool TRelativeLinker::RemovePartnerLink(int s)
         delete f->FindChildWithValue(u"_MARR", u"N");
         ForgetNavigatorTexts();
     }
-    if (!f || IsEmptyFamily(f) ||
+    // The person's own partner line is no content: a family left with
+    // nothing else goes without a question.
+    if (!f || IsFamilyEmptyEx(f, true) ||
         Ask(QStringLiteral("DeleteAlsoExistingPartnerEvents"),
             TranslateKey(QStringLiteral("DeleteAlsoExistingPartnerEvents")), MB_YESNO | MB_ICONQUESTION) == IDYES)
         p->DeleteFamily(s);

@@ -37,6 +37,7 @@ public:
     bool childrenOk = true;
 
     QList<TNewPersonQuestion> questions;
+    QStringList proposedSurnames;  // what the operation proposed
     QList<TCandidateChoice> candidates;
     QList<TParentsChoice> parentChoices;
     QList<TChildrenChoice> childChoices;
@@ -44,6 +45,7 @@ public:
     bool AskNewPerson(const TNewPersonQuestion& q, int& sex) override
     {
         questions << q;
+        proposedSurnames << NewPersonSurname;
         if (newSex == 0)
             return false;
         NewPersonSurname = surname;
@@ -496,6 +498,61 @@ TEST_F(RelativeLinks, CandidatesFollowTheListOrderAndLeaveOutRelatives)
     EXPECT_EQ(names.size(), 6);  // unfiltered: all but the current person
     EXPECT_FALSE(names.contains("Paul"));
     (void)other, (void)far;
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+TEST_F(RelativeLinks, TwoPartnersOfUnknownSexAreAskedAboutASameSexPartnershipEachTime)
+{
+    TPerson* a = Make("Alex", 3, "Roth");
+    linker.Current = a;
+    linker.CompleteInput = true;
+    a->Data->FindChild(u"NAME")->AddChildByPath(u"_MARNM", "Blau");
+    dialogs.surname = "Kim";
+    dialogs.given = "Sam";
+    dialogs.newSex = 3;
+    Make("Ulla", 3, "Kim");  // given name does not fit: no candidate
+    TestUi().answersByKey["SameSexPartnership"] = IDNO;
+    TestUi().answersByKey["AreTheyMarried"] = IDYES;
+    TPerson* n = linker.LinkPartnership(a, -1);
+    ASSERT_NE(n, a);
+    // The married name differs from the surname: it was proposed.
+    EXPECT_EQ(dialogs.proposedSurnames.value(0), "Blau");
+    EXPECT_EQ(dialogs.questions.value(0).SexPreset, 0);
+    EXPECT_TRUE(TestUi().Keys().contains("SameSexPartnership"));
+    TMyData* f = a->GetFamily(0);
+    EXPECT_EQ(f->FindChild(u"_TYPE"), nullptr);
+    EXPECT_EQ(f->GetValueByPath(u"MARR"), "Y");
+    // The family's partner slot is asked again the next time.
+    TestUi().Reset();
+    TestUi().answersByKey["RemoveLink2"] = IDYES;
+    TestUi().answersByKey["SameSexPartnership"] = IDYES;
+    // MARR "Y" without content goes; the family is empty then and goes
+    // without a question.
+    EXPECT_TRUE(linker.RemovePartnerLink(0));
+    EXPECT_EQ(a->FamilyCount(), 0);
+    EXPECT_FALSE(TestUi().Keys().contains("DeleteAlsoExistingPartnerEvents"));
+    dialogs.take = 0;
+    EXPECT_EQ(linker.LinkPartnership(a, -1), n);  // the same person, taken from the proposals
+    EXPECT_TRUE(TestUi().Keys().contains("SameSexPartnership"));
+    EXPECT_EQ(a->GetFamily(0)->GetValueByPath(u"_TYPE"), "same-sex");
+    EXPECT_EQ(LinkProblems(), QStringList());
+}
+
+TEST_F(RelativeLinks, TheJumpQuestionOffReusesTheLastAnswer)
+{
+    Options().AskNewPersonChange = true;
+    TestUi().answers = {IDYES};
+    TestUi().dontShowAgainAnswer = true;
+    EXPECT_TRUE(linker.AskOpenNewRelative());
+    EXPECT_FALSE(Options().AskNewPersonChange);
+    TestUi().Reset();
+    EXPECT_TRUE(linker.AskOpenNewRelative());
+    EXPECT_TRUE(TestUi().messages.isEmpty());
 }
 
 }  // namespace

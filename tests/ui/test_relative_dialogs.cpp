@@ -176,7 +176,8 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                      Click(d, "OKButton");
                  }},
             });
-            Click(&form, "VaterButton");
+            // A click into the empty father box, as a user does.
+            QTest::mouseClick(Child<QLineEdit>(&form, "Vater"), Qt::LeftButton);
         }
         ASSERT_EQ(proposals.size(), 1);
         EXPECT_TRUE(proposals[0].startsWith(QStringLiteral("Kornfeld"))) << proposals[0].toStdString();

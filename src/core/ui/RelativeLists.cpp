@@ -137,7 +137,7 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1);
         grid->addWidget(del, r, 2);
-        connect(label, &QPushButton::clicked, this, [this, father] { ParentClick(father); });
+        connect(label, &QPushButton::clicked, this, [this, father] { ParentClick(father, false); });
         connect(del, &QToolButton::clicked, this, [this, father] { ParentDeleteClick(father); });
         (father ? m_father : m_mother) = edit;
         (father ? m_fatherDel : m_motherDel) = del;
@@ -188,7 +188,7 @@ bool TParentsPage::eventFilter(QObject* watched, QEvent* event)
 {
     // A click into the father's or mother's box works as its label.
     if (event->type() == QEvent::MouseButtonRelease && (watched == m_father || watched == m_mother)) {
-        ParentClick(watched == m_father);
+        ParentClick(watched == m_father, true);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -242,7 +242,7 @@ QString TParentsPage::SiblingHint(TPerson* current, TPerson* s)
     return hint;
 }
 
-void TParentsPage::ParentClick(bool father)
+void TParentsPage::ParentClick(bool father, bool fromBox)
 {
     TPerson* p = m_host.Current();
     if (!p)
@@ -257,7 +257,9 @@ void TParentsPage::ParentClick(bool father)
     Fill();
     if (m_host.Changed)
         m_host.Changed();
-    m_host.OfferSwitch(n);
+    // Only the box asks whether to go to the new parent; the label stays.
+    if (fromBox)
+        m_host.OfferSwitch(n);
 }
 
 void TParentsPage::ParentDeleteClick(bool father)

@@ -44,7 +44,8 @@ public:
     // The hint of a sibling entry.
     static QString SiblingHint(TPerson* current, TPerson* sibling);
 
-    void ParentClick(bool father);
+    // The label (fromBox false) or the box of the father or the mother.
+    void ParentClick(bool father, bool fromBox);
     void ParentDeleteClick(bool father);
     void SiblingAdd(int sex);
     void SiblingDelete();
