@@ -8,16 +8,20 @@
 #include "core/FamilyTags.h"
 #include "core/Godparents.h"
 #include "core/KinshipWalks.h"
+#include "core/ListedPersons.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/RecordRepairs.h"
 #include "core/TagInfo.h"
+#include "base/ParallelJobs.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
 #include <QSet>
+
+#include <atomic>
 
 namespace wzk {
 
@@ -58,6 +62,11 @@ QString RelativeListName(const TPerson* p)
 }
 
 QString DisplayName(const TPerson* p) { return GetPersonDisplayNameOpt(p, Options().RufnameOnly); }
+
+bool SurnameMatches(const TPerson* p)
+{
+    return NewPersonSurname.isEmpty() || MatchesTextPrefix(NewPersonSurname, p->GetSurname());
+}
 
 bool GivenNamesMatch(const TPerson* p)
 {
@@ -252,13 +261,26 @@ void MergeFamilyInto(TMyData* source, TMyData* target)
 
 TPerson* FindFirstNameMatch(int sex, const TPerson* current)
 {
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        if (p == current || p->GetSex() != sex)
-            continue;
-        if (MatchesTextPrefix(NewPersonSurname, p->GetSurname()) && GivenNamesMatch(p))
-            return p;
-    }
-    return nullptr;
+    // The whole list is searched, on all cores: the comparisons of the names
+    // in the user's locale take most of the time with 200,000 persons.  Each
+    // range stops at its first match and at any earlier match found.
+    const std::vector<TPerson*> persons = ListedPersons();
+    std::atomic<std::size_t> best{persons.size()};
+    ForRanges(
+        persons.size(),
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && i < best.load(std::memory_order_relaxed); ++i) {
+                const TPerson* p = persons[i];
+                if (p == current || p->GetSex() != sex || !SurnameMatches(p) || !GivenNamesMatch(p))
+                    continue;
+                std::size_t seen = best.load(std::memory_order_relaxed);
+                while (i < seen && !best.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+                }
+                return;
+            }
+        },
+        4096);
+    return best < persons.size() ? persons[best] : nullptr;
 }
 
 QList<TPerson*> CollectRelativeCandidates(TPerson* first, TPerson* current, TPerson* otherParent, bool unfiltered,
@@ -288,7 +310,7 @@ QList<TPerson*> CollectRelativeCandidates(TPerson* first, TPerson* current, TPer
     if (otherParent)
         otherSiblings = SiblingSet(otherParent);
     for (TPerson* t = first; t; t = t->GetNext()) {
-        if (!MatchesTextPrefix(NewPersonSurname, t->GetSurname()))
+        if (!SurnameMatches(t))
             break;
         if (t == current || !GivenNamesMatch(t))
             continue;
