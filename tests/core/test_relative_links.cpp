@@ -557,3 +557,39 @@ TEST_F(RelativeLinks, TheJumpQuestionOffReusesTheLastAnswer)
 
 }  // namespace
 }  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+// A child who has a mother is never offered to another woman: a second
+// mother cannot be linked.  A child with only a father stays a candidate.
+TEST_F(RelativeLinks, AWomanIsOfferedNoChildWhoHasAnotherMother)
+{
+    TPerson* w = Make("Wilma", 2, "Roth");
+    TPerson* m = Make("Maria", 2, "Roth");
+    TPerson* h = Make("Hans", 1, "Roth");
+    TPerson* taken = Make("Tim", 1, "Roth");
+    TPerson* free = Make("Tom", 1, "Roth");
+    AllData->SetParents(nullptr, m, taken);
+    AllData->SetParents(h, nullptr, free);
+    linker.Current = w;
+    TestUi().answersByKey["AddPartnerBefore"] = IDYES;
+    dialogs.surname = "Roth";
+    dialogs.given = "T";
+    dialogs.take = 0;
+    EXPECT_EQ(linker.AddChild(w, nullptr, 1), free);
+    ASSERT_EQ(dialogs.candidates.size(), 1);
+    ASSERT_EQ(dialogs.candidates[0].Proposals.size(), 1);
+    EXPECT_EQ(dialogs.candidates[0].Proposals[0].Person, free);
+    // Her own entry is preselected as mother, his father as father.
+    const TParentsChoice& pc = dialogs.parentChoices.value(0);
+    EXPECT_EQ(pc.Mothers.value(pc.Mother).Person, w);
+    EXPECT_EQ(pc.Fathers.value(pc.Father).Person, h);
+    EXPECT_EQ(free->GetMother(), w);
+    EXPECT_EQ(free->GetFather(), h);
+    EXPECT_EQ(taken->GetMother(), m);
+    EXPECT_EQ(LinkProblems(), QStringList());
+}
+
+}  // namespace
+}  // namespace wzk::test
