@@ -8,6 +8,7 @@
 #include "core/Person.h"
 #include "core/ui/EingabeForm.h"
 #include "core/ui/MediaWidgets.h"
+#include "core/ui/RelativeDialogs.h"
 #include "fileio/RecoveryCopy.h"
 #include "platform/InstanceLock.h"
 #include "platform/ui/PrinterProbe.h"
@@ -64,6 +65,8 @@ void InstallMainWindowServices()
 {
     TMainFormHooks& h = MainFormHooks();
     InstallNavigatorHooks();
+    // Linking relatives in the person editor asks through its own dialogs.
+    InstallRelativeDialogs();
     h.RegisterFileAssociations = [](bool gedcom, bool native) {
         if (gedcom)
             RegisterGedcomFileType(false);

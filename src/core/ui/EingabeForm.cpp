@@ -194,22 +194,8 @@ void TEingabeForm::Build()
         connect(m_factTree, &QTreeWidget::currentItemChanged, this, [this] { FactTreeSelectionChanged(); });
     }
     // the pages of relatives, texts, media, tasks and life course (read-only here)
-    {
-        QWidget* p = Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
-        auto* f = new QFormLayout(p);
-        m_father = MakeEdit("Vater", true);
-        m_mother = MakeEdit("Mutter", true);
-        f->addRow(Named(new QLabel(QStringLiteral("Vater")), "VaterLabel"), m_father);
-        f->addRow(Named(new QLabel(QStringLiteral("Mutter")), "MutterLabel"), m_mother);
-    }
-    {
-        QWidget* p = Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
-        auto* l = new QHBoxLayout(p);
-        m_spouses = Named(new QListWidget, "IndiSpouseList");
-        m_children = Named(new QListWidget, "KinderChildList");
-        l->addWidget(m_spouses);
-        l->addWidget(m_children);
-    }
+    BuildRelativePages(Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister")),
+                       Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder")));
     {
         QWidget* p = Page(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
         m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
@@ -284,6 +270,24 @@ void TEingabeForm::Build()
     main->addLayout(top);
     main->addWidget(m_pages, 1);
     main->addLayout(bottom);
+}
+
+// ---- relatives pages ----------------------------------------------------------------------
+
+void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage)
+{
+    m_relatives.StoreFully = [this] { return StorePerson(true, false); };
+    m_relatives.Switch = [this](TPerson* person) { ShowPerson(person); };
+    // A link changes the header and what the other relatives page shows.
+    m_relatives.Changed = [this] {
+        UpdateHeader();
+        m_parentsPage->Fill();
+        m_partnersPage->Fill();
+    };
+    m_parentsPage = new TParentsPage(m_relatives);
+    m_partnersPage = new TPartnersPage(m_relatives);
+    (new QVBoxLayout(parentsPage))->addWidget(m_parentsPage);
+    (new QVBoxLayout(partnersPage))->addWidget(m_partnersPage);
 }
 
 void TEingabeForm::Retranslate()
@@ -516,13 +520,13 @@ void TEingabeForm::FactTreeSelectionChanged()
 void TEingabeForm::FillReadOnlyPages()
 {
     TPerson* p = m_state.CurrentPerson;
-    m_spouses->clear();
-    m_children->clear();
     m_media->clear();
     m_tasks->clear();
     m_lifeCourse->clear();
-    SetText(m_father, p && p->GetFather() ? GetPersonDisplayNameOpt(p->GetFather(), false) : QString());
-    SetText(m_mother, p && p->GetMother() ? GetPersonDisplayNameOpt(p->GetMother(), false) : QString());
+    m_relatives.Linker.Current = p;
+    m_relatives.Linker.CompleteInput = m_state.InputMode == imComplete;
+    m_parentsPage->Fill();
+    m_partnersPage->Fill();
     m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
     m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
     SetText(m_basicName, p ? GetPersonDisplayNameOpt(p, false) : QString());
@@ -530,14 +534,6 @@ void TEingabeForm::FillReadOnlyPages()
     SetText(m_basicDeath, p ? JoinNonEmpty(p->GetDeathDate(), p->GetDeathPlace(), QStringLiteral(", ")) : QString());
     if (!p)
         return;
-    for (int i = 0; i < p->FamilyCount(); ++i) {
-        TPerson* s = p->GetSpouse(i);
-        const QString n = s ? GetPersonDisplayNameOpt(s, false) : QString();
-        m_spouses->addItem(n.isEmpty() ? u'[' + TranslateKey(QStringLiteral("unknown")) + u']' : n);
-    }
-    for (int i = 0; i < p->ChildCount(); ++i)
-        if (TPerson* c = p->GetChild(i))
-            m_children->addItem(GetPersonDisplayNameOpt(c, false));
     for (int i = 0; i < p->Data->ChildCount(); ++i) {
         const TMyData* n = p->Data->GetChild(i);
         if (!n)

@@ -6,6 +6,7 @@
 // storing to it.
 
 #include "core/PersonEditorState.h"
+#include "core/ui/RelativeLists.h"
 
 #include <QDialog>
 
@@ -89,11 +90,15 @@ private:
     QLabel* m_statusChange = nullptr;
     QLabel* m_statusMode = nullptr;
     // read-only pages
-    QLineEdit *m_father = nullptr, *m_mother = nullptr;
-    QListWidget *m_spouses = nullptr, *m_children = nullptr, *m_media = nullptr;
+    QListWidget* m_media = nullptr;
     QPlainTextEdit *m_noteMemo = nullptr, *m_sourceMemo = nullptr;
     QTreeWidget *m_tasks = nullptr, *m_lifeCourse = nullptr;
     QLineEdit *m_basicName = nullptr, *m_basicBirth = nullptr, *m_basicDeath = nullptr;
+    // relatives: parents and siblings, partners and children
+    TRelativeHost m_relatives;
+    TParentsPage* m_parentsPage = nullptr;
+    TPartnersPage* m_partnersPage = nullptr;
+    void BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage);
 };
 
 // The one editor window of the program.
