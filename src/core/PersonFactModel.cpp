@@ -75,9 +75,13 @@ QString Description(const TMyData* node)
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// The keys begin with the calendar; a Julian birth would follow every
+// Gregorian death.  Era, year, month, day and qualifier decide first.
 int DateKeyOrder(const QString& a, const QString& b)
 {
-    return Sign(GetDateSortKey(a).compare(GetDateSortKey(b)));
+    const QString keyA = GetDateSortKey(a), keyB = GetDateSortKey(b);
+    const int r = QStringView(keyA).mid(1).compare(QStringView(keyB).mid(1));
+    return Sign(r != 0 ? r : keyA.compare(keyB));
 }
 
 }  // namespace
@@ -350,6 +354,9 @@ QVariant TPersonFactModel::headerData(int section, Qt::Orientation orientation, 
         return m_hints[section];
     if (role == Qt::TextAlignmentRole && section >= fcAge)
         return int(Qt::AlignCenter);
+    // A click on another column keeps the direction.
+    if (role == Qt::InitialSortOrderRole)
+        return int(m_sortOrder);
     return {};
 }
 

@@ -131,6 +131,11 @@ TEST_F(PersonFactModelTest, DateOrderPutsUndatedRowsFirstAndReverses)
     EXPECT_EQ(Column(m, fcDate).mid(0, 2), (QStringList{"1970", "1900"}));
     EXPECT_EQ(m.SortColumn(), int(fcDate));
     EXPECT_EQ(m.SortOrder(), Qt::DescendingOrder);
+    // A Julian date takes its place by year, not after every Gregorian one.
+    TPerson* julian = Person("1 DEAT\n2 DATE 14 NOV 1871\n1 BIRT\n2 DATE @#DJULIAN@ 3 FEB 1806");
+    m.Fill(julian, julian->Data);
+    m.sort(fcDate, Qt::AscendingOrder);
+    EXPECT_EQ(m.RowOf(julian->Data->FindChild(u"BIRT")) + 1, m.RowOf(julian->Data->FindChild(u"DEAT")));
     // Equal kinds and dates keep their order.
     TPerson* q = Person("1 OCCU Smith\n1 OCCU Baker");
     m.Fill(q, q->Data);
