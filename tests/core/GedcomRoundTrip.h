@@ -41,9 +41,6 @@ inline QStringList DumpWithoutHeader()
 // linkProblems lists links without their other half (PersonTest::LinkProblems).
 inline void ExpectGedcomRoundTrip(const std::function<QStringList()>& linkProblems)
 {
-    QStringList broken;
-    AllData->ReportBrokenLinks(&broken);
-    EXPECT_EQ(broken, QStringList());
     EXPECT_EQ(linkProblems(), QStringList());
     // Without the empty facts the writer leaves out.
     const QStringList all = DumpWithoutHeader();

@@ -53,6 +53,14 @@ protected:
         DataModified = false;
         TestUi().Reset();
     }
+    // The core's link check finds nothing broken, then the round trip.
+    static void ExpectSoundRoundTrip()
+    {
+        QStringList broken;
+        AllData->ReportBrokenLinks(&broken);
+        EXPECT_EQ(broken, QStringList());
+        ExpectSoundRoundTrip();
+    }
     static TPerson* Johann() { return AllData->GetPerson(QStringLiteral("@I1@")); }
 
     // The window on the person's facts page.
@@ -128,7 +136,7 @@ TEST_F(FactListTest, AFactIsAddedStoredAndDeletedWithTheButtons)
     }
     EXPECT_EQ(TestUi().Keys(), QStringList());
     EXPECT_EQ(occupations(), 2);
-    ExpectGedcomRoundTrip(&LinkProblems);
+    ExpectSoundRoundTrip();
 
     // Read again: the new occupation is deleted with the button after Yes.
     p = Johann();
@@ -161,7 +169,7 @@ TEST_F(FactListTest, AFactIsAddedStoredAndDeletedWithTheButtons)
     EXPECT_EQ(TestUi().Keys(), (QStringList{"DeleteThisFact", "DeleteThisFact", "CannotDeleteThisFact"}));
     EXPECT_EQ(occupations(), 1);
     EXPECT_TRUE(DataModified);
-    ExpectGedcomRoundTrip(&LinkProblems);
+    ExpectSoundRoundTrip();
 }
 
 // A fact that cannot be stored keeps its row selected; the clicked row is
