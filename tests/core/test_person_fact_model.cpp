@@ -269,6 +269,27 @@ protected:
     TMyData* family = nullptr;
 };
 
+// The partnership's list: the family record and its facts, with the ages of
+// the person shown, whichever partner that is.
+TEST_F(SpouseFactStoreTest, ThePartnershipListShowsTheFamilysFactsWithThePersonsAges)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    BuildTree(husband->Data, QStringLiteral("1 BIRT\n2 DATE 1870"));
+    BuildTree(wife->Data, QStringLiteral("1 BIRT\n2 DATE 1875"));
+    BuildTree(family, QStringLiteral("1 MARR\n2 DATE 1900\n2 PLAC Leipzig\n1 NOTE n"));
+    TPersonFactModel m;
+    for (TPerson* p : {husband, wife}) {
+        m.Fill(p, family);
+        ASSERT_EQ(m.RowCount(), 2);
+        const TMyData* marr = family->FindChild(u"MARR");
+        EXPECT_EQ(m.data(m.index(m.RowOf(family), fcFact)).toString(), QStringLiteral("General"));
+        EXPECT_EQ(m.data(m.index(m.RowOf(family), fcNotes)).toString(), QStringLiteral("X"));
+        EXPECT_EQ(m.data(m.index(m.RowOf(marr), fcDescription)).toString(), QStringLiteral("Leipzig"));
+        EXPECT_EQ(m.data(m.index(m.RowOf(marr), fcAge)).toString(),
+                  p == husband ? QStringLiteral("30") : QStringLiteral("25"));
+    }
+}
+
 TEST_F(SpouseFactStoreTest, TypingIntoAMarriageNeverWritesItsOwnValue)
 {
     TMyData* marr = family->AddChildByPath(u"MARR", QStringLiteral("Y"));
