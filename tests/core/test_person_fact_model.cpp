@@ -297,11 +297,19 @@ TEST_F(SpouseFactStoreTest, TypingIntoAMarriageNeverWritesItsOwnValue)
     in.fact.dataTab = true;
     in.fact.value = TEditField{QStringLiteral("Standesamt"), true, true};
     in.fact.date = TEditField{QStringLiteral("3.5.1900"), true, true};
-    const TSpouseFactStoreResult r = StoreSpouseFactInput(husband, marr, in);
+    TSpouseFactStoreResult r = StoreSpouseFactInput(husband, marr, in);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.dateChanged);
     EXPECT_EQ(marr->GetValue(), QStringLiteral("Y"));
     EXPECT_FALSE(marr->GetValueByPath(u"DATE").isEmpty());
+    // A marriage is civil or religious: without either box the typed text
+    // is its type; a hidden religion box takes a religion away.
+    EXPECT_EQ(marr->GetValueByPath(u"TYPE"), QStringLiteral("Standesamt"));
+    marr->SetValueByPath(u"RELI", QStringLiteral("ev."));
+    in.civilVisible = in.civil = true;
+    StoreSpouseFactInput(husband, marr, in);
+    EXPECT_EQ(marr->GetValueByPath(u"TYPE"), QStringLiteral("CIVIL"));
+    EXPECT_FALSE(marr->HasChild(u"RELI"));
     // The other partner gets the change stamp; the person is marked.
     EXPECT_TRUE(husband->Modified);
     EXPECT_FALSE(wife->GetValueByPath(u"CHAN.DATE").isEmpty());
