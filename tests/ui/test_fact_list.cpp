@@ -59,7 +59,7 @@ protected:
         QStringList broken;
         AllData->ReportBrokenLinks(&broken);
         EXPECT_EQ(broken, QStringList());
-        ExpectSoundRoundTrip();
+        ExpectGedcomRoundTrip(&LinkProblems);
     }
     static TPerson* Johann() { return AllData->GetPerson(QStringLiteral("@I1@")); }
 

@@ -678,6 +678,11 @@ QWidget* TEingabeForm::BuildFactList()
     m_factTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_factTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_factTree->setSortingEnabled(true);
+    // A selected row looks the same with or without the focus.
+    QPalette palette = m_factTree->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m_factTree->setPalette(palette);
     QHeaderView* header = m_factTree->header();
     header->setSectionsMovable(true);
     header->setStretchLastSection(false);
