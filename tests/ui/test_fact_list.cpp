@@ -189,6 +189,24 @@ TEST_F(FactListTest, AFactThatRefusesToBeStoredKeepsItsRow)
     e.form.accept();
 }
 
+// Another page stores the fact shown; back on the list its row shows it at
+// its place.
+TEST_F(FactListTest, RowsShowAFactStoredByLeavingThePage)
+{
+    TPerson* p = Johann();
+    Editor e(p);
+    TMyData* occu = p->Data->FindChild(u"OCCU");
+    e.Click(occu);
+    e.Type("_FaktDate", QStringLiteral("1.2.1850"));
+    auto* pages = e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+    pages->setCurrentIndex(2);
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(e.Cell(occu, fcDate), QStringLiteral("01.02.1850"));
+    EXPECT_EQ(e.form.FactModel()->NodeAt(e.form.FactModel()->RowOf(occu) + 1), p->Data->FindChild(u"DEAT"));
+    EXPECT_EQ(e.form.FactModel()->NodeAt(e.tree->currentIndex().row()), occu);
+    e.form.accept();
+}
+
 // A header click reverses the order of the sort column, another column keeps
 // the direction; the editor hands the order back to the options.
 TEST_F(FactListTest, HeaderClicksSortAndTheOrderIsKept)

@@ -695,6 +695,11 @@ QWidget* TEingabeForm::BuildFactList()
     header->setSortIndicator(fcDate, Qt::AscendingOrder);
     connect(m_factTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { FactTreeSelectionChanged(); });
+    // Back from another page (which stored the fact shown): rows as stored.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pgFacts && !m_filling)
+            m_factModel->Refresh();
+    });
     l->addWidget(m_factTree, 1);
 
     auto* buttons = new QHBoxLayout;
