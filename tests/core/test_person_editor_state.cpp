@@ -2,6 +2,7 @@
 // fact list, the list buttons, and showing and storing a person without
 // typing leaving the records as they were.
 
+#include "GedcomRoundTrip.h"
 #include "PersonFixture.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -38,47 +39,8 @@ protected:
         PersonTest::TearDown();
     }
 
-    // The data without the header, as a list of lines.
-    static QStringList Dump()
-    {
-        QStringList lines;
-        bool header = false;
-        for (const QString& l : DataDumpText(*AllData).split(u'\n')) {
-            if (l.startsWith(QStringLiteral("0 ")))
-                header = l == u"0 HEAD" || l.startsWith(QStringLiteral("0 HEAD "));
-            if (header || l.isEmpty())
-                continue;
-            // Dates compared by their GEDCOM form (the held text of a date
-            // read from a file may be another form of it).
-            const int at = l.indexOf(QStringLiteral(" DATE "));
-            lines << (at > 0 && at < 3 ? l.left(at + 6) + HeldDateToGedcom(l.mid(at + 6)) : l);
-        }
-        return lines;
-    }
-
-    // Written as GEDCOM and read again, the data is what was held, and every
-    // link has its other half.
-    void ExpectRoundTrip()
-    {
-        EXPECT_EQ(LinkProblems(), QStringList());
-        // Without the empty facts the writer leaves out.
-        const QStringList all = Dump();
-        QStringList held;
-        for (int i = 0; i < all.size(); ++i) {
-            const bool emptyFact = all[i].startsWith(QStringLiteral("1 ")) && !all[i].mid(2).contains(u' ') &&
-                                   (i + 1 == all.size() || !all[i + 1].startsWith(QStringLiteral("2 ")));
-            if (!emptyFact)
-                held << all[i];
-        }
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("roundtrip.ged"));
-        ASSERT_TRUE(WriteGedcomFile(path, true, true));
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(path, gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        EXPECT_EQ(Dump(), held);
-        EXPECT_EQ(LinkProblems(), QStringList());
-    }
+    static QStringList Dump() { return DumpWithoutHeader(); }
+    void ExpectRoundTrip() { ExpectGedcomRoundTrip(&LinkProblems); }
 };
 
 // Each row: what the tabs hold for a fact, the answers given, and the lines

@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
 #include "core/PersonList.h"
+#include "core/PersonFactModel.h"
 #include "core/ui/EingabeForm.h"
 #include "dates/DateKeywords.h"
 #include "fileio/DataDump.h"
@@ -18,7 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace wzk::test {
@@ -67,7 +68,7 @@ TEST_F(PersonEditorFormTest, OpeningAndClosingWithoutTypingChangesNothing)
         Options().InputMode = mode;
         TEingabeForm form;
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
-        auto* facts = form.findChild<QTreeWidget*>(QStringLiteral("IndiBasicDataTree"));
+        auto* facts = form.findChild<QTreeView*>(QStringLiteral("IndiBasicDataTree"));
         for (TPerson* p : Persons()) {
             form.ShowPerson(p);
             form.show();
@@ -77,9 +78,9 @@ TEST_F(PersonEditorFormTest, OpeningAndClosingWithoutTypingChangesNothing)
                     pages->setCurrentIndex(i);
             if (mode == imComplete) {
                 pages->setCurrentIndex(1);
-                ASSERT_GT(facts->topLevelItemCount(), 0);
-                for (int i = 0; i < facts->topLevelItemCount(); ++i)
-                    facts->setCurrentItem(facts->topLevelItem(i));
+                ASSERT_GT(facts->model()->rowCount(), 0);
+                for (int i = 0; i < facts->model()->rowCount(); ++i)
+                    facts->setCurrentIndex(facts->model()->index(i, 0));
             }
             form.accept();
             EXPECT_FALSE(form.isVisible());
@@ -100,12 +101,10 @@ TEST_F(PersonEditorFormTest, ATypedValueIsStoredWithTodaysChangeStamp)
     form.ShowPerson(p);
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
-    auto* facts = form.findChild<QTreeWidget*>(QStringLiteral("IndiBasicDataTree"));
+    auto* facts = form.findChild<QTreeView*>(QStringLiteral("IndiBasicDataTree"));
     pages->setCurrentIndex(1);
     const TMyData* occu = p->Data->FindChild(u"OCCU");
-    for (int i = 0; i < facts->topLevelItemCount(); ++i)
-        if (facts->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == occu)
-            facts->setCurrentItem(facts->topLevelItem(i));
+    facts->setCurrentIndex(form.FactModel()->IndexOf(occu));
     auto* value = form.findChild<QLineEdit*>(QStringLiteral("_FaktValue"));
     ASSERT_EQ(value->text(), QStringLiteral("Farmer"));
     EXPECT_TRUE(form.windowTitle().contains(QStringLiteral(" of %1)").arg(Persons().size())))
@@ -141,16 +140,14 @@ TEST_F(PersonEditorFormTest, InputModeChangeStoresAndShowsAgain)
     form.ShowPerson(p);
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
-    auto* facts = form.findChild<QTreeWidget*>(QStringLiteral("IndiBasicDataTree"));
+    auto* facts = form.findChild<QTreeView*>(QStringLiteral("IndiBasicDataTree"));
     pages->setCurrentIndex(1);
     const TMyData* death = p->Data->FindChild(u"DEAT");
-    for (int i = 0; i < facts->topLevelItemCount(); ++i)
-        if (facts->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == death)
-            facts->setCurrentItem(facts->topLevelItem(i));
+    facts->setCurrentIndex(form.FactModel()->IndexOf(death));
     ASSERT_EQ(form.State().SelectedFact, death);
     ASSERT_TRUE(form.ChangeInputMode(imSimple));
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TSBasics"));
-    EXPECT_EQ(facts->topLevelItemCount(), 0);
+    EXPECT_EQ(facts->model()->rowCount(), 0);
     EXPECT_EQ(Options().InputMode, int(imSimple));
     ASSERT_TRUE(form.ChangeInputMode(imComplete));
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TSDaten"));

@@ -7,6 +7,9 @@
 #include "core/ListItems.h"
 #include "core/MyData.h"
 #include "core/Names.h"
+#include "core/FactEdits.h"
+#include "core/PersonFactModel.h"
+#include "core/TagInfo.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -14,6 +17,7 @@
 #include "services/ui/FormSupport.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
+#include "settings/ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -114,14 +120,7 @@ void TEingabeForm::Build()
         QWidget* p = Page(m_pages, "TSDaten", QStringLiteral("Daten"));
         auto* l = new QVBoxLayout(p);
         auto* split = Named(new QSplitter(Qt::Vertical), "FactSplitter");
-        m_factTree = Named(new QTreeWidget, "IndiBasicDataTree");
-        m_factTree->setColumnCount(4);
-        m_factTree->setHeaderLabels({QStringLiteral("Ereignis/Fakt"), QStringLiteral("Datum"),
-                                     QStringLiteral("Ort/Beschreibung"), QStringLiteral("Alter")});
-        m_factTree->setRootIsDecorated(false);
-        m_factTree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-        m_factTree->header()->setStretchLastSection(false);
-        split->addWidget(m_factTree);
+        split->addWidget(BuildFactList());
         m_factTabs = Named(new QTabWidget, "FactsPageControl");
 
         m_factTab = Page(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
@@ -191,7 +190,6 @@ void TEingabeForm::Build()
 
         split->addWidget(m_factTabs);
         l->addWidget(split);
-        connect(m_factTree, &QTreeWidget::currentItemChanged, this, [this] { FactTreeSelectionChanged(); });
     }
     // the pages of relatives, texts, media, tasks and life course (read-only here)
     BuildRelativePages(Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister")),
@@ -306,7 +304,7 @@ void TEingabeForm::ApplyInputMode()
     if (!m_pages->isTabVisible(m_pages->currentIndex()))
         m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
     if (mode != imComplete)
-        m_factTree->clear();
+        m_factModel->Clear();
     m_statusMode->setText(TranslateKey(InputModeKey(mode)));
 }
 
@@ -315,6 +313,12 @@ void TEingabeForm::ShowPerson(TPerson* person)
     m_filling = true;
     m_state.InputMode = Options().InputMode;
     m_state.BeginShow(person);
+    if (!m_factSortApplied) {
+        // The order the user left the list in last time.
+        m_factSortApplied = true;
+        m_factTree->header()->setSortIndicator(
+            Options().InputSortColumn, Options().InputSortDirection ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     ApplyInputMode();
     if (m_state.InputMode == imComplete)
         FillFactTree();
@@ -354,27 +358,11 @@ void TEingabeForm::FillFactTree()
 {
     const bool wasFilling = m_filling;
     m_filling = true;
-    m_factTree->clear();
     TPerson* p = m_state.CurrentPerson;
-    if (p) {
-        for (int i = 0; i < p->Data->ChildCount(); ++i) {
-            TMyData* n = p->Data->GetChild(i);
-            // Families, notes, citations, media and tasks have pages of their own.
-            static const QStringList elsewhere{QStringLiteral("FAMS"), QStringLiteral("FAMC"), QStringLiteral("RIN"),
-                                               QStringLiteral("_UID"), QStringLiteral("CHAN"), QStringLiteral("NOTE"),
-                                               QStringLiteral("SOUR"), QStringLiteral("OBJE"), QStringLiteral("_TODO")};
-            if (!n || elsewhere.contains(n->GetTag()))
-                continue;
-            auto* item = new QTreeWidgetItem(m_factTree);
-            item->setText(0, GetFactLabelOrTag(n, false));
-            item->setText(1, n->GetValueByPath(u"DATE"));
-            item->setText(2, FactValueText(n));
-            item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
-            if (n == m_state.SelectedFact)
-                m_factTree->setCurrentItem(item);
-        }
-    }
+    m_factModel->Fill(p, p ? p->Data : nullptr);
+    SelectFactRow(m_state.SelectedFact);
     m_filling = wasFilling;
+    UpdateFactButtons();
 }
 
 void TEingabeForm::ShowFactDetails(TMyData* node)
@@ -484,8 +472,11 @@ bool TEingabeForm::StoreFact()
         }
         return false;
     }
-    if (r.factDeleted)
+    if (r.factDeleted) {
+        m_factModel->Clear();  // the line is gone: no row may point at it
         m_state.SelectedFact = nullptr;
+        FillFactTree();
+    }
     for (QLineEdit* e : {m_value, m_type, m_date, m_place, m_religion, m_cause, m_surname, m_given, m_npfx, m_spfx,
                          m_call, m_nick, m_nsfx, m_marnm, m_assoRela})
         e->setModified(false);
@@ -499,22 +490,26 @@ void TEingabeForm::FactTreeSelectionChanged()
 {
     if (m_filling)
         return;
-    QTreeWidgetItem* item = m_factTree->currentItem();
-    auto* node = item ? static_cast<TMyData*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    TMyData* node = m_factModel->NodeAt(m_factTree->currentIndex().row());
     if (node == m_state.SelectedFact)
         return;
     if (!StoreFact()) {
         // Back to the fact that refused.
         m_filling = true;
-        for (int i = 0; i < m_factTree->topLevelItemCount(); ++i)
-            if (m_factTree->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == m_state.SelectedFact)
-                m_factTree->setCurrentItem(m_factTree->topLevelItem(i));
+        SelectFactRow(m_state.SelectedFact);
         m_filling = false;
         return;
     }
+    const TMyData* left = m_state.SelectedFact;
+    if (left && (left->GetTag() == u"BIRT" || left->GetTag() == u"DEAT"))
+        m_hint->setText(GetAgeText(m_state.CurrentPerson));
     m_state.SelectedFact = node;
-    FillFactTree();
+    // A changed date or kind moves the row to its place; the selection follows.
+    m_filling = true;
+    m_factModel->Refresh();
+    m_filling = false;
     ShowFactDetails(node);
+    UpdateFactButtons();
 }
 
 void TEingabeForm::FillReadOnlyPages()
@@ -550,7 +545,13 @@ void TEingabeForm::FillReadOnlyPages()
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
 {
-    return m_state.StorePerson(withChecks, tidy);
+    const bool stored = m_state.StorePerson(withChecks, tidy);
+    // Tidying deletes empty lines: the list shows what is left.
+    if (m_state.CurrentPerson && m_state.InputMode == imComplete)
+        FillFactTree();
+    else
+        m_factModel->Clear();
+    return stored;
 }
 
 bool TEingabeForm::ChangeInputMode(int mode)
@@ -571,6 +572,9 @@ void TEingabeForm::done(int result)
     // Every way out stores like a move; a refusal keeps the window open.
     if (m_state.CurrentPerson && !StorePerson(true, true))
         return;
+    Options().InputSortColumn = m_factModel->SortColumn();
+    Options().InputSortDirection = m_factModel->SortOrder() == Qt::AscendingOrder;
+    m_factModel->Clear();
     m_state.EndShow();
     CurrentPerson = m_state.CurrentPerson;
     m_state.CurrentPerson = nullptr;
@@ -603,6 +607,186 @@ void TEingabeForm::Edit(TPerson* person)
     form.Retranslate();
     form.ShowPerson(person);
     form.exec();
+}
+
+// ---- the fact list ----------------------------------------------------------------------------
+
+namespace {
+
+// The kinds of the person table that have a label, by label: a small
+// stand-in for the full fact chooser.
+QString ChooseFactKindFromList(QWidget* parent, TPerson*)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FactSelectForm"));
+    dialog.setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
+    auto* list = Named(new QListWidget, "FactListTree");
+    QList<QPair<QString, QString>> kinds;  // label, key
+    if (TagInfo)
+        for (const QString& key : TagInfo->IndiTags.Names()) {
+            const int dot = key.indexOf(u'.');
+            const QString label = dot < 0 ? LookupTranslation(key, false) : key.mid(dot + 1);
+            if (!label.isEmpty() && !key.startsWith(u'_') && (key == u"NAME" || TagInfo->IndiTagProperty(key, 7)))
+                kinds << qMakePair(label, key);
+        }
+    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    for (const auto& [label, key] : kinds) {
+        auto* item = new QListWidgetItem(label, list);
+        item->setData(Qt::UserRole, key);
+    }
+    auto* ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
+    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(list);
+    l->addLayout(buttons);
+    TranslateForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return {};
+    return list->currentItem()->data(Qt::UserRole).toString();
+}
+
+}  // namespace
+
+QWidget* TEingabeForm::BuildFactList()
+{
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_factModel = new TPersonFactModel(this);
+    m_factModel->SetRowColours(!IsHighContrast());
+    const char* captions[] = {"Ereignis/Fakt", "Datum", "Ort/Beschreibung", "Alter", "Adr", "N", "Q", "M", "V"};
+    for (int i = 0; i < fcCount; ++i)
+        m_factModel->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    m_factTree = Named(new QTreeView, "IndiBasicDataTree");
+    m_factTree->setModel(m_factModel);
+    m_factTree->setRootIsDecorated(false);
+    m_factTree->setUniformRowHeights(true);
+    m_factTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_factTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_factTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_factTree->setSortingEnabled(true);
+    // A selected row looks the same with or without the focus.
+    QPalette palette = m_factTree->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m_factTree->setPalette(palette);
+    QHeaderView* header = m_factTree->header();
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(true);
+    const int widths[] = {150, 100, 200, 40, 28, 28, 28, 28, 28};
+    for (int i = 0; i < fcCount; ++i)
+        header->resizeSection(i, widths[i]);
+    header->setMinimumSectionSize(16);
+    header->setSectionResizeMode(fcDate, QHeaderView::Stretch);
+    header->setSortIndicator(fcDate, Qt::AscendingOrder);
+    connect(m_factTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FactTreeSelectionChanged(); });
+    // Back from another page (which stored the fact shown): rows as stored.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pgFacts && !m_filling)
+            m_factModel->Refresh();
+    });
+    l->addWidget(m_factTree, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_factAdd = Named(new QToolButton, "FactAdd");
+    m_factAdd->setText(QStringLiteral("Hinzufügen..."));
+    m_factDel = Named(new QToolButton, "FactDel");
+    m_factDel->setText(QStringLiteral("Löschen"));
+    connect(m_factAdd, &QToolButton::clicked, this, [this] { FactAddClick(); });
+    connect(m_factDel, &QToolButton::clicked, this, [this] { FactDelClick(true); });
+    buttons->addWidget(m_factAdd);
+    buttons->addWidget(m_factDel);
+    buttons->addStretch();
+    l->addLayout(buttons);
+    ChooseFactKind = [this](TPerson* p) { return ChooseFactKindFromList(this, p); };
+    return box;
+}
+
+void TEingabeForm::SelectFactRow(const TMyData* node)
+{
+    const QModelIndex at = m_factModel->IndexOf(node);
+    if (at.isValid())
+        m_factTree->setCurrentIndex(at);
+    else
+        m_factTree->selectionModel()->clearCurrentIndex();
+}
+
+void TEingabeForm::UpdateFactButtons()
+{
+    const bool editable = m_state.CurrentPerson && m_state.InputMode == imComplete;
+    m_factAdd->setEnabled(editable);
+    m_factDel->setEnabled(editable && m_state.SelectedFact && m_state.SelectedFact->GetParent());
+}
+
+void TEingabeForm::FactAddClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !StoreFact())
+        return;
+    const QString key = ChooseFactKind ? ChooseFactKind(p) : QString();
+    TMyData* line = AddFactOfKind(p, key);
+    if (!line)
+        return;
+    m_filling = true;
+    m_factModel->AddRow(line);
+    m_state.SelectedFact = line;
+    SelectFactRow(line);
+    m_filling = false;
+    ShowFactDetails(line);
+    UpdateFactButtons();
+    for (QTabWidget* tabs : {m_factTabs})
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) {
+                tabs->setCurrentIndex(i);
+                break;
+            }
+    // A kind of its own with a type: the date is what comes next.
+    QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_date : nullptr;
+    if (!focus)
+        for (QLineEdit* e : m_factTabs->currentWidget()->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                focus = e;
+                break;
+            }
+    if (focus)
+        focus->setFocus();
+}
+
+void TEingabeForm::FactDelClick(bool ask)
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* fact = m_state.SelectedFact;
+    if (!p || !fact || !fact->GetParent())
+        return;
+    // The row after the deleted one is shown next, else the one before.
+    const int row = m_factModel->RowOf(fact);
+    const TFactDeletion done = DeleteFact(p, fact, ask, [&] {
+        m_filling = true;
+        m_factModel->RemoveRow(fact);
+        m_state.SelectedFact = nullptr;
+        m_filling = false;
+    });
+    if (done != TFactDeletion::Deleted)
+        return;
+    const int count = m_factModel->RowCount();
+    TMyData* next = count == 0 ? nullptr : m_factModel->NodeAt(row < count ? row : count - 1);
+    m_filling = true;
+    m_state.SelectedFact = next;
+    SelectFactRow(next);
+    m_filling = false;
+    ShowFactDetails(next);
+    UpdateFactButtons();
 }
 
 TEingabeForm& EingabeForm()

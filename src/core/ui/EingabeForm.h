@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,12 +21,14 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace wzk {
 
 class TPerson;
+class TPersonFactModel;
 
 class TEingabeForm : public QDialog {
     Q_OBJECT
@@ -48,6 +52,17 @@ public:
 
     void done(int result) override;
 
+    // ---- the fact list ----
+    // The fact kind chooser: a tag or "EVEN"/"FACT" "." type; empty when
+    // cancelled.  A small list of the catalogue's kinds until set otherwise.
+    std::function<QString(TPerson*)> ChooseFactKind;
+    // Stores the fact shown, lets the user choose a kind and shows its line
+    // (an empty one of the kind is reused).
+    void FactAddClick();
+    // Deletes the selected fact; without ask no question is asked.
+    void FactDelClick(bool ask = true);
+    TPersonFactModel* FactModel() const { return m_factModel; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -69,7 +84,14 @@ private:
     QLabel* m_hint = nullptr;
     QLabel* m_colorCoding = nullptr;
     QTabWidget* m_pages = nullptr;
-    QTreeWidget* m_factTree = nullptr;
+    // the fact list
+    QTreeView* m_factTree = nullptr;
+    TPersonFactModel* m_factModel = nullptr;
+    QToolButton *m_factAdd = nullptr, *m_factDel = nullptr;
+    bool m_factSortApplied = false;
+    QWidget* BuildFactList();
+    void SelectFactRow(const TMyData* node);
+    void UpdateFactButtons();
     QTabWidget* m_factTabs = nullptr;
     QWidget* m_factTab = nullptr;
     QWidget* m_nameTab = nullptr;

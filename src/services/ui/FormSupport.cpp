@@ -215,6 +215,17 @@ void TranslateOne(const FormTextSource& texts, const QString& section, const QSt
             else
                 tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
         });
+    } else if (auto* view = qobject_cast<QTreeView*>(w); view && view->model()) {
+        // A view over a model: column captions name.i, hints name.i.Hint.
+        QAbstractItemModel* model = view->model();
+        for (int i = 0; i < model->columnCount(); ++i) {
+            const QString caption = texts.Read(section, Key(name, i), QString());
+            if (!caption.isEmpty())
+                model->setHeaderData(i, Qt::Horizontal, caption, Qt::DisplayRole);
+            const QString hint = texts.Read(section, Key(name, i) + QStringLiteral(".Hint"), QString());
+            if (!hint.isEmpty())
+                model->setHeaderData(i, Qt::Horizontal, hint, Qt::ToolTipRole);
+        }
     } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
         // Column captions: a column without a text gets an empty one.
         for (int i = 0; i < table->columnCount(); ++i) {

@@ -1,0 +1,69 @@
+#include "core/FactEdits.h"
+
+#include "base/Encoding.h"
+#include "core/CoreGlobals.h"
+#include "core/FactLabels.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+#include "core/PersonQueries.h"
+#include "core/TagInfo.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+
+namespace wzk {
+
+TMyData* AddFactOfKind(TPerson* person, const QString& key)
+{
+    if (!person || key.isEmpty())
+        return nullptr;
+    const int dot = key.indexOf(u'.');
+    const QString base = dot < 0 ? key : key.left(dot);
+    if (base == u"EVEN" || base == u"FACT") {
+        const QString type = dot < 0 ? QString() : RepairUtf8Text(key.mid(dot + 1));
+        if (TMyData* reused = type.isEmpty() ? FindEmptyFact(person, base) : FindBareFactWithType(person, base, type))
+            return reused;
+        TMyData* line = person->Data->AddChildByPath(base, QString());
+        if (line && !type.isEmpty())
+            line->AddChildByPath(u"TYPE", type);
+        return line;
+    }
+    if (TMyData* reused = FindEmptyFact(person, key))
+        return reused;
+    return person->Data->AddChildByPath(key, QString());
+}
+
+TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::function<void()>& beforeDestroy)
+{
+    TMyData* record = fact ? fact->GetParent() : nullptr;
+    if (!person || !record || record != person->Data)
+        return TFactDeletion::Nothing;
+    const QString& tag = fact->GetTag();
+    const QString label = GetFactLabelOrTag(fact, false);
+    if ((tag == u"SEX" || tag == u"NAME") && CountChildren(record, tag) == 1) {
+        ShowMessageBox(TranslateKeyText(QStringLiteral("CannotDeleteThisFact"), label), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("CannotDeleteThisFact"));
+        return TFactDeletion::Refused;
+    }
+    if (ask && ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisFact"), label),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                              QStringLiteral("DeleteThisFact")) != IDYES)
+        return TFactDeletion::Declined;
+    const bool empty = IsEmpty(fact);
+    if (empty && TagInfo) {
+        const int at = int(TagInfo->IndiFavTags.indexOf(GetTagWithType(fact)));
+        if (at >= 0 && (!ask || ShowMessageBox(TranslateKeyText(QStringLiteral("RemoveFromFavorites"), label),
+                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                               QStringLiteral("RemoveFromFavorites")) == IDYES))
+            TagInfo->IndiFavTags.removeAt(at);
+    }
+    person->SetModified(person->Modified || !empty);
+    if (beforeDestroy)
+        beforeDestroy();
+    record->DeleteChildAt(record->IndexOfChild(fact));
+    return TFactDeletion::Deleted;
+}
+
+}  // namespace wzk

@@ -1,0 +1,53 @@
+#pragma once
+// Storing the partnership fact tabs of the person editor into a family's
+// fact line (MARR, ENGA, DIV, ...) or into the family record itself.  The
+// data, notes and privacy tabs are written as a person's fact is
+// (StoreFactInput), except that a marriage's own value never comes from the
+// value box; the partnership adds civil or religious marriages, free-text
+// witnesses and the family's marks (not married, same-sex, no children).
+
+#include "core/PersonEditorState.h"
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+struct TSpouseFactInput {
+    bool partnerPage = true;  // the partner page exists (complete mode)
+    // The data, notes and privacy tabs (the person-only tabs stay off).
+    TFactInput fact;
+
+    bool civilVisible = false, civil = false;        // "standesamtlich"
+    bool religiousVisible = false, religious = false;  // "kirchlich"
+
+    bool witnessesTab = false;
+    TEditField witnesses;
+
+    // The more tab: the node is the family record.
+    bool moreTab = false;
+    bool unmarriedEnabled = false, unmarried = false;
+    bool sameSex = false;
+    bool noChildren = false;
+};
+
+struct TSpouseFactStoreResult {
+    bool ok = true;  // false: the type check refused, the user is on the type box
+    TFactField focus = TFactField::None;
+    bool dateChanged = false;  // the date of a marriage changed: family texts are stale
+    // The user kept a marriage with content rather than mark the partnership
+    // not married; the box shows the family as it is again.
+    bool unmarriedDeclined = false;
+};
+
+// Writes the tabs into the node (a fact line of one of the person's family
+// records, or the record).  Every change marks the person; the other partner
+// of the family gets a new change stamp when something changed.
+TSpouseFactStoreResult StoreSpouseFactInput(TPerson* person, TMyData* node, const TSpouseFactInput& in);
+
+// The family counts as not married (its "unverheiratet" box is checked).
+bool IsUnmarriedFamily(const TMyData* family);
+bool IsSameSexFamilyRecord(const TMyData* family);
+bool IsChildlessFamily(const TMyData* family);
+
+}  // namespace wzk
