@@ -186,10 +186,14 @@ QString ShownDateText(const QString& held)
         i += n;
     }
     text = text.simplified();
-    static const char* const keys[] = {"", "CalendarJulian", "CalendarHebrew", "CalendarFrench"};
-    if (shown <= kCalendarGregorian || shown > kCalendarFrench)
-        return text;
-    return text + QStringLiteral(" (") + DateText(QString::fromLatin1(keys[shown])) + u')';
+    QString name;
+    if (shown == kCalendarJulian)
+        name = DateText(QStringLiteral("CalendarJulian"));
+    else if (shown == kCalendarHebrew)
+        name = DateText(QStringLiteral("CalendarHebrew"));
+    else if (shown == kCalendarFrench)
+        name = DateText(QStringLiteral("CalendarFrench"));
+    return name.isEmpty() ? text : text + QStringLiteral(" (") + name + u')';
 }
 
 QString GedcomDateToDisplay(const QString& value) { return ConvertGedcomDateToDisplay(value); }
