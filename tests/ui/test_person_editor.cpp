@@ -150,6 +150,9 @@ TEST_F(PersonEditorFormTest, Screenshots)
     ASSERT_NE(p, nullptr);
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang{QString::fromLatin1(language)};
+        Options().InputFormWidth = 960;
+        Options().InputFormHeight = 680;
+        Options().InputFormSplitterPos = 220;
         TEingabeForm form;
         form.Retranslate();
         form.resize(900, 600);

@@ -328,6 +328,9 @@ TEST_F(PersonEditorFrameFormTest, ScreenshotsOfTheFactTabs)
     TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang{QString::fromLatin1(language)};
+        Options().InputFormWidth = 960;
+        Options().InputFormHeight = 680;
+        Options().InputFormSplitterPos = 220;
         TEingabeForm form;
         form.Retranslate();
         form.OpenAtPage = 1;

@@ -115,7 +115,8 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     m_relativesTree->setHeaderHidden(true);
     m_relativesTree->setRootIsDecorated(false);
     pl->addWidget(m_relativesTree, 1);
-    auto* buttons = new QHBoxLayout;
+    // One under the other: the panel may be narrow.
+    auto* buttons = new QVBoxLayout;
     for (const auto& [name, caption] : {std::pair{"BasicPersonsButton", "Verwandte hinzufügen"},
                                         std::pair{"BasicPersonsDelButton", "Verwandte entfernen"}}) {
         auto* b = new QToolButton;
@@ -212,9 +213,11 @@ void TEingabeForm::PlaceWindow()
         return;
     if (!SizeInitialised) {
         // Sizes are kept at 96 dpi and never exceed the monitor.
+        // A size never stored keeps the window's own.
         const QRect monitor = screen->geometry();
-        const int w = std::min(monitor.width(), ScaledFrom96(o.InputFormWidth, dpi));
-        const int h = std::min(monitor.height(), ScaledFrom96(o.InputFormHeight, dpi));
+        const int w = o.InputFormWidth > 0 ? std::min(monitor.width(), ScaledFrom96(o.InputFormWidth, dpi)) : width();
+        const int h =
+            o.InputFormHeight > 0 ? std::min(monitor.height(), ScaledFrom96(o.InputFormHeight, dpi)) : height();
         resize(std::max(w, minimumWidth()), std::max(h, minimumHeight()));
         const int panel = ScaledFrom96(o.InputFormSplitterPos, dpi);
         m_basicSplitter->setSizes({std::max(0, width() - panel), panel});
