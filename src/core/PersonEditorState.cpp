@@ -98,6 +98,22 @@ QString NameTypeValue(const QString& shownText)
     return shownText;
 }
 
+QStringList NameTypeEntries(const QString& value, int& selected)
+{
+    QStringList entries{QString()};
+    selected = 0;
+    for (const QString& v : NameTypeValues()) {
+        entries << NameTypeText(v);
+        if (!value.isEmpty() && selected == 0 && v.compare(value, Qt::CaseInsensitive) == 0)
+            selected = int(entries.size()) - 1;
+    }
+    if (!value.isEmpty() && selected == 0) {
+        entries << value;
+        selected = int(entries.size()) - 1;
+    }
+    return entries;
+}
+
 bool DateInputToHeld(const QString& typed, QString& held)
 {
     const QString trimmed = typed.trimmed();

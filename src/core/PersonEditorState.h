@@ -85,6 +85,10 @@ const QStringList& NameTypeValues();
 QString NameTypeText(const QString& value);
 // The value of a shown name-type text; any other text as typed.
 QString NameTypeValue(const QString& shownText);
+// The entries of the name-type box for a TYPE value: an empty first entry,
+// the 18 shown texts, and a value outside the table as typed at the end;
+// selected gets the entry of the value (0 for an empty value).
+QStringList NameTypeEntries(const QString& value, int& selected);
 
 // The held form of a typed date, or an empty text and false when the typed
 // text is no date (an empty text is a valid empty date).

@@ -108,6 +108,21 @@ TEST_F(PersonEditorFrameTest, OpeningAtARecordFindsItsLineAndTab)
     EXPECT_EQ(OpenAtFactTab(birth), QString());
 }
 
+TEST_F(PersonEditorFrameTest, NameTypeEntriesStartEmptyAndKeepAnUnknownType)
+{
+    int selected = -1;
+    EXPECT_EQ(NameTypeEntries(QStringLiteral("married"), selected).size(), 19);
+    EXPECT_EQ(selected, 5);
+    EXPECT_EQ(NameTypeEntries(QStringLiteral("MAIDEN"), selected).size(), 19);
+    EXPECT_EQ(selected, 4);
+    const QStringList odd = NameTypeEntries(QStringLiteral("Hofname"), selected);
+    EXPECT_EQ(odd.size(), 20);
+    EXPECT_EQ(selected, 19);
+    EXPECT_EQ(odd.last(), QStringLiteral("Hofname"));
+    EXPECT_EQ(NameTypeEntries(QString(), selected).first(), QString());
+    EXPECT_EQ(selected, 0);
+}
+
 TEST_F(PersonEditorFrameTest, DatesOfOtherCalendarsAreShownInTheUsersForm)
 {
     const QString held = GedcomDateToDisplay(QStringLiteral("@#DJULIAN@ 3 FEB 1806"));

@@ -436,10 +436,14 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
     SetText(m_nsfx, value(u"NSFX"));
     SetText(m_call, name ? GetCallName(node) : QString());
     SetText(m_marnm, name ? GetMarriedName(node) : QString());
+    // The name type: shown when the name has one or the person has more
+    // than one name.
+    int typeEntry = 0;
     m_nameType->clear();
-    for (const QString& v : NameTypeValues())
-        m_nameType->addItem(NameTypeText(v));
-    m_nameType->setEditText(value(u"TYPE").isEmpty() ? QString() : NameTypeText(value(u"TYPE")));
+    m_nameType->addItems(NameTypeEntries(name ? value(u"TYPE") : QString(), typeEntry));
+    m_nameType->setCurrentIndex(typeEntry);
+    static_cast<QFormLayout*>(m_nameTab->layout())
+        ->setRowVisible(m_nameType, name && (typeEntry > 0 || (m_state.CurrentPerson && m_state.CurrentPerson->CountTag(u"NAME") > 1)));
     m_nameTypeTouched = false;
     const int code = sex ? SexCodeFromGedcom(node->GetValue()) : 0;
     for (QRadioButton* b : {m_male, m_female, m_unknown})
