@@ -316,6 +316,19 @@ TEST_F(PersonEditorFrameFormTest, TheFactTabsFollowTheKindAndStoreAddressAndPriv
     EXPECT_EQ(resi->GetValueByPath(u"PLAC"), QStringLiteral("Lindenau"));  // the empty place takes the city
     EXPECT_EQ(resi->GetValueByPath(u"PHON"), QStringLiteral("0341 1234"));
     EXPECT_EQ(resi->GetValueByPath(u"RESN"), QStringLiteral("confidential"));
+    // A burial known without details: typing a place takes the mark away.
+    TMyData* burial = p->Data->FindChild(u"BURI");
+    ASSERT_NE(burial, nullptr);
+    burial->SetValue(QStringLiteral("Y"));
+    select(burial);
+    auto* unknown = form.findChild<QCheckBox*>(QStringLiteral("NoKnownData"));
+    EXPECT_TRUE(!unknown->isHidden() && unknown->isEnabled() && unknown->isChecked());
+    tabs->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("FactTabSheet")));
+    QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("_FaktPlace")), QStringLiteral("Lindenau"));
+    EXPECT_FALSE(unknown->isEnabled() || unknown->isChecked());
+    select(death);
+    EXPECT_EQ(burial->GetValue(), QString());
+    EXPECT_EQ(burial->GetValueByPath(u"PLAC"), QStringLiteral("Lindenau"));
     form.accept();
     EXPECT_TRUE(DataModified);
     EXPECT_EQ(LinkProblems(), QStringList());

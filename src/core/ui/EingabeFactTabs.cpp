@@ -137,6 +137,33 @@ void TEingabeForm::BuildMoreFactTabs()
         m_factMedia = Named(new QListWidget, "FactPicView");
         (new QVBoxLayout(m_picTab))->addWidget(m_factMedia);
     }
+    // Typing a date or place: the unknown mark gives way, and the place can
+    // be copied into the address.
+    auto dateOrPlaceChanged = [this] {
+        if (m_filling)
+            return;
+        m_addrPlaceCopy->setEnabled(!m_place->text().isEmpty());
+        const bool known = !m_date->text().isEmpty() || !m_place->text().isEmpty();
+        m_noKnownData->setEnabled(!known);
+        m_noKnownData->setChecked(!known && m_state.SelectedFact &&
+                                  m_state.SelectedFact->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
+    };
+    connect(m_date, &QLineEdit::textChanged, this, dateOrPlaceChanged);
+    connect(m_place, &QLineEdit::textChanged, this, dateOrPlaceChanged);
+    // Entering an edit puts the caret at the end without selecting; a tab
+    // that becomes active gives its first writable edit the focus.
+    connect(m_factTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_filling || !isVisible())
+            return;
+        for (QLineEdit* e : m_factTabs->currentWidget()->findChildren<QLineEdit*>())
+            if (e->isVisibleTo(m_factTabs->currentWidget()) && e->isEnabled() && !e->isReadOnly()) {
+                e->setFocus();
+                e->deselect();
+                e->end(false);
+                break;
+            }
+    });
+
     m_privacyTab = Sheet(m_factTabs, "PrivacyTabSheet", "Vertraulich");
     {
         auto* l = new QVBoxLayout(m_privacyTab);
