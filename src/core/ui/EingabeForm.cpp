@@ -608,6 +608,8 @@ void TEingabeForm::FillReadOnlyPages()
                                  {GetFactLabelOrTag(n, false), ShownDateText(n->GetValueByPath(u"DATE")), FactValueText(n)}))
                 ->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TMyData*>(n))));
     }
+    // A date with its calendar's name is shown whole.
+    m_lifeCourse->resizeColumnToContents(1);
 }
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
