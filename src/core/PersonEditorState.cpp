@@ -1,6 +1,7 @@
 #include "core/PersonEditorState.h"
 
 #include "core/AllData.h"
+#include "core/CallNames.h"
 #include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/ListItems.h"
@@ -8,9 +9,11 @@
 #include "core/Names.h"
 #include "core/Person.h"
 #include "core/PersonMaintenance.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
 #include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
 #include "core/RecordHelpers.h"
 #include "core/TagInfo.h"
 #include "core/ValueTexts.h"
@@ -21,6 +24,8 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
+
+#include <algorithm>
 
 namespace wzk {
 
@@ -93,6 +98,22 @@ QString NameTypeValue(const QString& shownText)
     return shownText;
 }
 
+QStringList NameTypeEntries(const QString& value, int& selected)
+{
+    QStringList entries{QString()};
+    selected = 0;
+    for (const QString& v : NameTypeValues()) {
+        entries << NameTypeText(v);
+        if (!value.isEmpty() && selected == 0 && v.compare(value, Qt::CaseInsensitive) == 0)
+            selected = int(entries.size()) - 1;
+    }
+    if (!value.isEmpty() && selected == 0) {
+        entries << value;
+        selected = int(entries.size()) - 1;
+    }
+    return entries;
+}
+
 bool DateInputToHeld(const QString& typed, QString& held)
 {
     const QString trimmed = typed.trimmed();
@@ -148,10 +169,18 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
             r.dateChanged = node->SetValueByPath(u"DATE", date);
             Mark(person, r.dateChanged);
         }
+        // An empty place takes the city of the address tab.
+        QString placeText = in.place.text;
+        bool placeModified = in.place.modified;
+        if (in.place.visible && placeText.trimmed().isEmpty() && in.addressTab && in.otherAddress &&
+            in.city.visible && !in.city.text.trimmed().isEmpty()) {
+            placeText = in.city.text;
+            placeModified = true;
+        }
         const bool placeStored =
-            in.place.visible && (in.place.modified || (tag == u"RESI" && !node->GetValue().isEmpty()));
+            in.place.visible && (placeModified || (tag == u"RESI" && !node->GetValue().isEmpty()));
         if (placeStored) {
-            const QString place = in.place.text.trimmed();
+            const QString place = placeText.trimmed();
             if (place.isEmpty()) {
                 const int at = node->IndexOfChildTag(u"PLAC");
                 if (at >= 0) {
@@ -182,7 +211,7 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
             }
         }
         if (in.stillbornVisible) {
-            const bool has = node->GetValueByPath(u"AGE") == u"STILLBORN";
+            const bool has = ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN"));
             if (in.stillborn && !has) {
                 node->SetValueByPath(u"AGE", QStringLiteral("STILLBORN"));
                 Mark(person, true);
@@ -265,10 +294,57 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
         }
         if (in.nameType.visible)
             Mark(person, node->SetValueByPath(u"TYPE", NameTypeValue(in.nameType.text)));
+        // A typed name may move the person in the name-ordered list.
+        if (r.nameChanged && PersonListAnchor)
+            RepositionPersonInList(person);
     }
 
     if (in.privacyVisible)
         Mark(person, SetPrivate(node, in.privacy));
+
+    if (in.addressTab) {
+        const bool addressLine = IsAddressLine(node);
+        TMyData* target = addressLine ? node->GetParent() : node;
+        if (in.street.Stored()) {
+            const bool changed = GetAddress(target) != in.street.text;
+            SetAddress(target, in.street.text);
+            Mark(person, changed);
+        }
+        if (in.otherAddress) {
+            const struct {
+                const TEditField& field;
+                const char16_t* own;
+                const char16_t* below;
+            } parts[] = {{in.city, u"CITY", u"ADDR.CITY"},
+                         {in.postcode, u"POST", u"ADDR.POST"},
+                         {in.state, u"STAE", u"ADDR.STAE"},
+                         {in.country, u"CTRY", u"ADDR.CTRY"}};
+            for (const auto& p : parts)
+                if (p.field.Stored())
+                    Mark(person, node->SetValueByPath(QStringView(addressLine ? p.own : p.below), p.field.text));
+        }
+    }
+
+    if (in.contactTab) {
+        const bool addressLine = in.addressTab && IsAddressLine(node);
+        TMyData* target = addressLine ? node->GetParent() : node;
+        if (in.phone.Stored())
+            Mark(person, target->SetValueByPath(u"PHON", in.phone.text));
+        if (in.fax.Stored())
+            Mark(person, target->SetValueByPath(u"FAX", in.fax.text));
+        if (in.email.Stored()) {
+            Mark(person, target->SetValueByPath(u"EMAIL", in.email.text));
+            if (addressLine) {
+                const int at = target->IndexOfChildTag(u"EMAL");
+                if (at >= 0) {
+                    target->DeleteChildAt(at);
+                    Mark(person, true);
+                }
+            }
+        }
+        if (in.website.Stored())
+            Mark(person, target->SetValueByPath(addressLine ? u"URL" : u"WWW", in.website.text));
+    }
 
     if (in.godparentsTab && in.godparents.Stored()) {
         const bool changed = GetGodparentsText(node) != in.godparents.text;
@@ -282,6 +358,37 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
     if (in.notesTab && in.note.Stored())
         Mark(person, node->SetValueByPath(u"NOTE", in.note.text));
     return r;
+}
+
+bool IsAddressLine(const TMyData* node)
+{
+    return node && node->GetTag() == u"ADDR" && node->GetParent();
+}
+
+TFactTabs FactTabsOf(const TMyData* node)
+{
+    TFactTabs t;
+    if (!node || !TagInfo)
+        return t;
+    const QString key = GetTagWithType(node);
+    auto flag = [&](int position) { return TagInfo->IndiTagProperty(key, position); };
+    t.value = flag(2);
+    t.type = flag(3);
+    t.datePlace = flag(4);
+    t.name = flag(5);
+    t.sex = flag(6);
+    t.data = flag(7);
+    t.address = flag(8);
+    t.contact = flag(9);
+    t.godparents = flag(10);
+    t.notes = flag(12);
+    t.sources = flag(13);
+    t.media = flag(14);
+    t.cause = flag(15);
+    t.religion = flag(16);
+    t.privacy = flag(18);
+    t.person = flag(19);
+    return t;
 }
 
 void ApplySexChangeToFamilies(TPerson* person)
@@ -358,6 +465,111 @@ QString FactValueText(const TMyData* node)
     if (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0)
         return ShownPlace(node);
     return JoinNonEmpty(node->GetValue(), ShownPlace(node), QStringLiteral("; "));
+}
+
+bool EditorPageInMode(int page, int mode)
+{
+    switch (page) {
+    case epBasics:
+        return mode == imSimple;
+    case epFacts:
+    case epParents:
+    case epPartners:
+    case epTasks:
+        return mode == imComplete;
+    case epNotes:
+    case epSources:
+    case epMedia:
+        return mode != imReadOnly;
+    case epLifeCourse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int OpenAtPageIndex(int code, int mode)
+{
+    if (mode == imReadOnly)
+        return -1;
+    int page = -1;
+    switch (code) {
+    case 1:
+    case 10:
+        page = mode == imSimple ? epBasics : epFacts;
+        break;
+    case 2:
+    case 21:
+    case 22:
+        page = epParents;
+        break;
+    case 3:
+        page = mode == imSimple ? epBasics : epPartners;
+        break;
+    case 6:
+        page = epNotes;
+        break;
+    case 7:
+        page = epSources;
+        break;
+    case 8:
+        page = epMedia;
+        break;
+    case 9:
+        page = epTasks;
+        break;
+    case 11:
+        page = epLifeCourse;
+        break;
+    default:
+        return -1;
+    }
+    if (!EditorPageInMode(page, mode))
+        page = EditorPageInMode(epBasics, mode) ? int(epBasics) : int(epLifeCourse);
+    return page;
+}
+
+TMyData* LevelOneLine(TMyData* node)
+{
+    if (!node || !node->GetParent())
+        return nullptr;
+    while (node->GetParent()->GetParent())
+        node = node->GetParent();
+    return node;
+}
+
+QString OpenAtFactTab(const TMyData* record)
+{
+    if (!record)
+        return {};
+    const QString& tag = record->GetTag();
+    if (tag == u"OBJE")
+        return record->GetParent() && record->GetParent()->GetTag() == u"SOUR" ? QStringLiteral("SOUR") : tag;
+    if (tag == u"SOUR" || tag == u"NOTE" || tag == u"ADDR" || tag == u"_GODP")
+        return tag;
+    if (tag == u"PHON" || tag == u"EMAIL" || tag == u"FAX" || tag == u"WWW")
+        return QStringLiteral("PHON");
+    return {};
+}
+
+int ScaledFrom96(int units, int dpi)
+{
+    return int(double(dpi) * units / 96.0 + 0.5);
+}
+
+int ScaledTo96(int pixels, int dpi)
+{
+    return dpi > 0 ? int(pixels * 96.0 / dpi + 0.5) : pixels;
+}
+
+int EditorWindowStart(int offset, int mainStart, int size, int deskStart, int deskSize, bool onMonitor,
+                      int workStart, int workSize)
+{
+    // At least 100 pixels of the window stay on the desktop.
+    int start = std::max(deskStart, std::min(mainStart + offset, deskStart + deskSize - 100));
+    if (onMonitor)
+        start = std::max(workStart, std::min(start, workStart + workSize - size));
+    return start;
 }
 
 TListButtonStates ListButtonStates(int count, int selected, bool listVisible)
@@ -497,8 +709,11 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         ~Done() { flag = false; }
     } done{storing_};
 
-    if (!CurrentPerson)
-        return false;  // the callers always give a person
+    if (!CurrentPerson) {
+        // Storing an empty window makes a new person, listed like any other.
+        CurrentPerson = new TPerson(true);
+        InsertPersonSorted(CurrentPerson);
+    }
     if (Stores.ActivePage && !Stores.ActivePage())
         return false;
     if (withChecks && InputMode == imComplete && CurrentPerson->GetSex() == 0 && Stores.AskMissingSex &&
@@ -521,6 +736,13 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         RemoveUntouchedOfferedLines();
         if (CurrentPerson->Modified)
             RemoveEmptyFacts();
+        // Families left without members or content (after unlinking) go,
+        // the last first so that the numbers of the others stay.
+        for (int i = CurrentPerson->FamilyCount() - 1; i >= 0; --i) {
+            TMyData* family = CurrentPerson->FindFamily(i);
+            if (family && IsEmptyFamily(family) && CurrentPerson->DeleteFamily(i))
+                CurrentPerson->SetModified(true);
+        }
     }
     if (CurrentPerson->Modified) {
         SortFactsByDate(CurrentPerson);

@@ -53,6 +53,13 @@ struct TFactInput {
 
     bool privacyVisible = false, privacy = false;
 
+    // The address and contact tabs.  otherAddress: the place, postcode,
+    // state and country boxes are shown (the address panel).
+    bool addressTab = false, otherAddress = false;
+    TEditField street, city, postcode, state, country;
+    bool contactTab = false;
+    TEditField phone, fax, email, website;
+
     bool godparentsTab = false;
     TEditField godparents;
 
@@ -78,6 +85,10 @@ const QStringList& NameTypeValues();
 QString NameTypeText(const QString& value);
 // The value of a shown name-type text; any other text as typed.
 QString NameTypeValue(const QString& shownText);
+// The entries of the name-type box for a TYPE value: an empty first entry,
+// the 18 shown texts, and a value outside the table as typed at the end;
+// selected gets the entry of the value (0 for an empty value).
+QStringList NameTypeEntries(const QString& value, int& selected);
 
 // The held form of a typed date, or an empty text and false when the typed
 // text is no date (an empty text is a valid empty date).
@@ -88,6 +99,19 @@ bool DateInputToHeld(const QString& typed, QString& held);
 // before the writes of their tab; a refusal has told the user why.
 TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput& in);
 
+// Which tabs and fields the fact detail tabs show for a node, by the flags of
+// its kind in the tag catalogue (no node or no catalogue: nothing).
+struct TFactTabs {
+    bool value = false, type = false, datePlace = false;
+    bool name = false, sex = false, data = false, address = false, contact = false, godparents = false;
+    bool notes = false, sources = false, media = false, cause = false, religion = false, privacy = false;
+    bool person = false;
+};
+TFactTabs FactTabsOf(const TMyData* node);
+// The node is an ADDR line below a fact or record: its address tab shows the
+// parent's address and the node's own city, postcode, state and country.
+bool IsAddressLine(const TMyData* node);
+
 // After a sex change that made the person male or female: with consent the
 // partners and HUSB/WIFE of every own family follow; without it, a
 // partnership of two of one sex may be marked "same-sex".  Asks the user.
@@ -96,6 +120,36 @@ void ApplySexChangeToFamilies(TPerson* person);
 // The one-line value text of a fact node (value column of the fact list and
 // the life course).
 QString FactValueText(const TMyData* node);
+
+// ---- the editor window's frame, without widgets
+// Pages of the editor in index order.
+enum TEditorPage : int {
+    epBasics, epFacts, epParents, epPartners, epNotes, epSources, epMedia, epTasks, epLifeCourse
+};
+// Whether the page has its tab in the input mode.
+bool EditorPageInMode(int page, int mode);
+// The page a showing opens at for an OpenAtPage code (1/10 facts, 2/21/22
+// parents, 3 partners, 6 notes, 7 sources, 8 media, 9 tasks, 11 life
+// course); -1 for code 0, an unknown code or the read-only mode.  A page
+// without its tab in the mode gives the basics page, else the life course.
+int OpenAtPageIndex(int code, int mode);
+// The line one level below the record root that holds the node (the node
+// itself at that level); null for a root or no node.
+TMyData* LevelOneLine(TMyData* node);
+// The fact detail tab a record opened at chooses by its tag: "SOUR",
+// "NOTE", "OBJE" (under a SOUR: "SOUR"), "ADDR", "PHON" (also EMAIL, FAX,
+// WWW), "_GODP"; empty for any other.
+QString OpenAtFactTab(const TMyData* record);
+
+// Sizes are kept in 96-dpi units: to pixels of a screen and back (halves
+// round up).
+int ScaledFrom96(int units, int dpi);
+int ScaledTo96(int pixels, int dpi);
+// One axis of the place the editor opens at: the stored offset from the
+// main window, kept on the desktop; and, when the main window's centre lies
+// on a monitor, within that monitor's work area.
+int EditorWindowStart(int offset, int mainStart, int size, int deskStart, int deskSize, bool onMonitor,
+                      int workStart, int workSize);
 
 // Buttons beside a list: enabled and visible by entry count and selection.
 struct TListButtonStates {

@@ -166,6 +166,36 @@ QString ConvertCore(const QString& text, const DateKeywordTable& words)
 
 }  // namespace
 
+QString ShownDateText(const QString& held)
+{
+    if (!held.contains(u"@#"))
+        return held;
+    QString text;
+    int shown = kCalendarGregorian;
+    for (qsizetype i = 0; i < held.size();) {
+        int calendar = kCalendarGregorian;
+        const qsizetype n = held.at(i) == u'@' ? CalendarEscapeAt(QStringView(held).mid(i), &calendar) : 0;
+        if (n == 0) {
+            text += held.at(i++);
+            continue;
+        }
+        if (calendar == kCalendarRoman || calendar == kCalendarUnknown)
+            return held;  // these dates stay as stored
+        if (shown == kCalendarGregorian)
+            shown = calendar;
+        i += n;
+    }
+    text = text.simplified();
+    QString name;
+    if (shown == kCalendarJulian)
+        name = DateText(QStringLiteral("CalendarJulian"));
+    else if (shown == kCalendarHebrew)
+        name = DateText(QStringLiteral("CalendarHebrew"));
+    else if (shown == kCalendarFrench)
+        name = DateText(QStringLiteral("CalendarFrench"));
+    return name.isEmpty() ? text : text + QStringLiteral(" (") + name + u')';
+}
+
 QString GedcomDateToDisplay(const QString& value) { return ConvertGedcomDateToDisplay(value); }
 
 QString ConvertGedcomDateToDisplay(const QString& value)

@@ -19,6 +19,11 @@ QString ConvertGedcomDateToDisplay(const QString& value);
 // given table; what the held form was under another interface language.
 QString GedcomDateToDisplayIn(const QString& value, const DateKeywordTable& words);
 
+// A held date as lists show it: the escapes of the Julian, Hebrew and French
+// calendars become the calendar's name after the date ("03.02.1806
+// (Julian)"); any other date as held.
+QString ShownDateText(const QString& held);
+
 // One date part ("5 MAR 1900", "MAR 1900", "1900") of a calendar in the
 // program date format; empty when the part is not a valid date part.
 QString FormatGedcomDatePart(const QString& part, int calendar);

@@ -122,6 +122,29 @@ TEST_F(PersonEditorStateTest, StoringTheFactTabsWritesTheRecordOrRefuses)
              in.givenNames = Typed(QStringLiteral("Hansjörg"));
              in.callName = Typed(QStringLiteral("jörg"));
          }, {}, true, TFactField::None, "", "1 NAME\n2 GIVN Hansjörg\n2 _RUFNAME jörg"},
+        {"address and contact of a residence", "RESI", [](TFactInput& in) {
+             in.addressTab = in.otherAddress = in.contactTab = true;
+             in.street = Typed(QStringLiteral("Mühlweg 3"));
+             in.city = Typed(QStringLiteral("Lindenau"));
+             in.postcode = Typed(QStringLiteral("04177"));
+             in.phone = Typed(QStringLiteral("0341 1234"));
+             in.website = Typed(QStringLiteral("example.org"));
+         }, {}, true, TFactField::None, "",
+         "1 RESI\n2 ADDR Mühlweg 3\n3 CITY Lindenau\n3 POST 04177\n2 PHON 0341 1234\n2 WWW example.org"},
+        {"an empty place takes the city of the address", "RESI", [](TFactInput& in) {
+             in.dataTab = true;
+             in.place = TEditField{QString(), true, false};
+             in.addressTab = in.otherAddress = true;
+             in.city = Typed(QStringLiteral("Lindenau"));
+         }, {}, true, TFactField::None, "", "1 RESI\n2 PLAC Lindenau\n2 ADDR\n3 CITY Lindenau"},
+        {"stillborn marked", "DEAT", [](TFactInput& in) {
+             in.dataTab = true;
+             in.stillbornVisible = in.stillborn = true;
+         }, {}, true, TFactField::None, "", "1 DEAT\n2 AGE STILLBORN"},
+        {"stillborn left unmarked", "DEAT", [](TFactInput& in) {
+             in.dataTab = true;
+             in.stillbornVisible = true;
+         }, {}, true, TFactField::None, "", "1 DEAT"},
         {"empty fact stays empty", "OCCU", [](TFactInput& in) {
              in.dataTab = true;
              in.value = TEditField{QString(), true, false};

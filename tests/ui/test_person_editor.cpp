@@ -2,7 +2,7 @@
 // without typing it leaves the records as read; a typed value is stored with
 // today's change stamp; its pages and controls carry their names.
 
-#include "../core/PersonFixture.h"
+#include "PersonEditorFixture.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -24,42 +24,6 @@
 
 namespace wzk::test {
 namespace {
-
-class PersonEditorFormTest : public PersonTest {
-protected:
-    void SetUp() override
-    {
-        PersonTest::SetUp();
-        TestUi().Reset();
-        SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
-        Options().InputMode = imComplete;
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        DataModified = false;
-        TestUi().Reset();
-    }
-    void TearDown() override
-    {
-        ClearFixedNow();
-        PersonTest::TearDown();
-    }
-    static QList<TPerson*> Persons()
-    {
-        QList<TPerson*> list;
-        const TRecordList* persons = AllData->GetRecordList(QStringLiteral("INDI"));
-        for (int i = 0; i < persons->Count(); ++i)
-            list << persons->PersonAt(i);
-        return list;
-    }
-    static TPerson* ByGivenName(const QString& given)
-    {
-        for (TPerson* p : Persons())
-            if (p->GetGivenNames() == given)
-                return p;
-        return nullptr;
-    }
-};
 
 TEST_F(PersonEditorFormTest, OpeningAndClosingWithoutTypingChangesNothing)
 {
@@ -183,6 +147,9 @@ TEST_F(PersonEditorFormTest, Screenshots)
     ASSERT_NE(p, nullptr);
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang{QString::fromLatin1(language)};
+        Options().InputFormWidth = 960;
+        Options().InputFormHeight = 680;
+        Options().InputFormSplitterPos = 220;
         TEingabeForm form;
         form.Retranslate();
         form.resize(900, 600);

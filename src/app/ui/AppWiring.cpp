@@ -105,7 +105,26 @@ void InstallMainWindowServices()
     h.Commands.insert(QStringLiteral("Optionen1"), [] { ShowOptionsDialog(); });
 
     // The person editor: the new-person command and go-to open it.
-    MainCommandDialogs().OpenPersonEditor = [](TPerson* person, bool) { TEingabeForm::Edit(person); };
+    MainCommandDialogs().OpenPersonEditor = [](TPerson* person, bool newPerson) {
+        // A new person opens where its data are typed: basics or facts page.
+        if (newPerson)
+            EingabeForm().OpenAtPage = 1;
+        TEingabeForm::Edit(person);
+    };
+    // From read-only mode a new person needs a mode in which it can be typed.
+    MainCommandDialogs().AskInputMode = [] {
+        if (TEingabeForm::AskInputMode) {
+            const int mode = TEingabeForm::AskInputMode(Options().InputMode, true);
+            if (mode >= 0)
+                Options().InputMode = mode;
+        }
+    };
+    TEingabeForm::ShowInNavigator = [](TPerson* person) {
+        if (MainFormHooks().ShowPerson)
+            MainFormHooks().ShowPerson(person);
+        if (TMainForm* main = MainForm())
+            main->UpdateCaptionAndCount();
+    };
     h.NewPerson = [] {
         if (const auto command = MainFormHooks().Commands.value(QStringLiteral("BearbeitenPersoneingeben")))
             command();

@@ -13,6 +13,10 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
+#include "core/TagInfo.h"
+#include "dates/DateDisplay.h"
 #include "services/Language.h"
 #include "services/ui/FormSupport.h"
 #include "settings/Optionen.h"
@@ -80,6 +84,7 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(true);
     Build();
     m_state.Stores.ActivePage = [this] { return m_pages->currentIndex() != pgFacts || StoreFact(); };
+    InstallStoreHooks();
     ApplyFormFont(this);
     Retranslate();
 }
@@ -139,6 +144,8 @@ void TEingabeForm::Build()
         ff->addRow(Named(new QLabel(QStringLiteral("Religion")), "ReliLabel"), m_religion);
         ff->addRow(Named(new QLabel(QStringLiteral("Ursache")), "CauseLabel"), m_cause);
         ff->addRow(m_noKnownData);
+        m_stillborn = Named(new QCheckBox(QStringLiteral("totgeboren")), "cbStillborn");
+        ff->addRow(m_stillborn);
 
         m_nameTab = Page(m_factTabs, "NameTabSheet", QStringLiteral("Name"));
         auto* nf = new QFormLayout(m_nameTab);
@@ -187,6 +194,7 @@ void TEingabeForm::Build()
         m_factNote = Named(new QPlainTextEdit, "FactNoteMemo");
         connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] { m_factNoteTouched = !m_filling; });
         nl->addWidget(m_factNote);
+        BuildMoreFactTabs();
 
         split->addWidget(m_factTabs);
         l->addWidget(split);
@@ -266,7 +274,7 @@ void TEingabeForm::Build()
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
-    main->addWidget(m_pages, 1);
+    main->addWidget(BuildFrame(m_pages), 1);
     main->addLayout(bottom);
 }
 
@@ -323,6 +331,7 @@ void TEingabeForm::ShowPerson(TPerson* person)
     if (m_state.InputMode == imComplete)
         FillFactTree();
     FillReadOnlyPages();
+    FillRelativesTree();
     UpdateHeader();
     m_filling = false;
     ShowFactDetails(m_state.SelectedFact);
@@ -369,13 +378,37 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
 {
     m_filling = true;
     const QString tag = node ? node->GetTag() : QString();
-    const bool name = tag == u"NAME", sex = tag == u"SEX", asso = tag == u"ASSO";
-    const bool data = node && !name && !sex && !asso;
-    m_factTabs->setTabVisible(m_factTabs->indexOf(m_factTab), data);
+    QWidget* activeTab = m_factTabs->currentWidget();
+    // The kind's flags in the tag catalogue choose the tabs and fields.
+    const TFactTabs tabs = FactTabsOf(node);
+    const bool name = tabs.name, sex = tabs.sex, asso = tabs.person;
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_factTab), tabs.data);
     m_factTabs->setTabVisible(m_factTabs->indexOf(m_nameTab), name);
     m_factTabs->setTabVisible(m_factTabs->indexOf(m_sexTab), sex);
     m_factTabs->setTabVisible(m_factTabs->indexOf(m_assoTab), asso);
-    m_factTabs->setTabVisible(m_factTabs->indexOf(m_notesTab), node != nullptr);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_notesTab), tabs.notes);
+    {
+        auto* rows = static_cast<QFormLayout*>(m_factTab->layout());
+        const QString own = node ? node->GetValue() : QString();
+        // A value the kind has no box for stays visible rather than hidden
+        // or moved: showing a fact never changes it.
+        const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0;
+        // A fact kind of the user's own has its TYPE as its name: no type box.
+        const bool userKind = node && (tag == u"EVEN" || tag == u"FACT") && node->FindChild(u"TYPE") && TagInfo &&
+                              TagInfo->IndiTags.IndexOfName(GetTagWithType(node)) >= 0;
+        rows->setRowVisible(m_value, tabs.value || ownText);
+        rows->setRowVisible(m_type, (tabs.type || (node && node->FindChild(u"TYPE"))) && !userKind);
+        rows->setRowVisible(m_date, tabs.datePlace);
+        rows->setRowVisible(m_place, tabs.datePlace);
+        rows->setRowVisible(m_religion, tabs.religion);
+        rows->setRowVisible(m_cause, tabs.cause);
+        const bool unknownShown = node && !IsAddressLine(node) && tag != u"EVEN" && tag != u"RESI" && !tabs.value &&
+                                  tabs.datePlace;
+        rows->setRowVisible(m_noKnownData, unknownShown);
+        rows->setRowVisible(m_stillborn, tag == u"DEAT" && tabs.datePlace);
+        m_stillborn->setChecked(tag == u"DEAT" &&
+                                ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN")));
+    }
     auto value = [&](const char16_t* path) { return node ? node->GetValueByPath(QStringView(path)) : QString(); };
     SetText(m_value, node && !name && !sex ? node->GetValue() : QString());
     SetText(m_type, value(u"TYPE"));
@@ -383,7 +416,10 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
     SetText(m_place, node ? GetPlaceText(node) : QString());
     SetText(m_religion, value(u"RELI"));
     SetText(m_cause, value(u"CAUS"));
-    m_noKnownData->setChecked(node && node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
+    // Date and place unknown: only for a fact without date and place.
+    m_noKnownData->setEnabled(m_date->text().isEmpty() && m_place->text().isEmpty());
+    m_noKnownData->setChecked(m_noKnownData->isEnabled() && node &&
+                              (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
     SetText(m_surname, value(u"SURN"));
     SetText(m_given, value(u"GIVN"));
     SetText(m_npfx, value(u"NPFX"));
@@ -392,10 +428,14 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
     SetText(m_nsfx, value(u"NSFX"));
     SetText(m_call, name ? GetCallName(node) : QString());
     SetText(m_marnm, name ? GetMarriedName(node) : QString());
+    // The name type: shown when the name has one or the person has more
+    // than one name.
+    int typeEntry = 0;
     m_nameType->clear();
-    for (const QString& v : NameTypeValues())
-        m_nameType->addItem(NameTypeText(v));
-    m_nameType->setEditText(value(u"TYPE").isEmpty() ? QString() : NameTypeText(value(u"TYPE")));
+    m_nameType->addItems(NameTypeEntries(name ? value(u"TYPE") : QString(), typeEntry));
+    m_nameType->setCurrentIndex(typeEntry);
+    static_cast<QFormLayout*>(m_nameTab->layout())
+        ->setRowVisible(m_nameType, name && (typeEntry > 0 || (m_state.CurrentPerson && m_state.CurrentPerson->CountTag(u"NAME") > 1)));
     m_nameTypeTouched = false;
     const int code = sex ? SexCodeFromGedcom(node->GetValue()) : 0;
     for (QRadioButton* b : {m_male, m_female, m_unknown})
@@ -415,6 +455,17 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
     m_factNote->setPlainText(linkedNote ? QString() : note);
     m_factNote->setReadOnly(linkedNote);
     m_factNoteTouched = false;
+    ShowMoreFactTabs(node, tabs);
+    // The tab that was active stays when it is still there.
+    const int active = m_factTabs->indexOf(activeTab);
+    if (active >= 0 && m_factTabs->isTabVisible(active))
+        m_factTabs->setCurrentIndex(active);
+    else
+        for (int i = 0; i < m_factTabs->count(); ++i)
+            if (m_factTabs->isTabVisible(i)) {
+                m_factTabs->setCurrentIndex(i);
+                break;
+            }
     m_filling = false;
 }
 
@@ -425,12 +476,16 @@ TFactInput TEingabeForm::CollectFactInput() const
     auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
     auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     in.dataTab = tab(m_factTab);
-    in.value = field(m_value, in.dataTab);
-    in.type = field(m_type, in.dataTab);
-    in.date = field(m_date, in.dataTab);
-    in.place = field(m_place, in.dataTab);
-    in.religion = field(m_religion, in.dataTab);
-    in.cause = field(m_cause, in.dataTab);
+    in.value = field(m_value, in.dataTab && !m_value->isHidden());
+    in.type = field(m_type, in.dataTab && !m_type->isHidden());
+    in.date = field(m_date, in.dataTab && !m_date->isHidden());
+    in.place = field(m_place, in.dataTab && !m_place->isHidden());
+    in.religion = field(m_religion, in.dataTab && !m_religion->isHidden());
+    in.cause = field(m_cause, in.dataTab && !m_cause->isHidden());
+    in.noKnownDataVisible = in.dataTab && !m_noKnownData->isHidden();
+    in.noKnownData = m_noKnownData->isChecked();
+    in.stillbornVisible = in.dataTab && !m_stillborn->isHidden();
+    in.stillborn = m_stillborn->isChecked();
     in.nameTab = tab(m_nameTab);
     in.surname = field(m_surname, in.nameTab);
     in.givenNames = field(m_given, in.nameTab);
@@ -450,6 +505,7 @@ TFactInput TEingabeForm::CollectFactInput() const
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
     in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
+    CollectMoreFactInput(in);
     return in;
 }
 
@@ -481,6 +537,7 @@ bool TEingabeForm::StoreFact()
                          m_call, m_nick, m_nsfx, m_marnm, m_assoRela})
         e->setModified(false);
     m_nameTypeTouched = m_factNoteTouched = false;
+    ClearMoreModified();
     if (r.nameChanged || r.sexChanged)
         UpdateHeader();
     return true;
@@ -538,9 +595,12 @@ void TEingabeForm::FillReadOnlyPages()
         else if (n->GetTag() == u"_TODO")
             new QTreeWidgetItem(m_tasks, {n->GetValue()});
         else if (IsEvent(n) && n->GetTag() != u"NAME" && n->GetTag() != u"SEX" && !IsEmpty(n))
-            new QTreeWidgetItem(m_lifeCourse,
-                                {GetFactLabelOrTag(n, false), n->GetValueByPath(u"DATE"), FactValueText(n)});
+            (new QTreeWidgetItem(m_lifeCourse,
+                                 {GetFactLabelOrTag(n, false), ShownDateText(n->GetValueByPath(u"DATE")), FactValueText(n)}))
+                ->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TMyData*>(n))));
     }
+    // A date with its calendar's name is shown whole.
+    m_lifeCourse->resizeColumnToContents(1);
 }
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
@@ -578,6 +638,7 @@ void TEingabeForm::done(int result)
     m_state.EndShow();
     CurrentPerson = m_state.CurrentPerson;
     m_state.CurrentPerson = nullptr;
+    RememberPlacement();
     QDialog::done(result);
 }
 
@@ -587,9 +648,9 @@ void TEingabeForm::keyPressEvent(QKeyEvent* event)
         accept();
         return;
     }
-    // Ctrl+I: the next input mode (the mode dialog comes with the options menu).
+    // Ctrl+I: the input-mode dialog.
     if (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_I) {
-        ChangeInputMode(m_state.InputMode == imComplete ? imSimple : imComplete);
+        InputModeClick();
         return;
     }
     if (event->modifiers() & Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
@@ -605,8 +666,23 @@ void TEingabeForm::Edit(TPerson* person)
 {
     TEingabeForm& form = EingabeForm();
     form.Retranslate();
+    // Every opening starts without remembered fact kinds.
+    form.m_state.RememberedFactTag.clear();
+    form.m_state.RememberedSpouseFactTag.clear();
+    form.m_state.Navigating = false;
+    // The very first opening lets the user choose the input mode.
+    TOptions& o = Options();
+    if (!o.InputmodeQuestion && AskInputMode) {
+        const int mode = AskInputMode(o.InputMode, true);
+        if (mode >= 0)
+            o.InputMode = mode;
+        o.InputmodeQuestion = true;
+    }
     form.ShowPerson(person);
     form.exec();
+    if (form.RefreshNavigatorOnClose && CurrentPerson && ShowInNavigator)
+        ShowInNavigator(CurrentPerson);
+    form.RefreshNavigatorOnClose = true;
 }
 
 // ---- the fact list ----------------------------------------------------------------------------

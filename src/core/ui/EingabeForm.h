@@ -17,6 +17,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QSplitter;
 class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
@@ -62,9 +64,32 @@ public:
     // Deletes the selected fact; without ask no question is asked.
     void FactDelClick(bool ask = true);
     TPersonFactModel* FactModel() const { return m_factModel; }
+    // ---- the window frame: opening place, size memory, relatives, options
+    // Where the next showing opens (codes of OpenAtPageCode) and at which
+    // record; both are used up by the showing.
+    int OpenAtPage = 0;
+    TMyData* OpenAtRecord = nullptr;
+    // On closing, the main window centres the person shown last.
+    bool RefreshNavigatorOnClose = true;
+    // The question that lets the user choose the input mode (the editor's
+    // dialog); tests put an answer of their own here.  Returns the mode
+    // chosen or -1 for cancel.
+    static std::function<int(int current, bool forced)> AskInputMode;
+    // The plausibility check of one person while typing: true when the user
+    // wants to go to a problem (installed by the plausibility check).
+    static std::function<bool(TPerson* person)> CheckPersonWhileTyping;
+    // Centres the person in the main window's navigator after closing.
+    static std::function<void(TPerson* person)> ShowInNavigator;
+    // The input-mode change of Ctrl+I, the status bar and the options menu:
+    // asked while a store runs it waits until the store has ended.
+    void InputModeClick();
+    QMenu* OptionsMenu() const { return m_optionsMenu; }
+    void UpdateOptionsMenu();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Build();
@@ -76,6 +101,46 @@ private:
     void UpdateHeader();
     void FillReadOnlyPages();
     void ApplyInputMode();
+
+    // ---- the window frame (EingabeFrame.cpp)
+    QWidget* BuildFrame(QWidget* pages);
+    void InstallStoreHooks();
+    bool AskMissingSex();
+    void PlaceWindow();
+    void OpenAtPageOnShow();
+    void SelectFact(TMyData* node);
+    void RememberPlacement();
+    void FillRelativesTree();
+    void BuildOptionsMenu();
+    void OptionClicked(int item);
+    bool SizeInitialised = false;
+    QPoint m_shownAt;
+    bool m_modeChangeWaiting = false;
+    QSplitter* m_basicSplitter = nullptr;
+    QTreeWidget* m_relativesTree = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+
+    // ---- the detail tabs of address, contact, godparents, sources, media and
+    // privacy (EingabeFactTabs.cpp)
+    void BuildMoreFactTabs();
+    void ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs);
+    void CollectMoreFactInput(TFactInput& in) const;
+    void ClearMoreModified();
+    QWidget *m_addressTab = nullptr, *m_contactTab = nullptr, *m_godparentsTab = nullptr,
+            *m_sourcesTab = nullptr, *m_picTab = nullptr, *m_privacyTab = nullptr;
+    QPlainTextEdit* m_street = nullptr;
+    bool m_streetTouched = false;
+    QWidget* m_otherAddress = nullptr;
+    QLineEdit *m_city = nullptr, *m_zip = nullptr, *m_addrState = nullptr, *m_country = nullptr;
+    QLineEdit *m_phone = nullptr, *m_fax = nullptr, *m_email = nullptr, *m_website = nullptr;
+    QPlainTextEdit* m_godparentsMemo = nullptr;
+    bool m_godparentsTouched = false;
+    QListWidget* m_godparentsList = nullptr;
+    QTabWidget* m_godparentsTabs = nullptr;
+    QListWidget *m_factSources = nullptr, *m_factMedia = nullptr;
+    QPlainTextEdit* m_factSourceMemo = nullptr;
+    QCheckBox *m_privacy = nullptr, *m_privacyPerson = nullptr, *m_stillborn = nullptr;
+    QToolButton* m_addrPlaceCopy = nullptr;
 
     TPersonEditorState m_state;
     bool m_filling = false;

@@ -1,0 +1,52 @@
+#pragma once
+// The person editor's widget tests: the sample family of the fixture read as
+// a family file, the clock fixed, complete input mode.
+
+#include "../core/PersonFixture.h"
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+
+#include "base/Clock.h"
+#include "core/CoreGlobals.h"
+#include "core/PersonEditorState.h"
+#include "fileio/GedcomReader.h"
+
+namespace wzk::test {
+
+class PersonEditorFormTest : public PersonTest {
+protected:
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        TestUi().Reset();
+        SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
+        Options().InputMode = imComplete;
+        TestUi().answers = {IDYES, IDYES};
+        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+        RunAfterReadSteps(gimOpen);
+        DataModified = false;
+        TestUi().Reset();
+    }
+    void TearDown() override
+    {
+        ClearFixedNow();
+        PersonTest::TearDown();
+    }
+    static QList<TPerson*> Persons()
+    {
+        QList<TPerson*> list;
+        const TRecordList* persons = AllData->GetRecordList(QStringLiteral("INDI"));
+        for (int i = 0; i < persons->Count(); ++i)
+            list << persons->PersonAt(i);
+        return list;
+    }
+    static TPerson* ByGivenName(const QString& given)
+    {
+        for (TPerson* p : Persons())
+            if (p->GetGivenNames() == given)
+                return p;
+        return nullptr;
+    }
+};
+
+}  // namespace wzk::test
