@@ -152,7 +152,10 @@ TEST_F(NavigatorTest, PortraitsLoadInTheBackgroundAndAreCached)
     const int loaded = m_nav->CachedPortraits();
     ASSERT_GE(loaded, 1);
     EXPECT_TRUE(Box("_Person1")->HasPortrait());
-    EXPECT_FALSE(Box("_Person2")->HasPortrait());  // Johann has no picture
+    EXPECT_FALSE(Box("_Person1")->IsSilhouette());
+    // Johann has no picture: the silhouette of a man.
+    EXPECT_TRUE(Box("_Person2")->HasPortrait());
+    EXPECT_TRUE(Box("_Person2")->IsSilhouette());
     Click("_Person2");
     EXPECT_TRUE(Box("_Kind0")->HasPortrait());  // Karl as Johann's child: the same size, from the cache
     Click("_Kind0");
