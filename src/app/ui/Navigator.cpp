@@ -785,7 +785,7 @@ void TNavigator::ShowPersonInfo(TPerson* person)
         // The whole text, as it would be copied, with the privacy of the screen.
         const bool saved = Options().NoPrintPrivacy;
         Options().NoPrintPrivacy = false;
-        text = GetPersonSummary(person->Data, false, true, false, true);
+        text = GetPersonSummaryEx(person->Data, nullptr, false, true, false, false, false, 3);
         Options().NoPrintPrivacy = saved;
     }
     text.replace(QChar(0xA0), QLatin1Char(' '));

@@ -282,6 +282,22 @@ void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
     commands.insert(QStringLiteral("NavigatorfarbeFestlegen1"), command(&TNavigator::ChooseNavigatorColor));
     commands.insert(QStringLiteral("Navigatordrucken1"), command(&TNavigator::PrintNavigator));
     commands.insert(QStringLiteral("TBStartperson"), command(&TNavigator::GoToStartPersonClick));
+    // The popup items are actions of the main window too: registered here
+    // so that its menu states leave them on.
+    commands.insert(QStringLiteral("Personaufrufen1"), [] {
+        if (TNavigator* n = InstallNavigator())
+            n->EditClick(true);
+    });
+    commands.insert(QStringLiteral("alsStartpersonfestlegen"), command(&TNavigator::StartPersonClick));
+    commands.insert(QStringLiteral("zurStartpersongehen"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("nurRufnamenanzeigen"), command(&TNavigator::ToggleCallNamesOnly));
+    commands.insert(QStringLiteral("Vornamenzuerstanzeigen"), command(&TNavigator::ToggleGivenNamesFirst));
+    commands.insert(QStringLiteral("miNaviYearOnly2"), command(&TNavigator::ToggleYearOnly));
+    commands.insert(QStringLiteral("ShowMiniPics"), command(&TNavigator::ToggleMiniPics));
+    for (const char* name : {"SetNewColorCoding", "SetNewColorCoding2"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::SetNewColorCodingClick));
+    commands.insert(QStringLiteral("RemoveAllColorCoding"), command(&TNavigator::RemoveAllColorCodingClick));
+    commands.insert(QStringLiteral("GotoColorCodingPerson"), command(&TNavigator::GotoColorCodingPersonClick));
 }
 
 }  // namespace wzk
