@@ -47,6 +47,15 @@ using namespace wzk::test;
 
 namespace {
 
+// Waits until the background loads have arrived.
+void WaitForPictures()
+{
+    for (int i = 0; i < 40; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
 class NavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -339,6 +348,7 @@ TEST_F(NavigatorTest, KeyboardWalksTheFamily)
 
 TEST_F(NavigatorTest, GenerationsAndScreenshots)
 {
+    Options().NavigatorBild = true;
     for (const char* language : {"English", "German"}) {
         // Switched as the Language menu does: menus, buttons and messages.
         const QString name = QString::fromLatin1(language);
@@ -352,6 +362,7 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
         const QString suffix = QLatin1Char('-') + name;
         m_form->resize(1200, 800);
         Show("Karl");
+        WaitForPictures();
         for (int g : {5, 6, 7}) {
             m_nav->SetGenerations(g);
             QApplication::processEvents();
@@ -376,15 +387,6 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
     EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->text(), QStringLiteral("&Navigator drucken..."));
     EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"))->text(), QStringLiteral("Farb&kodierung setzen"));
     EXPECT_EQ(Box("_Kind0")->toolTip().isEmpty(), false);
-}
-
-// Waits until the background loads have arrived.
-void WaitForPictures()
-{
-    for (int i = 0; i < 40; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
 }
 
 TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
