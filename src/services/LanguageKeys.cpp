@@ -85,6 +85,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NaviColorCoding", u""},
     {u"$CONSTANTS", u"NaviPreviousPicture", u""},
     {u"$CONSTANTS", u"NaviNextPicture", u""},
+    {u"$CONSTANTS", u"NaviFewerGenerations", u""},
+    {u"$CONSTANTS", u"NaviMoreGenerations", u""},
     {u"$CONSTANTS", u"1Generation", u""},
     {u"$CONSTANTS", u"10Generationen", u""},
     {u"$CONSTANTS", u"XGenerationen", u"d"},

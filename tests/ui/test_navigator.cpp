@@ -374,7 +374,13 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
             SaveScreenshot(m_form.get(), QStringLiteral("navigator-%1-generations").arg(g) + suffix);
         }
         EXPECT_EQ(Options().NavigatorGenerations, 7);
-        m_nav->SetGenerations(6);
+        // The "more" button stops at seven, the "fewer" button steps back.
+        auto* fewer = m_nav->findChild<QToolButton*>(QStringLiteral("TrackBarLabelLeft"));
+        EXPECT_FALSE(m_nav->findChild<QToolButton*>(QStringLiteral("TrackBarLabelRight"))->isEnabled());
+        ASSERT_TRUE(fewer->isEnabled());
+        Click("TrackBarLabelLeft");
+        EXPECT_EQ(m_nav->Generations(), 6);
+        EXPECT_FALSE(Box("_Person32")->isVisible());
         Show("Paul");
         SaveScreenshot(m_form.get(), QStringLiteral("navigator-no-children") + suffix);
         Show("Karl");
@@ -386,7 +392,8 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
     // The menus and the navigator speak German now.
     EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->text(), QStringLiteral("&Navigator drucken..."));
     EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"))->text(), QStringLiteral("Farb&kodierung setzen"));
-    EXPECT_EQ(Box("_Kind0")->toolTip().isEmpty(), false);
+    EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Swap"))->toolTip(), QStringLiteral("nächster Partner"));
+    EXPECT_EQ(Box("_Kind0")->toolTip(), QStringLiteral("Berger, Anton\n1975 - ..."));
 }
 
 TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)

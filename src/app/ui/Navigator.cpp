@@ -305,27 +305,25 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
         connect(m_nochMehrNeu[i], &TNaviMarker::Clicked, this, [this](TNaviMarker* m) { PersonClick(m->Tag); });
     }
 
-    const auto button = [this](const char* name, const QString& text, const QString& hint, auto handler) {
+    const auto button = [this](const char* name, const QString& text, auto handler) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
         b->setFixedSize(24, 24);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
-    m_zurueck = button("Zurueck", QStringLiteral("◀"), TranslateKey(QStringLiteral("NaviBack")), [this] { ZurueckClick(); });
-    m_vor = button("Vor", QStringLiteral("▶"), TranslateKey(QStringLiteral("NaviForward")), [this] { VorClick(); });
-    m_swap = button("Swap", QStringLiteral("⇅"), TranslateKey(QStringLiteral("NaviNextPartner")), [this] { SwapClick(); });
-    m_up = button("Up", QStringLiteral("▲"), TranslateKey(QStringLiteral("NaviPreviousChildren")), [this] { UpClick(); });
-    m_down = button("Down", QStringLiteral("▼"), TranslateKey(QStringLiteral("NaviNextChildren")), [this] { DownClick(); });
-    m_edit = button("Edit", QStringLiteral("✎"), TranslateKey(QStringLiteral("NaviEditPerson")), [this] { EditClick(); });
-    m_colorize = button("Colorize", QStringLiteral("■"), TranslateKey(QStringLiteral("NaviColorCoding")), [this] { ColorizeClick(); });
-    m_addEhe = button("AddEhe", QStringLiteral("+"), TranslateKey(QStringLiteral("NaviAddPartner")), [this] { AddEheClick(); });
-    m_add = button("Add", QStringLiteral("+"), TranslateKey(QStringLiteral("NaviAddChild")), [this] { AddClick(); });
-    m_picLast = button("PicLastPic", QStringLiteral("<"), TranslateKey(QStringLiteral("NaviPreviousPicture")), [this] { PicLastClick(); });
-    m_picNext = button("PicNextPic", QStringLiteral(">"), TranslateKey(QStringLiteral("NaviNextPicture")), [this] { PicNextClick(); });
+    m_zurueck = button("Zurueck", QStringLiteral("◀"), [this] { ZurueckClick(); });
+    m_vor = button("Vor", QStringLiteral("▶"), [this] { VorClick(); });
+    m_swap = button("Swap", QStringLiteral("⇅"), [this] { SwapClick(); });
+    m_up = button("Up", QStringLiteral("▲"), [this] { UpClick(); });
+    m_down = button("Down", QStringLiteral("▼"), [this] { DownClick(); });
+    m_edit = button("Edit", QStringLiteral("✎"), [this] { EditClick(); });
+    m_colorize = button("Colorize", QStringLiteral("■"), [this] { ColorizeClick(); });
+    m_addEhe = button("AddEhe", QStringLiteral("+"), [this] { AddEheClick(); });
+    m_add = button("Add", QStringLiteral("+"), [this] { AddClick(); });
+    m_picLast = button("PicLastPic", QStringLiteral("<"), [this] { PicLastClick(); });
+    m_picNext = button("PicNextPic", QStringLiteral(">"), [this] { PicNextClick(); });
     m_picLast->setFixedSize(16, 16);
     m_picNext->setFixedSize(16, 16);
     m_bildPanel = new QLabel(this);
@@ -357,14 +355,19 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
     m_personZurueck->setObjectName(QStringLiteral("PersonZurueck"));
     m_personVor = new QComboBox(this);
     m_personVor->setObjectName(QStringLiteral("PersonVor"));
-    for (QComboBox* c : {m_personZurueck, m_personVor})
-        c->setAccessibleName(c == m_personZurueck ? m_zurueck->toolTip() : m_vor->toolTip());
     m_trackBar = new QSlider(Qt::Horizontal, this);
     m_trackBar->setObjectName(QStringLiteral("NaviTrackBar"));
     m_trackBar->setRange(5, 7);
     m_trackBar->setValue(m_generations);
     m_trackBar->setFocusPolicy(Qt::NoFocus);
     connect(m_trackBar, &QSlider::valueChanged, this, [this](int v) { SetGenerations(v); });
+    m_trackLeft = button("TrackBarLabelLeft", QStringLiteral("−"), [this] { SetGenerations(m_generations - 1); });
+    m_trackRight = button("TrackBarLabelRight", QStringLiteral("+"), [this] { SetGenerations(m_generations + 1); });
+    for (QToolButton* b : {m_trackLeft, m_trackRight}) {
+        b->setFixedSize(16, 16);
+        b->setAutoRaise(true);
+        b->hide();
+    }
     for (QWidget* w : {static_cast<QWidget*>(m_zurueck), static_cast<QWidget*>(m_vor), static_cast<QWidget*>(m_swap),
                        static_cast<QWidget*>(m_up), static_cast<QWidget*>(m_down),
                        static_cast<QWidget*>(m_personZurueck), static_cast<QWidget*>(m_personVor),
@@ -380,7 +383,30 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
     };
     observer.DataCleared = [this] { Clear(); };
     m_observer = AddPersonObserver(observer);
+    Retranslate();
     FillHistoryLists();
+}
+
+void TNavigator::Retranslate()
+{
+    m_language = UiLangName();
+    m_zurueck->setToolTip(TranslateKey(QStringLiteral("NaviBack")));
+    m_vor->setToolTip(TranslateKey(QStringLiteral("NaviForward")));
+    m_swap->setToolTip(TranslateKey(QStringLiteral("NaviNextPartner")));
+    m_up->setToolTip(TranslateKey(QStringLiteral("NaviPreviousChildren")));
+    m_down->setToolTip(TranslateKey(QStringLiteral("NaviNextChildren")));
+    m_edit->setToolTip(TranslateKey(QStringLiteral("NaviEditPerson")));
+    m_colorize->setToolTip(TranslateKey(QStringLiteral("NaviColorCoding")));
+    m_addEhe->setToolTip(TranslateKey(QStringLiteral("NaviAddPartner")));
+    m_add->setToolTip(TranslateKey(QStringLiteral("NaviAddChild")));
+    m_picLast->setToolTip(TranslateKey(QStringLiteral("NaviPreviousPicture")));
+    m_picNext->setToolTip(TranslateKey(QStringLiteral("NaviNextPicture")));
+    m_trackLeft->setToolTip(TranslateKey(QStringLiteral("NaviFewerGenerations")));
+    m_trackRight->setToolTip(TranslateKey(QStringLiteral("NaviMoreGenerations")));
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        b->setAccessibleName(b->toolTip());
+    m_personZurueck->setAccessibleName(m_zurueck->toolTip());
+    m_personVor->setAccessibleName(m_vor->toolTip());
 }
 
 TNavigator::~TNavigator()
@@ -464,6 +490,8 @@ void TNavigator::CenterNavigator(TPerson* person, TPerson* partner, bool recordH
     QPalette pal = palette();
     pal.setColor(QPalette::Window, OptionColor(Options().NavigatorColor, 0xDAF5FE));
     setPalette(pal);
+    if (m_language != UiLangName())
+        Retranslate();  // the language was switched
 
     TPerson* old = m_slots[1];
     if (recordHistory && old && old != person)
@@ -717,8 +745,16 @@ void TNavigator::Relayout()
     for (QWidget* w : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_colorize),
                        static_cast<QWidget*>(m_addEhe), static_cast<QWidget*>(m_add)})
         w->setVisible(shown);
-    m_trackBar->setGeometry(m_layout.TrackBar.adjusted(0, 0, 0, std::max(0, 20 - m_layout.TrackBar.height())));
-    m_trackBar->setVisible(shown);
+    // The track bar between its "fewer" and "more" buttons.
+    const QRect track = m_layout.TrackBar.adjusted(0, 0, 0, std::max(0, 20 - m_layout.TrackBar.height()));
+    m_trackBar->setGeometry(track.adjusted(18, 0, -18, 0));
+    m_trackLeft->move(track.left(), track.center().y() - 8);
+    m_trackRight->move(track.right() + 1 - 16, track.center().y() - 8);
+    m_trackLeft->setEnabled(m_generations > 5);
+    m_trackRight->setEnabled(m_generations < 7);
+    for (QWidget* w : {static_cast<QWidget*>(m_trackBar), static_cast<QWidget*>(m_trackLeft),
+                       static_cast<QWidget*>(m_trackRight)})
+        w->setVisible(shown);
     PlaceSideControls();
     PlaceMarkers();
     UpdateAncestorMarkers();

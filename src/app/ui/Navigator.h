@@ -207,6 +207,8 @@ private:
     void ApplyDisplayOption();
     void BuildMenus();
     void UpdateButtonStates();
+    // The hints of the buttons in the interface language.
+    void Retranslate();
 
     QList<TPerson*> m_slots;        // 64 ancestor slots
     QList<TPerson*> m_childSlots;   // multiple of ten, at least ten
@@ -225,6 +227,8 @@ private:
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
     QSlider* m_trackBar = nullptr;
+    QToolButton* m_trackLeft = nullptr;
+    QToolButton* m_trackRight = nullptr;
     QToolButton* m_edit = nullptr;
     QToolButton* m_colorize = nullptr;
     QToolButton* m_addEhe = nullptr;
@@ -241,6 +245,7 @@ private:
     TPerson* m_contextPerson = nullptr;
     int m_pictureNumber = -1;
     QString m_picturePath;
+    QString m_language;
     QHash<QString, QImage> m_portraits;  // "path|w|h|fill"
     QHash<QString, bool> m_loading;
     int m_observer = -1;
