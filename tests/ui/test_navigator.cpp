@@ -393,7 +393,7 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
     EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->text(), QStringLiteral("&Navigator drucken..."));
     EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"))->text(), QStringLiteral("Farb&kodierung setzen"));
     EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Swap"))->toolTip(), QStringLiteral("nächster Partner"));
-    EXPECT_EQ(Box("_Kind0")->toolTip(), QStringLiteral("Berger, Anton\n1975 - ..."));
+    EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Down"))->toolTip(), QStringLiteral("10 Kinder vor"));
 }
 
 TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
@@ -478,10 +478,9 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
         EXPECT_EQ(position, 0);
         return nullptr;  // cancelled
     };
-    int partnerships = -1;
+    QList<QPair<TPerson*, int>> links;
     NavigatorDialogs().LinkPartnership = [&](TPerson* centre, int partnership) {
-        EXPECT_EQ(centre, Find("Karl"));
-        partnerships = partnership;
+        links << qMakePair(centre, partnership);
         return Find("Rosa");
     };
     Show("Karl");
@@ -505,9 +504,17 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     Show("Karl");
     edited.clear();
     Click("AddEhe");
-    EXPECT_EQ(partnerships, 2);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0], qMakePair(Find("Karl"), 2));
     ASSERT_EQ(edited.size(), 1);
     EXPECT_EQ(edited[0], Find("Rosa"));
+    // Georg's partnership has no wife: the empty partner box gives it one.
+    Show("Georg");
+    ASSERT_TRUE(Box("_Person0")->isVisible());
+    Click("_Person0");
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[1], qMakePair(Find("Georg"), 0));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Georg"));
     // A cancelled child dialog opens nothing.
     Show("Paul");
     edited.clear();

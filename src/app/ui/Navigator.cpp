@@ -941,7 +941,8 @@ void TNavigator::PersonClick(int slot)
         CurrentPerson = p;
         ShowPersonWithPartner(p, m_slots[slot ^ 1]);
     } else if (slot == 0 && m_slots[1]) {
-        AddEheClick();
+        // The shown partnership has no partner yet.
+        LinkPartner(m_partnerIndex);
         return;
     } else if (slot >= 2 && m_slots[slot / 2]) {
         TPerson* child = m_slots[slot / 2];
@@ -955,14 +956,17 @@ void TNavigator::PersonClick(int slot)
 
 void TNavigator::AddEheClick()
 {
+    // The Add-partner button starts a new partnership.
+    if (m_slots[1])
+        LinkPartner(m_slots[1]->FamilyCount());
+}
+
+void TNavigator::LinkPartner(int partnership)
+{
     TPerson* centre = m_slots[1];
     const auto& link = NavigatorDialogs().LinkPartnership;
     if (!centre || !link)
         return;
-    // The Add-partner button starts a new partnership; the empty partner box
-    // gives the shown one its partner.
-    const bool emptyShown = sender() != m_addEhe && !m_partnerList.isEmpty() && !m_slots[0];
-    const int partnership = emptyShown ? m_partnerIndex : centre->FamilyCount();
     TPerson* partner = link(centre, partnership);
     if (partner && partner != centre)
         AfterEditing(partner, CurrentPerson, partner);
