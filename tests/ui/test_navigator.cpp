@@ -22,6 +22,7 @@
 #include "fileio/FileTypes.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
+#include "platform/ui/Printers.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
@@ -629,6 +630,19 @@ TEST_F(NavigatorTest, PrintingTheNavigator)
     NavigatorDialogs().PrintPages = [](TPagePrinter&) { return false; };
     m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
     EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ErrorPrintingNavigator")));
+    // Built in, without a printer installed: the page goes into a PDF file.
+    NavigatorDialogs().PrintPages = nullptr;
+    InstallNavigatorHooks();
+    if (!GetPrinter()) {
+        const QString pdf = m_dir.filePath(QStringLiteral("navigator.pdf"));
+        FileDialogAnswer answer;
+        answer.path = pdf;
+        TestUi().fileAnswers << answer;
+        m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
+        ASSERT_EQ(TestUi().fileRequests.size(), 1);
+        EXPECT_TRUE(TestUi().fileRequests[0].save);
+        EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+    }
     PrinterSystem() = saved;
 }
 

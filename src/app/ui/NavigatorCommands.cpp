@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPrinter>
 #include <QToolButton>
@@ -69,9 +68,17 @@ bool PrintPagesBuiltIn(TPagePrinter& pages)
         TPrinterPageSink sink(*printer);
         return pages.Print(sink);
     }
-    // No printer installed: the page goes into a PDF file.
-    const QString file = QFileDialog::getSaveFileName(MainForm(), QString(), QString(), QStringLiteral("PDF (*.pdf)"));
-    return file.isEmpty() || PrintPagesToPdf(pages, file);
+    // No printer installed: the page goes into a PDF file (Cancel is no failure).
+    FileDialogRequest request;
+    request.save = true;
+    request.fileName = QStringLiteral("Navigator.pdf");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultExtension = QStringLiteral("pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return true;
+    PrintPagesToPdf(pages, answer.path);  // reports its own failure
+    return true;
 }
 
 }  // namespace
