@@ -1119,6 +1119,8 @@ void TNavigator::SetGenerations(int generations)
 void TNavigator::resizeEvent(QResizeEvent*)
 {
     Relayout();
+    if (m_slots[1] && !m_picturePath.isEmpty())
+        ShowPicture(m_slots[1], m_pictureNumber);  // fitted to the new panel size
 }
 
 void TNavigator::paintEvent(QPaintEvent*)
