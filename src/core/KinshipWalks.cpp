@@ -4,6 +4,8 @@
 #include "core/FamilyTags.h"
 #include "core/Person.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -107,6 +109,57 @@ int AncestorDepth(TPerson* person, int depth)
         TPerson* mother = p->GetMother();
         push(mother);
         push(father);
+    });
+}
+
+namespace {
+
+// Level by level, so that a pedigree collapse or a loop costs each person once.
+template <typename Next>
+int CountGenerations(TPerson* person, int cap, Next next)
+{
+    if (!person)
+        return 0;
+    QSet<TPerson*> seen{person};
+    QList<TPerson*> level{person};
+    QList<TPerson*> following;
+    int generations = 0;
+    while (true) {
+        following.clear();
+        for (TPerson* p : level) {
+            next(p, [&](TPerson* q) {
+                if (q && !seen.contains(q)) {
+                    seen.insert(q);
+                    following.append(q);
+                }
+            });
+        }
+        if (following.isEmpty())
+            return generations;
+        if (++generations > cap)
+            return cap + 1;
+        level.swap(following);
+    }
+}
+
+}  // namespace
+
+int CountAncestorGenerations(TPerson* person, int cap)
+{
+    return CountGenerations(person, cap, [](TPerson* p, auto push) {
+        push(p->GetFather());
+        push(p->GetMother());
+    });
+}
+
+int CountDescendantGenerations(TPerson* person, int cap)
+{
+    QList<TPerson*> children;
+    return CountGenerations(person, cap, [&children](TPerson* p, auto push) {
+        children.clear();
+        p->CollectChildren(children);
+        for (TPerson* child : children)
+            push(child);
     });
 }
 

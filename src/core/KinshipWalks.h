@@ -40,6 +40,13 @@ int AncestorDepth(TPerson* person, int depth);
 // The same over the descendants (children of the child sequence, last first).
 int DescendantDepth(TPerson* person, int depth);
 
+// The known generations above the person (0 without parents) or below it
+// through the children of its own families, counted level by level, each
+// person once; cap + 1 as soon as more than cap are found.  Uses no work
+// fields.
+int CountAncestorGenerations(TPerson* person, int cap);
+int CountDescendantGenerations(TPerson* person, int cap);
+
 // One side of the common-ancestor search: generation 1 numbers the first
 // person's ancestors 1, 2, 3 ...; generation -1 numbers the second person's
 // -1, -2 ... and stops at every person numbered from the other side.

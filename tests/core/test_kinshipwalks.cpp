@@ -38,6 +38,22 @@ protected:
     std::map<QString, TPerson*> p;
 };
 
+// The navigator's markers: generations known above and below a person,
+// capped (cap + 1 means "more than cap").
+TEST_F(KinshipWalks, CountedGenerationsForTheMarkers)
+{
+    struct Row { const char* who; int cap; int up; int down; };
+    const Row rows[] = {
+        {"Z", 10, 0, 0},   {"S1", 10, 3, 2},  {"GF", 10, 0, 4},  {"M", 10, 1, 3},
+        {"S1", 2, 3, 2},   {"GF", 3, 0, 4},   {"KK", 10, 5, 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(CountAncestorGenerations(p[r.who], r.cap), r.up) << r.who << " cap " << r.cap;
+        EXPECT_EQ(CountDescendantGenerations(p[r.who], r.cap), r.down) << r.who << " cap " << r.cap;
+    }
+    EXPECT_EQ(CountAncestorGenerations(nullptr, 10), 0);
+}
+
 TEST_F(KinshipWalks, GenerationDepths)
 {
     EXPECT_EQ(AncestorDepth(nullptr, 1), 0);

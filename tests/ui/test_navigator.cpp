@@ -8,22 +8,31 @@
 #include "Screenshots.h"
 #include "TestEnv.h"
 
+#include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/KinshipWalks.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "render/PagePrinter.h"
+#include "render/ui/PrinterSelectForm.h"
 #include "fileio/FileTypes.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
+#include "platform/ui/Printers.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
 #include <QAccessible>
+#include <QPlainTextEdit>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,12 +48,24 @@ using namespace wzk::test;
 
 namespace {
 
+// Waits until the background loads have arrived.
+void WaitForPictures()
+{
+    for (int i = 0; i < 40; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
 class NavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_savedHooks = MainFormHooks();
+        m_savedDialogs = NavigatorDialogs();
+        m_savedEditor = MainCommandDialogs().OpenPersonEditor;
+        MainCommandDialogs().OpenPersonEditor = nullptr;
         AllData = new TAllData();
         CurrentFileName.clear();
         Options().Kopie = false;
@@ -66,9 +87,12 @@ protected:
         // Karl's portrait beside the family file.
         const QString picture = m_dir.filePath(QStringLiteral("flower.png"));
         ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/media/flower.png"), picture));
+        const QString second = m_dir.filePath(QStringLiteral("grandparents.jpg"));
+        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/media/Grandma_and_Grandpa.jpg"), second));
         QByteArray text = ReadBytes(FixtureDir() + QStringLiteral("/gedcom/navigator-family.ged"));
         text.replace("1 NAME Karl /Berger/\r\n",
-                     "1 NAME Karl /Berger/\r\n1 OBJE\r\n2 FILE " + picture.toUtf8() + "\r\n2 FORM png\r\n");
+                     "1 NAME Karl /Berger/\r\n1 OBJE\r\n2 FILE " + picture.toUtf8() + "\r\n2 FORM png\r\n2 TITL Flower\r\n" +
+                         "1 OBJE\r\n2 FILE " + second.toUtf8() + "\r\n2 FORM jpg\r\n2 TITL Grandparents\r\n");
         WriteBytes(family, text);
         ASSERT_TRUE(m_form->OpenFileByName(family));
         m_nav = Navigator();
@@ -83,6 +107,14 @@ protected:
         AllData = nullptr;
         CurrentFileName.clear();
         MainFormHooks() = m_savedHooks;
+        NavigatorDialogs() = m_savedDialogs;
+        MainCommandDialogs().OpenPersonEditor = m_savedEditor;
+        Options().NavigatorBild = false;
+        Options().NavigatorTextKurz = false;
+        Options().VornamenZuerstImNavigator = false;
+        Options().NaviShowMiniPics = true;
+        StartPerson = nullptr;
+        StartPersonKind = 1;
         FreeLanguageLists();
         SetUiLangName(QString());
     }
@@ -112,6 +144,8 @@ protected:
 
     QTemporaryDir m_dir;
     TMainFormHooks m_savedHooks;
+    TNavigatorDialogs m_savedDialogs;
+    std::function<void(TPerson*, bool)> m_savedEditor;
     std::unique_ptr<TMainForm> m_form;
     TNavigator* m_nav = nullptr;
 };
@@ -152,7 +186,10 @@ TEST_F(NavigatorTest, PortraitsLoadInTheBackgroundAndAreCached)
     const int loaded = m_nav->CachedPortraits();
     ASSERT_GE(loaded, 1);
     EXPECT_TRUE(Box("_Person1")->HasPortrait());
-    EXPECT_FALSE(Box("_Person2")->HasPortrait());  // Johann has no picture
+    EXPECT_FALSE(Box("_Person1")->IsSilhouette());
+    // Johann has no picture: the silhouette of a man.
+    EXPECT_TRUE(Box("_Person2")->HasPortrait());
+    EXPECT_TRUE(Box("_Person2")->IsSilhouette());
     Click("_Person2");
     EXPECT_TRUE(Box("_Kind0")->HasPortrait());  // Karl as Johann's child: the same size, from the cache
     Click("_Kind0");
@@ -288,6 +325,12 @@ TEST_F(NavigatorTest, PersonWithoutChildren)
 
 TEST_F(NavigatorTest, KeyboardWalksTheFamily)
 {
+    // Keys reach the active window only (on a real X server too): activate
+    // it; showing a person gives the centre box the focus.
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    Show("Karl");
+    ASSERT_EQ(QApplication::focusWidget(), Box("_Person1"));
     // The main window's keys: Ctrl+Up to the father, Ctrl+1 to the first child.
     QTest::keyClick(Box("_Person1"), Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
@@ -295,21 +338,32 @@ TEST_F(NavigatorTest, KeyboardWalksTheFamily)
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Karl"));
     // Tab walks the boxes; Enter acts on the focused box.
     Box("_Person1")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Box("_Person1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Box("_Person0"));
+    ASSERT_EQ(QApplication::focusWidget(), Box("_Person0"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Box("_Person2"));
+    ASSERT_EQ(QApplication::focusWidget(), Box("_Person2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
 }
 
 TEST_F(NavigatorTest, GenerationsAndScreenshots)
 {
+    Options().NavigatorBild = true;
     for (const char* language : {"English", "German"}) {
-        ShippedLanguage lang(QString::fromLatin1(language));
-        const QString suffix = QLatin1Char('-') + QString::fromLatin1(language);
+        // Switched as the Language menu does: menus, buttons and messages.
+        const QString name = QString::fromLatin1(language);
+        QAction* item = nullptr;
+        for (QAction* a : m_form->LanguageMenu()->actions())
+            if (a->data().toString() == name)
+                item = a;
+        ASSERT_NE(item, nullptr) << language;
+        item->trigger();
+        EXPECT_EQ(UiLangName(), name);
+        const QString suffix = QLatin1Char('-') + name;
         m_form->resize(1200, 800);
         Show("Karl");
+        WaitForPictures();
         for (int g : {5, 6, 7}) {
             m_nav->SetGenerations(g);
             QApplication::processEvents();
@@ -321,7 +375,13 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
             SaveScreenshot(m_form.get(), QStringLiteral("navigator-%1-generations").arg(g) + suffix);
         }
         EXPECT_EQ(Options().NavigatorGenerations, 7);
-        m_nav->SetGenerations(6);
+        // The "more" button stops at seven, the "fewer" button steps back.
+        auto* fewer = m_nav->findChild<QToolButton*>(QStringLiteral("TrackBarLabelLeft"));
+        EXPECT_FALSE(m_nav->findChild<QToolButton*>(QStringLiteral("TrackBarLabelRight"))->isEnabled());
+        ASSERT_TRUE(fewer->isEnabled());
+        Click("TrackBarLabelLeft");
+        EXPECT_EQ(m_nav->Generations(), 6);
+        EXPECT_FALSE(Box("_Person32")->isVisible());
         Show("Paul");
         SaveScreenshot(m_form.get(), QStringLiteral("navigator-no-children") + suffix);
         Show("Karl");
@@ -330,6 +390,260 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
         EXPECT_TRUE(Box("_Person1")->isVisible());
         SaveScreenshot(m_form.get(), QStringLiteral("navigator-small") + suffix);
     }
+    // The menus and the navigator speak German now.
+    EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->text(), QStringLiteral("&Navigator drucken..."));
+    EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"))->text(), QStringLiteral("Farb&kodierung setzen"));
+    EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Swap"))->toolTip(), QStringLiteral("nächster Partner"));
+    EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Down"))->toolTip(), QStringLiteral("10 Kinder vor"));
+}
+
+TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
+{
+    Options().NavigatorBild = true;
+    Show("Karl");
+    WaitForPictures();
+    auto* panel = m_nav->findChild<QLabel*>(QStringLiteral("_BildPanel"));
+    auto* picture = m_nav->findChild<QLabel*>(QStringLiteral("Bild"));
+    auto* last = m_nav->findChild<QToolButton*>(QStringLiteral("PicLastPic"));
+    auto* next = m_nav->findChild<QToolButton*>(QStringLiteral("PicNextPic"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_EQ(m_nav->PictureNumber(), 0);
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Flower"));
+    EXPECT_FALSE(last->isVisible());
+    ASSERT_TRUE(next->isVisible());
+    Click("PicNextPic");
+    WaitForPictures();
+    EXPECT_EQ(m_nav->PictureNumber(), 1);
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Grandparents"));
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_FALSE(next->isVisible());
+    Click("PicLastPic");
+    EXPECT_EQ(m_nav->PictureNumber(), 0);
+    // Without pictures, and with the picture switched off.
+    Show("Johann");
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_EQ(panel->text(), QStringLiteral("No picture"));
+    Options().NavigatorBild = false;
+    Show("Karl");
+    EXPECT_EQ(panel->text(), QStringLiteral("Picture switched off"));
+    EXPECT_FALSE(next->isVisible());
+}
+
+TEST_F(NavigatorTest, InfoTextAndGenerationMarkers)
+{
+    auto* info = m_nav->findChild<QPlainTextEdit*>(QStringLiteral("PersonenInfo"));
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_TRUE(info->toPlainText().startsWith(GetPersonListName(Find("Karl")))) << info->toPlainText().toStdString();
+    Options().NavigatorTextKurz = true;
+    Show("Karl");
+    EXPECT_TRUE(info->toPlainText().contains(QStringLiteral("1950")));
+    // Friedrich, the outermost father's line at six generations, has a
+    // father above him: the marker offers one generation more.
+    auto* marker = m_nav->findChild<TNaviMarker*>(QStringLiteral("NochMehrNeu0"));
+    ASSERT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->toolTip(), QStringLiteral("1 generation"));
+    EXPECT_EQ(marker->Tag, 2);
+    EXPECT_FALSE(m_nav->findChild<TNaviMarker*>(QStringLiteral("NochMehrNeu1"))->isVisible());
+    EXPECT_FALSE(m_nav->findChild<TNaviMarker*>(QStringLiteral("NochMehrNeu16"))->isVisible());
+    // Karl's children have no children; as Johann's child Karl has one generation below.
+    EXPECT_FALSE(m_nav->findChild<TNaviMarker*>(QStringLiteral("MehrNeu0"))->isVisible());
+    Click("NochMehrNeu0");
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
+    auto* child = m_nav->findChild<TNaviMarker*>(QStringLiteral("MehrNeu0"));
+    ASSERT_TRUE(child->isVisible());
+    EXPECT_EQ(child->toolTip(), QStringLiteral("1 generation"));
+    Click("MehrNeu0");
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Karl"));
+}
+
+TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
+{
+    // Without the dialogs the buttons are off and empty slots do nothing.
+    EXPECT_FALSE(m_nav->findChild<QToolButton*>(QStringLiteral("Edit"))->isEnabled());
+    EXPECT_FALSE(m_nav->findChild<QToolButton*>(QStringLiteral("AddEhe"))->isEnabled());
+    QList<TPerson*> edited;
+    MainCommandDialogs().OpenPersonEditor = [&edited](TPerson* p, bool) { edited << p; };
+    QList<int> parentCalls;
+    NavigatorDialogs().AddParent = [&](TPerson* child, const QString& name, bool ask, int sexTag) {
+        EXPECT_EQ(child, Find("Johann"));
+        EXPECT_TRUE(name.isEmpty());
+        EXPECT_TRUE(ask);
+        parentCalls << sexTag;
+        return Find("Eva");  // chosen from the data
+    };
+    NavigatorDialogs().AddChild = [&](TPerson* centre, TPerson* other, int position) -> TPerson* {
+        EXPECT_EQ(centre, Find("Paul"));
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(position, 0);
+        return nullptr;  // cancelled
+    };
+    QList<QPair<TPerson*, int>> links;
+    NavigatorDialogs().LinkPartnership = [&](TPerson* centre, int partnership) {
+        links << qMakePair(centre, partnership);
+        return Find("Rosa");
+    };
+    Show("Karl");
+    EXPECT_TRUE(m_nav->findChild<QToolButton*>(QStringLiteral("Edit"))->isEnabled());
+    Click("_Person1");  // the centre box opens the editor
+    Click("Edit");
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited[1], Find("Karl"));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Karl"));
+    // Johann's missing mother: the parent dialog, the editor on the chosen
+    // person, then back to Johann.
+    Click("_Person2");
+    edited.clear();
+    Click("_Person3");
+    ASSERT_EQ(parentCalls, QList<int>{78});
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited[0], Find("Eva"));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
+    EXPECT_EQ(CurrentPerson, Find("Johann"));
+    // The add-partner button starts Karl's third partnership.
+    Show("Karl");
+    edited.clear();
+    Click("AddEhe");
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0], qMakePair(Find("Karl"), 2));
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited[0], Find("Rosa"));
+    // Georg's partnership has no wife: the empty partner box gives it one.
+    Show("Georg");
+    ASSERT_TRUE(Box("_Person0")->isVisible());
+    Click("_Person0");
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[1], qMakePair(Find("Georg"), 0));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Georg"));
+    // A cancelled child dialog opens nothing.
+    Show("Paul");
+    edited.clear();
+    Click("_Kind0");
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Paul"));
+    // The editor deleting the person: the navigator falls back to what is left.
+    MainCommandDialogs().OpenPersonEditor = [](TPerson*, bool) { CurrentPerson = nullptr; };
+    Click("_Person1");
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_FALSE(m_form->NavigatorPanel()->isVisible());
+}
+
+TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)
+{
+    const auto run = [this](const char* name) {
+        QAction* action = m_form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    run("Vornamenzuerstanzeigen1");
+    EXPECT_TRUE(Options().VornamenZuerstImNavigator);
+    EXPECT_EQ(Box("_Person1")->NameText(), GetPersonDisplayName(Find("Karl")));
+    EXPECT_TRUE(m_form->findChild<QAction*>(QStringLiteral("Vornamenzuerstanzeigen1"))->isChecked());
+    run("Vornamenzuerstanzeigen1");
+    EXPECT_EQ(Box("_Person1")->NameText(), GetPersonListName(Find("Karl")));
+    run("ShowMiniPics2");
+    EXPECT_FALSE(Options().NaviShowMiniPics);
+    EXPECT_FALSE(Box("_Person2")->HasPortrait());
+    run("ShowMiniPics2");
+    EXPECT_TRUE(Box("_Person2")->HasPortrait());
+    // The navigator colour through the colour dialog; Cancel keeps it.
+    NavigatorDialogs().ChooseColor = [](QColor& c) {
+        c = QColor(0x10, 0x20, 0x30);
+        return true;
+    };
+    run("NavigatorfarbeFestlegen1");
+    EXPECT_EQ(Options().NavigatorColor, 0x302010);
+    EXPECT_EQ(m_nav->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    NavigatorDialogs().ChooseColor = [](QColor& c) {
+        c = Qt::red;
+        return false;
+    };
+    run("NavigatorfarbeFestlegen1");
+    EXPECT_EQ(Options().NavigatorColor, 0x302010);
+    Options().NavigatorColor = 0;
+}
+
+TEST_F(NavigatorTest, StartPersonAndColourCoding)
+{
+    // The popup on Johann's box sets him as the start person.
+    Box("_Person2")->ContextMenu(Box("_Person2"), Box("_Person2")->mapToGlobal(QPoint(5, 5)));
+    QMenu* popup = m_nav->PersonPopupMenu();
+    EXPECT_EQ(m_nav->ContextPerson(), Find("Johann"));
+    popup->hide();
+    ClearDataModified();
+    m_nav->StartPersonClick();
+    EXPECT_EQ(StartPerson, Find("Johann"));
+    EXPECT_EQ(StartPersonKind, 2);
+    EXPECT_TRUE(DataModified);
+    ClearDataModified();
+    m_nav->StartPersonClick();  // the same again: nothing changed
+    EXPECT_FALSE(DataModified);
+    m_form->findChild<QAction*>(QStringLiteral("TBStartperson"))->trigger();
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
+
+    // Colour coding from Johann: his box and his father's show the square.
+    QAction* set = m_nav->ColorCodingPopupMenu()->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"));
+    set->trigger();
+    EXPECT_EQ(ColorRootPerson, Find("Johann"));
+    EXPECT_TRUE(Box("_Person1")->LineColor().isValid());
+    EXPECT_TRUE(Box("_Person2")->LineColor().isValid());
+    EXPECT_EQ(Box("_Person1")->LineColor(), QColor(0x45, 0x5C, 0x7C));  // the reference colour
+    Show("Karl");
+    m_nav->GotoColorCodingPersonClick();
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
+    m_nav->ColorizeClick();
+    EXPECT_TRUE(m_nav->ColorCodingPopupMenu()->isVisible());
+    EXPECT_TRUE(m_nav->ColorCodingPopupMenu()->findChild<QAction*>(QStringLiteral("RemoveAllColorCoding"))->isEnabled());
+    m_nav->ColorCodingPopupMenu()->hide();
+    m_nav->RemoveAllColorCodingClick();
+    EXPECT_EQ(ColorRootPerson, nullptr);
+    EXPECT_FALSE(Box("_Person1")->LineColor().isValid());
+}
+
+TEST_F(NavigatorTest, PrintingTheNavigator)
+{
+    const TPrinterSystem saved = PrinterSystem();
+    PrinterSystem().InstalledPrinters = [] { return QStringList(); };
+    PrinterSystem().DefaultPrinter = [] { return QString(); };
+    m_form->resize(1200, 700);
+    QApplication::processEvents();
+    TestUi().Reset();
+    QSize page;
+    TPageItem item;
+    NavigatorDialogs().PrintPages = [&](TPagePrinter& pages) {
+        EXPECT_EQ(pages.PageCount(), 1u);
+        page = pages.GetPages(1).SizePx;
+        item = pages.GetPages(1).Items.front();
+        return true;
+    };
+    m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
+    // A wide panel goes onto a landscape page, enlarged by a whole number.
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_EQ(item.kind, TPageItem::Picture);
+    EXPECT_EQ(item.picture.size(), m_nav->size() * m_nav->devicePixelRatio());
+    const double scale = item.rect.width() / m_nav->width();
+    EXPECT_DOUBLE_EQ(scale, std::floor(scale));
+    EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("ErrorPrintingNavigator")));
+    // A failed transfer says so.
+    NavigatorDialogs().PrintPages = [](TPagePrinter&) { return false; };
+    m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ErrorPrintingNavigator")));
+    // Built in, without a printer installed: the page goes into a PDF file.
+    NavigatorDialogs().PrintPages = nullptr;
+    InstallNavigatorHooks();
+    if (!GetPrinter()) {
+        const QString pdf = m_dir.filePath(QStringLiteral("navigator.pdf"));
+        FileDialogAnswer answer;
+        answer.path = pdf;
+        TestUi().fileAnswers << answer;
+        m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
+        ASSERT_EQ(TestUi().fileRequests.size(), 1);
+        EXPECT_TRUE(TestUi().fileRequests[0].save);
+        EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+    }
+    PrinterSystem() = saved;
 }
 
 }  // namespace

@@ -12,13 +12,38 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
 class QSlider;
 class QToolButton;
 
 namespace wzk {
 
+class TPagePrinter;
 class TPerson;
+
+// What the navigator asks of other windows; each may be null: the click or
+// button that needs it then does nothing (buttons are disabled).
+struct TNavigatorDialogs {
+    // The person editor's add dialogs; each returns the new or chosen
+    // person, or null.  partnership: the centre's partnership to give a
+    // partner (its number of partnerships for a new one).  sexTag: 76 for a
+    // father, 78 for a mother.  position: where the child goes among the
+    // centre's children.
+    std::function<TPerson*(TPerson* centre, int partnership)> LinkPartnership;
+    std::function<TPerson*(TPerson* child, const QString& name, bool ask, int sexTag)> AddParent;
+    std::function<TPerson*(TPerson* centre, TPerson* otherParent, int position)> AddChild;
+    // The colour dialog; false when cancelled.  Built in: QColorDialog.
+    std::function<bool(QColor& colour)> ChooseColor;
+    // Sends the recorded page of the navigator to the printer; false when
+    // that failed.  Built in: the system printer, or a PDF file without one.
+    std::function<bool(TPagePrinter& printer)> PrintPages;
+};
+TNavigatorDialogs& NavigatorDialogs();
 
 // One box: a focusable plain widget so that Tab walks the boxes and screen
 // readers get the person's name and dates.
@@ -29,7 +54,11 @@ public:
     int Tag() const { return m_tag; }
     bool IsChildBox() const { return m_child; }
     void SetContent(const QString& name, const QString& dates, const QColor& fill, bool bold);
-    void SetPortrait(const QImage& picture, bool visible, int width);
+    void SetPortrait(const QImage& picture, bool visible, int width, bool silhouette = false);
+    // The colour-coding square (an invalid colour: none).
+    void SetLineColor(const QColor& colour, int width);
+    QColor LineColor() const { return m_lineColor; }
+    bool IsSilhouette() const { return m_silhouette; }
     void SetFonts(int namePoints, int datesPoints, bool datesVisible);
     QString NameText() const { return m_name; }
     QString DatesText() const { return m_dates; }
@@ -37,12 +66,17 @@ public:
     bool HasPortrait() const { return m_portraitVisible && !m_portrait.isNull(); }
 signals:
     void Clicked(TNaviBox* box);
+    void ContextMenu(TNaviBox* box, const QPoint& globalPos);
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 private:
     int m_tag;
+    QColor m_lineColor;
+    int m_lineColorWidth = 0;
+    bool m_silhouette = false;
     bool m_child;
     QString m_name, m_dates;
     QColor m_fill;
@@ -52,6 +86,22 @@ private:
     int m_portraitWidth = 0;
     int m_namePoints = 9, m_datesPoints = 8;
     bool m_datesVisible = true;
+};
+
+// The small arrows beside the child column ("MehrNeu") and right of the
+// outermost ancestors ("NochMehrNeu"): known generations beyond the box.
+class TNaviMarker : public QWidget {
+    Q_OBJECT
+public:
+    TNaviMarker(const QString& name, bool pointsLeft, QWidget* parent);
+    int Tag = 0;
+signals:
+    void Clicked(TNaviMarker* marker);
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+private:
+    bool m_left;
 };
 
 class TNavigator : public QWidget {
@@ -75,6 +125,40 @@ public:
     void UpClick();
     void DownClick();
     void SetGenerations(int generations);
+    // The centre box, the Edit button, a double-click on the info text and
+    // the popup's "edit person" (fromPopup: the person the popup was opened on).
+    void EditClick(bool fromPopup = false);
+    void AddEheClick();
+    void AddClick();
+
+    // ---- the picture panel and the info text
+    void ShowPicture(TPerson* person, int n);
+    void ShowMainPicture(TPerson* person);
+    void ShowPersonInfo(TPerson* person);
+    void PicLastClick();
+    void PicNextClick();
+    int PictureNumber() const { return m_pictureNumber; }
+
+    // ---- menu commands
+    void StartPersonClick();            // the popup's "set as start person"
+    void GoToStartPersonClick();
+    void ToggleCallNamesOnly();
+    void ToggleGivenNamesFirst();
+    void ToggleYearOnly();
+    void ToggleMiniPics();
+    void ChooseNavigatorColor();
+    void PrintNavigator();
+    void SetNewColorCodingClick();
+    void RemoveAllColorCodingClick();
+    void GotoColorCodingPersonClick();
+    void ColorizeClick();
+    // The person the popup menu was opened on (null elsewhere).
+    TPerson* ContextPerson() const { return m_contextPerson; }
+    void OpenPersonPopup(TNaviBox* box, const QPoint& globalPos);
+    QMenu* PersonPopupMenu() const { return m_personPopup; }
+    QMenu* ColorCodingPopupMenu() const { return m_colorPopup; }
+    // The panel as it looks now (for printing).
+    QImage PanelPicture();
 
     // ---- state
     TPerson* SlotPerson(int slot) const { return m_slots.value(slot); }
@@ -94,6 +178,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Relayout();
@@ -103,8 +188,29 @@ private:
     void ShowChildPage();
     void FillHistoryLists();
     void PushHistory(TPerson* person);
-    QImage Portrait(TPerson* person, QSize size);
+    // The box portrait: the main picture, the silhouette of the person's
+    // sex without a readable one, blank while it loads.
+    QImage Portrait(TPerson* person, QSize size, bool& silhouette);
     void PersonLeaves(TPerson* removed, TPerson* replacement);
+    // Loads a picture on a worker (cached by file, size and kind); null
+    // until it arrives, then the navigator is laid out again.
+    QImage CachedPicture(const QString& path, QSize size, bool fill);
+    void PlaceSideControls();
+    void PlaceMarkers();
+    void UpdateAncestorMarkers();
+    void SetMarker(TNaviMarker* marker, int generations);
+    // After the person editor was open on `edited`: the navigator shows
+    // `back` (or what is left) again.
+    void AfterEditing(TPerson* edited, TPerson* back, TPerson* partner);
+    // The partner dialog for this partnership of the centre person.
+    void LinkPartner(int partnership);
+    // Adds a child of the centre at this entry of the shown partnership's children.
+    void AddChildAt(int index);
+    void ApplyDisplayOption();
+    void BuildMenus();
+    void UpdateButtonStates();
+    // The hints of the buttons in the interface language.
+    void Retranslate();
 
     QList<TPerson*> m_slots;        // 64 ancestor slots
     QList<TPerson*> m_childSlots;   // multiple of ten, at least ten
@@ -123,7 +229,26 @@ private:
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
     QSlider* m_trackBar = nullptr;
-    QHash<QString, QImage> m_portraits;  // "path|w|h"
+    QToolButton* m_trackLeft = nullptr;
+    QToolButton* m_trackRight = nullptr;
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_colorize = nullptr;
+    QToolButton* m_addEhe = nullptr;
+    QToolButton* m_add = nullptr;
+    QLabel* m_bildPanel = nullptr;
+    QLabel* m_bild = nullptr;
+    QToolButton* m_picLast = nullptr;
+    QToolButton* m_picNext = nullptr;
+    QPlainTextEdit* m_info = nullptr;
+    TNaviMarker* m_mehrNeu[10] = {};
+    TNaviMarker* m_nochMehrNeu[32] = {};
+    QMenu* m_personPopup = nullptr;
+    QMenu* m_colorPopup = nullptr;
+    TPerson* m_contextPerson = nullptr;
+    int m_pictureNumber = -1;
+    QString m_picturePath;
+    QString m_language;
+    QHash<QString, QImage> m_portraits;  // "path|w|h|fill"
     QHash<QString, bool> m_loading;
     int m_observer = -1;
 };
@@ -135,5 +260,8 @@ TNavigator* Navigator();
 TNavigator* InstallNavigator();
 // The main window's ShowPerson hook and the navigator's commands.
 void InstallNavigatorHooks();
+// The menu and tool-bar commands of the navigator (display options, colour,
+// printing, start person) and the built-in colour and print dialogs.
+void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands);
 
 }  // namespace wzk

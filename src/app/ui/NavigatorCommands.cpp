@@ -1,0 +1,310 @@
+// The navigator's menus and commands: the person popup, the colour-coding
+// popup, the display options, the navigator colour, the start person, the
+// colour coding and printing the navigator.
+
+#include "app/ui/Navigator.h"
+
+#include "app/ui/MainCommands.h"
+#include "app/ui/MainForm.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/RecordHelpers.h"
+#include "platform/ui/PrinterProbe.h"
+#include "platform/ui/Printers.h"
+#include "render/PagePrinter.h"
+#include "render/PictureOnPage.h"
+#include "render/PrintPdf.h"
+#include "render/ui/PrintTargets.h"
+#include "render/ui/PrinterSelectForm.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QPrinter>
+#include <QToolButton>
+
+namespace wzk {
+
+namespace {
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> run, bool checkable = false)
+{
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    QObject::connect(item, &QAction::triggered, menu, std::move(run));
+    menu->addAction(item);
+    return item;
+}
+
+QAction* Item(QMenu* menu, const char* name)
+{
+    return menu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void RefreshMenus()
+{
+    if (TMainForm* main = MainForm())
+        main->UpdateMenuStates();
+}
+
+bool ChooseColorBuiltIn(QColor& colour)
+{
+    QColorDialog dialog(colour, MainForm());
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    colour = dialog.selectedColor();
+    return true;
+}
+
+bool PrintPagesBuiltIn(TPagePrinter& pages)
+{
+    if (QPrinter* printer = GetPrinter()) {
+        TPrinterPageSink sink(*printer);
+        return pages.Print(sink);
+    }
+    // No printer installed: the page goes into a PDF file (Cancel is no failure).
+    FileDialogRequest request;
+    request.save = true;
+    request.fileName = QStringLiteral("Navigator.pdf");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultExtension = QStringLiteral("pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return true;
+    PrintPagesToPdf(pages, answer.path);  // reports its own failure
+    return true;
+}
+
+}  // namespace
+
+void TNavigator::BuildMenus()
+{
+    m_personPopup = new QMenu(this);
+    m_personPopup->setObjectName(QStringLiteral("PersonPopupMenu"));
+    QMenu* p = m_personPopup;
+    MenuItem(p, "Personaufrufen1", QStringLiteral("Person editieren..."), [this] { EditClick(true); });
+    p->addSeparator();
+    MenuItem(p, "alsStartpersonfestlegen", QStringLiteral("als Startperson festlegen"), [this] { StartPersonClick(); });
+    MenuItem(p, "zurStartpersongehen", QStringLiteral("zur Startperson gehen"), [this] { GoToStartPersonClick(); });
+    p->addSeparator();
+    MenuItem(p, "nurRufnamenanzeigen", QStringLiteral("nur Rufnamen anzeigen"), [this] { ToggleCallNamesOnly(); }, true);
+    MenuItem(p, "Vornamenzuerstanzeigen", QStringLiteral("Vornamen zuerst anzeigen"), [this] { ToggleGivenNamesFirst(); }, true);
+    MenuItem(p, "miNaviYearOnly2", QStringLiteral("Lebensdaten: nur Jahreszahl"), [this] { ToggleYearOnly(); }, true);
+    MenuItem(p, "ShowMiniPics", QStringLiteral("Profilbilder anzeigen"), [this] { ToggleMiniPics(); }, true);
+    p->addSeparator();
+    MenuItem(p, "SetNewColorCoding", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
+
+    m_colorPopup = new QMenu(this);
+    m_colorPopup->setObjectName(QStringLiteral("ColorCodingPopupMenu"));
+    QMenu* c = m_colorPopup;
+    MenuItem(c, "SetNewColorCoding2", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
+    MenuItem(c, "RemoveAllColorCoding", QStringLiteral("Farbkodierung entfernen"), [this] { RemoveAllColorCodingClick(); });
+    MenuItem(c, "GotoColorCodingPerson", QStringLiteral("zur Farbkodierungsperson gehen"),
+             [this] { GotoColorCodingPersonClick(); });
+    connect(c, &QMenu::aboutToShow, this, [this] {
+        Item(m_colorPopup, "RemoveAllColorCoding")->setEnabled(ColorRootPerson != nullptr);
+        Item(m_colorPopup, "GotoColorCodingPerson")->setEnabled(ColorRootPerson != nullptr);
+    });
+}
+
+void TNavigator::UpdateButtonStates()
+{
+    const TNavigatorDialogs& d = NavigatorDialogs();
+    m_edit->setEnabled(bool(MainCommandDialogs().OpenPersonEditor));
+    m_addEhe->setEnabled(bool(d.LinkPartnership));
+    m_add->setEnabled(bool(d.AddChild));
+    if (m_personPopup)
+        Item(m_personPopup, "Personaufrufen1")->setEnabled(m_edit->isEnabled());
+}
+
+void TNavigator::OpenPersonPopup(TNaviBox* box, const QPoint& globalPos)
+{
+    m_contextPerson = box->IsChildBox() ? ChildAt(box->Tag()) : SlotPerson(box->Tag());
+    if (!m_contextPerson)
+        return;
+    const TOptions& o = Options();
+    Item(m_personPopup, "nurRufnamenanzeigen")->setChecked(o.NurRufnamenImNavigator);
+    Item(m_personPopup, "Vornamenzuerstanzeigen")->setChecked(o.VornamenZuerstImNavigator);
+    Item(m_personPopup, "miNaviYearOnly2")->setChecked(o.NaviYearOnly);
+    Item(m_personPopup, "ShowMiniPics")->setChecked(o.NaviShowMiniPics);
+    Item(m_personPopup, "zurStartpersongehen")->setEnabled(StartPersonKind == 2 && StartPerson);
+    UpdateButtonStates();
+    m_personPopup->popup(globalPos);
+}
+
+// ---- display options -----------------------------------------------------------------------
+
+void TNavigator::ApplyDisplayOption()
+{
+    if (m_slots[1])
+        ShowPersonEx(m_slots[1], false);
+    RefreshMenus();
+}
+
+void TNavigator::ToggleCallNamesOnly()
+{
+    Options().NurRufnamenImNavigator = !Options().NurRufnamenImNavigator;
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleGivenNamesFirst()
+{
+    Options().VornamenZuerstImNavigator = !Options().VornamenZuerstImNavigator;
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleYearOnly()
+{
+    Options().NaviYearOnly = !Options().NaviYearOnly;
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleMiniPics()
+{
+    Options().NaviShowMiniPics = !Options().NaviShowMiniPics;
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::ChooseNavigatorColor()
+{
+    const auto& choose = NavigatorDialogs().ChooseColor;
+    const int stored = Options().NavigatorColor ? Options().NavigatorColor : 0xDAF5FE;
+    QColor colour(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+    if (!choose || !choose(colour))
+        return;
+    Options().NavigatorColor = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    update();
+}
+
+// ---- start person and colour coding ---------------------------------------------------------
+
+void TNavigator::StartPersonClick()
+{
+    TPerson* person = m_contextPerson;
+    if (!person)
+        return;
+    // Setting the same fixed start person again changes nothing.
+    SetDataModified(!(StartPersonKind == 2 && StartPerson == person));
+    StartPersonKind = 2;
+    StartPerson = person;
+    RefreshMenus();
+}
+
+void TNavigator::GoToStartPersonClick()
+{
+    if (StartPersonKind != 2 || !StartPerson)
+        return;
+    CurrentPerson = StartPerson;
+    ShowPerson(StartPerson);
+    RefreshMenus();
+}
+
+void TNavigator::SetNewColorCodingClick()
+{
+    if (!CurrentPerson)
+        return;
+    SetDataModified(ColorRootPerson != CurrentPerson);
+    ColorLinesFromPerson(CurrentPerson);
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::RemoveAllColorCodingClick()
+{
+    SetDataModified(ColorRootPerson != nullptr);
+    ClearLineColors();
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::GotoColorCodingPersonClick()
+{
+    if (!ColorRootPerson)
+        return;
+    CurrentPerson = ColorRootPerson;
+    ShowPerson(ColorRootPerson);
+    RefreshMenus();
+}
+
+void TNavigator::ColorizeClick()
+{
+    m_colorPopup->popup(m_colorize->mapToGlobal(QPoint(0, m_colorize->height() + 3)));
+}
+
+// ---- printing ----------------------------------------------------------------------------
+
+QImage TNavigator::PanelPicture()
+{
+    return grab().toImage();
+}
+
+void TNavigator::PrintNavigator()
+{
+    if (!WaitForPrinterProbe() || !TPrinterSelectForm::EnsurePrinter())
+        return;
+    const auto& print = NavigatorDialogs().PrintPages;
+    if (!print)
+        return;
+    const BusyScope busy;
+    TPagePrinter pages;
+    bool ok = false;
+    try {
+        ok = RecordPictureOnPage(pages, PanelPicture()) && print(pages);
+    } catch (const EPagePrinter&) {
+        ok = false;
+    }
+    if (!ok)
+        ShowInfoMessage(TranslateKey(QStringLiteral("ErrorPrintingNavigator")), QStringLiteral("ErrorPrintingNavigator"));
+}
+
+// ---- the main window's navigator commands ------------------------------------------------------
+
+void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
+{
+    TNavigatorDialogs& d = NavigatorDialogs();
+    if (!d.ChooseColor)
+        d.ChooseColor = ChooseColorBuiltIn;
+    if (!d.PrintPages)
+        d.PrintPages = PrintPagesBuiltIn;
+    const auto command = [](void (TNavigator::*run)()) -> std::function<void()> {
+        return [run] {
+            if (TNavigator* n = InstallNavigator())
+                (n->*run)();
+        };
+    };
+    commands.insert(QStringLiteral("nurRufnamenanzeigen1"), command(&TNavigator::ToggleCallNamesOnly));
+    commands.insert(QStringLiteral("Vornamenzuerstanzeigen1"), command(&TNavigator::ToggleGivenNamesFirst));
+    commands.insert(QStringLiteral("miNaviYearOnly"), command(&TNavigator::ToggleYearOnly));
+    commands.insert(QStringLiteral("ShowMiniPics2"), command(&TNavigator::ToggleMiniPics));
+    commands.insert(QStringLiteral("NavigatorfarbeFestlegen1"), command(&TNavigator::ChooseNavigatorColor));
+    commands.insert(QStringLiteral("Navigatordrucken1"), command(&TNavigator::PrintNavigator));
+    commands.insert(QStringLiteral("TBStartperson"), command(&TNavigator::GoToStartPersonClick));
+    // The popup items are actions of the main window too: registered here
+    // so that its menu states leave them on.
+    commands.insert(QStringLiteral("Personaufrufen1"), [] {
+        if (TNavigator* n = InstallNavigator())
+            n->EditClick(true);
+    });
+    commands.insert(QStringLiteral("alsStartpersonfestlegen"), command(&TNavigator::StartPersonClick));
+    commands.insert(QStringLiteral("zurStartpersongehen"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("nurRufnamenanzeigen"), command(&TNavigator::ToggleCallNamesOnly));
+    commands.insert(QStringLiteral("Vornamenzuerstanzeigen"), command(&TNavigator::ToggleGivenNamesFirst));
+    commands.insert(QStringLiteral("miNaviYearOnly2"), command(&TNavigator::ToggleYearOnly));
+    commands.insert(QStringLiteral("ShowMiniPics"), command(&TNavigator::ToggleMiniPics));
+    for (const char* name : {"SetNewColorCoding", "SetNewColorCoding2"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::SetNewColorCodingClick));
+    commands.insert(QStringLiteral("RemoveAllColorCoding"), command(&TNavigator::RemoveAllColorCodingClick));
+    commands.insert(QStringLiteral("GotoColorCodingPerson"), command(&TNavigator::GotoColorCodingPersonClick));
+}
+
+}  // namespace wzk
