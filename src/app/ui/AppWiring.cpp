@@ -8,6 +8,7 @@
 #include "core/Person.h"
 #include "core/ui/EingabeForm.h"
 #include "core/ui/MediaWidgets.h"
+#include "core/RelativeLinks.h"
 #include "core/ui/RelativeDialogs.h"
 #include "fileio/RecoveryCopy.h"
 #include "platform/InstanceLock.h"
@@ -67,6 +68,29 @@ void InstallMainWindowServices()
     InstallNavigatorHooks();
     // Linking relatives in the person editor asks through its own dialogs.
     InstallRelativeDialogs();
+    // The navigator's add clicks link through the same operations; each
+    // gives back the relative linked, or null when nothing was.
+    {
+        TNavigatorDialogs& d = NavigatorDialogs();
+        d.LinkPartnership = [](TPerson* centre, int partnership) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = centre;
+            TPerson* r = linker.LinkPartnership(centre, partnership < centre->FamilyCount() ? partnership : -1);
+            return r == centre ? nullptr : r;
+        };
+        d.AddParent = [](TPerson* child, const QString&, bool, int sexTag) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = child;
+            TPerson* r = linker.AddParent(child, sexTag == npmMother ? npmMother : npmFather);
+            return r == child ? nullptr : r;
+        };
+        d.AddChild = [](TPerson* centre, TPerson* otherParent, int) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = centre;
+            TPerson* r = linker.AddChild(centre, otherParent, 0);
+            return r == centre ? nullptr : r;
+        };
+    }
     h.RegisterFileAssociations = [](bool gedcom, bool native) {
         if (gedcom)
             RegisterGedcomFileType(false);
