@@ -6,6 +6,7 @@
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 
+#include "core/PersonFactModel.h"
 #include "core/ui/EingabeForm.h"
 #include "core/ui/InputmodeForm.h"
 #include "fileio/DataDump.h"
@@ -22,7 +23,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace wzk::test {
@@ -288,13 +289,11 @@ TEST_F(PersonEditorFrameFormTest, TheFactTabsFollowTheKindAndStoreAddressAndPriv
     form.ShowPerson(p);
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
-    auto* facts = form.findChild<QTreeWidget*>(QStringLiteral("IndiBasicDataTree"));
+    auto* facts = form.findChild<QTreeView*>(QStringLiteral("IndiBasicDataTree"));
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("FactsPageControl"));
     pages->setCurrentIndex(1);
     auto select = [&](const TMyData* node) {
-        for (int i = 0; i < facts->topLevelItemCount(); ++i)
-            if (facts->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == node)
-                facts->setCurrentItem(facts->topLevelItem(i));
+        facts->setCurrentIndex(form.FactModel()->IndexOf(node));
         ASSERT_EQ(form.State().SelectedFact, node);
     };
     auto shown = [&](const char* sheet) {

@@ -248,10 +248,6 @@ void TEingabeForm::RememberPlacement()
         o.InputFormLeft = x() - (main ? main->x() : 0);
         o.InputFormTop = y() - (main ? main->y() : 0);
     }
-    if (m_factTree->isSortingEnabled() && m_factTree->sortColumn() >= 0) {
-        o.InputSortColumn = m_factTree->sortColumn();
-        o.InputSortDirection = m_factTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-    }
     OpenAtPage = 0;
     OpenAtRecord = nullptr;
 }
