@@ -91,6 +91,7 @@ TTBAnpassenForm::TTBAnpassenForm(QToolBar* bar, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("TBButtonsListe"));
+    m_list->setIconSize(QSize(16, 16));  // the theme's icons come in many sizes
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -104,7 +105,7 @@ TTBAnpassenForm::TTBAnpassenForm(QToolBar* bar, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     TranslateForm(this);
-    resize(300, 520);
+    resize(300, 480);
 }
 
 void TTBAnpassenForm::FillButtonList()
