@@ -681,6 +681,18 @@ TSelectionNode* FirstNode(TSelectionNode* node)
 
 }  // namespace
 
+TSelectionNode* AppendToPersonSelection(TSelectionNode* last, TPerson* person)
+{
+    TSelectionNode* node = NewSelectionNode(person, last);
+    if (!node)
+        return nullptr;
+    if (last)
+        last->Next = node;
+    else
+        PersonSelection = node;
+    return node;
+}
+
 TSelectionNode* AddToPersonSelection(TSelectionNode* node, TPerson* person, bool allowDuplicates)
 {
     if (!node)

@@ -83,6 +83,10 @@ struct TSelectionNode {
 };
 extern TSelectionNode* PersonSelection;
 TSelectionNode* AddToPersonSelection(TSelectionNode* node, TPerson* person, bool allowDuplicates);
+// Appends after the last node (null: starts the selection) without looking
+// for duplicates, so a selection of n persons is built in n steps; returns
+// the new last node, null when out of memory.
+TSelectionNode* AppendToPersonSelection(TSelectionNode* last, TPerson* person);
 void ClearPersonSelection();
 int CountPersonSelection();
 

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrlQuery>
 
 namespace wzk {
 
@@ -20,7 +24,47 @@ bool IsProgramLike(const QFileInfo& info)
     return kSuffixes.contains(info.suffix().toLower());
 }
 
+// One address "local@domain": no blanks, no angle brackets or quotes, a
+// domain of dot-separated labels.
+bool IsPlainMailAddress(const QString& address)
+{
+    static const QRegularExpression kAddress(
+        QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    return address.size() <= 254 && kAddress.match(address).hasMatch();
+}
+
+bool IsMailAddressList(const QString& list)
+{
+    const QStringList parts = list.split(u',');
+    for (const QString& a : parts) {
+        if (!IsPlainMailAddress(a.trimmed()))
+            return false;
+    }
+    return !parts.isEmpty();
+}
+
 }  // namespace
+
+bool IsSafeMailtoUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!IsMailAddressList(url.path(QUrl::FullyDecoded)))
+        return false;
+    // Subject, body and copies only: a mail program may attach a local file
+    // named in the address ("attach=") and send it off.
+    const QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        const QString k = key.toLower();
+        if (k == QLatin1String("cc") || k == QLatin1String("bcc")) {
+            if (!IsMailAddressList(value))
+                return false;
+        } else if (k != QLatin1String("subject") && k != QLatin1String("body")) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool MoveToTrash(const QString& path)
 {
@@ -54,7 +98,7 @@ QUrl SafeUrlToOpen(const QString& target)
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return url.isValid() && !url.host().isEmpty() ? url : QUrl();
     if (scheme == QLatin1String("mailto"))
-        return url.isValid() && !url.path().isEmpty() ? url : QUrl();
+        return IsSafeMailtoUrl(url) ? url : QUrl();
     // A local file: absolute, present, a plain file, not a program.
     QString path = t;
     if (scheme == QLatin1String("file"))
@@ -78,6 +122,15 @@ bool OpenUrlOrFile(const QString& target)
     return QDesktopServices::openUrl(url);
 }
 
+QDBusMessage FileManagerShowItemsCall(const QString& file)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)} << QString();
+    return call;
+}
+
 bool ShowFileInFolder(const QString& file)
 {
     const QFileInfo info(file);
@@ -86,7 +139,15 @@ bool ShowFileInFolder(const QString& file)
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return false;
-    // A folder is handed over as a file URL: the desktop opens it in its file
+    // The file manager selects the file when it offers the freedesktop
+    // interface; no shell is involved either way.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        const QDBusMessage reply = bus.call(FileManagerShowItemsCall(info.absoluteFilePath()), QDBus::Block, 3000);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return true;
+    }
+    // Else the folder as a file URL: the desktop opens it in its file
     // manager, never as a program.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QDBusMessage;
+
 namespace wzk {
 
 // Moves a file or folder to the desktop's trash; false when that failed.
@@ -17,8 +19,15 @@ bool MoveToTrash(const QString& path);
 QUrl SafeUrlToOpen(const QString& target);
 // Opens it when SafeUrlToOpen allows it; false otherwise or when the desktop failed.
 bool OpenUrlOrFile(const QString& target);
-// Shows the folder of an existing local file in the desktop's file manager;
-// false when the file is missing or nothing opened it.
+// A mailto address that names only plain addresses and at most a subject, a
+// body and copies (no attachments or other headers).
+bool IsSafeMailtoUrl(const QUrl& url);
+// Shows the folder of an existing local file in the desktop's file manager,
+// the file selected when the file manager offers the freedesktop
+// FileManager1 interface (else the folder is opened); false when the file is
+// missing or nothing opened it.
 bool ShowFileInFolder(const QString& file);
+// The FileManager1 "ShowItems" call for the file.
+QDBusMessage FileManagerShowItemsCall(const QString& file);
 
 }  // namespace wzk

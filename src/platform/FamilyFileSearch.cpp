@@ -1,6 +1,7 @@
 #include "platform/FamilyFileSearch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -56,11 +57,14 @@ bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& st
         if (seenFolders.contains(folder) || IsSkippedSearchFolder(folder))
             continue;
         seenFolders.insert(folder);
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QFileInfo& e : entries) {
+        // Entry by entry: a folder of a hundred thousand entries is not read
+        // whole before the next stop check.
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        while (it.hasNext()) {
             if (stop)
                 return false;
+            it.next();
+            const QFileInfo e = it.fileInfo();
             if (e.isSymLink())
                 continue;  // never followed: no loops, no file twice
             if (e.isDir()) {

@@ -274,16 +274,9 @@ void SearchAllPersons(bool allFields, bool identifierMode)
         Ui().ProgressSetPosition(p->WorkNumber);
         if (!PersonMatchesSearchEx(p, allFields, identifierMode))
             continue;
-        auto* node = static_cast<TSelectionNode*>(SafeMalloc(sizeof(TSelectionNode)));
+        TSelectionNode* node = AppendToPersonSelection(last, p);
         if (!node)
             break;
-        node->Person = p;
-        node->Next = nullptr;
-        node->Prev = last;
-        if (last)
-            last->Next = node;
-        else
-            PersonSelection = node;
         last = node;
     }
     Ui().ProgressEnd();

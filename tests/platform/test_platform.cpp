@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDBusMessage>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +102,17 @@ TEST(Desktop, OnlyWebMailAndPlainFilesAreOpened)
         {"http://example.org", true},
         {"www.example.org/a", true},
         {"mailto:info@example.org", true},
+        {"mailto:a@example.org,b.c@example.de?subject=Hallo&body=Gru%C3%9F&cc=d@example.com", true},
+        // Only plain addresses, subject, body and copies: a mail program can
+        // attach and send a local file named in the address.
+        {"mailto:info@example.org?attach=/home/user/.ssh/id_rsa", false},
+        {"mailto:info@example.org?attachment=file:///etc/passwd", false},
+        {"mailto:info@example.org?cc=not%20an%20address", false},
+        {"mailto:", false},
+        {"mailto:no-at-sign", false},
+        {"mailto:a b@example.org", false},
+        {"mailto:%3Cx@example.org%3E", false},
+        {"mailto:x@localhost", false},
         {doc, true},
         {"file://" + doc, true},
         {script, false},
@@ -118,6 +130,19 @@ TEST(Desktop, OnlyWebMailAndPlainFilesAreOpened)
     for (const Case& c : cases)
         EXPECT_EQ(SafeUrlToOpen(c.target).isValid(), c.allowed) << c.target.toStdString();
     EXPECT_FALSE(OpenUrlOrFile(script));
+}
+
+// The file manager is asked to select the file: one URI, no start-up id.
+TEST(Desktop, FileManagerSelectsTheFile)
+{
+    const QDBusMessage call = FileManagerShowItemsCall(QStringLiteral("/home/anna/Familie Korb.wzk"));
+    EXPECT_EQ(call.service(), QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_EQ(call.path(), QStringLiteral("/org/freedesktop/FileManager1"));
+    EXPECT_EQ(call.interface(), QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_EQ(call.member(), QStringLiteral("ShowItems"));
+    ASSERT_EQ(call.arguments().size(), 2);
+    EXPECT_EQ(call.arguments().at(0).toStringList(), QStringList{QStringLiteral("file:///home/anna/Familie%20Korb.wzk")});
+    EXPECT_EQ(call.arguments().at(1).toString(), QString());
 }
 
 TEST(Desktop, TrashTakesExistingFilesOnly)

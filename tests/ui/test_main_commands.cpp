@@ -217,7 +217,8 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirWindowsAreDisabled)
     EXPECT_FALSE(Action("TBSuchenNach")->isEnabled());
     EXPECT_FALSE(Action("BearbeitenGruppelschen")->isEnabled());
     EXPECT_TRUE(Action("BearbeitenPersoneingeben")->isEnabled());
-    EXPECT_TRUE(Action("TBSortieren")->isEnabled());
+    EXPECT_TRUE(Action("BearbeitenFamiliesortieren")->isEnabled());
+    EXPECT_TRUE(Action("TBPersonEingeben")->isEnabled());
 }
 
 }  // namespace

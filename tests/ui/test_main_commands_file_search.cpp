@@ -1,6 +1,7 @@
 // The family-file search window lists what its worker finds and hands back
 // the chosen file; closing it while the search runs stops the worker.
 
+#include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
 
@@ -57,6 +58,15 @@ TEST(SearchFilesWindow, ListsAndChooses)
     form.reject();  // stops and waits for the worker
     EXPECT_FALSE(form.Searching());
     EXPECT_TRUE(form.ChosenFile.isEmpty());
+}
+
+// "Verzeichnis öffnen" without a chosen row says so and opens nothing.
+TEST(SearchFilesWindow, OpenFolderNeedsARow)
+{
+    TSearchFilesForm form;
+    TestUi().Reset();
+    form.OpenDirClick();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoFileSelected")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/MainToolBarCommands.h"
 #include "app/ui/Navigator.h"
 #include "app/ui/WillkommenForm.h"
 #include "core/MediaAttach.h"
@@ -164,6 +165,7 @@ void InstallMainWindowServices()
 
     // ---- the main window's edit, search and web-page commands
     InstallMainCommands();
+    h.StartupUpdateCheck = [] { AutomaticUpdateCheck(); };
     // ---- end of the main window's commands
 
     MediaAttachHooks.SaveDataFile = [] {

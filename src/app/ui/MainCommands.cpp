@@ -2,6 +2,8 @@
 
 #include "app/ui/EigenschaftenForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/MainCommandsOther.h"
+#include "app/ui/MainToolBarCommands.h"
 #include "app/ui/MerklisteForm.h"
 #include "app/ui/SearchFilesForm.h"
 #include "app/ui/UpdateForm.h"
@@ -390,6 +392,8 @@ void InstallMainCommands()
     put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
     put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(TProductPage::Support); });
     put("OnlineManuals", true, [] { OpenProductPage(TProductPage::Manuals); });
+    InstallToolBarCommands(MainForm());
+    InstallOtherMainCommands();
     if (TMainForm* main = MainForm())
         main->UpdateMenuStates();
 }

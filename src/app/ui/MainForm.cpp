@@ -418,35 +418,43 @@ void TMainForm::BuildToolBar()
     m_mainToolBar->setIconSize(QSize(24, 24));
     auto find = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
 
+    // The update notice leads the tool bar; it is no plain button and only
+    // shows while a newer version is known.
+    QAction* notice = ToolAction("TBUpdateNotice", QStringLiteral("Update"), nullptr, QStyle::SP_MessageBoxInformation);
+    notice->setProperty("wzkNotPlain", true);
+    notice->setVisible(false);
+    // The plain buttons in the order of the visibility string
+    // (Allgemein/TBButtonVisibility6), captions first, hints second.
     QAction* open = ToolAction("TBDateiOeffnen", QStringLiteral("Öffnen"), nullptr, QStyle::SP_DialogOpenButton);
     connect(open, &QAction::triggered, this, [this] { OpenFromMenu(0, QString()); });
     m_ownCommand.insert(open, true);
     ToolAction("TBDateiSpeichern", QStringLiteral("Speichern"), find("DateiSpeichern"), QStyle::SP_DialogSaveButton);
     m_mainToolBar->addSeparator();
-    ToolAction("TBPersonEingeben", QStringLiteral("Person eingeben"), find("BearbeitenPersoneingeben"), QStyle::SP_FileIcon);
+    ToolAction("TBStartperson", QStringLiteral("Startperson"), nullptr, QStyle::SP_DirHomeIcon)->setToolTip(QStringLiteral("zur Startperson"));
+    ToolAction("TBPersonEingeben", QStringLiteral("Neu"), find("BearbeitenPersoneingeben"), QStyle::SP_FileIcon)->setToolTip(QStringLiteral("Person eingeben"));
     ToolAction("TBGeheZu", QStringLiteral("Gehe zu"), find("BearbeitenGehezu"), QStyle::SP_ArrowRight);
-    ToolAction("TBStartperson", QStringLiteral("zur Startperson"), nullptr, QStyle::SP_DirHomeIcon);
+    m_mainToolBar->addSeparator();
     ToolAction("TBMerkliste", QStringLiteral("Merkliste"), find("Merkliste"), QStyle::SP_FileDialogListView);
+    ToolAction("TBPlausi", QStringLiteral("Prüfung"), find("BearbeitenFehlendeVerbindungen"), QStyle::SP_MessageBoxWarning)->setToolTip(QStringLiteral("Plausibilitätsprüfung"));
+    ToolAction("TBAngleichen", QStringLiteral("Korrigieren"), find("Datenangleichen"), QStyle::SP_BrowserReload)->setToolTip(QStringLiteral("Daten korrigieren"));
+    ToolAction("TBSortieren", QStringLiteral("Sortieren"), find("BearbeitenFamiliesortieren"), QStyle::SP_ArrowDown)->setToolTip(QStringLiteral("Familie sortieren"));
     m_mainToolBar->addSeparator();
-    ToolAction("TBSuchenNach", QStringLiteral("Suchen nach"), find("SuchenSuchennach"), QStyle::SP_FileDialogContentsView);
+    ToolAction("TBOrtsverwaltung", QStringLiteral("Orte"), find("Ortsverwaltung"), QStyle::SP_DirIcon)->setToolTip(QStringLiteral("Ortsverwaltung"));
+    ToolAction("TBQuellenverwaltung", QStringLiteral("Quellen"), find("Quellenverwaltung"), QStyle::SP_FileDialogDetailedView)->setToolTip(QStringLiteral("Quellenverwaltung"));
+    ToolAction("TBAufgabenverwaltung", QStringLiteral("Aufgaben"), find("Aufgabenverwaltung"), QStyle::SP_FileDialogInfoView)->setToolTip(QStringLiteral("Aufgabenverwaltung"));
+    ToolAction("TBAdressverwaltung", QStringLiteral("Adressen"), find("Adressverwaltung"), QStyle::SP_ComputerIcon)->setToolTip(QStringLiteral("Adressverwaltung"));
+    m_mainToolBar->addSeparator();
+    ToolAction("TBListeDrucken", QStringLiteral("Liste"), nullptr, QStyle::SP_FileDialogListView)->setToolTip(QStringLiteral("Listen"));
+    ToolAction("TBTafelDrucken", QStringLiteral("Tafel"), nullptr, QStyle::SP_DesktopIcon)->setToolTip(QStringLiteral("Tafeln"));
+    ToolAction("TBBuchDrucken", QStringLiteral("Buch"), nullptr, QStyle::SP_DriveFDIcon)->setToolTip(QStringLiteral("Bücher"));
+    m_mainToolBar->addSeparator();
+    ToolAction("TBSuchenNach", QStringLiteral("Suchen"), find("SuchenSuchennach"), QStyle::SP_FileDialogContentsView)->setToolTip(QStringLiteral("Suchen nach"));
     ToolAction("TBKennzeichen", QStringLiteral("Kennzeichen"), find("SuchenKennzeichen"), QStyle::SP_DialogApplyButton);
-    ToolAction("TBPlausi", QStringLiteral("Plausibilitätsprüfung"), find("BearbeitenFehlendeVerbindungen"), QStyle::SP_MessageBoxWarning);
-    ToolAction("TBAngleichen", QStringLiteral("Daten korrigieren"), find("Datenangleichen"), QStyle::SP_BrowserReload);
-    ToolAction("TBSortieren", QStringLiteral("Familie sortieren"), find("BearbeitenFamiliesortieren"), QStyle::SP_ArrowDown);
-    ToolAction("TBInternet", QStringLiteral("Internetsuche"), find("Internetsuche"), QStyle::SP_DriveNetIcon);
-    m_mainToolBar->addSeparator();
-    ToolAction("TBQuellenverwaltung", QStringLiteral("Quellenverwaltung"), find("Quellenverwaltung"), QStyle::SP_FileDialogDetailedView);
-    ToolAction("TBOrtsverwaltung", QStringLiteral("Ortsverwaltung"), find("Ortsverwaltung"), QStyle::SP_DirIcon);
-    ToolAction("TBAufgabenverwaltung", QStringLiteral("Aufgabenverwaltung"), find("Aufgabenverwaltung"), QStyle::SP_FileDialogInfoView);
-    ToolAction("TBAdressverwaltung", QStringLiteral("Adressverwaltung"), find("Adressverwaltung"), QStyle::SP_ComputerIcon);
-    m_mainToolBar->addSeparator();
-    ToolAction("TBListeDrucken", QStringLiteral("Listen"), nullptr, QStyle::SP_FileDialogListView);
-    ToolAction("TBTafelDrucken", QStringLiteral("Tafeln"), nullptr, QStyle::SP_DesktopIcon);
-    ToolAction("TBBuchDrucken", QStringLiteral("Bücher"), nullptr, QStyle::SP_DriveFDIcon);
-    m_mainToolBar->addSeparator();
+    ToolAction("TBInternet", QStringLiteral("Internet"), find("Internetsuche"), QStyle::SP_DriveNetIcon)->setToolTip(QStringLiteral("Internetsuche"));
     ToolAction("TBHilfe", QStringLiteral("Hilfe"), find("MenuItemInhalt"), QStyle::SP_DialogHelpButton);
     ToolAction("ToolButton2", QStringLiteral("Beenden"), find("DateiBeenden"), QStyle::SP_DialogCloseButton);
-    for (const char* name : {"TBStartperson", "TBListeDrucken", "TBTafelDrucken", "TBBuchDrucken"}) {
+    m_mainToolBar->addSeparator();
+    for (const char* name : {"TBUpdateNotice", "TBStartperson", "TBListeDrucken", "TBTafelDrucken", "TBBuchDrucken"}) {
         const QString command = QString::fromLatin1(name);
         connect(find(name), &QAction::triggered, this, [this, command] {
             CloseStartScreens();
@@ -597,6 +605,8 @@ void TMainForm::TippTimerTimer()
     StartupDone = true;
     if (Options().ShowWelcomePage && !HasData() && MainFormHooks().ShowWelcomeWindow)
         MainFormHooks().ShowWelcomeWindow();
+    if (MainFormHooks().StartupUpdateCheck)
+        MainFormHooks().StartupUpdateCheck();
 }
 
 void TMainForm::SplashTimerTimer()

@@ -61,6 +61,8 @@ struct TMainFormHooks {
     std::function<void()> CloseWelcomeWindow;
     // Reads the plug-ins into the Tools menu.
     std::function<void(QMenu* tools)> LoadPlugins;
+    // The quiet update check of the start timer.
+    std::function<void()> StartupUpdateCheck;
 
     // ---- the navigator and the data
     // Shows the person in the navigator (the centre person).

@@ -1,6 +1,9 @@
 #include "app/ui/SearchFilesForm.h"
 
 #include "base/FileNames.h"
+#include "platform/Desktop.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "services/Language.h"
 #include "services/ui/FormSupport.h"
 
@@ -39,8 +42,11 @@ TSearchFilesForm::TSearchFilesForm(QWidget* parent)
     m_stopButton = new QPushButton(QStringLiteral("Anhalten"), this);
     m_stopButton->setObjectName(QStringLiteral("StopButton"));
     m_stopButton->setEnabled(false);
+    auto* openDir = new QPushButton(QStringLiteral("Verzeichnis öffnen..."), this);
+    openDir->setObjectName(QStringLiteral("OpenDir"));
     row->addWidget(m_start);
     row->addWidget(m_stopButton);
+    row->addWidget(openDir);
     row->addStretch();
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* open = buttons->addButton(QStringLiteral("Öffnen"), QDialogButtonBox::AcceptRole);
@@ -50,6 +56,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget* parent)
     layout->addLayout(row);
     connect(m_start, &QPushButton::clicked, this, [this] { StartSearch(); });
     connect(m_stopButton, &QPushButton::clicked, this, &TSearchFilesForm::StopSearch);
+    connect(openDir, &QPushButton::clicked, this, &TSearchFilesForm::OpenDirClick);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -105,6 +112,17 @@ void TSearchFilesForm::Add(const TFoundFamilyFile& file)
                                       QLocale().toString(file.Modified, QLocale::ShortFormat)});
     item->setData(0, Qt::UserRole, file.Path);
     m_list->addTopLevelItem(item);
+}
+
+void TSearchFilesForm::OpenDirClick()
+{
+    const QTreeWidgetItem* item = m_list->currentItem();
+    if (!item) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoFileSelected")), MB_OK | MB_ICONWARNING, QStringLiteral("NoFileSelected"));
+        return;
+    }
+    // The file manager shows the folder with the file selected.
+    ShowFileInFolder(item->data(0, Qt::UserRole).toString());
 }
 
 void TSearchFilesForm::done(int result)

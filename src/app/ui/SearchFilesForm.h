@@ -29,6 +29,8 @@ public:
     bool Searching() const { return m_worker.joinable() && !m_done; }
     QTreeWidget* List() const { return m_list; }
     QString ChosenFile;
+    // "Verzeichnis öffnen": the selected file's folder in the file manager.
+    void OpenDirClick();
 
 signals:
     void Finished();
