@@ -198,9 +198,11 @@ bool LinkToNoText(TMyData* n)
     return !note || IsEmptyNoteRecord(note);
 }
 
+// The record pass over the note records deletes the empty ones itself: a
+// note record never deletes another while that pass walks them.
 R DropLinkAndEmptyNote(TMyData* n)
 {
-    if (AllData->GetRecord(n->GetTag(), n->GetValue()))
+    if (n->GetRoot()->GetTag() != u"NOTE" && AllData->GetRecord(n->GetTag(), n->GetValue()))
         AllData->DeleteRecord(n->GetTag(), n->GetValue());
     return R::Delete;
 }

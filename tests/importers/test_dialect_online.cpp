@@ -142,6 +142,8 @@ const RuleCase kWebtrees[] = {
      "1 NOTE am Morgen\n1 SEX F\n1 SOUR @S1@\n2 PAGE 5", 1},
     {"link to a missing note", "INDI @I3@", "1 NOTE @N9@\n1 SEX F", "1 SEX F", 1},
     {"link to an empty note", "INDI @I3@", "1 NOTE @N2@\n1 NOTE @N1@", "1 NOTE @N1@", 1},
+    {"a note record's link to an empty note; the pass over notes removes that", "NOTE @N3@", "1 NOTE @N2@", "", 1,
+     "NOTE @N2@", ""},
 };
 TEST_F(OnlineDialects, Webtrees) { RunCases(&TMyData::NormalizeFromWebtrees, kWebtrees); }
 
