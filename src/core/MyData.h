@@ -253,6 +253,15 @@ public:
     bool NormalizeFromGesw2();
     bool NormalizeFromAges();
 
+    // Online trees, web programs and the program's own older files.
+    bool NormalizeFromTng();
+    bool NormalizeFromOlderWzk();
+    bool NormalizeFromAncestry();
+    bool NormalizeFromGedbas();
+    bool NormalizeFromWebtrees();
+    bool NormalizeFromMyHeritage();
+    bool NormalizeFromEasyTree();
+
 private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);
     friend class TAllData;

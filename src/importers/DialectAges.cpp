@@ -4,6 +4,7 @@
 // of a family, identity numbers, a primary marker and associations that only
 // say that two persons differ.
 
+#include "importers/DialectFacts.h"
 #include "importers/DialectRules.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
@@ -90,18 +91,7 @@ R Task(TMyData* task)
 bool ResidenceValue(TMyData* n) { return HasValue(n) && n->GetValue() != u"Y"; }
 R Residence(TMyData* resi)
 {
-    const QString v = resi->GetValue();
-    TMyData* plac = FirstSub(resi, u"PLAC");
-    if (!plac) {
-        resi->NewChild(u"PLAC")->SetValue(v);
-    } else if (!plac->GetValue().contains(v)) {
-        TMyData* addr = FirstSub(resi, u"ADDR");
-        if (!addr)
-            resi->NewChild(u"ADDR")->SetValue(v);
-        else if (!addr->GetValue().contains(v))
-            addr->SetValue(JoinNonEmpty(addr->GetValue(), v, kCrLf));
-    }
-    resi->SetValue(QString());
+    ValueToPlaceOrAddress(resi);
     return R::Keep;
 }
 

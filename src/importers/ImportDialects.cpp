@@ -3,6 +3,7 @@
 #include "base/TextCompare.h"
 #include "core/Family.h"
 #include "core/Person.h"
+#include "importers/DialectFacts.h"
 #include "importers/ImportReport.h"
 
 #include <QStringList>
@@ -69,8 +70,8 @@ const TRecordStep kGp96Steps[] = {
     {K::RenameSubmitterS1, u"SUBM"},
 };
 const TRecordStep kWebtreesSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR REPO"},
-    {K::NormaliseDeleteEmptyNote, u"NOTE"},
+    {K::NormaliseEach, u"OBJE SOUR REPO", &TMyData::NormalizeFromWebtrees},
+    {K::NormaliseDeleteEmptyNote, u"NOTE", &TMyData::NormalizeFromWebtrees},
 };
 const TRecordStep kAgesSteps[] = {
     {K::NormaliseThenDelete, u"_TASK", &TMyData::NormalizeFromAges},
@@ -78,12 +79,15 @@ const TRecordStep kAgesSteps[] = {
 };
 const TRecordStep kMyHeritageSteps[] = {
     {K::RemoveEmptySubmitters, u"SUBM"},
-    {K::NormaliseStripHtml, u"SOUR NOTE REPO"},
+    {K::NormaliseStripHtml, u"SOUR NOTE REPO", &TMyData::NormalizeFromMyHeritage},
     {K::RemoveAll, u"ALBUM _PUBLISH"},
 };
 const TRecordStep kEasyTreeSteps[] = {
-    {K::NormaliseEach, u"SOUR"},
-    {K::NormaliseEachTwice, u"NOTE SUBM"},
+    {K::NormaliseEach, u"SOUR", &TMyData::NormalizeFromEasyTree},
+    {K::NormaliseEachTwice, u"NOTE SUBM", &TMyData::NormalizeFromEasyTree},
+};
+const TRecordStep kOlderWzkSteps[] = {
+    {K::NormaliseThenDelete, u"_LOC", &TMyData::NormalizeFromOlderWzk},
 };
 
 using M = TSourceMatch;
@@ -107,18 +111,18 @@ const TImportDialect kDialects[] = {
     {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromRsAhnen}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen"},
     {{u"GESW2", nullptr}, M::Prefix, 5, true, {&TMyData::NormalizeFromGesw2}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
     {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!"},
-    {{u"webtrees", nullptr}, M::Exact, 0, true, {}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr},
-    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
-    {{u"EasyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kEasyTreeSteps, R::Fixed,
+    {{u"webtrees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromWebtrees}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr},
+    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
+    {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
      u"EasyTree/Mein Stammbaum"},
     {{u"GENPROFI", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed,
      u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
-    {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone,
+    {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromTng}, 1, false, false, kNone,
      R::SourceId, nullptr},
     {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {}, 1, false, false, kHeredisSteps, R::None, nullptr},
-    {{u"WZK", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed, u"Wurzelkorb"},
-    {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::SourceId, nullptr},
-    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {}, 1, false, true, kNone, R::None, nullptr},
+    {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb"},
+    {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr},
     {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
      u"Family Historian"},
     {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
@@ -181,7 +185,7 @@ bool HtmlChanged(TMyData* record, TImportReportList* notices)
 
 // The text of a note record: its value with the CONT/CONC lines the reader
 // folded into it; a note that keeps sub-lines of content is not empty.
-bool IsEmptyNote(const TMyData* note) { return note->GetValue().trimmed().isEmpty() && IsEmptyEx(note, false); }
+bool IsEmptyNote(const TMyData* note) { return dialect::IsEmptyNoteRecord(note); }
 
 void RunStep(const TRecordStep& step, TImportReportList* notices)
 {

@@ -413,6 +413,13 @@ TEST_F(GedcomRoundTripTest, NoValueOfTheInputIsLost)
             // them into age notes of the event.
             if (f.Path.endsWith(u".DATE") && (f.Value == u"CHILD" || f.Value == u"INFANT"))
                 continue;
+            // EasyTree writes the title of a source as its NAME; its
+            // normaliser makes that line the title.
+            if (f.Type == u"SOUR" && f.Path == u"NAME") {
+                const QList<const Fact*> titles = byRecordPath.value(f.Type + u' ' + f.Id + QStringLiteral(" TITL"));
+                if (std::any_of(titles.begin(), titles.end(), [&](const Fact* o) { return o->Value == f.Value; }))
+                    continue;
+            }
             const QList<const Fact*> same = byRecordPath.value(f.Type + u' ' + f.Id + u' ' + f.Path);
             const QString letters = LettersAndDigits(f.Value);
             if (f.Path == u"NAME" && (letters.isEmpty() || std::any_of(same.begin(), same.end(), [&](const Fact* o) {
