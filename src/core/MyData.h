@@ -252,6 +252,11 @@ public:
     bool NormalizeFromRsAhnen();
     bool NormalizeFromGesw2();
     bool NormalizeFromAges();
+    // Heredis, GEDitCOM, Family Historian, Synium.
+    bool NormalizeFromHeredis();
+    bool NormalizeFromGeditcom();
+    bool NormalizeFromFamilyHistorian();
+    bool NormalizeFromSynium();
 
 private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);
