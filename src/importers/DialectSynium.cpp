@@ -379,23 +379,24 @@ R ParentPedigrees(TMyData* famc)
     return R::Keep;
 }
 
-// Own event and fact tags as GEDCOM kinds.
+// Own event and fact tags as GEDCOM kinds, with a fixed type or the
+// language's text of a type key.
 struct TKindTag {
     const char16_t* Tag;
     const char16_t* NewTag;
-    const char16_t* Type;  // null: no type
-    bool Translated;
+    const char16_t* Type;     // null: none, or the key's text
+    const char16_t* TypeKey;  // null: the fixed type
 };
 const TKindTag kKindTags[] = {
-    {u"MISE", u"EVEN", u"Military", false},
-    {u"ILL", u"EVEN", u"Synium.ILL", true},   {u"DEED", u"EVEN", u"Synium.DEED", true},
-    {u"MISC", u"EVEN", u"Synium.MISC", true}, {u"RACE", u"FACT", u"Synium.RACE", true},
-    {u"EYES", u"FACT", u"Synium.EYES", true}, {u"HAIR", u"FACT", u"Synium.HAIR", true},
-    {u"HEIG", u"FACT", u"Synium.HEIG", true}, {u"CLAN", u"FACT", u"Synium.CLAN", true},
-    {u"COLO", u"FACT", u"Synium.COLO", true}, {u"NOBI", u"TITL", nullptr, false},
-    {u"MRCI", u"MARR", u"CIVIL", false},      {u"MRRE", u"MARR", u"RELI", false},
-    {u"REFT", u"NOTE", nullptr, false},       {u"TRIB", u"FACT", u"Synium.TRIB", true},
-    {u"WEIG", u"FACT", u"Synium.WEIG", true},
+    {u"MISE", u"EVEN", u"Military", nullptr},
+    {u"ILL", u"EVEN", nullptr, u"Synium.ILL"},   {u"DEED", u"EVEN", nullptr, u"Synium.DEED"},
+    {u"MISC", u"EVEN", nullptr, u"Synium.MISC"}, {u"RACE", u"FACT", nullptr, u"Synium.RACE"},
+    {u"EYES", u"FACT", nullptr, u"Synium.EYES"}, {u"HAIR", u"FACT", nullptr, u"Synium.HAIR"},
+    {u"HEIG", u"FACT", nullptr, u"Synium.HEIG"}, {u"CLAN", u"FACT", nullptr, u"Synium.CLAN"},
+    {u"COLO", u"FACT", nullptr, u"Synium.COLO"}, {u"NOBI", u"TITL", nullptr, nullptr},
+    {u"MRCI", u"MARR", u"CIVIL", nullptr},       {u"MRRE", u"MARR", u"RELI", nullptr},
+    {u"REFT", u"NOTE", nullptr, nullptr},        {u"TRIB", u"FACT", nullptr, u"Synium.TRIB"},
+    {u"WEIG", u"FACT", nullptr, u"Synium.WEIG"},
 };
 
 R OwnKind(TMyData* n)
@@ -404,12 +405,11 @@ R OwnKind(TMyData* n)
         if (n->GetTag() != QStringView(k.Tag))
             continue;
         Retag(n, QString::fromUtf16(k.NewTag));
-        if (k.Type) {
-            const QString type = QString::fromUtf16(k.Type);
-            n->SetValueByPath(u"TYPE", k.Translated ? TranslateKey(type) : type);
-        }
-        if ((k.Tag == QStringView(u"MRCI") || k.Tag == QStringView(u"MRRE")) && !FirstSub(n, u"DATE") &&
-            !FirstSub(n, u"PLAC"))
+        if (k.TypeKey)
+            n->SetValueByPath(u"TYPE", TranslateKey(QString::fromUtf16(k.TypeKey)));
+        else if (k.Type)
+            n->SetValueByPath(u"TYPE", QString::fromUtf16(k.Type));
+        if (n->GetTag() == u"MARR" && !FirstSub(n, u"DATE") && !FirstSub(n, u"PLAC"))
             n->SetValue(QStringLiteral("Y"));
         EventRowsAgain(n);
         break;

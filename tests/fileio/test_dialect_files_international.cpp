@@ -33,10 +33,27 @@ struct FileCase {
     int changes;
 };
 
-// Heredis: both source ids select the normaliser; the report names no
-// program for it.  Every count is the program's changes plus the names
-// split by the normaliser every file runs (one per name written as a
-// value) -- see the .dump files.
+// Each count is the program's changes plus one per name written as a value
+// (the name normaliser every file runs splits it into its parts):
+// heredis      15 + 3: time, place commas, health, occupation, primary
+//              YES; sex "?", filiation note; stillborn child; status MARRIED;
+//              media record form and title; call number, named repository,
+//              source kind, quality.
+// heredis-2021 11 + 2: two types, religion cause, association title,
+//              filiation note, SIGN; age note; status note; source date,
+//              archive, web address; submitter web address.
+// geditcom     12 + 4: alias, coordinates, age, creation date, e-mail;
+//              married name; adoption, "None" children; source address,
+//              date, type; repository e-mail.
+// family-historian 11 + 1: call name, sentence, note citation, creation
+//              date, flags, _FILE, form; source address, type, date;
+//              repository address.
+// synium       13 + 4: second given name, place commas (the reader trims
+//              the blank), dead date, military, eyes, FamilySearch id,
+//              creation line; both pedigrees, age word and its note; civil
+//              marriage; source date, agency.  The every-file steps count 4
+//              here with another source id too.
+// Heredis names no program in the report.
 const FileCase kFiles[] = {
     {"heredis", "", 18},
     {"heredis-2021", "", 13},
