@@ -252,6 +252,11 @@ public:
     bool NormalizeFromRsAhnen();
     bool NormalizeFromGesw2();
     bool NormalizeFromAges();
+    // Heredis, GEDitCOM, Family Historian, Synium.
+    bool NormalizeFromHeredis();
+    bool NormalizeFromGeditcom();
+    bool NormalizeFromFamilyHistorian();
+    bool NormalizeFromSynium();
 
     // Online trees, web programs and the program's own older files.
     bool NormalizeFromTng();

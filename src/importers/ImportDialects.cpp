@@ -23,14 +23,14 @@ using K = TRecordStepKind;
 // program's normaliser is built; a step then only does what needs no
 // normaliser.
 const TRecordStep kFamilyHistorianSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO"},
+    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO", &TMyData::NormalizeFromFamilyHistorian},
 };
 const TRecordStep kGeditcomSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO"},
+    {K::NormaliseEach, u"OBJE SOUR NOTE SUBM REPO", &TMyData::NormalizeFromGeditcom},
     {K::RemoveAll, u"_PLC _BOK _LOG"},
 };
 const TRecordStep kHeredisSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR SUBM"},
+    {K::NormaliseEach, u"OBJE SOUR SUBM", &TMyData::NormalizeFromHeredis},
 };
 const TRecordStep kGesw2Steps[] = {
     {K::RemoveWithoutId, u"SUBN"},
@@ -46,7 +46,7 @@ const TRecordStep kPafSteps[] = {
     {K::RemoveWithoutLines, u"REPO"},
 };
 const TRecordStep kSyniumSteps[] = {
-    {K::NormaliseEach, u"OBJE SOUR NOTE REPO"},
+    {K::NormaliseEach, u"OBJE SOUR NOTE REPO", &TMyData::NormalizeFromSynium},
     {K::RemoveAll, u"LABL _STF _STE"},
 };
 const TRecordStep kFamilyOriginsSteps[] = {
@@ -119,16 +119,16 @@ const TImportDialect kDialects[] = {
      u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
     {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromTng}, 1, false, false, kNone,
      R::SourceId, nullptr},
-    {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {}, 1, false, false, kHeredisSteps, R::None, nullptr},
+    {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {&TMyData::NormalizeFromHeredis}, 1, false, false, kHeredisSteps, R::None, nullptr},
     {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb"},
     {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr},
     {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr},
-    {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
+    {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromFamilyHistorian}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
      u"Family Historian"},
-    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
+    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
     {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
      R::Fixed, u"Personal Ancestral File"},
-    {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
+    {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromSynium}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
     {{u"FamilyOrigins", nullptr}, M::Exact, 0, true,
      {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
     {{u"Family Origins", nullptr}, M::Exact, 0, false, {}, 1, false, false, kNone, R::ProductName, nullptr},
