@@ -116,6 +116,10 @@ void Touch(TPerson* p)
         p->TouchChangeDate();
 }
 
+// The person a parents choice settled on in one of its lists; null for the
+// "no father"/"no mother" entry.
+TPerson* Picked(const QList<TPersonEntry>& list, int i) { return i >= 0 && i < list.size() ? list[i].Person : nullptr; }
+
 // The first line of the tag gets the value, made when missing.
 void SetFirstLine(TMyData* family, const QString& tag, const QString& value)
 {
@@ -619,9 +623,8 @@ TPerson* TRelativeLinker::AddParent(TPerson* person, int kind)
                 return person;
             }
         }
-        auto pick = [](const QList<TPersonEntry>& l, int i) { return i >= 0 && i < l.size() ? l[i].Person : nullptr; };
-        TPerson* f = pick(parents.Fathers, parents.Father);
-        TPerson* m = pick(parents.Mothers, parents.Mother);
+        TPerson* f = Picked(parents.Fathers, parents.Father);
+        TPerson* m = Picked(parents.Mothers, parents.Mother);
         Touch(f);
         Touch(m);
         if (f || m) {
@@ -958,9 +961,8 @@ TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex)
         Undo(proto);
         return person;
     }
-    auto pick = [](const QList<TPersonEntry>& l, int i) { return i >= 0 && i < l.size() ? l[i].Person : nullptr; };
-    TPerson* f = pick(parents.Fathers, parents.Father);
-    TPerson* m = pick(parents.Mothers, parents.Mother);
+    TPerson* f = Picked(parents.Fathers, parents.Father);
+    TPerson* m = Picked(parents.Mothers, parents.Mother);
     if (f || m)
         AllData->SetParents(f, m, c);
     for (TPerson* parent : {f, m})
@@ -1037,9 +1039,8 @@ TPerson* TRelativeLinker::AddSibling(TPerson* person, int sex)
             Undo(proto);
             return person;
         }
-        auto pick = [](const QList<TPersonEntry>& l, int i) { return i >= 0 && i < l.size() ? l[i].Person : nullptr; };
-        TPerson* f = pick(parents.Fathers, parents.Father);
-        TPerson* m = pick(parents.Mothers, parents.Mother);
+        TPerson* f = Picked(parents.Fathers, parents.Father);
+        TPerson* m = Picked(parents.Mothers, parents.Mother);
         Touch(f);
         Touch(m);
         if (f || m) {

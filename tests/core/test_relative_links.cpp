@@ -2,6 +2,7 @@
 // family, with the dialogs answered by a script; afterwards every link has
 // its other half and the data comes back the same from a GEDCOM file.
 
+#include "GedcomRoundTrip.h"
 #include "PersonFixture.h"
 #include "ScriptedUi.h"
 
@@ -94,21 +95,7 @@ protected:
         PersonTest::TearDown();
     }
 
-    static QStringList Dump()
-    {
-        QStringList lines;
-        bool header = false;
-        for (const QString& l : DataDumpText(*AllData).split(u'\n')) {
-            if (l.startsWith(QStringLiteral("0 ")))
-                header = l == u"0 HEAD" || l.startsWith(QStringLiteral("0 HEAD "));
-            if (header || l.isEmpty())
-                continue;
-            // Dates by their GEDCOM form (a date read from a file is held so).
-            const int at = l.indexOf(QStringLiteral(" DATE "));
-            lines << (at > 0 && at < 3 ? l.left(at + 6) + HeldDateToGedcom(l.mid(at + 6)) : l);
-        }
-        return lines;
-    }
+    static QStringList Dump() { return DumpWithoutHeader(); }
 
     // Written as GEDCOM and read again, the data is what was held.
     void ExpectRoundTrip()
