@@ -10,6 +10,11 @@
 #include "services/Language.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
 namespace wzk::dialect {
 
 bool TagIn(QStringView tag, const char16_t* tags)
@@ -29,33 +34,124 @@ bool TagIn(QStringView tag, const char16_t* tags)
     return false;
 }
 
-bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules)
+namespace {
+
+struct TTallyEntry {
+    const void* Table;
+    int Number;
+    const char16_t* Tags;
+    qint32 Count;
+    int TableOrder;
+};
+
+struct TTally {
+    std::vector<TTallyEntry> Entries;
+    QHash<const void*, size_t> ByRule;
+    QHash<const void*, int> TableOrder;
+    qint64 Tallied = 0;  // all changes tallied so far, nested ones included
+};
+
+thread_local TTally Tally;
+
+}  // namespace
+}  // namespace wzk::dialect
+
+namespace wzk {
+
+void ResetRuleChanges() { dialect::Tally = dialect::TTally(); }
+
+QStringList RuleChangeLines(qint32 totalChanges)
 {
-    for (const TDialectRule& rule : rules) {
-        if (!TagIn(node->GetTag(), rule.Tags) || (rule.When && !rule.When(node)))
+    using dialect::TTallyEntry;
+    std::vector<TTallyEntry> entries = dialect::Tally.Entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const TTallyEntry& a, const TTallyEntry& b) {
+        return a.TableOrder != b.TableOrder ? a.TableOrder < b.TableOrder : a.Number < b.Number;
+    });
+    QStringList lines;
+    qint64 byRules = 0;
+    for (const TTallyEntry& e : entries) {
+        if (e.Count == 0)
             continue;
-        const TRuleResult result = rule.Do(node);
-        ImportChangeCount += rule.Changes;
-        if (result == TRuleResult::Delete)
-            return true;
-        if (result == TRuleResult::Stop)
-            return false;
+        byRules += e.Count;
+        const QString tags = e.Tags ? QString::fromUtf16(e.Tags) : QStringLiteral("*");
+        lines.append(TranslateKeyIntIntText(QStringLiteral("RuleChanges"), e.Count, e.Number, tags));
     }
-    // Last to first; a call may add, move or delete lines before the child,
-    // so its place is looked up again.
+    if (qint64(totalChanges) > byRules && !lines.isEmpty())
+        lines.append(TranslateKeyCount(QStringLiteral("OtherImportChanges"), qint64(totalChanges) - byRules));
+    return lines;
+}
+
+}  // namespace wzk
+
+namespace wzk::dialect {
+
+TRuleCounter::TRuleCounter() : m_before(ImportChangeCount), m_tallied(Tally.Tallied) {}
+
+void TRuleCounter::Done(const void* table, const void* rule, int number, const char16_t* tags)
+{
+    // What rules inside this one's action tallied is theirs.
+    const qint64 own = qint64(ImportChangeCount - m_before) - (Tally.Tallied - m_tallied);
+    if (own == 0)
+        return;
+    Tally.Tallied += own;
+    auto it = Tally.ByRule.find(rule);
+    if (it == Tally.ByRule.end()) {
+        auto order = Tally.TableOrder.find(table);
+        if (order == Tally.TableOrder.end())
+            order = Tally.TableOrder.insert(table, int(Tally.TableOrder.size()));
+        it = Tally.ByRule.insert(rule, Tally.Entries.size());
+        Tally.Entries.push_back({table, number, tags, 0, order.value()});
+    }
+    Tally.Entries[it.value()].Count += qint32(own);
+}
+
+bool WalkRules(TMyData* node, TApplyRules apply, const void* rules)
+{
+    const TRuleResult result = apply(node, rules);
+    if (result == TRuleResult::Delete)
+        return true;
+    if (result == TRuleResult::Stop)
+        return false;
     for (int i = node->ChildCount() - 1; i >= 0; --i) {
         TMyData* child = node->GetChild(i);
         if (!child)
             continue;
-        const bool remove = ApplyDialectRules(child, rules);
+        const bool remove = WalkRules(child, apply, rules);
         const int at = node->IndexOfChild(child);
-        if (at < 0)
+        if (at < 0) {
+            i = std::min(i, node->ChildCount());
             continue;
+        }
         if (remove)
             node->DeleteChildAt(at);
         i = std::min(i, at);
     }
     return false;
+}
+
+namespace {
+
+TRuleResult ApplyTable(TMyData* node, const void* table)
+{
+    const auto& rules = *static_cast<const std::span<const TDialectRule>*>(table);
+    for (const TDialectRule& rule : rules) {
+        if (!TagIn(node->GetTag(), rule.Tags) || (rule.When && !rule.When(node)))
+            continue;
+        TRuleCounter counter;
+        const TRuleResult result = rule.Do(node);
+        ImportChangeCount += rule.Changes;
+        counter.Done(rules.data(), &rule, int(&rule - rules.data()) + 1, rule.Tags);
+        if (result != TRuleResult::Keep)
+            return result;
+    }
+    return TRuleResult::Keep;
+}
+
+}  // namespace
+
+bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules)
+{
+    return WalkRules(node, ApplyTable, &rules);
 }
 
 bool HasValue(TMyData* n) { return !n->GetValue().isEmpty(); }

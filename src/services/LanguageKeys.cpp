@@ -255,6 +255,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"HUSB", u""},
     {u"$CONSTANTS", u"WIFE", u""},
     {u"$CONSTANTS", u"CorrectionsMade", u"d"},
+    {u"$CONSTANTS", u"RuleChanges", u"dds"},
+    {u"$CONSTANTS", u"OtherImportChanges", u"d"},
     {u"$CONSTANTS", u"NumberOfPersons", u""},
     {u"$CONSTANTS", u"SomePersonsLoadedUseThemAnyway", u"d"},
     {u"$CONSTANTS", u"XInternetFilesDownloadNow", u"d"},
