@@ -252,6 +252,9 @@ public:
     bool NormalizeFromRsAhnen();
     bool NormalizeFromGesw2();
     bool NormalizeFromAges();
+    // GENPROFI: the conversion, then the removal of every GP_ line left.
+    bool NormalizeFromGenprofi();
+    bool NormalizeFromGenprofiFinish();
 
 private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);

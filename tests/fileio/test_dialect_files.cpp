@@ -44,6 +44,10 @@ const DialectFile kFiles[] = {
     {"gfahnen", "GFAhnen", 3},
     {"adam", "Adam", 4},
     {"rs_ahnen", "RS-Ahnen", 3},
+    // Without the tag catalogue the occupation text stays a note; the "*"
+    // call-name mark of the given names is the name normaliser's (3 of the
+    // changes outside the rule tables).
+    {"genprofi", "GENprofi (Gesamtexport im erweiterten GEDCOM-Format)", 40},
 };
 
 // The dump without the header (the written file has the program's own) and
