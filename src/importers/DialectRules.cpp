@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace wzk::dialect {
@@ -131,18 +132,70 @@ bool WalkRules(TMyData* node, TApplyRules apply, const void* rules)
 
 namespace {
 
+// Per table, the rules that may apply to a tag, in table order (the rules of
+// the tag and those of any tag): a node looks up its tag once instead of
+// testing every rule's tag list.
+struct TRuleIndex {
+    QHash<QString, std::vector<int>> ByTag;
+    std::vector<int> AnyTag;
+    const std::vector<int>& For(const QString& tag) const
+    {
+        const auto it = ByTag.constFind(tag);
+        return it == ByTag.constEnd() ? AnyTag : it.value();
+    }
+};
+
+const TRuleIndex& IndexOf(std::span<const TDialectRule> rules)
+{
+    // Node-based: a table indexed inside another's rule keeps the outer's
+    // index in place.
+    thread_local std::unordered_map<const void*, TRuleIndex> indexes;
+    auto it = indexes.find(rules.data());
+    if (it != indexes.end())
+        return it->second;
+    TRuleIndex index;
+    for (int i = 0; i < int(rules.size()); ++i) {
+        if (!rules[size_t(i)].Tags) {
+            index.AnyTag.push_back(i);
+            for (auto& list : index.ByTag)
+                list.push_back(i);
+            continue;
+        }
+        const QString tags = QString::fromUtf16(rules[size_t(i)].Tags);
+        for (const QString& tag : tags.split(u' ', Qt::SkipEmptyParts)) {
+            auto list = index.ByTag.find(tag);
+            if (list == index.ByTag.end())
+                list = index.ByTag.insert(tag, index.AnyTag);
+            if (list->empty() || list->back() != i)
+                list->push_back(i);
+        }
+    }
+    return indexes.emplace(rules.data(), std::move(index)).first->second;
+}
+
 TRuleResult ApplyTable(TMyData* node, const void* table)
 {
     const auto& rules = *static_cast<const std::span<const TDialectRule>*>(table);
-    for (const TDialectRule& rule : rules) {
-        if (!TagIn(node->GetTag(), rule.Tags) || (rule.When && !rule.When(node)))
+    const TRuleIndex& index = IndexOf(rules);
+    QString tag = node->GetTag();
+    const std::vector<int>* candidates = &index.For(tag);
+    for (size_t k = 0; k < candidates->size(); ++k) {
+        const int i = (*candidates)[k];
+        const TDialectRule& rule = rules[size_t(i)];
+        if (rule.When && !rule.When(node))
             continue;
         TRuleCounter counter;
         const TRuleResult result = rule.Do(node);
         ImportChangeCount += rule.Changes;
-        counter.Done(rules.data(), &rule, int(&rule - rules.data()) + 1, rule.Tags);
+        counter.Done(rules.data(), &rule, i + 1, rule.Tags);
         if (result != TRuleResult::Keep)
             return result;
+        // A rule that retagged the node: the later rules of the new tag.
+        if (node->GetTag() != tag) {
+            tag = node->GetTag();
+            candidates = &index.For(tag);
+            k = size_t(std::upper_bound(candidates->begin(), candidates->end(), i) - candidates->begin()) - 1;
+        }
     }
     return TRuleResult::Keep;
 }
