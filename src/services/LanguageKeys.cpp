@@ -257,6 +257,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"CorrectionsMade", u"d"},
     {u"$CONSTANTS", u"RuleChanges", u"dds"},
     {u"$CONSTANTS", u"OtherImportChanges", u"d"},
+    {u"$CONSTANTS", u"probably", u""},
+    {u"$CONSTANTS", u"or", u""},
     {u"$CONSTANTS", u"NumberOfPersons", u""},
     {u"$CONSTANTS", u"SomePersonsLoadedUseThemAnyway", u"d"},
     {u"$CONSTANTS", u"XInternetFilesDownloadNow", u"d"},
