@@ -266,6 +266,9 @@ public:
     bool NormalizeFromWebtrees();
     bool NormalizeFromMyHeritage();
     bool NormalizeFromEasyTree();
+    // GENPROFI: the conversion, then the removal of every GP_ line left.
+    bool NormalizeFromGenprofi();
+    bool NormalizeFromGenprofiFinish();
 
 private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);

@@ -1368,6 +1368,9 @@ void GedcomImport::ReportCorrections()
     m_report.ErsetztList.Add(name.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
                                             : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), name));
     m_report.ErsetztList.Add(TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount));
+    // What each rule of the dialect's tables changed.
+    for (const QString& line : RuleChangeLines(ImportChangeCount))
+        m_report.ErsetztList.Add(line);
 }
 
 // Early end and internet files; false when the user did not keep the persons
@@ -1475,6 +1478,7 @@ bool GedcomImport::AcceptRecords()
 bool GedcomImport::Run()
 {
     ImportChangeCount = 0;
+    ResetRuleChanges();
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("LoadFile")));
     if (m_add && AllData) {

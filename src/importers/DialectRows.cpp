@@ -1,4 +1,5 @@
 #include "importers/DialectRows.h"
+#include "importers/DialectRules.h"
 
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
@@ -59,36 +60,29 @@ bool KindFlag(TMyData* node, TTable table, int position)
 
 }  // namespace
 
-bool RunRows(TMyData* node, std::span<const TRow> rows, bool (TMyData::*self)())
+namespace {
+
+TRuleResult ApplyRows(TMyData* node, const void* table)
 {
+    const auto& rows = *static_cast<const std::span<const TRow>*>(table);
     TVisit v{node, DepthOf(node)};
     for (const TRow& row : rows) {
         if (row.Tag && node->GetTag() != QStringView(row.Tag))
             continue;
-        if (row.When(v))
-            row.Do(v);
-    }
-    if (v.Del)
-        return true;
-    int n = node->ChildCount();
-    int i = n - 1;
-    while (i >= 0) {
-        TMyData* c = node->GetChild(i);
-        if (!c) {
-            --i;
+        if (!row.When(v))
             continue;
-        }
-        const bool del = (c->*self)();
-        const int pos = node->IndexOfChild(c);
-        i = pos >= 0 ? pos : std::min(i, node->ChildCount() - 1);
-        if (node->ChildCount() < n)
-            i = node->ChildCount() - 1;
-        if (del && pos >= 0)
-            node->DeleteChildAt(pos);
-        n = node->ChildCount();
-        --i;
+        TRuleCounter counter;
+        row.Do(v);
+        counter.Done(rows.data(), &row, int(&row - rows.data()) + 1, row.Tag);
     }
-    return false;
+    return v.Del ? TRuleResult::Delete : TRuleResult::Keep;
+}
+
+}  // namespace
+
+bool RunRows(TMyData* node, std::span<const TRow> rows, bool (TMyData::*)())
+{
+    return WalkRules(node, ApplyRows, &rows);
 }
 
 bool ParentIs(const TVisit& v, QStringView tag)

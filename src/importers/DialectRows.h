@@ -28,11 +28,12 @@ struct TRow {
     void (*Do)(TVisit&);
 };
 
-// Runs the rows on the node, then (unless marked) the normaliser on its
-// children from the last to the first; a child whose rows remove siblings
-// makes the walk start again at the last child.  True when the caller must
-// delete the node.
-bool RunRows(TMyData* node, std::span<const TRow> rows, bool (TMyData::*self)());
+// Runs the rows on the node, then (unless marked) on its children from the
+// last to the first, through the walk of every rule table (WalkRules,
+// DialectRules.h), which tallies each row's changes for the import report.
+// True when the caller must delete the node.  The last argument is not used
+// any more (the walk no longer goes through the normaliser).
+bool RunRows(TMyData* node, std::span<const TRow> rows, bool (TMyData::*self)() = nullptr);
 
 // Conditions on the parent and the grandparent.
 bool ParentIs(const TVisit& v, QStringView tag);

@@ -10,6 +10,12 @@
 #include "services/Language.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace wzk::dialect {
 
 bool TagIn(QStringView tag, const char16_t* tags)
@@ -29,33 +35,176 @@ bool TagIn(QStringView tag, const char16_t* tags)
     return false;
 }
 
-bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules)
+namespace {
+
+struct TTallyEntry {
+    const void* Table;
+    int Number;
+    const char16_t* Tags;
+    qint32 Count;
+    int TableOrder;
+};
+
+struct TTally {
+    std::vector<TTallyEntry> Entries;
+    QHash<const void*, size_t> ByRule;
+    QHash<const void*, int> TableOrder;
+    qint64 Tallied = 0;  // all changes tallied so far, nested ones included
+};
+
+thread_local TTally Tally;
+
+}  // namespace
+}  // namespace wzk::dialect
+
+namespace wzk {
+
+void ResetRuleChanges() { dialect::Tally = dialect::TTally(); }
+
+QStringList RuleChangeLines(qint32 totalChanges)
 {
-    for (const TDialectRule& rule : rules) {
-        if (!TagIn(node->GetTag(), rule.Tags) || (rule.When && !rule.When(node)))
+    using dialect::TTallyEntry;
+    std::vector<TTallyEntry> entries = dialect::Tally.Entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const TTallyEntry& a, const TTallyEntry& b) {
+        return a.TableOrder != b.TableOrder ? a.TableOrder < b.TableOrder : a.Number < b.Number;
+    });
+    QStringList lines;
+    qint64 byRules = 0;
+    for (const TTallyEntry& e : entries) {
+        if (e.Count == 0)
             continue;
-        const TRuleResult result = rule.Do(node);
-        ImportChangeCount += rule.Changes;
-        if (result == TRuleResult::Delete)
-            return true;
-        if (result == TRuleResult::Stop)
-            return false;
+        byRules += e.Count;
+        const QString tags = e.Tags ? QString::fromUtf16(e.Tags) : QStringLiteral("*");
+        lines.append(TranslateKeyIntIntText(QStringLiteral("RuleChanges"), e.Count, e.Number, tags));
     }
-    // Last to first; a call may add, move or delete lines before the child,
-    // so its place is looked up again.
+    if (qint64(totalChanges) > byRules && !lines.isEmpty())
+        lines.append(TranslateKeyCount(QStringLiteral("OtherImportChanges"), qint64(totalChanges) - byRules));
+    return lines;
+}
+
+}  // namespace wzk
+
+namespace wzk::dialect {
+
+TRuleCounter::TRuleCounter() : m_before(ImportChangeCount), m_tallied(Tally.Tallied) {}
+
+void TRuleCounter::Done(const void* table, const void* rule, int number, const char16_t* tags)
+{
+    // What rules inside this one's action tallied is theirs.
+    const qint64 own = qint64(ImportChangeCount - m_before) - (Tally.Tallied - m_tallied);
+    if (own == 0)
+        return;
+    Tally.Tallied += own;
+    auto it = Tally.ByRule.find(rule);
+    if (it == Tally.ByRule.end()) {
+        auto order = Tally.TableOrder.find(table);
+        if (order == Tally.TableOrder.end())
+            order = Tally.TableOrder.insert(table, int(Tally.TableOrder.size()));
+        it = Tally.ByRule.insert(rule, Tally.Entries.size());
+        Tally.Entries.push_back({table, number, tags, 0, order.value()});
+    }
+    Tally.Entries[it.value()].Count += qint32(own);
+}
+
+bool WalkRules(TMyData* node, TApplyRules apply, const void* rules)
+{
+    const TRuleResult result = apply(node, rules);
+    if (result == TRuleResult::Delete)
+        return true;
+    if (result == TRuleResult::Stop)
+        return false;
     for (int i = node->ChildCount() - 1; i >= 0; --i) {
         TMyData* child = node->GetChild(i);
         if (!child)
             continue;
-        const bool remove = ApplyDialectRules(child, rules);
+        const bool remove = WalkRules(child, apply, rules);
         const int at = node->IndexOfChild(child);
-        if (at < 0)
+        if (at < 0) {
+            i = std::min(i, node->ChildCount());
             continue;
+        }
         if (remove)
             node->DeleteChildAt(at);
         i = std::min(i, at);
     }
     return false;
+}
+
+namespace {
+
+// Per table, the rules that may apply to a tag, in table order (the rules of
+// the tag and those of any tag): a node looks up its tag once instead of
+// testing every rule's tag list.
+struct TRuleIndex {
+    QHash<QString, std::vector<int>> ByTag;
+    std::vector<int> AnyTag;
+    const std::vector<int>& For(const QString& tag) const
+    {
+        const auto it = ByTag.constFind(tag);
+        return it == ByTag.constEnd() ? AnyTag : it.value();
+    }
+};
+
+const TRuleIndex& IndexOf(std::span<const TDialectRule> rules)
+{
+    // Node-based: a table indexed inside another's rule keeps the outer's
+    // index in place.
+    thread_local std::unordered_map<const void*, TRuleIndex> indexes;
+    auto it = indexes.find(rules.data());
+    if (it != indexes.end())
+        return it->second;
+    TRuleIndex index;
+    for (int i = 0; i < int(rules.size()); ++i) {
+        if (!rules[size_t(i)].Tags) {
+            index.AnyTag.push_back(i);
+            for (auto& list : index.ByTag)
+                list.push_back(i);
+            continue;
+        }
+        const QString tags = QString::fromUtf16(rules[size_t(i)].Tags);
+        for (const QString& tag : tags.split(u' ', Qt::SkipEmptyParts)) {
+            auto list = index.ByTag.find(tag);
+            if (list == index.ByTag.end())
+                list = index.ByTag.insert(tag, index.AnyTag);
+            if (list->empty() || list->back() != i)
+                list->push_back(i);
+        }
+    }
+    return indexes.emplace(rules.data(), std::move(index)).first->second;
+}
+
+TRuleResult ApplyTable(TMyData* node, const void* table)
+{
+    const auto& rules = *static_cast<const std::span<const TDialectRule>*>(table);
+    const TRuleIndex& index = IndexOf(rules);
+    QString tag = node->GetTag();
+    const std::vector<int>* candidates = &index.For(tag);
+    for (size_t k = 0; k < candidates->size(); ++k) {
+        const int i = (*candidates)[k];
+        const TDialectRule& rule = rules[size_t(i)];
+        if (rule.When && !rule.When(node))
+            continue;
+        TRuleCounter counter;
+        const TRuleResult result = rule.Do(node);
+        ImportChangeCount += rule.Changes;
+        counter.Done(rules.data(), &rule, i + 1, rule.Tags);
+        if (result != TRuleResult::Keep)
+            return result;
+        // A rule that retagged the node: the later rules of the new tag.
+        if (node->GetTag() != tag) {
+            tag = node->GetTag();
+            candidates = &index.For(tag);
+            k = size_t(std::upper_bound(candidates->begin(), candidates->end(), i) - candidates->begin()) - 1;
+        }
+    }
+    return TRuleResult::Keep;
+}
+
+}  // namespace
+
+bool ApplyDialectRules(TMyData* node, std::span<const TDialectRule> rules)
+{
+    return WalkRules(node, ApplyTable, &rules);
 }
 
 bool HasValue(TMyData* n) { return !n->GetValue().isEmpty(); }

@@ -3,6 +3,10 @@
 // list holds the node's tag (the tag as earlier rules left it) and whose
 // condition holds does its action, in table order; then, unless a rule
 // deleted the node, the node's sub-lines are walked last to first.
+//
+// Every table, of either form (TDialectRule here, TRow in DialectRows.h),
+// goes through the one walk below, which also tallies the changes of each
+// rule for the import report (RuleChangeLines, Normalizers.h).
 
 #include "core/MyData.h"
 
@@ -20,6 +24,29 @@ struct TDialectRule {
     bool (*When)(TMyData* node);       // null: always
     TRuleResult (*Do)(TMyData* node);
     int Changes;                       // added to ImportChangeCount when the action ran
+};
+
+// The walk every rule table shares: apply(node, rules) runs the table on one
+// node and says whether the node goes; then, unless it goes, the node's
+// sub-lines are walked from the last to the first.  A child's place is looked
+// up again after its rules ran (they may add, move or delete lines); a child
+// that is gone continues the walk from the smaller of the current index and
+// the last child's.  Lines appended behind the current index are not
+// visited.  True when the caller must delete the node.
+using TApplyRules = TRuleResult (*)(TMyData* node, const void* rules);
+bool WalkRules(TMyData* node, TApplyRules apply, const void* rules);
+
+// Adds what one rule changed to the import report's tally; rule is the row
+// in its table (the key), number its place (1 = first), tags its tag list.
+// The changes of rules run inside another rule's action count for the inner
+// rule only.
+class TRuleCounter {
+public:
+    TRuleCounter();
+    void Done(const void* table, const void* rule, int number, const char16_t* tags);
+private:
+    qint32 m_before;
+    qint64 m_tallied;
 };
 
 // True when the tag is one of the blank-separated tags.

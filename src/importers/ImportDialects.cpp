@@ -115,7 +115,7 @@ const TImportDialect kDialects[] = {
     {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
      u"EasyTree/Mein Stammbaum"},
-    {{u"GENPROFI", nullptr}, M::Exact, 0, true, {}, 1, false, false, kNone, R::Fixed,
+    {{u"GENPROFI", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofi, &TMyData::NormalizeFromGenprofiFinish}, 1, false, false, kNone, R::Fixed,
      u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
     {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromTng}, 1, false, false, kNone,
      R::SourceId, nullptr},

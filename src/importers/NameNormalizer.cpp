@@ -85,9 +85,12 @@ void TakeAlias(TMyData* indi, TMyData* nameLine, QStringView tag)
 // parts; true when the line was empty at the end and deleted.
 bool NormalizeNameLine(TMyData* indi, TMyData* name, const QString& sourceId)
 {
-    // Married and birth names in one line (a name that has its married name
-    // in _MARNM is in the program's form already).
-    if (sourceId == u"Adam" && name->ChildCount() > 0 && !FirstSub(name, u"_MARNM")) {
+    // Married and birth names in one line.  A name in the program's form
+    // already (its married name in _MARNM, or its NAME value emptied by an
+    // earlier run and no birth-name line left) is not read again: its SURN
+    // is the birth name by now.
+    if (sourceId == u"Adam" && name->ChildCount() > 0 && !FirstSub(name, u"_MARNM") &&
+        (!name->GetValue().isEmpty() || FirstSub(name, u"SURB") || FirstSub(name, u"SPFB"))) {
         if (TMyData* surn = FirstSub(name, u"SURN")) {
             Retag(surn, QStringLiteral("_MARNM"));
             ++ImportChangeCount;

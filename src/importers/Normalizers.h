@@ -16,6 +16,7 @@
 // node it was called on.  Every change it makes adds 1 to ImportChangeCount.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <span>
@@ -33,6 +34,16 @@ struct TImportReportList;
 extern thread_local qint32 ImportChangeCount;
 
 using TNormalizer = bool (TMyData::*)();
+
+// The import report's share of the rule tables (importers/DialectRules.h):
+// what each rule changed while one file was read.  The reader empties the
+// tally when it starts, with ImportChangeCount.  The lines: one per rule
+// that changed anything, tables in the order they first changed something
+// and rules in table order, with its number, tags and changes; then the
+// changes no rule table made (names, addresses, source links, empty lines,
+// record passes) in one line, when there are any.  Per thread, as the count.
+void ResetRuleChanges();
+QStringList RuleChangeLines(qint32 totalChanges);
 
 // How a row's source ids are compared with the file's id.
 enum class TSourceMatch {

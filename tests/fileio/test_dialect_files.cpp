@@ -5,6 +5,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectReport.h"
 #include "TestEnv.h"
 
 #include "base/Clock.h"
@@ -43,6 +44,10 @@ const DialectFile kFiles[] = {
     {"gfahnen", "GFAhnen", 3},
     {"adam", "Adam", 4},
     {"rs_ahnen", "RS-Ahnen", 3},
+    // Without the tag catalogue the occupation text stays a note; the "*"
+    // call-name mark of the given names is the name normaliser's (3 of the
+    // changes outside the rule tables).
+    {"genprofi", "GENprofi (Gesamtexport im erweiterten GEDCOM-Format)", 40},
 };
 
 // The dump without the header (the written file has the program's own) and
@@ -59,6 +64,15 @@ QString DumpWithoutHeader()
             out << line;
     }
     return out.join(u'\n');
+}
+
+// The report lines: the program, the count of changes, then what each rule
+// changed as the file <name>.report beside it says.
+QStringList ExpectedReport(const QString& base, const QString& reportName, int changes)
+{
+    return QStringList{TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), reportName),
+                       TranslateKeyCount(QStringLiteral("CorrectionsMade"), changes)} +
+           ExpectedRuleLines(ReadTextFile(base + QStringLiteral(".report")));
 }
 
 class DialectFiles : public CoreTest {
@@ -89,9 +103,7 @@ TEST_F(DialectFiles, ArriveInTheProgramsForms)
         const QString dump = DumpWithoutHeader();
         EXPECT_EQ(dump, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, f.changes);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines,
-                  QStringList({TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), QString::fromLatin1(f.reportName)),
-                               TranslateKeyCount(QStringLiteral("CorrectionsMade"), f.changes)}));
+        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedReport(base, QString::fromLatin1(f.reportName), f.changes));
 
         // The program's own file needs no further change.
         const QString written = dir_.filePath(QString::fromLatin1(f.name) + QStringLiteral(".ged"));

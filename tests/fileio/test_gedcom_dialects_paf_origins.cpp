@@ -5,6 +5,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectReport.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -88,6 +89,7 @@ struct FileCase {
     const char* records;
     const char* program;  // of the report line; empty: general optimisations
     int changes;
+    const char* rules;    // what each rule changed (DialectReport.h)
 };
 
 // The same small file from three source ids.  PAF: the italic mark, the
@@ -102,14 +104,16 @@ const FileCase kFiles[] = {
      "0 @I2@ INDI\n1 NAME\n2 GIVN Maria\n2 SURN Ridav\n1 FAMS @F1@\n"
      "0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n"
      "0 @S1@ SOUR\n1 TITL Kirchenbuch",
-     "Personal Ancestral File", 11},
+     "Personal Ancestral File", 11,
+     "rule 2 1 _PRIMARY; rule 3 1 _ITALIC; rule 4 1 DATE; rule 5 1 DATE; rule 9 1 RESI; rule 11 1 REPO; "
+     "rule 12 1 QUAY; other 4"},
     {"familyorigins.ged",
      "0 @I1@ INDI\n1 NAME\n2 GIVN Riro\n2 SURN Ridav\n1 RESI\n2 PLAC Bonn\n1 DEAT Y\n1 FAMC @F1@\n"
      "0 @I2@ INDI\n1 NAME\n2 GIVN Maria\n2 SURN Ridav\n1 FAMS @F1@\n"
      "0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n1 MARR\n2 DATE NOT MARRIED\n"
      "0 @R1@ REPO\n"
      "0 @S1@ SOUR\n1 TITL Kirchenbuch\n1 QUAY 2\n1 REPO @R1@",
-     "", 6},
+     "", 6, "rule 3 1 _ITALIC; rule 4 1 _PRIM; rule 6 1 DATE; other 3"},
     {"family-origins.ged",
      "0 @I1@ INDI\n1 NAME\n2 _ITALIC Y\n2 GIVN Riro\n2 SURN Ridav\n1 RESI\n2 PLAC Bonn\n1 DEAT\n2 DATE DECEASED\n"
      "1 FAMC @F1@\n2 _PRIM N\n"
@@ -117,7 +121,7 @@ const FileCase kFiles[] = {
      "0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n1 MARR\n2 DATE NOT MARRIED\n"
      "0 @R1@ REPO\n"
      "0 @S1@ SOUR\n1 TITL Kirchenbuch\n1 QUAY 2\n1 REPO @R1@",
-     "Family Origins", 3},
+     "Family Origins", 3, ""},
 };
 
 TEST_F(PafOriginsFiles, SmallFilesThroughTheReader)
@@ -133,7 +137,8 @@ TEST_F(PafOriginsFiles, SmallFilesThroughTheReader)
         EXPECT_EQ(ImportReport().ErsetztList.Lines,
                   QStringList({program.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
                                                  : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), program),
-                               TranslateKeyCount(QStringLiteral("CorrectionsMade"), c.changes)}));
+                               TranslateKeyCount(QStringLiteral("CorrectionsMade"), c.changes)}) +
+                      ExpectedRuleLines(QString::fromLatin1(c.rules)));
         // Written and read again, nothing changes any more.
         const QString written = m_dir.filePath(QStringLiteral("again.ged"));
         ASSERT_TRUE(WriteGedcomFile(written, true, true));

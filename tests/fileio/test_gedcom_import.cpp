@@ -99,7 +99,7 @@ TEST_F(GedcomImportTest, EveryFileOfOtherProgramsArrivesWhole)
         EXPECT_TRUE(report.AllgemeinList.Lines.contains(TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + name));
         EXPECT_TRUE(report.AllgemeinList.Lines.last().endsWith(QLocale().toString(counts.Persons)));
         if (ImportChangeCount > 0)
-            EXPECT_EQ(report.ErsetztList.Lines.last(), TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount));
+            EXPECT_TRUE(report.ErsetztList.Lines.contains(TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount)));
         else
             EXPECT_FALSE(report.ErsetztList.Lines.contains(TranslateKeyCount(QStringLiteral("CorrectionsMade"), 0)));
     }

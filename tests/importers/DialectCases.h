@@ -64,6 +64,12 @@ protected:
     // Eva Kozir), a family @F1@ of the two and a note record @N1@.
     void RunCases(TNormalizer fn, std::span<const RuleCase> cases)
     {
+        RunCasesWith([fn](TMyData* record) { (void)(record->*fn)(); }, cases);
+    }
+    // The same with a pass of several normalisers.
+    template <class Run>
+    void RunCasesWith(Run run, std::span<const RuleCase> cases)
+    {
         for (const RuleCase& c : cases) {
             SCOPED_TRACE(c.title);
             TearDown();
@@ -75,7 +81,7 @@ protected:
             BuildTree(record, QString::fromUtf8(c.before));
             LineBreaksIn(record);
             ImportChangeCount = 0;
-            (void)(record->*fn)();
+            run(record);
             EXPECT_EQ(DumpTree(record), QString::fromUtf8(c.after));
             EXPECT_EQ(ImportChangeCount, c.changes);
             if (c.other) {
@@ -86,7 +92,7 @@ protected:
             }
             const int records = RecordCount();
             ImportChangeCount = 0;
-            (void)(record->*fn)();
+            run(record);
             EXPECT_EQ(DumpTree(record), QString::fromUtf8(c.after)) << "second run";
             EXPECT_EQ(ImportChangeCount, 0) << "second run";
             EXPECT_EQ(RecordCount(), records) << "second run made records";

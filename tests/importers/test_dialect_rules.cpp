@@ -5,6 +5,10 @@
 
 #include "DialectCases.h"
 
+#include "importers/DialectRows.h"
+#include "importers/DialectRules.h"
+#include "services/Language.h"
+
 #include <gtest/gtest.h>
 
 namespace wzk::test {
@@ -218,6 +222,54 @@ TEST_F(DialectRules, AgesTaskBecomesTaskOfThePerson)
     const QString dump = DumpTree(AllData->GetRecord(QStringLiteral("INDI"), QStringLiteral("@I3@")));
     EXPECT_TRUE(dump.startsWith(QStringLiteral("1 SEX M\n1 _TODO\n2 DESC Kirchenbuch\n2 NOTE Bonn\n2 PRTY 8\n2 STAT open\n2 DATE ")))
         << dump.toStdString();
+}
+
+// The walk tallies each rule's changes, for either form of table; changes of
+// a rule run inside another rule's action are the inner rule's.
+namespace tally {
+using namespace dialect;
+TRuleResult CountTwo(TMyData*)
+{
+    ImportChangeCount += 2;
+    return TRuleResult::Keep;
+}
+const TDialectRule kInner[] = {{u"NOTE", nullptr, DeleteLine, 1}};
+TRuleResult RunInner(TMyData* n)
+{
+    for (int i = n->ChildCount() - 1; i >= 0; --i)
+        if (ApplyDialectRules(n->GetChild(i), kInner))
+            n->DeleteChildAt(i);
+    return TRuleResult::Stop;
+}
+const TDialectRule kOuter[] = {
+    {u"BIRT", nullptr, CountTwo, 0},
+    {u"DEAT", nullptr, RunInner, 1},
+    {u"SEX", nullptr, DeleteLine, 0},  // a rule that counts nothing gets no line
+};
+const TRow kRows[] = {{u"BURI", Always, Delete}};
+}  // namespace tally
+
+TEST_F(DialectRules, EveryRuleChangeIsTallied)
+{
+    TMyData* p = Record(QStringLiteral("INDI @I3@"));
+    BuildTree(p, QStringLiteral("1 BIRT\n1 BIRT\n1 SEX M\n1 DEAT\n2 NOTE a\n2 NOTE b\n1 BURI\n1 BURI"));
+    ResetRuleChanges();
+    ImportChangeCount = 0;
+    (void)dialect::ApplyDialectRules(p, tally::kOuter);
+    (void)dialect::RunRows(p, tally::kRows);
+    EXPECT_EQ(DumpTree(p), QStringLiteral("1 BIRT\n1 BIRT\n1 DEAT"));
+    EXPECT_EQ(ImportChangeCount, 9);
+    ImportChangeCount += 3;  // changes outside the tables
+    EXPECT_EQ(RuleChangeLines(ImportChangeCount),
+              // Tables in the order they first changed something (the walk
+              // goes from the last line up), their rules in table order.
+              QStringList({TranslateKeyIntIntText(QStringLiteral("RuleChanges"), 2, 1, QStringLiteral("NOTE")),
+                           TranslateKeyIntIntText(QStringLiteral("RuleChanges"), 4, 1, QStringLiteral("BIRT")),
+                           TranslateKeyIntIntText(QStringLiteral("RuleChanges"), 1, 2, QStringLiteral("DEAT")),
+                           TranslateKeyIntIntText(QStringLiteral("RuleChanges"), 2, 1, QStringLiteral("BURI")),
+                           TranslateKeyCount(QStringLiteral("OtherImportChanges"), 3)}));
+    ResetRuleChanges();
+    EXPECT_TRUE(RuleChangeLines(5).isEmpty());
 }
 
 }  // namespace

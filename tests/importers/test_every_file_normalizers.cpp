@@ -72,6 +72,13 @@ const NormCase kCases[] = {
     {"Adam: married and birth name in one line", Pass::Names, "Adam",
      "1 NAME\n2 SURN M\xC3\xBCller\n2 SPFX von\n2 SURB Schmidt",
      "1 NAME\n2 _MARNM von M\xC3\xBC" "ller\n2 SURN Schmidt", 3},
+    // A second run once read the birth name of these as a married name.
+    {"Adam: only a birth name", Pass::Names, "Adam",
+     "1 NAME Eva /Schmidt/\n2 GIVN Eva\n2 SURB Schmidt",
+     "1 NAME\n2 GIVN Eva\n2 SURN Schmidt", 1},
+    {"Adam: no surname at all", Pass::Names, "Adam",
+     "1 NAME Eva\n2 GIVN Eva",
+     "1 NAME\n2 GIVN Eva\n2 SURN", 1},
     {"RS-AHNEN: bare surname of a birth name", Pass::Names, "RS-AHNEN 3",
      "1 NAME Schmidt\n2 TYPE birth",
      "1 NAME\n2 TYPE birth\n2 SURN Schmidt", 1},

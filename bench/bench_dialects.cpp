@@ -1,0 +1,109 @@
+// The dialect normalisers on a large file: one generated file imported with
+// each source id of the dialect table in its header, against the same file
+// with an id no dialect knows.  Prints the time of each import and its ratio
+// to the plain import (at most 1.5 is the aim), and the changes counted.
+// Usage: bench_dialects [--persons N] [--only ID]
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "core/AllData.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/ImportWiring.h"
+#include "importers/Normalizers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace wzk;
+
+namespace {
+
+// The import of the file with the source id in its header; seconds.
+double ImportWith(const QByteArray& generated, const QString& path, const QString& sourceId, qint32* changes)
+{
+    QByteArray bytes = generated;
+    const QByteArray plain = "1 SOUR BENCHGEN";
+    const qsizetype at = bytes.indexOf(plain);
+    if (at >= 0)
+        bytes.replace(at, plain.size(), "1 SOUR " + sourceId.toUtf8());
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = ImportGedcomFile(path, gimOpenByName, true);
+    RunAfterReadSteps(gimOpenByName);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    *changes = ok ? ImportChangeCount : -1;
+    ClearAllData();
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    InstallImportSteps();
+    const QStringList args = app.arguments();
+    bench::TGedcomGeneratorOptions options;
+    options.Persons = 100000;
+    QString only;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--persons" && i + 1 < args.size())
+            options.Persons = args[++i].toInt();
+        else if (args[i] == u"--only" && i + 1 < args.size())
+            only = args[++i];
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dialect.ged"));
+    QByteArray generated;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
+            return 1;
+    }
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        generated = f.readAll();
+    }
+    std::printf("%d persons, %lld bytes\n", options.Persons, (long long)generated.size());
+
+    AllData = new TAllData();
+    qint32 changes = 0;
+    // The first import warms the caches; the plain figure is the second.
+    (void)ImportWith(generated, path, QStringLiteral("BENCHGEN"), &changes);
+    const double plain = ImportWith(generated, path, QStringLiteral("BENCHGEN"), &changes);
+    std::printf("%-50s %7.2f s  ratio 1.00  changes %d\n", "(no dialect)", plain, int(changes));
+    int over = 0;
+    for (const TImportDialect& row : ImportDialects()) {
+        for (const char16_t* id : row.Ids) {
+            if (!id)
+                continue;
+            const QString sourceId = QString::fromUtf16(id);
+            if (!only.isEmpty() && sourceId != only)
+                continue;
+            const double s = ImportWith(generated, path, sourceId, &changes);
+            const double ratio = plain > 0 ? s / plain : 0;
+            if (ratio > 1.5)
+                ++over;
+            std::printf("%-50s %7.2f s  ratio %.2f  changes %d%s\n", qPrintable(sourceId), s, ratio, int(changes),
+                        ratio > 1.5 ? "  OVER 1.5" : "");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d dialects over 1.5 times the plain import\n", over);
+    std::_Exit(0);
+}
