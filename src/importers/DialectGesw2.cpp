@@ -15,6 +15,7 @@
 #include "core/CoreGlobals.h"
 #include "core/Names.h"
 #include "core/NodeUtils.h"
+#include "core/ParentRelations.h"
 #include "core/Person.h"
 #include "core/TagInfo.h"
 #include "dates/DateDisplay.h"
@@ -377,7 +378,8 @@ const TStatusWord kStatusWords[] = {
 };
 
 // The child status letters: adoption and fostering as the pedigree of the
-// first family link, the rest as a note of words.
+// first family link, a stepchild as the relation to both parents of that
+// family, the rest as a note of words.
 R ChildStatus(TMyData* n)
 {
     if (n->Level != 1 || RecordType(n) != u"INDI")
@@ -393,6 +395,13 @@ R ChildStatus(TMyData* n)
             famc->NewChild(u"PEDI")->SetValue(QStringLiteral("foster"));
         } else if (v.contains(u'K')) {
             v.remove(v.indexOf(u'K'), 1);
+            // A stepchild to both parents.  The person is passed directly:
+            // an import does not move the program's current person.
+            // Nothing happens without the family or its CHIL line.
+            if (TPerson* person = record->GetOwnerPerson()) {
+                SetParentRelation(person, 0, QStringLiteral("_MREL"), prsStep);
+                SetParentRelation(person, 0, QStringLiteral("_FREL"), prsStep);
+            }
         }
     }
     QString words;

@@ -37,7 +37,7 @@ const DialectFile kFiles[] = {
     {"ahnenforscher", "Ahnenforscher", 6},
     {"ahnen_chronik", "Ahnen-Chronik", 8},
     {"pro_gen", "Pro-Gen", 6},
-    {"gesw2", "GES-2000", 11},
+    {"gesw2", "GES-2000", 13},
     {"ages", "Ages!", 6},
     {"genprofi_stammbaum", "GENprofi-Stammbaum", 5},
     {"gp_96_std", "GENprofi", 4},

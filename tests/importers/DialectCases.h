@@ -20,6 +20,7 @@ struct RuleCase {
     int changes;
     const char* other = nullptr;       // another record the rule writes ("_LOC @L1@")
     const char* otherAfter = nullptr;  // its lines afterwards
+    const char* otherBefore = nullptr; // its lines before, when the case makes it
 };
 
 class DialectRuleTest : public CoreTest {
@@ -77,6 +78,8 @@ protected:
             AddPerson("@I1@", "1 NAME Karl /Ridav/\n2 GIVN Karl\n2 SURN Ridav\n1 SEX M\n1 FAMS @F1@");
             AddPerson("@I2@", "1 NAME Eva /Kozir/\n1 FAMS @F1@");
             Record(QStringLiteral("NOTE @N1@"))->SetValueRaw(QStringLiteral("Text"));
+            if (c.other && c.otherBefore)
+                BuildTree(Record(QString::fromLatin1(c.other)), QString::fromUtf8(c.otherBefore));
             TMyData* record = Record(QString::fromLatin1(c.record));
             BuildTree(record, QString::fromUtf8(c.before));
             LineBreaksIn(record);

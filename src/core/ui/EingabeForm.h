@@ -86,6 +86,11 @@ public:
     QMenu* OptionsMenu() const { return m_optionsMenu; }
     void UpdateOptionsMenu();
 
+    // ---- parent relations of the program's current person
+    // Pedigree ("PEDI") or one parent's relation ("_FREL", "_MREL") of the
+    // parent pair, as SetParentRelation in core/ParentRelations.h.
+    static bool SetParentRelation(int pair, const QString& tag, int status);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
