@@ -28,8 +28,8 @@ protected:
         person = new BarePerson;
         person->SetXrefId(QStringLiteral("@I3@"));
         ASSERT_TRUE(AllData->AddPerson(QStringLiteral("@I3@"), person));
-    while (person->Data->ChildCount() > 0)  // the record number the store adds
-        person->Data->DeleteChildAt(0);
+        while (person->Data->ChildCount() > 0)  // the record number the store adds
+            person->Data->DeleteChildAt(0);
         BuildTree(person->Data, QString::fromLatin1(kPerson));
         BuildTree(AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F1@")), QString::fromLatin1(kF1));
         BuildTree(AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F2@")), QString::fromLatin1(kF2));

@@ -4,6 +4,7 @@
 // COUNT" for the changes outside the rule tables, one per line or separated
 // by ";".
 
+#include "TestEnv.h"
 #include "services/Language.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,17 @@ inline QStringList ExpectedRuleLines(const QString& text)
             ADD_FAILURE() << "report line " << line.toStdString();
     }
     return lines;
+}
+
+// The report lines of a fixture's import: the program line (the general
+// optimisations when no program is named), the count of changes, then the
+// rule lines written in <base>.report.
+inline QStringList ExpectedImportReport(const QString& base, const QString& program, int changes)
+{
+    return QStringList{program.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
+                                         : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), program),
+                       TranslateKeyCount(QStringLiteral("CorrectionsMade"), changes)} +
+           ExpectedRuleLines(ReadTextFile(base + QStringLiteral(".report")));
 }
 
 }  // namespace wzk::test

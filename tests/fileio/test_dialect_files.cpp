@@ -68,12 +68,6 @@ QString DumpWithoutHeader()
 
 // The report lines: the program, the count of changes, then what each rule
 // changed as the file <name>.report beside it says.
-QStringList ExpectedReport(const QString& base, const QString& reportName, int changes)
-{
-    return QStringList{TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), reportName),
-                       TranslateKeyCount(QStringLiteral("CorrectionsMade"), changes)} +
-           ExpectedRuleLines(ReadTextFile(base + QStringLiteral(".report")));
-}
 
 class DialectFiles : public CoreTest {
 protected:
@@ -103,7 +97,7 @@ TEST_F(DialectFiles, ArriveInTheProgramsForms)
         const QString dump = DumpWithoutHeader();
         EXPECT_EQ(dump, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, f.changes);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedReport(base, QString::fromLatin1(f.reportName), f.changes));
+        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedImportReport(base, QString::fromLatin1(f.reportName), f.changes));
 
         // The program's own file needs no further change.
         const QString written = dir_.filePath(QString::fromLatin1(f.name) + QStringLiteral(".ged"));

@@ -12,6 +12,7 @@
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
 #include "fileio/DataDump.h"
+#include "DialectReport.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
 #include "importers/ImportReport.h"
@@ -116,10 +117,7 @@ TEST_F(OnlineDialectFiles, ArriveInTheProgramsForms)
         EXPECT_EQ(records, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, c.changes);
         const QString program = QString::fromLatin1(c.program);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines,
-                  QStringList({program.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
-                                                 : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), program),
-                               TranslateKeyCount(QStringLiteral("CorrectionsMade"), c.changes)}));
+        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedImportReport(base, program, c.changes));
         // Written and read again, nothing changes any more.
         const QString written = m_dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ged"));
         ASSERT_TRUE(WriteGedcomFile(written, true, true));
