@@ -201,8 +201,6 @@ TEST_F(NavigatorMenuTest, StartPersonAndColourCodingFromTheMainMenu)
     EXPECT_FALSE(m_nav->SlotBox(2)->LineColor().isValid());
     EXPECT_FALSE(Action("RemoveAllColorCoding2")->isEnabled());
     EXPECT_FALSE(Action("GotoColorCodingPerson2")->isEnabled());
-
-    SaveScreenshot(m_form.get(), QStringLiteral("navigator-menu-") + UiLangName());
 }
 
 TEST_F(NavigatorMenuTest, PictureCommands)
@@ -234,7 +232,58 @@ TEST_F(NavigatorMenuTest, PictureCommands)
     // The popup's "Person aufrufen" does the same.
     m_nav->BildPopupMenu()->findChild<QAction*>(QStringLiteral("Personaufrufen"))->trigger();
     EXPECT_EQ(opened.size(), 2);
+
+    // The picture overview: the chosen person and picture in the navigator,
+    // then the editor on the media page.
+    const auto savedViewer = OtherCommandWindows().PictureViewer;
+    OtherCommandWindows().PictureViewer = [this](const QList<TPictureListEntry>& list, int& n) -> TPerson* {
+        EXPECT_EQ(list.size(), 1);
+        n = 1;
+        return Find("Karl");
+    };
+    InstallOtherMainCommands();
+    m_form->UpdateMenuStates();
+    Show("Johann");
+    Action("AlleProfilbilderzeigen")->trigger();
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Karl"));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].second, 8);
+    OtherCommandWindows().PictureViewer = savedViewer;
     OtherCommandWindows().OpenEditorAtRecord = nullptr;
+}
+
+TEST_F(NavigatorMenuTest, MenusInBothLanguages)
+{
+    StartPersonKind = 2;
+    StartPerson = Find("Karl");
+    for (const char* language : {"English", "German"}) {
+        const QString name = QString::fromLatin1(language);
+        QAction* item = nullptr;
+        for (QAction* a : m_form->LanguageMenu()->actions())
+            if (a->data().toString() == name)
+                item = a;
+        ASSERT_NE(item, nullptr) << language;
+        item->trigger();
+        Show("Karl");
+        m_form->UpdateMenuStates();
+        QApplication::processEvents();
+        SaveScreenshot(m_form.get(), QStringLiteral("navigator-menu-window-") + name);
+        auto* view = m_form->findChild<QMenu*>(QStringLiteral("Ansicht"));
+        ASSERT_NE(view, nullptr);
+        view->popup(m_form->mapToGlobal(QPoint(40, 30)));
+        QApplication::processEvents();
+        SaveScreenshot(view, QStringLiteral("navigator-menu-view-") + name);
+        view->hide();
+        m_nav->OpenBildPopup(m_form->mapToGlobal(QPoint(300, 300)));
+        QApplication::processEvents();
+        SaveScreenshot(m_nav->BildPopupMenu(), QStringLiteral("navigator-menu-picture-popup-") + name);
+        m_nav->BildPopupMenu()->hide();
+    }
+    // The new items speak German.
+    EXPECT_EQ(Action("zurStartpersongehen1")->text(), QStringLiteral("zur &Startperson gehen"));
+    EXPECT_EQ(Action("RemoveAllColorCoding2")->text(), QStringLiteral("Farbkodierung &entfernen"));
+    EXPECT_EQ(m_nav->BildPopupMenu()->findChild<QAction*>(QStringLiteral("Personaufrufen"))->text(),
+              QStringLiteral("Person &aufrufen"));
 }
 
 TEST_F(NavigatorMenuTest, StatusMessageGoesToItsPanelAndClears)

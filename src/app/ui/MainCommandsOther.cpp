@@ -2,6 +2,7 @@
 
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Navigator.h"
 #include "core/Ages.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -200,7 +201,13 @@ void PictureOverviewCommand(bool imagesOnly)
     if (!chosen)
         return;
     CurrentPerson = chosen;
-    ShowCurrent();
+    // The chosen picture in the navigator, then the editor on its media page.
+    if (TNavigator* navigator = InstallNavigator()) {
+        navigator->ShowPersonWithPicture(chosen, picture);
+        navigator->BildClick();
+    } else {
+        ShowCurrent();
+    }
     RefreshMainWindow();
 }
 
