@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -284,6 +285,47 @@ TEST_F(NavigatorMenuTest, MenusInBothLanguages)
     EXPECT_EQ(Action("RemoveAllColorCoding2")->text(), QStringLiteral("Farbkodierung &entfernen"));
     EXPECT_EQ(m_nav->BildPopupMenu()->findChild<QAction*>(QStringLiteral("Personaufrufen"))->text(),
               QStringLiteral("Person &aufrufen"));
+}
+
+TEST_F(NavigatorMenuTest, ReassigningPicturesToANewFolder)
+{
+    // The flower lies in the new folder too; the grandparents only in the old one.
+    const QString moved = m_dir.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(moved));
+    ASSERT_TRUE(QFile::copy(m_dir.filePath(QStringLiteral("flower.png")), moved + QStringLiteral("/flower.png")));
+    QStringList titles;
+    const auto savedFolder = OtherCommandWindows().ChooseFolder;
+    QString answer;
+    OtherCommandWindows().ChooseFolder = [&](const QString& title) {
+        titles << title;
+        return answer;
+    };
+    ASSERT_TRUE(Action("Bildersuchen1")->isEnabled());
+    TestUi().Reset();
+    // A cancelled folder choice ends the command.
+    Action("Bildersuchen1")->trigger();
+    EXPECT_EQ(titles, QStringList{TranslateKey(QStringLiteral("SelectNewPicFolder"))});
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    ClearDataModified();
+
+    answer = moved;
+    TestUi().answersByKey.insert(QStringLiteral("XPicsCanBeCopied"), IDYES);
+    Action("Bildersuchen1")->trigger();
+    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("XPicsFound"), QStringLiteral("XPicsCanBeCopied")}));
+    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(QFile::exists(moved + QStringLiteral("/grandparents.jpg")));
+    TPerson* karl = Find("Karl");
+    for (int i = 0; i < karl->CountImageMedia(); ++i)
+        EXPECT_TRUE(karl->GetMediaPath(karl->MediaIndexOfImage(i)).startsWith(moved)) << i;
+
+    // A folder without any of the family's files.
+    TestUi().Reset();
+    answer = m_dir.filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(answer));
+    Action("Bildersuchen1")->trigger();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoPicsFound")});
+    OtherCommandWindows().ChooseFolder = savedFolder;
+    TestUi().answersByKey.remove(QStringLiteral("XPicsCanBeCopied"));
 }
 
 TEST_F(NavigatorMenuTest, StatusMessageGoesToItsPanelAndClears)

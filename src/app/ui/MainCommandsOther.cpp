@@ -211,14 +211,14 @@ void PictureOverviewCommand(bool imagesOnly)
     RefreshMainWindow();
 }
 
+}  // namespace
+
 QString ChooseFolder(const QString& title)
 {
     if (OtherCommandWindows().ChooseFolder)
         return OtherCommandWindows().ChooseFolder(title);
     return BrowseForFolder(MainForm(), title, QString());
 }
-
-}  // namespace
 
 QList<TIsland> NumberIslands()
 {

@@ -146,6 +146,9 @@ public:
     void PersonentextinKurzformClick();
     // The selected part of the person text, or all of it, to the clipboard.
     void PersonentextkopierenClick();
+    // Points the pictures and files to a new folder (and copies the ones
+    // still in their old place there when the user wants).
+    void Bildersuchen1Click();
     void OpenBildPopup(const QPoint& globalPos);
     QMenu* BildPopupMenu() const { return m_bildPopup; }
 

@@ -7,6 +7,7 @@
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
+#include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -257,6 +258,45 @@ void TNavigator::ShowPersonWithPicture(TPerson* person, int n)
         ShowPicture(person, n);
 }
 
+void TNavigator::Bildersuchen1Click()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    if (!AllData)
+        return;
+    QString folder = ChooseFolder(TranslateKey(QStringLiteral("SelectNewPicFolder")));
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const auto pass = [&folder](bool copy, const QString& caption, int& copyable) {
+        int found = 0;
+        copyable = 0;
+        const BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(caption));
+        AllData->RelinkAllMedia(folder, copy, found, copyable);
+        Ui().ProgressEnd();
+        return found;
+    };
+    int copyable = 0;
+    const int found = pass(false, QStringLiteral("SearchPics"), copyable);
+    if (found < 1) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoPicsFound")), QStringLiteral("NoPicsFound"));
+        return;
+    }
+    SetDataModified(true);
+    ShowInfoMessage(TranslateKeyInt(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
+    m_portraits.clear();
+    ShowPerson(CurrentPerson);
+    ShowMainPicture(CurrentPerson);
+    if (copyable > 0 && ShowMessageBox(TranslateKeyInt(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
+                                       QStringLiteral("XPicsCanBeCopied")) == IDYES) {
+        pass(true, QStringLiteral("CopyPics"), copyable);
+        SetDataModified(true);
+    }
+    RefreshMenus();
+}
+
 void TNavigator::OpenBildPopup(const QPoint& globalPos)
 {
     Item(m_bildPopup, "Personaufrufen")->setEnabled(m_slots[1] && (OtherCommandWindows().OpenEditorAtRecord ||
@@ -376,6 +416,7 @@ void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
     for (const char* name : {"Bildausblenden1", "Bildausblenden"})
         commands.insert(QString::fromLatin1(name), command(&TNavigator::BildausblendenClick));
     commands.insert(QStringLiteral("Personaufrufen"), command(&TNavigator::BildClick));
+    commands.insert(QStringLiteral("Bildersuchen1"), command(&TNavigator::Bildersuchen1Click));
     // The popup items are actions of the main window too: registered here
     // so that its menu states leave them on.
     commands.insert(QStringLiteral("Personaufrufen1"), [] {
