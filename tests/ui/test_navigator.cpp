@@ -392,7 +392,7 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
     }
     // The menus and the navigator speak German now.
     EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->text(), QStringLiteral("&Navigator drucken..."));
-    EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"))->text(), QStringLiteral("Farb&kodierung setzen"));
+    EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding"))->text(), QStringLiteral("Farb&kodierung setzen"));
     EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Swap"))->toolTip(), QStringLiteral("nächster Partner"));
     EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Down"))->toolTip(), QStringLiteral("10 Kinder vor"));
 }
@@ -584,7 +584,7 @@ TEST_F(NavigatorTest, StartPersonAndColourCoding)
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
 
     // Colour coding from Johann: his box and his father's show the square.
-    QAction* set = m_nav->ColorCodingPopupMenu()->findChild<QAction*>(QStringLiteral("SetNewColorCoding2"));
+    QAction* set = m_nav->ColorCodingPopupMenu()->findChild<QAction*>(QStringLiteral("SetNewColorCoding"));
     set->trigger();
     EXPECT_EQ(ColorRootPerson, Find("Johann"));
     EXPECT_TRUE(Box("_Person1")->LineColor().isValid());

@@ -1,6 +1,7 @@
 #include "app/ui/AppWiring.h"
 
 #include "app/ui/MainCommands.h"
+#include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainToolBarCommands.h"
 #include "app/ui/Navigator.h"
@@ -136,6 +137,13 @@ void InstallMainWindowServices()
             EingabeForm().OpenAtPage = 1;
         TEingabeForm::Edit(person);
     };
+    // ---- navigator: the picture click opens the editor on the media page
+    OtherCommandWindows().OpenEditorAtRecord = [](TPerson* person, TMyData* node, int startPage) {
+        EingabeForm().OpenAtPage = startPage;
+        EingabeForm().OpenAtRecord = node;
+        TEingabeForm::Edit(person);
+    };
+    // ---- end of the navigator block
     // From read-only mode a new person needs a mode in which it can be typed.
     MainCommandDialogs().AskInputMode = [] {
         if (TEingabeForm::AskInputMode) {

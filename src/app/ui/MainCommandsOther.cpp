@@ -2,6 +2,7 @@
 
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Navigator.h"
 #include "core/Ages.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -200,9 +201,17 @@ void PictureOverviewCommand(bool imagesOnly)
     if (!chosen)
         return;
     CurrentPerson = chosen;
-    ShowCurrent();
+    // The chosen picture in the navigator, then the editor on its media page.
+    if (TNavigator* navigator = InstallNavigator()) {
+        navigator->ShowPersonWithPicture(chosen, picture);
+        navigator->BildClick();
+    } else {
+        ShowCurrent();
+    }
     RefreshMainWindow();
 }
+
+}  // namespace
 
 QString ChooseFolder(const QString& title)
 {
@@ -210,8 +219,6 @@ QString ChooseFolder(const QString& title)
         return OtherCommandWindows().ChooseFolder(title);
     return BrowseForFolder(MainForm(), title, QString());
 }
-
-}  // namespace
 
 QList<TIsland> NumberIslands()
 {

@@ -86,6 +86,10 @@ QList<TIsland> NumberIslands();
 // image), in list order, as the picture overview lists them.
 QList<TPictureListEntry> PicturePersonList(bool imagesOnly);
 
+// A folder choice through OtherCommandWindows().ChooseFolder, else the
+// system's folder dialog; empty when cancelled.
+QString ChooseFolder(const QString& title);
+
 // Puts the commands whose windows are there into MainFormHooks().Commands.
 void InstallOtherMainCommands();
 

@@ -123,7 +123,10 @@ TMainForm::TMainForm(QWidget* parent)
     m_statusBarTimer->setObjectName(QStringLiteral("StatusBarTimer"));
     m_statusBarTimer->setInterval(20000);
     m_statusBarTimer->setSingleShot(true);
-    connect(m_statusBarTimer, &QTimer::timeout, this, [this] { statusBar()->clearMessage(); });
+    connect(m_statusBarTimer, &QTimer::timeout, this, [this] {
+        m_panels[4]->clear();
+        statusBar()->clearMessage();
+    });
 
     BuildMenus();
     BuildToolBar();
@@ -326,6 +329,12 @@ void TMainForm::BuildMenus()
                                      std::pair{"ShowMiniPics2", "&Miniaturbilder zeigen"},
                                      std::pair{"BigIconsItem2", "&Große Symbole"}, std::pair{"IconTextItem2", "&Symboltexte"}})
         CommandAction(view, name, QString::fromUtf8(text))->setCheckable(true);
+    view->addSeparator();
+    // The start person and the colour coding, as in the navigator's popups.
+    CommandAction(view, "zurStartpersongehen1", QStringLiteral("zur &Startperson gehen"));
+    CommandAction(view, "SetNewColorCoding2", QStringLiteral("Farb&kodierung setzen"));
+    CommandAction(view, "RemoveAllColorCoding2", QStringLiteral("Farbkodierung &entfernen"));
+    CommandAction(view, "GotoColorCodingPerson2", QStringLiteral("zur Farbkodierungs&person gehen"));
     view->addSeparator();
     CommandAction(view, "AlleBilderzeigen", QStringLiteral("Alle &Bilder/Dateien zeigen..."));
     CommandAction(view, "AlleProfilbilderzeigen", QStringLiteral("Alle &Profilbilder zeigen..."), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -662,6 +671,12 @@ void TMainForm::UpdatePersonCount()
     m_panels[0]->setText(n == 1 ? TranslateKey(QStringLiteral("1Person")) : TranslateKeyCount(QStringLiteral("xPersonen"), n));
 }
 
+void TMainForm::ShowStatusMessage(const QString& text)
+{
+    m_panels[4]->setText(text);
+    m_statusBarTimer->start();
+}
+
 void TMainForm::UpdateCaptionAndCount()
 {
     UpdateCaption();
@@ -683,7 +698,7 @@ void TMainForm::UpdateMenuStates()
         "Bildausblenden1", "TBDateiSpeichern", "TBGeheZu", "TBMerkliste", "TBPlausi", "TBAngleichen", "TBSortieren",
         "TBInternet", "TBQuellenverwaltung", "TBAufgabenverwaltung", "TBAdressverwaltung", "TBListeDrucken",
         "TBBuchDrucken", "TBTafelDrucken", "TBKennzeichen", "TBSuchenNach", "Ortsverwaltung", "TBOrtsverwaltung",
-        "GedcomImportReport"};
+        "GedcomImportReport", "SetNewColorCoding2"};
     QSet<QString> needsData;
     for (const char* name : withData)
         needsData.insert(QString::fromLatin1(name));
@@ -701,6 +716,10 @@ void TMainForm::UpdateMenuStates()
         bool enabled = available && (!needsData.contains(name) || data);
         if (name == QLatin1String("GedcomImportReport"))
             enabled = !GedcomSourceId.isEmpty() || IsCsv(GetDataFilePath());
+        if (name == QLatin1String("RemoveAllColorCoding2") || name == QLatin1String("GotoColorCodingPerson2"))
+            enabled = enabled && data && ColorRootPerson;
+        if (name == QLatin1String("zurStartpersongehen1") || name == QLatin1String("TBStartperson"))
+            enabled = enabled && StartPersonKind == 2 && StartPerson;
         if (name == QLatin1String("Willkommen1"))
             enabled = MainFormHooks().ShowWelcomeWindow != nullptr;
         if (name == QLatin1String("HTMLSeite1") || name == QLatin1String("HTMLWebsite1") || name == QLatin1String("WindowsHilfe1"))

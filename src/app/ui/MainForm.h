@@ -124,6 +124,8 @@ public:
     void UpdateCaption();
     void UpdatePersonCount();
     void UpdateCaptionAndCount();
+    // Panel 4 of the status bar shows the text until the status timer clears it.
+    Q_INVOKABLE void ShowStatusMessage(const QString& text);
     void UpdateMenuStates();
     void ResetForNewData();
     void AddRecentFile(const QString& path);

@@ -900,7 +900,12 @@ bool TNavigator::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && (watched == m_bild || watched == m_bildPanel)) {
-        EditClick();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            BildClick();
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu && (watched == m_bild || watched == m_bildPanel)) {
+        OpenBildPopup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -138,6 +138,19 @@ public:
     void PicLastClick();
     void PicNextClick();
     int PictureNumber() const { return m_pictureNumber; }
+    // The navigator with the person and this picture (a number among its images).
+    void ShowPersonWithPicture(TPerson* person, int n);
+    // A click on the picture: the person editor on its media page.
+    void BildClick();
+    void BildausblendenClick();
+    void PersonentextinKurzformClick();
+    // The selected part of the person text, or all of it, to the clipboard.
+    void PersonentextkopierenClick();
+    // Points the pictures and files to a new folder (and copies the ones
+    // still in their old place there when the user wants).
+    void Bildersuchen1Click();
+    void OpenBildPopup(const QPoint& globalPos);
+    QMenu* BildPopupMenu() const { return m_bildPopup; }
 
     // ---- menu commands
     void StartPersonClick();            // the popup's "set as start person"
@@ -244,6 +257,7 @@ private:
     TNaviMarker* m_nochMehrNeu[32] = {};
     QMenu* m_personPopup = nullptr;
     QMenu* m_colorPopup = nullptr;
+    QMenu* m_bildPopup = nullptr;
     TPerson* m_contextPerson = nullptr;
     int m_pictureNumber = -1;
     QString m_picturePath;

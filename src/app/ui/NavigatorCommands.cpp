@@ -5,7 +5,9 @@
 #include "app/ui/Navigator.h"
 
 #include "app/ui/MainCommands.h"
+#include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
+#include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -97,16 +100,22 @@ void TNavigator::BuildMenus()
     MenuItem(p, "Vornamenzuerstanzeigen", QStringLiteral("Vornamen zuerst anzeigen"), [this] { ToggleGivenNamesFirst(); }, true);
     MenuItem(p, "miNaviYearOnly2", QStringLiteral("Lebensdaten: nur Jahreszahl"), [this] { ToggleYearOnly(); }, true);
     MenuItem(p, "ShowMiniPics", QStringLiteral("Profilbilder anzeigen"), [this] { ToggleMiniPics(); }, true);
-    p->addSeparator();
-    MenuItem(p, "SetNewColorCoding", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
+    MenuItem(p, "PersonentextinKurzform", QStringLiteral("Personentext in Kurzform"), [this] { PersonentextinKurzformClick(); }, true);
 
     m_colorPopup = new QMenu(this);
     m_colorPopup->setObjectName(QStringLiteral("ColorCodingPopupMenu"));
     QMenu* c = m_colorPopup;
-    MenuItem(c, "SetNewColorCoding2", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
+    MenuItem(c, "SetNewColorCoding", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
     MenuItem(c, "RemoveAllColorCoding", QStringLiteral("Farbkodierung entfernen"), [this] { RemoveAllColorCodingClick(); });
     MenuItem(c, "GotoColorCodingPerson", QStringLiteral("zur Farbkodierungsperson gehen"),
              [this] { GotoColorCodingPersonClick(); });
+    m_bildPopup = new QMenu(this);
+    m_bildPopup->setObjectName(QStringLiteral("BildPopupMenu"));
+    MenuItem(m_bildPopup, "Personaufrufen", QStringLiteral("Person aufrufen"), [this] { BildClick(); });
+    MenuItem(m_bildPopup, "Bildausblenden", QStringLiteral("Bild ausblenden"), [this] { BildausblendenClick(); }, true);
+    connect(m_bildPopup, &QMenu::aboutToShow, this,
+            [this] { Item(m_bildPopup, "Bildausblenden")->setChecked(!Options().NavigatorBild); });
+
     connect(c, &QMenu::aboutToShow, this, [this] {
         Item(m_colorPopup, "RemoveAllColorCoding")->setEnabled(ColorRootPerson != nullptr);
         Item(m_colorPopup, "GotoColorCodingPerson")->setEnabled(ColorRootPerson != nullptr);
@@ -133,6 +142,7 @@ void TNavigator::OpenPersonPopup(TNaviBox* box, const QPoint& globalPos)
     Item(m_personPopup, "Vornamenzuerstanzeigen")->setChecked(o.VornamenZuerstImNavigator);
     Item(m_personPopup, "miNaviYearOnly2")->setChecked(o.NaviYearOnly);
     Item(m_personPopup, "ShowMiniPics")->setChecked(o.NaviShowMiniPics);
+    Item(m_personPopup, "PersonentextinKurzform")->setChecked(o.NavigatorTextKurz);
     Item(m_personPopup, "zurStartpersongehen")->setEnabled(StartPersonKind == 2 && StartPerson);
     UpdateButtonStates();
     m_personPopup->popup(globalPos);
@@ -184,6 +194,114 @@ void TNavigator::ChooseNavigatorColor()
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
     update();
+}
+
+// ---- the person text and the picture panel -------------------------------------------------
+
+void TNavigator::PersonentextinKurzformClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    Options().NavigatorTextKurz = !Options().NavigatorTextKurz;
+    ShowPersonInfo(CurrentPerson);
+    RefreshMenus();
+}
+
+void TNavigator::PersonentextkopierenClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    const QString selected = m_info->textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n'));
+    CopyTextToClipboard(selected.isEmpty() ? m_info->toPlainText() : selected);
+}
+
+void TNavigator::BildausblendenClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    Options().NavigatorBild = !Options().NavigatorBild;
+    ShowMainPicture(m_slots[1]);
+    RefreshMenus();
+}
+
+void TNavigator::BildClick()
+{
+    TPerson* person = m_slots[1];
+    if (!person)
+        return;
+    CurrentPerson = person;
+    // The editor opens on the media page.
+    if (const auto& atRecord = OtherCommandWindows().OpenEditorAtRecord)
+        atRecord(person, nullptr, 8);
+    else if (const auto& open = MainCommandDialogs().OpenPersonEditor)
+        open(person, false);
+    else
+        return;
+    if (CurrentPerson && !IsPersonInData(CurrentPerson))
+        CurrentPerson = nullptr;
+    if (!CurrentPerson)
+        ShowPerson(nullptr);
+    else if (CurrentPerson->CountImageMedia() < 1)
+        ShowPerson(CurrentPerson);
+    else
+        ShowPersonWithPicture(CurrentPerson,
+                              CurrentPerson->ImageIndexOfMedia(CurrentPerson->PrimaryPictureIndex()));
+    if (TMainForm* main = MainForm())
+        main->UpdateCaptionAndCount();
+    RefreshMenus();
+}
+
+void TNavigator::ShowPersonWithPicture(TPerson* person, int n)
+{
+    ShowPerson(person);
+    if (person)
+        ShowPicture(person, n);
+}
+
+void TNavigator::Bildersuchen1Click()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    if (!AllData)
+        return;
+    QString folder = ChooseFolder(TranslateKey(QStringLiteral("SelectNewPicFolder")));
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const auto pass = [&folder](bool copy, const QString& caption, int& copyable) {
+        int found = 0;
+        copyable = 0;
+        const BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(caption));
+        AllData->RelinkAllMedia(folder, copy, found, copyable);
+        Ui().ProgressEnd();
+        return found;
+    };
+    int copyable = 0;
+    const int found = pass(false, QStringLiteral("SearchPics"), copyable);
+    if (found < 1) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoPicsFound")), QStringLiteral("NoPicsFound"));
+        return;
+    }
+    SetDataModified(true);
+    ShowInfoMessage(TranslateKeyInt(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
+    m_portraits.clear();
+    ShowPerson(CurrentPerson);
+    ShowMainPicture(CurrentPerson);
+    if (copyable > 0 && ShowMessageBox(TranslateKeyInt(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
+                                       QStringLiteral("XPicsCanBeCopied")) == IDYES) {
+        pass(true, QStringLiteral("CopyPics"), copyable);
+        SetDataModified(true);
+    }
+    RefreshMenus();
+}
+
+void TNavigator::OpenBildPopup(const QPoint& globalPos)
+{
+    Item(m_bildPopup, "Personaufrufen")->setEnabled(m_slots[1] && (OtherCommandWindows().OpenEditorAtRecord ||
+                                                                  MainCommandDialogs().OpenPersonEditor));
+    m_bildPopup->popup(globalPos);
 }
 
 // ---- start person and colour coding ---------------------------------------------------------
@@ -289,6 +407,16 @@ void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
     commands.insert(QStringLiteral("NavigatorfarbeFestlegen1"), command(&TNavigator::ChooseNavigatorColor));
     commands.insert(QStringLiteral("Navigatordrucken1"), command(&TNavigator::PrintNavigator));
     commands.insert(QStringLiteral("TBStartperson"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("zurStartpersongehen1"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("RemoveAllColorCoding2"), command(&TNavigator::RemoveAllColorCodingClick));
+    commands.insert(QStringLiteral("GotoColorCodingPerson2"), command(&TNavigator::GotoColorCodingPersonClick));
+    for (const char* name : {"PersonentextinKurzform1", "PersonentextinKurzform"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::PersonentextinKurzformClick));
+    commands.insert(QStringLiteral("Personentextkopieren"), command(&TNavigator::PersonentextkopierenClick));
+    for (const char* name : {"Bildausblenden1", "Bildausblenden"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::BildausblendenClick));
+    commands.insert(QStringLiteral("Personaufrufen"), command(&TNavigator::BildClick));
+    commands.insert(QStringLiteral("Bildersuchen1"), command(&TNavigator::Bildersuchen1Click));
     // The popup items are actions of the main window too: registered here
     // so that its menu states leave them on.
     commands.insert(QStringLiteral("Personaufrufen1"), [] {

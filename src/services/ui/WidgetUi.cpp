@@ -179,7 +179,13 @@ void WidgetUserInterface::SetStatusText(const QString& text)
     if (!OnGuiThread())
         return;
     // The status text clears itself after 20 seconds.
-    if (auto* main = qobject_cast<QMainWindow*>(FindMainWindow()))
+    auto* main = qobject_cast<QMainWindow*>(FindMainWindow());
+    if (!main)
+        return;
+    // The program's main window has a panel of its own for short messages.
+    if (main->metaObject()->indexOfMethod("ShowStatusMessage(QString)") >= 0)
+        QMetaObject::invokeMethod(main, "ShowStatusMessage", Q_ARG(QString, text));
+    else
         main->statusBar()->showMessage(text, 20000);
 }
 
