@@ -18,6 +18,8 @@ constexpr qsizetype kBufferSize = 1 << 20;
 
 int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
+}  // namespace
+
 bool HasHighByte(const char* p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
@@ -25,8 +27,6 @@ bool HasHighByte(const char* p, qsizetype n)
             return true;
     return false;
 }
-
-}  // namespace
 
 QList<QByteArray> SplitNativeText(const QString& text)
 {

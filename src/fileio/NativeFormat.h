@@ -219,6 +219,9 @@ quint32 NativeNumber(const QByteArray& data);
 quint8 NativeByte(const QByteArray& data);
 quint16 NativeWord(const QByteArray& data);
 
+// True when one of the n bytes lies above 7-bit ASCII.
+bool HasHighByte(const char* p, qsizetype n);
+
 // Text decodings of item data.
 // Code-page decoding: one final zero byte dropped; UTF-8 when the bytes are
 // valid UTF-8 with a non-ASCII character, else the given code page.

@@ -383,6 +383,26 @@ QString TNativeNodeReader::Text(const QByteArray& bytes)
     return text;
 }
 
+QString TNativeNodeReader::Value(const QByteArray& bytes)
+{
+    constexpr qsizetype kShortValue = 40;
+    constexpr std::size_t kSlots = 4096;
+    qsizetype n = bytes.size();
+    const char* p = bytes.constData();
+    if (n > 0 && p[n - 1] == '\0')
+        --n;
+    if (n <= 0 || n > kShortValue || HasHighByte(p, n))
+        return DecodeNativeText(bytes, CodePage);
+    if (RecentValues.empty())
+        RecentValues.resize(kSlots);
+    // 7-bit bytes read as Latin-1 whatever the code page.
+    const QLatin1StringView latin(p, n);
+    QString& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+    if (slot.size() != n || slot != latin)
+        slot = QString(latin);
+    return slot;
+}
+
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
 {
     using namespace native;
@@ -473,7 +493,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kValue:
-            current->SetValueRaw(prefixed(text(data)));
+            current->SetValueRaw(prefixed(reader.Value(data)));
             valueContinues = true;
             break;
         case kField: {
@@ -481,7 +501,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (!in.ReadItem(tag, data))
                 return;
             if (tag == field) {
-                current->SetValueRaw(prefixed(text(data)));
+                current->SetValueRaw(prefixed(reader.Value(data)));
                 valueContinues = true;
             }
             break;

@@ -60,6 +60,13 @@ struct TNativeNodeReader {
     QHash<QByteArray, QString> Shared;
 
     QString Text(const QByteArray& bytes);
+
+    // Short values (dates, places, occupations) repeat from person to
+    // person: one met a moment ago is taken again, shared, instead of being
+    // made anew.  Unlike Text, nothing is kept that a unique value would
+    // only fill.
+    std::vector<QString> RecentValues;
+    QString Value(const QByteArray& bytes);
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

@@ -515,6 +515,13 @@ TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
     const QString again = dir.filePath(QStringLiteral("again.wzk"));
     ASSERT_TRUE(SaveWzkFile(again, false, false));
     EXPECT_EQ(ReadBytes(again), bytes);
+    // Persons read with one place may share its text: a change stays with one.
+    TPerson* first = Person(QStringLiteral("@I1@"));
+    TPerson* other = Person(QStringLiteral("@I14@"));
+    ASSERT_EQ(other->GetValueByPath(QStringLiteral("BIRT.PLAC")), QStringLiteral("Ort1"));
+    first->Data->SetValueByPath(u"BIRT.PLAC", QStringLiteral("Ort99"));
+    EXPECT_EQ(first->GetValueByPath(QStringLiteral("BIRT.PLAC")), QStringLiteral("Ort99"));
+    EXPECT_EQ(other->GetValueByPath(QStringLiteral("BIRT.PLAC")), QStringLiteral("Ort1"));
 
     // A late person under an earlier one's id: the earlier keeps it.
     QByteArray repeated = bytes;
