@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -231,6 +232,46 @@ TEST_F(PartnerFactsTest, UnlinkingAPartnerStoresTheShownFactFirst)
     EXPECT_FALSE(f2->FindChild(u"WIFE"));
     // The list shows the family as it is now.
     EXPECT_EQ(e.form.SpouseFactModel()->RowOf(marr) >= 0, e.partners->currentRow() == 1);
+    e.form.accept();
+    ExpectSoundRoundTrip();
+}
+
+// The relatives panel's buttons: the unlink menu lists what may be
+// unlinked, and an item unlinks through the same operation as the pages.
+TEST_F(PartnerFactsTest, ThePanelUnlinksARelative)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    Editor e(Johann(), 1);
+    e.form.Retranslate();
+    auto* add = e.form.findChild<QToolButton*>(QStringLiteral("BasicPersonsButton"));
+    auto* del = e.form.findChild<QToolButton*>(QStringLiteral("BasicPersonsDelButton"));
+    ASSERT_TRUE(add && del);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(del->isVisible());
+    auto* menu = e.form.findChild<QMenu*>(QStringLiteral("PopupMenuDelVerwandte"));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    // Two partners and three children; no parents, and siblings only without them.
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_EQ(texts[0], QStringLiteral("Which person to remove?"));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Partner: "))) << texts[2].toStdString();
+    // The father's menu item is offered only to a person without a father.
+    auto* addMenu = e.form.findChild<QMenu*>(QStringLiteral("PopupMenuVerwandte"));
+    emit addMenu->aboutToShow();
+    EXPECT_TRUE(addMenu->actions().at(0)->isVisible());
+    EXPECT_EQ(addMenu->actions().at(0)->text(), QStringLiteral("Father"));
+    TMyData* marr = Family("@F2@")->FindChild(u"MARR");
+    e.Click(marr);
+    e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));
+    TestUi().answers = {IDYES, IDNO};
+    menu->actions()[2]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Family("@F2@")->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dresden, Saxony, Germany"));
+    EXPECT_FALSE(Family("@F2@")->FindChild(u"WIFE"));
+    EXPECT_FALSE(Katharina()->Data->FindChild(u"FAMS"));
+    // The panel follows: one partner less to unlink.
+    EXPECT_EQ(menu->actions().size(), 5);
     e.form.accept();
     ExpectSoundRoundTrip();
 }

@@ -120,6 +120,12 @@ private:
     QSplitter* m_basicSplitter = nullptr;
     QTreeWidget* m_relativesTree = nullptr;
     QMenu* m_optionsMenu = nullptr;
+    // adding and unlinking relatives from the panel
+    enum TRelativeKind { rkFather, rkMother, rkPartner, rkSibling, rkChild };
+    void BuildRelativeMenus();
+    void UnlinkRelative(int kind, int index);
+    QToolButton *m_addRelativeButton = nullptr, *m_delRelativeButton = nullptr;
+    QMenu *m_addRelativeMenu = nullptr, *m_delRelativeMenu = nullptr;
 
     // ---- the detail tabs of address, contact, godparents, sources, media and
     // privacy (EingabeFactTabs.cpp)
