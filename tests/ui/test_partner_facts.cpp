@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace wzk::test {
 namespace {
 
@@ -274,6 +276,26 @@ TEST_F(PartnerFactsTest, ThePanelUnlinksARelative)
     EXPECT_EQ(menu->actions().size(), 5);
     e.form.accept();
     ExpectSoundRoundTrip();
+}
+
+// Basic lines show their label, not their tag, in both fact lists.
+TEST_F(PartnerFactsTest, BasicLinesShowTheirLabels)
+{
+    for (const auto& [language, sex, engagement] :
+         {std::tuple{"English", "Sex", "Engagement"}, std::tuple{"German", "Geschlecht", "Verlobung"}}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        TMyData* enga = Family("@F1@")->AddChildByPath(u"ENGA", QString());
+        Editor e(Johann(), 0);
+        TPersonFactModel* facts = e.form.FactModel();
+        e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(1);
+        EXPECT_EQ(facts->index(facts->RowOf(Johann()->Data->FindChild(u"SEX")), fcFact).data().toString(),
+                  QString::fromUtf8(sex));
+        e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(3);
+        TPersonFactModel* spouse = e.form.SpouseFactModel();
+        EXPECT_EQ(spouse->index(spouse->RowOf(enga), fcFact).data().toString(), QString::fromUtf8(engagement));
+        e.form.accept();
+        delete Family("@F1@")->FindChild(u"ENGA");
+    }
 }
 
 // Look at the page: the farmer's second marriage in English and German.
