@@ -301,6 +301,7 @@ TEST_F(PartnerFactsTest, BasicLinesShowTheirLabels)
 // Look at the page: the farmer's second marriage in English and German.
 TEST_F(PartnerFactsTest, Screenshots)
 {
+    Options().InputFormSplitterPos = 220;  // the relatives panel beside the pages
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang{QString::fromLatin1(language)};
         Editor e(Johann(), 1);
