@@ -371,7 +371,12 @@ TFactTabs FactTabsOf(const TMyData* node)
     if (!node || !TagInfo)
         return t;
     const QString key = GetTagWithType(node);
-    auto flag = [&](int position) { return TagInfo->IndiTagProperty(key, position); };
+    // A partnership's facts follow the family table.
+    const TMyData* root = const_cast<TMyData*>(node)->GetRoot();
+    const bool family = root && root->GetTag() == u"FAM";
+    auto flag = [&](int position) {
+        return family ? TagInfo->FamTagProperty(key, position) : TagInfo->IndiTagProperty(key, position);
+    };
     t.value = flag(2);
     t.type = flag(3);
     t.datePlace = flag(4);

@@ -83,7 +83,9 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Person"));
     setSizeGripEnabled(true);
     Build();
-    m_state.Stores.ActivePage = [this] { return m_pages->currentIndex() != pgFacts || StoreFact(); };
+    m_state.Stores.ActivePage = [this] {
+        return (m_pages->currentIndex() != pgFacts || StoreFact()) && StoreSpouseFact();
+    };
     InstallStoreHooks();
     ApplyFormFont(this);
     Retranslate();
@@ -200,8 +202,10 @@ void TEingabeForm::Build()
         l->addWidget(split);
     }
     // the pages of relatives, texts, media, tasks and life course (read-only here)
-    BuildRelativePages(Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister")),
-                       Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder")));
+    // One after the other: the order of the pages is their index.
+    QWidget* parentsPage = Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
+    QWidget* partnersPage = Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
+    BuildRelativePages(parentsPage, partnersPage);
     {
         QWidget* p = Page(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
         m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
@@ -289,11 +293,18 @@ void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPag
         UpdateHeader();
         m_parentsPage->Fill();
         m_partnersPage->Fill();
+        FillSpouseFactTree();
+        FillRelativesTree();
     };
     m_parentsPage = new TParentsPage(m_relatives);
     m_partnersPage = new TPartnersPage(m_relatives);
     (new QVBoxLayout(parentsPage))->addWidget(m_parentsPage);
-    (new QVBoxLayout(partnersPage))->addWidget(m_partnersPage);
+    // The partners and children above, the partnership's facts below.
+    auto* split = Named(new QSplitter(Qt::Vertical), "LittleSpousesSplitter");
+    split->addWidget(m_partnersPage);
+    split->addWidget(BuildSpouseFacts());
+    split->setStretchFactor(1, 1);
+    (new QVBoxLayout(partnersPage))->addWidget(split);
 }
 
 void TEingabeForm::Retranslate()
@@ -579,6 +590,7 @@ void TEingabeForm::FillReadOnlyPages()
     m_relatives.Linker.CompleteInput = m_state.InputMode == imComplete;
     m_parentsPage->Fill();
     m_partnersPage->Fill();
+    FillSpouseFactTree();
     m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
     m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
     SetText(m_basicName, p ? GetPersonDisplayNameOpt(p, false) : QString());
@@ -611,6 +623,8 @@ bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
         FillFactTree();
     else
         m_factModel->Clear();
+    m_partnersPage->Fill();
+    FillSpouseFactTree();
     return stored;
 }
 
@@ -635,6 +649,7 @@ void TEingabeForm::done(int result)
     Options().InputSortColumn = m_factModel->SortColumn();
     Options().InputSortDirection = m_factModel->SortOrder() == Qt::AscendingOrder;
     m_factModel->Clear();
+    ForgetSpouseFacts();
     m_state.EndShow();
     CurrentPerson = m_state.CurrentPerson;
     m_state.CurrentPerson = nullptr;

@@ -6,6 +6,7 @@
 // storing to it.
 
 #include "core/PersonEditorState.h"
+#include "core/SpouseFactStore.h"
 #include "core/ui/RelativeLists.h"
 
 #include <QDialog>
@@ -124,6 +125,12 @@ private:
     QSplitter* m_basicSplitter = nullptr;
     QTreeWidget* m_relativesTree = nullptr;
     QMenu* m_optionsMenu = nullptr;
+    // adding and unlinking relatives from the panel
+    enum TRelativeKind { rkFather, rkMother, rkPartner, rkSibling, rkChild };
+    void BuildRelativeMenus();
+    void UnlinkRelative(int kind, int index);
+    QToolButton *m_addRelativeButton = nullptr, *m_delRelativeButton = nullptr;
+    QMenu *m_addRelativeMenu = nullptr, *m_delRelativeMenu = nullptr;
 
     // ---- the detail tabs of address, contact, godparents, sources, media and
     // privacy (EingabeFactTabs.cpp)
@@ -191,6 +198,35 @@ private:
     TParentsPage* m_parentsPage = nullptr;
     TPartnersPage* m_partnersPage = nullptr;
     void BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage);
+
+    // ---- the partnership fact list of the partner page (EingabeSpouseFacts.cpp)
+public:
+    TPersonFactModel* SpouseFactModel() const { return m_spouseFactModel; }
+    // Stores the partnership fact shown; false keeps the user on it.
+    bool StoreSpouseFact();
+
+private:
+    QWidget* BuildSpouseFacts();
+    // The facts of the family of the partner chosen in the partner list.
+    void FillSpouseFactTree();
+    void ShowSpouseFactDetails(TMyData* node);
+    TSpouseFactInput CollectSpouseFactInput() const;
+    void SpouseFactSelectionChanged();
+    void PartnerChanged();
+    void ForgetSpouseFacts();
+    TMyData* m_spouseFamily = nullptr;
+    bool m_spouseBack = false;
+    QTreeView* m_spouseFactTree = nullptr;
+    TPersonFactModel* m_spouseFactModel = nullptr;
+    QTabWidget* m_spouseTabs = nullptr;
+    QWidget *m_spouseFactTab = nullptr, *m_spouseNotesTab = nullptr, *m_spouseWitnessesTab = nullptr,
+            *m_spousePrivacyTab = nullptr, *m_spouseMoreTab = nullptr;
+    QLineEdit *m_spValue = nullptr, *m_spType = nullptr, *m_spDate = nullptr, *m_spPlace = nullptr,
+              *m_spReligion = nullptr, *m_spCause = nullptr;
+    QCheckBox *m_spNoKnownData = nullptr, *m_spCivil = nullptr, *m_spReligious = nullptr, *m_spPrivacy = nullptr;
+    QCheckBox *m_spUnmarried = nullptr, *m_spSameSex = nullptr, *m_spNoChildren = nullptr;
+    QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
+    bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
 };
 
 // The one editor window of the program.
