@@ -158,8 +158,9 @@ TEST_F(PartnerFactsTest, ATypedMarriageIsStoredWhenTheUserLeavesIt)
                 e.ChoosePartner(0);
             else if (leave == Page)
                 e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(1);
-            if (leave != Close)
+            if (leave != Close) {
                 EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("6 MAY 1842"));
+            }
             e.form.accept();
         }
         EXPECT_EQ(Lines(f2), (QStringList{"1 HUSB @I1@", "1 WIFE @I3@", "1 CHIL @I6@", "1 MARR", "2 DATE 6 MAY 1842",
