@@ -11,6 +11,7 @@
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
 #include "fileio/DataDump.h"
+#include "DialectFileTest.h"
 #include "DialectReport.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -63,29 +64,9 @@ const FileCase kFiles[] = {
     {"synium", "MacFamilyTree", 17},
 };
 
-class InternationalFiles : public CoreTest {
+class InternationalFiles : public DialectFileTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        m_tags = std::make_unique<TGedcomTagInfo>(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")), QString(), 1033);
-        TagInfo = m_tags.get();
-    }
-    void TearDown() override
-    {
-        ClearAllData();
-        TagInfo = nullptr;
-        CoreTest::TearDown();
-    }
-    bool Import(const QString& path)
-    {
-        ClearAllData();
-        ImportReport().ClearReport();
-        TestUi().Reset();
-        TestUi().answers = {IDYES, IDYES};
-        return ImportGedcomFile(path, gimOpen, false);
-    }
+    static bool Import(const QString& path) { return ImportAnswering(path, {IDYES, IDYES}); }
     // The dump without the header record, and without the record number and
     // the unique id every new person is given; line breaks in values (which
     // the dump writes as \r\n) as "|".
@@ -100,8 +81,6 @@ protected:
         return lines.join(u'\n');
     }
 
-    std::unique_ptr<TGedcomTagInfo> m_tags;
-    QTemporaryDir m_dir;
 };
 
 TEST_F(InternationalFiles, ArriveInTheProgramsForms)

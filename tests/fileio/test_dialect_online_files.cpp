@@ -12,6 +12,7 @@
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
 #include "fileio/DataDump.h"
+#include "DialectFileTest.h"
 #include "DialectReport.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -30,28 +31,9 @@
 namespace wzk::test {
 namespace {
 
-class OnlineDialectFiles : public CoreTest {
+class OnlineDialectFiles : public DialectFileTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        m_tags = std::make_unique<TGedcomTagInfo>(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")), QString(), 1033);
-        TagInfo = m_tags.get();
-    }
-    void TearDown() override
-    {
-        ClearAllData();
-        TagInfo = nullptr;
-        CoreTest::TearDown();
-    }
-    bool Import(const QString& path)
-    {
-        ClearAllData();
-        ImportReport().ClearReport();
-        TestUi().Reset();
-        return ImportGedcomFile(path, gimOpen, false);
-    }
+    static bool Import(const QString& path) { return ImportAnswering(path, {}); }
     // The records without the header and without the ids every new person
     // is given.
     static QString Records()
@@ -67,8 +49,6 @@ protected:
         return out.join(u'\n');
     }
 
-    std::unique_ptr<TGedcomTagInfo> m_tags;
-    QTemporaryDir m_dir;
 };
 
 struct FileCase {

@@ -5,6 +5,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectFileTest.h"
 #include "DialectReport.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -30,29 +31,9 @@
 namespace wzk::test {
 namespace {
 
-class PafOriginsFiles : public CoreTest {
+class PafOriginsFiles : public DialectFileTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        m_tags = std::make_unique<TGedcomTagInfo>(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")), QString(), 1033);
-        TagInfo = m_tags.get();
-    }
-    void TearDown() override
-    {
-        ClearAllData();
-        TagInfo = nullptr;
-        CoreTest::TearDown();
-    }
-    bool Import(const QString& path)
-    {
-        ClearAllData();
-        ImportReport().ClearReport();
-        TestUi().Reset();
-        TestUi().answers = {IDYES, IDYES};
-        return ImportGedcomFile(path, gimOpen, false);
-    }
+    static bool Import(const QString& path) { return ImportAnswering(path, {IDYES, IDYES}); }
     // The dump without the header record, and without the record number and
     // the unique id every new person is given.
     static QString Records()
@@ -80,8 +61,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<TGedcomTagInfo> m_tags;
-    QTemporaryDir m_dir;
 };
 
 struct FileCase {
