@@ -98,16 +98,9 @@ int main(int argc, char** argv)
     timer.start();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.ged"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || !bench::TGedcomGenerator(options).Write(f))
-            return 1;
-    }
-    AllData = new TAllData();
-    if (!ImportGedcomFile(path, gimOpenByName, true))
+    if (!bench::WriteGeneratedGedcom(path, options) || !bench::ImportGeneratedGedcom(path))
         return 1;
     RunAfterReadSteps(gimOpenByName);
-    std::printf("persons=%d\n", AllData->PersonCount());
     bench::Report(timer, QStringLiteral("generate and import"));
 
     TNavigator nav(nullptr);
