@@ -501,7 +501,8 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     EXPECT_EQ(edited[0], Find("Eva"));
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
     EXPECT_EQ(CurrentPerson, Find("Johann"));
-    // The add-partner button starts Karl's third partnership.
+    // The add-partner button starts Karl's third partnership; the editor
+    // opens on the new partner, who then is the centre.
     Show("Karl");
     edited.clear();
     Click("AddEhe");
@@ -509,6 +510,8 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     EXPECT_EQ(links[0], qMakePair(Find("Karl"), 2));
     ASSERT_EQ(edited.size(), 1);
     EXPECT_EQ(edited[0], Find("Rosa"));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Rosa"));
+    EXPECT_EQ(CurrentPerson, Find("Rosa"));
     // Georg's partnership has no wife: the empty partner box gives it one.
     Show("Georg");
     ASSERT_TRUE(Box("_Person0")->isVisible());

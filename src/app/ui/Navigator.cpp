@@ -947,7 +947,7 @@ void TNavigator::PersonClick(int slot)
         ShowPersonWithPartner(p, m_slots[slot ^ 1]);
     } else if (slot == 0 && m_slots[1]) {
         // The shown partnership has no partner yet.
-        LinkPartner(m_partnerIndex);
+        LinkPartner(m_partnerIndex, false);
         return;
     } else if (slot >= 2 && m_slots[slot / 2]) {
         TPerson* child = m_slots[slot / 2];
@@ -961,20 +961,27 @@ void TNavigator::PersonClick(int slot)
 
 void TNavigator::AddEheClick()
 {
-    // The Add-partner button starts a new partnership.
+    // The Add-partner button starts a new partnership; the new partner
+    // becomes the centre afterwards.
     if (m_slots[1])
-        LinkPartner(m_slots[1]->FamilyCount());
+        LinkPartner(m_slots[1]->FamilyCount(), true);
 }
 
-void TNavigator::LinkPartner(int partnership)
+void TNavigator::LinkPartner(int partnership, bool centreOnPartner)
 {
     TPerson* centre = m_slots[1];
     const auto& link = NavigatorDialogs().LinkPartnership;
     if (!centre || !link)
         return;
+    if (centreOnPartner)
+        CurrentPerson = centre;
     TPerson* partner = link(centre, partnership);
-    if (partner && partner != centre)
-        AfterEditing(partner, CurrentPerson, partner);
+    if (partner && partner != centre) {
+        if (centreOnPartner)
+            AfterEditing(partner, nullptr, nullptr);
+        else
+            AfterEditing(partner, CurrentPerson, partner);
+    }
     RefreshMainWindow();
 }
 

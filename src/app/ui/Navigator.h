@@ -215,8 +215,9 @@ private:
     // After the person editor was open on `edited`: the navigator shows
     // `back` (or what is left) again.
     void AfterEditing(TPerson* edited, TPerson* back, TPerson* partner);
-    // The partner dialog for this partnership of the centre person.
-    void LinkPartner(int partnership);
+    // The partner dialog for this partnership of the centre person; the
+    // centre stays (empty partner box) or moves to the partner (Add-partner).
+    void LinkPartner(int partnership, bool centreOnPartner);
     // Adds a child of the centre at this entry of the shown partnership's children.
     void AddChildAt(int index);
     void ApplyDisplayOption();
