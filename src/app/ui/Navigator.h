@@ -104,6 +104,13 @@ private:
     bool m_left;
 };
 
+// The frame picture behind the picture panel: a quadrilateral turned
+// against the panel (its corners on the picture's edges, the panel at
+// `panelOffset`) filled with `inside` and outlined in `edge`; the four
+// corners outside it take `outside`.
+QImage DrawPictureFrame(QSize size, QPoint panelOffset, const QColor& edge, int penWidth, const QColor& outside,
+                        const QColor& inside);
+
 class TNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -209,6 +216,9 @@ private:
     // until it arrives, then the navigator is laid out again.
     QImage CachedPicture(const QString& path, QSize size, bool fill);
     void PlaceSideControls();
+    // Redraws the frame behind the picture panel; shown while there are
+    // more pictures to step to.
+    void UpdatePictureFrame();
     void PlaceMarkers();
     void UpdateAncestorMarkers();
     void SetMarker(TNaviMarker* marker, int generations);
@@ -249,6 +259,7 @@ private:
     QToolButton* m_colorize = nullptr;
     QToolButton* m_addEhe = nullptr;
     QToolButton* m_add = nullptr;
+    QLabel* m_hinterBild = nullptr;
     QLabel* m_bildPanel = nullptr;
     QLabel* m_bild = nullptr;
     QToolButton* m_picLast = nullptr;
