@@ -413,6 +413,12 @@ TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
     EXPECT_EQ(panel->toolTip(), QStringLiteral("Flower"));
     EXPECT_FALSE(last->isVisible());
     ASSERT_TRUE(next->isVisible());
+    // More pictures to step to: the frame stands 8 pixels out behind the panel.
+    auto* frame = m_nav->findChild<QLabel*>(QStringLiteral("HinterBild"));
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), panel->geometry().adjusted(-8, -8, 8, 8));
+    EXPECT_FALSE(frame->pixmap().isNull());
+    EXPECT_EQ(frame->pixmap().size(), frame->size());
     Click("PicNextPic");
     WaitForPictures();
     EXPECT_EQ(m_nav->PictureNumber(), 1);
@@ -424,11 +430,32 @@ TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
     // Without pictures, and with the picture switched off.
     Show("Johann");
     EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(panel->text(), QStringLiteral("No picture"));
     Options().NavigatorBild = false;
     Show("Karl");
     EXPECT_EQ(panel->text(), QStringLiteral("Picture switched off"));
     EXPECT_FALSE(next->isVisible());
+}
+
+TEST(NavigatorPictureFrame, TiltedFrameBehindThePanel)
+{
+    // A 100x80 frame around a panel 8 pixels in: the corners of the tilted
+    // shape lie on the four edges of the picture.
+    const QColor edge(0, 0, 0), outside(0x20, 0x40, 0x60), inside(251, 251, 251);
+    const QImage frame = DrawPictureFrame(QSize(100, 80), QPoint(8, 8), edge, 1, outside, inside);
+    ASSERT_EQ(frame.size(), QSize(100, 80));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(99, 0), QPoint(99, 79), QPoint(0, 79)})
+        EXPECT_EQ(frame.pixelColor(corner), outside) << corner.x() << "," << corner.y();
+    EXPECT_EQ(frame.pixelColor(50, 40), inside);
+    // The top edge (16, 0)-(99, 16) and the left edge (0, 63)-(16, 0) are
+    // smooth lines in the edge colour: dark on the line, light beside it.
+    EXPECT_LT(frame.pixelColor(57, 8).lightness(), 64);
+    EXPECT_LT(frame.pixelColor(8, 32).lightness(), 64);
+    EXPECT_EQ(frame.pixelColor(57, 12), inside);
+    EXPECT_EQ(frame.pixelColor(57, 3), outside);
+    // An empty picture draws nothing.
+    EXPECT_TRUE(DrawPictureFrame(QSize(0, 0), QPoint(8, 8), edge, 1, outside, inside).isNull());
 }
 
 TEST_F(NavigatorTest, InfoTextAndGenerationMarkers)
@@ -501,7 +528,8 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     EXPECT_EQ(edited[0], Find("Eva"));
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
     EXPECT_EQ(CurrentPerson, Find("Johann"));
-    // The add-partner button starts Karl's third partnership.
+    // The add-partner button starts Karl's third partnership; the editor
+    // opens on the new partner, who then is the centre.
     Show("Karl");
     edited.clear();
     Click("AddEhe");
@@ -509,6 +537,8 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     EXPECT_EQ(links[0], qMakePair(Find("Karl"), 2));
     ASSERT_EQ(edited.size(), 1);
     EXPECT_EQ(edited[0], Find("Rosa"));
+    EXPECT_EQ(m_nav->SlotPerson(1), Find("Rosa"));
+    EXPECT_EQ(CurrentPerson, Find("Rosa"));
     // Georg's partnership has no wife: the empty partner box gives it one.
     Show("Georg");
     ASSERT_TRUE(Box("_Person0")->isVisible());

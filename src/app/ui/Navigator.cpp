@@ -11,7 +11,9 @@
 #include "core/PersonSummary.h"
 #include "core/RecordHelpers.h"
 #include "platform/Pictures.h"
+#include "services/Gradient.h"
 #include "services/Language.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
 #include <QComboBox>
@@ -326,6 +328,9 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
     m_picNext = button("PicNextPic", QStringLiteral(">"), [this] { PicNextClick(); });
     m_picLast->setFixedSize(16, 16);
     m_picNext->setFixedSize(16, 16);
+    m_hinterBild = new QLabel(this);
+    m_hinterBild->setObjectName(QStringLiteral("HinterBild"));
+    m_hinterBild->hide();
     m_bildPanel = new QLabel(this);
     m_bildPanel->setObjectName(QStringLiteral("_BildPanel"));
     m_bildPanel->setAlignment(Qt::AlignCenter);
@@ -791,6 +796,56 @@ void TNavigator::PlaceSideControls()
     m_vor->move(listLeft + listWidth + 4, m_personVor->y());
     m_bildPanel->setVisible(shown);
     m_info->setVisible(shown);
+    UpdatePictureFrame();
+}
+
+QImage DrawPictureFrame(QSize size, QPoint panelOffset, const QColor& edge, int penWidth, const QColor& outside,
+                        const QColor& inside)
+{
+    const int w = size.width(), h = size.height();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(outside);
+    if (w < 1 || h < 1)
+        return picture;
+    const int dx = panelOffset.x(), dy = panelOffset.y();
+    const int a = std::min(dx, dy);
+    const QPointF corners[4] = {{double(dx + a), double(dy - a)},
+                                {double(w + a - dx - 1), double(dy + a)},
+                                {double(w - dx - a - 1), double(h + a - dy - 1)},
+                                {double(dx - a), double(h - dy - a - 1)}};
+    {
+        // The outline and its inside form one surface in the inside colour;
+        // the corners outside it keep the panel's background.
+        QPainter p(&picture);
+        p.setPen(QPen(inside, std::max(1, penWidth)));
+        p.setBrush(inside);
+        p.drawPolygon(corners, 4);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& from = corners[i];
+        const QPointF& to = corners[(i + 1) % 4];
+        DrawAntialiasedLine(picture, from.x(), from.y(), to.x(), to.y(), edge);
+    }
+    return picture;
+}
+
+void TNavigator::UpdatePictureFrame()
+{
+    const bool stepping = m_picLast->isVisibleTo(this) || m_picNext->isVisibleTo(this);
+    const bool shown = m_bildPanel->isVisibleTo(this) && stepping && !m_bildPanel->size().isEmpty();
+    const int m = 16;
+    const QRect panel = m_bildPanel->geometry();
+    m_hinterBild->setGeometry(panel.x() - 8, panel.y() - 8, m + panel.width(), m + panel.height());
+    m_hinterBild->lower();
+    m_hinterBild->setVisible(shown);
+    if (!shown)
+        return;
+    // The frame's colour is that of the panel's painted corner.
+    const QColor edge = m_bildPanel->grab().toImage().pixelColor(0, 0);
+    const QColor inside = ChangeColorBrightness(m_bildPanel->palette().color(QPalette::Window), -4);
+    const QColor outside = palette().color(QPalette::Window);
+    m_hinterBild->setPixmap(QPixmap::fromImage(DrawPictureFrame(m_hinterBild->size(), panel.topLeft() - m_hinterBild->pos(),
+                                                                edge, m_bildPanel->frameWidth(), outside, inside)));
 }
 
 void TNavigator::PlaceMarkers()
@@ -845,6 +900,7 @@ void TNavigator::ShowPicture(TPerson* person, int n)
         m_picNext->hide();
         m_bildPanel->setToolTip(QString());
         m_picturePath.clear();
+        UpdatePictureFrame();
     };
     if (count < 1) {
         clear(TranslateKey(QStringLiteral("NoPicture")));
@@ -861,6 +917,7 @@ void TNavigator::ShowPicture(TPerson* person, int n)
     m_picturePath = path;
     m_picLast->setVisible(n > 0);
     m_picNext->setVisible(n < count - 1);
+    UpdatePictureFrame();
     const QString title = person->GetMediaTitleAt(media);
     m_bildPanel->setToolTip(title);
     m_bild->setToolTip(title);
@@ -947,7 +1004,7 @@ void TNavigator::PersonClick(int slot)
         ShowPersonWithPartner(p, m_slots[slot ^ 1]);
     } else if (slot == 0 && m_slots[1]) {
         // The shown partnership has no partner yet.
-        LinkPartner(m_partnerIndex);
+        LinkPartner(m_partnerIndex, false);
         return;
     } else if (slot >= 2 && m_slots[slot / 2]) {
         TPerson* child = m_slots[slot / 2];
@@ -961,20 +1018,27 @@ void TNavigator::PersonClick(int slot)
 
 void TNavigator::AddEheClick()
 {
-    // The Add-partner button starts a new partnership.
+    // The Add-partner button starts a new partnership; the new partner
+    // becomes the centre afterwards.
     if (m_slots[1])
-        LinkPartner(m_slots[1]->FamilyCount());
+        LinkPartner(m_slots[1]->FamilyCount(), true);
 }
 
-void TNavigator::LinkPartner(int partnership)
+void TNavigator::LinkPartner(int partnership, bool centreOnPartner)
 {
     TPerson* centre = m_slots[1];
     const auto& link = NavigatorDialogs().LinkPartnership;
     if (!centre || !link)
         return;
+    if (centreOnPartner)
+        CurrentPerson = centre;
     TPerson* partner = link(centre, partnership);
-    if (partner && partner != centre)
-        AfterEditing(partner, CurrentPerson, partner);
+    if (partner && partner != centre) {
+        if (centreOnPartner)
+            AfterEditing(partner, nullptr, nullptr);
+        else
+            AfterEditing(partner, CurrentPerson, partner);
+    }
     RefreshMainWindow();
 }
 

@@ -104,6 +104,13 @@ private:
     bool m_left;
 };
 
+// The frame picture behind the picture panel: a quadrilateral turned
+// against the panel (its corners on the picture's edges, the panel at
+// `panelOffset`) filled with `inside` and outlined in `edge`; the four
+// corners outside it take `outside`.
+QImage DrawPictureFrame(QSize size, QPoint panelOffset, const QColor& edge, int penWidth, const QColor& outside,
+                        const QColor& inside);
+
 class TNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -209,14 +216,18 @@ private:
     // until it arrives, then the navigator is laid out again.
     QImage CachedPicture(const QString& path, QSize size, bool fill);
     void PlaceSideControls();
+    // Redraws the frame behind the picture panel; shown while there are
+    // more pictures to step to.
+    void UpdatePictureFrame();
     void PlaceMarkers();
     void UpdateAncestorMarkers();
     void SetMarker(TNaviMarker* marker, int generations);
     // After the person editor was open on `edited`: the navigator shows
     // `back` (or what is left) again.
     void AfterEditing(TPerson* edited, TPerson* back, TPerson* partner);
-    // The partner dialog for this partnership of the centre person.
-    void LinkPartner(int partnership);
+    // The partner dialog for this partnership of the centre person; the
+    // centre stays (empty partner box) or moves to the partner (Add-partner).
+    void LinkPartner(int partnership, bool centreOnPartner);
     // Adds a child of the centre at this entry of the shown partnership's children.
     void AddChildAt(int index);
     void ApplyDisplayOption();
@@ -248,6 +259,7 @@ private:
     QToolButton* m_colorize = nullptr;
     QToolButton* m_addEhe = nullptr;
     QToolButton* m_add = nullptr;
+    QLabel* m_hinterBild = nullptr;
     QLabel* m_bildPanel = nullptr;
     QLabel* m_bild = nullptr;
     QToolButton* m_picLast = nullptr;

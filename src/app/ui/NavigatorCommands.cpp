@@ -193,6 +193,7 @@ void TNavigator::ChooseNavigatorColor()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
+    UpdatePictureFrame();  // its corners show the panel colour
     update();
 }
 
