@@ -299,6 +299,73 @@ TEST_F(PartnerFactsTest, BasicLinesShowTheirLabels)
     }
 }
 
+// The address and contact tabs are the person page's, stored into the
+// family's line as the family table allows them: a marriage has an address,
+// a residence also a phone.  Sources and media are listed.
+TEST_F(PartnerFactsTest, AnAddressAndAPhoneAreStoredOnThePartnershipFacts)
+{
+    TMyData* f1 = Family("@F1@");
+    TMyData* marr = f1->FindChild(u"MARR");
+    TMyData* resi = f1->AddChildByPath(u"RESI", QString());
+    {
+        Editor e(Johann(), 0);
+        auto* tabs = e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+        auto shown = [&](const char* sheet) {
+            QWidget* w = e.form.findChild<QWidget*>(QString::fromLatin1(sheet));
+            return w && tabs->isTabVisible(tabs->indexOf(w));
+        };
+        auto open = [&](const char* sheet) {
+            ASSERT_TRUE(shown(sheet)) << sheet;
+            tabs->setCurrentWidget(e.form.findChild<QWidget*>(QString::fromLatin1(sheet)));
+        };
+        e.Click(marr);
+        EXPECT_FALSE(shown("SpouseContactTabSheet"));
+        open("SpouseAddressTabSheet");
+        e.Type("_SpouseAddrPlaceEdit", QStringLiteral("Leipzig"));
+        e.Click(resi);
+        EXPECT_EQ(marr->GetValueByPath(u"ADDR.CITY"), QStringLiteral("Leipzig"));
+        EXPECT_EQ(e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseAddrPlaceEdit"))->text(), QString());
+        open("SpouseContactTabSheet");
+        e.Type("_SpouseTelefonEdit", QStringLiteral("0341 1234"));
+        // Back on the marriage the tabs show what is stored.
+        e.Click(marr);
+        EXPECT_EQ(resi->GetValueByPath(u"PHON"), QStringLiteral("0341 1234"));
+        open("SpouseAddressTabSheet");
+        EXPECT_EQ(e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseAddrPlaceEdit"))->text(), QStringLiteral("Leipzig"));
+        // The second marriage's citation is listed on its sources tab.
+        e.ChoosePartner(1);
+        e.Click(Family("@F2@")->FindChild(u"MARR"));
+        open("SpouseSourcesTabSheet");
+        EXPECT_EQ(e.form.findChild<QListWidget*>(QStringLiteral("SpouseSourceList"))->count(), 1);
+        EXPECT_TRUE(shown("SpousePicTabSheet"));
+        e.form.accept();
+    }
+    // Closing sorts the family's facts by date, the undated residence first.
+    EXPECT_EQ(Lines(f1), (QStringList{"1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I4@", "1 CHIL @I5@", "1 RESI",
+                                      "2 PHON 0341 1234", "1 MARR", "2 DATE 16 JAN 1831",
+                                      "2 PLAC Lindenau, Saxony, Germany", "2 ADDR", "3 CITY Leipzig"}));
+    EXPECT_TRUE(DataModified);
+    ExpectSoundRoundTrip();
+}
+
+TEST_F(PartnerFactsTest, LookingAtTheAddressAndSourceTabsChangesNothing)
+{
+    const QStringList before = DumpWithoutHeader();
+    {
+        Editor e(Johann(), 1);
+        e.Click(Family("@F2@")->FindChild(u"MARR"));
+        auto* tabs = e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+        for (const char* sheet : {"SpouseAddressTabSheet", "SpouseContactTabSheet", "SpouseSourcesTabSheet",
+                                  "SpousePicTabSheet"})
+            tabs->setCurrentWidget(e.form.findChild<QWidget*>(QString::fromLatin1(sheet)));
+        e.Click(Family("@F2@"));
+        e.form.accept();
+    }
+    EXPECT_EQ(DumpWithoutHeader(), before);
+    EXPECT_FALSE(Johann()->Modified);
+    EXPECT_FALSE(DataModified);
+}
+
 // Look at the page: the farmer's second marriage in English and German.
 TEST_F(PartnerFactsTest, Screenshots)
 {
@@ -310,6 +377,10 @@ TEST_F(PartnerFactsTest, Screenshots)
         e.Click(Family("@F2@")->FindChild(u"MARR"));
         QApplication::processEvents();
         SaveScreenshot(&e.form, QStringLiteral("partner-facts-%1").arg(QString::fromLatin1(language)));
+        e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
+            ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseAddressTabSheet")));
+        QApplication::processEvents();
+        SaveScreenshot(&e.form, QStringLiteral("partner-address-%1").arg(QString::fromLatin1(language)));
         e.form.accept();
     }
 }

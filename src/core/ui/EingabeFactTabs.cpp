@@ -56,55 +56,113 @@ void FillMemo(QPlainTextEdit* memo, const QString& text, bool& touched)
     touched = false;
 }
 
+// The object name of a sheet's widget for the given prefix: "_AddrPlaceEdit"
+// becomes "_SpouseAddrPlaceEdit", "FactSourceList" "SpouseSourceList".
+QString DetailName(const QString& prefix, const char* base)
+{
+    const QString name = QString::fromLatin1(base);
+    if (prefix.isEmpty())
+        return name;
+    if (name.startsWith(u'_'))
+        return u'_' + prefix + name.mid(1);
+    if (name.startsWith(u"Fact"))
+        return prefix + name.mid(4);
+    return prefix + name;
+}
+
+template <typename W>
+W* Named(W* w, const QString& prefix, const char* base)
+{
+    w->setObjectName(DetailName(prefix, base));
+    return w;
+}
+
+QWidget* Sheet(QTabWidget* tabs, const QString& prefix, const char* name, const char* caption)
+{
+    auto* w = Named(new QWidget, prefix, name);
+    tabs->addTab(w, QString::fromUtf8(caption));
+    return w;
+}
+
 }  // namespace
+
+void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place)
+{
+    s.tabs = tabs;
+    s.place = place;
+    // Address: the street lines left, place, postcode, state and country right.
+    s.address = Sheet(tabs, prefix, "AddressTabSheet", "Adresse");
+    {
+        auto* l = new QHBoxLayout(s.address);
+        auto* left = Named(new QWidget, prefix, "AddressPanel");
+        auto* ll = new QVBoxLayout(left);
+        ll->setContentsMargins(0, 0, 0, 0);
+        ll->addWidget(Named(new QLabel(QStringLiteral("Straße:")), prefix, "StrasseLabel"));
+        s.street = Named(new QPlainTextEdit, prefix, "StrassenMemo");
+        connect(s.street, &QPlainTextEdit::textChanged, this, [this, &s] { s.streetTouched = !m_filling; });
+        ll->addWidget(s.street);
+        s.otherAddress = Named(new QWidget, prefix, "OtherAddressPanel");
+        auto* f = new QFormLayout(s.otherAddress);
+        f->setContentsMargins(0, 0, 0, 0);
+        s.city = Named(new QLineEdit, prefix, "_AddrPlaceEdit");
+        s.zip = Named(new QLineEdit, prefix, "_AddrZipEdit");
+        s.state = Named(new QLineEdit, prefix, "_AddrStateEdit");
+        s.country = Named(new QLineEdit, prefix, "_AddrCountryEdit");
+        s.placeCopy = Named(new QToolButton, prefix, "AddrPlaceCopy");
+        s.placeCopy->setText(QStringLiteral("Ort hierher kopieren"));
+        s.placeCopy->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        connect(s.placeCopy, &QToolButton::clicked, this, [&s] {
+            s.city->setText(s.place->text());
+            s.city->setModified(true);
+        });
+        f->addRow(Named(new QLabel(QStringLiteral("Ort:")), prefix, "AddrPlaceLabel"), s.city);
+        f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), prefix, "AddrZipLabel"), s.zip);
+        f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), prefix, "AddrStateLabel"), s.state);
+        f->addRow(Named(new QLabel(QStringLiteral("Land:")), prefix, "AddrCountryLabel"), s.country);
+        f->addRow(s.placeCopy);
+        l->addWidget(left, 1);
+        l->addWidget(s.otherAddress, 1);
+    }
+    s.contact = Sheet(tabs, prefix, "ContactTabSheet", "Kontakt");
+    {
+        auto* f = new QFormLayout(s.contact);
+        s.phone = Named(new QLineEdit, prefix, "_TelefonEdit");
+        s.fax = Named(new QLineEdit, prefix, "_FaxEdit");
+        s.email = Named(new QLineEdit, prefix, "_EmailEdit");
+        s.website = Named(new QLineEdit, prefix, "_WebsiteEdit");
+        f->addRow(Named(new QLabel(QStringLiteral("Telefon:")), prefix, "TelefonLabel"), s.phone);
+        f->addRow(Named(new QLabel(QStringLiteral("Fax:")), prefix, "FaxLabel"), s.fax);
+        f->addRow(Named(new QLabel(QStringLiteral("E-Mail:")), prefix, "EmailLabel"), s.email);
+        f->addRow(Named(new QLabel(QStringLiteral("Website:")), prefix, "WebsiteLabel"), s.website);
+    }
+}
+
+void TEingabeForm::BuildSourceSheets(TDetailSheets& s, const QString& prefix)
+{
+    s.sources = Sheet(s.tabs, prefix, "SourcesTabSheet", "Quellen");
+    {
+        auto* l = new QHBoxLayout(s.sources);
+        s.sourceList = Named(new QListWidget, prefix, "FactSourceList");
+        s.sourceMemo = Named(new QPlainTextEdit, prefix, "FactSourceMemo");
+        s.sourceMemo->setReadOnly(true);
+        connect(s.sourceList, &QListWidget::currentRowChanged, this, [&s](int row) {
+            QListWidgetItem* item = s.sourceList->item(row);
+            const auto* citation = item ? static_cast<const TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+            s.sourceMemo->setPlainText(citation ? citation->GetValueByPath(u"PAGE") : QString());
+        });
+        l->addWidget(s.sourceList, 1);
+        l->addWidget(s.sourceMemo, 1);
+    }
+    s.media = Sheet(s.tabs, prefix, "PicTabSheet", "Medien");
+    {
+        s.mediaList = Named(new QListWidget, prefix, "FactPicView");
+        (new QVBoxLayout(s.media))->addWidget(s.mediaList);
+    }
+}
 
 void TEingabeForm::BuildMoreFactTabs()
 {
-    // Address: the street lines left, place, postcode, state and country right.
-    m_addressTab = Sheet(m_factTabs, "AddressTabSheet", "Adresse");
-    {
-        auto* l = new QHBoxLayout(m_addressTab);
-        auto* left = Named(new QWidget, "AddressPanel");
-        auto* ll = new QVBoxLayout(left);
-        ll->setContentsMargins(0, 0, 0, 0);
-        ll->addWidget(Named(new QLabel(QStringLiteral("Straße:")), "StrasseLabel"));
-        m_street = Named(new QPlainTextEdit, "StrassenMemo");
-        connect(m_street, &QPlainTextEdit::textChanged, this, [this] { m_streetTouched = !m_filling; });
-        ll->addWidget(m_street);
-        m_otherAddress = Named(new QWidget, "OtherAddressPanel");
-        auto* f = new QFormLayout(m_otherAddress);
-        f->setContentsMargins(0, 0, 0, 0);
-        m_city = Named(new QLineEdit, "_AddrPlaceEdit");
-        m_zip = Named(new QLineEdit, "_AddrZipEdit");
-        m_addrState = Named(new QLineEdit, "_AddrStateEdit");
-        m_country = Named(new QLineEdit, "_AddrCountryEdit");
-        m_addrPlaceCopy = Named(new QToolButton, "AddrPlaceCopy");
-        m_addrPlaceCopy->setText(QStringLiteral("Ort hierher kopieren"));
-        m_addrPlaceCopy->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(m_addrPlaceCopy, &QToolButton::clicked, this, [this] {
-            m_city->setText(m_place->text());
-            m_city->setModified(true);
-        });
-        f->addRow(Named(new QLabel(QStringLiteral("Ort:")), "AddrPlaceLabel"), m_city);
-        f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), "AddrZipLabel"), m_zip);
-        f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), "AddrStateLabel"), m_addrState);
-        f->addRow(Named(new QLabel(QStringLiteral("Land:")), "AddrCountryLabel"), m_country);
-        f->addRow(m_addrPlaceCopy);
-        l->addWidget(left, 1);
-        l->addWidget(m_otherAddress, 1);
-    }
-    m_contactTab = Sheet(m_factTabs, "ContactTabSheet", "Kontakt");
-    {
-        auto* f = new QFormLayout(m_contactTab);
-        m_phone = Named(new QLineEdit, "_TelefonEdit");
-        m_fax = Named(new QLineEdit, "_FaxEdit");
-        m_email = Named(new QLineEdit, "_EmailEdit");
-        m_website = Named(new QLineEdit, "_WebsiteEdit");
-        f->addRow(Named(new QLabel(QStringLiteral("Telefon:")), "TelefonLabel"), m_phone);
-        f->addRow(Named(new QLabel(QStringLiteral("Fax:")), "FaxLabel"), m_fax);
-        f->addRow(Named(new QLabel(QStringLiteral("E-Mail:")), "EmailLabel"), m_email);
-        f->addRow(Named(new QLabel(QStringLiteral("Website:")), "WebsiteLabel"), m_website);
-    }
+    BuildAddressSheets(m_details, m_factTabs, QString(), m_place);
     m_godparentsTab = Sheet(m_factTabs, "GodParentsTabSheet", "Taufpaten");
     {
         m_godparentsTabs = Named(new QTabWidget, "GodParentsPageControl");
@@ -118,31 +176,13 @@ void TEingabeForm::BuildMoreFactTabs()
         (new QVBoxLayout(persons))->addWidget(m_godparentsList);
         (new QVBoxLayout(m_godparentsTab))->addWidget(m_godparentsTabs);
     }
-    m_sourcesTab = Sheet(m_factTabs, "SourcesTabSheet", "Quellen");
-    {
-        auto* l = new QHBoxLayout(m_sourcesTab);
-        m_factSources = Named(new QListWidget, "FactSourceList");
-        m_factSourceMemo = Named(new QPlainTextEdit, "FactSourceMemo");
-        m_factSourceMemo->setReadOnly(true);
-        connect(m_factSources, &QListWidget::currentRowChanged, this, [this](int row) {
-            QListWidgetItem* item = m_factSources->item(row);
-            const auto* citation = item ? static_cast<const TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-            m_factSourceMemo->setPlainText(citation ? citation->GetValueByPath(u"PAGE") : QString());
-        });
-        l->addWidget(m_factSources, 1);
-        l->addWidget(m_factSourceMemo, 1);
-    }
-    m_picTab = Sheet(m_factTabs, "PicTabSheet", "Medien");
-    {
-        m_factMedia = Named(new QListWidget, "FactPicView");
-        (new QVBoxLayout(m_picTab))->addWidget(m_factMedia);
-    }
+    BuildSourceSheets(m_details, QString());
     // Typing a date or place: the unknown mark gives way, and the place can
     // be copied into the address.
     auto dateOrPlaceChanged = [this] {
         if (m_filling)
             return;
-        m_addrPlaceCopy->setEnabled(!m_place->text().isEmpty());
+        m_details.placeCopy->setEnabled(!m_place->text().isEmpty());
         const bool known = !m_date->text().isEmpty() || !m_place->text().isEmpty();
         m_noKnownData->setEnabled(!known);
         m_noKnownData->setChecked(!known && m_state.SelectedFact &&
@@ -175,15 +215,13 @@ void TEingabeForm::BuildMoreFactTabs()
     }
 }
 
-void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
+void TEingabeForm::ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs)
 {
-    auto show = [&](QWidget* sheet, bool on) { m_factTabs->setTabVisible(m_factTabs->indexOf(sheet), on); };
-    show(m_addressTab, tabs.address);
-    show(m_contactTab, tabs.contact);
-    show(m_godparentsTab, tabs.godparents);
-    show(m_sourcesTab, tabs.sources);
-    show(m_picTab, tabs.media);
-    show(m_privacyTab, tabs.privacy);
+    auto show = [&](QWidget* sheet, bool on) { s.tabs->setTabVisible(s.tabs->indexOf(sheet), on); };
+    show(s.address, tabs.address);
+    show(s.contact, tabs.contact);
+    show(s.sources, tabs.sources);
+    show(s.media, tabs.media);
 
     // An ADDR line shows the address of the line it belongs to, with its own
     // place, postcode, state and country; contact data belong there too.
@@ -194,12 +232,12 @@ void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
             return QString();
         return addressLine ? node->GetValueByPath(QStringView(own)) : node->GetValueByPath(QStringView(under));
     };
-    FillMemo(m_street, tabs.address && owner ? GetAddress(owner) : QString(), m_streetTouched);
-    Fill(m_city, tabs.address ? below(u"CITY", u"ADDR.CITY") : QString());
-    Fill(m_zip, tabs.address ? below(u"POST", u"ADDR.POST") : QString());
-    Fill(m_addrState, tabs.address ? below(u"STAE", u"ADDR.STAE") : QString());
-    Fill(m_country, tabs.address ? below(u"CTRY", u"ADDR.CTRY") : QString());
-    m_addrPlaceCopy->setEnabled(!m_place->text().isEmpty());
+    FillMemo(s.street, tabs.address && owner ? GetAddress(owner) : QString(), s.streetTouched);
+    Fill(s.city, tabs.address ? below(u"CITY", u"ADDR.CITY") : QString());
+    Fill(s.zip, tabs.address ? below(u"POST", u"ADDR.POST") : QString());
+    Fill(s.state, tabs.address ? below(u"STAE", u"ADDR.STAE") : QString());
+    Fill(s.country, tabs.address ? below(u"CTRY", u"ADDR.CTRY") : QString());
+    s.placeCopy->setEnabled(!s.place->text().isEmpty());
 
     auto contact = [&](const char16_t* tag, const char16_t* alternative) {
         if (!tabs.contact || !owner)
@@ -208,10 +246,65 @@ void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
             return owner->GetValueByPath(QStringView(alternative));
         return owner->GetValueByPath(QStringView(tag));
     };
-    Fill(m_phone, contact(u"PHON", nullptr));
-    Fill(m_fax, contact(u"FAX", nullptr));
-    Fill(m_email, contact(u"EMAIL", u"EMAL"));
-    Fill(m_website, addressLine ? contact(u"WWW", u"URL") : contact(u"WWW", nullptr));
+    Fill(s.phone, contact(u"PHON", nullptr));
+    Fill(s.fax, contact(u"FAX", nullptr));
+    Fill(s.email, contact(u"EMAIL", u"EMAL"));
+    Fill(s.website, addressLine ? contact(u"WWW", u"URL") : contact(u"WWW", nullptr));
+
+    s.sourceList->clear();
+    s.sourceMemo->clear();
+    s.mediaList->clear();
+    if (node) {
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            TMyData* c = node->GetChild(i);
+            if (!c)
+                continue;
+            if (tabs.sources && c->GetTag() == u"SOUR") {
+                const QString text = GetLinkedText(c).trimmed();
+                auto* item = new QListWidgetItem(text.isEmpty() ? QStringLiteral("...") : text, s.sourceList);
+                item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
+            } else if (tabs.media && c->GetTag() == u"OBJE") {
+                const QString title = c->GetValueByPath(u"TITL");
+                const QString file = c->GetValueByPath(u"FILE");
+                s.mediaList->addItem(!title.isEmpty() ? title : !file.isEmpty() ? file : c->GetValue());
+            }
+        }
+        if (s.sourceList->count() > 0)
+            s.sourceList->setCurrentRow(0);
+    }
+}
+
+void TEingabeForm::CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const
+{
+    auto tab = [&](QWidget* w) { return s.tabs->isTabVisible(s.tabs->indexOf(w)); };
+    auto field = [](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
+    in.addressTab = tab(s.address);
+    in.otherAddress = in.addressTab && !s.otherAddress->isHidden();
+    in.street = TEditField{s.street->toPlainText(), in.addressTab, s.streetTouched};
+    in.city = field(s.city, in.otherAddress);
+    in.postcode = field(s.zip, in.otherAddress);
+    in.state = field(s.state, in.otherAddress);
+    in.country = field(s.country, in.otherAddress);
+    in.contactTab = tab(s.contact);
+    in.phone = field(s.phone, in.contactTab);
+    in.fax = field(s.fax, in.contactTab);
+    in.email = field(s.email, in.contactTab);
+    in.website = field(s.website, in.contactTab);
+}
+
+void TEingabeForm::ClearDetailModified(TDetailSheets& s)
+{
+    for (QLineEdit* e : {s.city, s.zip, s.state, s.country, s.phone, s.fax, s.email, s.website})
+        e->setModified(false);
+    s.streetTouched = false;
+}
+
+void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
+{
+    ShowDetailSheets(m_details, node, tabs);
+    auto show = [&](QWidget* sheet, bool on) { m_factTabs->setTabVisible(m_factTabs->indexOf(sheet), on); };
+    show(m_godparentsTab, tabs.godparents);
+    show(m_privacyTab, tabs.privacy);
 
     // Godparents: the free text and the linked persons; the persons win the
     // sub-tab when both hold something.
@@ -227,28 +320,6 @@ void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
         m_godparentsTabs->setCurrentIndex(m_godparentsList->count() > 0 ? 1 : 0);
     }
 
-    m_factSources->clear();
-    m_factSourceMemo->clear();
-    m_factMedia->clear();
-    if (node) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* c = node->GetChild(i);
-            if (!c)
-                continue;
-            if (tabs.sources && c->GetTag() == u"SOUR") {
-                const QString text = GetLinkedText(c).trimmed();
-                auto* item = new QListWidgetItem(text.isEmpty() ? QStringLiteral("...") : text, m_factSources);
-                item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
-            } else if (tabs.media && c->GetTag() == u"OBJE") {
-                const QString title = c->GetValueByPath(u"TITL");
-                const QString file = c->GetValueByPath(u"FILE");
-                m_factMedia->addItem(!title.isEmpty() ? title : !file.isEmpty() ? file : c->GetValue());
-            }
-        }
-        if (m_factSources->count() > 0)
-            m_factSources->setCurrentRow(0);
-    }
-
     // Privacy: the person's own row marks the person, any other the fact.
     const bool root = node && !node->GetParent();
     const bool privateNode = tabs.privacy && node && IsPrivate(node);
@@ -260,20 +331,8 @@ void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
 
 void TEingabeForm::CollectMoreFactInput(TFactInput& in) const
 {
+    CollectDetailSheets(m_details, in);
     auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
-    auto field = [](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
-    in.addressTab = tab(m_addressTab);
-    in.otherAddress = in.addressTab && !m_otherAddress->isHidden();
-    in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
-    in.city = field(m_city, in.otherAddress);
-    in.postcode = field(m_zip, in.otherAddress);
-    in.state = field(m_addrState, in.otherAddress);
-    in.country = field(m_country, in.otherAddress);
-    in.contactTab = tab(m_contactTab);
-    in.phone = field(m_phone, in.contactTab);
-    in.fax = field(m_fax, in.contactTab);
-    in.email = field(m_email, in.contactTab);
-    in.website = field(m_website, in.contactTab);
     in.godparentsTab = tab(m_godparentsTab);
     in.godparents = TEditField{m_godparentsMemo->toPlainText(), in.godparentsTab, m_godparentsTouched};
     const bool privacyTab = tab(m_privacyTab);
@@ -284,9 +343,8 @@ void TEingabeForm::CollectMoreFactInput(TFactInput& in) const
 
 void TEingabeForm::ClearMoreModified()
 {
-    for (QLineEdit* e : {m_city, m_zip, m_addrState, m_country, m_phone, m_fax, m_email, m_website})
-        e->setModified(false);
-    m_streetTouched = m_godparentsTouched = false;
+    ClearDetailModified(m_details);
+    m_godparentsTouched = false;
 }
 
 }  // namespace wzk

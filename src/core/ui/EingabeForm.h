@@ -134,25 +134,39 @@ private:
 
     // ---- the detail tabs of address, contact, godparents, sources, media and
     // privacy (EingabeFactTabs.cpp)
+    // The address, contact, sources and media sheets; the person's fact tabs
+    // and the partner page's partnership tabs each hold one set.
+    struct TDetailSheets {
+        QTabWidget* tabs = nullptr;
+        QLineEdit* place = nullptr;  // the fact's place, copied into the address
+        QWidget *address = nullptr, *contact = nullptr, *sources = nullptr, *media = nullptr;
+        QPlainTextEdit* street = nullptr;
+        bool streetTouched = false;
+        QWidget* otherAddress = nullptr;
+        QLineEdit *city = nullptr, *zip = nullptr, *state = nullptr, *country = nullptr;
+        QLineEdit *phone = nullptr, *fax = nullptr, *email = nullptr, *website = nullptr;
+        QToolButton* placeCopy = nullptr;
+        QListWidget *sourceList = nullptr, *mediaList = nullptr;
+        QPlainTextEdit* sourceMemo = nullptr;
+    };
+    // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
+    void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
+    void BuildSourceSheets(TDetailSheets& s, const QString& prefix);
+    void ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs);
+    void CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const;
+    static void ClearDetailModified(TDetailSheets& s);
+
     void BuildMoreFactTabs();
     void ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs);
     void CollectMoreFactInput(TFactInput& in) const;
     void ClearMoreModified();
-    QWidget *m_addressTab = nullptr, *m_contactTab = nullptr, *m_godparentsTab = nullptr,
-            *m_sourcesTab = nullptr, *m_picTab = nullptr, *m_privacyTab = nullptr;
-    QPlainTextEdit* m_street = nullptr;
-    bool m_streetTouched = false;
-    QWidget* m_otherAddress = nullptr;
-    QLineEdit *m_city = nullptr, *m_zip = nullptr, *m_addrState = nullptr, *m_country = nullptr;
-    QLineEdit *m_phone = nullptr, *m_fax = nullptr, *m_email = nullptr, *m_website = nullptr;
+    TDetailSheets m_details;
+    QWidget *m_godparentsTab = nullptr, *m_privacyTab = nullptr;
     QPlainTextEdit* m_godparentsMemo = nullptr;
     bool m_godparentsTouched = false;
     QListWidget* m_godparentsList = nullptr;
     QTabWidget* m_godparentsTabs = nullptr;
-    QListWidget *m_factSources = nullptr, *m_factMedia = nullptr;
-    QPlainTextEdit* m_factSourceMemo = nullptr;
     QCheckBox *m_privacy = nullptr, *m_privacyPerson = nullptr, *m_stillborn = nullptr;
-    QToolButton* m_addrPlaceCopy = nullptr;
 
     TPersonEditorState m_state;
     bool m_filling = false;
@@ -221,6 +235,7 @@ private:
     QTabWidget* m_spouseTabs = nullptr;
     QWidget *m_spouseFactTab = nullptr, *m_spouseNotesTab = nullptr, *m_spouseWitnessesTab = nullptr,
             *m_spousePrivacyTab = nullptr, *m_spouseMoreTab = nullptr;
+    TDetailSheets m_spouseDetails;
     QLineEdit *m_spValue = nullptr, *m_spType = nullptr, *m_spDate = nullptr, *m_spPlace = nullptr,
               *m_spReligion = nullptr, *m_spCause = nullptr;
     QCheckBox *m_spNoKnownData = nullptr, *m_spCivil = nullptr, *m_spReligious = nullptr, *m_spPrivacy = nullptr;

@@ -285,11 +285,11 @@ void TEingabeForm::OpenAtPageOnShow()
         const bool ownText = line == record && (record->GetTag() == u"SOUR" || record->GetTag() == u"NOTE");
         SelectFact(ownText ? p->Data : line);
         const QString tab = OpenAtFactTab(record);
-        QWidget* sheet = tab == u"SOUR"    ? m_sourcesTab
+        QWidget* sheet = tab == u"SOUR"    ? m_details.sources
                          : tab == u"NOTE"  ? m_notesTab
-                         : tab == u"OBJE"  ? m_picTab
-                         : tab == u"ADDR"  ? m_addressTab
-                         : tab == u"PHON"  ? m_contactTab
+                         : tab == u"OBJE"  ? m_details.media
+                         : tab == u"ADDR"  ? m_details.address
+                         : tab == u"PHON"  ? m_details.contact
                          : tab == u"_GODP" ? m_godparentsTab
                                            : nullptr;
         if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -131,6 +132,11 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     m_spouseWitnessesTab = Sheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
     m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
     (new QVBoxLayout(m_spouseWitnessesTab))->addWidget(m_spWitnesses);
+    // Address, contact, sources and media as on the person's fact tabs.
+    BuildAddressSheets(m_spouseDetails, m_spouseTabs, QStringLiteral("Spouse"), m_spPlace);
+    BuildSourceSheets(m_spouseDetails, QStringLiteral("Spouse"));
+    connect(m_spPlace, &QLineEdit::textChanged, this,
+            [this] { m_spouseDetails.placeCopy->setEnabled(!m_spPlace->text().isEmpty()); });
     m_spousePrivacyTab = Sheet(m_spouseTabs, "SpousePrivacyTabSheet", QStringLiteral("Vertraulich"));
     m_spPrivacy = Named(new QCheckBox(QStringLiteral("Vertrauliche Daten")), "SpousePrivacyCheckBox");
     {
@@ -324,6 +330,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spNote->setReadOnly(linkedNote);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
     m_spPrivacy->setChecked(node && IsPrivate(node));
+    ShowDetailSheets(m_spouseDetails, data ? node : nullptr, data ? tabs : TFactTabs{});
     TMyData* family = record ? node : nullptr;
     m_spUnmarried->setChecked(IsUnmarriedFamily(family));
     m_spSameSex->setChecked(IsSameSexFamilyRecord(family));
@@ -367,6 +374,7 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     in.civil = m_spCivil->isChecked();
     in.religiousVisible = f.dataTab && !m_spReligious->isHidden();
     in.religious = m_spReligious->isChecked();
+    CollectDetailSheets(m_spouseDetails, f);
     in.witnessesTab = tab(m_spouseWitnessesTab);
     in.witnesses = TEditField{m_spWitnesses->toPlainText(), in.witnessesTab, m_spWitnessesTouched};
     in.moreTab = tab(m_spouseMoreTab);
@@ -395,6 +403,7 @@ bool TEingabeForm::StoreSpouseFact()
     }
     for (QLineEdit* e : {m_spValue, m_spType, m_spDate, m_spPlace, m_spReligion, m_spCause})
         e->setModified(false);
+    ClearDetailModified(m_spouseDetails);
     m_spNoteTouched = m_spWitnessesTouched = m_spChecksTouched = false;
     if (r.unmarriedDeclined) {
         const bool wasFilling = m_filling;
