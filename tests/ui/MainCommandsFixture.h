@@ -3,6 +3,7 @@
 // persons (@I1@ .. @I15@) open; the new-person and go-to dialogs answered by
 // the test.
 
+#include "QuietStart.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -39,14 +40,10 @@ protected:
         CurrentFileName.clear();
         PendingFileName.clear();
         FileFormatCode = DialogFileType = OpenDialogFileType = 1;
-        Options().Kopie = false;
-        Options().OpenLastUsed = false;
-        Options().ShowWelcomePage = false;
-        Options().ShowGedcomReport = false;
+        SetQuietStartOptions();
         Options().NewPersonInfo = true;
         Options().EndOfSortInfo = true;
         Options().GeschlosseneSuchgruppe = false;
-        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
         MainCommandDialogs() = {};
         MainCommandDialogs().AskNewPerson = [this](QString& surname, QString& given, int& sex) {
             ++newPersonAsked;

@@ -3,6 +3,7 @@
 // protect unsaved work before New and Save; a failed save stops the command
 // that asked for it; the recent-files list.
 
+#include "QuietStart.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -43,11 +44,7 @@ protected:
         CurrentFileName.clear();
         PendingFileName.clear();
         FileFormatCode = DialogFileType = OpenDialogFileType = 1;
-        Options().Kopie = false;
-        Options().OpenLastUsed = false;
-        Options().ShowWelcomePage = false;
-        Options().ShowGedcomReport = false;
-        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
+        SetQuietStartOptions();
         m_form = std::make_unique<TMainForm>();
         m_form->show();
         m_form->FormShow();

@@ -2,6 +2,7 @@
 // file, the last file, an accepted recovery copy, this run's recovery name,
 // the registration switches; keys, drops and the start screens.
 
+#include "QuietStart.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -43,11 +44,7 @@ protected:
         AllData = new TAllData();
         CurrentFileName.clear();
         FileFormatCode = DialogFileType = OpenDialogFileType = 1;
-        Options().Kopie = false;
-        Options().OpenLastUsed = false;
-        Options().ShowWelcomePage = false;
-        Options().ShowGedcomReport = false;
-        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
+        SetQuietStartOptions();
         m_family = m_dir.filePath(QStringLiteral("main-form-family.ged"));
         ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/main-form-family.ged"), m_family));
     }

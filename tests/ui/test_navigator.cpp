@@ -4,6 +4,8 @@
 // parent slot offers to add the parent.  Screenshots at 5, 6 and 7
 // generations, of a person without children and of a small window.
 
+#include "QuietStart.h"
+#include "NavigatorFamily.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -68,14 +70,10 @@ protected:
         MainCommandDialogs().OpenPersonEditor = nullptr;
         AllData = new TAllData();
         CurrentFileName.clear();
-        Options().Kopie = false;
-        Options().OpenLastUsed = false;
-        Options().ShowWelcomePage = false;
-        Options().ShowGedcomReport = false;
+        SetQuietStartOptions();
         Options().NavigatorGenerations = 6;
         Options().NaviYearOnly = true;
         Options().NaviShowMiniPics = true;
-        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), QStringLiteral("English"));
         InstallNavigatorHooks();
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
@@ -83,17 +81,8 @@ protected:
         m_form->FormShow();
         m_form->TippTimerTimer();
         TestUi().Reset();
-        const QString family = m_dir.filePath(QStringLiteral("navigator-family.ged"));
-        // Karl's portrait beside the family file.
-        const QString picture = m_dir.filePath(QStringLiteral("flower.png"));
-        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/media/flower.png"), picture));
-        const QString second = m_dir.filePath(QStringLiteral("grandparents.jpg"));
-        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/media/Grandma_and_Grandpa.jpg"), second));
-        QByteArray text = ReadBytes(FixtureDir() + QStringLiteral("/gedcom/navigator-family.ged"));
-        text.replace("1 NAME Karl /Berger/\r\n",
-                     "1 NAME Karl /Berger/\r\n1 OBJE\r\n2 FILE " + picture.toUtf8() + "\r\n2 FORM png\r\n2 TITL Flower\r\n" +
-                         "1 OBJE\r\n2 FILE " + second.toUtf8() + "\r\n2 FORM jpg\r\n2 TITL Grandparents\r\n");
-        WriteBytes(family, text);
+        const QString family = WriteNavigatorFamily(m_dir);
+        ASSERT_FALSE(family.isEmpty());
         ASSERT_TRUE(m_form->OpenFileByName(family));
         m_nav = Navigator();
         ASSERT_NE(m_nav, nullptr);
