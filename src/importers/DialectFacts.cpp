@@ -8,19 +8,27 @@
 
 namespace wzk::dialect {
 
-bool FactKindFlag(const TMyData* line, int position)
+TFactTable FactTableOf(const TMyData* line)
 {
     const TMyData* root = line;
     while (root->GetParent())
         root = root->GetParent();
     if (!TagInfo)
+        return TFactTable::None;
+    if (root->GetTag() == u"INDI")
+        return TFactTable::Indi;
+    if (root->GetTag() == u"FAM")
+        return TFactTable::Fam;
+    return TFactTable::None;
+}
+
+bool FactKindFlag(const TMyData* line, int position)
+{
+    const TFactTable table = FactTableOf(line);
+    if (table == TFactTable::None)
         return false;
     const QString key = GetTagWithType(line);
-    if (root->GetTag() == u"INDI")
-        return TagInfo->IndiTagProperty(key, position);
-    if (root->GetTag() == u"FAM")
-        return TagInfo->FamTagProperty(key, position);
-    return false;
+    return table == TFactTable::Indi ? TagInfo->IndiTagProperty(key, position) : TagInfo->FamTagProperty(key, position);
 }
 
 void ValueToPlaceOrAddress(TMyData* line)

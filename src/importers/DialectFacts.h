@@ -8,6 +8,11 @@
 
 namespace wzk::dialect {
 
+// The catalogue table of the line's record: persons for an INDI record,
+// families for a FAM record, none for other records or without a catalogue.
+enum class TFactTable { None, Indi, Fam };
+TFactTable FactTableOf(const TMyData* line);
+
 // The catalogue flag at the position for the line's kind (tag and TYPE) in
 // the person table for a line of an INDI record, the family table for a
 // FAM record; false for other records or without a catalogue.

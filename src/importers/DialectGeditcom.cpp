@@ -5,6 +5,7 @@
 // one text, notes of addresses, e-mail addresses of persons and families,
 // and display tags the program has no use for.
 
+#include "importers/DialectFacts.h"
 #include "importers/DialectSynium.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
@@ -114,7 +115,7 @@ bool IsLink(TMyData* n) { return IsXref(n->GetValue()); }
 TMyData* NoteTakerAbove(TMyData* note)
 {
     for (TMyData* p = note->GetParent()->GetParent(); p; p = p->GetParent())
-        if (RecordKindFlag(p, 12))
+        if (FactKindFlag(p, 12))
             return p;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 // holding the text of facts, associations with title, type and role, and
 // tags the program has no use for.
 
+#include "importers/DialectFacts.h"
 #include "importers/DialectSynium.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
@@ -167,7 +168,7 @@ R CauseToValue(TMyData* n)
 // The same for an event of a kind that takes a value and no cause.
 bool IsEventWithCauseAsText(TMyData* n)
 {
-    return n->Level <= 1 && IsEmptyWithCause(n) && IsEvent(n) && !RecordKindFlag(n, 15) && RecordKindFlag(n, 2);
+    return n->Level <= 1 && IsEmptyWithCause(n) && IsEvent(n) && !FactKindFlag(n, 15) && FactKindFlag(n, 2);
 }
 
 bool HasTitle(TMyData* n) { return FirstSub(n, u"TITL"); }

@@ -1,4 +1,6 @@
 #include "importers/DialectRows.h"
+
+#include "importers/DialectFacts.h"
 #include "importers/DialectRules.h"
 
 #include "importers/Normalizers.h"
@@ -34,28 +36,6 @@ int DepthOf(const TMyData* node)
 bool ValueIs(const TMyData* node, const char16_t* word)
 {
     return SameLocaleNoCase(node->GetValue(), QString::fromUtf16(word));
-}
-
-// Whether the record's catalogue table flags the line's kind at the position
-// (INDI and FAM records only).
-enum class TTable { None, Indi, Fam };
-TTable TableOf(TMyData* node)
-{
-    const TMyData* root = node->GetRoot();
-    if (!root || !TagInfo)
-        return TTable::None;
-    if (IsText(root->GetTag(), u"INDI"))
-        return TTable::Indi;
-    if (IsText(root->GetTag(), u"FAM"))
-        return TTable::Fam;
-    return TTable::None;
-}
-
-bool KindFlag(TMyData* node, TTable table, int position)
-{
-    const QString key = GetTagWithType(node);
-    return table == TTable::Indi ? TagInfo->IndiTagProperty(key, position)
-                                 : TagInfo->FamTagProperty(key, position);
 }
 
 }  // namespace
@@ -192,13 +172,12 @@ bool IsEmptyDatedEvent(const TVisit& v)
 {
     if (v.Level > 1 || !v.Node->GetValue().isEmpty() || !IsEvent(v.Node))
         return false;
-    const TTable t = TableOf(v.Node);
-    return t != TTable::None && KindFlag(v.Node, t, 7);
+    return FactKindFlag(v.Node, 7);
 }
 
 void EmptyEvent(TVisit& v)
 {
-    const bool indi = TableOf(v.Node) == TTable::Indi;
+    const bool indi = FactTableOf(v.Node) == TFactTable::Indi;
     for (const char16_t* tag : {u"DATE", u"PLAC"}) {
         TMyData* line = FirstSub(v.Node, QStringView(tag));
         if (line && (indi ? Trimmed(line->GetValue()) : line->GetValue()).isEmpty())
@@ -232,8 +211,7 @@ bool IsValuedEvent(const TVisit& v)
     const QString& value = v.Node->GetValue();
     if (v.Level > 1 || value.isEmpty() || value == u"Y" || !v.Node->GetParent() || !IsEvent(v.Node))
         return false;
-    const TTable t = TableOf(v.Node);
-    return t != TTable::None && !KindFlag(v.Node, t, 2);
+    return FactTableOf(v.Node) != TFactTable::None && !FactKindFlag(v.Node, 2);
 }
 
 void EventValue(TVisit& v)

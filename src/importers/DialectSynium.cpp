@@ -4,6 +4,8 @@
 // The shared rules of DialectSynium.h live here too.
 
 #include "importers/DialectSynium.h"
+
+#include "importers/DialectFacts.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
@@ -36,33 +38,8 @@ bool ValueIs(const TMyData* node, const char16_t* word)
     return SameLocaleNoCase(node->GetValue(), QString::fromUtf16(word));
 }
 
-// The catalogue table of the record: persons for INDI, families for FAM.
-enum class TTable { None, Indi, Fam };
-TTable TableOf(TMyData* node)
-{
-    const TMyData* root = node->GetRoot();
-    if (!root || !TagInfo)
-        return TTable::None;
-    if (root->GetTag() == u"INDI")
-        return TTable::Indi;
-    if (root->GetTag() == u"FAM")
-        return TTable::Fam;
-    return TTable::None;
-}
-
-bool KindFlag(TMyData* node, TTable table, int position)
-{
-    const QString key = GetTagWithType(node);
-    return table == TTable::Indi ? TagInfo->IndiTagProperty(key, position) : TagInfo->FamTagProperty(key, position);
-}
-
 }  // namespace
 
-bool RecordKindFlag(TMyData* node, int position)
-{
-    const TTable t = TableOf(node);
-    return t != TTable::None && KindFlag(node, t, position);
-}
 
 bool IsDeathWord(TMyData* n) { return ParentIs(n, u"DEAT") && (ValueIs(n, u"DEAD") || ValueIs(n, u"DECEASED")); }
 
@@ -100,13 +77,12 @@ bool IsEmptyDatedEvent(TMyData* n)
 {
     if (n->Level > 1 || HasValue(n) || !IsEvent(n))
         return false;
-    const TTable t = TableOf(n);
-    return t != TTable::None && KindFlag(n, t, 7);
+    return FactKindFlag(n, 7);
 }
 
 R EmptyDatedEvent(TMyData* event)
 {
-    const bool indi = TableOf(event) == TTable::Indi;
+    const bool indi = FactTableOf(event) == TFactTable::Indi;
     for (const char16_t* tag : {u"DATE", u"PLAC"}) {
         TMyData* line = FirstSub(event, QStringView(tag));
         if (line && (indi ? Trimmed(line->GetValue()) : line->GetValue()).isEmpty())
@@ -122,8 +98,7 @@ bool IsValuedEvent(TMyData* n)
     const QString& value = n->GetValue();
     if (n->Level > 1 || value.isEmpty() || value == u"Y" || !n->GetParent() || !IsEvent(n))
         return false;
-    const TTable t = TableOf(n);
-    return t != TTable::None && !KindFlag(n, t, 2);
+    return FactTableOf(n) != TFactTable::None && !FactKindFlag(n, 2);
 }
 
 R EventValueToNote(TMyData* event)

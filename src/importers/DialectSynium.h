@@ -53,10 +53,6 @@ bool IsContactLine(TMyData* node);              // level 1 of SUBM or REPO
 TRuleResult ToEmail(TMyData* node);
 TRuleResult ToWww(TMyData* node);
 
-// Whether the catalogue table of the line's record (persons for INDI,
-// families for FAM; none for other records) flags the line's kind key at
-// the position.
-bool RecordKindFlag(TMyData* node, int position);
 
 // The line's own tag now names a kind of another table entry: the event
 // rows run on it again, so that a second run finds nothing to change.
