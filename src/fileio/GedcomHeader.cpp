@@ -450,7 +450,7 @@ void UseHeaderCharset(GedcomReader& reader, const GedcomHeaderInfo& info, const 
         reader.SetCodePage(peek.CodePage);
 }
 
-int CountGedcomPersons(const QString& fileName)
+int CountGedcomPersons(const QString& fileName, const std::atomic_bool* stop)
 {
     GedcomReader reader;
     if (!reader.OpenFile(fileName))
@@ -483,6 +483,8 @@ int CountGedcomPersons(const QString& fileName)
     }
     int persons = 0;
     while (!reader.AtEnd() && !reader.Tag().isEmpty()) {
+        if (stop && *stop)
+            return -1;
         if (reader.Level() == 0) {
             if (reader.Tag().startsWith(u"TRLR"))
                 break;

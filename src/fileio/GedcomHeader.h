@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 namespace wzk {
@@ -146,7 +147,8 @@ bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek);
 
 // The number of persons (level-0 lines "@xref@ INDI") of a GEDCOM file; -1
 // when it cannot be opened or is no GEDCOM file, 0 for a binary file.
-// Safe on a worker thread.
-int CountGedcomPersons(const QString& fileName);
+// Safe on a worker thread; a raised stop flag ends the count between two
+// lines with -1.
+int CountGedcomPersons(const QString& fileName, const std::atomic_bool* stop = nullptr);
 
 }  // namespace wzk

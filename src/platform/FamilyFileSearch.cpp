@@ -44,38 +44,44 @@ bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& st
                      const std::function<void(const TFoundFamilyFile&)>& found)
 {
     QSet<QString> seenFolders, seenFiles;
-    QStringList pending;
-    for (const QString& s : startFolders) {
-        const QString real = QFileInfo(s).canonicalFilePath();
-        if (!real.isEmpty())
-            pending << real;
-    }
-    while (!pending.isEmpty()) {
-        if (stop)
-            return false;
-        const QString folder = pending.takeLast();
-        if (seenFolders.contains(folder) || IsSkippedSearchFolder(folder))
+    // The start folders in their order, each depth first; a folder met
+    // again (a start folder below an earlier one) is walked once.
+    for (const QString& start : startFolders) {
+        const QString real = QFileInfo(start).canonicalFilePath();
+        if (real.isEmpty())
             continue;
-        seenFolders.insert(folder);
-        // Entry by entry: a folder of a hundred thousand entries is not read
-        // whole before the next stop check.
-        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        while (it.hasNext()) {
+        QStringList pending{real};
+        while (!pending.isEmpty()) {
             if (stop)
                 return false;
-            it.next();
-            const QFileInfo e = it.fileInfo();
-            if (e.isSymLink())
-                continue;  // never followed: no loops, no file twice
-            if (e.isDir()) {
-                pending << e.absoluteFilePath();
-            } else if (e.isFile() && e.isReadable() && IsFamilyFileName(e.fileName())) {
-                const QString path = e.absoluteFilePath();
-                if (seenFiles.contains(path))
-                    continue;
-                seenFiles.insert(path);
-                found({path, e.size(), e.lastModified()});
+            const QString folder = pending.takeLast();
+            if (seenFolders.contains(folder) || IsSkippedSearchFolder(folder))
+                continue;
+            seenFolders.insert(folder);
+            // Entry by entry: a folder of a hundred thousand entries is not
+            // read whole before the next stop check.
+            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+            QStringList subFolders;
+            while (it.hasNext()) {
+                if (stop)
+                    return false;
+                it.next();
+                const QFileInfo e = it.fileInfo();
+                if (e.isSymLink())
+                    continue;  // never followed: no loops, no file twice
+                if (e.isDir()) {
+                    subFolders << e.absoluteFilePath();
+                } else if (e.isFile() && e.isReadable() && IsFamilyFileName(e.fileName())) {
+                    const QString path = e.absoluteFilePath();
+                    if (seenFiles.contains(path))
+                        continue;
+                    seenFiles.insert(path);
+                    found({path, e.size(), e.lastModified()});
+                }
             }
+            // The first sub-folder listed is walked next.
+            for (qsizetype i = subFolders.size() - 1; i >= 0; --i)
+                pending << subFolders[i];
         }
     }
     return true;

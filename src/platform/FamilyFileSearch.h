@@ -25,8 +25,9 @@ struct TFoundFamilyFile {
 // systems, network mounts).
 bool IsSkippedSearchFolder(const QString& path);
 
-// Walks the start folders (on the calling thread); found is called for each
-// file; stop is polled between entries.  Returns false when stopped.
+// Walks the start folders in their order, each depth first, on the calling
+// thread; found is called for each file; stop is polled between entries.
+// Returns false when stopped.
 bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& stop,
                      const std::function<void(const TFoundFamilyFile&)>& found);
 

@@ -383,8 +383,6 @@ void InstallMainCommands()
     });
     put("DateiSuchen", true, [] {
         TSearchFilesForm form(MainForm());
-        TranslateForm(&form);
-        form.StartSearch();
         if (form.exec() == QDialog::Accepted && !form.ChosenFile.isEmpty() && MainForm())
             MainForm()->OpenFileByName(form.ChosenFile);
     });
