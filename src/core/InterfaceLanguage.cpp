@@ -1,9 +1,11 @@
 #include "core/InterfaceLanguage.h"
 
+#include "base/Encoding.h"
 #include "dates/DateFormat.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
 #include "services/Language.h"
+#include "settings/Optionen.h"
 
 namespace wzk {
 
@@ -16,6 +18,20 @@ void ActivateInterfaceLanguage()
     // follow the language.
     CreateTagNames(UiLangID());
     RebuildTagInfo();
+}
+
+void ResetGenealogicalSigns()
+{
+    TOptions& o = Options();
+    o.geboren = QStringLiteral("*");
+    o.getauft = QStringLiteral("~");
+    o.geheiratet = QStringLiteral("oo");
+    o.unverheiratet = QStringLiteral("o-o");
+    o.geschieden = QStringLiteral("o|o");
+    o.gestorben = QStringLiteral("+");
+    o.begraben = QStringLiteral("[]");
+    // Through the stored 8-bit form, as the settings file keeps it.
+    o.Geburtsname = DecodeAnsiOrUtf8(EncodeAnsiOrUtf8(TranslateKey(QStringLiteral("BirthNameTag"))));
 }
 
 }  // namespace wzk

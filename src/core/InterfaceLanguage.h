@@ -9,5 +9,10 @@ namespace wzk {
 // catalogue (with the date keywords) and the tag catalogue.  Forms take their
 // texts when they are made (services/ui/FormSupport.h).
 void ActivateInterfaceLanguage();
+// After a switch of the interface language: the seven genealogical signs of
+// the text modules go back to the built-in ones ("*", "~", "oo", "o-o",
+// "o|o", "+", "[]"), whatever the user had set, and the birth-name word
+// becomes the new language's.
+void ResetGenealogicalSigns();
 
 }  // namespace wzk

@@ -74,7 +74,8 @@ protected:
     {
         for (const char* name : {"BearbeitenPersoneingeben", "BearbeitenGehezu", "BearbeitenGruppelschen", "SuchenSuchennach",
                                  "SuchenSuchenwiederholen", "BearbeitenFamiliesortieren", "WurzelkorbHomepage",
-                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate", "DateiSuchen"})
+                                 "WurzelkorbSupportHomepage", "OnlineManuals", "Eigenschaften", "Merkliste", "SearchUpdate", "DateiSuchen",
+                                 "TippszurEingabe", "MenuItemInhalt"})
             MainFormHooks().Commands.remove(QString::fromLatin1(name));
         MainCommandDialogs() = {};
         m_form.reset();

@@ -1,10 +1,12 @@
 #include "app/ui/AppWiring.h"
 
+#include "app/ui/LanguageSwitch.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainToolBarCommands.h"
 #include "app/ui/Navigator.h"
+#include "app/ui/SearchFilesForm.h"
 #include "app/ui/WillkommenForm.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
@@ -60,9 +62,28 @@ void FillWelcomeActions()
         MainForm()->OpenFromMenu(formatCode, QString());
         return true;
     };
+    a.SearchFamilyFiles = [] {
+        TSearchFilesForm form(MainForm());
+        return form.exec() == QDialog::Accepted ? form.ChosenFile : QString();
+    };
+    a.InputTips = [] { ShowHelpTopic(510); };
+    a.HelpContents = [] { ShowHelpTopic(0); };
+    a.HasHelpFile = [] { return !HelpFilePath().isEmpty(); };
 }
 
 }  // namespace
+
+bool ChooseInputMode()
+{
+    const int mode = TEingabeForm::AskInputMode ? TEingabeForm::AskInputMode(Options().InputMode, false) : -1;
+    if (mode < 0)
+        return false;
+    Options().InputMode = mode;
+    // The page codes of the editor's opening: 1 is the basics page in the
+    // simple mode; read-only shows the life course, its only page.
+    EingabeForm().OpenAtPage = mode == imSimple ? 1 : 0;
+    return true;
+}
 
 void InstallMainWindowServices()
 {
@@ -152,6 +173,9 @@ void InstallMainWindowServices()
                 Options().InputMode = mode;
         }
     };
+    // ---- main-window commands: input mode, help, family-file search
+    OtherCommandWindows().InputMode = ChooseInputMode;
+    // ---- end of the main-window command block
     TEingabeForm::ShowInNavigator = [](TPerson* person) {
         if (MainFormHooks().ShowPerson)
             MainFormHooks().ShowPerson(person);

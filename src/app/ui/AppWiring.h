@@ -8,4 +8,10 @@ namespace wzk {
 
 void InstallMainWindowServices();
 
+// The main window's input-mode command: the input-mode dialog; on OK the
+// mode is stored and the person editor opens next at the new mode's page
+// (the basics when simple, the life course when read-only, the page it
+// showed last when complete).  False when cancelled.
+bool ChooseInputMode();
+
 }  // namespace wzk

@@ -5,6 +5,7 @@
 #include "core/InterfaceLanguage.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
+#include "platform/Desktop.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -55,6 +56,12 @@ QString HelpFilePath()
             return path;
     }
     return {};
+}
+
+bool ShowHelpTopic(int /*topic*/)
+{
+    const QString file = HelpFilePath();
+    return !file.isEmpty() && OpenUrlOrFile(file);
 }
 
 void ApplyLanguage(const QString& name)

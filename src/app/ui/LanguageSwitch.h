@@ -26,5 +26,10 @@ void BuildLanguageMenu(QMenu* menu, QActionGroup* group);
 void ApplyLanguage(const QString& name);
 // The help file of the interface language; empty when none is shipped.
 QString HelpFilePath();
+// Hands the help file to the desktop's viewer through the checked opener;
+// false without a help file or when nothing opened it.  A compiled help
+// file cannot be opened at a topic from outside, so every topic (510: tips
+// on entering data, 0: the contents) opens it at its start.
+bool ShowHelpTopic(int topic);
 
 }  // namespace wzk

@@ -5,6 +5,7 @@
 #include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainToolBarCommands.h"
 #include "app/ui/MerklisteForm.h"
+#include "app/ui/LanguageSwitch.h"
 #include "app/ui/SearchFilesForm.h"
 #include "app/ui/UpdateForm.h"
 #include "core/AllData.h"
@@ -386,6 +387,8 @@ void InstallMainCommands()
         if (form.exec() == QDialog::Accepted && !form.ChosenFile.isEmpty() && MainForm())
             MainForm()->OpenFileByName(form.ChosenFile);
     });
+    put("TippszurEingabe", true, [] { ShowHelpTopic(510); });
+    put("MenuItemInhalt", true, [] { ShowHelpTopic(0); });
     put("SearchUpdate", true, [] { SearchUpdate(true); });
     put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
     put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(TProductPage::Support); });

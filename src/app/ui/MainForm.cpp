@@ -8,6 +8,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
+#include "core/InterfaceLanguage.h"
 #include "core/PersonList.h"
 #include "core/PlaceIndex.h"
 #include "core/RecordHelpers.h"
@@ -1087,6 +1088,7 @@ void TMainForm::LanguageClick(QAction* item)
     item->setChecked(true);
     WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), name);
     ApplyLanguage(name);
+    ResetGenealogicalSigns();
     WriteIniInteger(QStringLiteral("Allgemein"), QStringLiteral("LangID"), UiLangID());
     if (MainFormHooks().RebuildOutputMenus)
         MainFormHooks().RebuildOutputMenus();

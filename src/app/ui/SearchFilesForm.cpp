@@ -144,7 +144,7 @@ void TSearchFilesForm::BuildSearchRoots()
     if (!families.isEmpty())
         SearchRoots << families;
     SearchRoots << GetDocumentsFolder();
-    const QString program = QCoreApplication::applicationDirPath();
+    const QString program = GetProgramFolder();
     SearchRoots << program;
     if (QFileInfo(program + QStringLiteral("/Data")).isDir())
         SearchRoots << program + QStringLiteral("/Data");
