@@ -1,11 +1,12 @@
 // The family-file search over a generated tree: 200,000 files in nested
 // folders (one in a hundred a family file name), a symbolic link back to the
-// top as a trap; the walk's time, the files found and how soon a stop
-// request ends a running walk.
+// top as a trap; the walk's time, the files found, the walk that also reads
+// each find's person count, and how soon a stop request ends a running walk.
 // Usage: bench_file_search [--files N]
 
 #include "BenchSupport.h"
 
+#include "fileio/FamilyFileCount.h"
 #include "platform/FamilyFileSearch.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,14 @@ int main(int argc, char** argv)
     int found = 0;
     FindFamilyFiles({dir.path()}, stop, [&](const TFoundFamilyFile&) { ++found; });
     bench::Report(timer, QStringLiteral("walk, %1 family files found").arg(found));
+
+    // The window's walk: every find examined for its kind and person count.
+    int listed = 0;
+    FindFamilyFiles({dir.path()}, stop, [&](const TFoundFamilyFile& f) {
+        if (ExamineFamilyFile(f.Path, {}, &stop).Kind != TFamilyFileKind::None)
+            ++listed;
+    });
+    bench::Report(timer, QStringLiteral("walk with person counts, %1 files listed").arg(listed));
 
     // A stop request during the walk: the time from the request to its end.
     std::atomic_bool stop2{false};

@@ -56,6 +56,28 @@ TEST(FamilyFileSearch, EveryFileOnceThroughLoopsAndLinks)
     EXPECT_EQ(size, 3000);
 }
 
+// The start folders in their order, each depth first: a folder's files,
+// then its sub-folders one after the other.
+TEST(FamilyFileSearch, StartFoldersInOrderEachDepthFirst)
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    Touch(r + "/a/1.wzk");
+    Touch(r + "/a/x/2.wzk");
+    Touch(r + "/a/x/deep/3.wzk");
+    Touch(r + "/a/y/4.wzk");
+    Touch(r + "/b/5.wzk");
+    std::atomic_bool stop{false};
+    QStringList found;
+    FindFamilyFiles({r + "/b", r + "/a"}, stop, [&](const TFoundFamilyFile& f) { found << QFileInfo(f.Path).fileName(); });
+    ASSERT_EQ(found.size(), 5);
+    EXPECT_EQ(found.first(), QStringLiteral("5.wzk"));
+    EXPECT_EQ(found.at(1), QStringLiteral("1.wzk"));
+    // Whichever of x and y the file system lists first is walked whole first.
+    const qsizetype two = found.indexOf(QStringLiteral("2.wzk")), three = found.indexOf(QStringLiteral("3.wzk"));
+    EXPECT_EQ(three, two + 1);
+}
+
 TEST(FamilyFileSearch, KernelFoldersAreSkipped)
 {
     for (const char* p : {"/proc", "/proc/1", "/sys/kernel", "/dev"})
