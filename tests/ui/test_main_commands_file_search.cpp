@@ -7,6 +7,7 @@
 #include "TestEnv.h"
 
 #include "app/ui/SearchFilesForm.h"
+#include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "services/ui/FormSupport.h"
 #include "settings/Optionen.h"
@@ -177,6 +178,7 @@ TEST_F(SearchFilesWindow, CloseStopsTheWalk)
     form.show();
     form.StartClick();
     ASSERT_TRUE(form.Searching());
+    SaveScreenshot(&form, QStringLiteral("file-search-running"));
     form.FileListColumnClick(3);
     EXPECT_EQ(form.SortColumn, 0);
     EXPECT_FALSE(form.SortDescending);
@@ -193,6 +195,26 @@ TEST_F(SearchFilesWindow, CloseStopsTheWalk)
     EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("Start"))->isEnabled());
     EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("Stop"))->isEnabled());
     EXPECT_EQ(form.Files()->rowCount(), 0);
+}
+
+// The start folders: the family-files folder, documents, the program's
+// folder and its "Data", then the mounted file systems, none of the kernel's.
+TEST_F(SearchFilesWindow, StartFoldersAreBuiltOnce)
+{
+    const QString savedFamilies = Options().Familien;
+    Options().Familien = m_dir.filePath(QStringLiteral("a"));
+    TSearchFilesForm::SearchRoots.clear();
+    TSearchFilesForm::BuildSearchRoots();
+    const QStringList roots = TSearchFilesForm::SearchRoots;
+    ASSERT_GE(roots.size(), 3);
+    EXPECT_EQ(roots.mid(0, 3), (QStringList{Options().Familien, GetDocumentsFolder(), GetProgramFolder()}));
+    for (const QString& root : roots)
+        EXPECT_FALSE(root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys"))) << root.toStdString();
+    // Kept for the rest of the run.
+    Options().Familien = m_dir.path();
+    TSearchFilesForm::BuildSearchRoots();
+    EXPECT_EQ(TSearchFilesForm::SearchRoots, roots);
+    Options().Familien = savedFamilies;
 }
 
 // "Datei öffnen" and "Verzeichnis öffnen" without a chosen row say so.
