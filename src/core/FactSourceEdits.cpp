@@ -136,6 +136,16 @@ bool DropEmptyCitation(TMyData* citation)
     return true;
 }
 
+TMyData* StoreShownCitation(TPerson* person, TMyData* fact, TMyData* citation, const TCitationInput& in)
+{
+    if (!citation)
+        citation = AddCitation(fact);
+    if (!citation)
+        return nullptr;
+    StoreCitationInput(person, citation, in);
+    return DropEmptyCitation(citation) ? nullptr : citation;
+}
+
 // ---- media of a fact ------------------------------------------------------------------
 
 bool StoreMediaBoxes(TPerson* person, TMyData* node, int i, const TMediaBoxes& in)

@@ -46,6 +46,11 @@ TMyData* AddCitation(TMyData* fact);
 void DeleteCitation(TPerson* person, TMyData* citation);
 // A citation left without content goes; true when it went.
 bool DropEmptyCitation(TMyData* citation);
+// The citation tabs when the citation shown is left: with none shown
+// (null) a new citation takes what was typed; the citation is stored and
+// dropped again when it is empty.  Returns the citation that stays, null
+// when none does.
+TMyData* StoreShownCitation(TPerson* person, TMyData* fact, TMyData* citation, const TCitationInput& in);
 
 // ---- media of a fact ------------------------------------------------------------------
 // The boxes of the medium shown; a box flag false means it is hidden.

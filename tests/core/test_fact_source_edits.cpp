@@ -7,6 +7,7 @@
 #include "core/AllData.h"
 #include "core/FactSourceEdits.h"
 #include "core/Media.h"
+#include "core/SpouseFactStore.h"
 #include "services/UiService.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,39 @@ TEST_F(FactSourceEditsTest, RemovingAMediumAsksAndKeepsALinkedRecord)
     EXPECT_EQ(fact->ChildCount(), 0);
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("OBJE"), QStringLiteral("@O1@")), record);
     EXPECT_FALSE(RemoveFactMedium(person, fact, 0, false));
+}
+
+// A partnership fact stores its citation and medium with its other tabs, and
+// the other partner's change date follows.
+TEST_F(FactSourceEditsTest, APartnershipFactStoresItsCitationAndMedium)
+{
+    TPerson* husband = Make(QStringLiteral("Karl"), 1, QStringLiteral("Berg"));
+    TMyData* family = Family(husband, person, {});
+    TMyData* marr = family->AddChildByPath(u"MARR", QStringLiteral("Y"));
+    BuildTree(marr, QStringLiteral("1 OBJE\n2 FILE m.jpg"));
+    person->Data->DeleteByPath(u"CHAN");
+    person->ClearModified();
+
+    TSpouseFactInput in;
+    in.sourcesTab = in.citationPending = true;
+    in.citationInput.text = QStringLiteral("Standesamt Ahlen");
+    in.citationInput.quality = 4;
+    in.mediaTab = true;
+    in.mediaIndex = 0;
+    in.media = TMediaBoxes{QStringLiteral("Heiratsurkunde"), true, {}, false, false, 6};
+    const TSpouseFactStoreResult r = StoreSpouseFactInput(husband, marr, in);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(DumpTree(marr), QStringLiteral("2 OBJE\n3 FILE m.jpg\n4 _CTYP document\n3 TITL Heiratsurkunde\n"
+                                             "2 SOUR Standesamt Ahlen\n3 QUAY 3"));
+    EXPECT_EQ(r.citation, marr->FindChild(u"SOUR"));
+    EXPECT_TRUE(husband->Modified);
+    EXPECT_FALSE(person->GetValueByPath(u"CHAN.DATE").isEmpty());
+
+    // Nothing typed into a new citation leaves none behind.
+    TSpouseFactInput empty;
+    empty.sourcesTab = empty.citationPending = true;
+    EXPECT_EQ(StoreSpouseFactInput(husband, family, empty).citation, nullptr);
+    EXPECT_FALSE(family->HasChild(u"SOUR"));
 }
 
 }  // namespace
