@@ -100,6 +100,12 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     header->setSortIndicator(fcDate, Qt::AscendingOrder);
     connect(m_spouseFactTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { SpouseFactSelectionChanged(); });
+    // Both fact lists share one order: a header click on either sorts the
+    // other the same way (a header that has it already does nothing).
+    if (m_factTree)
+        for (auto [from, to] : {std::pair{m_factTree, m_spouseFactTree}, std::pair{m_spouseFactTree, m_factTree}})
+            connect(from->header(), &QHeaderView::sortIndicatorChanged, this,
+                    [to](int column, Qt::SortOrder order) { to->header()->setSortIndicator(column, order); });
 
     auto* split = Named(new QSplitter(Qt::Vertical), "SpousesSplitter");
     split->addWidget(m_spouseFactTree);
