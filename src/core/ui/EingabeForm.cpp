@@ -1,4 +1,5 @@
 #include "core/ui/EingabeForm.h"
+#include "core/ui/FactSourceSheets.h"
 
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
@@ -525,6 +526,8 @@ bool TEingabeForm::StoreFact()
     TPerson* p = m_state.CurrentPerson;
     if (!p || !m_state.SelectedFact || !m_pages->isTabVisible(pgFacts))
         return true;
+    // The citation and the medium shown first: a store may delete an empty fact.
+    m_details.sourceSheets->Store();
     const TFactStoreResult r = StoreFactInput(p, m_state.SelectedFact, CollectFactInput());
     if (!r.ok) {
         m_pages->setCurrentIndex(pgFacts);

@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 
 namespace wzk {
 
+class TFactSourceSheets;
 class TPerson;
 class TPersonFactModel;
 
@@ -148,6 +149,8 @@ private:
         QToolButton* placeCopy = nullptr;
         QListWidget *sourceList = nullptr, *mediaList = nullptr;
         QPlainTextEdit* sourceMemo = nullptr;
+        // The citations and media with their commands.
+        TFactSourceSheets* sourceSheets = nullptr;
     };
     // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
     void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
