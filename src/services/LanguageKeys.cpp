@@ -815,6 +815,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoFather", u""},
     {u"$CONSTANTS", u"NoMother", u""},
     {u"$CONSTANTS", u"NoPersonChoosen", u""},
+    {u"$CONSTANTS", u"PersonSelfNotChoosable", u""},
+    {u"$CONSTANTS", u"ChoosePersonByClick", u""},
     {u"$CONSTANTS", u"NoNameEntered", u""},
     {u"$CONSTANTS", u"SelectGender", u""},
     {u"$CONSTANTS", u"SmallGoto", u""},

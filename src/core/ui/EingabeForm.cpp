@@ -191,6 +191,7 @@ void TEingabeForm::Build()
         m_assoRela = MakeEdit("FactAssoRelaEdit");
         af->addRow(Named(new QLabel(QStringLiteral("Person")), "AssoPersonLabel"), m_assoPerson);
         af->addRow(Named(new QLabel(QStringLiteral("Beziehung")), "AssoRelaLabel"), m_assoRela);
+        BuildAssoChooser();
 
         m_notesTab = Page(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
         auto* nl = new QVBoxLayout(m_notesTab);
@@ -845,6 +846,14 @@ void TEingabeForm::FactAddClick()
                 tabs->setCurrentIndex(i);
                 break;
             }
+    // An association chooses its person at once; none chosen, no line.
+    if (line->GetTag() == u"ASSO") {
+        FactAssoPersonEditClick();
+        if (m_state.SelectedFact == line && line->GetValue().isEmpty()) {
+            FactDelClick(false);
+            return;
+        }
+    }
     // A kind of its own with a type: the date is what comes next.
     QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_date : nullptr;
     if (!focus)

@@ -216,6 +216,16 @@ private:
     TPartnersPage* m_partnersPage = nullptr;
     void BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage);
 
+    // ---- the person of an association (EingabeAssociation.cpp)
+public:
+    // Goes to the person the shown association names, or lets the user
+    // choose one.
+    void FactAssoPersonEditClick();
+
+private:
+    void BuildAssoChooser();
+    QToolButton* m_goToAsso = nullptr;
+
     // ---- the partnership fact list of the partner page (EingabeSpouseFacts.cpp)
 public:
     TPersonFactModel* SpouseFactModel() const { return m_spouseFactModel; }
