@@ -5,12 +5,16 @@
 #include "PartnerPageFixture.h"
 #include "Screenshots.h"
 
+#include "core/Media.h"
 #include "core/ui/FactSourceSheets.h"
+#include "platform/PathsFolders.h"
 #include "services/ui/ExtendedListBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -141,6 +145,42 @@ TEST_F(PartnerSourcesTest, TheFamilysOwnEntryHasMediaWithADate)
     std::sort(after.begin(), after.end());
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, after);
+}
+
+// The add button attaches a chosen file to the marriage; a file that is not
+// there is named in a message and adds nothing.
+TEST_F(PartnerSourcesTest, AFileChosenIsAttachedToTheMarriage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = CurrentFileName;
+    CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
+    Options().AskCopyToMediaDir = false;
+    Options().CopyToMediaDir = false;
+    const QString picture = dir.filePath(QStringLiteral("scan.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(picture));
+    TMyData* marr = Family("@F1@")->FindChild(u"MARR");
+    {
+        Editor e(Johann(), 0);
+        e.Click(marr);
+        ShowTab(e.form, "SpousePicTabSheet");
+        auto* add = Get<QToolButton>(e.form, "SpousePicAdd");
+        TestUi().Reset();
+        TestUi().fileAnswers = {FileDialogAnswer{dir.filePath(QStringLiteral("missing.png"))},
+                                FileDialogAnswer{picture}};
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotFindFile")});
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 0);
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 1);
+        EXPECT_TRUE(Get<QLineEdit>(e.form, "_SpousePicTitle")->isVisible());
+        EXPECT_EQ(TestUi().fileRequests.value(1).folder, dir.path());
+        e.form.accept();
+    }
+    EXPECT_EQ(GetMediaPath(marr, 0), picture);
+    CurrentFileName = saved;
 }
 
 // The "..." button of a partner entry goes to the partner; a click beside
