@@ -1439,6 +1439,8 @@ const LanguageKey kKeys[] = {
     {u"EingabeForm", u"SpouseFaxLabel", u""},
     {u"EingabeForm", u"SpouseEmailLabel", u""},
     {u"EingabeForm", u"SpouseWebsiteLabel", u""},
+    {u"EingabeForm", u"GoToAssoButton.Hint", u""},
+    {u"EingabeForm", u"FactPersonAddAsso.Hint", u""},
     {u"EingabeForm", u"FactSourceNew.Hint", u""},
     {u"EingabeForm", u"FactSourceDel.Hint", u""},
     {u"EingabeForm", u"FactSourcesTextTabSheet", u""},

@@ -98,5 +98,46 @@ TEST_F(AssociationChooserTest, AnAddedAssociationNamesThePersonChosenOrGoesAgain
     ExpectGedcomRoundTrip(&LinkProblems);
 }
 
+// The association entered the other way round at the person named, with the
+// relation typed into the question; cancelling enters nothing.
+TEST_F(AssociationChooserTest, TheReverseAssociationIsEnteredAtTheOtherPerson)
+{
+    TMyData* asso = Johann()->Data->AddChildByPath(u"ASSO", QStringLiteral("@I2@"));
+    asso->AddChildByPath(u"RELA", QStringLiteral("Trauzeuge"));
+    TPerson* anna = AllData->GetPerson(QStringLiteral("@I2@"));
+    TEingabeForm form;
+    form.OpenAtRecord = asso;
+    form.OpenAtPage = 1;
+    form.ShowPerson(Johann());
+    form.show();
+    ASSERT_EQ(form.State().SelectedFact, asso);
+    auto* add = form.findChild<QAbstractButton*>(QStringLiteral("FactPersonAddAsso"));
+    ASSERT_TRUE(add->isEnabled());
+    auto answer = [](const char* button, const char* typed) {
+        return ModalScript::Step{QStringLiteral("InputForm"), [button, typed](QWidget* dialog) {
+                                     auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("_Text"));
+                                     EXPECT_EQ(text->text(), QStringLiteral("Trauzeuge"));
+                                     text->selectAll();
+                                     QTest::keyClicks(text, QString::fromUtf8(typed));
+                                     QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(button)),
+                                                       Qt::LeftButton);
+                                 }};
+    };
+    {
+        ModalScript script({answer("Abbruch", "x")});
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    EXPECT_EQ(AssoLines(anna), QStringList());
+    {
+        ModalScript script({answer("OK", "Brautvater")});
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    EXPECT_EQ(AssoLines(anna), QStringList{QStringLiteral("@I1@")});
+    EXPECT_EQ(anna->GetValueByPath(u"ASSO.RELA"), QStringLiteral("Brautvater"));
+    EXPECT_FALSE(add->isEnabled());
+    form.accept();
+    ExpectGedcomRoundTrip(&LinkProblems);
+}
+
 }  // namespace
 }  // namespace wzk::test

@@ -9,7 +9,9 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonFactModel.h"
+#include "core/ValueTexts.h"
 #include "services/Language.h"
+#include "services/ui/SmallForms.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -63,6 +65,14 @@ void TEingabeForm::BuildAssoChooser()
     h->addWidget(m_assoPerson, 1);
     h->addWidget(m_goToAsso);
     rows->setWidget(row, QFormLayout::FieldRole, box);
+    m_addReverseAsso = new QToolButton;
+    m_addReverseAsso->setObjectName(QStringLiteral("FactPersonAddAsso"));
+    m_addReverseAsso->setText(QStringLiteral("⇄"));
+    m_addReverseAsso->setToolTip(QStringLiteral("Beziehung auch bei der anderen Person eintragen"));
+    h->addWidget(m_addReverseAsso);
+    connect(m_addReverseAsso, &QToolButton::clicked, this, [this] { FactPersonAddAssoClick(); });
+    // Showing a fact fills the box: the buttons follow the line shown.
+    connect(m_assoPerson, &QLineEdit::textChanged, this, [this] { UpdateAssoButtons(); });
     m_assoPerson->setCursor(Qt::PointingHandCursor);
     m_assoPerson->installEventFilter(new TClickFilter(m_assoPerson, [this] { FactAssoPersonEditClick(); }));
     connect(m_goToAsso, &QToolButton::clicked, this, [this] { FactAssoPersonEditClick(); });
@@ -82,9 +92,38 @@ void TEingabeForm::FactAssoPersonEditClick()
     if (ChooseAssociatedPerson(p, asso) == TAssoChoice::Cancelled)
         return;
     ShowFactDetails(asso);
-    const bool named = AssociatedPerson(asso) != nullptr;
-    m_assoPerson->setToolTip(named ? QString() : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    UpdateAssoButtons();
     m_factModel->Refresh();
+}
+
+void TEingabeForm::UpdateAssoButtons()
+{
+    TMyData* asso = m_state.SelectedFact && m_state.SelectedFact->GetTag() == u"ASSO" ? m_state.SelectedFact : nullptr;
+    TPerson* other = AssociatedPerson(asso);
+    m_assoPerson->setToolTip(other ? QString() : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    m_addReverseAsso->setEnabled(other && !HasAssociationTo(other, m_state.CurrentPerson));
+}
+
+void TEingabeForm::FactPersonAddAssoClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* asso = m_state.SelectedFact;
+    if (!p || !asso || asso->GetTag() != u"ASSO" || !StoreFact())
+        return;
+    TPerson* other = AssociatedPerson(asso);
+    if (!other)
+        return;
+    if (!HasAssociationTo(other, p)) {
+        TMyData* back = other->Data->AddChildByPath(u"ASSO", p->XrefId);
+        const std::optional<QString> relation = TInputForm::Ask(TranslateKey(QStringLiteral("ASSO")), m_assoRela->text());
+        if (!relation) {
+            other->Data->DeleteChildAt(other->Data->IndexOfChild(back));
+            return;
+        }
+        SetAssociationRelation(back, *relation);
+        other->SetModified(true);
+    }
+    m_addReverseAsso->setEnabled(false);
 }
 
 }  // namespace wzk

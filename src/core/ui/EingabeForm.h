@@ -221,10 +221,13 @@ public:
     // Goes to the person the shown association names, or lets the user
     // choose one.
     void FactAssoPersonEditClick();
+    // Enters the association the other way round at the person named.
+    void FactPersonAddAssoClick();
 
 private:
     void BuildAssoChooser();
-    QToolButton* m_goToAsso = nullptr;
+    void UpdateAssoButtons();
+    QToolButton *m_goToAsso = nullptr, *m_addReverseAsso = nullptr;
 
     // ---- the partnership fact list of the partner page (EingabeSpouseFacts.cpp)
 public:
