@@ -4,6 +4,7 @@
 #include "../core/GedcomRoundTrip.h"
 #include "ModalScript.h"
 #include "PersonEditorFixture.h"
+#include "Screenshots.h"
 
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -113,6 +114,7 @@ TEST_F(AssociationChooserTest, TheReverseAssociationIsEnteredAtTheOtherPerson)
     ASSERT_EQ(form.State().SelectedFact, asso);
     auto* add = form.findChild<QAbstractButton*>(QStringLiteral("FactPersonAddAsso"));
     ASSERT_TRUE(add->isEnabled());
+    SaveScreenshot(&form, QStringLiteral("association-tab"));
     auto answer = [](const char* button, const char* typed) {
         return ModalScript::Step{QStringLiteral("InputForm"), [button, typed](QWidget* dialog) {
                                      auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("_Text"));

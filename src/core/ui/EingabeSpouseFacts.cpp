@@ -209,6 +209,7 @@ void TEingabeForm::ForgetSpouseFacts()
     m_spouseFactModel->Clear();
     m_state.SelectedSpouseFact = nullptr;
     m_spouseFamily = nullptr;
+    m_spouseDetails.sourceSheets->Show(nullptr, false, false);  // its lines may go
     m_filling = false;
 }
 
