@@ -8,6 +8,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonQueries.h"
+#include "core/RelativeLinks.h"
 #include "core/TagInfo.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -64,6 +65,40 @@ TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::fu
         beforeDestroy();
     record->DeleteChildAt(record->IndexOfChild(fact));
     return TFactDeletion::Deleted;
+}
+
+TAssoChoice ChooseAssociatedPerson(TPerson* person, TMyData* asso)
+{
+    if (!person || !asso)
+        return TAssoChoice::Cancelled;
+    TCandidateChoice choice;
+    choice.Label = TranslateKey(QStringLiteral("ASSO"));
+    TPerson* chosen = nullptr;
+    const int answer = RelativeDialogs().ChooseCandidate(choice, chosen);
+    if (answer == caCancel)
+        return TAssoChoice::Cancelled;
+    if (answer != caTake || !chosen) {
+        asso->SetValue(QString());
+        return TAssoChoice::Cleared;
+    }
+    if (chosen == person) {
+        ShowMessageBox(TranslateKey(QStringLiteral("PersonSelfNotChoosable")), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("PersonSelfNotChoosable"));
+        return TAssoChoice::Self;
+    }
+    asso->SetValue(chosen->XrefId);
+    person->SetModified(true);
+    return TAssoChoice::Linked;
+}
+
+bool HasAssociationTo(const TPerson* other, const TPerson* person)
+{
+    if (!other || !person || !other->Data)
+        return false;
+    for (int i = 0; i < other->Data->ChildCount(); ++i)
+        if (const TMyData* c = other->Data->GetChild(i); c && c->GetTag() == u"ASSO" && c->GetValue() == person->XrefId)
+            return true;
+    return false;
 }
 
 }  // namespace wzk

@@ -34,4 +34,18 @@ enum class TFactDeletion {
 // line of an unchanged person leaves the person unchanged.
 TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::function<void()>& beforeDestroy = {});
 
+// ---- the person of an association ("ASSO") -----------------------------------------------
+enum class TAssoChoice {
+    Cancelled,  // nothing changed
+    Cleared,    // no person chosen: the line names nobody now
+    Self,       // the person itself was chosen ("PersonSelfNotChoosable"); nothing changed
+    Linked,     // the line names the chosen person
+};
+// Lets the user choose the person the association line names, among all
+// persons (the relatives' candidate dialog; its new-person answer chooses
+// none), and writes its id into the line.
+TAssoChoice ChooseAssociatedPerson(TPerson* person, TMyData* asso);
+// The other person has an ASSO line naming the person already.
+bool HasAssociationTo(const TPerson* other, const TPerson* person);
+
 }  // namespace wzk

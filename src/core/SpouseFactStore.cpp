@@ -154,6 +154,13 @@ TSpouseFactStoreResult StoreSpouseFactInput(TPerson* person, TMyData* node, cons
     if (in.fact.dataTab)
         StoreMarriageType(person, node, in);
 
+    // The medium and the citation shown.
+    if (in.mediaTab)
+        StoreMediaBoxes(person, node, in.mediaIndex, in.media);
+    r.citation = in.citation;
+    if (in.sourcesTab && in.citationPending)
+        r.citation = StoreShownCitation(person, node, in.citation, in.citationInput);
+
     if (in.witnessesTab && in.witnesses.Stored()) {
         const bool changed = GetWitnessesText(node) != in.witnesses.text;
         SetWitnessesText(node, in.witnesses.text);

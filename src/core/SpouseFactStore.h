@@ -6,6 +6,7 @@
 // value box; the partnership adds civil or religious marriages, free-text
 // witnesses and the family's marks (not married, same-sex, no children).
 
+#include "core/FactSourceEdits.h"
 #include "core/PersonEditorState.h"
 
 namespace wzk {
@@ -24,6 +25,16 @@ struct TSpouseFactInput {
     bool witnessesTab = false;
     TEditField witnesses;
 
+    // The media tab: the boxes of medium mediaIndex (-1: none shown).
+    bool mediaTab = false;
+    int mediaIndex = -1;
+    TMediaBoxes media;
+    // The sources tab: the citation shown (null: none, typing makes one);
+    // citationPending false when nothing is to be stored.
+    bool sourcesTab = false, citationPending = false;
+    TMyData* citation = nullptr;
+    TCitationInput citationInput;
+
     // The more tab: the node is the family record.
     bool moreTab = false;
     bool unmarriedEnabled = false, unmarried = false;
@@ -38,6 +49,8 @@ struct TSpouseFactStoreResult {
     // The user kept a marriage with content rather than mark the partnership
     // not married; the box shows the family as it is again.
     bool unmarriedDeclined = false;
+    // The citation shown after the store (made, kept, or null when dropped).
+    TMyData* citation = nullptr;
 };
 
 // Writes the tabs into the node (a fact line of one of the person's family

@@ -72,8 +72,8 @@ TEST_F(PersonEditorFrameFormTest, OpensAtThePageAndRecordAskedFor)
     EXPECT_EQ(ActiveFactTab(form)->objectName(), QStringLiteral("SourcesTabSheet"));
     auto* sources = form.findChild<QListWidget*>(QStringLiteral("FactSourceList"));
     ASSERT_EQ(sources->count(), 1);
-    EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("FactSourceMemo"))->toPlainText(),
-              QStringLiteral("Page 13"));
+    // A linked citation: its page is on the source tab.
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("QuelleSeiteEdit"))->text(), QStringLiteral("Page 13"));
     EXPECT_EQ(form.OpenAtPage, 0);
     EXPECT_EQ(form.OpenAtRecord, nullptr);
     form.accept();

@@ -4,6 +4,7 @@
 // lists are edited with their own dialogs.
 
 #include "core/ui/EingabeForm.h"
+#include "core/ui/FactSourceSheets.h"
 
 #include "core/Godparents.h"
 #include "core/Media.h"
@@ -139,25 +140,14 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
 
 void TEingabeForm::BuildSourceSheets(TDetailSheets& s, const QString& prefix)
 {
-    s.sources = Sheet(s.tabs, prefix, "SourcesTabSheet", "Quellen");
-    {
-        auto* l = new QHBoxLayout(s.sources);
-        s.sourceList = Named(new QListWidget, prefix, "FactSourceList");
-        s.sourceMemo = Named(new QPlainTextEdit, prefix, "FactSourceMemo");
-        s.sourceMemo->setReadOnly(true);
-        connect(s.sourceList, &QListWidget::currentRowChanged, this, [&s](int row) {
-            QListWidgetItem* item = s.sourceList->item(row);
-            const auto* citation = item ? static_cast<const TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-            s.sourceMemo->setPlainText(citation ? citation->GetValueByPath(u"PAGE") : QString());
-        });
-        l->addWidget(s.sourceList, 1);
-        l->addWidget(s.sourceMemo, 1);
-    }
-    s.media = Sheet(s.tabs, prefix, "PicTabSheet", "Medien");
-    {
-        s.mediaList = Named(new QListWidget, prefix, "FactPicView");
-        (new QVBoxLayout(s.media))->addWidget(s.mediaList);
-    }
+    // The partnership's own media carry a date.
+    s.sourceSheets = new TFactSourceSheets(s.tabs, prefix, !prefix.isEmpty());
+    s.sourceSheets->Person = [this] { return m_state.CurrentPerson; };
+    s.sources = s.sourceSheets->SourcesSheet;
+    s.sourceList = s.sourceSheets->SourceList;
+    s.sourceMemo = s.sourceSheets->SourceMemo;
+    s.media = s.sourceSheets->MediaSheet;
+    s.mediaList = s.sourceSheets->MediaList;
 }
 
 void TEingabeForm::BuildMoreFactTabs()
@@ -251,27 +241,7 @@ void TEingabeForm::ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFact
     Fill(s.email, contact(u"EMAIL", u"EMAL"));
     Fill(s.website, addressLine ? contact(u"WWW", u"URL") : contact(u"WWW", nullptr));
 
-    s.sourceList->clear();
-    s.sourceMemo->clear();
-    s.mediaList->clear();
-    if (node) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* c = node->GetChild(i);
-            if (!c)
-                continue;
-            if (tabs.sources && c->GetTag() == u"SOUR") {
-                const QString text = GetLinkedText(c).trimmed();
-                auto* item = new QListWidgetItem(text.isEmpty() ? QStringLiteral("...") : text, s.sourceList);
-                item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
-            } else if (tabs.media && c->GetTag() == u"OBJE") {
-                const QString title = c->GetValueByPath(u"TITL");
-                const QString file = c->GetValueByPath(u"FILE");
-                s.mediaList->addItem(!title.isEmpty() ? title : !file.isEmpty() ? file : c->GetValue());
-            }
-        }
-        if (s.sourceList->count() > 0)
-            s.sourceList->setCurrentRow(0);
-    }
+    s.sourceSheets->Show(node, tabs.sources, tabs.media);
 }
 
 void TEingabeForm::CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const

@@ -1,4 +1,5 @@
 #include "core/ui/EingabeForm.h"
+#include "core/ui/FactSourceSheets.h"
 
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
@@ -190,6 +191,7 @@ void TEingabeForm::Build()
         m_assoRela = MakeEdit("FactAssoRelaEdit");
         af->addRow(Named(new QLabel(QStringLiteral("Person")), "AssoPersonLabel"), m_assoPerson);
         af->addRow(Named(new QLabel(QStringLiteral("Beziehung")), "AssoRelaLabel"), m_assoRela);
+        BuildAssoChooser();
 
         m_notesTab = Page(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
         auto* nl = new QVBoxLayout(m_notesTab);
@@ -525,6 +527,8 @@ bool TEingabeForm::StoreFact()
     TPerson* p = m_state.CurrentPerson;
     if (!p || !m_state.SelectedFact || !m_pages->isTabVisible(pgFacts))
         return true;
+    // The citation and the medium shown first: a store may delete an empty fact.
+    m_details.sourceSheets->Store();
     const TFactStoreResult r = StoreFactInput(p, m_state.SelectedFact, CollectFactInput());
     if (!r.ok) {
         m_pages->setCurrentIndex(pgFacts);
@@ -842,6 +846,14 @@ void TEingabeForm::FactAddClick()
                 tabs->setCurrentIndex(i);
                 break;
             }
+    // An association chooses its person at once; none chosen, no line.
+    if (line->GetTag() == u"ASSO") {
+        FactAssoPersonEditClick();
+        if (m_state.SelectedFact == line && line->GetValue().isEmpty()) {
+            FactDelClick(false);
+            return;
+        }
+    }
     // A kind of its own with a type: the date is what comes next.
     QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_date : nullptr;
     if (!focus)

@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 
 namespace wzk {
 
+class TFactSourceSheets;
 class TPerson;
 class TPersonFactModel;
 
@@ -148,6 +149,8 @@ private:
         QToolButton* placeCopy = nullptr;
         QListWidget *sourceList = nullptr, *mediaList = nullptr;
         QPlainTextEdit* sourceMemo = nullptr;
+        // The citations and media with their commands.
+        TFactSourceSheets* sourceSheets = nullptr;
     };
     // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
     void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
@@ -212,6 +215,19 @@ private:
     TParentsPage* m_parentsPage = nullptr;
     TPartnersPage* m_partnersPage = nullptr;
     void BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage);
+
+    // ---- the person of an association (EingabeAssociation.cpp)
+public:
+    // Goes to the person the shown association names, or lets the user
+    // choose one.
+    void FactAssoPersonEditClick();
+    // Enters the association the other way round at the person named.
+    void FactPersonAddAssoClick();
+
+private:
+    void BuildAssoChooser();
+    void UpdateAssoButtons();
+    QToolButton *m_goToAsso = nullptr, *m_addReverseAsso = nullptr;
 
     // ---- the partnership fact list of the partner page (EingabeSpouseFacts.cpp)
 public:

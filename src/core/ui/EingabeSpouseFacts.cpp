@@ -5,6 +5,7 @@
 // links or unlinks a relative, or closes the editor.
 
 #include "core/ui/EingabeForm.h"
+#include "core/ui/FactSourceSheets.h"
 
 #include "core/Godparents.h"
 #include "core/MyData.h"
@@ -100,6 +101,12 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     header->setSortIndicator(fcDate, Qt::AscendingOrder);
     connect(m_spouseFactTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { SpouseFactSelectionChanged(); });
+    // Both fact lists share one order: a header click on either sorts the
+    // other the same way (a header that has it already does nothing).
+    if (m_factTree)
+        for (auto [from, to] : {std::pair{m_factTree, m_spouseFactTree}, std::pair{m_spouseFactTree, m_factTree}})
+            connect(from->header(), &QHeaderView::sortIndicatorChanged, this,
+                    [to](int column, Qt::SortOrder order) { to->header()->setSortIndicator(column, order); });
 
     auto* split = Named(new QSplitter(Qt::Vertical), "SpousesSplitter");
     split->addWidget(m_spouseFactTree);
@@ -202,6 +209,7 @@ void TEingabeForm::ForgetSpouseFacts()
     m_spouseFactModel->Clear();
     m_state.SelectedSpouseFact = nullptr;
     m_spouseFamily = nullptr;
+    m_spouseDetails.sourceSheets->Show(nullptr, false, false);  // its lines may go
     m_filling = false;
 }
 
@@ -330,7 +338,11 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spNote->setReadOnly(linkedNote);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
     m_spPrivacy->setChecked(node && IsPrivate(node));
-    ShowDetailSheets(m_spouseDetails, data ? node : nullptr, data ? tabs : TFactTabs{});
+    // The family's own entry has sources and media (with their date) too.
+    TFactTabs sheets = data ? tabs : TFactTabs{};
+    if (record)
+        sheets.sources = sheets.media = true;
+    ShowDetailSheets(m_spouseDetails, node, sheets);
     TMyData* family = record ? node : nullptr;
     m_spUnmarried->setChecked(IsUnmarriedFamily(family));
     m_spSameSex->setChecked(IsSameSexFamilyRecord(family));
@@ -375,6 +387,14 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     in.religiousVisible = f.dataTab && !m_spReligious->isHidden();
     in.religious = m_spReligious->isChecked();
     CollectDetailSheets(m_spouseDetails, f);
+    const TFactSourceSheets& sheets = *m_spouseDetails.sourceSheets;
+    in.mediaTab = tab(m_spouseDetails.media);
+    in.mediaIndex = sheets.ShownMedium();
+    in.media = sheets.MediaInput();
+    in.sourcesTab = tab(m_spouseDetails.sources);
+    in.citationPending = sheets.CitationPending();
+    in.citation = sheets.ShownCitation();
+    in.citationInput = sheets.CitationInput();
     in.witnessesTab = tab(m_spouseWitnessesTab);
     in.witnesses = TEditField{m_spWitnesses->toPlainText(), in.witnessesTab, m_spWitnessesTouched};
     in.moreTab = tab(m_spouseMoreTab);
@@ -404,6 +424,7 @@ bool TEingabeForm::StoreSpouseFact()
     for (QLineEdit* e : {m_spValue, m_spType, m_spDate, m_spPlace, m_spReligion, m_spCause})
         e->setModified(false);
     ClearDetailModified(m_spouseDetails);
+    m_spouseDetails.sourceSheets->Stored(r.citation);
     m_spNoteTouched = m_spWitnessesTouched = m_spChecksTouched = false;
     if (r.unmarriedDeclined) {
         const bool wasFilling = m_filling;

@@ -242,10 +242,12 @@ void TPersonenAuswahlForm::Setup(const TCandidateChoice& choice)
     }
     if (m_proposals->count() > 0)
         m_proposals->setCurrentRow(0);
-    m_search->clear();
-    m_tabs->setCurrentIndex(0);
-    // The list of all persons is read again when its tab is next opened.
+    // The list of all persons is read again first: the persons of an earlier
+    // use may be gone, and clearing the search looks into the list.
     m_model.Reload();
+    m_search->clear();
+    // Without proposals (the person of an association) all persons are offered.
+    m_tabs->setCurrentIndex(m_proposals->count() > 0 ? 0 : 1);
 }
 
 TPerson* TPersonenAuswahlForm::Chosen() const

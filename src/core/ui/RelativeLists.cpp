@@ -6,6 +6,7 @@
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "services/Language.h"
+#include "services/ui/ExtendedListBox.h"
 #include "settings/Optionen.h"
 
 #include <QEvent>
@@ -98,6 +99,24 @@ QMenu* SexMenu(QWidget* owner, const std::function<void(int)>& chosen)
     return menu;
 }
 
+// A list of relatives whose entries carry the "..." button that goes to the
+// entry's person.
+TExtendedListBox* JumpList(const char* name)
+{
+    auto* list = Named(new TExtendedListBox, name);
+    list->SetButtonOrientation(TButtonOrientation::Right);
+    list->SetButtonWidth(28);
+    list->SetButtonMargin(3);
+    list->SetButtonText(QStringLiteral("..."));
+    list->ButtonHint = TranslateKey(QStringLiteral("SmallGoto"));
+    // The entries' own hints are shown as tool tips.
+    list->OnListGetHintText = [](TExtendedListBox*, int, const QVariant&) { return QString(); };
+    QFont f = list->font();
+    f.setPointSize(QFont().pointSize());
+    list->setFont(f);
+    return list;
+}
+
 void PopUnder(QMenu* menu, QWidget* button)
 {
     menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
@@ -164,8 +183,9 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
 
     auto* box = Named(new QGroupBox(QStringLiteral("Geschwister")), "TSGeschwister");
     auto* boxLayout = new QHBoxLayout(box);
-    m_siblings = Named(new QListWidget, "IndiSiblingList");
-    m_siblings->setAlternatingRowColors(true);
+    auto* siblings = JumpList("IndiSiblingList");
+    siblings->SetAlternatingColor(QColor(0xF0, 0xF0, 0xF0));
+    m_siblings = siblings;
     boxLayout->addWidget(m_siblings, 1);
     auto* buttons = new QVBoxLayout;
     m_siblingAdd = Named(new QPushButton(QStringLiteral("Person hinzufügen")), "SiblingAdd");
@@ -179,9 +199,9 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
     connect(m_siblingAdd, &QPushButton::clicked, this, [this] { PopUnder(m_sexMenu, m_siblingAdd); });
     connect(m_siblingDel, &QPushButton::clicked, this, [this] { SiblingDelete(); });
     connect(m_siblings, &QListWidget::currentRowChanged, this, [this] { UpdateSiblingButtons(); });
-    // The jump button of an entry: a double click.
-    connect(m_siblings, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { m_host.JumpTo(PersonOf(item)); });
+    // The "..." button of an entry goes to the sibling.
+    connect(siblings, &TExtendedListBox::ButtonClicked, this,
+            [this](int row) { m_host.JumpTo(PersonOf(m_siblings->item(row))); });
 }
 
 bool TParentsPage::eventFilter(QObject* watched, QEvent* event)
@@ -311,7 +331,7 @@ TPartnersPage::TPartnersPage(TRelativeHost& host, QWidget* parent) : QWidget(par
                       QToolButton*& down, const char* downName, QToolButton*& del, const char* delName) {
         auto* box = Named(new QGroupBox(caption), boxName);
         auto* v = new QVBoxLayout(box);
-        list = Named(new QListWidget, listName);
+        list = JumpList(listName);
         v->addWidget(list, 1);
         auto* h = new QHBoxLayout;
         add = Named(new QPushButton(QStringLiteral("Person hinzufügen")), addName);
@@ -344,20 +364,27 @@ TPartnersPage::TPartnersPage(TRelativeHost& host, QWidget* parent) : QWidget(par
         UpdateButtons();
     });
     connect(m_children, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-    // The jump button of an entry: a double click; a partnership without
-    // partner gets one first.
-    connect(m_partners, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        TPerson* p = m_host.Current();
-        TPerson* partner = PersonOf(item);
-        if (!partner && p) {
-            partner = m_host.Linker.LinkPartnership(p, m_partners->row(item));
-            if (partner == p)
-                return;
-        }
-        m_host.JumpTo(partner);
-    });
-    connect(m_children, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { m_host.JumpTo(PersonOf(item)); });
+    // The "..." button of an entry goes to its person; a partnership
+    // without partner gets one first.
+    static_cast<TExtendedListBox*>(m_partners)->SetAlternatingRowColors(false);
+    connect(static_cast<TExtendedListBox*>(m_partners), &TExtendedListBox::ButtonClicked, this,
+            [this](int row) { PartnerJump(row); });
+    connect(static_cast<TExtendedListBox*>(m_children), &TExtendedListBox::ButtonClicked, this,
+            [this](int row) { m_host.JumpTo(PersonOf(m_children->item(row))); });
+}
+
+void TPartnersPage::PartnerJump(int row)
+{
+    TPerson* p = m_host.Current();
+    if (!p || row < 0 || row >= m_partners->count())
+        return;
+    TPerson* partner = PersonOf(m_partners->item(row));
+    if (!partner) {
+        partner = m_host.Linker.LinkPartnership(p, row);
+        if (!partner || partner == p)
+            return;
+    }
+    m_host.JumpTo(partner);
 }
 
 void TPartnersPage::Fill()

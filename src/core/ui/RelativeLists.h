@@ -76,6 +76,8 @@ public:
     static QString RelativeHint(TPerson* current, TPerson* relative);
 
     void PartnerAdd();
+    // The "..." button of the partner entry.
+    void PartnerJump(int row);
     void PartnerMove(int by);
     void PartnerDelete();
     void ChildAdd(int sex);

@@ -1,0 +1,104 @@
+#pragma once
+// The sources and media tabs of a fact: its citations with the text,
+// source, quote, note and quality tabs of the one shown, and its media with
+// the title, date and category of the one shown.  The person's fact tabs and
+// the partner page's partnership tabs each hold one set; what is written
+// where is core/FactSourceEdits.h.
+
+#include "core/FactSourceEdits.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+class TFactSourceSheets : public QObject {
+    Q_OBJECT
+public:
+    // Adds the sources and the media sheet to the tabs.  Object names carry
+    // the prefix ("Spouse": "SpouseSourceList", "_SpousePicTitle"); withDate
+    // gives the media a date box, shown for a record's own media.
+    TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bool withDate);
+
+    // The person whose change flag every edit sets.
+    std::function<TPerson*()> Person;
+
+    // Shows the citations and media of the node (null: none); the first
+    // citation and the first medium are shown.
+    void Show(TMyData* node, bool sources, bool media);
+    // Writes the citation and the medium shown into the node.
+    void Store();
+
+    // For a store made elsewhere (the partnership's): what the tabs hold ...
+    bool CitationPending() const;
+    TMyData* ShownCitation() const { return m_citation; }
+    TCitationInput CitationInput() const;
+    int ShownMedium() const { return m_picTag; }
+    TMediaBoxes MediaInput() const;
+    // ... and the citation left after it (null: none, or dropped).
+    void Stored(TMyData* citation);
+
+    // The buttons of the two sheets.
+    void CitationNew();
+    void CitationDelete(bool ask);
+    void MediumAdd();
+    void MediumDelete(bool ask);
+
+    QWidget* SourcesSheet = nullptr;
+    QWidget* MediaSheet = nullptr;
+    QListWidget* SourceList = nullptr;
+    QPlainTextEdit* SourceMemo = nullptr;  // "Text": a text citation's value
+    QTabWidget* SourcePages = nullptr;
+    QLineEdit *SourceTitle = nullptr, *SourcePage = nullptr, *SourceDate = nullptr, *SourceWeb = nullptr;
+    QPlainTextEdit *QuoteMemo = nullptr, *SourceNoteMemo = nullptr;
+    QComboBox* Quality = nullptr;
+    QToolButton *SourceNew = nullptr, *SourceDel = nullptr;
+    QListWidget* MediaList = nullptr;
+    QWidget* MediaInfo = nullptr;
+    QLineEdit *MediaTitle = nullptr, *MediaDate = nullptr;
+    QLabel* MediaDateLabel = nullptr;
+    QComboBox* MediaCategory = nullptr;
+    QToolButton *MediaAdd = nullptr, *MediaDel = nullptr;
+
+private:
+    TPerson* CurrentPerson() const { return Person ? Person() : nullptr; }
+    void BuildSources(QTabWidget* tabs, const QString& prefix);
+    void BuildMedia(QTabWidget* tabs, const QString& prefix, bool withDate);
+    // The citation list's selection changed: the citation shown is stored,
+    // the selected one shown.
+    void CitationSelected();
+    void StoreShownCitationNow();
+    void StoredCitation(TMyData* left);
+    void ShowCitation(TMyData* citation);
+    void UpdateSourceButtons();
+    // The media list: filled with the entry to select, its selection.
+    void FillMedia(int select);
+    void MediumSelected();
+    void StoreShownMedium();
+    void ShowMedium();
+
+    TMyData* m_node = nullptr;
+    bool m_withDate = false;
+    bool m_filling = false;
+    // The citation shown: its entry (-1 none: typing makes one; -2 nothing
+    // to store) and its line.
+    int m_sourceTag = -2;
+    TMyData* m_citation = nullptr;
+    int m_picTag = -1;
+    QWidget *m_textPage = nullptr, *m_sourcePage = nullptr;
+};
+
+}  // namespace wzk
