@@ -1,6 +1,7 @@
 #include "core/InterfaceLanguage.h"
 
 #include "dates/DateFormat.h"
+#include "core/NaviCache.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
 #include "services/Language.h"
@@ -16,6 +17,7 @@ void ActivateInterfaceLanguage()
     // follow the language.
     CreateTagNames(UiLangID());
     RebuildTagInfo();
+    ForgetAllNaviTexts();  // the navigator's dates and hints are translated texts
 }
 
 }  // namespace wzk

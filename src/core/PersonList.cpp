@@ -8,6 +8,7 @@
 #include "core/CoreMessages.h"
 #include "dates/LenientDates.h"
 #include "core/ListedPersons.h"
+#include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "services/UiService.h"
@@ -791,8 +792,7 @@ void ClearAllData()
 {
     ++DataClearCount;
     FreeingAll = true;
-    if (PersonListHooks.ClearNaviCache)
-        PersonListHooks.ClearNaviCache();
+    ClearNaviCache();
     if (PersonListHooks.StopInternetSearch)
         PersonListHooks.StopInternetSearch();
     WatchList.clear();
@@ -993,6 +993,8 @@ void NotifyPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement)
 {
     if (!removed)
         return;
+    DropNaviCacheEntry(removed);
+    ForgetNaviTexts(replacement);  // a merge changed it
     if (CurrentPerson == removed)
         CurrentPerson = replacement;
     for (TPerson*& p : RememberedPersons)
