@@ -11,6 +11,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
 #include "core/AllData.h"
+#include "core/LifeDates.h"
 #include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonEditorState.h"
@@ -18,6 +19,7 @@
 #include "core/PersonNames.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
+#include "settings/OptionMap.h"
 #include "settings/Optionen.h"
 
 #include <QApplication>
@@ -156,6 +158,39 @@ TEST_F(NavigatorCacheTest, TheEditorsStoreRefreshesTheBoxes)
     Show(m_karl);
     EXPECT_EQ(FatherBox()->NameText(), renamed);
     EXPECT_EQ(FindNaviCacheEntry(m_johann)->NameText, renamed);
+}
+
+// The display options change the texts of persons seen before too.
+TEST_F(NavigatorCacheTest, DisplayOptionsBuildTheTextsAgain)
+{
+    Options().NaviYearOnly = true;
+    Options().VornamenZuerstImNavigator = false;
+    m_johann->SetValueByPath(QStringLiteral("BIRT.DATE"), QStringLiteral("12 MAR 1920"));
+    ForgetNaviTexts(m_johann);
+    WalkToPartnerAndBack();
+    const QString years = FatherBox()->DatesText();
+    m_nav->ToggleYearOnly();
+    EXPECT_NE(FatherBox()->DatesText(), years);
+    EXPECT_EQ(FatherBox()->DatesText(), GetLifeDatesTextForNavigator(m_johann, false));
+    m_nav->ToggleYearOnly();
+    EXPECT_EQ(FatherBox()->DatesText(), years);
+    m_nav->ToggleGivenNamesFirst();
+    EXPECT_EQ(FatherBox()->NameText(), GetPersonDisplayName(m_johann));
+    m_nav->ToggleGivenNamesFirst();
+    EXPECT_EQ(FatherBox()->NameText(), GetPersonListName(m_johann));
+}
+
+// The options dialog's OK empties the cache; a navigator colour alone does not.
+TEST_F(NavigatorCacheTest, TheOptionsDialogsOkEmptiesTheCache)
+{
+    WalkToPartnerAndBack();
+    TOptionsApplied colours;
+    colours.navigatorColours = true;
+    NotifyOptionsApplied(colours);
+    EXPECT_NE(FindNaviCacheEntry(m_johann), nullptr);
+    NotifyOptionsApplied(TOptionsApplied{});
+    EXPECT_EQ(NaviCache().Size(), 0);
+    EXPECT_EQ(m_nav->SlotPerson(1), m_karl);
 }
 
 // A new file starts with an empty cache.

@@ -631,14 +631,15 @@ void TNavigator::FillBox(TNaviBox* box, TPerson* person)
     box->setCursor(Qt::PointingHandCursor);
     const TNaviBoxGeometry& g = child ? m_layout.Children[box->Tag()] : m_layout.Slots[box->Tag()];
     const bool portrait = g.PortraitVisible && o.NaviShowMiniPics;
-    bool silhouette = false;
+    const QSize pictureSize(g.PortraitWidth, g.Rect.height() - 4);
+    bool silhouette = cached && cached->Picture.cacheKey() == Silhouette(person->GetSex()).cacheKey();
     QImage picture;
-    if (portrait && cached && !cached->Picture.isNull()) {
+    // A cached portrait of another box size would be blurred: the
+    // silhouette is drawn stretched anyway, a portrait only at its size.
+    if (portrait && cached && !cached->Picture.isNull() && (silhouette || cached->Picture.size() == pictureSize))
         picture = cached->Picture;
-        silhouette = picture.cacheKey() == Silhouette(person->GetSex()).cacheKey();
-    } else if (portrait) {
-        picture = Portrait(person, QSize(g.PortraitWidth, g.Rect.height() - 4), silhouette);
-    }
+    else if (portrait)
+        picture = Portrait(person, pictureSize, silhouette);
     box->SetPortrait(picture, portrait, g.PortraitWidth, silhouette);
     box->SetLineColor(person->Color >= 0 ? BgrColor(person->Color) : QColor(), 10);
 }
