@@ -838,6 +838,7 @@ void FreeDataEnteredSince(const TEntryMark& mark)
     const QSet<TPerson*> gone(persons.begin(), persons.end());
     for (TPerson* p : persons) {
         UnlinkFromPersonList(p);
+        DropNaviCacheEntry(p);
         if (PersonHooks.RemovePlaceReferences)
             PersonHooks.RemovePlaceReferences(p->Data, p);
     }

@@ -6,6 +6,7 @@
 
 #include "PersonFixture.h"
 
+#include "core/AllData.h"
 #include "core/DeletePerson.h"
 #include "core/NaviCache.h"
 #include "core/PersonEditorState.h"
@@ -168,6 +169,13 @@ TEST_F(NaviCacheTest, DataOperationsForgetWhatTheyChange)
     EXPECT_EQ(Items(FindNaviCacheEntry(carl)), QStringLiteral("----x"));
     DeletePerson(carl);
     EXPECT_EQ(FindNaviCacheEntry(carl), nullptr);
+    EXPECT_EQ(Items(FindNaviCacheEntry(anna)), QStringLiteral("xxxxx"));
+    // Persons entered since a mark and freed again (a cancelled import).
+    const TEntryMark mark = AllData->MarkEntries();
+    TPerson* dora = Make(QStringLiteral("Dora"), 2);
+    FillBoth(NaviCache(), dora);
+    FreeDataEnteredSince(mark);
+    EXPECT_EQ(FindNaviCacheEntry(dora), nullptr);
     EXPECT_EQ(Items(FindNaviCacheEntry(anna)), QStringLiteral("xxxxx"));
 
     ClearAllData();
