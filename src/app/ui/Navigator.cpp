@@ -1340,7 +1340,8 @@ void InstallNavigatorHooks()
     InstallNavigatorCommands(h.Commands);
 
     // The display cache after the options dialog's OK (name forms, numbers,
-    // date forms) and after the data correction changed birth names.
+    // date forms) and after the data correction changed birth names (the
+    // hints hold the names too).
     static int optionsHandler = -1;
     if (optionsHandler < 0)
         optionsHandler = AddOptionsAppliedHandler([](const TOptionsApplied& what) {
@@ -1350,7 +1351,7 @@ void InstallNavigatorHooks()
                 n->ShowPersonEx(n->SlotPerson(1), false);
         });
     if (!OtherCommandWindows().ForgetNavigatorNames)
-        OtherCommandWindows().ForgetNavigatorNames = [] { ForgetAllNaviNames(); };
+        OtherCommandWindows().ForgetNavigatorNames = [] { ForgetAllNaviTexts(); };
 }
 
 }  // namespace wzk
