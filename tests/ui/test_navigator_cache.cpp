@@ -11,6 +11,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
 #include "core/AllData.h"
+#include "core/InterfaceLanguage.h"
 #include "core/LifeDates.h"
 #include "core/NaviCache.h"
 #include "core/Person.h"
@@ -191,6 +192,16 @@ TEST_F(NavigatorCacheTest, TheOptionsDialogsOkEmptiesTheCache)
     NotifyOptionsApplied(TOptionsApplied{});
     EXPECT_EQ(NaviCache().Size(), 0);
     EXPECT_EQ(m_nav->SlotPerson(1), m_karl);
+}
+
+// Dates and hints are translated texts: a language switch forgets them.
+TEST_F(NavigatorCacheTest, ALanguageSwitchForgetsTheTexts)
+{
+    WalkToPartnerAndBack();
+    ActivateInterfaceLanguage();
+    const TNaviSave* cached = FindNaviCacheEntry(m_johann);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_TRUE(cached->NameText.isEmpty() && cached->DatesText.isEmpty() && cached->Hint.isEmpty());
 }
 
 // A new file starts with an empty cache.
