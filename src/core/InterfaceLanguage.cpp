@@ -2,6 +2,7 @@
 
 #include "base/Encoding.h"
 #include "dates/DateFormat.h"
+#include "core/NaviCache.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
 #include "services/Language.h"
@@ -18,6 +19,7 @@ void ActivateInterfaceLanguage()
     // follow the language.
     CreateTagNames(UiLangID());
     RebuildTagInfo();
+    ForgetAllNaviTexts();  // the navigator's dates and hints are translated texts
 }
 
 void ResetGenealogicalSigns()

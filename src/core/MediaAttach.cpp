@@ -4,6 +4,7 @@
 #include "core/MediaInfo.h"
 #include "core/MediaLocations.h"
 #include "core/MyData.h"
+#include "core/NaviCache.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -201,6 +202,7 @@ bool AddMediaFiles(const QString& path, TMyData* record)
         SetDataModified(true);
     else
         person->SetModified(true);
+    ForgetNaviPicture(person);
     return true;
 }
 

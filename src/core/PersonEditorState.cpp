@@ -6,6 +6,7 @@
 #include "core/Godparents.h"
 #include "core/ListItems.h"
 #include "core/MyData.h"
+#include "core/NaviCache.h"
 #include "core/Names.h"
 #include "core/Person.h"
 #include "core/PersonMaintenance.h"
@@ -420,6 +421,7 @@ void ApplySexChangeToFamilies(TPerson* person)
                 partner->SetSex(code);
                 partner->TouchChangeDate();
                 partner->SetModified(true);
+                ForgetNaviPicture(partner);  // the silhouette of the other sex
             }
         };
         if (IsSameSexFamily(family)) {
@@ -753,6 +755,8 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         SortFactsByDate(CurrentPerson);
         CurrentPerson->TouchChangeDate();
         CurrentPerson->ClearModified();
+        ForgetNaviTexts(CurrentPerson);
+        ForgetNaviPicture(CurrentPerson);
     }
     PersonHistory.removeAll(CurrentPerson);
     PersonHistory.prepend(CurrentPerson);

@@ -8,6 +8,7 @@
 #include "core/CoreMessages.h"
 #include "dates/LenientDates.h"
 #include "core/ListedPersons.h"
+#include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "services/UiService.h"
@@ -791,8 +792,7 @@ void ClearAllData()
 {
     ++DataClearCount;
     FreeingAll = true;
-    if (PersonListHooks.ClearNaviCache)
-        PersonListHooks.ClearNaviCache();
+    ClearNaviCache();
     if (PersonListHooks.StopInternetSearch)
         PersonListHooks.StopInternetSearch();
     WatchList.clear();
@@ -838,6 +838,7 @@ void FreeDataEnteredSince(const TEntryMark& mark)
     const QSet<TPerson*> gone(persons.begin(), persons.end());
     for (TPerson* p : persons) {
         UnlinkFromPersonList(p);
+        DropNaviCacheEntry(p);
         if (PersonHooks.RemovePlaceReferences)
             PersonHooks.RemovePlaceReferences(p->Data, p);
     }
@@ -993,6 +994,8 @@ void NotifyPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement)
 {
     if (!removed)
         return;
+    DropNaviCacheEntry(removed);
+    ForgetNaviTexts(replacement);  // a merge changed it
     if (CurrentPerson == removed)
         CurrentPerson = replacement;
     for (TPerson*& p : RememberedPersons)

@@ -150,7 +150,6 @@ void NotifyDataCleared();
 // (the windows install them when they exist).
 struct TPersonListHooks {
     void (*UpdateCaption)() = nullptr;                   // main window: caption and save state
-    void (*ClearNaviCache)() = nullptr;                  // main window: navigator boxes
     void (*StopInternetSearch)() = nullptr;              // background record matching
     void (*ListedPersonInserted)(TPerson* person) = nullptr;  // go-to dialog
     void (*ResetSelectionLists)() = nullptr;             // person selection, go-to and choice dialogs

@@ -9,6 +9,7 @@
 #include "core/Godparents.h"
 #include "core/KinshipWalks.h"
 #include "core/ListedPersons.h"
+#include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -106,8 +107,7 @@ QSet<TPerson*> SiblingSet(const TPerson* p)
 
 void ForgetNavigatorTexts()
 {
-    if (PersonListHooks.ClearNaviCache)
-        PersonListHooks.ClearNaviCache();
+    ClearNaviCache();
 }
 
 void Touch(TPerson* p)

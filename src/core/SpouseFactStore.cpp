@@ -4,6 +4,7 @@
 #include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/MyData.h"
+#include "core/NaviCache.h"
 #include "core/NodeSearch.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
@@ -179,6 +180,8 @@ TSpouseFactStoreResult StoreSpouseFactInput(TPerson* person, TMyData* node, cons
     if (person->FactModified)
         if (TPerson* other = GetOtherPartner(node->GetRoot(), person))
             other->TouchChangeDate();
+    if (person->FactModified && tag == u"MARR")  // navigator hints describe partnerships
+        ForgetNaviFamilyTexts(GetOtherPartner(node->GetRoot(), person));
     return r;
 }
 

@@ -1,10 +1,12 @@
 #include "app/ui/Navigator.h"
 
 #include "app/ui/MainCommands.h"
+#include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
 #include "core/Family.h"
 #include "core/KinshipWalks.h"
 #include "core/LifeDates.h"
+#include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -14,6 +16,7 @@
 #include "services/Gradient.h"
 #include "services/Language.h"
 #include "settings/Drawing.h"
+#include "settings/OptionMap.h"
 #include "settings/Optionen.h"
 
 #include <QComboBox>
@@ -67,6 +70,15 @@ QString NaviName(TPerson* person)
     const TOptions& o = Options();
     return o.VornamenZuerstImNavigator ? GetPersonDisplayNameOpt(person, o.NurRufnamenImNavigator)
                                        : GetPersonListNameOpt(person, o.NurRufnamenImNavigator);
+}
+
+// The hint of a box: the full name, whatever the call-name option, and the
+// life dates.
+QString NaviHint(TPerson* person, const QString& dates)
+{
+    const QString name = Options().VornamenZuerstImNavigator ? GetPersonDisplayNameOpt(person, false)
+                                                             : GetPersonListNameOpt(person, false);
+    return dates.isEmpty() ? name : name + QLatin1Char('\n') + dates;
 }
 
 QString SlotName(int slot) { return QStringLiteral("_Person%1").arg(slot); }
@@ -499,6 +511,13 @@ void TNavigator::CenterNavigator(TPerson* person, TPerson* partner, bool recordH
         Retranslate();  // the language was switched
 
     TPerson* old = m_slots[1];
+    if (old && old != person) {
+        // The boxes on screen go into the cache; the two centre persons'
+        // texts are built again.
+        SnapshotNaviBoxes();
+        ForgetNaviTexts(old);
+        ForgetNaviTexts(person);
+    }
     if (recordHistory && old && old != person)
         PushHistory(old);
     const bool wasCentre = old == person;
@@ -592,19 +611,60 @@ void TNavigator::UpdateAncestorMarkers()
 
 void TNavigator::FillBox(TNaviBox* box, TPerson* person)
 {
+    // Cached items are taken as they are; the others are built.  Filling
+    // never writes the cache.
     const TOptions& o = Options();
-    const QString name = NaviName(person);
-    const QString dates = GetLifeDatesTextForNavigator(person, o.NaviYearOnly);
-    box->SetContent(name, dates, SexColor(person), box->Tag() == 1 && !box->IsChildBox());
-    box->setToolTip(dates.isEmpty() ? name : name + QLatin1Char('\n') + dates);
+    const TNaviSave* cached = FindNaviCacheEntry(person);
+    const bool child = box->IsChildBox();
+    QString name = cached ? cached->NameText : QString();
+    if (name.isEmpty())
+        name = NaviName(person);
+    QString dates = cached ? cached->DatesText : QString();
+    if (dates.isEmpty())
+        dates = GetLifeDatesTextForNavigator(person, o.NaviYearOnly);
+    QString hint = cached ? (child ? cached->ChildHint : cached->Hint) : QString();
+    if (hint.isEmpty())
+        hint = NaviHint(person, dates);
+    box->FilledAt = NaviCache().Stamp();
+    box->SetContent(name, dates, SexColor(person), box->Tag() == 1 && !child);
+    box->setToolTip(hint);
     box->setCursor(Qt::PointingHandCursor);
-    const TNaviBoxGeometry& g = box->IsChildBox() ? m_layout.Children[box->Tag()] : m_layout.Slots[box->Tag()];
+    const TNaviBoxGeometry& g = child ? m_layout.Children[box->Tag()] : m_layout.Slots[box->Tag()];
     const bool portrait = g.PortraitVisible && o.NaviShowMiniPics;
-    bool silhouette = false;
-    const QImage picture =
-        portrait ? Portrait(person, QSize(g.PortraitWidth, g.Rect.height() - 4), silhouette) : QImage();
+    const QSize pictureSize(g.PortraitWidth, g.Rect.height() - 4);
+    bool silhouette = cached && cached->Picture.cacheKey() == Silhouette(person->GetSex()).cacheKey();
+    QImage picture;
+    // A cached portrait of another box size would be blurred: the
+    // silhouette is drawn stretched anyway, a portrait only at its size.
+    if (portrait && cached && !cached->Picture.isNull() && (silhouette || cached->Picture.size() == pictureSize))
+        picture = cached->Picture;
+    else if (portrait)
+        picture = Portrait(person, pictureSize, silhouette);
     box->SetPortrait(picture, portrait, g.PortraitWidth, silhouette);
     box->SetLineColor(person->Color >= 0 ? BgrColor(person->Color) : QColor(), 10);
+}
+
+void TNavigator::StoreNaviBox(TPerson* person, TNaviBox* box)
+{
+    if (!person || !box)
+        return;
+    TNaviSave shown;
+    shown.NameText = box->NameText();
+    shown.DatesText = box->DatesText();
+    (box->IsChildBox() ? shown.ChildHint : shown.Hint) = box->toolTip();
+    if (box->HasPortrait())
+        shown.Picture = box->Portrait();
+    NaviCache().Store(person, shown, box->FilledAt);
+}
+
+void TNavigator::SnapshotNaviBoxes()
+{
+    for (int k = 0; k < 10; ++k)
+        if (TPerson* child = ChildAt(k); child && m_childBoxes[k]->isVisible())
+            StoreNaviBox(child, m_childBoxes[k]);
+    for (int t = 0; t < 64; ++t)
+        if (m_slots[t] && m_slotBoxes[t]->isVisible())
+            StoreNaviBox(m_slots[t], m_slotBoxes[t]);
 }
 
 void TNavigator::FillEmptySlot(int slot)
@@ -1067,6 +1127,7 @@ void TNavigator::EditClick(bool fromPopup)
     const auto& open = MainCommandDialogs().OpenPersonEditor;
     if (!person || !open)
         return;
+    SnapshotNaviBoxes();  // what the editor changes is forgotten afterwards
     CurrentPerson = person;
     open(person, false);
     // The editor may have moved to another person or deleted this one.
@@ -1122,6 +1183,7 @@ void TNavigator::SwapClick()
 {
     if (m_partnerList.isEmpty() || !m_slots[1])
         return;
+    SnapshotNaviBoxes();
     m_partnerIndex = (m_partnerIndex + 1) % int(m_partnerList.size());
     m_slots[0] = m_partnerList[m_partnerIndex];
     LoadChildSlots(m_slots[1]);
@@ -1182,6 +1244,7 @@ void TNavigator::SetGenerations(int generations)
     if (m_generations == generations)
         return;
     m_generations = generations;
+    ForgetAllNaviNames();
     Relayout();
 }
 
@@ -1275,6 +1338,20 @@ void InstallNavigatorHooks()
     h.Commands.insert(QStringLiteral("Zurueck"), command([](TNavigator* n) { n->ZurueckClick(); }));
     h.Commands.insert(QStringLiteral("Vor"), command([](TNavigator* n) { n->VorClick(); }));
     InstallNavigatorCommands(h.Commands);
+
+    // The display cache after the options dialog's OK (name forms, numbers,
+    // date forms) and after the data correction changed birth names (the
+    // hints hold the names too).
+    static int optionsHandler = -1;
+    if (optionsHandler < 0)
+        optionsHandler = AddOptionsAppliedHandler([](const TOptionsApplied& what) {
+            if (!what.navigatorColours)
+                ClearNaviCache();
+            if (TNavigator* n = Navigator(); n && n->SlotPerson(1))
+                n->ShowPersonEx(n->SlotPerson(1), false);
+        });
+    if (!OtherCommandWindows().ForgetNavigatorNames)
+        OtherCommandWindows().ForgetNavigatorNames = [] { ForgetAllNaviTexts(); };
 }
 
 }  // namespace wzk

@@ -64,6 +64,9 @@ public:
     QString DatesText() const { return m_dates; }
     QColor Fill() const { return m_fill; }
     bool HasPortrait() const { return m_portraitVisible && !m_portrait.isNull(); }
+    QImage Portrait() const { return m_portrait; }
+    // The display cache's stamp when the box was last filled.
+    quint64 FilledAt = 0;
 signals:
     void Clicked(TNaviBox* box);
     void ContextMenu(TNaviBox* box, const QPoint& globalPos);
@@ -194,6 +197,11 @@ public:
     void Clear();
     // Portraits loaded so far (cached by file and size).
     int CachedPortraits() const { return int(m_portraits.size()); }
+    // The display cache (core/NaviCache.h): what a box shows goes into the
+    // person's entry, unless the entry has it already.
+    void StoreNaviBox(TPerson* person, TNaviBox* box);
+    // Every visible box that holds a person, before the centre changes.
+    void SnapshotNaviBoxes();
 
 protected:
     void paintEvent(QPaintEvent*) override;

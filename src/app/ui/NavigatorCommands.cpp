@@ -8,6 +8,7 @@
 #include "app/ui/MainCommandsOther.h"
 #include "app/ui/MainForm.h"
 #include "core/AllData.h"
+#include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -160,24 +161,28 @@ void TNavigator::ApplyDisplayOption()
 void TNavigator::ToggleCallNamesOnly()
 {
     Options().NurRufnamenImNavigator = !Options().NurRufnamenImNavigator;
+    ForgetAllNaviNames();
     ApplyDisplayOption();
 }
 
 void TNavigator::ToggleGivenNamesFirst()
 {
     Options().VornamenZuerstImNavigator = !Options().VornamenZuerstImNavigator;
+    ForgetAllNaviTexts();  // the hints hold names too
     ApplyDisplayOption();
 }
 
 void TNavigator::ToggleYearOnly()
 {
     Options().NaviYearOnly = !Options().NaviYearOnly;
+    ForgetAllNaviTexts();
     ApplyDisplayOption();
 }
 
 void TNavigator::ToggleMiniPics()
 {
     Options().NaviShowMiniPics = !Options().NaviShowMiniPics;
+    ForgetAllNaviNames();
     Relayout();
     RefreshMenus();
 }
@@ -288,6 +293,7 @@ void TNavigator::Bildersuchen1Click()
     SetDataModified(true);
     ShowInfoMessage(TranslateKeyInt(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
     m_portraits.clear();
+    ClearNaviCache();
     ShowPerson(CurrentPerson);
     ShowMainPicture(CurrentPerson);
     if (copyable > 0 && ShowMessageBox(TranslateKeyInt(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
@@ -334,6 +340,7 @@ void TNavigator::SetNewColorCodingClick()
         return;
     SetDataModified(ColorRootPerson != CurrentPerson);
     ColorLinesFromPerson(CurrentPerson);
+    ForgetAllNaviNames();
     Relayout();
     RefreshMenus();
 }
@@ -342,6 +349,7 @@ void TNavigator::RemoveAllColorCodingClick()
 {
     SetDataModified(ColorRootPerson != nullptr);
     ClearLineColors();
+    ForgetAllNaviNames();
     Relayout();
     RefreshMenus();
 }
