@@ -218,6 +218,11 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"YoungerThan", u""},
     {u"$CONSTANTS", u"Child", u""},
     {u"$CONSTANTS", u"Children", u""},
+    // the life course's relations and roles
+    {u"$CONSTANTS", u"Son", u""},
+    {u"$CONSTANTS", u"Daughter", u""},
+    {u"$CONSTANTS", u"_WTN.TYPE.GODPARENT", u""},
+    {u"$CONSTANTS", u"_WTN.TYPE.WITNESS_OF_MARRIAGE", u""},
     {u"$CONSTANTS", u"GEDCOM.ABT", u""},
     {u"$CONSTANTS", u"GEDCOM.EST", u""},
     {u"$CONSTANTS", u"GEDCOM.CAL", u""},
