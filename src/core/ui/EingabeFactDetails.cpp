@@ -169,7 +169,17 @@ void TEingabeForm::BuildFactDetailExtras()
         connect(more, &QToolButton::clicked, this, &TEingabeForm::MoreNameClick);
     for (QToolButton* less : {m_lessName, m_lessSource})
         connect(less, &QToolButton::clicked, this, &TEingabeForm::LessNameClick);
-    m_factTabs->installEventFilter(this);
+    // Pulled up by the user far enough, the tabs count as opened up; a
+    // larger window gives its height to the list.
+    if (auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget())) {
+        split->setStretchFactor(0, 1);
+        split->setStretchFactor(1, 0);
+        connect(split, &QSplitter::splitterMoved, this, [this] {
+            if (!m_detailsOpen &&
+                m_factTabs->height() >= CollapsedDetailsHeight() + ScaledFrom96(MoreLessThreshold96, GetScreenDpi()))
+                SetDetailsOpen(true);
+        });
+    }
     SetDetailsOpen(false);
 
     // The life course: the other person of an event in a column of its own,
@@ -223,6 +233,17 @@ void TEingabeForm::UpdateMoreLessButtons()
     m_lessSource->setVisible(source.less);
 }
 
+void TEingabeForm::CollapseDetails()
+{
+    auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget());
+    if (split) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int collapsed = CollapsedDetailsHeight();
+        split->setSizes({std::max(0, total - collapsed), collapsed});
+    }
+}
+
 void TEingabeForm::MoreNameClick()
 {
     const int collapsed = CollapsedDetailsHeight();
@@ -242,13 +263,7 @@ void TEingabeForm::MoreNameClick()
 void TEingabeForm::LessNameClick()
 {
     SetDetailsOpen(false);
-    auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget());
-    if (split) {
-        const QList<int> sizes = split->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        const int collapsed = CollapsedDetailsHeight();
-        split->setSizes({std::max(0, total - collapsed), collapsed});
-    }
+    CollapseDetails();
 }
 
 // ---- showing a fact: the extras ----------------------------------------------------------
@@ -405,8 +420,20 @@ void TEingabeForm::UpdatePageIcons()
         SetEditorTabIcon(m_pages, page(index), content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
     };
     set(epPartners, p && p->FamilyCount() > 0, "user");
-    set(epNotes, !m_noteMemo->toPlainText().isEmpty(), "page_white_text");
-    set(epSources, !m_sourceMemo->toPlainText().isEmpty(), "book");
+    // The person's own notes and citations, kept in the record or in records
+    // of their own.
+    auto holds = [p](const char16_t* tag) {
+        if (!p)
+            return false;
+        for (int i = 0; i < p->Data->ChildCount(); ++i) {
+            const TMyData* c = p->Data->GetChild(i);
+            if (c && c->GetTag() == QStringView(tag) && !GetLinkedText(c).trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    set(epNotes, !m_noteMemo->toPlainText().isEmpty() || holds(u"NOTE"), "page_white_text");
+    set(epSources, !m_sourceMemo->toPlainText().isEmpty() || holds(u"SOUR"), "book");
     set(epMedia, m_media->count() > 0, "picture-zq");
     set(epLifeCourse, m_lifeCourse->topLevelItemCount() > 0, "calendar");
     // Tasks: the lowest status of the person's tasks.
@@ -448,9 +475,6 @@ bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_factTabs && event->type() == QEvent::Resize && !m_detailsOpen && m_factTabs->isVisible() &&
-        m_factTabs->height() >= CollapsedDetailsHeight() + ScaledFrom96(MoreLessThreshold96, GetScreenDpi()))
-        SetDetailsOpen(true);  // pulled up by the user: opened up as by "more"
     return QDialog::eventFilter(watched, event);
 }
 
@@ -463,28 +487,25 @@ void TEingabeForm::FillLifeCourse()
     if (p && !p->IsBlank()) {
         TFactTree tree;
         FillLifeEventsTree(p, tree);
-        // In the order of their dates; one key per row.
-        struct TRow {
-            QString key;
-            int order;
-            TFactTreeNode node;
-        };
-        std::vector<TRow> rows;
+        // In the order of their dates, as the record sorts its facts.
+        std::vector<TFactTreeNode> rows;
         rows.reserve(size_t(tree.Count()));
         for (int i = 0; i < tree.Count(); ++i)
-            rows.push_back({GetDateSortKey(tree.Node(i).Data->GetValueByPath(u"DATE")), i, tree.Node(i)});
-        std::stable_sort(rows.begin(), rows.end(), [](const TRow& a, const TRow& b) { return a.key < b.key; });
-        for (const TRow& row : rows) {
-            TMyData* event = row.node.Data;
+            rows.push_back(tree.Node(i));
+        std::stable_sort(rows.begin(), rows.end(), [](const TFactTreeNode& a, const TFactTreeNode& b) {
+            return TMyData::CompareByDate(a.Data, b.Data) < 0;
+        });
+        for (const TFactTreeNode& node : rows) {
+            TMyData* event = node.Data;
             const QString date = event->GetValueByPath(u"DATE");
             QString age;
             if (const int years = p->AgeAtDate(date); years != -99999)
                 age = QString::number(years);
             else if (const int fromChristening = p->AgeAtDateFromChristening(date); fromChristening != -99999)
                 age = u'(' + QString::number(fromChristening) + u')';
-            auto* item = new QTreeWidgetItem(m_lifeCourse, {LifeCourseEventText(p, event, row.node.Dummy), date,
+            auto* item = new QTreeWidgetItem(m_lifeCourse, {LifeCourseEventText(p, event, node.Dummy), date,
                                                             FactValueText(event), age,
-                                                            LifeCoursePersonColumn(p, event, row.node.Dummy)});
+                                                            LifeCoursePersonColumn(p, event, node.Dummy)});
             item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));
             item->setTextAlignment(lcAge, Qt::AlignCenter);
             if (TPerson* other = LifeCourseOtherPerson(p, event))

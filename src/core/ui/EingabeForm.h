@@ -191,6 +191,7 @@ private:
     void ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs);
     void UpdateMoreLessButtons();
     void SetDetailsOpen(bool open);
+    void CollapseDetails();  // the detail tabs at their minimum height
     int CollapsedDetailsHeight() const;
     void ShowFactNote(int row);
     void StoreShownFactNote();

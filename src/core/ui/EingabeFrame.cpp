@@ -189,6 +189,9 @@ void TEingabeForm::showEvent(QShowEvent* event)
         return;
     m_state.Navigating = false;
     PlaceWindow();
+    // The fact tabs open at their minimum height unless opened up by "more".
+    if (!DetailsOpenedUp())
+        CollapseDetails();
     OpenAtPageOnShow();
     UpdateOptionsMenu();
     m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
