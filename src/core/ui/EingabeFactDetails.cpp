@@ -487,13 +487,13 @@ void TEingabeForm::FillLifeCourse()
     if (p && !p->IsBlank()) {
         TFactTree tree;
         FillLifeEventsTree(p, tree);
-        // In the order of their dates, as the record sorts its facts.
+        // In the order of their dates, as the fact list sorts them.
         std::vector<TFactTreeNode> rows;
         rows.reserve(size_t(tree.Count()));
         for (int i = 0; i < tree.Count(); ++i)
             rows.push_back(tree.Node(i));
         std::stable_sort(rows.begin(), rows.end(), [](const TFactTreeNode& a, const TFactTreeNode& b) {
-            return TMyData::CompareByDate(a.Data, b.Data) < 0;
+            return DateKeyOrder(a.Data->GetValueByPath(u"DATE"), b.Data->GetValueByPath(u"DATE")) < 0;
         });
         for (const TFactTreeNode& node : rows) {
             TMyData* event = node.Data;
