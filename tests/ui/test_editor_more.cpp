@@ -18,6 +18,7 @@
 #include "services/Language.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -223,21 +224,17 @@ TEST_F(EditorMoreTest, EnteringABoxPutsTheCaretAtItsEnd)
     auto* date = Child<QLineEdit>(form, "_FaktDate");
     auto* place = Child<QLineEdit>(form, "_FaktPlace");
     ASSERT_FALSE(place->text().isEmpty());
-    form.activateWindow();
-    date->setFocus(Qt::OtherFocusReason);
-    date->setCursorPosition(0);
-    // Tabbing into a box selects nothing and puts the caret at the end.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
-    if (QApplication::focusWidget() == place) {
-        EXPECT_FALSE(place->hasSelectedText());
-        EXPECT_EQ(place->cursorPosition(), place->text().size());
+    // Entering a box by the tab key selects nothing and puts the caret at
+    // the end (the entering itself, as the focus change delivers it).
+    for (QLineEdit* box : {date, place}) {
+        box->setCursorPosition(0);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        EXPECT_FALSE(box->hasSelectedText()) << box->objectName().toStdString();
+        EXPECT_EQ(box->cursorPosition(), box->text().size()) << box->objectName().toStdString();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
     }
-    // The same for a focus given by the program with the tab reason.
-    place->setCursorPosition(0);
-    date->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(date->hasSelectedText());
-    EXPECT_EQ(date->cursorPosition(), date->text().size());
     form.accept();
     EXPECT_FALSE(DataModified);
 }

@@ -22,6 +22,7 @@
 #include "core/ui/EditorIcons.h"
 #include "dates/DateSortKey.h"
 #include "services/Language.h"
+#include "services/ui/FormSupport.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 #include "settings/ui/WindowHelpers.h"
@@ -39,6 +40,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -515,6 +518,24 @@ void TEingabeForm::FillLifeCourse()
     }
     for (int c : {lcDate, lcAge})
         m_lifeCourse->resizeColumnToContents(c);
+}
+
+void TEingabeForm::TranslateLifeCourseHeader()
+{
+    // The captions as a view over a model of the same name reads them.
+    QWidget scratch;
+    scratch.setObjectName(objectName());
+    auto* view = new QTreeView(&scratch);
+    view->setObjectName(QStringLiteral("CVDataTree"));
+    QStandardItemModel model(0, m_lifeCourse->columnCount());
+    view->setModel(&model);
+    TranslateForm(&scratch);
+    QTreeWidgetItem* header = m_lifeCourse->headerItem();
+    for (int i = 0; i < model.columnCount(); ++i) {
+        const QString caption = model.headerData(i, Qt::Horizontal).toString();
+        if (!caption.isEmpty() && i != lcAge)
+            header->setText(i, caption);
+    }
 }
 
 void TEingabeForm::LifeCourseRowClicked(QTreeWidgetItem* item, int column)

@@ -311,7 +311,12 @@ void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPag
 
 void TEingabeForm::Retranslate()
 {
+    // A tree of items reads "name.i" as its items: the life course's column
+    // captions are translated on their own.
+    m_lifeCourse->setObjectName(QString());
     TranslateForm(this);
+    m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
+    TranslateLifeCourseHeader();
 }
 
 void TEingabeForm::ApplyInputMode()

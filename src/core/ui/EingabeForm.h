@@ -198,6 +198,7 @@ private:
     void UpdateFactTabIcons(TMyData* node);
     void UpdatePageIcons();
     void FillLifeCourse();
+    void TranslateLifeCourseHeader();
     void InstallCaretPlacement();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool m_detailsOpen = false;
