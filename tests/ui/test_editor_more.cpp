@@ -239,6 +239,33 @@ TEST_F(EditorMoreTest, EnteringABoxPutsTheCaretAtItsEnd)
     EXPECT_FALSE(DataModified);
 }
 
+TEST_F(EditorMoreTest, AClickInAMarkerColumnOpensItsTab)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TEingabeForm form;
+    Open(form, p);
+    auto* tree = Child<QTreeView>(form, "IndiBasicDataTree");
+    auto* tabs = Child<QTabWidget>(form, "FactsPageControl");
+    auto click = [&](const TMyData* fact, int column) {
+        const QModelIndex at = form.FactModel()->IndexOf(fact).siblingAtColumn(column);
+        tree->scrollTo(at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(at).center());
+        QApplication::processEvents();
+        EXPECT_EQ(form.State().SelectedFact, fact);
+        return tabs->currentWidget()->objectName();
+    };
+    TMyData* birth = p->Data->FindChild(u"BIRT");
+    EXPECT_EQ(click(birth, fcSources), u"SourcesTabSheet");
+    EXPECT_EQ(click(birth, fcPrivacy), u"PrivacyTabSheet");
+    EXPECT_EQ(click(p->Data, fcNotes), u"NotesTabSheet");
+    // A tab the fact does not have leaves the active one; so does a column
+    // without a tab.
+    EXPECT_EQ(click(p->Data->FindChild(u"NAME"), fcAddress), u"NotesTabSheet");
+    EXPECT_EQ(click(birth, fcDate), u"NotesTabSheet");
+    form.accept();
+    EXPECT_FALSE(DataModified);
+}
+
 TEST_F(EditorMoreTest, TabPicturesTellWhatATabHolds)
 {
     TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));

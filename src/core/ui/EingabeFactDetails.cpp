@@ -185,6 +185,34 @@ void TEingabeForm::BuildFactDetailExtras()
     }
     SetDetailsOpen(false);
 
+    // A click in a marker column of the fact list opens that tab of the fact
+    // (when the fact has it); the first box of the tab shown takes the focus.
+    connect(m_factTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        FocusFirstEditControl(m_factTabs->currentWidget());
+        QWidget* sheet = nullptr;
+        switch (index.column()) {
+        case fcAddress:
+            sheet = m_details.address;
+            break;
+        case fcNotes:
+            sheet = m_notesTab;
+            break;
+        case fcSources:
+            sheet = m_details.sources;
+            break;
+        case fcMedia:
+            sheet = m_details.media;
+            break;
+        case fcPrivacy:
+            sheet = m_privacyTab;
+            break;
+        default:
+            break;
+        }
+        if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))
+            m_factTabs->setCurrentWidget(sheet);
+    });
+
     // The life course: the other person of an event in a column of its own,
     // the age column before the place.
     m_lifeCourse->setColumnCount(5);
