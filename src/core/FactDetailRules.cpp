@@ -11,6 +11,7 @@
 #include "core/ValueTexts.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
 
 namespace wzk {
 
@@ -72,6 +73,49 @@ bool MakePreferredOccupation(TPerson* person, TMyData* occupation)
         changed = true;
     }
     return changed;
+}
+
+// ---- the header while a name is typed --------------------------------------------------
+
+QString TypedNameHeader(const TPerson* person, const TTypedName& name)
+{
+    const TOptions& o = Options();
+    auto join = [](const QString& a, const QString& b) { return JoinNonEmpty(a.trimmed(), b.trimmed(), QStringLiteral(" ")); };
+    auto upper = [&o](const QString& s) { return o.FNUppercase ? s.toUpper() : s; };
+    QString t = join(name.prefix, name.givenNames);
+    if (!name.nickname.trimmed().isEmpty())
+        t = join(t, u'\'' + name.nickname.trimmed() + u'\'');
+    bool marriedUsed = false;
+    if (o.FamilyNameMode == 0) {
+        t = join(t, name.surnamePrefix);
+        t = join(t, name.surname);
+    } else {
+        QString surname = upper(name.marriedName.trimmed());
+        marriedUsed = !surname.isEmpty();
+        if (!marriedUsed)
+            surname = upper(name.surname.trimmed());
+        t = join(t, surname);
+    }
+    t = join(t, name.suffix);
+    if (o.FamilyNameMode == 2 && marriedUsed) {
+        const QString birth = join(name.surnamePrefix, upper(name.surname));
+        if (!birth.isEmpty() && birth.compare(name.marriedName.trimmed(), Qt::CaseInsensitive) != 0) {
+            const QString label =
+                o.Geburtsname.isEmpty() ? TranslateKey(QStringLiteral("BirthNameTag")) : o.Geburtsname;
+            t = join(t, join(label, birth));
+        }
+    }
+    QString mark;
+    if (person && o.NoAfterName2 == 1) {
+        mark = person->Data->GetValueByPath(u"RIN");
+        if (o.ShortenRINs && mark.contains(u':'))
+            mark = mark.section(u':', 1);
+    } else if (person && o.NoAfterName2 == 2) {
+        mark = person->Data->GetValueByPath(u"REFN");
+    }
+    if (!mark.isEmpty())
+        t += QStringLiteral(" [") + mark + u']';
+    return t;
 }
 
 // ---- the life course ---------------------------------------------------------------------

@@ -34,6 +34,16 @@ bool IsPreferredOccupation(const TMyData* occupation);
 // each change marks the person modified.  True when anything changed.
 bool MakePreferredOccupation(TPerson* person, TMyData* occupation);
 
+// ---- the header while a name is typed
+// The parts of a name as typed in the name tab.
+struct TTypedName {
+    QString prefix, givenNames, nickname, surnamePrefix, surname, suffix, marriedName;
+};
+// The person's name as the header shows it while the preferred name is
+// typed: the family-name mode, upper-case surnames and the record mark
+// after the name follow the options.
+QString TypedNameHeader(const TPerson* person, const TTypedName& name);
+
 // ---- the life course
 // The person a life-course event belongs to besides the current person: the
 // owner of another person's event; in a partnership the partner when the

@@ -79,6 +79,42 @@ TEST_F(FactDetailRules, PreferredOccupationMovesTheMark)
     EXPECT_FALSE(p->Modified);
 }
 
+TEST_F(FactDetailRules, HeaderWhileANameIsTyped)
+{
+    TPerson* p = Make("Anna", 2, "Alt");
+    p->Data->SetValueByPath(u"RIN", QStringLiteral("MH:17"));
+    p->Data->SetValueByPath(u"REFN", QStringLiteral("A-7"));
+    const TTypedName name{QStringLiteral("Dr."), QStringLiteral(" Anna Maria "), QStringLiteral("Anni"),
+                          QStringLiteral("von"), QStringLiteral("Alt"), QStringLiteral("jr."), QStringLiteral("Berg")};
+    TTypedName unmarried = name;
+    unmarried.marriedName.clear();
+    Options().Geburtsname = QStringLiteral("geb.");
+    const struct {
+        int mode;
+        bool upper;
+        int mark;
+        bool shortRin;
+        const TTypedName* typed;
+        const char* header;
+    } cases[] = {
+        {0, false, 0, false, &name, "Dr. Anna Maria 'Anni' von Alt jr."},
+        {1, false, 0, false, &name, "Dr. Anna Maria 'Anni' Berg jr."},
+        {1, true, 0, false, &unmarried, "Dr. Anna Maria 'Anni' ALT jr."},
+        {2, true, 0, false, &name, "Dr. Anna Maria 'Anni' BERG jr. geb. von ALT"},
+        {2, false, 0, false, &unmarried, "Dr. Anna Maria 'Anni' Alt jr."},
+        {0, false, 1, false, &name, "Dr. Anna Maria 'Anni' von Alt jr. [MH:17]"},
+        {0, false, 1, true, &name, "Dr. Anna Maria 'Anni' von Alt jr. [17]"},
+        {0, false, 2, false, &name, "Dr. Anna Maria 'Anni' von Alt jr. [A-7]"},
+    };
+    for (const auto& c : cases) {
+        Options().FamilyNameMode = c.mode;
+        Options().FNUppercase = c.upper;
+        Options().NoAfterName2 = c.mark;
+        Options().ShortenRINs = c.shortRin;
+        EXPECT_EQ(TypedNameHeader(p, *c.typed), QString::fromUtf8(c.header)) << c.header;
+    }
+}
+
 TEST_F(FactDetailRules, LifeCourseOtherPersonAndTexts)
 {
     TagNamedLanguage english(QStringLiteral("English"), 1033);

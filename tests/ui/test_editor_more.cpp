@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,8 +93,10 @@ TEST_F(EditorMoreTest, MoreAndLessShowAndHideThePrefixAndInternetBoxes)
     EXPECT_GE(tabs->height(), collapsed + MoreLessThreshold96);
 
     // A title typed while opened up: after "less" the twin tells of it.
+    // The header shows the name as typed.
     prefix->setFocus();
     QTest::keyClicks(prefix, QStringLiteral("Dr."));
+    EXPECT_EQ(Child<QLabel>(form, "_Fullname")->text(), u"Dr. Georg Kornfeld");
     QTest::mouseClick(less, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(form.DetailsOpenedUp());

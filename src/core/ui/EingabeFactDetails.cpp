@@ -107,6 +107,16 @@ void TEingabeForm::BuildFactDetailExtras()
         }
         m_primName->setEnabled(!m_primName->isChecked());
     });
+    // The header follows the preferred name while it is typed.
+    for (QLineEdit* e : {m_surname, m_given, m_npfx, m_spfx, m_call, m_nick, m_nsfx, m_marnm})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!m_state.CurrentPerson || !isVisible() || !m_factTabs->isTabVisible(m_factTabs->indexOf(m_nameTab)) ||
+                !m_primName->isChecked())
+                return;
+            m_fullname->setText(TypedNameHeader(m_state.CurrentPerson,
+                                                {m_npfx->text(), m_given->text(), m_nick->text(), m_spfx->text(),
+                                                 m_surname->text(), m_nsfx->text(), m_marnm->text()}));
+        });
     m_moreName = TextButton("MoreName", "mehr");
     m_moreNamePlus = MorePlusButton("MoreNamePlus");
     m_lessName = TextButton("LessName", "weniger");
