@@ -223,6 +223,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"Daughter", u""},
     {u"$CONSTANTS", u"_WTN.TYPE.GODPARENT", u""},
     {u"$CONSTANTS", u"_WTN.TYPE.WITNESS_OF_MARRIAGE", u""},
+    {u"$CONSTANTS", u"ChoosePersonByClick", u""},
     {u"$CONSTANTS", u"GEDCOM.ABT", u""},
     {u"$CONSTANTS", u"GEDCOM.EST", u""},
     {u"$CONSTANTS", u"GEDCOM.CAL", u""},

@@ -10,6 +10,7 @@
 #include "core/FactDetailRules.h"
 #include "core/Names.h"
 #include "core/PersonFactModel.h"
+#include "core/PersonNames.h"
 #include "core/RecordHelpers.h"
 #include "core/PersonQueries.h"
 #include "core/ui/EditorIcons.h"
@@ -162,6 +163,33 @@ TEST_F(EditorMoreTest, PreferredNameAndOccupationBoxes)
     ShowFact(form, single->Data->FindChild(u"OCCU"));
     EXPECT_TRUE(primJob->isHidden());
     form.accept();
+}
+
+TEST_F(EditorMoreTest, AssociatedPersonAndTypedRecordMarkShow)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TPerson* p = ByGivenName(QStringLiteral("Georg"));
+    BuildTree(p->Data, QStringLiteral("1 ASSO @I1@\n2 RELA Godfather\n1 ASSO @I999@\n2 RELA Witness\n1 REFN K-4"));
+    Options().NoAfterName2 = 2;
+    TEingabeForm form;
+    Open(form, p);
+    auto* person = Child<QLineEdit>(form, "FactAssoPersonEdit");
+    ShowFact(form, FindFact(p, u"ASSO", 0));
+    EXPECT_EQ(person->text(), NavigatorNameText(johann));
+    EXPECT_EQ(person->toolTip(), GetPersonNameAndLifeSpan(johann));
+    EXPECT_FALSE(person->toolTip().isEmpty());
+    ShowFact(form, FindFact(p, u"ASSO", 1));  // names nobody
+    EXPECT_EQ(person->text(), QString());
+    EXPECT_EQ(person->toolTip(), TranslateKey(QStringLiteral("ChoosePersonByClick")));
+
+    ShowFact(form, p->Data->FindChild(u"REFN"));
+    auto* value = Child<QLineEdit>(form, "_FaktValue");
+    value->setFocus();
+    value->end(false);
+    QTest::keyClicks(value, QStringLiteral("9"));
+    EXPECT_TRUE(Child<QLabel>(form, "_Fullname")->text().endsWith(u" [K-49]"));
+    form.accept();
+    EXPECT_EQ(p->Data->GetValueByPath(u"REFN"), u"K-49");
 }
 
 TEST_F(EditorMoreTest, OpenedAtANoteOrCitationLineSelectsIt)

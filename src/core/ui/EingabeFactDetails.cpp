@@ -117,6 +117,20 @@ void TEingabeForm::BuildFactDetailExtras()
                                                 {m_npfx->text(), m_given->text(), m_nick->text(), m_spfx->text(),
                                                  m_surname->text(), m_nsfx->text(), m_marnm->text()}));
         });
+    // A record mark typed as the person's REFN shows in the header at once
+    // when the header marks names with it.
+    connect(m_value, &QLineEdit::textEdited, this, [this](const QString& text) {
+        TPerson* p = m_state.CurrentPerson;
+        if (!p || !m_state.SelectedFact || m_state.SelectedFact->GetTag() != u"REFN" || Options().NoAfterName2 != 2)
+            return;
+        const int mark = Options().NoAfterName2;
+        Options().NoAfterName2 = 0;
+        QString header = GetPersonDisplayNameOpt(p, false);
+        Options().NoAfterName2 = mark;
+        if (!text.isEmpty())
+            header += QStringLiteral(" [") + text + u']';
+        m_fullname->setText(header);
+    });
     m_moreName = TextButton("MoreName", "mehr");
     m_moreNamePlus = MorePlusButton("MoreNamePlus");
     m_lessName = TextButton("LessName", "weniger");
@@ -329,6 +343,17 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
         static_cast<QFormLayout*>(m_factTab->layout())->setRowVisible(m_primJob, shown);
         m_primJob->setChecked(checked);
         m_primJob->setEnabled(!(shown && checked));
+    }
+    // The person of an association: its name in the navigator's form, with
+    // name and life span as the hint.
+    if (tabs.person && node && AllData) {
+        TPerson* linked = AllData->GetPerson(node->GetValue());
+        m_assoPerson->setText(linked ? NavigatorNameText(linked) : QString());
+        m_assoPerson->setModified(false);
+        m_assoPerson->setToolTip(linked ? GetPersonNameAndLifeSpan(linked)
+                                        : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    } else {
+        m_assoPerson->setToolTip(TranslateKey(QStringLiteral("ChoosePersonByClick")));
     }
     // The fact's notes: one entry per NOTE line; the memo edits the selected
     // one.  A NOTE line the window was opened at is selected first.
