@@ -1249,6 +1249,7 @@ const LanguageKey kKeys[] = {
     {u"EingabeForm", u"LessSourceInfos", u""},
     {u"EingabeForm", u"QuelleInternetLabel", u""},
     {u"EingabeForm", u"CVDataTree.4", u""},
+    {u"EingabeForm", u"LabelFN", u""},
     {u"EingabeForm", u"IndiBasicDataTree.0", u""},
     {u"EingabeForm", u"IndiBasicDataTree.1", u""},
     {u"EingabeForm", u"IndiBasicDataTree.2", u""},

@@ -129,9 +129,14 @@ TEST_F(EditorMoreTest, PreferredNameAndOccupationBoxes)
     EXPECT_TRUE(primName->isVisibleTo(&form) || !primName->isHidden());
     EXPECT_TRUE(primName->isChecked());
     EXPECT_FALSE(primName->isEnabled());
+    EXPECT_FALSE(Child(form, "EditMARNM")->isHidden());
+    EXPECT_FALSE(Child(form, "LabelFN")->isHidden());  // two names: the plain caption
     ShowFact(form, second);
     EXPECT_FALSE(primName->isChecked());
     EXPECT_TRUE(primName->isEnabled());
+    // A name with a type has no married name, nickname or call name.
+    for (const char* name : {"EditMARNM", "EditNICK", "EditRufname"})
+        EXPECT_TRUE(Child(form, name)->isHidden()) << name;
     primName->click();
     EXPECT_EQ(FindFact(p, u"NAME", 0), second);
     EXPECT_EQ(FindFact(p, u"NAME", 1), first);
@@ -160,6 +165,9 @@ TEST_F(EditorMoreTest, PreferredNameAndOccupationBoxes)
     Open(form, single);
     ShowFact(form, single->Data->FindChild(u"NAME"));
     EXPECT_TRUE(primName->isHidden());
+    EXPECT_FALSE(Child(form, "GeburtsnameLabel")->isHidden());  // the only name: a birth name
+    EXPECT_TRUE(Child(form, "LabelFN")->isHidden());
+    EXPECT_FALSE(Child(form, "EditRufname")->isHidden());
     ShowFact(form, single->Data->FindChild(u"OCCU"));
     EXPECT_TRUE(primJob->isHidden());
     form.accept();

@@ -28,6 +28,7 @@
 #include "settings/ui/WindowHelpers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -131,6 +132,27 @@ void TEingabeForm::BuildFactDetailExtras()
             header += QStringLiteral(" [") + text + u']';
         m_fullname->setText(header);
     });
+    // The surname's caption: "birth name" or plain "surname" by the name's
+    // type; a name with a type has no married name, nickname or call name.
+    {
+        QWidget* birthLabel = nf->labelForField(m_surname);
+        const int row = [&] {
+            int r = -1;
+            QFormLayout::ItemRole role;
+            nf->getWidgetPosition(m_surname, &r, &role);
+            return r;
+        }();
+        auto* caption = Named(new QWidget, "SurnameCaption");
+        auto* cl = new QHBoxLayout(caption);
+        cl->setContentsMargins(0, 0, 0, 0);
+        nf->removeWidget(birthLabel);
+        m_surnameLabelFN = Named(new QLabel(QStringLiteral("Nachname")), "LabelFN");
+        cl->addWidget(birthLabel);
+        cl->addWidget(m_surnameLabelFN);
+        nf->setWidget(row, QFormLayout::LabelRole, caption);
+        m_surnameLabelGN = birthLabel;
+        connect(m_nameType, &QComboBox::currentTextChanged, this, [this] { NameTypeComboBoxChange(); });
+    }
     m_moreName = TextButton("MoreName", "mehr");
     m_moreNamePlus = MorePlusButton("MoreNamePlus");
     m_lessName = TextButton("LessName", "weniger");
@@ -250,6 +272,19 @@ void TEingabeForm::BuildFactDetailExtras()
     InstallCaretPlacement();
 }
 
+void TEingabeForm::NameTypeComboBoxChange()
+{
+    auto* nf = static_cast<QFormLayout*>(m_nameTab->layout());
+    const bool typeShown = nf->isRowVisible(m_nameType);
+    const QString type = NameTypeValue(m_nameType->currentText());
+    const bool typed = typeShown && !m_nameType->currentText().isEmpty();
+    for (QWidget* w : {static_cast<QWidget*>(m_marnm), static_cast<QWidget*>(m_nick), static_cast<QWidget*>(m_call)})
+        nf->setRowVisible(w, !typed);
+    const bool birth = (m_primName->isHidden() && type.isEmpty()) || type.compare(u"birth", Qt::CaseInsensitive) == 0;
+    m_surnameLabelGN->setVisible(birth);
+    m_surnameLabelFN->setVisible(!birth);
+}
+
 // ---- "more" and "less" -------------------------------------------------------------------
 
 int TEingabeForm::CollapsedDetailsHeight() const
@@ -336,6 +371,7 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
         m_primName->setVisible(shown);
         m_primName->setEnabled(!(shown && first));
     }
+    NameTypeComboBoxChange();
     // Preferred occupation: on an OCCU of a person with more than one.
     {
         const bool shown = tabs.data && p && tag == u"OCCU" && p->CountTag(u"OCCU") > 1;

@@ -192,6 +192,9 @@ private:
     void UpdateMoreLessButtons();
     void SetDetailsOpen(bool open);
     void CollapseDetails();  // the detail tabs at their minimum height
+    void NameTypeComboBoxChange();
+    QWidget* m_surnameLabelGN = nullptr;
+    QLabel* m_surnameLabelFN = nullptr;
     int CollapsedDetailsHeight() const;
     void ShowFactNote(int row);
     void StoreShownFactNote();
