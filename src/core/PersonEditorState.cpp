@@ -356,8 +356,15 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
     if (r.sexChanged && (person->ChildCount() > 0 || person->FamilyCount() > 0))
         ApplySexChangeToFamilies(person);
 
-    if (in.notesTab && in.note.Stored())
-        Mark(person, node->SetValueByPath(u"NOTE", in.note.text));
+    if (in.notesTab && in.note.Stored()) {
+        if (in.noteLine) {
+            const bool changed = GetLinkedText(in.noteLine) != in.note.text;
+            SetLinkedText(in.noteLine, in.note.text);
+            Mark(person, changed);
+        } else {
+            Mark(person, node->SetValueByPath(u"NOTE", in.note.text));
+        }
+    }
     return r;
 }
 

@@ -65,6 +65,9 @@ struct TFactInput {
 
     bool notesTab = false;
     TEditField note;
+    // The NOTE line the memo edits when the fact has notes (its own text or
+    // its note record's); null: the memo writes the fact's first NOTE.
+    TMyData* noteLine = nullptr;
 };
 
 // Where the user is sent when a store refuses.

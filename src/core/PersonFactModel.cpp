@@ -75,6 +75,8 @@ QString Description(const TMyData* node)
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+}  // namespace
+
 // The keys begin with the calendar; a Julian birth would follow every
 // Gregorian death.  Era, year, month, day and qualifier decide first.
 int DateKeyOrder(const QString& a, const QString& b)
@@ -83,8 +85,6 @@ int DateKeyOrder(const QString& a, const QString& b)
     const int r = QStringView(keyA).mid(1).compare(QStringView(keyB).mid(1));
     return Sign(r != 0 ? r : keyA.compare(keyB));
 }
-
-}  // namespace
 
 QString FactCellText(TPerson* person, const TMyData* node, int column)
 {

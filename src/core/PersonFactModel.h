@@ -32,6 +32,8 @@ enum TFactColumn : int {
     fcCount
 };
 
+// The order of two held dates by their sort keys, calendars mixed: -1, 0, 1.
+int DateKeyOrder(const QString& a, const QString& b);
 // The text of one cell (empty for an unknown column); the age is that of
 // the person (none: no age).
 QString FactCellText(TPerson* person, const TMyData* node, int column);

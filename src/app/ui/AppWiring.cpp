@@ -182,6 +182,12 @@ void InstallMainWindowServices()
         if (TMainForm* main = MainForm())
             main->UpdateCaptionAndCount();
     };
+    // ---- person editor: closing through the title bar returns to the navigator's centre
+    TEingabeForm::NavigatorCentre = []() -> TPerson* {
+        TNavigator* navigator = Navigator();
+        return navigator ? navigator->SlotPerson(1) : nullptr;
+    };
+    // ---- end of the person editor's closing block
     h.NewPerson = [] {
         if (const auto command = MainFormHooks().Commands.value(QStringLiteral("BearbeitenPersoneingeben")))
             command();

@@ -10,6 +10,7 @@
 #include "core/Names.h"
 #include "core/FactEdits.h"
 #include "core/PersonFactModel.h"
+#include "core/RecordHelpers.h"
 #include "core/TagInfo.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -282,6 +283,7 @@ void TEingabeForm::Build()
     main->addLayout(top);
     main->addWidget(BuildFrame(m_pages), 1);
     main->addLayout(bottom);
+    BuildFactDetailExtras();
 }
 
 // ---- relatives pages ----------------------------------------------------------------------
@@ -311,7 +313,12 @@ void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPag
 
 void TEingabeForm::Retranslate()
 {
+    // A tree of items reads "name.i" as its items: the life course's column
+    // captions are translated on their own.
+    m_lifeCourse->setObjectName(QString());
     TranslateForm(this);
+    m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
+    TranslateLifeCourseHeader();
 }
 
 void TEingabeForm::ApplyInputMode()
@@ -346,6 +353,7 @@ void TEingabeForm::ShowPerson(TPerson* person)
     FillReadOnlyPages();
     FillRelativesTree();
     UpdateHeader();
+    UpdatePageIcons();
     m_filling = false;
     ShowFactDetails(m_state.SelectedFact);
 }
@@ -461,14 +469,12 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
         m_unknown->setChecked(true);
     SetText(m_assoPerson, asso ? FactValueText(node) : QString());
     SetText(m_assoRela, asso ? node->GetValueByPath(u"RELA") : QString());
-    // A note kept in a record of its own is edited with the notes list, never
-    // overwritten here by its link text.
-    const QString note = value(u"NOTE");
-    const bool linkedNote = note.startsWith(u'@');
-    m_factNote->setPlainText(linkedNote ? QString() : note);
-    m_factNote->setReadOnly(linkedNote);
+    // The notes list fills the memo with the selected note's text.
+    m_factNote->clear();
+    m_factNote->setReadOnly(false);
     m_factNoteTouched = false;
     ShowMoreFactTabs(node, tabs);
+    ShowFactDetailExtras(node, tabs);
     // The tab that was active stays when it is still there.
     const int active = m_factTabs->indexOf(activeTab);
     if (active >= 0 && m_factTabs->isTabVisible(active))
@@ -518,6 +524,7 @@ TFactInput TEingabeForm::CollectFactInput() const
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
     in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
+    in.noteLine = m_factNoteLine;
     CollectMoreFactInput(in);
     return in;
 }
@@ -589,7 +596,7 @@ void TEingabeForm::FillReadOnlyPages()
     TPerson* p = m_state.CurrentPerson;
     m_media->clear();
     m_tasks->clear();
-    m_lifeCourse->clear();
+    FillLifeCourse();
     m_relatives.Linker.Current = p;
     m_relatives.Linker.CompleteInput = m_state.InputMode == imComplete;
     m_parentsPage->Fill();
@@ -610,13 +617,7 @@ void TEingabeForm::FillReadOnlyPages()
             m_media->addItem(n->GetValueByPath(u"TITL").isEmpty() ? n->GetValue() : n->GetValueByPath(u"TITL"));
         else if (n->GetTag() == u"_TODO")
             new QTreeWidgetItem(m_tasks, {n->GetValue()});
-        else if (IsEvent(n) && n->GetTag() != u"NAME" && n->GetTag() != u"SEX" && !IsEmpty(n))
-            (new QTreeWidgetItem(m_lifeCourse,
-                                 {GetFactLabelOrTag(n, false), ShownDateText(n->GetValueByPath(u"DATE")), FactValueText(n)}))
-                ->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TMyData*>(n))));
     }
-    // A date with its calendar's name is shown whole.
-    m_lifeCourse->resizeColumnToContents(1);
 }
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
@@ -697,8 +698,17 @@ void TEingabeForm::Edit(TPerson* person)
             o.InputMode = mode;
         o.InputmodeQuestion = true;
     }
+    form.PreselectRecord = nullptr;
     form.ShowPerson(person);
-    form.exec();
+    const int result = form.exec();
+    // Closed through the title bar: the main window goes back to the
+    // navigator's centre person, or to the start person when it shows none.
+    if (result != QDialog::Accepted && PersonListAnchor) {
+        TPerson* centre = NavigatorCentre ? NavigatorCentre() : nullptr;
+        CurrentPerson = centre ? centre : FindStartPerson(PersonListAnchor);
+        if (!centre && !form.RefreshNavigatorOnClose && ShowInNavigator)
+            ShowInNavigator(CurrentPerson);
+    }
     if (form.RefreshNavigatorOnClose && CurrentPerson && ShowInNavigator)
         ShowInNavigator(CurrentPerson);
     form.RefreshNavigatorOnClose = true;

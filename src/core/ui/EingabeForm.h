@@ -93,6 +93,24 @@ public:
     // parent pair, as SetParentRelation in core/ParentRelations.h.
     static bool SetParentRelation(int pair, const QString& tag, int status);
 
+    // ---- fact tab details: more/less, preferred name and occupation, notes,
+    // the life course's other persons, closing through the title bar
+    // A level-1 NOTE or SOUR line of the person: the fact's note or citation
+    // list selects it when the fact is shown next (used up then).
+    TMyData* PreselectRecord = nullptr;
+    // The navigator's centre person, null when it shows nobody (installed by
+    // the main window); closing through the title bar returns to it.
+    static std::function<TPerson*()> NavigatorCentre;
+    // "more": the name tab's prefix and suffix boxes and the citation's
+    // internet box are shown, the detail tabs grow to hold them; "less"
+    // hides them and the tabs return to their minimum height.
+    void MoreNameClick();
+    void LessNameClick();
+    bool DetailsOpenedUp() const { return m_detailsOpen; }
+    // Jumps from a life-course row: the Person column to the other person;
+    // any other column to the other person's event.
+    void LifeCourseRowClicked(QTreeWidgetItem* item, int column);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -170,6 +188,35 @@ private:
     QListWidget* m_godparentsList = nullptr;
     QTabWidget* m_godparentsTabs = nullptr;
     QCheckBox *m_privacy = nullptr, *m_privacyPerson = nullptr, *m_stillborn = nullptr;
+
+    // ---- fact tab details (EingabeFactDetails.cpp)
+    void BuildFactDetailExtras();
+    void ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs);
+    void UpdateMoreLessButtons();
+    void SetDetailsOpen(bool open);
+    void CollapseDetails();  // the detail tabs at their minimum height
+    void NameTypeComboBoxChange();
+    QWidget* m_surnameLabelGN = nullptr;
+    QLabel* m_surnameLabelFN = nullptr;
+    int CollapsedDetailsHeight() const;
+    void ShowFactNote(int row);
+    void StoreShownFactNote();
+    void UpdateFactTabIcons(TMyData* node);
+    void UpdatePageIcons();
+    void FillLifeCourse();
+    void TranslateLifeCourseHeader();
+    void InstallCaretPlacement();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool m_detailsOpen = false;
+    int m_collapsedHeight = 0;  // the detail tabs' minimum height before opening up
+    QCheckBox *m_primName = nullptr, *m_primJob = nullptr;
+    QToolButton *m_moreName = nullptr, *m_moreNamePlus = nullptr, *m_lessName = nullptr;
+    QToolButton *m_moreSource = nullptr, *m_moreSourcePlus = nullptr, *m_lessSource = nullptr;
+    QWidget* m_sourceMorePanel = nullptr;
+    QLineEdit* m_sourceInternet = nullptr;
+    QListWidget* m_factNoteList = nullptr;
+    int m_factNoteShown = -1;  // the row of the note the memo edits; -1 none
+    TMyData* m_factNoteLine = nullptr;
 
     TPersonEditorState m_state;
     bool m_filling = false;

@@ -189,6 +189,9 @@ void TEingabeForm::showEvent(QShowEvent* event)
         return;
     m_state.Navigating = false;
     PlaceWindow();
+    // The fact tabs open at their minimum height unless opened up by "more".
+    if (!DetailsOpenedUp())
+        CollapseDetails();
     OpenAtPageOnShow();
     UpdateOptionsMenu();
     m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
@@ -283,7 +286,14 @@ void TEingabeForm::OpenAtPageOnShow()
     if (page == epFacts && record) {
         // The person's own notes and sources belong to its record row.
         const bool ownText = line == record && (record->GetTag() == u"SOUR" || record->GetTag() == u"NOTE");
-        SelectFact(ownText ? p->Data : line);
+        // A level-1 line is selected in the fact's note or citation list.
+        TMyData* fact = ownText ? p->Data : line;
+        PreselectRecord = line == record ? record : nullptr;
+        if (fact == m_state.SelectedFact)
+            ShowFactDetails(fact);
+        else
+            SelectFact(fact);
+        PreselectRecord = nullptr;
         const QString tab = OpenAtFactTab(record);
         QWidget* sheet = tab == u"SOUR"    ? m_details.sources
                          : tab == u"NOTE"  ? m_notesTab
