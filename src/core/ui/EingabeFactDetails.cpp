@@ -3,6 +3,7 @@
 // entering a box, and the life course with the other persons of its events.
 
 #include "core/ui/EingabeForm.h"
+#include "core/ui/FactSourceSheets.h"
 
 #include "core/AllData.h"
 #include "core/Ages.h"
@@ -189,18 +190,14 @@ void TEingabeForm::BuildFactDetailExtras()
         ShowFactNote(row);
     });
 
-    // The sources tab: the citation's internet address when opened up.
-    m_sourceMorePanel = Named(new QWidget, "SourceMorePanel");
-    auto* sm = new QFormLayout(m_sourceMorePanel);
-    sm->setContentsMargins(0, 0, 0, 0);
-    m_sourceInternet = Named(new QLineEdit, "QuelleInternetEdit");
-    m_sourceInternet->setReadOnly(true);
-    sm->addRow(Named(new QLabel(QStringLiteral("Internet:")), "QuelleInternetLabel"), m_sourceInternet);
+    // The sources tab: "mehr" opens the tabs up far enough to show the
+    // citation's internet address on its source page.
+    m_sourceInternet = m_details.sourceSheets->SourceWeb;
+    connect(m_sourceInternet, &QLineEdit::textChanged, this, [this] { UpdateMoreLessButtons(); });
     m_moreSource = TextButton("MoreSourceInfos", "mehr");
     m_moreSourcePlus = MorePlusButton("MoreSourceInfosPlus");
     m_lessSource = TextButton("LessSourceInfos", "weniger");
     auto* column = new QVBoxLayout;
-    column->addWidget(m_sourceMorePanel);
     column->addStretch();
     auto* sourceButtons = new QHBoxLayout;
     sourceButtons->addStretch();
@@ -208,11 +205,6 @@ void TEingabeForm::BuildFactDetailExtras()
         sourceButtons->addWidget(b);
     column->addLayout(sourceButtons);
     static_cast<QBoxLayout*>(m_details.sources->layout())->addLayout(column);
-    connect(m_details.sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
-        const TMyData* citation = NodeOf(m_details.sourceList->item(row));
-        m_sourceInternet->setText(citation ? citation->GetValueByPath(u"_LINK") : QString());
-        UpdateMoreLessButtons();
-    });
 
     for (QToolButton* more : {m_moreName, m_moreNamePlus, m_moreSource, m_moreSourcePlus})
         connect(more, &QToolButton::clicked, this, &TEingabeForm::MoreNameClick);
@@ -304,7 +296,6 @@ void TEingabeForm::SetDetailsOpen(bool open)
     auto* nf = static_cast<QFormLayout*>(m_nameTab->layout());
     for (QLineEdit* e : {m_npfx, m_spfx, m_nsfx})
         nf->setRowVisible(e, open);
-    m_sourceMorePanel->setVisible(open);
     if (!open)
         m_collapsedHeight = CollapsedDetailsHeight();
     UpdateMoreLessButtons();
@@ -425,8 +416,6 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
             m_details.sourceList->setCurrentRow(row);
         PreselectRecord = nullptr;
     }
-    const TMyData* citation = NodeOf(m_details.sourceList->currentItem());
-    m_sourceInternet->setText(tabs.sources && citation ? citation->GetValueByPath(u"_LINK") : QString());
     UpdateMoreLessButtons();
     UpdateFactTabIcons(node);
 }

@@ -212,7 +212,6 @@ private:
     QCheckBox *m_primName = nullptr, *m_primJob = nullptr;
     QToolButton *m_moreName = nullptr, *m_moreNamePlus = nullptr, *m_lessName = nullptr;
     QToolButton *m_moreSource = nullptr, *m_moreSourcePlus = nullptr, *m_lessSource = nullptr;
-    QWidget* m_sourceMorePanel = nullptr;
     QLineEdit* m_sourceInternet = nullptr;
     QListWidget* m_factNoteList = nullptr;
     int m_factNoteShown = -1;  // the row of the note the memo edits; -1 none
