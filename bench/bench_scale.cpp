@@ -1,7 +1,8 @@
 // Import, save and load of large generated families, side by side, with the
 // per-person cost at each size.
 // Usage: bench_scale [--sizes 200000,1000000] [--repeat N]
-//        bench_scale --persons N [--repeat N] [--only wzk|gedcom]
+//        bench_scale --persons N [--repeat N] [--only wzk|gedcom] [--keep DIR]
+//        bench_scale --resave FILE.wzk OUT   (OUT.wzk and OUT.ged written)
 // With --sizes every size runs in a process of its own (so that each peak
 // memory is its own), and the table of per-person costs closes the output.
 // One size: the synthetic GEDCOM file of the GEDCOM benchmark is imported
@@ -10,7 +11,7 @@
 // loaded.  Figures are wall times; peak memory is the process's so far.
 // For profiling, WZK_PERF_CONTROL names the control fifo of
 // `perf record --control=fifo:FIFO -D -1`: only the saves are recorded
-// (--only picks one kind).
+// (--only picks one kind).  --keep DIR leaves the written files in DIR.
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -24,6 +25,7 @@
 #include "fileio/NativeWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -69,15 +71,15 @@ void Line(const char* label, double ms)
     std::fflush(stdout);
 }
 
-int RunOneSize(int persons, int repeat, const QString& only)
+int RunOneSize(int persons, int repeat, const QString& only, const QString& keep)
 {
     InstallImportSteps();
     bench::TGedcomGeneratorOptions options;
     options.Persons = persons;
     QTemporaryDir dir;
     const QString gedcom = dir.filePath(QStringLiteral("bench.ged"));
-    const QString wzk = dir.filePath(QStringLiteral("bench.wzk"));
-    const QString written = dir.filePath(QStringLiteral("written.ged"));
+    const QString wzk = QDir(keep.isEmpty() ? dir.path() : keep).filePath(QStringLiteral("bench.wzk"));
+    const QString written = QDir(keep.isEmpty() ? dir.path() : keep).filePath(QStringLiteral("written.ged"));
     if (!bench::WriteGeneratedGedcom(gedcom, options))
         return 1;
     std::printf("persons: %d, GEDCOM file %.1f MiB\n", persons, QFileInfo(gedcom).size() / 1048576.0);
@@ -150,12 +152,14 @@ int main(int argc, char** argv)
     QList<int> sizes{200000, 1000000};
     int persons = 0;
     int repeat = 3;
-    QString only;
+    QString only, keep;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--persons" && i + 1 < args.size()) {
             persons = args[++i].toInt();
         } else if (args[i] == u"--repeat" && i + 1 < args.size()) {
             repeat = std::max(1, args[++i].toInt());
+        } else if (args[i] == u"--keep" && i + 1 < args.size()) {
+            keep = args[++i];
         } else if (args[i] == u"--only" && i + 1 < args.size()) {
             only = args[++i];
         } else if (args[i] == u"--sizes" && i + 1 < args.size()) {
@@ -164,8 +168,23 @@ int main(int argc, char** argv)
                 sizes << s.toInt();
         }
     }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--resave")); at > 0 && at + 2 < args.size()) {
+        // The same file through the writers of two builds must give the same bytes.
+        AllData = new TAllData();
+        if (!LoadNativeFile(args[at + 1], 2, true))
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        const bool wzkOk = SaveWzkFile(args[at + 2] + QStringLiteral(".wzk"), false, false);
+        Line("save .wzk", Ms(t));
+        t.restart();
+        const bool gedOk = WriteGedcomFile(args[at + 2] + QStringLiteral(".ged"), true, true);
+        Line("save GEDCOM UTF-8", Ms(t));
+        std::fflush(stdout);
+        std::_Exit(wzkOk && gedOk ? 0 : 1);
+    }
     if (persons > 0)
-        return RunOneSize(persons, repeat, only);
+        return RunOneSize(persons, repeat, only, keep);
 
     struct Row {
         int Persons;
