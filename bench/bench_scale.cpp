@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include <sys/resource.h>
 
 using namespace wzk;
 
@@ -65,9 +66,19 @@ void PerfControl(const char* command)
 
 double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-void Line(const char* label, double ms)
+// Processor time of the process (all threads) in ms: on a busy machine it
+// tells more than the wall time.
+double CpuMs()
 {
-    std::printf("%-34s %10.1f ms   peak %8.1f MiB\n", label, ms, bench::PeakMemoryMiB());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+void Line(const char* label, double ms, double cpu)
+{
+    std::printf("%-30s %10.1f ms  cpu %9.1f ms   peak %8.1f MiB\n", label, ms, cpu, bench::PeakMemoryMiB());
     std::fflush(stdout);
 }
 
@@ -87,42 +98,50 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     AllData = new TAllData();
     QElapsedTimer t;
     t.start();
+    double cpu = CpuMs();
     if (!ImportGedcomFile(gedcom, gimOpenByName, true))
         return 1;
     const double read = Ms(t);
-    Line("import: reader", read);
+    const double readCpu = CpuMs() - cpu;
+    Line("import: reader", read, readCpu);
     t.restart();
+    cpu = CpuMs();
     RunAfterReadSteps(gimOpenByName);
     const double steps = Ms(t);
-    Line("import: after-read steps", steps);
-    Line("import: total", read + steps);
+    const double stepsCpu = CpuMs() - cpu;
+    Line("import: after-read steps", steps, stepsCpu);
+    Line("import: total", read + steps, readCpu + stepsCpu);
     const double importPeak = bench::PeakMemoryMiB();
 
-    std::vector<double> wzkTimes, gedTimes;
+    std::vector<double> wzkTimes, gedTimes, wzkCpu, gedCpu;
     for (int r = 0; r < repeat; ++r) {
         if (only.isEmpty() || only == u"wzk") {
             t.restart();
+            cpu = CpuMs();
             PerfControl("enable");
             const bool ok = SaveWzkFile(wzk, false, false);
             PerfControl("disable");
             wzkTimes.push_back(Ms(t));
+            wzkCpu.push_back(CpuMs() - cpu);
             if (!ok)
                 return 1;
         }
         if (only.isEmpty() || only == u"gedcom") {
             t.restart();
+            cpu = CpuMs();
             PerfControl("enable");
             const bool ok = WriteGedcomFile(written, true, true);
             PerfControl("disable");
             gedTimes.push_back(Ms(t));
+            gedCpu.push_back(CpuMs() - cpu);
             if (!ok)
                 return 1;
         }
     }
     if (!wzkTimes.empty())
-        Line("save .wzk (median)", Median(wzkTimes));
+        Line("save .wzk (median)", Median(wzkTimes), Median(wzkCpu));
     if (!gedTimes.empty())
-        Line("save GEDCOM UTF-8 (median)", Median(gedTimes));
+        Line("save GEDCOM UTF-8 (median)", Median(gedTimes), Median(gedCpu));
     std::printf("  files: .wzk %.1f MiB, GEDCOM %.1f MiB\n", QFileInfo(wzk).size() / 1048576.0,
                 QFileInfo(written).size() / 1048576.0);
 
@@ -130,10 +149,11 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     if (!wzkTimes.empty()) {
         ClearAllData();
         t.restart();
+        cpu = CpuMs();
         if (!LoadNativeFile(wzk, 2, true))
             return 1;
         load = Ms(t);
-        Line("load .wzk", load);
+        Line("load .wzk", load, CpuMs() - cpu);
     }
     // One line the size table reads: persons, import, load, save .wzk, save
     // GEDCOM (ms), peak memory after the import and at the end (MiB).
@@ -175,11 +195,17 @@ int main(int argc, char** argv)
             return 1;
         QElapsedTimer t;
         t.start();
+        double cpu = CpuMs();
+        PerfControl("enable");
         const bool wzkOk = SaveWzkFile(args[at + 2] + QStringLiteral(".wzk"), false, false);
-        Line("save .wzk", Ms(t));
+        PerfControl("disable");
+        Line("save .wzk", Ms(t), CpuMs() - cpu);
         t.restart();
+        cpu = CpuMs();
+        PerfControl("enable");
         const bool gedOk = WriteGedcomFile(args[at + 2] + QStringLiteral(".ged"), true, true);
-        Line("save GEDCOM UTF-8", Ms(t));
+        PerfControl("disable");
+        Line("save GEDCOM UTF-8", Ms(t), CpuMs() - cpu);
         std::fflush(stdout);
         std::_Exit(wzkOk && gedOk ? 0 : 1);
     }

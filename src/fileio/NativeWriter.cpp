@@ -1,5 +1,4 @@
 #include "fileio/NativeWriter.h"
-#include "fileio/NativePersonBatch.h"
 
 #include "settings/AppServices.h"
 #include "dates/DateFormat.h"
@@ -20,6 +19,7 @@
 #include "fileio/TagPaths.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "base/ParallelJobs.h"
 #include "settings/Optionen.h"
 
 #include <QDir>
@@ -27,7 +27,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace wzk {
@@ -276,6 +279,177 @@ void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
     }
 }
 
+// The sections of a full save, encoded on worker threads.  The record walk
+// only lists what to write (persons, records, frame bytes); then blocks of
+// that list are encoded in parallel, each into bytes of its own, while the
+// calling thread writes the finished blocks in list order, so the file
+// holds exactly the bytes of one section after the other.  Only a window of
+// blocks runs ahead of the writing, so little of the file waits in memory.
+class TSectionBlocks {
+public:
+    explicit TSectionBlocks(TNativeWriter& writer) : m_w(writer) {}
+    void AddPerson(TPerson* person) { m_items.push_back({person, nullptr, 0}); }
+    void AddRecord(TMyData* record) { m_items.push_back({nullptr, record, 0}); }
+    void AddByte(quint8 byte) { m_items.push_back({nullptr, nullptr, byte}); }
+    // Encodes and writes everything listed; false when a block failed.
+    void Write();
+
+private:
+    struct Item {
+        TPerson* Person;
+        TMyData* Record;
+        quint8 Byte;
+    };
+    static constexpr std::size_t kBlockItems = 256;
+
+    void PrepareNames();
+    // Encodes block b with the thread's own writer: false when it failed.
+    bool Encode(TNativeWriter& local, std::size_t b, QByteArray& bytes);
+
+    TNativeWriter& m_w;
+    std::vector<Item> m_items;
+    TNativePersonNames m_names;
+};
+
+void TSectionBlocks::PrepareNames()
+{
+    for (const Item& item : m_items)
+        if (item.Person && item.Person->Index >= 0) {
+            const size_t at = size_t(item.Person->Index);
+            if (m_names.Persons.size() <= at)
+                m_names.Persons.resize(at + 1, nullptr);
+            m_names.Persons[at] = item.Person;
+        }
+    const std::size_t n = m_names.Persons.size();
+    m_names.Display.resize(n);
+    m_names.Short.resize(n);
+    ForRanges(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const TPerson* p = m_names.Persons[i]) {
+                m_names.Display[i] = GetPersonDisplayName(p);
+                m_names.Short[i] = GetPersonShortName(p);
+            }
+    }, 2048);
+}
+
+bool TSectionBlocks::Encode(TNativeWriter& local, std::size_t b, QByteArray& bytes)
+{
+    const std::size_t from = b * kBlockItems;
+    const std::size_t to = std::min(m_items.size(), from + kBlockItems);
+    for (std::size_t i = from; i < to && !local.Out.Failed() && !local.TooDeep; ++i) {
+        const Item& item = m_items[i];
+        if (item.Person)
+            WritePersonNative(local, item.Person);
+        else if (item.Record && item.Record->GetTag() == u"HEAD")
+            WriteHeaderRecord(local, item.Record);
+        else if (item.Record)
+            WriteNativeNode(local, item.Record, false);
+        else
+            local.Out.PutByte(item.Byte);
+    }
+    bytes = local.Out.TakeBytes();
+    return !local.Out.Failed() && !local.TooDeep;
+}
+
+void TSectionBlocks::Write()
+{
+    if (m_items.empty() || m_w.Out.Failed())
+        return;
+    PrepareNames();
+    const std::size_t blocks = (m_items.size() + kBlockItems - 1) / kBlockItems;
+    const int encoders = std::max(1, JobThreadCount());
+    const std::size_t window = std::size_t(encoders) * 4;
+    if (m_w.ShowProgress)
+        Ui().ProgressSetTotal(qint64(m_items.size()));
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<QByteArray> done(blocks);
+    std::vector<char> ready(blocks, 0);
+    std::size_t nextToTake = 0;
+    std::size_t nextToWrite = 0;
+    bool stop = false;
+    bool tooDeep = false;
+    std::exception_ptr failure;
+
+    auto makeWriter = [&] {
+        auto local = std::make_unique<TNativeWriter>(nullptr, false);
+        local->Out.LargeFile = m_w.Out.LargeFile;
+        local->WritePath = m_w.WritePath;
+        local->Watched = m_w.Watched;
+        local->Names = &m_names;
+        return local;
+    };
+    // Encodes block b outside the lock; with the lock held on return.
+    auto encode = [&](TNativeWriter& local, std::size_t b, std::unique_lock<std::mutex>& held) {
+        held.unlock();
+        QByteArray bytes;
+        const bool ok = Encode(local, b, bytes);
+        held.lock();
+        if (!ok) {
+            tooDeep = tooDeep || local.TooDeep;
+            stop = true;
+        }
+        done[b] = std::move(bytes);
+        ready[b] = 1;
+        changed.notify_all();
+    };
+    auto run = [&](int k) {
+        const std::unique_ptr<TNativeWriter> local = makeWriter();
+        std::unique_lock<std::mutex> held(lock);
+        if (k != 0) {
+            for (;;) {
+                changed.wait(held, [&] { return stop || nextToTake >= blocks || nextToTake < nextToWrite + window; });
+                if (stop || nextToTake >= blocks)
+                    return;
+                encode(*local, nextToTake++, held);
+            }
+        }
+        // The calling thread writes the blocks in order; while the next one
+        // is not ready it encodes one itself (so the work gets done also when
+        // no other thread could be started).
+        while (nextToWrite < blocks && !stop) {
+            if (ready[nextToWrite]) {
+                const QByteArray bytes = std::move(done[nextToWrite]);
+                ++nextToWrite;
+                changed.notify_all();
+                held.unlock();
+                m_w.Out.PutBlock(bytes);
+                if (m_w.ShowProgress)
+                    Ui().ProgressSetPosition(qint64(std::min(m_items.size(), nextToWrite * kBlockItems)));
+                held.lock();
+                stop = stop || m_w.Out.Failed();
+            } else if (nextToTake < blocks && nextToTake < nextToWrite + window) {
+                encode(*local, nextToTake++, held);
+            } else {
+                changed.wait(held);
+            }
+        }
+        stop = true;
+        changed.notify_all();
+    };
+    // A thread that fails (out of memory) stops the others, which would
+    // otherwise wait for its block.
+    RunOnThreads(1 + int(std::min<std::size_t>(std::size_t(encoders), blocks - 1)), [&](int k) {
+        try {
+            run(k);
+        } catch (...) {
+            const std::lock_guard<std::mutex> held(lock);
+            if (!failure)
+                failure = std::current_exception();
+            stop = true;
+            changed.notify_all();
+        }
+    });
+    m_items.clear();
+    if (tooDeep)
+        m_w.TooDeep = true;  // the save is refused as a whole
+    if (failure)
+        std::rethrow_exception(failure);
+    if (nextToWrite < blocks)
+        m_w.Out.Fail();
+}
+
 // The person and record sections through the store's record walk: the
 // persons in person-list order at the place of the "INDI" type, every other
 // record type by type in store order, records without id included.  An
@@ -286,34 +460,30 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     w.WritePath = path;
     w.ReferencedKeySet.clear();
     TNativeRecordSink sink;
-    sink.ShowProgress = w.ShowProgress;
-    // An export remembers the records its persons reach in order, so its
-    // persons are written one after the other; a save encodes them on
-    // worker threads, written in order before the next other bytes.
-    TNativePersonBatch batch(w);
-    sink.WritePerson = [&w, &batch](TPerson* p, bool) {
+    // A save lists its sections and encodes them on worker threads (which
+    // show the progress); an export remembers the records its persons reach
+    // in order, so it writes one section after the other.
+    sink.ShowProgress = w.ShowProgress && w.MarkedOnly;
+    TSectionBlocks blocks(w);
+    sink.WritePerson = [&w, &blocks](TPerson* p, bool) {
         if (!w.MarkedOnly)
-            batch.Add(p);
+            blocks.AddPerson(p);
         else if (!w.Out.Failed())
             WritePersonNative(w, p);
     };
-    sink.WriteRecordTree = [&w, &batch](TMyData* record, bool) {
-        batch.Flush();
-        if (w.Out.Failed())
-            return;
-        if (record->GetTag() == u"HEAD")
-            WriteHeaderRecord(w, record);
-        else
+    sink.WriteRecordTree = [&w, &blocks](TMyData* record, bool) {
+        if (!w.MarkedOnly)
+            blocks.AddRecord(record);
+        else if (!w.Out.Failed())
             WriteNativeNode(w, record, false);
     };
-    sink.WriteByte = [&w, &batch](quint8 byte) {
-        batch.Flush();
-        w.Out.PutByte(byte);
+    sink.WriteByte = [&w, &blocks](quint8 byte) {
+        if (!w.MarkedOnly)
+            blocks.AddByte(byte);
+        else
+            w.Out.PutByte(byte);
     };
-    sink.HasError = [&w, &batch] {
-        batch.Flush();
-        return w.Out.Failed();
-    };
+    sink.HasError = [&w] { return w.Out.Failed(); };
     // The header record goes into a frame only when the header items cannot
     // make it again; an export leaves it out.
     sink.WantsRecord = [&w](TMyData* record) {
@@ -324,7 +494,7 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     if (w.ShowProgress)
         Ui().ProgressSetPosition(0);
     data.WriteNativeRecords(path, sink, w.MarkedOnly);
-    batch.Flush();
+    blocks.Write();
     w.ReferencedKeySet.clear();
 }
 
@@ -430,20 +600,37 @@ int TNativeWriter::FieldIdForPath(const QString& path)
 
 int TNativeWriter::ChildPath(int parent, const QString& tag)
 {
-    const PathKey key{parent, tag};
-    const auto it = m_paths.constFind(key);
-    if (it != m_paths.constEnd())
-        return it.value();
+    std::vector<ChildEntry>& children = parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)];
+    for (const ChildEntry& e : children)
+        if (e.Tag == tag)
+            return e.Path;
     const QString text = parent < 0 ? tag : m_pathTexts[size_t(parent)] + u'.' + tag;
     const int index = int(m_pathTexts.size());
     m_pathTexts.push_back(text);
     m_pathFields.push_back(FieldIdForPath(text));
-    m_paths.insert(key, index);
+    m_childPaths.emplace_back();
+    // After the emplace: it may have moved the lists.
+    (parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)]).push_back({tag, index});
     return index;
 }
 
+namespace {
+
+// The name made before the write, when the person is one of those numbered.
+const QString* PreparedName(const TNativePersonNames* names, const TPerson* person, bool display)
+{
+    if (!names || !person || person->Index < 0 || size_t(person->Index) >= names->Persons.size() ||
+        names->Persons[size_t(person->Index)] != person)
+        return nullptr;
+    return &(display ? names->Display : names->Short)[size_t(person->Index)];
+}
+
+}  // namespace
+
 const QString& TNativeWriter::DisplayName(const TPerson* person)
 {
+    if (const QString* prepared = PreparedName(Names, person, true))
+        return *prepared;
     auto it = m_displayNames.find(person);
     if (it == m_displayNames.end())
         it = m_displayNames.insert(person, GetPersonDisplayName(person));
@@ -452,6 +639,8 @@ const QString& TNativeWriter::DisplayName(const TPerson* person)
 
 const QString& TNativeWriter::ShortName(const TPerson* person)
 {
+    if (const QString* prepared = PreparedName(Names, person, false))
+        return *prepared;
     auto it = m_shortNames.find(person);
     if (it == m_shortNames.end())
         it = m_shortNames.insert(person, GetPersonShortName(person));
