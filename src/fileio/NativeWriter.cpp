@@ -19,6 +19,7 @@
 #include "fileio/TagPaths.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "base/OrderedBlocks.h"
 #include "base/ParallelJobs.h"
 #include "settings/Optionen.h"
 
@@ -27,10 +28,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace wzk {
@@ -357,96 +356,39 @@ void TSectionBlocks::Write()
         return;
     PrepareNames();
     const std::size_t blocks = (m_items.size() + kBlockItems - 1) / kBlockItems;
-    const int encoders = std::max(1, JobThreadCount());
-    const std::size_t window = std::size_t(encoders) * 4;
     if (m_w.ShowProgress)
         Ui().ProgressSetTotal(qint64(m_items.size()));
-
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<QByteArray> done(blocks);
-    std::vector<char> ready(blocks, 0);
-    std::size_t nextToTake = 0;
-    std::size_t nextToWrite = 0;
-    bool stop = false;
-    bool tooDeep = false;
-    std::exception_ptr failure;
-
-    auto makeWriter = [&] {
-        auto local = std::make_unique<TNativeWriter>(nullptr, false);
-        local->Out.LargeFile = m_w.Out.LargeFile;
-        local->WritePath = m_w.WritePath;
-        local->Watched = m_w.Watched;
-        local->Names = &m_names;
-        return local;
-    };
-    // Encodes block b outside the lock; with the lock held on return.
-    auto encode = [&](TNativeWriter& local, std::size_t b, std::unique_lock<std::mutex>& held) {
-        held.unlock();
-        QByteArray bytes;
-        const bool ok = Encode(local, b, bytes);
-        held.lock();
-        if (!ok) {
-            tooDeep = tooDeep || local.TooDeep;
-            stop = true;
-        }
-        done[b] = std::move(bytes);
-        ready[b] = 1;
-        changed.notify_all();
-    };
-    auto run = [&](int k) {
-        const std::unique_ptr<TNativeWriter> local = makeWriter();
-        std::unique_lock<std::mutex> held(lock);
-        if (k != 0) {
-            for (;;) {
-                changed.wait(held, [&] { return stop || nextToTake >= blocks || nextToTake < nextToWrite + window; });
-                if (stop || nextToTake >= blocks)
-                    return;
-                encode(*local, nextToTake++, held);
+    // One writer per thread, so that its caches serve all the thread's blocks.
+    std::vector<std::unique_ptr<TNativeWriter>> writers(size_t(OrderedBlockSlots(blocks)));
+    bool tooDeep = false;  // written by the calling thread only
+    const bool written = WriteOrderedBlocks(
+        blocks,
+        [&](int slot, std::size_t b, bool, QByteArray& bytes) {
+            std::unique_ptr<TNativeWriter>& local = writers[size_t(slot)];
+            if (!local) {
+                local = std::make_unique<TNativeWriter>(nullptr, false);
+                local->Out.LargeFile = m_w.Out.LargeFile;
+                local->WritePath = m_w.WritePath;
+                local->Watched = m_w.Watched;
+                local->Names = &m_names;
             }
-        }
-        // The calling thread writes the blocks in order; while the next one
-        // is not ready it encodes one itself (so the work gets done also when
-        // no other thread could be started).
-        while (nextToWrite < blocks && !stop) {
-            if (ready[nextToWrite]) {
-                const QByteArray bytes = std::move(done[nextToWrite]);
-                ++nextToWrite;
-                changed.notify_all();
-                held.unlock();
-                m_w.Out.PutBlock(bytes);
-                if (m_w.ShowProgress)
-                    Ui().ProgressSetPosition(qint64(std::min(m_items.size(), nextToWrite * kBlockItems)));
-                held.lock();
-                stop = stop || m_w.Out.Failed();
-            } else if (nextToTake < blocks && nextToTake < nextToWrite + window) {
-                encode(*local, nextToTake++, held);
-            } else {
-                changed.wait(held);
-            }
-        }
-        stop = true;
-        changed.notify_all();
-    };
-    // A thread that fails (out of memory) stops the others, which would
-    // otherwise wait for its block.
-    RunOnThreads(1 + int(std::min<std::size_t>(std::size_t(encoders), blocks - 1)), [&](int k) {
-        try {
-            run(k);
-        } catch (...) {
-            const std::lock_guard<std::mutex> held(lock);
-            if (!failure)
-                failure = std::current_exception();
-            stop = true;
-            changed.notify_all();
-        }
-    });
+            if (Encode(*local, b, bytes))
+                return TBlockResult::Done;
+            // A tree too deep is the slot's own flag until the end.
+            return TBlockResult::Failed;
+        },
+        [&](std::size_t b, const QByteArray& bytes) {
+            m_w.Out.PutBlock(bytes);
+            if (m_w.ShowProgress)
+                Ui().ProgressSetPosition(qint64(std::min(m_items.size(), (b + 1) * kBlockItems)));
+            return !m_w.Out.Failed();
+        });
+    for (const auto& local : writers)
+        tooDeep = tooDeep || (local && local->TooDeep);
     m_items.clear();
     if (tooDeep)
         m_w.TooDeep = true;  // the save is refused as a whole
-    if (failure)
-        std::rethrow_exception(failure);
-    if (nextToWrite < blocks)
+    if (!written)
         m_w.Out.Fail();
 }
 
