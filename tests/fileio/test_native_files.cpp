@@ -10,6 +10,7 @@
 #include "core/NodeUtils.h"
 #include "fileio/DataDump.h"
 #include "fileio/NativeReader.h"
+#include "core/PersonNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -384,6 +385,28 @@ TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
         EXPECT_EQ(bytes.count(sex), 1);  // only Berta has a sex
         EXPECT_EQ(bytes.count(partner), row.partnerFields);
     }
+}
+
+// The names of relatives are repeated in each section, also where the
+// relative's own section lies in another block of the save.
+TEST_F(NativeTest, RelativesNamesReachSectionsFarFromTheirOwn)
+{
+    const int count = 700;
+    for (int n = 1; n <= count; ++n)
+        MakePerson(QStringLiteral("@I%1@").arg(n), QStringLiteral("1 NAME Vorname%1 /Name/").arg(n));
+    MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"), {}, QStringLiteral("1 HUSB @I1@\n1 CHIL @I700@"));
+    BuildTree(Person(QStringLiteral("@I1@"))->Data, QStringLiteral("1 FAMS @F1@"));
+    BuildTree(Person(QStringLiteral("@I700@"))->Data, QStringLiteral("1 FAMC @F1@"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.wzk"));
+    ASSERT_TRUE(SaveWzkFile(path, false, false));
+    auto item = [](quint8 tag, const QString& text) {
+        const QByteArray bytes = text.toLatin1() + '\0';
+        return QByteArray(1, char(tag)) + char(bytes.size() & 0xFF) + char(bytes.size() >> 8) + bytes;
+    };
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.contains(item(native::kFatherName, GetPersonDisplayName(Person(QStringLiteral("@I1@"))))));
+    EXPECT_TRUE(bytes.contains(item(native::kChildName, GetPersonShortName(Person(QStringLiteral("@I700@"))))));
 }
 
 // Records without an id are data like any other, and the header record's
