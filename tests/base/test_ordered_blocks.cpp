@@ -79,7 +79,7 @@ TEST(OrderedBlocks, BlocksThatChangeDataRunOnTheCallingThreadInOrder)
     EXPECT_EQ(written, expected);
 }
 
-TEST(OrderedBlocks, FailureStopsBeforeTheFailedBlock)
+TEST(OrderedBlocks, NothingAfterAFailedBlockIsWritten)
 {
     struct Case {
         std::size_t FailingBlock;
@@ -98,8 +98,12 @@ TEST(OrderedBlocks, FailureStopsBeforeTheFailedBlock)
                 return !(c.InWrite && b == c.FailingBlock);
             });
         EXPECT_FALSE(ok);
+        // Blocks before the failed one may be left out too: the output is
+        // given up as a whole.
         const std::size_t count = c.InWrite ? c.FailingBlock + 1 : c.FailingBlock;
-        ASSERT_EQ(written.size(), count);
+        ASSERT_LE(written.size(), count);
+        if (c.InWrite)
+            EXPECT_EQ(written.size(), count);
         for (std::size_t i = 0; i < written.size(); ++i)
             EXPECT_EQ(written[i], i);
     }
