@@ -543,8 +543,9 @@ int TNativeWriter::FieldIdForPath(const QString& path)
 int TNativeWriter::ChildPath(int parent, const QString& tag)
 {
     std::vector<ChildEntry>& children = parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)];
+    // Tags read from a file mostly share their text: the same data is the same tag.
     for (const ChildEntry& e : children)
-        if (e.Tag == tag)
+        if ((e.Tag.constData() == tag.constData() && e.Tag.size() == tag.size()) || e.Tag == tag)
             return e.Path;
     const QString text = parent < 0 ? tag : m_pathTexts[size_t(parent)] + u'.' + tag;
     const int index = int(m_pathTexts.size());

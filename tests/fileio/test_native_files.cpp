@@ -12,8 +12,11 @@
 #include "fileio/NativeReader.h"
 #include "core/PersonNames.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <thread>
 
 
 
@@ -407,6 +410,31 @@ TEST_F(NativeTest, RelativesNamesReachSectionsFarFromTheirOwn)
     const QByteArray bytes = ReadBytes(path);
     EXPECT_TRUE(bytes.contains(item(native::kFatherName, GetPersonDisplayName(Person(QStringLiteral("@I1@"))))));
     EXPECT_TRUE(bytes.contains(item(native::kChildName, GetPersonShortName(Person(QStringLiteral("@I700@"))))));
+}
+
+// The recovery copy's writer gives the same bytes on a thread of its own as
+// on the main thread (it shows no progress and asks the user nothing).
+TEST_F(NativeTest, TheWriterRunsOffTheMainThreadWithTheSameBytes)
+{
+    for (int n = 1; n <= 600; ++n)
+        MakePerson(QStringLiteral("@I%1@").arg(n), QStringLiteral("1 NAME Vorname%1 /Name/\n1 SEX M").arg(n));
+    const QString path = QDir::temp().filePath(QStringLiteral("copy.wzk"));
+    QByteArray onMain, onThread;
+    {
+        QBuffer buffer(&onMain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_EQ(WriteNativeToDevice(buffer, path), 0);
+    }
+    int result = -1;
+    std::thread worker([&] {
+        QBuffer buffer(&onThread);
+        buffer.open(QIODevice::WriteOnly);
+        result = WriteNativeToDevice(buffer, path);
+    });
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(onThread, onMain);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
 }
 
 // Records without an id are data like any other, and the header record's
