@@ -28,6 +28,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -447,25 +448,40 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
 qint64 SiblingPairBytesAtLeast(TPerson* anyPerson, bool markedOnly)
 {
     constexpr qint64 kMinPairBytes = 6;  // an empty name item and a reference item
-    QHash<const TMyData*, qint64> childLines;
-    qint64 pairs = 0;
-    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext()) {
-        if (markedOnly && p->WorkNumber == 0)
-            continue;
-        const TMyData* family = p->GetParentFamily();
-        if (!family)
-            continue;
-        auto it = childLines.find(family);
-        if (it == childLines.end()) {
-            qint64 n = 0;
-            for (const TMyData::Entry& e : family->Children())
-                if (e.Node && e.Node->GetTag() == u"CHIL")
-                    ++n;
-            it = childLines.insert(family, n);
+    std::vector<const TPerson*> persons;
+    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext())
+        if (!markedOnly || p->WorkNumber != 0)
+            persons.push_back(p);
+    // On worker threads, each with its own count per family, so that a
+    // family's child lines are counted at most once per thread.
+    constexpr std::size_t kChunk = 4096;
+    const std::size_t chunks = (persons.size() + kChunk - 1) / kChunk;
+    const int threads = ThreadsFor(persons.size(), kChunk);
+    std::atomic<std::size_t> nextChunk{0};
+    std::atomic<qint64> pairs{0};
+    RunOnThreads(threads, [&](int) {
+        QHash<const TMyData*, qint64> childLines;
+        qint64 mine = 0;
+        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
+            const std::size_t end = std::min(persons.size(), (c + 1) * kChunk);
+            for (std::size_t i = c * kChunk; i < end; ++i) {
+                const TMyData* family = persons[i]->GetParentFamily();
+                if (!family)
+                    continue;
+                auto it = childLines.find(family);
+                if (it == childLines.end()) {
+                    qint64 n = 0;
+                    for (const TMyData::Entry& e : family->Children())
+                        if (e.Node && e.Node->GetTag() == u"CHIL")
+                            ++n;
+                    it = childLines.insert(family, n);
+                }
+                mine += std::max<qint64>(0, it.value() - 1);
+            }
         }
-        pairs += std::max<qint64>(0, it.value() - 1);
-    }
-    return pairs * kMinPairBytes;
+        pairs += mine;
+    });
+    return pairs.load() * kMinPairBytes;
 }
 
 // The persons' lines as GEDCOM would take them: level, tag, id, value and
