@@ -136,8 +136,29 @@ TGedcomFile::TGedcomFile(QIODevice* device) : m_device(device) { m_buffer.reserv
 
 TGedcomFile::~TGedcomFile() { Flush(); }
 
+QByteArray TGedcomFile::TakeBytes()
+{
+    QByteArray bytes = std::move(m_buffer);
+    m_buffer = QByteArray();
+    return bytes;
+}
+
+void TGedcomFile::WriteBlock(const QByteArray& bytes)
+{
+    if (m_error || bytes.isEmpty())
+        return;
+    if (!m_device || bytes.size() < kBufferSize) {
+        WriteBytes(bytes);
+        return;
+    }
+    if (Flush() && m_device->write(bytes) != bytes.size())
+        m_error = true;
+}
+
 bool TGedcomFile::Flush()
 {
+    if (!m_device)
+        return !m_error;  // memory file: the bytes wait for TakeBytes
     if (!m_error && !m_buffer.isEmpty()) {
         if (!m_device || m_device->write(m_buffer) != m_buffer.size())
             m_error = true;

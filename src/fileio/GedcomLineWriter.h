@@ -60,6 +60,8 @@ public:
 // and QSaveFile then commits a cut file.
 class TGedcomFile {
 public:
+    // Without a device the bytes stay in memory until TakeBytes (a part of
+    // a file written on a worker thread).
     explicit TGedcomFile(QIODevice* device);
     ~TGedcomFile();  // flushes
     TGedcomFile(const TGedcomFile&) = delete;
@@ -71,6 +73,11 @@ public:
     bool Flush();
 
     void WriteBytes(QByteArrayView bytes);
+    // Memory file: the bytes so far; the file starts empty again.
+    QByteArray TakeBytes();
+    // Bytes made elsewhere, after those buffered; large ones go to the
+    // device as they are.
+    void WriteBlock(const QByteArray& bytes);
     // The text in UTF-8 or in the ANSI code page.
     void WriteText(const QString& text, bool utf8);
     // The same followed by CR LF.

@@ -2,6 +2,7 @@
 
 #include "settings/AppServices.h"
 #include "base/Encoding.h"
+#include "base/OrderedBlocks.h"
 #include "core/MediaLocations.h"
 #include "platform/Paths.h"
 #include "settings/TextLines.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -45,6 +47,10 @@ struct WriteContext {
     // lines below FILE survives a round trip.
     const TMyData* AltPathOf = nullptr;
     QString AltPath;
+    // False on a worker thread: a record whose writing would change the
+    // data sets NeedsChange, stops, and is written again in order.
+    bool MayChange = true;
+    bool NeedsChange = false;
 };
 
 WriteContext MakeContext(TGedcomFile& file, bool utf8, const QString& openFile)
@@ -169,8 +175,13 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
         if (!stored.isEmpty() && !IsWebAddress(stored)) {
             const QString found = LocateMediaFileCore(ExtractFileNameAny(stored), ExtractFolderAny(stored),
                                                       root->GetValueByPath(u"FILE._ALTPATH"), ctx.WritePath);
-            if (!found.isEmpty() && found != stored)
+            if (!found.isEmpty() && found != stored) {
+                if (!ctx.MayChange) {
+                    ctx.NeedsChange = true;
+                    return;
+                }
                 root->SetValueByPath(u"FILE", found);
+            }
         }
     }
 }
@@ -196,6 +207,10 @@ bool WriteNodeLine(WriteContext& ctx, TMyData* node, int level)
     } else if (tag == u"DATE" || tag == u"_DATE") {
         QString gedcom = HeldDateToGedcom(value);
         if (hasChildren && parent && parent->GetTag() == u"CHAN" && gedcom.startsWith(u'(')) {
+            if (!ctx.MayChange) {
+                ctx.NeedsChange = true;
+                return false;
+            }
             // A change date must be a date: the write stamps it anew.
             gedcom = GetTodayGedcomDate();
             node->SetValue(gedcom);
@@ -231,6 +246,8 @@ void WriteTree(WriteContext& ctx, TMyData* start)
         WriteRecordLine(ctx, start);
     else if (!WriteNodeLine(ctx, start, startLevel))
         return;
+    if (ctx.NeedsChange)
+        return;
 
     struct Frame {
         TMyData* Node;
@@ -238,7 +255,7 @@ void WriteTree(WriteContext& ctx, TMyData* start)
         int Next;
     };
     std::vector<Frame> stack{{start, startLevel, 0}};
-    while (!stack.empty() && !ctx.File.HasError()) {
+    while (!stack.empty() && !ctx.File.HasError() && !ctx.NeedsChange) {
         Frame& top = stack.back();
         if (top.Next >= top.Node->ChildCount()) {
             stack.pop_back();
@@ -283,6 +300,38 @@ TPerson* HeaderStartPerson()
     return p ? p : FirstPerson(PersonListAnchor);
 }
 
+// The records in the order given, encoded in blocks on worker threads and
+// written in order; a record that changes the data on its way (a repaired
+// media path, a change date stamped anew) is written on the calling thread.
+void WriteRecords(TGedcomFile& file, const WriteContext& shared, const std::vector<TMyData*>& records)
+{
+    constexpr std::size_t kBlockRecords = 256;
+    const std::size_t blocks = (records.size() + kBlockRecords - 1) / kBlockRecords;
+    Ui().ProgressSetTotal(qint64(records.size()));
+    WriteOrderedBlocks(
+        blocks,
+        [&](int, std::size_t b, bool inOrder, QByteArray& bytes) {
+            TGedcomFile part(nullptr);
+            WriteContext ctx{part, shared.Utf8, shared.WritePath, shared.TargetFolder, shared.Relative,
+                             shared.OpenFile, nullptr, QString(), inOrder, false};
+            const std::size_t end = std::min(records.size(), (b + 1) * kBlockRecords);
+            for (std::size_t i = b * kBlockRecords; i < end && !part.HasError(); ++i) {
+                WriteTree(ctx, records[i]);
+                if (ctx.NeedsChange)
+                    return TBlockResult::CallingThread;
+            }
+            if (part.HasError())
+                return TBlockResult::Failed;
+            bytes = part.TakeBytes();
+            return TBlockResult::Done;
+        },
+        [&](std::size_t b, const QByteArray& bytes) {
+            file.WriteBlock(bytes);
+            Ui().ProgressSetPosition(qint64(std::min(records.size(), (b + 1) * kBlockRecords)));
+            return !file.HasError();
+        });
+}
+
 // Writes header, records and trailer; the record lists are in their usual
 // order again afterwards, whichever way the write ends.
 void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const QString& openFile)
@@ -305,14 +354,12 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
             }
             ~OrderGuard() { Data->RestoreRecordListOrder(); }
         } order(AllData);
-        WriteContext ctx = MakeContext(file, utf8, openFile);
         // Records that share an id (records without one, mostly) come newest
         // first; they are written in the order they were read.
+        std::vector<TMyData*> records;
         std::vector<TMyData*> run;
         auto flushRun = [&] {
-            for (auto it = run.rbegin(); it != run.rend(); ++it)
-                if (!file.HasError())
-                    WriteTree(ctx, *it);
+            records.insert(records.end(), run.rbegin(), run.rend());
             run.clear();
         };
         // The walk shows the progress, one step per record.
@@ -323,6 +370,7 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
             run.push_back(record);
         });
         flushRun();
+        WriteRecords(file, MakeContext(file, utf8, openFile), records);
     }
     WriteFileTrailer(file, gsGedcom);
     file.Flush();

@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstring>
 
 namespace wzk {
@@ -71,7 +72,10 @@ QList<QByteArray> SplitNativeText(const QString& text)
 
 // ---------------------------------------------------------------- output
 
-TNativeOutput::TNativeOutput(QIODevice* device) : m_device(device), m_buffer(kBufferSize, Qt::Uninitialized) {}
+TNativeOutput::TNativeOutput(QIODevice* device)
+    : m_device(device), m_buffer(device ? kBufferSize : 0, Qt::Uninitialized)
+{
+}
 
 TNativeOutput::~TNativeOutput() { Flush(); }
 
@@ -79,9 +83,14 @@ TNativeOutput::~TNativeOutput() { Flush(); }
 char* TNativeOutput::Reserve(qsizetype size)
 {
     if (m_used + size > m_buffer.size()) {
-        Flush();
-        if (size > m_buffer.size())
-            m_buffer.resize(size);
+        if (!m_device) {
+            // Memory output grows; the bytes already there stay.
+            m_buffer.resize(std::max(m_used + size, std::max<qsizetype>(m_buffer.size() * 2, 4096)));
+        } else {
+            Flush();
+            if (size > m_buffer.size())
+                m_buffer.resize(size);
+        }
     }
     char* p = m_buffer.data() + m_used;
     m_used += size;
@@ -152,10 +161,34 @@ void TNativeOutput::PutTextItem(quint8 tag, const QString& text)
     p[3 + bytes.size()] = '\0';
 }
 
+QByteArray TNativeOutput::TakeBytes()
+{
+    QByteArray bytes = std::move(m_buffer);
+    bytes.truncate(m_used);
+    m_buffer = QByteArray();
+    m_used = 0;
+    return bytes;
+}
+
+void TNativeOutput::PutBlock(const QByteArray& bytes)
+{
+    if (m_failed || bytes.isEmpty())
+        return;
+    if (!m_device || bytes.size() < m_buffer.size() / 4) {
+        PutBytes(bytes.constData(), bytes.size());
+        return;
+    }
+    // A large block goes to the device as it is, after the buffered bytes.
+    if (Flush() && m_device->write(bytes.constData(), bytes.size()) != bytes.size())
+        m_failed = true;
+}
+
 bool TNativeOutput::Flush()
 {
     if (m_failed)
         return false;
+    if (!m_device)
+        return true;  // memory output: the bytes wait for TakeBytes
     if (m_used > 0) {
         if (!m_device || m_device->write(m_buffer.constData(), m_used) != m_used)
             m_failed = true;

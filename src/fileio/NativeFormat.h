@@ -136,7 +136,9 @@ extern QString MediaTargetFolder;
 QList<QByteArray> SplitNativeText(const QString& text);
 
 // The writing side of a native file: a buffered byte sink that remembers
-// the first write error.  Once it failed, nothing more is written.
+// the first write error.  Once it failed, nothing more is written.  Without
+// a device the bytes stay in memory until TakeBytes (a part of a file
+// encoded on a worker thread).
 class TNativeOutput {
 public:
     explicit TNativeOutput(QIODevice* device);
@@ -156,6 +158,10 @@ public:
     // text must fit one part (SplitNativeText).
     void PutTextItem(quint8 tag, const QString& text);
     bool Flush();
+    // Memory output: the bytes so far; the output starts empty again.
+    QByteArray TakeBytes();
+    // Bytes encoded elsewhere, after those buffered.
+    void PutBlock(const QByteArray& bytes);
     bool Failed() const { return m_failed; }
     // Marks the output failed (a part encoded elsewhere failed).
     void Fail() { m_failed = true; }

@@ -1,5 +1,4 @@
 #include "fileio/NativeWriter.h"
-#include "fileio/NativePersonBatch.h"
 
 #include "settings/AppServices.h"
 #include "dates/DateFormat.h"
@@ -20,6 +19,8 @@
 #include "fileio/TagPaths.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "base/OrderedBlocks.h"
+#include "base/ParallelJobs.h"
 #include "settings/Optionen.h"
 
 #include <QDir>
@@ -27,7 +28,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace wzk {
@@ -276,6 +279,120 @@ void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
     }
 }
 
+// The sections of a full save, encoded on worker threads.  The record walk
+// only lists what to write (persons, records, frame bytes); then blocks of
+// that list are encoded in parallel, each into bytes of its own, while the
+// calling thread writes the finished blocks in list order, so the file
+// holds exactly the bytes of one section after the other.  Only a window of
+// blocks runs ahead of the writing, so little of the file waits in memory.
+class TSectionBlocks {
+public:
+    explicit TSectionBlocks(TNativeWriter& writer) : m_w(writer) {}
+    void AddPerson(TPerson* person) { m_items.push_back({person, nullptr, 0}); }
+    void AddRecord(TMyData* record) { m_items.push_back({nullptr, record, 0}); }
+    void AddByte(quint8 byte) { m_items.push_back({nullptr, nullptr, byte}); }
+    // Encodes and writes everything listed; false when a block failed.
+    void Write();
+
+private:
+    struct Item {
+        TPerson* Person;
+        TMyData* Record;
+        quint8 Byte;
+    };
+    static constexpr std::size_t kBlockItems = 256;
+
+    void PrepareNames();
+    // Encodes block b with the thread's own writer: false when it failed.
+    bool Encode(TNativeWriter& local, std::size_t b, QByteArray& bytes);
+
+    TNativeWriter& m_w;
+    std::vector<Item> m_items;
+    TNativePersonNames m_names;
+};
+
+void TSectionBlocks::PrepareNames()
+{
+    for (const Item& item : m_items)
+        if (item.Person && item.Person->Index >= 0) {
+            const size_t at = size_t(item.Person->Index);
+            if (m_names.Persons.size() <= at)
+                m_names.Persons.resize(at + 1, nullptr);
+            m_names.Persons[at] = item.Person;
+        }
+    const std::size_t n = m_names.Persons.size();
+    m_names.Display.resize(n);
+    m_names.Short.resize(n);
+    ForRanges(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const TPerson* p = m_names.Persons[i]) {
+                m_names.Display[i] = GetPersonDisplayName(p);
+                m_names.Short[i] = GetPersonShortName(p);
+            }
+    }, 2048);
+}
+
+bool TSectionBlocks::Encode(TNativeWriter& local, std::size_t b, QByteArray& bytes)
+{
+    const std::size_t from = b * kBlockItems;
+    const std::size_t to = std::min(m_items.size(), from + kBlockItems);
+    for (std::size_t i = from; i < to && !local.Out.Failed() && !local.TooDeep; ++i) {
+        const Item& item = m_items[i];
+        if (item.Person)
+            WritePersonNative(local, item.Person);
+        else if (item.Record && item.Record->GetTag() == u"HEAD")
+            WriteHeaderRecord(local, item.Record);
+        else if (item.Record)
+            WriteNativeNode(local, item.Record, false);
+        else
+            local.Out.PutByte(item.Byte);
+    }
+    bytes = local.Out.TakeBytes();
+    return !local.Out.Failed() && !local.TooDeep;
+}
+
+void TSectionBlocks::Write()
+{
+    if (m_items.empty() || m_w.Out.Failed())
+        return;
+    PrepareNames();
+    const std::size_t blocks = (m_items.size() + kBlockItems - 1) / kBlockItems;
+    if (m_w.ShowProgress)
+        Ui().ProgressSetTotal(qint64(m_items.size()));
+    // One writer per thread, so that its caches serve all the thread's blocks.
+    std::vector<std::unique_ptr<TNativeWriter>> writers(size_t(OrderedBlockSlots(blocks)));
+    bool tooDeep = false;  // written by the calling thread only
+    const bool written = WriteOrderedBlocks(
+        blocks,
+        [&](int slot, std::size_t b, bool, QByteArray& bytes) {
+            std::unique_ptr<TNativeWriter>& local = writers[size_t(slot)];
+            if (!local) {
+                local = std::make_unique<TNativeWriter>(nullptr, false);
+                local->Out.LargeFile = m_w.Out.LargeFile;
+                local->WritePath = m_w.WritePath;
+                local->Watched = m_w.Watched;
+                local->Names = &m_names;
+            }
+            if (Encode(*local, b, bytes))
+                return TBlockResult::Done;
+            // A tree too deep is the slot's own flag until the end.
+            return TBlockResult::Failed;
+        },
+        [&](std::size_t b, const QByteArray& bytes) {
+            m_w.Out.PutBlock(bytes);
+            if (m_w.ShowProgress)
+                Ui().ProgressSetPosition(qint64(std::min(m_items.size(), (b + 1) * kBlockItems)));
+            return !m_w.Out.Failed();
+        });
+    for (const auto& local : writers)
+        tooDeep = tooDeep || (local && local->TooDeep);
+    m_items.clear();
+    if (tooDeep)
+        m_w.TooDeep = true;  // the save is refused as a whole
+    if (!written)
+        m_w.Out.Fail();
+}
+
 // The person and record sections through the store's record walk: the
 // persons in person-list order at the place of the "INDI" type, every other
 // record type by type in store order, records without id included.  An
@@ -286,34 +403,30 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     w.WritePath = path;
     w.ReferencedKeySet.clear();
     TNativeRecordSink sink;
-    sink.ShowProgress = w.ShowProgress;
-    // An export remembers the records its persons reach in order, so its
-    // persons are written one after the other; a save encodes them on
-    // worker threads, written in order before the next other bytes.
-    TNativePersonBatch batch(w);
-    sink.WritePerson = [&w, &batch](TPerson* p, bool) {
+    // A save lists its sections and encodes them on worker threads (which
+    // show the progress); an export remembers the records its persons reach
+    // in order, so it writes one section after the other.
+    sink.ShowProgress = w.ShowProgress && w.MarkedOnly;
+    TSectionBlocks blocks(w);
+    sink.WritePerson = [&w, &blocks](TPerson* p, bool) {
         if (!w.MarkedOnly)
-            batch.Add(p);
+            blocks.AddPerson(p);
         else if (!w.Out.Failed())
             WritePersonNative(w, p);
     };
-    sink.WriteRecordTree = [&w, &batch](TMyData* record, bool) {
-        batch.Flush();
-        if (w.Out.Failed())
-            return;
-        if (record->GetTag() == u"HEAD")
-            WriteHeaderRecord(w, record);
-        else
+    sink.WriteRecordTree = [&w, &blocks](TMyData* record, bool) {
+        if (!w.MarkedOnly)
+            blocks.AddRecord(record);
+        else if (!w.Out.Failed())
             WriteNativeNode(w, record, false);
     };
-    sink.WriteByte = [&w, &batch](quint8 byte) {
-        batch.Flush();
-        w.Out.PutByte(byte);
+    sink.WriteByte = [&w, &blocks](quint8 byte) {
+        if (!w.MarkedOnly)
+            blocks.AddByte(byte);
+        else
+            w.Out.PutByte(byte);
     };
-    sink.HasError = [&w, &batch] {
-        batch.Flush();
-        return w.Out.Failed();
-    };
+    sink.HasError = [&w] { return w.Out.Failed(); };
     // The header record goes into a frame only when the header items cannot
     // make it again; an export leaves it out.
     sink.WantsRecord = [&w](TMyData* record) {
@@ -324,7 +437,7 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
     if (w.ShowProgress)
         Ui().ProgressSetPosition(0);
     data.WriteNativeRecords(path, sink, w.MarkedOnly);
-    batch.Flush();
+    blocks.Write();
     w.ReferencedKeySet.clear();
 }
 
@@ -335,25 +448,40 @@ void WriteSections(TAllData& data, const QString& path, TNativeWriter& w)
 qint64 SiblingPairBytesAtLeast(TPerson* anyPerson, bool markedOnly)
 {
     constexpr qint64 kMinPairBytes = 6;  // an empty name item and a reference item
-    QHash<const TMyData*, qint64> childLines;
-    qint64 pairs = 0;
-    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext()) {
-        if (markedOnly && p->WorkNumber == 0)
-            continue;
-        const TMyData* family = p->GetParentFamily();
-        if (!family)
-            continue;
-        auto it = childLines.find(family);
-        if (it == childLines.end()) {
-            qint64 n = 0;
-            for (const TMyData::Entry& e : family->Children())
-                if (e.Node && e.Node->GetTag() == u"CHIL")
-                    ++n;
-            it = childLines.insert(family, n);
+    std::vector<const TPerson*> persons;
+    for (TPerson* p = FirstPerson(anyPerson); p; p = p->GetNext())
+        if (!markedOnly || p->WorkNumber != 0)
+            persons.push_back(p);
+    // On worker threads, each with its own count per family, so that a
+    // family's child lines are counted at most once per thread.
+    constexpr std::size_t kChunk = 4096;
+    const std::size_t chunks = (persons.size() + kChunk - 1) / kChunk;
+    const int threads = ThreadsFor(persons.size(), kChunk);
+    std::atomic<std::size_t> nextChunk{0};
+    std::atomic<qint64> pairs{0};
+    RunOnThreads(threads, [&](int) {
+        QHash<const TMyData*, qint64> childLines;
+        qint64 mine = 0;
+        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
+            const std::size_t end = std::min(persons.size(), (c + 1) * kChunk);
+            for (std::size_t i = c * kChunk; i < end; ++i) {
+                const TMyData* family = persons[i]->GetParentFamily();
+                if (!family)
+                    continue;
+                auto it = childLines.find(family);
+                if (it == childLines.end()) {
+                    qint64 n = 0;
+                    for (const TMyData::Entry& e : family->Children())
+                        if (e.Node && e.Node->GetTag() == u"CHIL")
+                            ++n;
+                    it = childLines.insert(family, n);
+                }
+                mine += std::max<qint64>(0, it.value() - 1);
+            }
         }
-        pairs += std::max<qint64>(0, it.value() - 1);
-    }
-    return pairs * kMinPairBytes;
+        pairs += mine;
+    });
+    return pairs.load() * kMinPairBytes;
 }
 
 // The persons' lines as GEDCOM would take them: level, tag, id, value and
@@ -430,20 +558,38 @@ int TNativeWriter::FieldIdForPath(const QString& path)
 
 int TNativeWriter::ChildPath(int parent, const QString& tag)
 {
-    const PathKey key{parent, tag};
-    const auto it = m_paths.constFind(key);
-    if (it != m_paths.constEnd())
-        return it.value();
+    std::vector<ChildEntry>& children = parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)];
+    // Tags read from a file mostly share their text: the same data is the same tag.
+    for (const ChildEntry& e : children)
+        if ((e.Tag.constData() == tag.constData() && e.Tag.size() == tag.size()) || e.Tag == tag)
+            return e.Path;
     const QString text = parent < 0 ? tag : m_pathTexts[size_t(parent)] + u'.' + tag;
     const int index = int(m_pathTexts.size());
     m_pathTexts.push_back(text);
     m_pathFields.push_back(FieldIdForPath(text));
-    m_paths.insert(key, index);
+    m_childPaths.emplace_back();
+    // After the emplace: it may have moved the lists.
+    (parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)]).push_back({tag, index});
     return index;
 }
 
+namespace {
+
+// The name made before the write, when the person is one of those numbered.
+const QString* PreparedName(const TNativePersonNames* names, const TPerson* person, bool display)
+{
+    if (!names || !person || person->Index < 0 || size_t(person->Index) >= names->Persons.size() ||
+        names->Persons[size_t(person->Index)] != person)
+        return nullptr;
+    return &(display ? names->Display : names->Short)[size_t(person->Index)];
+}
+
+}  // namespace
+
 const QString& TNativeWriter::DisplayName(const TPerson* person)
 {
+    if (const QString* prepared = PreparedName(Names, person, true))
+        return *prepared;
     auto it = m_displayNames.find(person);
     if (it == m_displayNames.end())
         it = m_displayNames.insert(person, GetPersonDisplayName(person));
@@ -452,6 +598,8 @@ const QString& TNativeWriter::DisplayName(const TPerson* person)
 
 const QString& TNativeWriter::ShortName(const TPerson* person)
 {
+    if (const QString* prepared = PreparedName(Names, person, false))
+        return *prepared;
     auto it = m_shortNames.find(person);
     if (it == m_shortNames.end())
         it = m_shortNames.insert(person, GetPersonShortName(person));

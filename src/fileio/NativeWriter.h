@@ -27,7 +27,17 @@ class TPerson;
 // leaves or the data is closed.
 extern TPerson* ExportStartPerson;
 
+// The display and short names of the numbered persons, made once per save
+// (relatives repeat them many times), by TPerson::Index.
+struct TNativePersonNames {
+    std::vector<const TPerson*> Persons;
+    std::vector<QString> Display;
+    std::vector<QString> Short;
+};
+
 // One write: the output, the export filter and what the node writer needs.
+// Without a device the output collects the bytes in memory (a part of the
+// file encoded on a worker thread).
 class TNativeWriter {
 public:
     TNativeWriter(QIODevice* device, bool markedOnly);
@@ -42,6 +52,8 @@ public:
     // the store's scratch list, from which its record walk writes them.
     QSet<QString> ReferencedKeySet;
     QSet<const TPerson*> Watched;
+    // Names made before the write (null: each is made when first needed).
+    const TNativePersonNames* Names = nullptr;
 
     void AddReferencedKey(const QString& key);
     // The field number of a full tag path of a person tree; -1 for none.
@@ -57,13 +69,14 @@ public:
     const QString& ShortName(const TPerson* person);
 
 private:
-    struct PathKey {
-        int Parent;
+    // The paths below each path (the record roots below -1): a path has few
+    // kinds of child lines, so a short list beats hashing the tag.
+    struct ChildEntry {
         QString Tag;
-        friend bool operator==(const PathKey& a, const PathKey& b) { return a.Parent == b.Parent && a.Tag == b.Tag; }
-        friend size_t qHash(const PathKey& k, size_t seed) { return qHashMulti(seed, k.Parent, k.Tag); }
+        int Path;
     };
-    QHash<PathKey, int> m_paths;
+    std::vector<ChildEntry> m_rootPaths;
+    std::vector<std::vector<ChildEntry>> m_childPaths;
     std::vector<QString> m_pathTexts;
     std::vector<int> m_pathFields;
     QHash<QString, int> m_fieldCache;

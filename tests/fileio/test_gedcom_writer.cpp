@@ -347,3 +347,35 @@ TEST_F(GedcomWriterTest, MediaFilesAreWrittenWhereTheyAre)
 }
 
 }  // namespace
+
+// Many records are encoded in blocks on worker threads: the file holds them
+// one after the other exactly as each alone is written, also where a
+// change date in a later block must be stamped anew (which the data keeps).
+TEST_F(GedcomWriterTest, ManyRecordsAreWrittenInOrderAndTheirChangesStay)
+{
+    const int count = 1000;
+    for (int n = 1; n <= count; ++n) {
+        QString lines = QStringLiteral("1 NAME\n2 GIVN Vorname%1\n2 SURN Name\n1 BIRT\n2 DATE 1 MAY %2").arg(n).arg(1800 + n % 100);
+        if (n % 300 == 0)
+            lines += QStringLiteral("\n1 CHAN\n2 DATE (some day)\n3 TIME 08:00:00");
+        Person(QStringLiteral("@I%1@").arg(n).toLatin1().constData(), lines);
+    }
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteGedcomToDevice(written, QStringLiteral("x.ged"), true));
+    for (int n = 300; n <= count; n += 300)
+        EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I%1@").arg(n))->GetValueByPath(u"CHAN.DATE"), "15 JAN 2026");
+
+    QBuffer oneByOne;
+    oneByOne.open(QIODevice::WriteOnly);
+    {
+        TGedcomFile file(&oneByOne);
+        for (int n = 1; n <= count; ++n)
+            WriteGedcom(AllData->GetPerson(QStringLiteral("@I%1@").arg(n))->Data, file, true);
+        WriteFileTrailer(file, gsGedcom);
+    }
+    const QByteArray all = written.data();
+    const qsizetype records = all.indexOf("0 @I1@ INDI");
+    ASSERT_GT(records, 0);
+    ExpectSameBytes(all.mid(records), oneByOne.data(), "records");
+}

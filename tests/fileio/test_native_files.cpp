@@ -10,9 +10,13 @@
 #include "core/NodeUtils.h"
 #include "fileio/DataDump.h"
 #include "fileio/NativeReader.h"
+#include "core/PersonNames.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <thread>
 
 
 
@@ -384,6 +388,53 @@ TEST_F(NativeTest, PersonSectionsRepeatRelativesForOlderReaders)
         EXPECT_EQ(bytes.count(sex), 1);  // only Berta has a sex
         EXPECT_EQ(bytes.count(partner), row.partnerFields);
     }
+}
+
+// The names of relatives are repeated in each section, also where the
+// relative's own section lies in another block of the save.
+TEST_F(NativeTest, RelativesNamesReachSectionsFarFromTheirOwn)
+{
+    const int count = 700;
+    for (int n = 1; n <= count; ++n)
+        MakePerson(QStringLiteral("@I%1@").arg(n), QStringLiteral("1 NAME Vorname%1 /Name/").arg(n));
+    MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"), {}, QStringLiteral("1 HUSB @I1@\n1 CHIL @I700@"));
+    BuildTree(Person(QStringLiteral("@I1@"))->Data, QStringLiteral("1 FAMS @F1@"));
+    BuildTree(Person(QStringLiteral("@I700@"))->Data, QStringLiteral("1 FAMC @F1@"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.wzk"));
+    ASSERT_TRUE(SaveWzkFile(path, false, false));
+    auto item = [](quint8 tag, const QString& text) {
+        const QByteArray bytes = text.toLatin1() + '\0';
+        return QByteArray(1, char(tag)) + char(bytes.size() & 0xFF) + char(bytes.size() >> 8) + bytes;
+    };
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.contains(item(native::kFatherName, GetPersonDisplayName(Person(QStringLiteral("@I1@"))))));
+    EXPECT_TRUE(bytes.contains(item(native::kChildName, GetPersonShortName(Person(QStringLiteral("@I700@"))))));
+}
+
+// The recovery copy's writer gives the same bytes on a thread of its own as
+// on the main thread (it shows no progress and asks the user nothing).
+TEST_F(NativeTest, TheWriterRunsOffTheMainThreadWithTheSameBytes)
+{
+    for (int n = 1; n <= 600; ++n)
+        MakePerson(QStringLiteral("@I%1@").arg(n), QStringLiteral("1 NAME Vorname%1 /Name/\n1 SEX M").arg(n));
+    const QString path = QDir::temp().filePath(QStringLiteral("copy.wzk"));
+    QByteArray onMain, onThread;
+    {
+        QBuffer buffer(&onMain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_EQ(WriteNativeToDevice(buffer, path), 0);
+    }
+    int result = -1;
+    std::thread worker([&] {
+        QBuffer buffer(&onThread);
+        buffer.open(QIODevice::WriteOnly);
+        result = WriteNativeToDevice(buffer, path);
+    });
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(onThread, onMain);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
 }
 
 // Records without an id are data like any other, and the header record's

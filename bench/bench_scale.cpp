@@ -1,0 +1,245 @@
+// Import, save and load of large generated families, side by side, with the
+// per-person cost at each size.
+// Usage: bench_scale [--sizes 200000,1000000] [--repeat N]
+//        bench_scale --persons N [--repeat N] [--only wzk|gedcom] [--keep DIR]
+//        bench_scale --resave FILE.wzk OUT   (OUT.wzk and OUT.ged written)
+// With --sizes every size runs in a process of its own (so that each peak
+// memory is its own), and the table of per-person costs closes the output.
+// One size: the synthetic GEDCOM file of the GEDCOM benchmark is imported
+// (the reader, then the after-read steps), saved as ".wzk" and as GEDCOM
+// (UTF-8) N times each (the median counts), freed, and the ".wzk" file is
+// loaded.  Figures are wall times; peak memory is the process's so far.
+// For profiling, WZK_PERF_CONTROL names the control fifo of
+// `perf record --control=fifo:FIFO -D -1`: only the saves are recorded
+// (--only picks one kind).  --keep DIR leaves the written files in DIR.
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
+#include "fileio/ImportWiring.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <sys/resource.h>
+
+using namespace wzk;
+
+namespace {
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Turns perf's recording on or off when a control fifo is given.
+void PerfControl(const char* command)
+{
+    static const QByteArray fifo = qgetenv("WZK_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    if (FILE* f = std::fopen(fifo.constData(), "w")) {
+        std::fprintf(f, "%s\n", command);
+        std::fclose(f);
+    }
+}
+
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Processor time of the process (all threads) in ms: on a busy machine it
+// tells more than the wall time.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+void Line(const char* label, double ms, double cpu)
+{
+    std::printf("%-30s %10.1f ms  cpu %9.1f ms   peak %8.1f MiB\n", label, ms, cpu, bench::PeakMemoryMiB());
+    std::fflush(stdout);
+}
+
+int RunOneSize(int persons, int repeat, const QString& only, const QString& keep)
+{
+    InstallImportSteps();
+    bench::TGedcomGeneratorOptions options;
+    options.Persons = persons;
+    QTemporaryDir dir;
+    const QString gedcom = dir.filePath(QStringLiteral("bench.ged"));
+    const QString wzk = QDir(keep.isEmpty() ? dir.path() : keep).filePath(QStringLiteral("bench.wzk"));
+    const QString written = QDir(keep.isEmpty() ? dir.path() : keep).filePath(QStringLiteral("written.ged"));
+    if (!bench::WriteGeneratedGedcom(gedcom, options))
+        return 1;
+    std::printf("persons: %d, GEDCOM file %.1f MiB\n", persons, QFileInfo(gedcom).size() / 1048576.0);
+
+    AllData = new TAllData();
+    QElapsedTimer t;
+    t.start();
+    double cpu = CpuMs();
+    if (!ImportGedcomFile(gedcom, gimOpenByName, true))
+        return 1;
+    const double read = Ms(t);
+    const double readCpu = CpuMs() - cpu;
+    Line("import: reader", read, readCpu);
+    t.restart();
+    cpu = CpuMs();
+    RunAfterReadSteps(gimOpenByName);
+    const double steps = Ms(t);
+    const double stepsCpu = CpuMs() - cpu;
+    Line("import: after-read steps", steps, stepsCpu);
+    Line("import: total", read + steps, readCpu + stepsCpu);
+    const double importPeak = bench::PeakMemoryMiB();
+
+    std::vector<double> wzkTimes, gedTimes, wzkCpu, gedCpu;
+    for (int r = 0; r < repeat; ++r) {
+        if (only.isEmpty() || only == u"wzk") {
+            t.restart();
+            cpu = CpuMs();
+            PerfControl("enable");
+            const bool ok = SaveWzkFile(wzk, false, false);
+            PerfControl("disable");
+            wzkTimes.push_back(Ms(t));
+            wzkCpu.push_back(CpuMs() - cpu);
+            if (!ok)
+                return 1;
+        }
+        if (only.isEmpty() || only == u"gedcom") {
+            t.restart();
+            cpu = CpuMs();
+            PerfControl("enable");
+            const bool ok = WriteGedcomFile(written, true, true);
+            PerfControl("disable");
+            gedTimes.push_back(Ms(t));
+            gedCpu.push_back(CpuMs() - cpu);
+            if (!ok)
+                return 1;
+        }
+    }
+    if (!wzkTimes.empty())
+        Line("save .wzk (median)", Median(wzkTimes), Median(wzkCpu));
+    if (!gedTimes.empty())
+        Line("save GEDCOM UTF-8 (median)", Median(gedTimes), Median(gedCpu));
+    std::printf("  files: .wzk %.1f MiB, GEDCOM %.1f MiB\n", QFileInfo(wzk).size() / 1048576.0,
+                QFileInfo(written).size() / 1048576.0);
+
+    double load = 0;
+    if (!wzkTimes.empty()) {
+        ClearAllData();
+        t.restart();
+        cpu = CpuMs();
+        if (!LoadNativeFile(wzk, 2, true))
+            return 1;
+        load = Ms(t);
+        Line("load .wzk", load, CpuMs() - cpu);
+    }
+    // One line the size table reads: persons, import, load, save .wzk, save
+    // GEDCOM (ms), peak memory after the import and at the end (MiB).
+    std::printf("RESULT %d %.1f %.1f %.1f %.1f %.1f %.1f\n", persons, read + steps, load, Median(wzkTimes),
+                Median(gedTimes), importPeak, bench::PeakMemoryMiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QList<int> sizes{200000, 1000000};
+    int persons = 0;
+    int repeat = 3;
+    QString only, keep;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--persons" && i + 1 < args.size()) {
+            persons = args[++i].toInt();
+        } else if (args[i] == u"--repeat" && i + 1 < args.size()) {
+            repeat = std::max(1, args[++i].toInt());
+        } else if (args[i] == u"--keep" && i + 1 < args.size()) {
+            keep = args[++i];
+        } else if (args[i] == u"--only" && i + 1 < args.size()) {
+            only = args[++i];
+        } else if (args[i] == u"--sizes" && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& s : args[++i].split(u','))
+                sizes << s.toInt();
+        }
+    }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--resave")); at > 0 && at + 2 < args.size()) {
+        // The same file through the writers of two builds must give the same bytes.
+        AllData = new TAllData();
+        if (!LoadNativeFile(args[at + 1], 2, true))
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        double cpu = CpuMs();
+        PerfControl("enable");
+        const bool wzkOk = SaveWzkFile(args[at + 2] + QStringLiteral(".wzk"), false, false);
+        PerfControl("disable");
+        Line("save .wzk", Ms(t), CpuMs() - cpu);
+        t.restart();
+        cpu = CpuMs();
+        PerfControl("enable");
+        const bool gedOk = WriteGedcomFile(args[at + 2] + QStringLiteral(".ged"), true, true);
+        PerfControl("disable");
+        Line("save GEDCOM UTF-8", Ms(t), CpuMs() - cpu);
+        std::fflush(stdout);
+        std::_Exit(wzkOk && gedOk ? 0 : 1);
+    }
+    if (persons > 0)
+        return RunOneSize(persons, repeat, only, keep);
+
+    struct Row {
+        int Persons;
+        double Import, Load, SaveWzk, SaveGedcom, ImportPeak, Peak;
+    };
+    std::vector<Row> rows;
+    for (const int size : sizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--persons"), QString::number(size), QStringLiteral("--repeat"),
+                     QString::number(repeat)});
+        child.waitForFinished(-1);
+        const QByteArray out = child.readAllStandardOutput();
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("RESULT (.*)")).match(QString::fromUtf8(out));
+        if (!m.hasMatch()) {
+            std::printf("size %d failed\n", size);
+            return 1;
+        }
+        const QStringList f = m.captured(1).split(u' ');
+        rows.push_back({f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
+                        f[5].toDouble(), f[6].toDouble()});
+    }
+    std::printf("\nper person (microseconds; memory in KiB)\n%10s %9s %9s %9s %9s %12s %10s\n", "persons", "import",
+                "load", "save wzk", "save ged", "import peak", "peak");
+    for (const Row& r : rows)
+        std::printf("%10d %9.2f %9.2f %9.2f %9.2f %12.2f %10.2f\n", r.Persons, r.Import * 1000 / r.Persons,
+                    r.Load * 1000 / r.Persons, r.SaveWzk * 1000 / r.Persons, r.SaveGedcom * 1000 / r.Persons,
+                    r.ImportPeak * 1024 / r.Persons, r.Peak * 1024 / r.Persons);
+    return 0;
+}
