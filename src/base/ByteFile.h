@@ -40,6 +40,17 @@ public:
     int PeekByte();
 
     qint64 Position() const { return m_bufStart + m_pos; }
+    // The bytes waiting in the buffer (refilled when none are; 0 at the
+    // end), for readers that pass over runs in place; Skip then passes over
+    // n of them.
+    qint64 Buffered(const char*& data)
+    {
+        if (m_pos >= m_len && !Refill())
+            return 0;
+        data = m_buf + m_pos;
+        return m_len - m_pos;
+    }
+    void Skip(qint64 n) { m_pos += n; }
     // Copies (or passes over, to == nullptr) up to count bytes; returns how
     // many there were.
     qint64 Read(char* to, qint64 count);

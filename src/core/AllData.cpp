@@ -814,20 +814,74 @@ int TAllData::ComputeIdPadding()
     return m;
 }
 
+namespace {
+
+// An id's place in the natural order as plain numbers: its length and its
+// first eight units folded as CompareTextAscii folds them.  Two keys that
+// differ order their ids as CompareIdNaturally does; equal keys of longer
+// ids leave the rest to it.
+struct NaturalIdKey {
+    qsizetype Size = 0;
+    quint64 Head[2] = {0, 0};
+    quint32 Index = 0;
+};
+
+NaturalIdKey MakeNaturalIdKey(QStringView id, quint32 index)
+{
+    NaturalIdKey k;
+    k.Size = id.size();
+    k.Index = index;
+    for (qsizetype i = 0; i < qMin<qsizetype>(8, id.size()); ++i) {
+        char16_t c = id[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        k.Head[i / 4] |= quint64(c) << (16 * (3 - i % 4));
+    }
+    return k;
+}
+
+}  // namespace
+
 void TAllData::SortRecordListsNaturally()
 {
     for (const TypeEntry& t : types_) {
         TRecordList* list = t.List.get();
         list->compact();
         list->natural_ = true;
-        const auto less = [](const TRecordList::Entry& a, const TRecordList::Entry& b) {
-            return CompareIdNaturally(a.Id, b.Id) < 0;
+        std::vector<TRecordList::Entry>& entries = list->entries_;
+        std::vector<NaturalIdKey> keys;
+        keys.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            keys.push_back(MakeNaturalIdKey(entries[i].Id, quint32(i)));
+        const auto less = [&entries](const NaturalIdKey& a, const NaturalIdKey& b) {
+            if (a.Size != b.Size)
+                return a.Size < b.Size;
+            if (a.Head[0] != b.Head[0])
+                return a.Head[0] < b.Head[0];
+            if (a.Head[1] != b.Head[1])
+                return a.Head[1] < b.Head[1];
+            return a.Size > 8 && CompareIdNaturally(entries[a.Index].Id, entries[b.Index].Id) < 0;
         };
         // A file's records mostly come in this order already.
-        if (!std::is_sorted(list->entries_.begin(), list->entries_.end(), less))
-            std::stable_sort(list->entries_.begin(), list->entries_.end(), less);
-        list->sortedCount_ = qsizetype(list->entries_.size());
+        if (!std::is_sorted(keys.begin(), keys.end(), less)) {
+            std::stable_sort(keys.begin(), keys.end(), less);
+            std::vector<TRecordList::Entry> sorted;
+            sorted.reserve(entries.size());
+            for (const NaturalIdKey& k : keys)
+                sorted.push_back(std::move(entries[k.Index]));
+            entries = std::move(sorted);
+        }
+        list->sortedCount_ = qsizetype(entries.size());
     }
+}
+
+void TAllData::ReserveRecords(const QString& type, qsizetype count)
+{
+    TRecordList* list = findList(RecordTypeOf(type));
+    if (!list || qsizetype(list->entries_.capacity()) >= count)
+        return;
+    list->entries_.reserve(size_t(count));
+    list->index_.reserve(count);
 }
 
 void TAllData::SetSearchWordFlags(int flag)

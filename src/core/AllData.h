@@ -184,6 +184,10 @@ public:
     // Removes the entry that holds this root node, whatever its id.
     bool UnregisterRecord(TMyData* node);
     TRecordList* GetRecordList(const QString& type) const;
+    // Room for count entries in the list of the type, when it exists (a
+    // reader that knows how many records come; the list's place among the
+    // types stays where its first record put it).
+    void ReserveRecords(const QString& type, qsizetype count);
     TMyData* CreateRecord(const QString& type);
     QString NewRecordId(const QString& type, bool create, const QStringList* extra);
     QString NewFreeRecordId(const QString& type);

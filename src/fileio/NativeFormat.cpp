@@ -336,6 +336,30 @@ bool TNativeInput::SkipItem()
     return true;
 }
 
+void TNativeInput::SkipSection()
+{
+    for (;;) {
+        // The items that lie whole in the buffer are passed over in place.
+        const char* p = nullptr;
+        const qint64 n = m_file.Buffered(p);
+        qint64 i = 0;
+        while (i + 3 <= n) {
+            if (quint8(p[i]) == native::kSectionEnd) {
+                m_file.Skip(i + 1);
+                return;
+            }
+            const qint64 length = quint8(p[i + 1]) | (qint64(quint8(p[i + 2])) << 8);
+            if (i + 3 + length > n)
+                break;
+            i += 3 + length;
+        }
+        m_file.Skip(i);
+        // One item across the end of the buffer, the end byte or the end of the file.
+        if (!SkipItem())
+            return;
+    }
+}
+
 bool TNativeInput::AtEnd() { return m_file.AtEnd(); }
 
 qint64 TNativeInput::Position() const { return m_file.Position(); }

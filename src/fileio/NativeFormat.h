@@ -206,6 +206,9 @@ public:
     bool ReadItem(quint8& tag, QByteArray& data);
     // Passes over the next item as ReadItem would read it.
     bool SkipItem();
+    // Passes over the items up to the byte 1 (or the end of the file), as
+    // SkipItem one after the other.
+    void SkipSection();
     // Goes on reading at position (of the file).
     bool Seek(qint64 position);
     bool AtEnd();

@@ -6,6 +6,7 @@
 #include "base/Encoding.h"
 #include "base/FileNames.h"
 #include "base/Numbers.h"
+#include "base/SharedTexts.h"
 #include "platform/Paths.h"
 #include "core/RecordHelpers.h"
 #include "settings/TextLines.h"
@@ -21,7 +22,7 @@
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeOldLayout.h"
 #include "fileio/NativeOrigins.h"
-#include "fileio/NativePersonSections.h"
+#include "fileio/NativeSections.h"
 #include "core/RecordRepairs.h"
 #include "importers/Normalizers.h"
 #include "services/Language.h"
@@ -263,6 +264,31 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
     }
 }
 
+// Enters a record read from the file into the store: a header only when
+// opening, a record without id beside the others, a second family under
+// an id under a provisional one.
+void AddReadRecord(TMyData* root, TNativeNodeReader& nodes)
+{
+    const QString id = root->GetXrefId();
+    if (root->GetTag().isEmpty())
+        delete root;
+    else if (root->GetTag() == u"HEAD" && nodes.Merging)
+        delete root;  // added data keeps the open header
+    else if (root->GetTag() == u"HEAD")
+        AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
+    else if (id.isEmpty())
+        AddRecordWithoutId(*AllData, root->GetTag(), root);
+    else if (root->GetTag() == u"FAM" && AllData->GetRecord(QStringLiteral("FAM"), id)) {
+        // Not in place of the family read first.
+        const QString provisional = nodes.ProvisionalId(id);
+        nodes.RepeatedFamilies.push_back({root, id});
+        root->SetXrefId(provisional);
+        AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
+    } else {
+        AllData->AddRecord(root->GetTag(), id, root);
+    }
+}
+
 // The persons and families read under an id held before get free ids, and
 // the links naming the id both had are settled (LinkCheck.h), as the GEDCOM
 // import does.
@@ -383,14 +409,30 @@ QString TNativeNodeReader::Text(const QByteArray& bytes)
     return text;
 }
 
-QString TNativeNodeReader::Value(const QByteArray& bytes)
+QString TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag)
 {
     constexpr qsizetype kShortValue = 40;
+    constexpr qsizetype kSharedValue = 48;
     constexpr std::size_t kSlots = 4096;
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
     if (n > 0 && p[n - 1] == '\0')
         --n;
+    if (Values) {
+        if (n <= 0 || n > kSharedValue)
+            return DecodeNativeText(bytes, CodePage);
+        if (n <= kShortValue && !HasHighByte(p, n)) {
+            // 7-bit bytes read as Latin-1 whatever the code page; looked up
+            // without making a string first.
+            char16_t units[kShortValue];
+            for (qsizetype i = 0; i < n; ++i)
+                units[i] = char16_t(quint8(p[i]));
+            const QStringView view(units, n);
+            return IsRepeatingValue(tag, view) ? Values->Key(view, nullptr) : view.toString();
+        }
+        const QString text = DecodeNativeText(bytes, CodePage);
+        return IsRepeatingValue(tag, text) ? Values->Key(text, &text) : text;
+    }
     if (n <= 0 || n > kShortValue || HasHighByte(p, n))
         return DecodeNativeText(bytes, CodePage);
     if (RecentValues.empty())
@@ -493,7 +535,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kValue:
-            current->SetValueRaw(prefixed(reader.Value(data)));
+            current->SetValueRaw(prefixed(reader.Value(data, current->GetTag())));
             valueContinues = true;
             break;
         case kField: {
@@ -501,7 +543,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (!in.ReadItem(tag, data))
                 return;
             if (tag == field) {
-                current->SetValueRaw(prefixed(reader.Value(data)));
+                current->SetValueRaw(prefixed(reader.Value(data, current->GetTag())));
                 valueContinues = true;
             }
             break;
@@ -591,90 +633,81 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     quint8 tag = 0;
     QByteArray data;
     quint8 lastHeaderTag = 0;
-    // Person sections of the current layout are decoded on worker threads,
-    // all of a run before the next other section (whose reading may depend
-    // on the persons registered so far).
+    // Person and record sections of the current layout are decoded on
+    // worker threads while the loop passes over them, and registered in file
+    // order after it.  Adding a file reads one section after the other: its
+    // ids get a prefix and its media are looked up as they come.
     // Fresh pages for the nodes are made ready ahead of need, also for the workers.
     const TNodeBlockHelper nodeBlocks;
-    TNativePersonSections personSections(path, &nodeBlocks);
-    const bool parallelPersons = !oldLayout && !nodes.Merging && !r.OtherFolder;
-    for (;;) {
-        const int code = nodes.Damaged ? -1 : in.ReadByte();
-        if (code < 0)
-            break;
-        if (code == kEndOfData) {
-            r.SawEnd = true;
-            break;
-        }
-        Ui().ProgressSetPosition(in.Position());
-        if (code != kSectionPerson && !personSections.Empty() && !personSections.Decode(nodes))
-            return kNativeOpenError;
-        if (nodes.CodePage != r.FileCodePage) {
-            nodes.CodePage = r.FileCodePage;
-            nodes.Shared.clear();
-        }
-        if (code == kSectionHeader) {
-            while (in.ReadItem(tag, data)) {
-                ReadHeaderItem(r, tag, data, lastHeaderTag);
-                Ui().ProgressSetPosition(in.Position());
+    const bool parallel = !oldLayout && !nodes.Merging && !r.OtherFolder;
+    // Repeating values are kept once, as the GEDCOM import keeps them.
+    SharedTextTable<char> values;
+    TNativeSections sections(path, &nodeBlocks, &values, parallel ? in.Size() : 0);
+    auto readSections = [&] {
+        for (;;) {
+            const int code = nodes.Damaged ? -1 : in.ReadByte();
+            if (code < 0)
+                break;
+            if (code == kEndOfData) {
+                r.SawEnd = true;
+                break;
             }
-        } else if (code == kSectionPerson) {
-            const qint64 index = qint64(r.Persons.size());
-            if (index >= r.PersonCount)
-                r.PersonCount = index + 1;
-            if (oldLayout) {
-                auto* person = new TPerson(true);
-                r.Persons.push_back(person);
-                BeginOldPerson(*r.Old, index, person);
+            Ui().ProgressSetPosition(in.Position());
+            if (nodes.CodePage != r.FileCodePage) {
+                nodes.CodePage = r.FileCodePage;
+                nodes.Shared.clear();
+            }
+            if (code == kSectionHeader) {
                 while (in.ReadItem(tag, data)) {
-                    ReadOldPersonItem(*r.Old, tag, data, r.FileCodePage, r.LargeFile, r.PersonCount);
+                    ReadHeaderItem(r, tag, data, lastHeaderTag);
                     Ui().ProgressSetPosition(in.Position());
                 }
-            } else {
-                auto* person = new TPerson(false);
-                r.Persons.push_back(person);
-                if (parallelPersons) {
-                    personSections.Take(in, person, r.FileCodePage);
+            } else if (code == kSectionPerson) {
+                const qint64 index = qint64(r.Persons.size());
+                if (index >= r.PersonCount)
+                    r.PersonCount = index + 1;
+                if (oldLayout) {
+                    auto* person = new TPerson(true);
+                    r.Persons.push_back(person);
+                    BeginOldPerson(*r.Old, index, person);
+                    while (in.ReadItem(tag, data)) {
+                        ReadOldPersonItem(*r.Old, tag, data, r.FileCodePage, r.LargeFile, r.PersonCount);
+                        Ui().ProgressSetPosition(in.Position());
+                    }
+                } else if (parallel) {
+                    r.Persons.push_back(nullptr);  // made by a worker
+                    sections.Take(in, true, r.FileCodePage);
+                } else {
+                    auto* person = new TPerson(false);
+                    r.Persons.push_back(person);
+                    ReadPersonNative(in, person, nodes);
+                    if (r.OtherFolder)
+                        LocateMediaFiles(person->Data, path);
+                }
+            } else if (code == kSectionRecord) {
+                if (parallel) {
+                    sections.Take(in, false, r.FileCodePage);
                     continue;
                 }
-                ReadPersonNative(in, person, nodes);
+                auto* root = new TMyData();
+                ReadNativeNode(root, in, nodes);
+                if (nodes.Merging && !root->GetXrefId().isEmpty())
+                    root->SetXrefId(PrefixXref(root->GetXrefId(), nodes.Padding));
                 if (r.OtherFolder)
-                    LocateMediaFiles(person->Data, path);
-            }
-        } else if (code == kSectionRecord) {
-            auto* root = new TMyData();
-            ReadNativeNode(root, in, nodes);
-            QString id = root->GetXrefId();
-            if (nodes.Merging && !id.isEmpty()) {
-                id = PrefixXref(id, nodes.Padding);
-                root->SetXrefId(id);
-            }
-            if (r.OtherFolder)
-                LocateMediaFiles(root, path);
-            if (root->GetTag().isEmpty())
-                delete root;
-            else if (root->GetTag() == u"HEAD" && nodes.Merging)
-                delete root;  // added data keeps the open header
-            else if (root->GetTag() == u"HEAD")
-                AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
-            else if (id.isEmpty())
-                AddRecordWithoutId(*AllData, root->GetTag(), root);
-            else if (root->GetTag() == u"FAM" && AllData->GetRecord(QStringLiteral("FAM"), id)) {
-                // Not in place of the family read first.
-                const QString provisional = nodes.ProvisionalId(id);
-                nodes.RepeatedFamilies.push_back({root, id});
-                root->SetXrefId(provisional);
-                AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
+                    LocateMediaFiles(root, path);
+                AddReadRecord(root, nodes);
             } else {
-                AllData->AddRecord(root->GetTag(), id, root);
-            }
-        } else {
-            while (in.ReadItem(tag, data)) {
+                while (in.ReadItem(tag, data)) {
+                }
             }
         }
-    }
+    };
+    if (parallel)
+        sections.Run(readSections);
+    else
+        readSections();
     file.Close();
-    if (!personSections.Empty() && !personSections.Decode(nodes))
+    if (parallel && !sections.Finish(nodes, r.Persons, [&nodes](TMyData* root) { AddReadRecord(root, nodes); }))
         return kNativeOpenError;
     if (nodes.Damaged)
         return kNativeCorrupt;

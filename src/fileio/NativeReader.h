@@ -25,6 +25,8 @@ class TMyData;
 class TNativeInput;
 class TPerson;
 struct TOldLayoutState;
+template <typename Value>
+class SharedTextTable;
 
 // Results of ReadNativeFile (below 0) with their messages.
 enum TNativeReadResult : int {
@@ -64,9 +66,11 @@ struct TNativeNodeReader {
     // Short values (dates, places, occupations) repeat from person to
     // person: one met a moment ago is taken again, shared, instead of being
     // made anew.  Unlike Text, nothing is kept that a unique value would
-    // only fill.
+    // only fill.  With a table of values (the threads of one read share
+    // it), every repeating value of the node's tag is kept once instead.
     std::vector<QString> RecentValues;
-    QString Value(const QByteArray& bytes);
+    SharedTextTable<char>* Values = nullptr;
+    QString Value(const QByteArray& bytes, const QString& tag);
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

@@ -7,6 +7,8 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 
+#include <algorithm>
+
 namespace wzk::test {
 namespace {
 
@@ -276,6 +278,23 @@ TEST_F(RecordStore, OrdersOfTheLists)
     EXPECT_LT(CompareIdNaturally(u"@F2@", u"@I2@"), 0);
     EXPECT_EQ(CompareIdNaturally(u"@I2@", u"@i2@"), 0);
     EXPECT_GT(CompareTextDescending(u"a", u"B"), 0);
+}
+
+TEST_F(RecordStore, NaturalOrderOfLongAndMixedIds)
+{
+    // Ids that differ only after their eighth unit, in letter case, or in
+    // the characters between the upper and the lower case letters.
+    const QStringList ids{"@I1234567B9@", "@i1234567a9@", "@I1234567a10@", "@F_1@", "@F[1@", "@Fa1@",
+                          "@FZ2@",        "@I12@",        "@I1234567@",    "@i1234567A@", "@N1@", "@X@",
+                          "@I1234567B8@", "@Ä1@",         "@a1@",          "@B1@"};
+    for (const QString& id : ids)
+        AllData->NewRecord("NOTE", id);
+    QStringList expected = ids;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return CompareIdNaturally(a, b) < 0; });
+    AllData->SortRecordListsNaturally();
+    EXPECT_EQ(Ids("NOTE"), expected);
+    EXPECT_NE(AllData->GetRecord("NOTE", "@I1234567B9@"), nullptr);
 }
 
 TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)

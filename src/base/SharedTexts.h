@@ -1,0 +1,152 @@
+#pragma once
+// Tables of texts by their content, for readers that keep each distinct
+// value once and let every line that holds it share the text.
+
+#include "base/TextCompare.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace wzk {
+
+// A table of texts by their content: open addressing with each text's hash
+// kept beside it, so a probe rarely touches a text that does not match.
+// Values repeat a lot in a file, and a lookup is made for nearly every line.
+template <typename Value>
+class TextTable {
+public:
+    struct Slot {
+        size_t Hash = 0;  // 0: empty
+        QString Key;
+        Value Val{};
+    };
+
+    static size_t HashOf(QStringView key)
+    {
+        const size_t h = qHash(key);
+        return h ? h : 1;
+    }
+
+    // The slot of the text; a new one (isNew) holds the text (the string at
+    // hand, else a copy of the view) and an empty value.
+    Slot& Find(QStringView key, const QString* text, size_t hash, bool* isNew)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.Hash == 0) {
+                slot.Hash = hash;
+                slot.Key = text ? *text : key.toString();
+                ++m_count;
+                *isNew = true;
+                return slot;
+            }
+            if (slot.Hash == hash && SameText(slot.Key, key)) {
+                *isNew = false;
+                return slot;
+            }
+        }
+    }
+
+    void Clear()
+    {
+        m_slots = std::vector<Slot>();
+        m_count = 0;
+    }
+
+private:
+    // Plain unit comparison, inlined: the general string comparison costs a
+    // call and an ordering walk for what is nearly always a match.
+    static bool SameText(const QString& a, QStringView b)
+    {
+        const qsizetype n = a.size();
+        // Empty texts may hold no buffer at all: memcmp is never given one.
+        return n == b.size() && (n == 0 || a.constData() == b.data() ||
+                                 std::memcmp(a.constData(), b.data(), size_t(n) * sizeof(QChar)) == 0);
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots = std::vector<Slot>(old.empty() ? 1024 : old.size() * 2);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (slot.Hash == 0)
+                continue;
+            size_t i = slot.Hash & mask;
+            while (m_slots[i].Hash != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
+// A text table that the threads storing lines share: split by hash into
+// parts with a lock each, so that they rarely wait for one another.
+template <typename Value>
+class SharedTextTable {
+public:
+    // The stored copy of the text (text: the string at hand, if any).
+    QString Key(QStringView key, const QString* text)
+    {
+        const size_t hash = TextTable<Value>::HashOf(key);
+        Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        std::lock_guard<std::mutex> lock(part.Lock);
+        bool isNew = false;
+        return part.Table.Find(key, text, hash, &isNew).Key;
+    }
+
+    // The value of the text; on its first lookup makeValue(text) gives it.
+    template <typename MakeValue>
+    Value ValueOf(QStringView key, MakeValue&& makeValue)
+    {
+        const size_t hash = TextTable<Value>::HashOf(key);
+        Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        std::lock_guard<std::mutex> lock(part.Lock);
+        bool isNew = false;
+        auto& slot = part.Table.Find(key, nullptr, hash, &isNew);
+        if (isNew)
+            slot.Val = makeValue(slot.Key);
+        return slot.Val;
+    }
+
+    void Clear()
+    {
+        for (Part& part : m_parts)
+            part.Table.Clear();
+    }
+
+private:
+    static constexpr int kPartBits = 6;
+    struct alignas(64) Part {
+        std::mutex Lock;
+        TextTable<Value> Table;
+    };
+    Part m_parts[1 << kPartBits];
+};
+
+// Values repeat a lot and are kept once, shared by every line that holds
+// them.  Not so: continuation text (joined to its line's value), times and
+// ids (they nearly never repeat), pointers to persons and families (each
+// names one line), long texts.
+inline bool IsRepeatingValue(QStringView tag, QStringView value)
+{
+    if (value.isEmpty() || value.size() > 48)
+        return false;
+    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
+        IsText(tag, u"RIN"))
+        return false;
+    return !(value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") || IsText(tag, u"CHIL") ||
+                                         IsText(tag, u"HUSB") || IsText(tag, u"WIFE") || IsText(tag, u"ASSO")));
+}
+
+}  // namespace wzk

@@ -1,0 +1,78 @@
+#pragma once
+// Person and record sections of a native file decoded on worker threads.
+// The reading loop only passes over each section (the items' lengths say
+// where it ends) while workers already decode the sections passed so far
+// from the file; then the persons get their ids and persons and records are
+// registered in file order, exactly as one after the other would have.
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace wzk {
+
+class TMyData;
+class TNativeInput;
+class TNodeBlockHelper;
+class TPerson;
+struct TNativeNodeReader;
+template <typename Value>
+class SharedTextTable;
+
+class TNativeSections {
+public:
+    // The workers' nodes come from the blocks blocks makes ready (if any),
+    // their repeating values from values; fileSize bounds the number of
+    // sections.
+    TNativeSections(const QString& path, const TNodeBlockHelper* blocks, SharedTextTable<char>* values,
+                    qint64 fileSize);
+    ~TNativeSections();
+    TNativeSections(const TNativeSections&) = delete;
+    TNativeSections& operator=(const TNativeSections&) = delete;
+
+    // Runs read on this thread while workers decode the sections it takes.
+    void Run(const std::function<void()>& read);
+    // Passes over the section at in (past its code byte) up to its end byte
+    // or the end of the file.  A person section fills the next person of
+    // the persons handed to Finish; a record section makes a record.  Its
+    // texts decode in codePage.
+    void Take(TNativeInput& in, bool person, int codePage);
+    // After Run: in the order taken, the persons go to the places of
+    // persons that wait for them (null) and are registered (as ReadPersonNative), the records to
+    // addRecord.  Persons flagged for the watch list go to reader.Watched in
+    // that order; a damaged section sets reader.Damaged.  False when the
+    // file could no longer be read.
+    bool Finish(TNativeNodeReader& reader, std::vector<TPerson*>& persons,
+                const std::function<void(TMyData*)>& addRecord);
+
+private:
+    // Small: a big file has a section for every person and record.
+    struct Section {
+        qint64 Offset = 0;
+        void* Object = nullptr;  // the person or the record made from it
+        int Watched = 0;
+        quint16 CodePage = 0;
+        bool IsPerson = false;
+        TPerson* Person() const { return IsPerson ? static_cast<TPerson*>(Object) : nullptr; }
+        TMyData* Record() const { return IsPerson ? nullptr : static_cast<TMyData*>(Object); }
+    };
+    static constexpr std::size_t kChunk = 256;
+    Section& At(std::size_t i) { return m_blocks[i / kChunk][i % kChunk]; }
+    void Decode(std::size_t begin, std::size_t end);
+
+    QString m_path;
+    const TNodeBlockHelper* m_nodeBlocks;
+    SharedTextTable<char>* m_values;
+    // Blocks of kChunk sections; the list of blocks never grows, so that the
+    // workers read it while the reading loop adds sections.
+    std::vector<std::unique_ptr<Section[]>> m_blocks;
+    std::size_t m_count = 0;
+    const std::function<void(std::size_t)>* m_ready = nullptr;
+    std::atomic<bool> m_unreadable{false};
+    std::atomic<bool> m_damaged{false};
+};
+
+}  // namespace wzk
