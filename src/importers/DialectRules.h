@@ -80,6 +80,11 @@ TRuleResult NickIntoName(TMyData* node);
 // A LATI or LONG value in the stored coordinate form (+1 when changed).
 TRuleResult CoordinateInStoredForm(TMyData* node);
 
+// True when the record root or a line below it has one of the tags.
+bool HasLineTagged(const TMyData* root, const char16_t* tags);
+// GEN_PLUS records whose rules reach other records or the place index.
+bool GenPlusSerialRecord(const TMyData* root);
+
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);
 bool ParentIs(const TMyData* node, QStringView tag);

@@ -4,6 +4,7 @@
 #include "core/Family.h"
 #include "core/Person.h"
 #include "importers/DialectFacts.h"
+#include "importers/DialectRules.h"
 #include "importers/ImportReport.h"
 
 #include <QStringList>
@@ -97,9 +98,9 @@ constexpr std::span<const TRecordStep> kNone{};
 // The rows in the order they are tested.  The last row only names a program
 // (it selects no normaliser).
 const TImportDialect kDialects[] = {
-    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromGenPlus}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus"},
-    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPcAhnen}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen"},
-    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAhnenforscher}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromGenPlus}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus", true, dialect::GenPlusSerialRecord},
+    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPcAhnen}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen", true},
+    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAhnenforscher}, 1, false, false, kNone, R::SourceId, nullptr, true},
     {{u"Ahnen-Chronik", nullptr}, M::Exact, 0, true,
      {&TMyData::NormalizeFromAhnenChronikTexts, &TMyData::NormalizeFromAhnenChronik}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr},
     {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromProGen}, 1, false, false, kNone, R::Fixed, u"Pro-Gen"},
@@ -127,10 +128,10 @@ const TImportDialect kDialects[] = {
      u"Family Historian"},
     {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
     {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
-     R::Fixed, u"Personal Ancestral File"},
+     R::Fixed, u"Personal Ancestral File", true},
     {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromSynium}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
     {{u"FamilyOrigins", nullptr}, M::Exact, 0, true,
-     {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
+     {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr, true},
     {{u"Family Origins", nullptr}, M::Exact, 0, false, {}, 1, false, false, kNone, R::ProductName, nullptr},
 };
 
@@ -369,6 +370,19 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
     if (dialect->StripHtml && HtmlChanged(family, notices))
         ++ImportChangeCount;
     return remove && dialect->DeletesFamilies;
+}
+
+bool DialectRunsOnWorkers(const TImportDialect* dialect)
+{
+    if (!dialect)
+        return true;
+    // HTML removal writes report lines.
+    return dialect->OwnRecord && !dialect->StripHtml && !dialect->DeletesFamilies;
+}
+
+bool DialectNeedsMainThread(const TImportDialect* dialect, const TMyData* root)
+{
+    return dialect && dialect->SerialRecord && dialect->SerialRecord(root);
 }
 
 void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices)
