@@ -350,6 +350,18 @@ QString WithLine(const QString& value, const QString& text)
     return JoinNonEmpty(value, text, QStringLiteral("\r\n"));
 }
 
+void AddToNote(TMyData* line, const QString& text)
+{
+    TMyData* note = normalize::FirstSub(line, u"NOTE");
+    if (note && coretext::IsXref(note->GetValue())) {
+        line->AddChildByPath(u"NOTE", text);
+        return;
+    }
+    if (!note)
+        note = line->NewChild(u"NOTE");
+    note->SetValue(JoinNonEmpty(note->GetValue(), text, QStringLiteral("\r\n")));
+}
+
 void AppendToNote(TMyData* line, const QString& text)
 {
     TMyData* note = normalize::FirstSub(line, u"NOTE");

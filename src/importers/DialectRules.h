@@ -4,9 +4,9 @@
 // condition holds does its action, in table order; then, unless a rule
 // deleted the node, the node's sub-lines are walked last to first.
 //
-// Every table, of either form (TDialectRule here, TRow in DialectRows.h),
-// goes through the one walk below, which also tallies the changes of each
-// rule for the import report (RuleChangeLines, Normalizers.h).
+// Every table goes through the one walk below, which also tallies the
+// changes of each rule for the import report (RuleChangeLines,
+// Normalizers.h).
 
 #include "core/MyData.h"
 
@@ -92,6 +92,10 @@ bool ParentIs(const TMyData* node, QStringView tag);
 // links to a note record, else a new NOTE line; joined with CR LF, not when
 // the note holds the text already.
 void AppendToNote(TMyData* line, const QString& text);
+// A text into the note of a line: a new NOTE when its first NOTE links a
+// note record, else joined to that NOTE (made when missing) after CR LF,
+// even when the note holds the text already.
+void AddToNote(TMyData* line, const QString& text);
 // The value joined to another with CR LF unless it holds it already.
 QString WithLine(const QString& value, const QString& text);
 
