@@ -1118,8 +1118,9 @@ constexpr qint64 kAfterPasses = qint64(4) << 40;
 // far as it can be seen: the records that must run on the main thread
 // (serial[i]) run there in turn, each after the records before it are done
 // and before those after it begin; the stretches between go to the
-// workers.  The change counts and rule tallies of the workers are added to
-// this thread's.
+// workers, and what their rules do beyond their records (RunBeyondRecord)
+// follows on this thread in file order.  The change counts and rule
+// tallies of the workers are added to this thread's.
 template <typename Step>
 void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
 {
@@ -1132,14 +1133,19 @@ void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
                 step(i);
             return;
         }
+        std::vector<std::vector<std::function<void()>>> kept(end - begin);
         ForRanges(
             end - begin,
             [&](size_t b, size_t e) {
                 // This thread's own tally waits while the range is counted apart.
                 TRuleTally own = TakeRuleChanges();
                 const qint32 before = ImportChangeCount;
-                for (size_t i = begin + b; i < begin + e; ++i)
+                KeepBeyondRecordActions(true);
+                for (size_t i = begin + b; i < begin + e; ++i) {
                     step(i);
+                    kept[i - begin] = TakeBeyondRecordActions();
+                }
+                KeepBeyondRecordActions(false);
                 TRuleTally share = TakeRuleChanges(std::move(own));
                 const qint32 counted = ImportChangeCount - before;
                 ImportChangeCount = before;
@@ -1148,6 +1154,9 @@ void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
                 changes += counted;
             },
             std::max<size_t>(1, GedcomPassParallelMinimum / 16));
+        for (const auto& actions : kept)
+            for (const auto& action : actions)
+                action();
     };
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {

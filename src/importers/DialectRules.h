@@ -84,6 +84,9 @@ TRuleResult CoordinateInStoredForm(TMyData* node);
 bool HasLineTagged(const TMyData* root, const char16_t* tags);
 // GEN_PLUS records whose rules reach other records or the place index.
 bool GenPlusSerialRecord(const TMyData* root);
+// GENPROFI records whose citations find or make source records, or whose
+// family members get links.
+bool GenprofiSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);

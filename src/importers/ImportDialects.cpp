@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -117,7 +118,7 @@ const TImportDialect kDialects[] = {
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
      u"EasyTree/Mein Stammbaum", true},
     {{u"GENPROFI", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofi, &TMyData::NormalizeFromGenprofiFinish}, 1, false, false, kNone, R::Fixed,
-     u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
+     u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)", true, dialect::GenprofiSerialRecord},
     {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromTng}, 1, false, false, kNone,
      R::SourceId, nullptr, true},
     {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {&TMyData::NormalizeFromHeredis}, 1, false, false, kHeredisSteps, R::None, nullptr},
@@ -371,6 +372,23 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
         ++ImportChangeCount;
     return remove && dialect->DeletesFamilies;
 }
+
+namespace {
+thread_local bool KeepActions = false;
+thread_local std::vector<std::function<void()>> KeptActions;
+}  // namespace
+
+void RunBeyondRecord(std::function<void()> action)
+{
+    if (KeepActions)
+        KeptActions.push_back(std::move(action));
+    else
+        action();
+}
+
+void KeepBeyondRecordActions(bool keep) { KeepActions = keep; }
+
+std::vector<std::function<void()>> TakeBeyondRecordActions() { return std::exchange(KeptActions, {}); }
 
 bool DialectRunsOnWorkers(const TImportDialect* dialect)
 {

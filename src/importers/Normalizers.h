@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -151,6 +152,15 @@ QString GetDialectReportName(QStringView sourceId, const QString& productName);
 // its notices going to the list.  A null row does nothing.
 void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImportReportList* notices);
 bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImportReportList* notices);
+// What a rule does beyond its record and beyond what the record's later
+// rules read (the place list and its location records): on a worker thread
+// the reader keeps it for the main thread, which runs the kept actions in
+// file order; elsewhere it runs at once.  Such an action counts nothing.
+void RunBeyondRecord(std::function<void()> action);
+// The reader: this thread keeps such actions from now on, or runs them.
+void KeepBeyondRecordActions(bool keep);
+std::vector<std::function<void()>> TakeBeyondRecordActions();
+
 // Whether the row's person and family steps may run on worker threads (no
 // row: they may); and whether one record must run on the main thread.
 bool DialectRunsOnWorkers(const TImportDialect* dialect);
