@@ -3,7 +3,8 @@
 // with an id no dialect knows.  Prints the time of each import and its ratio
 // to the plain import (at most 1.5 is the aim), and the changes counted.
 // Usage: bench_dialects [--persons N] [--only ID] [--repeat N]
-// (--repeat: the best of N imports each, for a busy machine)
+// (--repeat: the best of N imports each, for a busy machine; each dialect's
+// ratio is to the plain imports run beside it)
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     std::printf("%d persons, %lld bytes\n", options.Persons, (long long)generated.size());
 
     AllData = new TAllData();
-    qint32 changes = 0;
+    qint32 changes = 0, ignored = 0;
     // The first import warms the caches; the plain figure is the second.
     (void)ImportWith(generated, path, QStringLiteral("BENCHGEN"), &changes);
     auto best = [&](const QString& sourceId) {
@@ -106,11 +107,18 @@ int main(int argc, char** argv)
             const QString sourceId = QString::fromUtf16(id);
             if (!only.isEmpty() && sourceId != only)
                 continue;
-            const double s = best(sourceId);
-            const double ratio = plain > 0 ? s / plain : 0;
+            // The plain import again beside each dialect: on a busy machine
+            // the pair sees the same load.
+            double s = ImportWith(generated, path, sourceId, &changes);
+            double near = ImportWith(generated, path, QStringLiteral("BENCHGEN"), &ignored);
+            for (int r = 1; r < repeat; ++r) {
+                s = std::min(s, ImportWith(generated, path, sourceId, &changes));
+                near = std::min(near, ImportWith(generated, path, QStringLiteral("BENCHGEN"), &ignored));
+            }
+            const double ratio = near > 0 ? s / near : 0;
             if (ratio > 1.5)
                 ++over;
-            std::printf("%-50s %7.2f s  ratio %.2f  changes %d%s\n", qPrintable(sourceId), s, ratio, int(changes),
+            std::printf("%-50s %7.2f s  plain %5.2f s  ratio %.2f  changes %d%s\n", qPrintable(sourceId), s, near, ratio, int(changes),
                         ratio > 1.5 ? "  OVER 1.5" : "");
             std::fflush(stdout);
         }
