@@ -2,7 +2,9 @@
 // each source id of the dialect table in its header, against the same file
 // with an id no dialect knows.  Prints the time of each import and its ratio
 // to the plain import (at most 1.5 is the aim), and the changes counted.
-// Usage: bench_dialects [--persons N] [--only ID]
+// Usage: bench_dialects [--persons N] [--only ID] [--repeat N]
+// (--repeat: the best of N imports each, for a busy machine; each dialect's
+// ratio is to the plain imports run beside it)
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,11 +62,14 @@ int main(int argc, char** argv)
     bench::TGedcomGeneratorOptions options;
     options.Persons = 100000;
     QString only;
+    int repeat = 1;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--persons" && i + 1 < args.size())
             options.Persons = args[++i].toInt();
         else if (args[i] == u"--only" && i + 1 < args.size())
             only = args[++i];
+        else if (args[i] == u"--repeat" && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dialect.ged"));
@@ -82,10 +88,16 @@ int main(int argc, char** argv)
     std::printf("%d persons, %lld bytes\n", options.Persons, (long long)generated.size());
 
     AllData = new TAllData();
-    qint32 changes = 0;
+    qint32 changes = 0, ignored = 0;
     // The first import warms the caches; the plain figure is the second.
     (void)ImportWith(generated, path, QStringLiteral("BENCHGEN"), &changes);
-    const double plain = ImportWith(generated, path, QStringLiteral("BENCHGEN"), &changes);
+    auto best = [&](const QString& sourceId) {
+        double s = ImportWith(generated, path, sourceId, &changes);
+        for (int r = 1; r < repeat; ++r)
+            s = std::min(s, ImportWith(generated, path, sourceId, &changes));
+        return s;
+    };
+    const double plain = best(QStringLiteral("BENCHGEN"));
     std::printf("%-50s %7.2f s  ratio 1.00  changes %d\n", "(no dialect)", plain, int(changes));
     int over = 0;
     for (const TImportDialect& row : ImportDialects()) {
@@ -95,15 +107,23 @@ int main(int argc, char** argv)
             const QString sourceId = QString::fromUtf16(id);
             if (!only.isEmpty() && sourceId != only)
                 continue;
-            const double s = ImportWith(generated, path, sourceId, &changes);
-            const double ratio = plain > 0 ? s / plain : 0;
+            // The plain import again beside each dialect: on a busy machine
+            // the pair sees the same load.
+            double s = ImportWith(generated, path, sourceId, &changes);
+            double near = ImportWith(generated, path, QStringLiteral("BENCHGEN"), &ignored);
+            for (int r = 1; r < repeat; ++r) {
+                s = std::min(s, ImportWith(generated, path, sourceId, &changes));
+                near = std::min(near, ImportWith(generated, path, QStringLiteral("BENCHGEN"), &ignored));
+            }
+            const double ratio = near > 0 ? s / near : 0;
             if (ratio > 1.5)
                 ++over;
-            std::printf("%-50s %7.2f s  ratio %.2f  changes %d%s\n", qPrintable(sourceId), s, ratio, int(changes),
+            std::printf("%-50s %7.2f s  plain %5.2f s  ratio %.2f  changes %d%s\n", qPrintable(sourceId), s, near, ratio, int(changes),
                         ratio > 1.5 ? "  OVER 1.5" : "");
             std::fflush(stdout);
         }
     }
     std::printf("%d dialects over 1.5 times the plain import\n", over);
+    std::fflush(stdout);
     std::_Exit(0);
 }

@@ -54,6 +54,7 @@ QString GedcomCharsetText;
 QString GedcomSourceVersion;
 TImportHooks ImportHooks;
 int GedcomImportWorkers = -1;
+size_t GedcomPassParallelMinimum = 1024;
 
 namespace {
 
@@ -955,14 +956,13 @@ bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& so
 
 // The steps of one person or family touch only its own lines; they read the
 // families, the place records and the person store, which stay as they are.
-// Not so for a dialect's own steps (report lines, any line, deleted
-// families) and for the open data a file is added to (its lines may be held
-// by others' godparent and witness lists): those run in order on the main
-// thread, as do small files.
+// So do the normalisers of most dialects (DialectRunsOnWorkers); not HTML
+// removal (report lines) and deleted families, nor the open data a file is
+// added to (its lines may be held by others' godparent and witness lists):
+// those run in order on the main thread, as do small files.
 bool StepsMayRunInParallel(const TImportDialect* dialect, bool adding, size_t count)
 {
-    const bool dialectSteps = dialect && (dialect->StripHtml || dialect->Normalizers[0] || dialect->Normalizers[1]);
-    return !adding && !dialectSteps && count > 1024;
+    return !adding && DialectRunsOnWorkers(dialect) && count >= GedcomPassParallelMinimum;
 }
 
 // A residence with a value gets it as its place, and a changed place value
@@ -974,6 +974,70 @@ bool NeedsMainThread(const TMyData* root)
         if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
             return true;
     return false;
+}
+
+// Where the rules of a pass's records count in the report's order.
+constexpr qint64 kPersonPosition = qint64(1) << 40;
+constexpr qint64 kOwnPlacesPosition = qint64(2) << 40;
+constexpr qint64 kFamilyPosition = qint64(3) << 40;
+constexpr qint64 kAfterPasses = qint64(4) << 40;
+
+// Runs step(i) for the records [0, n) of a dialect's pass in file order as
+// far as it can be seen: the records that must run on the main thread
+// (serial[i]) run there in turn, each after the records before it are done
+// and before those after it begin; the stretches between go to the
+// workers, and what their rules do beyond their records (RunBeyondRecord)
+// follows on this thread in file order.  The change counts and rule
+// tallies of the workers are added to this thread's.
+template <typename Step>
+void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
+{
+    std::mutex lock;
+    std::vector<TRuleTally> shares;
+    qint32 changes = 0;
+    auto stretch = [&](size_t begin, size_t end) {
+        if (end - begin < GedcomPassParallelMinimum / 2) {
+            for (size_t i = begin; i < end; ++i)
+                step(i);
+            return;
+        }
+        std::vector<std::vector<std::function<void()>>> kept(end - begin);
+        ForRanges(
+            end - begin,
+            [&](size_t b, size_t e) {
+                // This thread's own tally waits while the range is counted apart.
+                TRuleTally own = TakeRuleChanges();
+                const qint32 before = ImportChangeCount;
+                KeepBeyondRecordActions(true);
+                for (size_t i = begin + b; i < begin + e; ++i) {
+                    step(i);
+                    kept[i - begin] = TakeBeyondRecordActions();
+                }
+                KeepBeyondRecordActions(false);
+                TRuleTally share = TakeRuleChanges(std::move(own));
+                const qint32 counted = ImportChangeCount - before;
+                ImportChangeCount = before;
+                std::lock_guard<std::mutex> guard(lock);
+                shares.push_back(std::move(share));
+                changes += counted;
+            },
+            std::max<size_t>(1, GedcomPassParallelMinimum / 16));
+        for (const auto& actions : kept)
+            for (const auto& action : actions)
+                action();
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!serial[i])
+            continue;
+        stretch(start, i);
+        step(i);
+        start = i + 1;
+    }
+    stretch(start, n);
+    ImportChangeCount += changes;
+    for (TRuleTally& share : shares)
+        AddRuleChanges(std::move(share));
 }
 
 }  // namespace
@@ -989,7 +1053,26 @@ void GedcomImport::PersonPass()
     std::vector<TPerson*> persons;
     std::vector<char> godparents;
     const size_t expected = size_t(std::max(0, AllData->PersonCount()));
-    if (StepsMayRunInParallel(m_dialect, m_add, expected)) {
+    if (m_dialect && StepsMayRunInParallel(m_dialect, m_add, expected)) {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            persons.push_back(p);
+        m_listedPersons = qint64(persons.size());
+        progressBegin(m_listedPersons);
+        const size_t n = persons.size();
+        godparents.assign(n, 0);
+        std::vector<char> serial(n, 0);
+        ForRanges(n, [&](size_t b, size_t e) {
+            for (size_t i = b; i < e; ++i)
+                serial[i] = NeedsMainThread(persons[i]->Data) || DialectNeedsMainThread(m_dialect, persons[i]->Data);
+        });
+        const std::thread::id mainThread = std::this_thread::get_id();
+        RunDialectPass(n, serial, [&](size_t i) {
+            SetRulePosition(kPersonPosition + qint64(i));
+            TImportReportList* notices = std::this_thread::get_id() == mainThread ? &m_report.SonstigesList : nullptr;
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, notices);
+        });
+        Ui().ProgressSetPosition(m_listedPersons);
+    } else if (StepsMayRunInParallel(m_dialect, m_add, expected)) {
         // The user interface may look at the data while it is updated: not
         // while the workers run.
         progressBegin(qint64(expected));
@@ -1041,6 +1124,7 @@ void GedcomImport::PersonPass()
         progressBegin(m_listedPersons);
         godparents.assign(persons.size(), 0);
         for (size_t i = 0; i < persons.size(); ++i) {
+            SetRulePosition(kPersonPosition + qint64(i));
             godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
             if (((i + 1) & 0x3FF) == 0)
                 Ui().ProgressSetPosition(qint64(i + 1));
@@ -1073,6 +1157,7 @@ void GedcomImport::OwnPlaceRecords()
     // The program's own files: place records whose place is gone.
     if (m_info.SourceId != u"WZK" || !m_dialect || !m_dialect->Normalizers[0])
         return;
+    SetRulePosition(kOwnPlacesPosition);
     TRecordList* list = AllData->GetRecordList(QStringLiteral("_LOC"));
     if (!list)
         return;
@@ -1163,7 +1248,19 @@ void GedcomImport::FamilyPass()
         for (int i = 0; i < list->Count(); ++i)
             families.push_back(list->RecordAt(i));
         std::reverse(families.begin(), families.end());
-        if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
+        if (m_dialect && StepsMayRunInParallel(m_dialect, m_add, families.size())) {
+            const size_t n = families.size();
+            std::vector<char> serial(n, 0);
+            ForRanges(n, [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i)
+                    serial[i] = NeedsMainThread(families[i]) || DialectNeedsMainThread(m_dialect, families[i]);
+            });
+            RunDialectPass(n, serial, [&](size_t i) {
+                SetRulePosition(kFamilyPosition + qint64(i));
+                (void)FamilySteps(families[i]);
+            });
+            Ui().ProgressSetPosition(m_listedPersons + qint64(n));
+        } else if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
             std::vector<char> later(families.size(), 0);
             std::atomic<qint32> changes{0};
             RunInChunks(
@@ -1186,7 +1283,9 @@ void GedcomImport::FamilyPass()
             Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
         } else {
             qint64 n = m_listedPersons;
-            for (TMyData* fam : families) {
+            for (size_t i = 0; i < families.size(); ++i) {
+                TMyData* fam = families[i];
+                SetRulePosition(kFamilyPosition + qint64(i));
                 if (FamilySteps(fam))
                     continue;
                 if ((++n & 0x3FF) == 0)
@@ -1195,6 +1294,7 @@ void GedcomImport::FamilyPass()
         }
     }
     Ui().ProgressEnd();
+    SetRulePosition(kAfterPasses);
     RunRecordTypeSteps(m_dialect, &m_report.SonstigesList);
 }
 

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace wzk {
 
 class TMyData;
@@ -41,6 +43,9 @@ bool ImportGedcomFile(const QString& fileName, int mode, bool quiet);
 // The threads that store records while the file is read: -1 (the start) as
 // many as the machine has cores to spare, at most 4; 0 none.
 extern int GedcomImportWorkers;
+// The persons or families from which their steps after reading run on
+// worker threads (tests lower it to run small files so).
+extern size_t GedcomPassParallelMinimum;
 
 // The person registered under the xref (trimmed), or a new one made under it
 // and linked into the person list.  Null for an empty xref.

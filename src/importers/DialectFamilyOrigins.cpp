@@ -1,9 +1,10 @@
 // Files of the Family Origins genealogy program: scrapbook and italic marks,
 // a primary flag of "N", media links in the older layout, date words, ages,
-// and events written with empty DATE or PLAC lines.  "NOT MARRIED" stays:
-// this program does not write it as a date word.
+// and events written with empty DATE or PLAC lines, through the rules the
+// Synium normaliser shares (DialectSynium.h).  "NOT MARRIED" stays: this
+// program does not write it as a date word.
 
-#include "importers/DialectRows.h"
+#include "importers/DialectSynium.h"
 #include "importers/Normalizers.h"
 
 namespace wzk {
@@ -12,25 +13,22 @@ using namespace dialect;
 
 namespace {
 
-bool IsNo(const TVisit& v) { return v.Node->GetValue() == u"N"; }
+bool Always(TMyData*) { return true; }
+bool IsNo(TMyData* n) { return n->GetValue() == u"N"; }
 
-const TRow kFamilyOriginsRows[] = {
-    {nullptr, HasValue, TrimValue},
-    {u"_SCBK", Always, Delete},
-    {u"_ITALIC", Always, Delete},
-    {u"_PRIM", IsNo, Delete},
-    {u"FILE", IsMediaFile, MediaFile},
-    {u"DATE", IsDeadDate, DeadDate},
-    {u"DATE", IsAgeWord, AgeWord},
-    {u"AGE", IsAgeNote, AgeNote},
-    {nullptr, IsEmptyDatedEvent, EmptyEvent},
+const TDialectRule kFamilyOriginsRules[] = {
+    {nullptr, HasValue, TrimValue, 0},
+    {u"_SCBK _ITALIC", Always, DeleteLine, 1},
+    {u"_PRIM", IsNo, DeleteLine, 1},
+    {u"FILE", IsMediaFile, FileTakesLinkForm, 0},
+    {u"DATE", IsDeathWord, DeathWordToOccurred, 1},
+    {u"DATE", IsAgeWordDate, AgeWordToAge, 1},
+    {u"AGE", IsAgeWithValue, AgeNoteOfEvent, 0},
+    {nullptr, IsEmptyDatedEvent, EmptyDatedEvent, 0},
 };
 
 }  // namespace
 
-bool TMyData::NormalizeFromFamilyOrigins()
-{
-    return RunRows(this, kFamilyOriginsRows, &TMyData::NormalizeFromFamilyOrigins);
-}
+bool TMyData::NormalizeFromFamilyOrigins() { return ApplyDialectRules(this, kFamilyOriginsRules); }
 
 }  // namespace wzk

@@ -418,6 +418,20 @@ const TDialectRule kGenPlusRules[] = {
 
 }  // namespace
 
+namespace dialect {
+
+// Place details make location records and enter the place list, links to
+// persons read their names, family names and married names go to the
+// partners, repository names make records.
+bool GenPlusSerialRecord(const TMyData* root)
+{
+    if (root->GetTag() == u"FAM" && FirstSub(root, u"NAME"))
+        return true;
+    return HasLineTagged(root, u"_AON _NAME _GOV _ASSO REPO _LOC POST");
+}
+
+}  // namespace dialect
+
 bool TMyData::NormalizeFromGenPlus() { return ApplyDialectRules(this, kGenPlusRules); }
 
 }  // namespace wzk

@@ -23,6 +23,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <mutex>
+
 namespace wzk {
 
 using namespace normalize;
@@ -311,16 +314,20 @@ bool IsFact(TMyData* n)
     return tag.startsWith(u"GP_SACH_") && !tag.startsWith(u"GP_SACH_##") && tag != u"GP_SACH_KZ";
 }
 
+// Once, whichever thread asks first.
 void LoadTables()
 {
-    if (!GenprofiIndiTags) {
-        GenprofiIndiTags = std::make_unique<TGenprofiTagTable>();
-        LoadGenprofiTagTable(GenprofiIndiTags.get(), QStringLiteral("INDI"));
-    }
-    if (!GenprofiFamTags) {
-        GenprofiFamTags = std::make_unique<TGenprofiTagTable>();
-        LoadGenprofiTagTable(GenprofiFamTags.get(), QStringLiteral("FAM"));
-    }
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        if (!GenprofiIndiTags) {
+            GenprofiIndiTags = std::make_unique<TGenprofiTagTable>();
+            LoadGenprofiTagTable(GenprofiIndiTags.get(), QStringLiteral("INDI"));
+        }
+        if (!GenprofiFamTags) {
+            GenprofiFamTags = std::make_unique<TGenprofiTagTable>();
+            LoadGenprofiTagTable(GenprofiFamTags.get(), QStringLiteral("FAM"));
+        }
+    });
 }
 
 R Start(TMyData* n)
@@ -653,33 +660,51 @@ R Member(TMyData* n)
 
 bool PlaceLine(TMyData* n) { return n->Level >= 2; }
 
-R PlaceRecord(TMyData* n)
+// The place list and the place's location record; the place line itself
+// stays as it is.
+struct TPlaceDetails {
+    QString Name, Abbreviation, Country, State, Postcode, Locator;
+};
+
+void EnterPlace(const TPlaceDetails& d)
 {
-    if (!AllData || n->GetValue().isEmpty())
-        return R::Keep;
-    TOrteBackList* entry = EnsurePlaceEntry(n->GetValue());
+    TOrteBackList* entry = EnsurePlaceEntry(d.Name);
     if (!entry)
-        return R::Keep;
+        return;
     TMyData* loc = entry->LocId.isEmpty() ? nullptr : AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId);
     if (!loc) {
         // Also for an entry whose record id names no place record (left from
         // data read before): the place gets a record of its own.
         loc = AllData->CreateRecord(QStringLiteral("_LOC"));
         if (!loc)
-            return R::Keep;
+            return;
         entry->LocId = loc->GetXrefId();
     }
     if (!FirstSub(loc, u"NAME"))
-        loc->SetValueByPath(u"NAME", n->GetValue());
+        loc->SetValueByPath(u"NAME", d.Name);
     const auto take = [&](const QString& value, const char16_t* tag) {
         if (!value.isEmpty() && !FirstSub(loc, QStringView(tag)))
             loc->NewChild(QStringView(tag))->SetValue(value);
     };
-    take(SubValue(n, u"GP_ORT_ABK"), u"ABBR");
-    take(SubValue(n, u"GP_ORT_LAND"), u"_CTRY");
-    take(SubValue(n, u"GP_ORT_TER"), u"_STAE");
-    take(JoinNonEmpty(SubValue(n, u"GP_ORT_PLZ1"), SubValue(n, u"GP_ORT_PLZ2"), QStringLiteral("/")), u"_POST");
-    take(SubValue(n, u"GP_ORT_LOC"), u"_MAIDENHEAD");
+    take(d.Abbreviation, u"ABBR");
+    take(d.Country, u"_CTRY");
+    take(d.State, u"_STAE");
+    take(d.Postcode, u"_POST");
+    take(d.Locator, u"_MAIDENHEAD");
+}
+
+R PlaceRecord(TMyData* n)
+{
+    if (!AllData || n->GetValue().isEmpty())
+        return R::Keep;
+    // The details as they are now: the place's own lines are walked after it.
+    TPlaceDetails d{n->GetValue(),
+                    SubValue(n, u"GP_ORT_ABK"),
+                    SubValue(n, u"GP_ORT_LAND"),
+                    SubValue(n, u"GP_ORT_TER"),
+                    JoinNonEmpty(SubValue(n, u"GP_ORT_PLZ1"), SubValue(n, u"GP_ORT_PLZ2"), QStringLiteral("/")),
+                    SubValue(n, u"GP_ORT_LOC")};
+    RunBeyondRecord([d = std::move(d)] { EnterPlace(d); });
     return R::Keep;
 }
 
@@ -709,6 +734,25 @@ const TDialectRule kFinishRules[] = {
 };
 
 }  // namespace
+
+namespace dialect {
+
+bool GenprofiSerialRecord(const TMyData* root)
+{
+    const std::function<bool(const TMyData*)> any = [&](const TMyData* n) {
+        const QString& tag = n->GetTag();
+        if ((tag == u"GP_Q" && n->Level == 2) || tag.startsWith(u"GP_MANN") || tag.startsWith(u"GP_FRAU") ||
+            tag.startsWith(u"GP_KIND") || tag == u"GP_ADOPT")
+            return true;
+        for (const TMyData::Entry& e : n->Children())
+            if (e.Node && any(e.Node.get()))
+                return true;
+        return false;
+    };
+    return any(root);
+}
+
+}  // namespace dialect
 
 bool TMyData::NormalizeFromGenprofi() { return ApplyDialectRules(this, kRules); }
 

@@ -25,6 +25,9 @@
 
 #include <QDate>
 
+#include <utility>
+#include <vector>
+
 namespace wzk {
 
 using namespace normalize;
@@ -377,6 +380,21 @@ const TStatusWord kStatusWords[] = {
     {u'U', "unehelich"},   {u'V', "vorehelich"},  {u'Z', "Zwilling"},
 };
 
+// Stepchildren whose family did not list them yet when their status was read.
+thread_local std::vector<TPerson*> gPendingStepchildren;
+
+// False when the family or its CHIL line of the person is missing.
+bool StepchildToBothParents(TPerson* person)
+{
+    TMyData* famc = FirstSub(person->Data, u"FAMC");
+    TMyData* fam = famc && AllData ? AllData->GetRecord(QStringLiteral("FAM"), famc->GetValue()) : nullptr;
+    if (!fam || !HoldsLine(fam, u"CHIL", person->GetXrefId()))
+        return false;
+    SetParentRelation(person, 0, QStringLiteral("_MREL"), prsStep);
+    SetParentRelation(person, 0, QStringLiteral("_FREL"), prsStep);
+    return true;
+}
+
 // The child status letters: adoption and fostering as the pedigree of the
 // first family link, a stepchild as the relation to both parents of that
 // family, the rest as a note of words.
@@ -396,12 +414,13 @@ R ChildStatus(TMyData* n)
         } else if (v.contains(u'K')) {
             v.remove(v.indexOf(u'K'), 1);
             // A stepchild to both parents.  The person is passed directly:
-            // an import does not move the program's current person.
-            // Nothing happens without the family or its CHIL line.
-            if (TPerson* person = record->GetOwnerPerson()) {
-                SetParentRelation(person, 0, QStringLiteral("_MREL"), prsStep);
-                SetParentRelation(person, 0, QStringLiteral("_FREL"), prsStep);
-            }
+            // an import does not move the program's current person.  The
+            // relation is kept on the family's CHIL line: one the family
+            // lacks yet is added by the person's FAMC rule, later in the walk,
+            // so the relation waits for the end of the person's rules.
+            if (TPerson* person = record->GetOwnerPerson())
+                if (!StepchildToBothParents(person))
+                    gPendingStepchildren.push_back(person);
         }
     }
     QString words;
@@ -550,6 +569,15 @@ const TDialectRule kGesw2Rules[] = {
 
 }  // namespace
 
-bool TMyData::NormalizeFromGesw2() { return ApplyDialectRules(this, kGesw2Rules); }
+bool TMyData::NormalizeFromGesw2()
+{
+    std::vector<TPerson*> waiting = std::exchange(gPendingStepchildren, {});
+    const bool remove = ApplyDialectRules(this, kGesw2Rules);
+    // Both halves are known now: the FAMC rule has added the CHIL line.
+    for (TPerson* person : gPendingStepchildren)
+        StepchildToBothParents(person);
+    gPendingStepchildren = std::move(waiting);
+    return remove;
+}
 
 }  // namespace wzk

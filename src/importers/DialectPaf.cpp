@@ -2,8 +2,10 @@
 // the first parent link, italic marks, media links in the older layout,
 // residences written as values, event values, and in source records empty
 // repository links, quality marks, author abbreviations and call numbers.
+// The date words, ages, media links and event values are the rules the
+// Synium normaliser shares (DialectSynium.h).
 
-#include "importers/DialectRows.h"
+#include "importers/DialectSynium.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
@@ -20,22 +22,25 @@ using coretext::IsXref;
 
 namespace {
 
-bool FirstPrimaryFlag(const TVisit& v)
+using R = TRuleResult;
+
+bool FirstPrimaryFlag(TMyData* n)
 {
-    const TMyData* famc = v.Node->GetParent();
-    return v.Node->GetValue() == u"Y" && famc && famc->GetTag() == u"FAMC" && famc->GetParent() &&
+    const TMyData* famc = n->GetParent();
+    return n->GetValue() == u"Y" && famc && famc->GetTag() == u"FAMC" && famc->GetParent() &&
            FirstSub(famc->GetParent(), u"FAMC") == famc;
 }
 
-bool IsPlaceResidence(const TVisit& v)
+bool Always(TMyData*) { return true; }
+
+bool IsPlaceResidence(TMyData* n)
 {
-    const QString& value = v.Node->GetValue();
+    const QString& value = n->GetValue();
     return !value.isEmpty() && value != u"Y";
 }
 
-void Residence(TVisit& v)
+R Residence(TMyData* resi)
 {
-    TMyData* resi = v.Node;
     const QString value = resi->GetValue();
     if (TMyData* plac = FirstSub(resi, u"PLAC")) {
         if (!plac->GetValue().contains(value)) {
@@ -50,24 +55,24 @@ void Residence(TVisit& v)
         resi->AddChildByPath(u"PLAC", value);
     }
     resi->SetValue(QString());
-    ++ImportChangeCount;
+    return R::Keep;
 }
 
-bool IsEmptyRepositoryLink(const TVisit& v)
+bool IsEmptyRepositoryLink(TMyData* n)
 {
-    if (v.Level < 1 || v.Node->ChildCount() > 0 || !IsXref(v.Node->GetValue()) || !AllData)
+    if (n->Level < 1 || n->ChildCount() > 0 || !IsXref(n->GetValue()) || !AllData)
         return false;
-    const TMyData* repo = AllData->GetRecord(QStringLiteral("REPO"), v.Node->GetValue());
+    const TMyData* repo = AllData->GetRecord(QStringLiteral("REPO"), n->GetValue());
     return repo && repo->ChildCount() == 0;
 }
 
-bool SourceRecordLine(const TVisit& v) { return v.Level == 1 && ParentIs(v, u"SOUR"); }
-bool BelowAuthor(const TVisit& v) { return ParentIs(v, u"AUTH"); }
+bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
+bool BelowAuthor(TMyData* n) { return ParentIs(n, u"AUTH"); }
 
-void CallNumber(TVisit& v)
+R CallNumber(TMyData* caln)
 {
-    const QString value = v.Node->GetValue();
-    TMyData* sour = v.Node->GetParent();
+    const QString value = caln->GetValue();
+    TMyData* sour = caln->GetParent();
     if (!value.isEmpty()) {
         TMyData* note = FirstSub(sour, u"NOTE");
         if (note && IsXref(note->GetValue()))
@@ -75,28 +80,29 @@ void CallNumber(TVisit& v)
         else
             AddToNote(sour, TranslateKey(QStringLiteral("CALN")) + QStringLiteral(": ") + value);
     }
-    Delete(v);
+    return R::Delete;
 }
 
-const TRow kPafRows[] = {
-    {nullptr, HasValue, TrimValue},
-    {u"_PRIMARY", FirstPrimaryFlag, Delete},
-    {u"_ITALIC", Always, Delete},
-    {u"DATE", IsDeadDate, DeadDate},
-    {u"DATE", IsNotMarried, NotMarried},
-    {u"DATE", IsAgeWord, AgeWord},
-    {u"AGE", IsAgeNote, AgeNote},
-    {u"FILE", IsMediaFile, MediaFile},
-    {u"RESI", IsPlaceResidence, Residence},
-    {nullptr, IsValuedEvent, EventValue},
-    {u"REPO", IsEmptyRepositoryLink, Delete},
-    {u"QUAY", SourceRecordLine, Delete},
-    {u"ABBR", BelowAuthor, Delete},
-    {u"CALN", SourceRecordLine, CallNumber},
+// No empty-event rule here: an age word's event keeps its empty value.
+const TDialectRule kPafRules[] = {
+    {nullptr, HasValue, TrimValue, 0},
+    {u"_PRIMARY", FirstPrimaryFlag, DeleteLine, 1},
+    {u"_ITALIC", Always, DeleteLine, 1},
+    {u"DATE", IsDeathWord, DeathWordToOccurred, 1},
+    {u"DATE", IsNotMarriedWord, NotMarriedToTag, 1},
+    {u"DATE", IsAgeWordDate, AgeWordToAge, 1},
+    {u"AGE", IsAgeWithValue, AgeToNote, 0},
+    {u"FILE", IsMediaFile, FileTakesLinkForm, 0},
+    {u"RESI", IsPlaceResidence, Residence, 1},
+    {nullptr, IsValuedEvent, EventValueToNote, 1},
+    {u"REPO", IsEmptyRepositoryLink, DeleteLine, 1},
+    {u"QUAY", SourceRecordLine, DeleteLine, 1},
+    {u"ABBR", BelowAuthor, DeleteLine, 1},
+    {u"CALN", SourceRecordLine, CallNumber, 1},
 };
 
 }  // namespace
 
-bool TMyData::NormalizeFromPaf() { return RunRows(this, kPafRows, &TMyData::NormalizeFromPaf); }
+bool TMyData::NormalizeFromPaf() { return ApplyDialectRules(this, kPafRules); }
 
 }  // namespace wzk

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wzk::dialect {
@@ -37,40 +38,52 @@ bool TagIn(QStringView tag, const char16_t* tags)
 
 namespace {
 
-struct TTallyEntry {
-    const void* Table;
-    int Number;
-    const char16_t* Tags;
-    qint32 Count;
-    int TableOrder;
-};
-
-struct TTally {
-    std::vector<TTallyEntry> Entries;
-    QHash<const void*, size_t> ByRule;
-    QHash<const void*, int> TableOrder;
-    qint64 Tallied = 0;  // all changes tallied so far, nested ones included
-};
-
-thread_local TTally Tally;
+thread_local TRuleTally Tally;
 
 }  // namespace
 }  // namespace wzk::dialect
 
 namespace wzk {
 
-void ResetRuleChanges() { dialect::Tally = dialect::TTally(); }
+void ResetRuleChanges() { dialect::Tally = TRuleTally(); }
+
+void SetRulePosition(qint64 position) { dialect::Tally.Position = position; }
+
+TRuleTally TakeRuleChanges(TRuleTally&& replacement) { return std::exchange(dialect::Tally, std::move(replacement)); }
+
+void AddRuleChanges(TRuleTally&& share)
+{
+    TRuleTally& tally = dialect::Tally;
+    for (auto it = share.TableFirst.constBegin(); it != share.TableFirst.constEnd(); ++it) {
+        auto mine = tally.TableFirst.find(it.key());
+        if (mine == tally.TableFirst.end())
+            tally.TableFirst.insert(it.key(), it.value());
+        else if (it.value() < mine.value())
+            mine.value() = it.value();
+    }
+    for (auto it = share.ByRule.constBegin(); it != share.ByRule.constEnd(); ++it) {
+        const TRuleTally::Entry& e = share.Entries[it.value()];
+        auto mine = tally.ByRule.find(it.key());
+        if (mine == tally.ByRule.end()) {
+            mine = tally.ByRule.insert(it.key(), tally.Entries.size());
+            tally.Entries.push_back({e.Table, e.Number, e.Tags, 0});
+        }
+        tally.Entries[mine.value()].Count += e.Count;
+    }
+    tally.Tallied += share.Tallied;
+}
 
 QStringList RuleChangeLines(qint32 totalChanges)
 {
-    using dialect::TTallyEntry;
-    std::vector<TTallyEntry> entries = dialect::Tally.Entries;
-    std::stable_sort(entries.begin(), entries.end(), [](const TTallyEntry& a, const TTallyEntry& b) {
-        return a.TableOrder != b.TableOrder ? a.TableOrder < b.TableOrder : a.Number < b.Number;
+    const TRuleTally& tally = dialect::Tally;
+    std::vector<TRuleTally::Entry> entries = tally.Entries;
+    std::stable_sort(entries.begin(), entries.end(), [&](const TRuleTally::Entry& a, const TRuleTally::Entry& b) {
+        const auto fa = tally.TableFirst.value(a.Table), fb = tally.TableFirst.value(b.Table);
+        return fa != fb ? fa < fb : a.Number < b.Number;
     });
     QStringList lines;
     qint64 byRules = 0;
-    for (const TTallyEntry& e : entries) {
+    for (const TRuleTally::Entry& e : entries) {
         if (e.Count == 0)
             continue;
         byRules += e.Count;
@@ -97,11 +110,10 @@ void TRuleCounter::Done(const void* table, const void* rule, int number, const c
     Tally.Tallied += own;
     auto it = Tally.ByRule.find(rule);
     if (it == Tally.ByRule.end()) {
-        auto order = Tally.TableOrder.find(table);
-        if (order == Tally.TableOrder.end())
-            order = Tally.TableOrder.insert(table, int(Tally.TableOrder.size()));
+        if (!Tally.TableFirst.contains(table))
+            Tally.TableFirst.insert(table, {Tally.Position, qint64(Tally.TableFirst.size())});
         it = Tally.ByRule.insert(rule, Tally.Entries.size());
-        Tally.Entries.push_back({table, number, tags, 0, order.value()});
+        Tally.Entries.push_back({table, number, tags, 0});
     }
     Tally.Entries[it.value()].Count += qint32(own);
 }
@@ -251,6 +263,16 @@ TRuleResult CohabitationOrMarriage(TMyData* fam)
     return TRuleResult::Keep;
 }
 
+bool HasLineTagged(const TMyData* root, const char16_t* tags)
+{
+    if (TagIn(root->GetTag(), tags))
+        return true;
+    for (const TMyData::Entry& e : root->Children())
+        if (e.Node && HasLineTagged(e.Node.get(), tags))
+            return true;
+    return false;
+}
+
 TMyData* FirstOrNew(TMyData* node, QStringView tag)
 {
     TMyData* n = normalize::FirstSub(node, tag);
@@ -326,6 +348,18 @@ QString WithLine(const QString& value, const QString& text)
     if (text.isEmpty() || value.contains(text))
         return value;
     return JoinNonEmpty(value, text, QStringLiteral("\r\n"));
+}
+
+void AddToNote(TMyData* line, const QString& text)
+{
+    TMyData* note = normalize::FirstSub(line, u"NOTE");
+    if (note && coretext::IsXref(note->GetValue())) {
+        line->AddChildByPath(u"NOTE", text);
+        return;
+    }
+    if (!note)
+        note = line->NewChild(u"NOTE");
+    note->SetValue(JoinNonEmpty(note->GetValue(), text, QStringLiteral("\r\n")));
 }
 
 void AppendToNote(TMyData* line, const QString& text)

@@ -4,9 +4,9 @@
 // condition holds does its action, in table order; then, unless a rule
 // deleted the node, the node's sub-lines are walked last to first.
 //
-// Every table, of either form (TDialectRule here, TRow in DialectRows.h),
-// goes through the one walk below, which also tallies the changes of each
-// rule for the import report (RuleChangeLines, Normalizers.h).
+// Every table goes through the one walk below, which also tallies the
+// changes of each rule for the import report (RuleChangeLines,
+// Normalizers.h).
 
 #include "core/MyData.h"
 
@@ -80,6 +80,14 @@ TRuleResult NickIntoName(TMyData* node);
 // A LATI or LONG value in the stored coordinate form (+1 when changed).
 TRuleResult CoordinateInStoredForm(TMyData* node);
 
+// True when the record root or a line below it has one of the tags.
+bool HasLineTagged(const TMyData* root, const char16_t* tags);
+// GEN_PLUS records whose rules reach other records or the place index.
+bool GenPlusSerialRecord(const TMyData* root);
+// GENPROFI records whose citations find or make source records, or whose
+// family members get links.
+bool GenprofiSerialRecord(const TMyData* root);
+
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);
 bool ParentIs(const TMyData* node, QStringView tag);
@@ -87,6 +95,10 @@ bool ParentIs(const TMyData* node, QStringView tag);
 // links to a note record, else a new NOTE line; joined with CR LF, not when
 // the note holds the text already.
 void AppendToNote(TMyData* line, const QString& text);
+// A text into the note of a line: a new NOTE when its first NOTE links a
+// note record, else joined to that NOTE (made when missing) after CR LF,
+// even when the note holds the text already.
+void AddToNote(TMyData* line, const QString& text);
 // The value joined to another with CR LF unless it holds it already.
 QString WithLine(const QString& value, const QString& text);
 

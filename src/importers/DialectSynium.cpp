@@ -73,6 +73,16 @@ R AgeWordToAge(TMyData* date)
 
 bool IsAgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 
+R AgeNoteOfEvent(TMyData* age)
+{
+    const R result = AgeToNote(age);
+    TMyData* event = age->GetParent();
+    if (result == R::Delete && event->Level == 1 && !FirstSub(event, u"DATE") && !FirstSub(event, u"PLAC") &&
+        IsEmptyDatedEvent(event))
+        EmptyDatedEvent(event);
+    return result;
+}
+
 bool IsEmptyDatedEvent(TMyData* n)
 {
     if (n->Level > 1 || HasValue(n) || !IsEvent(n))
@@ -103,7 +113,7 @@ bool IsValuedEvent(TMyData* n)
 
 R EventValueToNote(TMyData* event)
 {
-    AppendToNote(event->GetParent(), event->GetValue());
+    AddToNote(event->GetParent(), event->GetValue());
     event->SetValue(QString());
     // Now empty, a dated kind says "Y" as the empty-event rule would make
     // it on the next run.
@@ -228,18 +238,6 @@ namespace {
 
 bool IsLink(TMyData* n) { return IsXref(n->GetValue()); }
 
-// An age becomes a note; an event whose date was only an age word then has
-// neither date nor place and says "Y", as the empty-event rule would make
-// it on the next run.
-R AgeNoteOfEvent(TMyData* age)
-{
-    const R result = AgeToNote(age);
-    TMyData* event = age->GetParent();
-    if (result == R::Delete && event->Level == 1 && !FirstSub(event, u"DATE") && !FirstSub(event, u"PLAC") &&
-        IsEmptyDatedEvent(event))
-        EmptyDatedEvent(event);
-    return result;
-}
 bool BelowRecordLine(TMyData* n) { return n->Level >= 1; }
 bool BelowRecordLines(TMyData* n) { return n->Level >= 2; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Rules that the normalisers of the English-speaking programs share (Synium,
-// GEDitCOM, Family Historian): date words, ages, media links in the older
+// GEDitCOM, Family Historian, PAF, Family Origins): date words, ages, media links in the older
 // layout, events written empty or with a value where none belongs, and the
 // creation date, source address and contact tags of GEDitCOM and Family
 // Historian.  Each is a condition and an action for a TDialectRule.
@@ -21,12 +21,18 @@ bool IsAgeWordDate(TMyData* node);
 TRuleResult AgeWordToAge(TMyData* date);
 // An AGE with a value below a line (for AgeToNote).
 bool IsAgeWithValue(TMyData* node);
+// AgeToNote for tables with the empty-event rule: an event whose date was
+// only an age word then has neither date nor place and says "Y", as that
+// rule would make it on the next run (not counted).
+TRuleResult AgeNoteOfEvent(TMyData* age);
 // An event of an INDI or FAM record (level 0 or 1) without a value, of a
 // kind that carries a date and a place: empty DATE and PLAC lines go, and
 // without either the event becomes "Y"; not counted.
 bool IsEmptyDatedEvent(TMyData* node);
 TRuleResult EmptyDatedEvent(TMyData* event);
-// An event value where the kind takes none: into the record's note.
+// An event value where the kind takes none: into the record's note
+// (AddToNote); a dated kind left without date and place says "Y", so that
+// the fact stays.
 bool IsValuedEvent(TMyData* node);
 TRuleResult EventValueToNote(TMyData* event);
 // A FILE of a media link takes the link's FORM; in a media record also its

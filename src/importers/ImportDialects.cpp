@@ -4,10 +4,12 @@
 #include "core/Family.h"
 #include "core/Person.h"
 #include "importers/DialectFacts.h"
+#include "importers/DialectRules.h"
 #include "importers/ImportReport.h"
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -97,40 +99,40 @@ constexpr std::span<const TRecordStep> kNone{};
 // The rows in the order they are tested.  The last row only names a program
 // (it selects no normaliser).
 const TImportDialect kDialects[] = {
-    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromGenPlus}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus"},
-    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPcAhnen}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen"},
-    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAhnenforscher}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"GEN_PLUS", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromGenPlus}, 1, false, false, kGenPlusSteps, R::Fixed, u"Gen_Plus", true, dialect::GenPlusSerialRecord},
+    {{u"PCAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPcAhnen}, 1, false, false, kPcAhnenSteps, R::Fixed, u"PC-Ahnen", true},
+    {{u"Ahnenforscher", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAhnenforscher}, 1, false, false, kNone, R::SourceId, nullptr, true},
     {{u"Ahnen-Chronik", nullptr}, M::Exact, 0, true,
-     {&TMyData::NormalizeFromAhnenChronikTexts, &TMyData::NormalizeFromAhnenChronik}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr},
-    {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromProGen}, 1, false, false, kNone, R::Fixed, u"Pro-Gen"},
+     {&TMyData::NormalizeFromAhnenChronikTexts, &TMyData::NormalizeFromAhnenChronik}, 1, false, false, kAhnenChronikSteps, R::SourceId, nullptr, true},
+    {{u"PRO-GEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromProGen}, 1, false, false, kNone, R::Fixed, u"Pro-Gen", true},
     {{u"GENprofi - Stammbaum", u"Stammbaum"}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofiStammbaum}, 1, false, false, kStammbaumSteps, R::Fixed,
-     u"GENprofi-Stammbaum"},
-    {{u"GP_96_STD", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGp96Std}, 1, false, false, kGp96Steps, R::Fixed, u"GENprofi"},
-    {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGfAhnen}, 1, false, false, kNone, R::Fixed, u"GFAhnen"},
-    {{u"Adam", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAdam}, 1, false, false, kAdamSteps, R::SourceId, nullptr},
-    {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromRsAhnen}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen"},
+     u"GENprofi-Stammbaum", true},
+    {{u"GP_96_STD", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGp96Std}, 1, false, false, kGp96Steps, R::Fixed, u"GENprofi", true},
+    {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGfAhnen}, 1, false, false, kNone, R::Fixed, u"GFAhnen", true},
+    {{u"Adam", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAdam}, 1, false, false, kAdamSteps, R::SourceId, nullptr, true},
+    {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromRsAhnen}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen", true},
     {{u"GESW2", nullptr}, M::Prefix, 5, true, {&TMyData::NormalizeFromGesw2}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
     {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!"},
     {{u"webtrees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromWebtrees}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr},
     {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
-     u"EasyTree/Mein Stammbaum"},
+     u"EasyTree/Mein Stammbaum", true},
     {{u"GENPROFI", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofi, &TMyData::NormalizeFromGenprofiFinish}, 1, false, false, kNone, R::Fixed,
-     u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)"},
+     u"GENprofi (Gesamtexport im erweiterten GEDCOM-Format)", true, dialect::GenprofiSerialRecord},
     {{u"The Next Generation of Genealogy Sitebuilding", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromTng}, 1, false, false, kNone,
-     R::SourceId, nullptr},
+     R::SourceId, nullptr, true},
     {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {&TMyData::NormalizeFromHeredis}, 1, false, false, kHeredisSteps, R::None, nullptr},
     {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb"},
-    {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr},
+    {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr, true},
     {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr},
     {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromFamilyHistorian}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
-     u"Family Historian"},
+     u"Family Historian", true},
     {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr},
     {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
-     R::Fixed, u"Personal Ancestral File"},
+     R::Fixed, u"Personal Ancestral File", true},
     {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromSynium}, 1, false, false, kSyniumSteps, R::ProductName, nullptr},
     {{u"FamilyOrigins", nullptr}, M::Exact, 0, true,
-     {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr},
+     {&TMyData::NormalizeFromFamilyOrigins, nullptr}, 1, false, false, kFamilyOriginsSteps, R::None, nullptr, true},
     {{u"Family Origins", nullptr}, M::Exact, 0, false, {}, 1, false, false, kNone, R::ProductName, nullptr},
 };
 
@@ -369,6 +371,36 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
     if (dialect->StripHtml && HtmlChanged(family, notices))
         ++ImportChangeCount;
     return remove && dialect->DeletesFamilies;
+}
+
+namespace {
+thread_local bool KeepActions = false;
+thread_local std::vector<std::function<void()>> KeptActions;
+}  // namespace
+
+void RunBeyondRecord(std::function<void()> action)
+{
+    if (KeepActions)
+        KeptActions.push_back(std::move(action));
+    else
+        action();
+}
+
+void KeepBeyondRecordActions(bool keep) { KeepActions = keep; }
+
+std::vector<std::function<void()>> TakeBeyondRecordActions() { return std::exchange(KeptActions, {}); }
+
+bool DialectRunsOnWorkers(const TImportDialect* dialect)
+{
+    if (!dialect)
+        return true;
+    // HTML removal writes report lines.
+    return dialect->OwnRecord && !dialect->StripHtml && !dialect->DeletesFamilies;
+}
+
+bool DialectNeedsMainThread(const TImportDialect* dialect, const TMyData* root)
+{
+    return dialect && dialect->SerialRecord && dialect->SerialRecord(root);
 }
 
 void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices)

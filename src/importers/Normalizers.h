@@ -15,11 +15,15 @@
 // returns true when the caller must delete the node; it never deletes the
 // node it was called on.  Every change it makes adds 1 to ImportChangeCount.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace wzk {
 
@@ -44,6 +48,31 @@ using TNormalizer = bool (TMyData::*)();
 // record passes) in one line, when there are any.  Per thread, as the count.
 void ResetRuleChanges();
 QStringList RuleChangeLines(qint32 totalChanges);
+
+// One thread's tally.  A table's place in the lines is where it first
+// changed something: the position of the record (SetRulePosition) and,
+// within one record, the order of the changes; so the shares of a pass run
+// on several threads add up to the lines of the pass run in file order.
+struct TRuleTally {
+    struct Entry {
+        const void* Table;
+        int Number;
+        const char16_t* Tags;
+        qint32 Count;
+    };
+    std::vector<Entry> Entries;
+    QHash<const void*, size_t> ByRule;
+    QHash<const void*, std::pair<qint64, qint64>> TableFirst;  // record position, then order
+    qint64 Tallied = 0;   // all changes tallied so far, nested ones included
+    qint64 Position = 0;  // of the record the rules run on now
+};
+// The record the rules of this thread run on from now (a position in file
+// order, over all passes).
+void SetRulePosition(qint64 position);
+// This thread's tally, which the replacement (empty: a new tally) takes the
+// place of; added to another thread's tally.
+TRuleTally TakeRuleChanges(TRuleTally&& replacement = TRuleTally());
+void AddRuleChanges(TRuleTally&& share);
 
 // How a row's source ids are compared with the file's id.
 enum class TSourceMatch {
@@ -94,6 +123,13 @@ struct TImportDialect {
     std::span<const TRecordStep> RecordSteps;
     TReportName ReportKind;
     const char16_t* ReportName;      // for TReportName::Fixed
+    // The person and family normalisers keep to the record they run on, so
+    // records may be normalised on worker threads; but a record for which
+    // SerialRecord (may be null) holds has lines whose rules reach beyond it
+    // (other records, new records, the place index): such records run on
+    // the main thread, in file order with the others.
+    bool OwnRecord = false;
+    bool (*SerialRecord)(const TMyData* root) = nullptr;
 };
 
 // The rows in the order they are tested; the first match applies.
@@ -116,6 +152,19 @@ QString GetDialectReportName(QStringView sourceId, const QString& productName);
 // its notices going to the list.  A null row does nothing.
 void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImportReportList* notices);
 bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImportReportList* notices);
+// What a rule does beyond its record and beyond what the record's later
+// rules read (the place list and its location records): on a worker thread
+// the reader keeps it for the main thread, which runs the kept actions in
+// file order; elsewhere it runs at once.  Such an action counts nothing.
+void RunBeyondRecord(std::function<void()> action);
+// The reader: this thread keeps such actions from now on, or runs them.
+void KeepBeyondRecordActions(bool keep);
+std::vector<std::function<void()>> TakeBeyondRecordActions();
+
+// Whether the row's person and family steps may run on worker threads (no
+// row: they may); and whether one record must run on the main thread.
+bool DialectRunsOnWorkers(const TImportDialect* dialect);
+bool DialectNeedsMainThread(const TImportDialect* dialect, const TMyData* root);
 // The row's record passes over the open data (AllData).
 void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices);
 

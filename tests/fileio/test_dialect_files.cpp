@@ -38,6 +38,9 @@ const DialectFile kFiles[] = {
     {"ahnen_chronik", "Ahnen-Chronik", 8},
     {"pro_gen", "Pro-Gen", 6},
     {"gesw2", "GES-2000", 13},
+    // The stepchild's family does not list it: the child line is added, and
+    // the relation goes on it.
+    {"gesw2_stepchild", "GES-2000", 5},
     {"ages", "Ages!", 6},
     {"genprofi_stammbaum", "GENprofi-Stammbaum", 5},
     {"gp_96_std", "GENprofi", 4},

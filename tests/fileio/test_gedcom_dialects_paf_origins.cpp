@@ -158,7 +158,9 @@ TEST_F(PafOriginsFiles, RealFilesWithAndWithoutTheirNormaliser)
     };
     // Washington: date words of children and infants become age notes, and
     // births and marriages written as empty lines (empty DATE and PLAC) stay
-    // as "Y" instead of being dropped as empty.  Bach: nothing of what the
+    // as "Y" instead of being dropped as empty; so do the ordinances whose
+    // date was only an age word (the empty-event rule would make them "Y"
+    // when the file is read again).  Bach: nothing of what the
     // PAF normaliser handles is in it.  Royal92 names "PAF 2.2", which is not
     // the source id "PAF": no normaliser runs.
     const RealCase cases[] = {
@@ -168,6 +170,10 @@ TEST_F(PafOriginsFiles, RealFilesWithAndWithoutTheirNormaliser)
           {QStringLiteral("2 NOTE ") + FormatAgeText(QStringLiteral("CHILD")), 8},
           {QStringLiteral("2 NOTE ") + FormatAgeText(QStringLiteral("INFANT")), 4},
           {QStringLiteral("1 BIRT Y"), 11},
+          {QStringLiteral("1 BAPL"), -6},
+          {QStringLiteral("1 BAPL Y"), 6},
+          {QStringLiteral("1 ENDL"), -6},
+          {QStringLiteral("1 ENDL Y"), 6},
           {QStringLiteral("1 MARR Y"), 9}}},
         {"bach-paf.ged", {}},
         {"royal92.ged", {}},

@@ -48,9 +48,13 @@ const RuleCase kPafCases[] = {
      "1 RESI\n2 PLAC Bonn\n2 ADDR Haus 2|Markt 5", 1},
     {"residence already in its place", "INDI", "1 RESI Bonn\n2 PLAC Bonn, NRW", "1 RESI\n2 PLAC Bonn, NRW", 1},
     {"residence Y stays", "INDI", "1 RESI Y", "1 RESI Y", 0},
-    {"event value to the note", "INDI", "1 NOTE Alt\n1 BIRT bei Nacht", "1 NOTE Alt|bei Nacht\n1 BIRT", 1},
+    // A dated kind left without value, date and place says "Y": an empty
+    // event line would be dropped as empty, and the fact with it.
+    {"event value to the note", "INDI", "1 NOTE Alt\n1 BIRT bei Nacht", "1 NOTE Alt|bei Nacht\n1 BIRT Y", 1},
     {"event value beside a linked note", "INDI", "1 NOTE @N1@\n1 BIRT bei Nacht",
-     "1 NOTE @N1@\n1 BIRT\n1 NOTE bei Nacht", 1},
+     "1 NOTE @N1@\n1 BIRT Y\n1 NOTE bei Nacht", 1},
+    {"event value joins a note that holds it", "INDI", "1 NOTE in Bonn\n1 BAPM Bonn\n2 DATE 1900",
+     "1 NOTE in Bonn|Bonn\n1 BAPM\n2 DATE 1900", 1},
     {"link to an empty repository", "SOUR", "1 REPO @R1@\n1 TITL Kirchenbuch", "1 TITL Kirchenbuch", 1},
     {"link to a repository with lines stays", "SOUR", "1 REPO @R2@", "1 REPO @R2@", 0},
     {"quality of a source record", "SOUR", "1 QUAY 3\n1 TITL T", "1 TITL T", 1},

@@ -5,7 +5,6 @@
 
 #include "DialectCases.h"
 
-#include "importers/DialectRows.h"
 #include "importers/DialectRules.h"
 #include "services/Language.h"
 
@@ -193,9 +192,10 @@ const RuleCase kGesw2[] = {
      "1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@"},
     {"stepchild without its family record", "INDI @I3@", "1 FAMC @F7@\n2 PEDI birth\n1 _REL k",
      "1 FAMC @F7@\n2 PEDI birth", 1},
-    // The status line is walked before the family link that adds the CHIL.
-    {"stepchild the family does not list yet", "INDI @I3@", "1 FAMC @F1@\n2 PEDI birth\n1 _REL k",
-     "1 FAMC @F1@\n2 PEDI birth", 2, "FAM @F1@", "1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@", "1 HUSB @I1@\n1 WIFE @I2@"},
+    // The status line is walked before the family link that adds the CHIL:
+    // the relation waits for it.
+    {"stepchild the family does not list yet", "INDI @I3@", "1 FAMC @F1@\n2 PEDI birth\n1 _REL k", "1 FAMC @F1@", 2,
+     "FAM @F1@", "1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n2 _MREL step\n2 _FREL step", "1 HUSB @I1@\n1 WIFE @I2@"},
     {"status texts of the partners", "FAM @F1@", "1 _ZVMA ledig\n1 _ZVWI verw.",
      "1 NOTE _ZVST: ledig (HUSB), verw. (WIFE)", 2},
     {"time of a change date", "INDI @I3@", "1 CHAN\n2 DATE 1 JAN 2000\n3 TIME 1:00\n3 _TIME 10:00",
@@ -237,7 +237,7 @@ TEST_F(DialectRules, AgesTaskBecomesTaskOfThePerson)
         << dump.toStdString();
 }
 
-// The walk tallies each rule's changes, for either form of table; changes of
+// The walk tallies each rule's changes, table by table; changes of
 // a rule run inside another rule's action are the inner rule's.
 namespace tally {
 using namespace dialect;
@@ -259,7 +259,7 @@ const TDialectRule kOuter[] = {
     {u"DEAT", nullptr, RunInner, 1},
     {u"SEX", nullptr, DeleteLine, 0},  // a rule that counts nothing gets no line
 };
-const TRow kRows[] = {{u"BURI", Always, Delete}};
+const TDialectRule kLast[] = {{u"BURI", nullptr, DeleteLine, 1}};
 }  // namespace tally
 
 TEST_F(DialectRules, EveryRuleChangeIsTallied)
@@ -269,7 +269,7 @@ TEST_F(DialectRules, EveryRuleChangeIsTallied)
     ResetRuleChanges();
     ImportChangeCount = 0;
     (void)dialect::ApplyDialectRules(p, tally::kOuter);
-    (void)dialect::RunRows(p, tally::kRows);
+    (void)dialect::ApplyDialectRules(p, tally::kLast);
     EXPECT_EQ(DumpTree(p), QStringLiteral("1 BIRT\n1 BIRT\n1 DEAT"));
     EXPECT_EQ(ImportChangeCount, 9);
     ImportChangeCount += 3;  // changes outside the tables
