@@ -6,6 +6,7 @@
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
 #include "services/Language.h"
+#include "settings/OptionTable.h"
 #include "settings/Optionen.h"
 
 namespace wzk {
@@ -25,13 +26,11 @@ void ActivateInterfaceLanguage()
 void ResetGenealogicalSigns()
 {
     TOptions& o = Options();
-    o.geboren = QStringLiteral("*");
-    o.getauft = QStringLiteral("~");
-    o.geheiratet = QStringLiteral("oo");
-    o.unverheiratet = QStringLiteral("o-o");
-    o.geschieden = QStringLiteral("o|o");
-    o.gestorben = QStringLiteral("+");
-    o.begraben = QStringLiteral("[]");
+    // Back to the option catalogue's own signs.
+    for (QString TOptions::*sign : {&TOptions::geboren, &TOptions::getauft, &TOptions::geheiratet, &TOptions::unverheiratet,
+                                    &TOptions::geschieden, &TOptions::gestorben, &TOptions::begraben})
+        if (const OptionDef* def = FindOption(OptMember(sign)))
+            o.*sign = def->textDefault;
     // Through the stored 8-bit form, as the settings file keeps it.
     o.Geburtsname = DecodeAnsiOrUtf8(EncodeAnsiOrUtf8(TranslateKey(QStringLiteral("BirthNameTag"))));
 }

@@ -3,11 +3,17 @@
 // pictures beside the file, so that the picture panel has something to step
 // through.
 
+#include "ScriptedUi.h"
 #include "TestEnv.h"
+
+#include "app/ui/MainForm.h"
+#include "app/ui/Navigator.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace wzk::test {
 
@@ -28,6 +34,27 @@ inline QString WriteNavigatorFamily(const QTemporaryDir& dir)
                      "1 OBJE\r\n2 FILE " + second.toUtf8() + "\r\n2 FORM jpg\r\n2 TITL Grandparents\r\n");
     WriteBytes(family, text);
     return family;
+}
+
+// A main window started quietly at 1200×800 with the family opened; the
+// navigator it shows, or null after a failure.
+inline TNavigator* OpenNavigatorFamily(std::unique_ptr<TMainForm>& form, const QTemporaryDir& dir)
+{
+    form = std::make_unique<TMainForm>();
+    form->resize(1200, 800);
+    form->show();
+    form->FormShow();
+    form->TippTimerTimer();
+    TestUi().Reset();
+    const QString family = WriteNavigatorFamily(dir);
+    if (family.isEmpty() || !form->OpenFileByName(family)) {
+        ADD_FAILURE() << "the navigator's family could not be opened";
+        return nullptr;
+    }
+    TNavigator* nav = Navigator();
+    if (!nav)
+        ADD_FAILURE() << "no navigator";
+    return nav;
 }
 
 }  // namespace wzk::test

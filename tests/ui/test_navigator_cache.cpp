@@ -47,16 +47,7 @@ protected:
         SetQuietStartOptions();
         Options().NavigatorGenerations = 6;
         InstallNavigatorHooks();
-        m_form = std::make_unique<TMainForm>();
-        m_form->resize(1200, 800);
-        m_form->show();
-        m_form->FormShow();
-        m_form->TippTimerTimer();
-        TestUi().Reset();
-        const QString family = WriteNavigatorFamily(m_dir);
-        ASSERT_FALSE(family.isEmpty());
-        ASSERT_TRUE(m_form->OpenFileByName(family));
-        m_nav = Navigator();
+        m_nav = OpenNavigatorFamily(m_form, m_dir);
         ASSERT_NE(m_nav, nullptr);
         m_karl = Find("Karl");
         m_johann = Find("Johann");

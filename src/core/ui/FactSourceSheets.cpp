@@ -91,6 +91,31 @@ QString& MediaStartFolder()
     return folder;
 }
 
+
+// A sheet's list with its add and remove buttons below it, on the left of
+// the sheet's row.
+struct TListColumn {
+    QListWidget* list;
+    QToolButton* add;
+    QToolButton* del;
+};
+
+TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* listName, const char* addName,
+                          const char* addHint, const char* delName, const char* delHint)
+{
+    auto* left = new QVBoxLayout;
+    TListColumn c{Named(new QListWidget, prefix, listName), Button(prefix, addName, "+", addHint),
+                  Button(prefix, delName, "✕", delHint)};
+    left->addWidget(c.list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(c.add);
+    buttons->addWidget(c.del);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    row->addLayout(left, 1);
+    return c;
+}
+
 }  // namespace
 
 TFactSourceSheets::TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bool withDate)
@@ -105,17 +130,11 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     SourcesSheet = Named(new QWidget, prefix, "SourcesTabSheet");
     tabs->addTab(SourcesSheet, QStringLiteral("Quellen"));
     auto* l = new QHBoxLayout(SourcesSheet);
-    auto* left = new QVBoxLayout;
-    SourceList = Named(new QListWidget, prefix, "FactSourceList");
-    left->addWidget(SourceList, 1);
-    auto* buttons = new QHBoxLayout;
-    SourceNew = Button(prefix, "FactSourceNew", "+", "weitere Quelle hinzufügen");
-    SourceDel = Button(prefix, "FactSourceDel", "✕", "ausgewählte Quelle löschen");
-    buttons->addWidget(SourceNew);
-    buttons->addWidget(SourceDel);
-    buttons->addStretch();
-    left->addLayout(buttons);
-    l->addLayout(left, 1);
+    const TListColumn sources = AddListColumn(l, prefix, "FactSourceList", "FactSourceNew", "weitere Quelle hinzufügen",
+                                              "FactSourceDel", "ausgewählte Quelle löschen");
+    SourceList = sources.list;
+    SourceNew = sources.add;
+    SourceDel = sources.del;
 
     SourcePages = Named(new QTabWidget, prefix, "FactSourcePageControl");
     auto page = [&](const char* name, const char* caption) {
@@ -179,17 +198,11 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     MediaSheet = Named(new QWidget, prefix, "PicTabSheet");
     tabs->addTab(MediaSheet, QStringLiteral("Medien"));
     auto* l = new QHBoxLayout(MediaSheet);
-    auto* left = new QVBoxLayout;
-    MediaList = Named(new QListWidget, prefix, "FactPicView");
-    left->addWidget(MediaList, 1);
-    auto* buttons = new QHBoxLayout;
-    MediaAdd = Button(prefix, "FactPicAdd", "+", "Datei hinzufügen");
-    MediaDel = Button(prefix, "FactPicDel", "✕", "Verknüpfung entfernen");
-    buttons->addWidget(MediaAdd);
-    buttons->addWidget(MediaDel);
-    buttons->addStretch();
-    left->addLayout(buttons);
-    l->addLayout(left, 1);
+    const TListColumn media = AddListColumn(l, prefix, "FactPicView", "FactPicAdd", "Datei hinzufügen", "FactPicDel",
+                                            "Verknüpfung entfernen");
+    MediaList = media.list;
+    MediaAdd = media.add;
+    MediaDel = media.del;
     MediaInfo = Named(new QWidget, prefix, "FactPicInfo");
     auto* f = new QFormLayout(MediaInfo);
     MediaTitle = Named(new QLineEdit, prefix, "_FactPicTitle");
