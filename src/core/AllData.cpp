@@ -575,6 +575,15 @@ bool TAllData::AddPerson(const QString& id, TPerson* person)
     return true;
 }
 
+bool TAllData::AddPersonUnique(const QString& id, TPerson* person)
+{
+    TRecordList* list = ensureList(QStringLiteral("INDI"));
+    if (!person || list->acceptsDuplicates_ || list->find(id))
+        return false;
+    list->append(id, nullptr, person);
+    return true;
+}
+
 TPerson* TAllData::GetPerson(const QString& id) const
 {
     const QString trimmed = TrimControl(id);
