@@ -575,6 +575,15 @@ bool TAllData::AddPerson(const QString& id, TPerson* person)
     return true;
 }
 
+bool TAllData::AddPersonUnique(const QString& id, TPerson* person)
+{
+    TRecordList* list = ensureList(QStringLiteral("INDI"));
+    if (!person || list->acceptsDuplicates_ || list->find(id))
+        return false;
+    list->append(id, nullptr, person);
+    return true;
+}
+
 TPerson* TAllData::GetPerson(const QString& id) const
 {
     const QString trimmed = TrimControl(id);
@@ -919,29 +928,42 @@ bool TAllData::TakeAllFrom(TAllData& from)
         // Left as a new list filled by entering these entries in this order
         // would be: numbered anew, unsorted, entries holding nothing dropped.
         TRecordList& list = *t.List;
-        std::vector<TRecordList::Entry> entries;
-        entries.reserve(list.entries_.size());
-        std::vector<quint64> newSeq(size_t(list.nextSeq_) + 1, 0);  // by old number; 0 dropped
-        for (TRecordList::Entry& e : list.entries_) {
-            if (!e.Live || (!e.Person && !e.Record) || e.Seq >= newSeq.size())
-                continue;
-            if (e.Person && e.Person->XrefId != e.Id)
-                e.Person->SetXrefId(e.Id);
-            e.Seq = newSeq[size_t(e.Seq)] = quint64(entries.size()) + 1;
-            entries.push_back(std::move(e));
+        // A list read in its natural order is numbered 1, 2, ... already:
+        // nothing to move or renumber.
+        bool numbered = list.index_.size() == qsizetype(list.entries_.size());
+        for (size_t i = 0; numbered && i < list.entries_.size(); ++i) {
+            const TRecordList::Entry& e = list.entries_[i];
+            numbered = e.Live && (e.Person || e.Record) && e.Seq == quint64(i) + 1;
         }
-        // The index keeps its slots, renumbered: no id is hashed again.
-        for (auto it = list.index_.begin(); it != list.index_.end();) {
-            const quint64 old = it.value().Seq;
-            const quint64 seq = old < newSeq.size() ? newSeq[size_t(old)] : 0;
-            if (seq == 0) {
-                it = list.index_.erase(it);
-            } else {
-                it.value().Seq = seq;
-                ++it;
+        if (numbered) {
+            for (TRecordList::Entry& e : list.entries_)
+                if (e.Person && e.Person->XrefId != e.Id)
+                    e.Person->SetXrefId(e.Id);
+        } else {
+            std::vector<TRecordList::Entry> entries;
+            entries.reserve(list.entries_.size());
+            std::vector<quint64> newSeq(size_t(list.nextSeq_) + 1, 0);  // by old number; 0 dropped
+            for (TRecordList::Entry& e : list.entries_) {
+                if (!e.Live || (!e.Person && !e.Record) || e.Seq >= newSeq.size())
+                    continue;
+                if (e.Person && e.Person->XrefId != e.Id)
+                    e.Person->SetXrefId(e.Id);
+                e.Seq = newSeq[size_t(e.Seq)] = quint64(entries.size()) + 1;
+                entries.push_back(std::move(e));
             }
+            // The index keeps its slots, renumbered: no id is hashed again.
+            for (auto it = list.index_.begin(); it != list.index_.end();) {
+                const quint64 old = it.value().Seq;
+                const quint64 seq = old < newSeq.size() ? newSeq[size_t(old)] : 0;
+                if (seq == 0) {
+                    it = list.index_.erase(it);
+                } else {
+                    it.value().Seq = seq;
+                    ++it;
+                }
+            }
+            list.entries_ = std::move(entries);
         }
-        list.entries_ = std::move(entries);
         list.live_ = qsizetype(list.entries_.size());
         list.nextSeq_ = quint64(list.entries_.size()) + 1;
         list.removals_ = 0;

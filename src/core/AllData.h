@@ -163,6 +163,9 @@ public:
     // refused) or the person is null: the person then stays with the caller,
     // who may renumber it and report it.
     bool AddPerson(const QString& id, TPerson* person);
+    // As AddPerson, but also false (nothing entered) when the list keeps
+    // duplicates: a reader checks and enters a fresh id with one lookup.
+    bool AddPersonUnique(const QString& id, TPerson* person);
     TPerson* GetPerson(const QString& id) const;
     void RemovePerson(TPerson* person);
     QString GetPersonId(TPerson* person) const;

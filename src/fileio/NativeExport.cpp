@@ -87,6 +87,13 @@ void WritePersonNative(TNativeWriter& w, TPerson* person)
 
 void RegisterReadPerson(TPerson* person, QString id, TNativeNodeReader& reader)
 {
+    // The usual case, an id not held before, costs a single lookup; an id
+    // with spaces or controls at its ends is looked up trimmed below.
+    if (!id.isEmpty() && id.front().unicode() >= 33 && id.back().unicode() >= 33
+        && AllData->AddPersonUnique(id, person)) {
+        person->SetXrefId(id);
+        return;
+    }
     if (id.isEmpty()) {
         id = AllData->NewFreeRecordId(QStringLiteral("INDI"));
     } else if (AllData->GetPerson(id)) {

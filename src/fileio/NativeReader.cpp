@@ -702,12 +702,13 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             }
         }
     };
+    const std::function<void(TMyData*)> addRecord = [&nodes](TMyData* root) { AddReadRecord(root, nodes); };
     if (parallel)
-        sections.Run(readSections);
+        sections.Run(readSections, nodes, r.Persons, addRecord);
     else
         readSections();
     file.Close();
-    if (parallel && !sections.Finish(nodes, r.Persons, [&nodes](TMyData* root) { AddReadRecord(root, nodes); }))
+    if (parallel && !sections.Finish())
         return kNativeOpenError;
     if (nodes.Damaged)
         return kNativeCorrupt;

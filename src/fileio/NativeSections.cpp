@@ -21,12 +21,18 @@ TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* bl
 {
     // A section takes at least its code byte and its end byte.
     m_blocks.resize(std::size_t(std::max<qint64>(fileSize, 0) / 2) / kChunk + 1);
+    m_decoded = std::make_unique<std::atomic<bool>[]>(m_blocks.size());
+    m_claimed = std::make_unique<std::atomic<bool>[]>(m_blocks.size());
 }
 
 TNativeSections::~TNativeSections() = default;
 
-void TNativeSections::Run(const std::function<void()>& read)
+void TNativeSections::Run(const std::function<void()>& read, TNativeNodeReader& reader,
+                          std::vector<TPerson*>& persons, const std::function<void(TMyData*)>& addRecord)
 {
+    m_reader = &reader;
+    m_persons = &persons;
+    m_addRecord = &addRecord;
     // Only a rough count: it decides how many threads are worth starting.
     const std::size_t expected = m_blocks.size() * kChunk / 512;
     RunInChunks(
@@ -37,8 +43,35 @@ void TNativeSections::Run(const std::function<void()>& read)
             read();
             m_ready = nullptr;
             publish(m_count);
+            // Registering is the part only this thread may do: done while
+            // the workers still decode, block by block in file order.  A
+            // block no worker has taken yet is decoded here.
+            for (std::size_t begin = 0; begin < m_count; begin += kChunk) {
+                const std::size_t b = begin / kChunk;
+                if (!DecodeBlock(begin, std::min(m_count, begin + kChunk)))
+                    m_decoded[b].wait(false, std::memory_order_acquire);
+                Register(std::min(m_count, begin + kChunk));
+            }
         },
-        [&](std::size_t begin, std::size_t end) { Decode(begin, end); });
+        [&](std::size_t begin, std::size_t end) { DecodeBlock(begin, end); });
+}
+
+bool TNativeSections::DecodeBlock(std::size_t begin, std::size_t end)
+{
+    const std::size_t b = begin / kChunk;
+    if (m_claimed[b].exchange(true, std::memory_order_acq_rel))
+        return false;
+    // Marked also when decoding fails or throws: the registration waits for it.
+    struct Mark {
+        std::atomic<bool>& Flag;
+        ~Mark()
+        {
+            Flag.store(true, std::memory_order_release);
+            Flag.notify_all();
+        }
+    } mark{m_decoded[b]};
+    Decode(begin, end);
+    return true;
 }
 
 void TNativeSections::Take(TNativeInput& in, bool person, int codePage)
@@ -108,56 +141,52 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     }
 }
 
-bool TNativeSections::Finish(TNativeNodeReader& reader, std::vector<TPerson*>& persons,
-                             const std::function<void(TMyData*)>& addRecord)
+void TNativeSections::Register(std::size_t end)
 {
-    // Room in the store's lists for what comes, once a type's first entry
-    // has given its list its place among the types.
-    qsizetype personCount = 0;
-    QHash<QString, qsizetype> recordCounts;
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const Section& s = At(i);
-        if (s.IsPerson)
-            ++personCount;
-        else if (s.Record())
-            ++recordCounts[s.Record()->GetTag()];
-    }
     // The ids in file order: which one comes first decides who keeps an id.
     // Also after a failure everything decoded goes to the store, which
     // frees it with the rest of the refused file.
-    std::size_t place = 0;  // of the next person
-    for (std::size_t i = 0; i < m_count; ++i) {
+    TNativeNodeReader& reader = *m_reader;
+    std::vector<TPerson*>& persons = *m_persons;
+    for (std::size_t i = m_registered; i < end; ++i) {
         Section& s = At(i);
         if (s.IsPerson) {
-            while (place < persons.size() && persons[place])
-                ++place;
-            if (place == persons.size())
+            while (m_place < persons.size() && persons[m_place])
+                ++m_place;
+            if (m_place == persons.size())
                 continue;
             TPerson* person = s.Person();
-            persons[place++] = person;
+            persons[m_place++] = person;
             if (!person)
                 continue;  // not decoded: the file is refused
             RegisterReadPerson(person, person->Data->GetXrefId(), reader);
-            if (personCount > 0) {
-                AllData->ReserveRecords(QStringLiteral("INDI"), personCount);
-                personCount = 0;
+            if (!m_reservedPersons) {
+                // Room for what comes, once the first person has given the
+                // list its place among the types.
+                m_reservedPersons = true;
+                qsizetype count = 0;
+                for (std::size_t k = 0; k < m_count; ++k)
+                    count += At(k).IsPerson ? 1 : 0;
+                AllData->ReserveRecords(QStringLiteral("INDI"), count);
             }
             if (reader.Watched)
                 for (int k = 0; k < s.Watched; ++k)
                     reader.Watched->append(person);
         } else if (TMyData* record = s.Record()) {
-            const QString type = record->GetTag();
-            addRecord(record);
-            if (const auto it = recordCounts.constFind(type); it != recordCounts.constEnd()) {
-                AllData->ReserveRecords(type, it.value());
-                recordCounts.erase(it);
-            }
+            (*m_addRecord)(record);
         }
     }
+    m_registered = std::max(m_registered, end);
+}
+
+bool TNativeSections::Finish()
+{
+    if (m_reader)
+        Register(m_count);
     m_blocks.clear();
     m_count = 0;
-    if (m_damaged)
-        reader.Damaged = true;
+    if (m_damaged && m_reader)
+        m_reader->Damaged = true;
     return !m_unreadable;
 }
 

@@ -33,8 +33,11 @@ public:
     TNativeSections(const TNativeSections&) = delete;
     TNativeSections& operator=(const TNativeSections&) = delete;
 
-    // Runs read on this thread while workers decode the sections it takes.
-    void Run(const std::function<void()>& read);
+    // Runs read on this thread while workers decode the sections it takes;
+    // then, while they go on, registers the sections decoded so far in file
+    // order (see Finish).
+    void Run(const std::function<void()>& read, TNativeNodeReader& reader, std::vector<TPerson*>& persons,
+             const std::function<void(TMyData*)>& addRecord);
     // Passes over the section at in (past its code byte) up to its end byte
     // or the end of the file.  A person section fills the next person of
     // the persons handed to Finish; a record section makes a record.  Its
@@ -45,8 +48,7 @@ public:
     // addRecord.  Persons flagged for the watch list go to reader.Watched in
     // that order; a damaged section sets reader.Damaged.  False when the
     // file could no longer be read.
-    bool Finish(TNativeNodeReader& reader, std::vector<TPerson*>& persons,
-                const std::function<void(TMyData*)>& addRecord);
+    bool Finish();
 
 private:
     // Small: a big file has a section for every person and record.
@@ -62,6 +64,8 @@ private:
     static constexpr std::size_t kChunk = 256;
     Section& At(std::size_t i) { return m_blocks[i / kChunk][i % kChunk]; }
     void Decode(std::size_t begin, std::size_t end);
+    // Registers the sections from m_registered up to end (all decoded).
+    void Register(std::size_t end);
 
     QString m_path;
     const TNodeBlockHelper* m_nodeBlocks;
@@ -71,6 +75,19 @@ private:
     std::vector<std::unique_ptr<Section[]>> m_blocks;
     std::size_t m_count = 0;
     const std::function<void(std::size_t)>* m_ready = nullptr;
+    // Set when a block's sections are decoded (or given up on).
+    std::unique_ptr<std::atomic<bool>[]> m_decoded;
+    std::unique_ptr<std::atomic<bool>[]> m_claimed;  // a thread decodes the block
+    // Decodes the block of sections [begin, end) unless another thread
+    // took it; true when this call decoded it.
+    bool DecodeBlock(std::size_t begin, std::size_t end);
+    // The registration: its targets and how far it got.
+    TNativeNodeReader* m_reader = nullptr;
+    std::vector<TPerson*>* m_persons = nullptr;
+    const std::function<void(TMyData*)>* m_addRecord = nullptr;
+    std::size_t m_registered = 0;
+    std::size_t m_place = 0;  // of the next person
+    bool m_reservedPersons = false;
     std::atomic<bool> m_unreadable{false};
     std::atomic<bool> m_damaged{false};
 };

@@ -297,6 +297,41 @@ TEST_F(RecordStore, NaturalOrderOfLongAndMixedIds)
     EXPECT_NE(AllData->GetRecord("NOTE", "@I1234567B9@"), nullptr);
 }
 
+TEST_F(RecordStore, TakingOverAStoreKeepsLookupsAndOrder)
+{
+    // Entered in natural order, out of it, and with an entry deleted: the
+    // lists taken over find every id and go on numbering after them.
+    struct Case {
+        QStringList Ids;
+        QString Deleted;
+    };
+    for (const Case& c : {Case{{"@N1@", "@N2@", "@N10@"}, {}}, Case{{"@N10@", "@N2@", "@N1@"}, {}},
+                          Case{{"@N1@", "@N2@", "@N3@", "@N10@"}, "@N2@"}}) {
+        TAllData from;
+        for (const QString& id : c.Ids)
+            from.NewRecord("NOTE", id);
+        if (!c.Deleted.isEmpty())
+            from.DeleteRecord("NOTE", c.Deleted);
+        TAllData to;
+        ASSERT_TRUE(to.TakeAllFrom(from));
+        QStringList expected = c.Ids;
+        expected.removeAll(c.Deleted);
+        TRecordList* list = to.GetRecordList("NOTE");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Count(), expected.size());
+        for (const QString& id : expected)
+            EXPECT_EQ(list->RecordAt(list->IndexOfId(id)), to.GetRecord("NOTE", id)) << id.toStdString();
+        EXPECT_EQ(to.GetRecord("NOTE", c.Deleted.isEmpty() ? QStringLiteral("@N7@") : c.Deleted), nullptr);
+        TMyData* added = to.NewRecord("NOTE", "@N5@");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(to.GetRecord("NOTE", "@N5@"), added);
+        EXPECT_EQ(list->Count(), expected.size() + 1);
+        to.DeleteRecord("NOTE", "@N1@");
+        EXPECT_EQ(to.GetRecord("NOTE", "@N1@"), nullptr);
+        EXPECT_EQ(to.GetRecord("NOTE", "@N5@"), added);
+    }
+}
+
 TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
 {
     for (int i = 1; i <= 12; ++i)
