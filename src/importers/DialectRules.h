@@ -96,6 +96,9 @@ bool GenprofiSerialRecord(const TMyData* root);
 // note records.
 bool AgesSerialRecord(const TMyData* root);
 bool WebtreesSerialRecord(const TMyData* root);
+// GESW2 records whose rules reach the place index or test what their own
+// links add to other records.
+bool Gesw2SerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);

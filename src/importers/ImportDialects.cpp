@@ -111,7 +111,7 @@ const TImportDialect kDialects[] = {
     {{u"GFAHNEN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGfAhnen}, 1, false, false, kNone, R::Fixed, u"GFAhnen", true},
     {{u"Adam", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAdam}, 1, false, false, kAdamSteps, R::SourceId, nullptr, true},
     {{u"RS-AHNEN", nullptr}, M::Prefix, 8, true, {&TMyData::NormalizeFromRsAhnen}, 1, false, false, kNone, R::Fixed, u"RS-Ahnen", true},
-    {{u"GESW2", nullptr}, M::Prefix, 5, true, {&TMyData::NormalizeFromGesw2}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000"},
+    {{u"GESW2", nullptr}, M::Prefix, 5, true, {&TMyData::NormalizeFromGesw2}, 1, false, false, kGesw2Steps, R::Fixed, u"GES-2000", true, dialect::Gesw2SerialRecord},
     {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!", true, dialect::AgesSerialRecord},
     {{u"webtrees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromWebtrees}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr, true,
      dialect::WebtreesSerialRecord},
