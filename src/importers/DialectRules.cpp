@@ -288,6 +288,8 @@ bool PlaceValueUntrimmed(const TMyData* line)
     return line->GetTag() == u"PLAC" && normalize::Trimmed(line->GetValue()) != line->GetValue();
 }
 
+bool PlaceTrimSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceValueUntrimmed); }
+
 TMyData* FirstOrNew(TMyData* node, QStringView tag)
 {
     TMyData* n = normalize::FirstSub(node, tag);

@@ -87,6 +87,9 @@ bool HasLineWhere(const TMyData* root, bool (*test)(const TMyData* line));
 // A PLAC line whose value the every-line trim would change (the place index
 // follows a changed place value).
 bool PlaceValueUntrimmed(const TMyData* line);
+// Records with such a place value: for dialects whose other rules keep to
+// their record (or leave the rest to RunBeyondRecord).
+bool PlaceTrimSerialRecord(const TMyData* root);
 // GEN_PLUS records whose rules reach other records or the place index.
 bool GenPlusSerialRecord(const TMyData* root);
 // GENPROFI records whose citations find or make source records, or whose
