@@ -102,6 +102,9 @@ bool WebtreesSerialRecord(const TMyData* root);
 // GESW2 records whose rules reach the place index or test what their own
 // links add to other records.
 bool Gesw2SerialRecord(const TMyData* root);
+// Heredis records whose place values change or whose repositories make
+// records.
+bool HeredisSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);

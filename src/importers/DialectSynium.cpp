@@ -202,11 +202,22 @@ R ToWww(TMyData* n)
     return R::Keep;
 }
 
-R PlaceWithoutTrailingCommas(TMyData* plac)
+QString WithoutTrailingCommas(const QString& value)
 {
-    QString t = Trimmed(plac->GetValue());
+    QString t = Trimmed(value);
     while (t.endsWith(u','))
         t = Trimmed(t.chopped(1));
+    return t;
+}
+
+bool PlaceCommasToStrip(const TMyData* line)
+{
+    return line->GetTag() == u"PLAC" && WithoutTrailingCommas(line->GetValue()) != line->GetValue();
+}
+
+R PlaceWithoutTrailingCommas(TMyData* plac)
+{
+    const QString t = WithoutTrailingCommas(plac->GetValue());
     if (t != plac->GetValue()) {
         plac->SetValue(t);
         ++ImportChangeCount;
