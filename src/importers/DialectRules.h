@@ -105,6 +105,7 @@ bool Gesw2SerialRecord(const TMyData* root);
 // Heredis records whose place values change or whose repositories make
 // records.
 bool HeredisSerialRecord(const TMyData* root);
+bool SyniumSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);

@@ -326,7 +326,7 @@ R ChildPedigree(TMyData* pedi)
     if (!ValueIs(pedi, u"birth") && fam && AllData)
         if (TPerson* person = AllData->GetPerson(chil->GetValue()))
             if (TMyData* famc = person->Data->FindChildWithValue(u"FAMC", fam->GetXrefId()))
-                famc->SetValueByPath(u"PEDI", pedi->GetValue());
+                RunBeyondRecord([famc, value = pedi->GetValue()] { famc->SetValueByPath(u"PEDI", value); });
     return R::Delete;
 }
 
@@ -352,10 +352,13 @@ R ParentPedigrees(TMyData* famc)
     TMyData* chil = fam && root ? fam->FindChildWithValue(u"CHIL", root->GetXrefId()) : nullptr;
     if (!chil)
         return R::Keep;
-    if (!h.isEmpty())
-        chil->SetValueByPath(u"_MREL", h);
-    if (!w.isEmpty())
-        chil->SetValueByPath(u"_FREL", w);
+    // The family's line is another record's: it follows on the main thread.
+    RunBeyondRecord([chil, h, w] {
+        if (!h.isEmpty())
+            chil->SetValueByPath(u"_MREL", h);
+        if (!w.isEmpty())
+            chil->SetValueByPath(u"_FREL", w);
+    });
     famc->DeleteChildByTag(u"_PEDH", 0);
     famc->DeleteChildByTag(u"_PEDW", 0);
     famc->DeleteChildByTag(u"PEDI", 0);
@@ -431,6 +434,14 @@ const TDialectRule kSyniumRules[] = {
 };
 
 }  // namespace
+
+namespace dialect {
+
+// Changed place values reach the place index: such records run on the
+// main thread; the pedigrees of the other records' links follow there.
+bool SyniumSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceCommasToStrip); }
+
+}  // namespace dialect
 
 bool TMyData::NormalizeFromSynium() { return ApplyDialectRules(this, kSyniumRules); }
 
