@@ -195,6 +195,19 @@ const TDialectRule kAgesRules[] = {
 
 }  // namespace
 
+namespace dialect {
+
+// A residence value becomes a place, a trimmed place value changes the place
+// index: such records run on the main thread.
+bool AgesSerialRecord(const TMyData* root)
+{
+    return HasLineWhere(root, [](const TMyData* n) {
+        return PlaceValueUntrimmed(n) || (n->GetTag() == u"RESI" && n->GetParent() && !n->GetValue().isEmpty() && n->GetValue() != u"Y");
+    });
+}
+
+}  // namespace dialect
+
 bool TMyData::NormalizeFromAges() { return ApplyDialectRules(this, kAgesRules); }
 
 }  // namespace wzk

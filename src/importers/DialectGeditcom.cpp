@@ -55,9 +55,10 @@ TMyData* AdoptedChildLink(TMyData* adop)
 }
 
 bool IsChildAdoption(TMyData* n) { return AdoptedChildLink(n); }
+// The child's link is another record's: it follows on the main thread.
 R ChildAdoption(TMyData* adop)
 {
-    AdoptedChildLink(adop)->SetValueByPath(u"PEDI", QStringLiteral("adopted"));
+    RunBeyondRecord([link = AdoptedChildLink(adop)] { link->SetValueByPath(u"PEDI", QStringLiteral("adopted")); });
     return R::Delete;
 }
 

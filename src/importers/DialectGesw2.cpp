@@ -280,12 +280,13 @@ bool OutsidePerson(TMyData* n) { return n->GetParent() && RecordType(n) != u"IND
 bool PartnerName(TMyData* n) { return HasValue(n) && UnderPartner(n); }
 R PartnerMarriedName(TMyData* n)
 {
-    if (TPerson* p = AllData->GetPerson(n->GetParent()->GetValue())) {
-        TMyData* name = p->FindChildN(u"NAME", 0);
-        if (!name)
-            name = p->Data->NewChild(u"NAME");
-        SetMarriedName(name, JoinWithComma(GetMarriedName(name), n->GetValue()));
-    }
+    if (TPerson* p = AllData->GetPerson(n->GetParent()->GetValue()))
+        RunBeyondRecord([p, value = n->GetValue()] {
+            TMyData* name = p->FindChildN(u"NAME", 0);
+            if (!name)
+                name = p->Data->NewChild(u"NAME");
+            SetMarriedName(name, JoinWithComma(GetMarriedName(name), value));
+        });
     return R::Delete;
 }
 
@@ -303,8 +304,10 @@ R MemberLinksBack(TMyData* n)
     const QString tag = n->GetTag() == u"CHIL" ? QStringLiteral("FAMC") : QStringLiteral("FAMS");
     const QString id = n->GetRoot()->GetXrefId();
     TPerson* p = AllData->GetPerson(n->GetValue());
+    // Only this record adds lines naming it, so the test holds while the
+    // line itself waits for the main thread.
     if (p && !HoldsLine(p->Data, tag, id)) {
-        p->Data->NewChild(tag)->SetValue(id);
+        RunBeyondRecord([p, tag, id] { p->Data->NewChild(tag)->SetValue(id); });
         ++ImportChangeCount;
     }
     return R::Keep;
@@ -316,7 +319,7 @@ R ChildLinksBack(TMyData* n)
     const QString id = n->GetRoot()->GetXrefId();
     TMyData* fam = AllData->GetRecord(QStringLiteral("FAM"), n->GetValue());
     if (fam && !HoldsLine(fam, u"CHIL", id)) {
-        fam->NewChild(u"CHIL")->SetValue(id);
+        RunBeyondRecord([fam, id] { fam->NewChild(u"CHIL")->SetValue(id); });
         ++ImportChangeCount;
     }
     return R::Keep;
@@ -567,7 +570,46 @@ const TDialectRule kGesw2Rules[] = {
     {u"LATI LONG", nullptr, CoordinateInStoredForm, 0},
 };
 
+// Two lines of the tags, at any depth, with one value.
+bool RepeatedLink(const TMyData* node, const char16_t* tags, QSet<QString>& seen)
+{
+    for (const TMyData::Entry& e : node->Children()) {
+        if (!e.Node)
+            continue;
+        if (TagIn(e.Node->GetTag(), tags)) {
+            if (seen.contains(e.Node->GetValue()))
+                return true;
+            seen.insert(e.Node->GetValue());
+        }
+        if (RepeatedLink(e.Node.get(), tags, seen))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+namespace dialect {
+
+// Place values that are trimmed or lose their further lines change the
+// place index; a stepchild's relation is kept on the family's CHIL line
+// that its own FAMC rule may add; a record that links one record twice
+// would test the line its first link adds: such records run on the main
+// thread.  The family links of the others follow there in file order.
+bool Gesw2SerialRecord(const TMyData* root)
+{
+    QSet<QString> seen;
+    if (RepeatedLink(root, root->GetTag() == u"FAM" ? u"HUSB WIFE CHIL" : u"FAMC", seen))
+        return true;
+    if (root->GetTag() == u"INDI" && FirstSub(root, u"_REL"))
+        return true;
+    return HasLineWhere(root, [](const TMyData* n) {
+        return PlaceValueUntrimmed(n) ||
+               (n->GetTag() == u"PLAC" && (n->GetValue().contains(u'\n') || n->GetValue().contains(u'\r')));
+    });
+}
+
+}  // namespace dialect
 
 bool TMyData::NormalizeFromGesw2()
 {

@@ -341,6 +341,19 @@ const TDialectRule kHeredisRules[] = {
 
 }  // namespace
 
+namespace dialect {
+
+// Changed place values reach the place index, named repositories make
+// records: such records run on the main thread.
+bool HeredisSerialRecord(const TMyData* root)
+{
+    return HasLineWhere(root, [](const TMyData* n) {
+        return PlaceCommasToStrip(n) || (n->GetTag() == u"REPO" && IsNamedRepository(const_cast<TMyData*>(n)));
+    });
+}
+
+}  // namespace dialect
+
 bool TMyData::NormalizeFromHeredis() { return ApplyDialectRules(this, kHeredisRules); }
 
 }  // namespace wzk

@@ -273,6 +273,23 @@ bool HasLineTagged(const TMyData* root, const char16_t* tags)
     return false;
 }
 
+bool HasLineWhere(const TMyData* root, bool (*test)(const TMyData* line))
+{
+    if (test(root))
+        return true;
+    for (const TMyData::Entry& e : root->Children())
+        if (e.Node && HasLineWhere(e.Node.get(), test))
+            return true;
+    return false;
+}
+
+bool PlaceValueUntrimmed(const TMyData* line)
+{
+    return line->GetTag() == u"PLAC" && normalize::Trimmed(line->GetValue()) != line->GetValue();
+}
+
+bool PlaceTrimSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceValueUntrimmed); }
+
 TMyData* FirstOrNew(TMyData* node, QStringView tag)
 {
     TMyData* n = normalize::FirstSub(node, tag);

@@ -82,11 +82,30 @@ TRuleResult CoordinateInStoredForm(TMyData* node);
 
 // True when the record root or a line below it has one of the tags.
 bool HasLineTagged(const TMyData* root, const char16_t* tags);
+// True when the record root or a line below it meets the test.
+bool HasLineWhere(const TMyData* root, bool (*test)(const TMyData* line));
+// A PLAC line whose value the every-line trim would change (the place index
+// follows a changed place value).
+bool PlaceValueUntrimmed(const TMyData* line);
+// Records with such a place value: for dialects whose other rules keep to
+// their record (or leave the rest to RunBeyondRecord).
+bool PlaceTrimSerialRecord(const TMyData* root);
 // GEN_PLUS records whose rules reach other records or the place index.
 bool GenPlusSerialRecord(const TMyData* root);
 // GENPROFI records whose citations find or make source records, or whose
 // family members get links.
 bool GenprofiSerialRecord(const TMyData* root);
+// AGES and webtrees records whose rules reach the place index or delete
+// note records.
+bool AgesSerialRecord(const TMyData* root);
+bool WebtreesSerialRecord(const TMyData* root);
+// GESW2 records whose rules reach the place index or test what their own
+// links add to other records.
+bool Gesw2SerialRecord(const TMyData* root);
+// Heredis records whose place values change or whose repositories make
+// records.
+bool HeredisSerialRecord(const TMyData* root);
+bool SyniumSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
 TMyData* FirstOrNew(TMyData* node, QStringView tag);

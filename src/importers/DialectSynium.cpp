@@ -202,11 +202,22 @@ R ToWww(TMyData* n)
     return R::Keep;
 }
 
-R PlaceWithoutTrailingCommas(TMyData* plac)
+QString WithoutTrailingCommas(const QString& value)
 {
-    QString t = Trimmed(plac->GetValue());
+    QString t = Trimmed(value);
     while (t.endsWith(u','))
         t = Trimmed(t.chopped(1));
+    return t;
+}
+
+bool PlaceCommasToStrip(const TMyData* line)
+{
+    return line->GetTag() == u"PLAC" && WithoutTrailingCommas(line->GetValue()) != line->GetValue();
+}
+
+R PlaceWithoutTrailingCommas(TMyData* plac)
+{
+    const QString t = WithoutTrailingCommas(plac->GetValue());
     if (t != plac->GetValue()) {
         plac->SetValue(t);
         ++ImportChangeCount;
@@ -315,7 +326,7 @@ R ChildPedigree(TMyData* pedi)
     if (!ValueIs(pedi, u"birth") && fam && AllData)
         if (TPerson* person = AllData->GetPerson(chil->GetValue()))
             if (TMyData* famc = person->Data->FindChildWithValue(u"FAMC", fam->GetXrefId()))
-                famc->SetValueByPath(u"PEDI", pedi->GetValue());
+                RunBeyondRecord([famc, value = pedi->GetValue()] { famc->SetValueByPath(u"PEDI", value); });
     return R::Delete;
 }
 
@@ -341,10 +352,13 @@ R ParentPedigrees(TMyData* famc)
     TMyData* chil = fam && root ? fam->FindChildWithValue(u"CHIL", root->GetXrefId()) : nullptr;
     if (!chil)
         return R::Keep;
-    if (!h.isEmpty())
-        chil->SetValueByPath(u"_MREL", h);
-    if (!w.isEmpty())
-        chil->SetValueByPath(u"_FREL", w);
+    // The family's line is another record's: it follows on the main thread.
+    RunBeyondRecord([chil, h, w] {
+        if (!h.isEmpty())
+            chil->SetValueByPath(u"_MREL", h);
+        if (!w.isEmpty())
+            chil->SetValueByPath(u"_FREL", w);
+    });
     famc->DeleteChildByTag(u"_PEDH", 0);
     famc->DeleteChildByTag(u"_PEDW", 0);
     famc->DeleteChildByTag(u"PEDI", 0);
@@ -420,6 +434,14 @@ const TDialectRule kSyniumRules[] = {
 };
 
 }  // namespace
+
+namespace dialect {
+
+// Changed place values reach the place index: such records run on the
+// main thread; the pedigrees of the other records' links follow there.
+bool SyniumSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceCommasToStrip); }
+
+}  // namespace dialect
 
 bool TMyData::NormalizeFromSynium() { return ApplyDialectRules(this, kSyniumRules); }
 

@@ -43,6 +43,8 @@ TRuleResult FileTakesLinkForm(TMyData* file);
 // Trailing commas of a place go, with the blanks around them (+1 when
 // changed).
 TRuleResult PlaceWithoutTrailingCommas(TMyData* plac);
+// A PLAC line that rule changes (trimmed too): the place index follows.
+bool PlaceCommasToStrip(const TMyData* line);
 // A DATE of a media link or record becomes its _DATE.
 TRuleResult ToObjectDate(TMyData* date);
 

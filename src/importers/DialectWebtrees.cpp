@@ -227,6 +227,22 @@ const TDialectRule kWebtreesRules[] = {
 
 }  // namespace
 
+namespace dialect {
+
+// Event values become places (the place index follows), a trimmed place
+// value changes it, and links to missing or empty note records delete them:
+// such records run on the main thread.
+bool WebtreesSerialRecord(const TMyData* root)
+{
+    return HasLineWhere(root, [](const TMyData* n) {
+        if (PlaceValueUntrimmed(n) || PlaceAsValue(const_cast<TMyData*>(n)))
+            return true;
+        return n->GetTag() == u"NOTE" && LinkToNoText(const_cast<TMyData*>(n));
+    });
+}
+
+}  // namespace dialect
+
 bool TMyData::NormalizeFromWebtrees() { return ApplyDialectRules(this, kWebtreesRules); }
 
 }  // namespace wzk
