@@ -102,8 +102,9 @@ TEST(OrderedBlocks, NothingAfterAFailedBlockIsWritten)
         // given up as a whole.
         const std::size_t count = c.InWrite ? c.FailingBlock + 1 : c.FailingBlock;
         ASSERT_LE(written.size(), count);
-        if (c.InWrite)
+        if (c.InWrite) {
             EXPECT_EQ(written.size(), count);
+        }
         for (std::size_t i = 0; i < written.size(); ++i)
             EXPECT_EQ(written[i], i);
     }

@@ -156,8 +156,9 @@ TEST_F(FactDetailRules, LifeCourseOtherPersonAndTexts)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LifeCourseOtherPersonText(p, c.event), c.text) << c.label;
-        if (c.event)
+        if (c.event) {
             EXPECT_EQ(LifeCourseOtherPerson(p, c.event), c.other) << c.label;
+        }
     }
     // A person record whose id names nobody.
     TMyData* orphan = AllData->CreateRecord("INDI");

@@ -143,7 +143,10 @@ TEST_F(FactSourceEditsTest, StoringTheMediaBoxesWritesTitleDateAndCategory)
     }
     // No medium shown: nothing.
     TMyData* fact = Fact("2 OBJE\n3 FILE a.jpg");
-    EXPECT_FALSE(StoreMediaBoxes(person, fact, -1, TMediaBoxes{QStringLiteral("t"), true}));
+    TMediaBoxes typed;
+    typed.title = QStringLiteral("t");
+    typed.titleModified = true;
+    EXPECT_FALSE(StoreMediaBoxes(person, fact, -1, typed));
     EXPECT_EQ(DumpTree(fact), QStringLiteral("2 OBJE\n3 FILE a.jpg"));
 }
 

@@ -71,8 +71,9 @@ TEST_F(FamilyFileCountTest, KindAndPersonsByExtensionAndContent)
         SCOPED_TRACE(QFileInfo(c.path).fileName().toStdString());
         const TFamilyFileCount count = ExamineFamilyFile(c.path, {});
         EXPECT_EQ(count.Kind, c.kind);
-        if (c.kind != K::None)
+        if (c.kind != K::None) {
             EXPECT_EQ(count.Persons, c.persons);
+        }
     }
 }
 
