@@ -577,11 +577,7 @@ bool TAllData::AddPerson(const QString& id, TPerson* person)
 
 bool TAllData::AddPersonUnique(const QString& id, TPerson* person)
 {
-    TRecordList* list = ensureList(QStringLiteral("INDI"));
-    if (!person || list->acceptsDuplicates_ || list->find(id))
-        return false;
-    list->append(id, nullptr, person);
-    return true;
+    return !ensureList(QStringLiteral("INDI"))->acceptsDuplicates_ && AddPerson(id, person);
 }
 
 TPerson* TAllData::GetPerson(const QString& id) const

@@ -160,7 +160,7 @@ bool TGedcomFile::Flush()
     if (!m_device)
         return !m_error;  // memory file: the bytes wait for TakeBytes
     if (!m_error && !m_buffer.isEmpty()) {
-        if (!m_device || m_device->write(m_buffer) != m_buffer.size())
+        if (m_device->write(m_buffer) != m_buffer.size())
             m_error = true;
     }
     m_buffer.clear();

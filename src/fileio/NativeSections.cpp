@@ -9,8 +9,6 @@
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeReader.h"
 
-#include <QHash>
-
 #include <optional>
 
 namespace wzk {
@@ -92,6 +90,7 @@ void TNativeSections::Take(TNativeInput& in, bool person, int codePage)
     s.CodePage = quint16(codePage);
     in.SkipSection();
     ++m_count;
+    m_personCount += person ? 1 : 0;
     if (m_count % kChunk == 0 && m_ready)
         (*m_ready)(m_count);
 }
@@ -164,10 +163,7 @@ void TNativeSections::Register(std::size_t end)
                 // Room for what comes, once the first person has given the
                 // list its place among the types.
                 m_reservedPersons = true;
-                qsizetype count = 0;
-                for (std::size_t k = 0; k < m_count; ++k)
-                    count += At(k).IsPerson ? 1 : 0;
-                AllData->ReserveRecords(QStringLiteral("INDI"), count);
+                AllData->ReserveRecords(QStringLiteral("INDI"), qsizetype(m_personCount));
             }
             if (reader.Watched)
                 for (int k = 0; k < s.Watched; ++k)
@@ -184,7 +180,7 @@ bool TNativeSections::Finish()
     if (m_reader)
         Register(m_count);
     m_blocks.clear();
-    m_count = 0;
+    m_count = m_personCount = 0;
     if (m_damaged && m_reader)
         m_reader->Damaged = true;
     return !m_unreadable;

@@ -39,13 +39,13 @@ public:
     void Run(const std::function<void()>& read, TNativeNodeReader& reader, std::vector<TPerson*>& persons,
              const std::function<void(TMyData*)>& addRecord);
     // Passes over the section at in (past its code byte) up to its end byte
-    // or the end of the file.  A person section fills the next person of
-    // the persons handed to Finish; a record section makes a record.  Its
-    // texts decode in codePage.
+    // or the end of the file.  A person section fills the next waiting
+    // place of the persons handed to Run; a record section makes a record.
+    // Its texts decode in codePage.
     void Take(TNativeInput& in, bool person, int codePage);
-    // After Run: in the order taken, the persons go to the places of
-    // persons that wait for them (null) and are registered (as ReadPersonNative), the records to
-    // addRecord.  Persons flagged for the watch list go to reader.Watched in
+    // After Run: registers what Run left, in the order taken: the persons
+    // go to the waiting (null) places of Run's persons and are registered
+    // as ReadPersonNative registers them, the records to Run's addRecord.  Persons flagged for the watch list go to reader.Watched in
     // that order; a damaged section sets reader.Damaged.  False when the
     // file could no longer be read.
     bool Finish();
@@ -74,6 +74,7 @@ private:
     // workers read it while the reading loop adds sections.
     std::vector<std::unique_ptr<Section[]>> m_blocks;
     std::size_t m_count = 0;
+    std::size_t m_personCount = 0;  // of the m_count sections
     const std::function<void(std::size_t)>* m_ready = nullptr;
     // Set when a block's sections are decoded (or given up on).
     std::unique_ptr<std::atomic<bool>[]> m_decoded;
