@@ -11,7 +11,9 @@
 #include "app/ui/Navigator.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PersonNames.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 
@@ -62,6 +64,15 @@ inline TNavigator* OpenNavigatorFamily(std::unique_ptr<TMainForm>& form, const Q
     if (!nav)
         ADD_FAILURE() << "no navigator";
     return nav;
+}
+
+// The first person in the list whose name holds `given`; null when none.
+inline TPerson* FindFamilyPerson(const char* given)
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (GetPersonListName(p).contains(QString::fromLatin1(given)))
+            return p;
+    return nullptr;
 }
 
 // The globals a navigator test changes: the main window's hooks, the person

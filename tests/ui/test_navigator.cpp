@@ -88,13 +88,7 @@ protected:
             StartPersonKind = 1;
         });
     }
-    static TPerson* Find(const char* given)
-    {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-            if (GetPersonListName(p).contains(QString::fromLatin1(given)))
-                return p;
-        return nullptr;
-    }
+    static TPerson* Find(const char* given) { return FindFamilyPerson(given); }
     void Show(const char* given)
     {
         CurrentPerson = Find(given);

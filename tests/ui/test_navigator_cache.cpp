@@ -55,13 +55,7 @@ protected:
     {
         m_globals.End(m_form);
     }
-    static TPerson* Find(const char* given)
-    {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-            if (GetPersonListName(p).contains(QString::fromLatin1(given)))
-                return p;
-        return nullptr;
-    }
+    static TPerson* Find(const char* given) { return FindFamilyPerson(given); }
     void Show(TPerson* p)
     {
         CurrentPerson = p;
