@@ -36,6 +36,18 @@ bool ImportGeneratedGedcom(const QString& path)
     return true;
 }
 
+bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions& options)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString path = dir.filePath(QStringLiteral("bench.ged"));
+    if (!WriteGeneratedGedcom(path, options) || !ImportGeneratedGedcom(path))
+        return false;
+    RunAfterReadSteps(gimOpenByName);
+    Report(timer, QStringLiteral("generate and import"));
+    return true;
+}
+
 QByteArray ReadFileBytes(const QString& path)
 {
     QFile f(path);

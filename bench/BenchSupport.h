@@ -5,6 +5,7 @@
 // Timing and memory figures for the benchmark programs.
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QString>
 
 #include <vector>
@@ -36,6 +37,9 @@ bool WriteGeneratedGedcom(const QString& path, const TGedcomGeneratorOptions& op
 // The file imported into a new record store, its person count and the time
 // printed; false when the import failed.
 bool ImportGeneratedGedcom(const QString& path);
+// Generates "bench.ged" in `dir`, opens it as the program does after reading
+// a file and prints the time taken; false when writing or importing failed.
+bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions& options);
 
 // Links the persons into the person list in the given order, the anchor on
 // the last, as the readers leave them.

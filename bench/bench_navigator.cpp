@@ -94,14 +94,9 @@ int main(int argc, char** argv)
         else if (args[i] == u"--steps" && i + 1 < args.size())
             steps = args[++i].toInt();
     }
-    QElapsedTimer timer;
-    timer.start();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.ged"));
-    if (!bench::WriteGeneratedGedcom(path, options) || !bench::ImportGeneratedGedcom(path))
+    if (!bench::OpenGeneratedGedcom(dir, options))
         return 1;
-    RunAfterReadSteps(gimOpenByName);
-    bench::Report(timer, QStringLiteral("generate and import"));
 
     TNavigator nav(nullptr);
     nav.resize(1600, 1000);

@@ -33,14 +33,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < args.size(); ++i)
         if (args[i] == u"--persons" && i + 1 < args.size())
             options.Persons = args[++i].toInt();
-    QElapsedTimer timer;
-    timer.start();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.ged"));
-    if (!bench::WriteGeneratedGedcom(path, options) || !bench::ImportGeneratedGedcom(path))
+    if (!bench::OpenGeneratedGedcom(dir, options))
         return 1;
-    RunAfterReadSteps(gimOpenByName);
-    bench::Report(timer, QStringLiteral("generate and import"));
 
     // A current person in the middle of the list, with parents and children:
     // its relatives are left out of the proposals.

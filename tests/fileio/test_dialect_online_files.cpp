@@ -91,19 +91,7 @@ TEST_F(OnlineDialectFiles, ArriveInTheProgramsForms)
 {
     for (const FileCase& c : kFiles) {
         SCOPED_TRACE(c.name);
-        const QString base = FixtureDir() + QStringLiteral("/dialects/") + QString::fromLatin1(c.name);
-        ASSERT_TRUE(Import(base + QStringLiteral(".ged")));
-        const QString records = Records();
-        EXPECT_EQ(records, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
-        EXPECT_EQ(ImportChangeCount, c.changes);
-        const QString program = QString::fromLatin1(c.program);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedImportReport(base, program, c.changes));
-        // Written and read again, nothing changes any more.
-        const QString written = m_dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ged"));
-        ASSERT_TRUE(WriteGedcomFile(written, true, true));
-        ASSERT_TRUE(Import(written));
-        EXPECT_EQ(Records(), records) << "read again";
-        EXPECT_EQ(ImportChangeCount, 0) << "read again";
+        ASSERT_NO_FATAL_FAILURE(CheckDialectFile(c.name, c.program, c.changes, &Import, &Records));
     }
 }
 

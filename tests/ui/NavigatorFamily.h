@@ -6,13 +6,22 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
+#include "app/ui/MainCommands.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Navigator.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "platform/PathsFolders.h"
+#include "services/Language.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace wzk::test {
@@ -56,5 +65,47 @@ inline TNavigator* OpenNavigatorFamily(std::unique_ptr<TMainForm>& form, const Q
         ADD_FAILURE() << "no navigator";
     return nav;
 }
+
+// The first person in the list whose name holds `given`; null when none.
+inline TPerson* FindFamilyPerson(const char* given)
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (GetPersonListName(p).contains(QString::fromLatin1(given)))
+            return p;
+    return nullptr;
+}
+
+// The globals a navigator test changes: the main window's hooks, the person
+// editor, a fresh data set and the file name.  Begin() saves and clears them,
+// End() closes the window, frees the data and puts the hooks back; `restore`
+// runs after the hooks, before the language lists are freed.
+class NavigatorTestGlobals {
+public:
+    void Begin()
+    {
+        m_savedHooks = MainFormHooks();
+        m_savedEditor = MainCommandDialogs().OpenPersonEditor;
+        AllData = new TAllData();
+        CurrentFileName.clear();
+    }
+    void End(std::unique_ptr<TMainForm>& form, const std::function<void()>& restore = {})
+    {
+        form.reset();
+        ClearAllData();
+        delete AllData;
+        AllData = nullptr;
+        CurrentFileName.clear();
+        MainFormHooks() = m_savedHooks;
+        MainCommandDialogs().OpenPersonEditor = m_savedEditor;
+        if (restore)
+            restore();
+        FreeLanguageLists();
+        SetUiLangName(QString());
+    }
+
+private:
+    TMainFormHooks m_savedHooks;
+    std::function<void(TPerson*, bool)> m_savedEditor;
+};
 
 }  // namespace wzk::test

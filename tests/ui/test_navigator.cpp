@@ -64,12 +64,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedHooks = MainFormHooks();
+        m_globals.Begin();
         m_savedDialogs = NavigatorDialogs();
-        m_savedEditor = MainCommandDialogs().OpenPersonEditor;
         MainCommandDialogs().OpenPersonEditor = nullptr;
-        AllData = new TAllData();
-        CurrentFileName.clear();
         SetQuietStartOptions();
         Options().NavigatorGenerations = 6;
         Options().NaviYearOnly = true;
@@ -81,30 +78,17 @@ protected:
     }
     void TearDown() override
     {
-        m_form.reset();
-        ClearAllData();
-        delete AllData;
-        AllData = nullptr;
-        CurrentFileName.clear();
-        MainFormHooks() = m_savedHooks;
-        NavigatorDialogs() = m_savedDialogs;
-        MainCommandDialogs().OpenPersonEditor = m_savedEditor;
-        Options().NavigatorBild = false;
-        Options().NavigatorTextKurz = false;
-        Options().VornamenZuerstImNavigator = false;
-        Options().NaviShowMiniPics = true;
-        StartPerson = nullptr;
-        StartPersonKind = 1;
-        FreeLanguageLists();
-        SetUiLangName(QString());
+        m_globals.End(m_form, [this] {
+            NavigatorDialogs() = m_savedDialogs;
+            Options().NavigatorBild = false;
+            Options().NavigatorTextKurz = false;
+            Options().VornamenZuerstImNavigator = false;
+            Options().NaviShowMiniPics = true;
+            StartPerson = nullptr;
+            StartPersonKind = 1;
+        });
     }
-    static TPerson* Find(const char* given)
-    {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-            if (GetPersonListName(p).contains(QString::fromLatin1(given)))
-                return p;
-        return nullptr;
-    }
+    static TPerson* Find(const char* given) { return FindFamilyPerson(given); }
     void Show(const char* given)
     {
         CurrentPerson = Find(given);
@@ -123,9 +107,8 @@ protected:
     QString Centre() const { return GetPersonListName(m_nav->SlotPerson(1)); }
 
     QTemporaryDir m_dir;
-    TMainFormHooks m_savedHooks;
+    NavigatorTestGlobals m_globals;
     TNavigatorDialogs m_savedDialogs;
-    std::function<void(TPerson*, bool)> m_savedEditor;
     std::unique_ptr<TMainForm> m_form;
     TNavigator* m_nav = nullptr;
 };

@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedHooks = MainFormHooks();
-        m_savedEditor = MainCommandDialogs().OpenPersonEditor;
-        AllData = new TAllData();
-        CurrentFileName.clear();
+        m_globals.Begin();
         SetQuietStartOptions();
         Options().NavigatorGenerations = 6;
         InstallNavigatorHooks();
@@ -56,23 +53,9 @@ protected:
     }
     void TearDown() override
     {
-        m_form.reset();
-        ClearAllData();
-        delete AllData;
-        AllData = nullptr;
-        CurrentFileName.clear();
-        MainFormHooks() = m_savedHooks;
-        MainCommandDialogs().OpenPersonEditor = m_savedEditor;
-        FreeLanguageLists();
-        SetUiLangName(QString());
+        m_globals.End(m_form);
     }
-    static TPerson* Find(const char* given)
-    {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-            if (GetPersonListName(p).contains(QString::fromLatin1(given)))
-                return p;
-        return nullptr;
-    }
+    static TPerson* Find(const char* given) { return FindFamilyPerson(given); }
     void Show(TPerson* p)
     {
         CurrentPerson = p;
@@ -94,8 +77,7 @@ protected:
     TNaviBox* FatherBox() const { return m_nav->SlotBox(2); }
 
     QTemporaryDir m_dir;
-    TMainFormHooks m_savedHooks;
-    std::function<void(TPerson*, bool)> m_savedEditor;
+    NavigatorTestGlobals m_globals;
     std::unique_ptr<TMainForm> m_form;
     TNavigator* m_nav = nullptr;
     TPerson* m_karl = nullptr;

@@ -52,12 +52,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedHooks = MainFormHooks();
+        m_globals.Begin();
         m_savedDialogs = NavigatorDialogs();
-        m_savedEditor = MainCommandDialogs().OpenPersonEditor;
         MainCommandDialogs().OpenPersonEditor = nullptr;
-        AllData = new TAllData();
-        CurrentFileName.clear();
         Options().Kopie = false;
         Options().OpenLastUsed = false;
         Options().ShowWelcomePage = false;
@@ -78,29 +75,16 @@ protected:
     }
     void TearDown() override
     {
-        m_form.reset();
-        ClearAllData();
-        delete AllData;
-        AllData = nullptr;
-        CurrentFileName.clear();
-        MainFormHooks() = m_savedHooks;
-        NavigatorDialogs() = m_savedDialogs;
-        MainCommandDialogs().OpenPersonEditor = m_savedEditor;
-        Options() = m_savedOptions;
-        ClearDataModified();
-        StartPerson = nullptr;
-        StartPersonKind = 1;
-        ColorRootPerson = nullptr;
-        FreeLanguageLists();
-        SetUiLangName(QString());
+        m_globals.End(m_form, [this] {
+            NavigatorDialogs() = m_savedDialogs;
+            Options() = m_savedOptions;
+            ClearDataModified();
+            StartPerson = nullptr;
+            StartPersonKind = 1;
+            ColorRootPerson = nullptr;
+        });
     }
-    static TPerson* Find(const char* given)
-    {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-            if (GetPersonListName(p).contains(QString::fromLatin1(given)))
-                return p;
-        return nullptr;
-    }
+    static TPerson* Find(const char* given) { return FindFamilyPerson(given); }
     void Show(const char* given)
     {
         CurrentPerson = Find(given);
@@ -114,10 +98,9 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<TMainForm> m_form;
     TNavigator* m_nav = nullptr;
-    TMainFormHooks m_savedHooks;
+    NavigatorTestGlobals m_globals;
     TOptions m_savedOptions;
     TNavigatorDialogs m_savedDialogs;
-    std::function<void(TPerson*, bool)> m_savedEditor;
 };
 
 TEST_F(NavigatorMenuTest, PersonTextShowsEventsInFullAndShortForm)
