@@ -7,11 +7,14 @@
 // memory is its own), and the table of per-person costs closes the output.
 // One size: the synthetic GEDCOM file of the GEDCOM benchmark is imported
 // (the reader, then the after-read steps), saved as ".wzk" and as GEDCOM
-// (UTF-8) N times each (the median counts), freed, and the ".wzk" file is
-// loaded.  Figures are wall times; peak memory is the process's so far.
+// (UTF-8) N times each (the median counts); then the ".wzk" file is loaded
+// and the GEDCOM file imported again in turns, N loads in all, each with the
+// steps the open dispatcher runs after every read; the medians count.
+// Figures are wall times; peak memory is the process's so far.
 // For profiling, WZK_PERF_CONTROL names the control fifo of
 // `perf record --control=fifo:FIFO -D -1`: only the saves are recorded
-// (--only picks one kind).  --keep DIR leaves the written files in DIR.
+// (--only picks one kind), or only the load with WZK_PERF_PHASE=load.
+// --keep DIR leaves the written files in DIR.
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -52,11 +55,13 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Turns perf's recording on or off when a control fifo is given.
-void PerfControl(const char* command)
+// Turns perf's recording on or off when a control fifo is given and the
+// phase is the one to record ("save" unless WZK_PERF_PHASE says "load").
+void PerfControl(const char* command, const char* phase = "save")
 {
     static const QByteArray fifo = qgetenv("WZK_PERF_CONTROL");
-    if (fifo.isEmpty())
+    static const QByteArray recorded = qEnvironmentVariableIsSet("WZK_PERF_PHASE") ? qgetenv("WZK_PERF_PHASE") : "save";
+    if (fifo.isEmpty() || recorded != phase)
         return;
     if (FILE* f = std::fopen(fifo.constData(), "w")) {
         std::fprintf(f, "%s\n", command);
@@ -97,20 +102,28 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
 
     AllData = new TAllData();
     QElapsedTimer t;
-    t.start();
-    double cpu = CpuMs();
-    if (!ImportGedcomFile(gedcom, gimOpenByName, true))
+    double cpu = 0;
+    // The import with the steps the open dispatcher runs after it.
+    auto import = [&]() -> double {
+        t.restart();
+        cpu = CpuMs();
+        if (!ImportGedcomFile(gedcom, gimOpenByName, true))
+            return -1;
+        const double read = Ms(t);
+        const double readCpu = CpuMs() - cpu;
+        Line("import: reader", read, readCpu);
+        t.restart();
+        cpu = CpuMs();
+        RunAfterReadSteps(gimOpenByName);
+        const double steps = Ms(t);
+        const double stepsCpu = CpuMs() - cpu;
+        Line("import: after-read steps", steps, stepsCpu);
+        Line("import: total", read + steps, readCpu + stepsCpu);
+        return read + steps;
+    };
+    std::vector<double> imports{import()};
+    if (imports.back() < 0)
         return 1;
-    const double read = Ms(t);
-    const double readCpu = CpuMs() - cpu;
-    Line("import: reader", read, readCpu);
-    t.restart();
-    cpu = CpuMs();
-    RunAfterReadSteps(gimOpenByName);
-    const double steps = Ms(t);
-    const double stepsCpu = CpuMs() - cpu;
-    Line("import: after-read steps", steps, stepsCpu);
-    Line("import: total", read + steps, readCpu + stepsCpu);
     const double importPeak = bench::PeakMemoryMiB();
 
     std::vector<double> wzkTimes, gedTimes, wzkCpu, gedCpu;
@@ -145,19 +158,41 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     std::printf("  files: .wzk %.1f MiB, GEDCOM %.1f MiB\n", QFileInfo(wzk).size() / 1048576.0,
                 QFileInfo(written).size() / 1048576.0);
 
-    double load = 0;
-    if (!wzkTimes.empty()) {
+    // Load and import in turns, so that each pair shares the machine's load.
+    std::vector<double> loads, ratios;
+    for (int r = 0; r < repeat && !wzkTimes.empty(); ++r) {
+        if (r > 0) {
+            ClearAllData();
+            imports.push_back(import());
+            if (imports.back() < 0)
+                return 1;
+        }
         ClearAllData();
         t.restart();
         cpu = CpuMs();
+        PerfControl("enable", "load");
         if (!LoadNativeFile(wzk, 2, true))
             return 1;
-        load = Ms(t);
-        Line("load .wzk", load, CpuMs() - cpu);
+        const double reader = Ms(t);
+        const double readerCpu = CpuMs() - cpu;
+        Line("load .wzk: reader", reader, readerCpu);
+        t.restart();
+        cpu = CpuMs();
+        RunAfterReadSteps(gimOpenByName);
+        PerfControl("disable", "load");
+        const double steps = Ms(t);
+        Line("load .wzk: after-read steps", steps, CpuMs() - cpu);
+        loads.push_back(reader + steps);
+        Line("load .wzk: total", loads.back(), readerCpu + CpuMs() - cpu);
+        ratios.push_back(loads.back() / imports.back());
+        std::printf("  load / import: %.2f\n", ratios.back());
     }
+    const double load = Median(loads);
+    if (!ratios.empty())
+        std::printf("load / import (median of %d pairs): %.2f\n", int(ratios.size()), Median(ratios));
     // One line the size table reads: persons, import, load, save .wzk, save
     // GEDCOM (ms), peak memory after the import and at the end (MiB).
-    std::printf("RESULT %d %.1f %.1f %.1f %.1f %.1f %.1f\n", persons, read + steps, load, Median(wzkTimes),
+    std::printf("RESULT %d %.1f %.1f %.1f %.1f %.1f %.1f\n", persons, Median(imports), load, Median(wzkTimes),
                 Median(gedTimes), importPeak, bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

@@ -679,13 +679,32 @@ TMyData* TAllData::NewRecord(const QString& type, const QString& id)
     return node;
 }
 
+bool TAllData::AddRecordUnique(const QString& type, const QString& id, TMyData* node)
+{
+    if (!node)
+        return false;
+    const QString recType = RecordTypeOf(type);
+    TRecordList* list = ensureList(recType);
+    const TRecordList::Slot* slot = list->find(id);
+    if (slot && (slot->Record || slot->Person))
+        return false;
+    enterRecord(*list, recType, id, node, slot);
+    return true;
+}
+
 void TAllData::AddRecord(const QString& type, const QString& id, TMyData* node)
 {
     if (!node)
         return;
     const QString recType = RecordTypeOf(type);
     TRecordList* list = ensureList(recType);
-    const TRecordList::Slot* slot = list->find(id);
+    enterRecord(*list, recType, id, node, list->find(id));
+}
+
+void TAllData::enterRecord(TRecordList& entries, const QString& recType, const QString& id, TMyData* node,
+                           const TRecordList::Slot* slot)
+{
+    TRecordList* list = &entries;
     if (slot && !slot->Record && !slot->Person) {
         list->setRecord(slot->Seq, id, node);
         node->Registered = true;

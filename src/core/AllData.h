@@ -181,6 +181,10 @@ public:
     // Enters a node made elsewhere; a record already held under the id is
     // freed and replaced.  The store owns the node afterwards.
     void AddRecord(const QString& type, const QString& id, TMyData* node);
+    // As AddRecord, but only when no record is held under the id (one
+    // lookup); false, nothing entered and the node still the caller's,
+    // otherwise.
+    bool AddRecordUnique(const QString& type, const QString& id, TMyData* node);
     // Removes the entry (the record is not freed); for a family the members
     // are unlinked first.
     bool DeleteRecord(const QString& type, const QString& id);
@@ -287,6 +291,10 @@ private:
     };
     TRecordList* findList(QStringView type) const;
     TRecordList* ensureList(const QString& type);
+    // Enters the node under the id in the list, in place of what slot (the
+    // newest entry under the id, or null) holds.
+    void enterRecord(TRecordList& list, const QString& recType, const QString& id, TMyData* node,
+                     const TRecordList::Slot* slot);
 
     std::vector<TypeEntry> types_;
 };

@@ -76,9 +76,11 @@ TPerson::TPerson() { Init(true, QString(), true); }
 
 TPerson::TPerson(bool registerPerson) { Init(registerPerson, QString(), false); }
 
+TPerson::TPerson(Unfilled) { Init(false, QString(), false, false); }
+
 TPerson::TPerson(const QString& id) { Init(true, id, false); }
 
-void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
+void TPerson::Init(bool registerPerson, const QString& id, bool creationDate, bool uid)
 {
     Data = new TMyData(this);
     if (registerPerson && AllData) {
@@ -90,7 +92,8 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate)
     }
     Data->SetTag(QStringLiteral("INDI"));
     Data->ValueKind = vkText;
-    SetValueByPath(QStringLiteral("_UID"), AddUidChecksum(NewGuidHex()));
+    if (uid)
+        SetValueByPath(QStringLiteral("_UID"), AddUidChecksum(NewGuidHex()));
     Color = -1;
     ColorDepth = 0;
     if (creationDate)

@@ -41,6 +41,10 @@ public:
     // A person with "_UID"; registered under a new id with "RIN" only when
     // the flag is set; no creation date.
     explicit TPerson(bool registerPerson);
+    // An unregistered person with nothing but its "INDI" root: for a reader
+    // that fills it from lines which hold its "_UID" (or none) anyway.
+    struct Unfilled {};
+    explicit TPerson(Unfilled);
     // A registered person under the given id (trimmed; a new id when empty),
     // with "RIN" and "_UID"; no creation date.
     explicit TPerson(const QString& id);
@@ -492,7 +496,7 @@ public:
     void RelinkMediaFiles(const QString& dataFilePath);
 
 private:
-    void Init(bool registerPerson, const QString& id, bool creationDate);
+    void Init(bool registerPerson, const QString& id, bool creationDate, bool uid = true);
     void ApplyPlaceRule(const QString& path, const QString& value, bool numbered);
     TPerson* ParentByRole(QStringView roleTag, TPerson*& cache);
     void RemoveParent(bool father, bool deleteEmptyFamily);

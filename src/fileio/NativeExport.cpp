@@ -91,7 +91,10 @@ void RegisterReadPerson(TPerson* person, QString id, TNativeNodeReader& reader)
     // with spaces or controls at its ends is looked up trimmed below.
     if (!id.isEmpty() && id.front().unicode() >= 33 && id.back().unicode() >= 33
         && AllData->AddPersonUnique(id, person)) {
-        person->SetXrefId(id);
+        // A person decoded ahead holds its id already (and the RIN that
+        // reading the id gave it).
+        if (person->XrefId != id)
+            person->SetXrefId(id);
         return;
     }
     if (id.isEmpty()) {

@@ -31,6 +31,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace wzk {
 
 QString NativeWritingProgram;
@@ -264,6 +266,19 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
     }
 }
 
+// Enters the family unless one is held under its id (looked up trimmed, as
+// GetRecord does); false, nothing entered, when one is.
+bool AddFamilyUnique(const QString& id, TMyData* family)
+{
+    // The usual id, without spaces or controls at its ends, costs one lookup.
+    if (id.front().unicode() >= 33 && id.back().unicode() >= 33)
+        return AllData->AddRecordUnique(QStringLiteral("FAM"), id, family);
+    if (AllData->GetRecord(QStringLiteral("FAM"), id))
+        return false;
+    AllData->AddRecord(QStringLiteral("FAM"), id, family);
+    return true;
+}
+
 // Enters a record read from the file into the store: a header only when
 // opening, a record without id beside the others, a second family under
 // an id under a provisional one.
@@ -278,14 +293,14 @@ void AddReadRecord(TMyData* root, TNativeNodeReader& nodes)
         AllData->AddRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), root);
     else if (id.isEmpty())
         AddRecordWithoutId(*AllData, root->GetTag(), root);
-    else if (root->GetTag() == u"FAM" && AllData->GetRecord(QStringLiteral("FAM"), id)) {
+    else if (root->GetTag() != u"FAM")
+        AllData->AddRecord(root->GetTag(), id, root);
+    else if (!AddFamilyUnique(id, root)) {
         // Not in place of the family read first.
         const QString provisional = nodes.ProvisionalId(id);
         nodes.RepeatedFamilies.push_back({root, id});
         root->SetXrefId(provisional);
         AllData->AddRecord(QStringLiteral("FAM"), provisional, root);
-    } else {
-        AllData->AddRecord(root->GetTag(), id, root);
     }
 }
 
@@ -414,6 +429,7 @@ QString TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag)
     constexpr qsizetype kShortValue = 40;
     constexpr qsizetype kSharedValue = 48;
     constexpr std::size_t kSlots = 4096;
+    constexpr std::size_t kSharedSlots = 16384;
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
     if (n > 0 && p[n - 1] == '\0')
@@ -428,7 +444,17 @@ QString TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag)
             for (qsizetype i = 0; i < n; ++i)
                 units[i] = char16_t(quint8(p[i]));
             const QStringView view(units, n);
-            return IsRepeatingValue(tag, view) ? Values->Key(view, nullptr) : view.toString();
+            if (!IsRepeatingValue(tag, view))
+                return view.toString();
+            // The shared copy met a moment ago is taken again without
+            // asking the table the threads share (and waiting for its lock:
+            // sexes, names and occupations come in nearly every record).
+            if (RecentValues.empty())
+                RecentValues.resize(kSharedSlots);
+            QString& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSharedSlots - 1)];
+            if (slot.size() != n || std::memcmp(slot.constData(), units, size_t(n) * sizeof(char16_t)) != 0)
+                slot = Values->Key(view, nullptr);
+            return slot;
         }
         const QString text = DecodeNativeText(bytes, CodePage);
         return IsRepeatingValue(tag, text) ? Values->Key(text, &text) : text;
@@ -675,10 +701,12 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                         Ui().ProgressSetPosition(in.Position());
                     }
                 } else if (parallel) {
+                    if (index == 0)
+                        sections.ExpectPersons(r.PersonCount);
                     r.Persons.push_back(nullptr);  // made by a worker
                     sections.Take(in, true, r.FileCodePage);
                 } else {
-                    auto* person = new TPerson(false);
+                    auto* person = new TPerson(TPerson::Unfilled{});
                     r.Persons.push_back(person);
                     ReadPersonNative(in, person, nodes);
                     if (r.OtherFolder)

@@ -21,6 +21,24 @@ TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* bl
     m_blocks.resize(std::size_t(std::max<qint64>(fileSize, 0) / 2) / kChunk + 1);
     m_decoded = std::make_unique<std::atomic<bool>[]>(m_blocks.size());
     m_claimed = std::make_unique<std::atomic<bool>[]>(m_blocks.size());
+    static std::atomic<quint64> runs{0};
+    m_run = ++runs;
+    m_threadReaders.resize(std::size_t(CoreCount()) + 1);
+}
+
+TNativeNodeReader* TNativeSections::ThreadReader()
+{
+    thread_local quint64 run = 0;
+    thread_local std::size_t slot = 0;
+    if (run != m_run) {
+        run = m_run;
+        slot = m_nextReader.fetch_add(1);
+        if (slot < m_threadReaders.size()) {
+            m_threadReaders[slot] = std::make_unique<TNativeNodeReader>();
+            m_threadReaders[slot]->Values = m_values;
+        }
+    }
+    return slot < m_threadReaders.size() ? m_threadReaders[slot].get() : nullptr;
 }
 
 TNativeSections::~TNativeSections() = default;
@@ -44,7 +62,7 @@ void TNativeSections::Run(const std::function<void()>& read, TNativeNodeReader& 
             // Registering is the part only this thread may do: done while
             // the workers still decode, block by block in file order.  A
             // block no worker has taken yet is decoded here.
-            for (std::size_t begin = 0; begin < m_count; begin += kChunk) {
+            for (std::size_t begin = m_registered / kChunk * kChunk; begin < m_count; begin += kChunk) {
                 const std::size_t b = begin / kChunk;
                 if (!DecodeBlock(begin, std::min(m_count, begin + kChunk)))
                     m_decoded[b].wait(false, std::memory_order_acquire);
@@ -91,8 +109,18 @@ void TNativeSections::Take(TNativeInput& in, bool person, int codePage)
     in.SkipSection();
     ++m_count;
     m_personCount += person ? 1 : 0;
-    if (m_count % kChunk == 0 && m_ready)
+    if (m_count % kChunk == 0 && m_ready) {
         (*m_ready)(m_count);
+        // Registering goes on while the file is passed over.
+        RegisterDecoded();
+    }
+}
+
+void TNativeSections::RegisterDecoded()
+{
+    while (m_reader && m_registered % kChunk == 0 && m_registered + kChunk <= m_count &&
+           m_decoded[m_registered / kChunk].load(std::memory_order_acquire))
+        Register(m_registered + kChunk);
 }
 
 void TNativeSections::Decode(std::size_t begin, std::size_t end)
@@ -109,9 +137,19 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         return;
     }
     TNativeInput in(file);
-    TNativeNodeReader local;
-    local.CodePage = At(begin).CodePage;
-    local.Values = m_values;
+    // A thread beyond the expected ones reads with a reader of its own.
+    std::optional<TNativeNodeReader> own;
+    TNativeNodeReader* reader = ThreadReader();
+    if (!reader) {
+        own.emplace();
+        own->Values = m_values;
+        reader = &*own;
+    }
+    TNativeNodeReader& local = *reader;
+    if (local.CodePage != At(begin).CodePage) {
+        local.CodePage = At(begin).CodePage;
+        local.Shared.clear();
+    }
     QList<TPerson*> flagged;
     local.Watched = &flagged;
     for (std::size_t i = begin; i < end; ++i) {
@@ -123,7 +161,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         in.Seek(s.Offset);  // past the section byte
         TMyData* root;
         if (s.IsPerson) {
-            auto* person = new TPerson(false);
+            auto* person = new TPerson(TPerson::Unfilled{});
             s.Object = person;
             root = person->Data;
         } else {
@@ -135,6 +173,10 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
             m_damaged = true;  // the whole file is refused
             return;
         }
+        // Reading the id gave the person its RIN: the registration, if it
+        // keeps the id, has nothing left to set.
+        if (s.IsPerson && root->HasChild(u"RIN"))
+            static_cast<TPerson*>(s.Object)->XrefId = root->GetXrefId();
         s.Watched = int(flagged.size());
         flagged.clear();
     }
@@ -163,7 +205,9 @@ void TNativeSections::Register(std::size_t end)
                 // Room for what comes, once the first person has given the
                 // list its place among the types.
                 m_reservedPersons = true;
-                AllData->ReserveRecords(QStringLiteral("INDI"), qsizetype(m_personCount));
+                const qint64 bound = qint64(m_blocks.size() * kChunk);  // a damaged count asks too much
+                AllData->ReserveRecords(QStringLiteral("INDI"),
+                                        qsizetype(std::max(qint64(m_personCount), std::min(m_expectedPersons, bound))));
             }
             if (reader.Watched)
                 for (int k = 0; k < s.Watched; ++k)

@@ -43,6 +43,9 @@ public:
     // place of the persons handed to Run; a record section makes a record.
     // Its texts decode in codePage.
     void Take(TNativeInput& in, bool person, int codePage);
+    // The number of persons the file's header announces: room for them is
+    // made when the first is registered.
+    void ExpectPersons(qint64 count) { m_expectedPersons = count; }
     // After Run: registers what Run left, in the order taken: the persons
     // go to the waiting (null) places of Run's persons and are registered
     // as ReadPersonNative registers them, the records to Run's addRecord.  Persons flagged for the watch list go to reader.Watched in
@@ -66,6 +69,9 @@ private:
     void Decode(std::size_t begin, std::size_t end);
     // Registers the sections from m_registered up to end (all decoded).
     void Register(std::size_t end);
+    // Registers the blocks the workers have finished, in file order, up to
+    // the first one not yet decoded; waits for none.
+    void RegisterDecoded();
 
     QString m_path;
     const TNodeBlockHelper* m_nodeBlocks;
@@ -89,8 +95,15 @@ private:
     std::size_t m_registered = 0;
     std::size_t m_place = 0;  // of the next person
     bool m_reservedPersons = false;
+    qint64 m_expectedPersons = 0;
     std::atomic<bool> m_unreadable{false};
     std::atomic<bool> m_damaged{false};
+    // One node reader per thread, kept from block to block, so that the
+    // texts it has met stay at hand; made as threads first decode.
+    std::vector<std::unique_ptr<TNativeNodeReader>> m_threadReaders;
+    std::atomic<std::size_t> m_nextReader{0};
+    quint64 m_run = 0;  // tells this read's readers from an earlier read's
+    TNativeNodeReader* ThreadReader();
 };
 
 }  // namespace wzk
