@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace wzk {
 
@@ -52,6 +53,34 @@ void ForRanges(std::size_t count, Work&& work, std::size_t minPerThread = 8192)
         for (std::size_t b; (b = next.fetch_add(block, std::memory_order_relaxed)) < count;)
             work(b, std::min(count, b + block));
     });
+}
+
+// Sorts [first, last) as std::sort does, on up to as many threads as there
+// are cores: pieces sorted at once, then merged in pairs.  With a less that
+// leaves no two items equal the order is std::sort's exactly.
+template <typename It, typename Less>
+void ParallelSort(It first, It last, Less less, std::size_t minPerThread = 16384)
+{
+    const std::size_t n = std::size_t(last - first);
+    const std::size_t threads = std::size_t(ThreadsFor(n, minPerThread));
+    if (threads <= 1) {
+        std::sort(first, last, less);
+        return;
+    }
+    std::vector<std::size_t> bounds(threads + 1);
+    for (std::size_t k = 0; k <= threads; ++k)
+        bounds[k] = n * k / threads;
+    RunOnThreads(int(threads), [&](int k) { std::sort(first + bounds[size_t(k)], first + bounds[size_t(k) + 1], less); });
+    for (std::size_t width = 1; width < threads; width *= 2) {
+        std::vector<std::size_t> starts;
+        for (std::size_t k = 0; k + width < threads; k += 2 * width)
+            starts.push_back(k);
+        RunOnThreads(int(starts.size()), [&](int m) {
+            const std::size_t k = starts[size_t(m)];
+            std::inplace_merge(first + bounds[k], first + bounds[k + width],
+                               first + bounds[std::min(k + 2 * width, threads)], less);
+        });
+    }
 }
 
 // Runs work(begin, end) over the items [0, n) in chunks on up to one thread

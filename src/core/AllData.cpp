@@ -1,5 +1,6 @@
 #include "core/AllData.h"
 
+#include "base/ParallelJobs.h"
 #include "base/TextCompare.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace wzk {
 
@@ -388,7 +390,7 @@ void TRecordList::compact() const
     firstHole_ = out;
 }
 
-bool TRecordList::sortByPlainIds(const QCollator& collator) const
+bool TRecordList::sortByPlainIds() const
 {
     // Sorting by plain keys is much cheaper than by collation keys; the
     // collator then confirms every pair of neighbours, and any doubt leaves
@@ -399,18 +401,26 @@ bool TRecordList::sortByPlainIds(const QCollator& collator) const
             return false;
         keys[i].second = i;
     }
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    // Entries have numbers of their own: no two keys are equal.
+    ParallelSort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
         if (!(a.first == b.first))
             return a.first < b.first;
         return entries_[a.second].Seq > entries_[b.second].Seq;
     });
-    for (size_t k = 1; k < keys.size(); ++k) {
-        const Entry& a = entries_[keys[k - 1].second];
-        const Entry& b = entries_[keys[k].second];
-        const int c = collator.compare(a.Id, b.Id);
-        if (c > 0 || (c == 0 && a.Seq < b.Seq))
-            return false;
-    }
+    // The neighbours are confirmed on threads, each with its own collator.
+    std::atomic<bool> confirmed{true};
+    ForRanges(keys.size() > 0 ? keys.size() - 1 : 0, [&](std::size_t begin, std::size_t end) {
+        const QCollator& local = IdCollator();
+        for (size_t k = begin + 1; k <= end && confirmed.load(std::memory_order_relaxed); ++k) {
+            const Entry& a = entries_[keys[k - 1].second];
+            const Entry& b = entries_[keys[k].second];
+            const int c = local.compare(a.Id, b.Id);
+            if (c > 0 || (c == 0 && a.Seq < b.Seq))
+                confirmed = false;
+        }
+    }, 16384);
+    if (!confirmed)
+        return false;
     std::vector<Entry> sorted;
     sorted.reserve(entries_.size());
     for (const auto& k : keys)
@@ -441,7 +451,7 @@ void TRecordList::ensureOrder() const
             std::move_backward(pos, entries_.begin() + i, entries_.begin() + i + 1);
             *pos = std::move(e);
         }
-    } else if (!sortByPlainIds(collator)) {
+    } else if (!sortByPlainIds()) {
         std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(entries_.size());
         for (size_t i = 0; i < entries_.size(); ++i)
@@ -877,18 +887,23 @@ void TAllData::SortRecordListsNaturally()
         keys.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
             keys.push_back(MakeNaturalIdKey(entries[i].Id, quint32(i)));
-        const auto less = [&entries](const NaturalIdKey& a, const NaturalIdKey& b) {
+        const auto compare = [&entries](const NaturalIdKey& a, const NaturalIdKey& b) {
             if (a.Size != b.Size)
-                return a.Size < b.Size;
+                return a.Size < b.Size ? -1 : 1;
             if (a.Head[0] != b.Head[0])
-                return a.Head[0] < b.Head[0];
+                return a.Head[0] < b.Head[0] ? -1 : 1;
             if (a.Head[1] != b.Head[1])
-                return a.Head[1] < b.Head[1];
-            return a.Size > 8 && CompareIdNaturally(entries[a.Index].Id, entries[b.Index].Id) < 0;
+                return a.Head[1] < b.Head[1] ? -1 : 1;
+            return a.Size > 8 ? CompareIdNaturally(entries[a.Index].Id, entries[b.Index].Id) : 0;
         };
+        const auto less = [&compare](const NaturalIdKey& a, const NaturalIdKey& b) { return compare(a, b) < 0; };
         // A file's records mostly come in this order already.
         if (!std::is_sorted(keys.begin(), keys.end(), less)) {
-            std::stable_sort(keys.begin(), keys.end(), less);
+            // Equal ids keep their order, as a stable sort keeps it.
+            ParallelSort(keys.begin(), keys.end(), [&compare](const NaturalIdKey& a, const NaturalIdKey& b) {
+                const int c = compare(a, b);
+                return c != 0 ? c < 0 : a.Index < b.Index;
+            });
             std::vector<TRecordList::Entry> sorted;
             sorted.reserve(entries.size());
             for (const NaturalIdKey& k : keys)

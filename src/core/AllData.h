@@ -85,7 +85,7 @@ private:
     qsizetype locate(const QString& id, quint64 seq) const;  // position in entries_, or -1
     const Entry& at(int index) const;
     void ensureOrder() const;
-    bool sortByPlainIds(const QCollator& collator) const;
+    bool sortByPlainIds() const;
     void compact() const;
     template <typename F> void forEachLive(F f) const
     {
