@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <new>
 #include <vector>
 
@@ -46,6 +48,27 @@ TEST(ParallelJobs, FailingProducerLeavesNoWorkerWaiting)
                      [&](size_t begin, size_t end) { worked += end - begin; }),
                  std::bad_alloc);
     EXPECT_LE(worked.load(), 64u);  // only what was ready; and the call ended
+}
+
+// Sizes around the pieces' bounds: below one thread's share, an odd
+// number of pieces, and many ties broken by the position, as a stable sort
+// orders them.
+TEST(ParallelJobs, ParallelSortOrdersAsTheStableSort)
+{
+    std::mt19937 random(7);
+    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(1000), std::size_t(16384 * 3 + 5),
+                          std::size_t(200001)}) {
+        std::vector<std::pair<int, std::size_t>> items(n);
+        for (std::size_t i = 0; i < n; ++i)
+            items[i] = {int(random() % 500), i};
+        std::vector<std::pair<int, std::size_t>> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ParallelSort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        });
+        EXPECT_EQ(items, expected) << n;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include "ScriptedUi.h"
 
+#include "base/TextCompare.h"
+
 #include "services/Language.h"
 #include "services/UiService.h"
+
+#include <QCollator>
 
 #include <algorithm>
 
@@ -295,6 +299,29 @@ TEST_F(RecordStore, NaturalOrderOfLongAndMixedIds)
     AllData->SortRecordListsNaturally();
     EXPECT_EQ(Ids("NOTE"), expected);
     EXPECT_NE(AllData->GetRecord("NOTE", "@I1234567B9@"), nullptr);
+}
+
+// Lists long enough to be sorted on threads come out as one thread orders them.
+TEST_F(RecordStore, LongListsSortAsShortOnes)
+{
+    QStringList ids;
+    for (int i = 0; i < 40000; ++i)
+        ids << (i % 3 == 0 ? QStringLiteral("@i%1@") : QStringLiteral("@I%1@")).arg((i * 7919) % 40000 + 1);
+    ids << QStringLiteral("@I1234567B9@") << QStringLiteral("@i1234567a10@");
+    for (const QString& id : ids)
+        AllData->NewRecord("NOTE", id);
+    QStringList natural = ids;
+    std::stable_sort(natural.begin(), natural.end(),
+                     [](const QString& a, const QString& b) { return CompareIdNaturally(a, b) < 0; });
+    QStringList collated = ids;
+    const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
+    std::stable_sort(collated.begin(), collated.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    EXPECT_EQ(Ids("NOTE"), collated);
+    AllData->SortRecordListsNaturally();
+    EXPECT_EQ(Ids("NOTE"), natural);
+    AllData->RestoreRecordListOrder();
+    EXPECT_EQ(Ids("NOTE"), collated);
 }
 
 TEST_F(RecordStore, TakingOverAStoreKeepsLookupsAndOrder)
