@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 #include <sys/resource.h>
 
@@ -87,6 +88,31 @@ void Line(const char* label, double ms, double cpu)
     std::fflush(stdout);
 }
 
+// A read and the steps the open dispatcher runs after it, each timed; the
+// wall time of both, or -1 when the read failed.  perfPhase is the phase
+// name WZK_PERF_PHASE picks for recording.
+double TimedRead(const QString& label, const std::function<bool()>& read, const char* perfPhase = "read")
+{
+    QElapsedTimer t;
+    t.start();
+    double cpu = CpuMs();
+    PerfControl("enable", perfPhase);
+    if (!read())
+        return -1;
+    const double readMs = Ms(t);
+    const double readCpu = CpuMs() - cpu;
+    Line(qPrintable(label + QStringLiteral(": reader")), readMs, readCpu);
+    t.restart();
+    cpu = CpuMs();
+    RunAfterReadSteps(gimOpenByName);
+    PerfControl("disable", perfPhase);
+    const double stepsMs = Ms(t);
+    const double stepsCpu = CpuMs() - cpu;
+    Line(qPrintable(label + QStringLiteral(": after-read steps")), stepsMs, stepsCpu);
+    Line(qPrintable(label + QStringLiteral(": total")), readMs + stepsMs, readCpu + stepsCpu);
+    return readMs + stepsMs;
+}
+
 int RunOneSize(int persons, int repeat, const QString& only, const QString& keep)
 {
     InstallImportSteps();
@@ -103,24 +129,7 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     AllData = new TAllData();
     QElapsedTimer t;
     double cpu = 0;
-    // The import with the steps the open dispatcher runs after it.
-    auto import = [&]() -> double {
-        t.restart();
-        cpu = CpuMs();
-        if (!ImportGedcomFile(gedcom, gimOpenByName, true))
-            return -1;
-        const double read = Ms(t);
-        const double readCpu = CpuMs() - cpu;
-        Line("import: reader", read, readCpu);
-        t.restart();
-        cpu = CpuMs();
-        RunAfterReadSteps(gimOpenByName);
-        const double steps = Ms(t);
-        const double stepsCpu = CpuMs() - cpu;
-        Line("import: after-read steps", steps, stepsCpu);
-        Line("import: total", read + steps, readCpu + stepsCpu);
-        return read + steps;
-    };
+    auto import = [&] { return TimedRead("import", [&] { return ImportGedcomFile(gedcom, gimOpenByName, true); }); };
     std::vector<double> imports{import()};
     if (imports.back() < 0)
         return 1;
@@ -168,22 +177,9 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
                 return 1;
         }
         ClearAllData();
-        t.restart();
-        cpu = CpuMs();
-        PerfControl("enable", "load");
-        if (!LoadNativeFile(wzk, 2, true))
+        loads.push_back(TimedRead("load .wzk", [&] { return LoadNativeFile(wzk, 2, true); }, "load"));
+        if (loads.back() < 0)
             return 1;
-        const double reader = Ms(t);
-        const double readerCpu = CpuMs() - cpu;
-        Line("load .wzk: reader", reader, readerCpu);
-        t.restart();
-        cpu = CpuMs();
-        RunAfterReadSteps(gimOpenByName);
-        PerfControl("disable", "load");
-        const double steps = Ms(t);
-        Line("load .wzk: after-read steps", steps, CpuMs() - cpu);
-        loads.push_back(reader + steps);
-        Line("load .wzk: total", loads.back(), readerCpu + CpuMs() - cpu);
         ratios.push_back(loads.back() / imports.back());
         std::printf("  load / import: %.2f\n", ratios.back());
     }
