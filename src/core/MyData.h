@@ -48,8 +48,8 @@ std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id);
 // The shared copy of a tag text: every "BIRT" of the database points at the
 // same string data.
 QString InternTag(QStringView tag);
-// Forgets the shared tag texts (when all data is freed; texts still in use
-// stay valid).
+// Forgets this thread's look-ups of the shared tag texts (when all data is
+// freed); the texts themselves stay, for nodes may point at them still.
 void ClearInternedTags();
 
 // While one lives, the blocks that this thread's new nodes come from are
@@ -89,12 +89,32 @@ struct TChildListAllocator {
     friend bool operator==(const TChildListAllocator&, const TChildListAllocator&) noexcept { return true; }
 };
 
+// A tag text as nodes and child entries hold it: a pointer to the shared
+// copy, which lives as long as the program (a file uses a few dozen tags,
+// and a pointer is two thirds smaller than a string on millions of lines).
+class TTagText {
+public:
+    TTagText();  // the empty text
+    explicit TTagText(const QString* shared) : text_(shared) {}
+    const QString& Text() const { return *text_; }
+    operator const QString&() const { return *text_; }
+    bool isEmpty() const { return text_->isEmpty(); }
+    friend bool operator==(const TTagText& a, const TTagText& b) { return a.text_ == b.text_ || *a.text_ == *b.text_; }
+    friend bool operator==(const TTagText& a, const QString& b) { return *a.text_ == b; }
+    friend bool operator==(const TTagText& a, QStringView b) { return QStringView(*a.text_) == b; }
+    template <std::size_t N>
+    friend bool operator==(const TTagText& a, const char16_t (&b)[N]) { return QStringView(*a.text_) == QStringView(b); }
+
+private:
+    const QString* text_;
+};
+
 class TMyData {
 public:
     // One entry of the child list: the entry text (normally the child's tag)
     // and the child.  An entry may hold no node only after SetChildObject.
     struct Entry {
-        QString Tag;
+        TTagText Tag;
         std::unique_ptr<TMyData> Node;
     };
     using ChildList = std::vector<Entry, TChildListAllocator<Entry>>;
@@ -127,7 +147,7 @@ public:
     qint32 Level = 0;
 
     // Tag and value.
-    const QString& GetTag() const { return tag_; }
+    const QString& GetTag() const { return *tag_; }
     void SetTag(const QString& tag);
     const QString& GetValue() const { return value_; }
     void SetValue(const QString& value);
@@ -278,8 +298,10 @@ private:
     void setFreeLink(bool on);
     void assignValue(const QString& value);
 
+    const QString& tag() const { return *tag_; }
+
     ChildList children_;
-    QString tag_;
+    const QString* tag_;  // the shared copy (InternTag)
     QString value_;
     std::unique_ptr<QString> xrefId_;  // only record roots carry one
     TMyData* parent_ = nullptr;
