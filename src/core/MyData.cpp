@@ -585,7 +585,7 @@ TNodeBlockHelper::~TNodeBlockHelper()
     pool.source = nullptr;
 }
 
-static_assert(sizeof(TMyData) <= 96, "a node grew: there are millions of them");
+static_assert(sizeof(TMyData) <= 88, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {
@@ -607,11 +607,16 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
 
 // ---------------------------------------------------------------- life cycle
 
+struct TMyData::RootPart {
+    TPerson* Owner = nullptr;  // set only on a person's INDI root
+    QString XrefId;
+};
+
 TMyData::TMyData() : tag_(EmptyTag()) {}
 
 TMyData::TMyData(TMyData* parent) : tag_(EmptyTag()), parent_(parent) {}
 
-TMyData::TMyData(TPerson* owner) : Owner(owner), tag_(EmptyTag()) {}
+TMyData::TMyData(TPerson* owner) : tag_(EmptyTag()), root_(owner ? std::make_unique<RootPart>(RootPart{owner, {}}) : nullptr) {}
 
 TMyData::~TMyData()
 {
@@ -670,20 +675,24 @@ void TMyData::SetValue(const QString& value)
         CoreHooks.PlaceValueChanged(this, old, value_);
 }
 
+TPerson* TMyData::GetOwner() const { return root_ ? root_->Owner : nullptr; }
+
 const QString& TMyData::GetXrefId() const
 {
     static const QString none;
-    return xrefId_ ? *xrefId_ : none;
+    return root_ ? root_->XrefId : none;
 }
 
 void TMyData::SetXrefId(const QString& id)
 {
-    if (id.isEmpty())
-        xrefId_.reset();
-    else if (xrefId_)
-        *xrefId_ = id;
-    else
-        xrefId_ = std::make_unique<QString>(id);
+    if (!root_) {
+        if (!id.isEmpty())
+            root_ = std::make_unique<RootPart>(RootPart{nullptr, id});
+        return;
+    }
+    root_->XrefId = id;
+    if (id.isEmpty() && !root_->Owner)
+        root_.reset();
 }
 
 void TMyData::SetValueRaw(const QString& value)
@@ -722,7 +731,7 @@ TMyData* TMyData::GetAncestorAtLevel(int level)
     return nullptr;
 }
 
-TPerson* TMyData::GetOwnerPerson() { return GetRoot()->Owner; }
+TPerson* TMyData::GetOwnerPerson() { return GetRoot()->GetOwner(); }
 
 // ---------------------------------------------------------------- child list by index
 

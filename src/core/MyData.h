@@ -137,7 +137,6 @@ public:
     // Plain fields (no invariant depends on them).  Packed small: there are
     // millions of nodes.
     TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
-    TPerson* Owner = nullptr;         // set only on a person's INDI root
     quint8 Mark = 0;
     quint8 Mark2 = 0;
     bool Registered : 1 = false;      // entered in the record store as a record root
@@ -155,6 +154,8 @@ public:
     void SetValueRaw(const QString& value);
     // Appends to the value in place (a value read in many parts stays linear).
     void AppendValueRaw(const QString& text) { appendToValue(text, false); }
+    // The person whose INDI root this is; null on every other node.
+    TPerson* GetOwner() const;
     const QString& GetXrefId() const;
     void SetXrefId(const QString& id);
 
@@ -303,7 +304,9 @@ private:
     ChildList children_;
     const QString* tag_;  // the shared copy (InternTag)
     QString value_;
-    std::unique_ptr<QString> xrefId_;  // only record roots carry one
+    // What only record roots carry, apart: millions of lines need none of it.
+    struct RootPart;
+    std::unique_ptr<RootPart> root_;
     TMyData* parent_ = nullptr;
 };
 
