@@ -585,7 +585,7 @@ TNodeBlockHelper::~TNodeBlockHelper()
     pool.source = nullptr;
 }
 
-static_assert(sizeof(TMyData) <= 88, "a node grew: there are millions of them");
+static_assert(sizeof(TMyData) <= 80, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {

@@ -8,7 +8,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -76,19 +80,6 @@ private:
 void* AllocateChildList(std::size_t bytes);
 void FreeChildList(void* p, std::size_t bytes) noexcept;
 
-template <typename T>
-struct TChildListAllocator {
-    using value_type = T;
-    TChildListAllocator() noexcept = default;
-    template <typename U>
-    TChildListAllocator(const TChildListAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateChildList(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { FreeChildList(p, n * sizeof(T)); }
-    friend bool operator==(const TChildListAllocator&, const TChildListAllocator&) noexcept { return true; }
-};
-
 // A tag text as nodes and child entries hold it: a pointer to the shared
 // copy, which lives as long as the program (a file uses a few dozen tags,
 // and a pointer is two thirds smaller than a string on millions of lines).
@@ -109,6 +100,85 @@ private:
     const QString* text_;
 };
 
+// A child list: a vector in 16 bytes (there is one on every line), grown
+// as std::vector grows, its memory from the node blocks.
+template <typename T>
+class TChildVector {
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    TChildVector() noexcept = default;
+    TChildVector(const TChildVector&) = delete;
+    TChildVector& operator=(const TChildVector&) = delete;
+    ~TChildVector()
+    {
+        clear();
+        if (data_)
+            FreeChildList(data_, std::size_t(cap_) * sizeof(T));
+    }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return cap_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator<const T*>(end()); }
+    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator<const T*>(begin()); }
+    T& back() { return data_[size_ - 1]; }
+
+    void push_back(T&& value)
+    {
+        if (size_ == cap_)
+            grow();
+        new (data_ + size_) T(std::move(value));
+        ++size_;
+    }
+    T* insert(T* at, T&& value)
+    {
+        const std::size_t i = std::size_t(at - data_);
+        push_back(std::move(value));
+        std::rotate(data_ + i, data_ + size_ - 1, data_ + size_);
+        return data_ + i;
+    }
+    T* erase(T* at)
+    {
+        std::move(at + 1, end(), at);
+        pop_back();
+        return at;
+    }
+    void pop_back() { data_[--size_].~T(); }
+    void clear()
+    {
+        while (size_ > 0)
+            pop_back();
+    }
+
+private:
+    void grow()
+    {
+        const std::uint32_t cap = cap_ ? cap_ * 2 : 1;
+        T* data = static_cast<T*>(AllocateChildList(std::size_t(cap) * sizeof(T)));
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            new (data + i) T(std::move(data_[i]));
+            data_[i].~T();
+        }
+        if (data_)
+            FreeChildList(data_, std::size_t(cap_) * sizeof(T));
+        data_ = data;
+        cap_ = cap;
+    }
+
+    T* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t cap_ = 0;
+};
+
 class TMyData {
 public:
     // One entry of the child list: the entry text (normally the child's tag)
@@ -117,7 +187,7 @@ public:
         TTagText Tag;
         std::unique_ptr<TMyData> Node;
     };
-    using ChildList = std::vector<Entry, TChildListAllocator<Entry>>;
+    using ChildList = TChildVector<Entry>;
 
     // Highest occurrence number SetValueByNumberedPath accepts, so that a
     // column name such as EVEN.9999999 cannot make millions of lines.
