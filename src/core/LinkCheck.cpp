@@ -617,7 +617,7 @@ void TAllData::ReplacePersonLinks(TPerson* person, TPerson* replacement)
     }
     for (TMyData* record : records) {
         // Lines of trees outside the store (copies, an editor's scratch) stay.
-        if (TPerson* owner = record->Owner) {
+        if (TPerson* owner = record->GetOwner()) {
             if (GetPerson(owner->XrefId) == owner)
                 owner->ReplacePersonLinks(person, replacement);
             continue;

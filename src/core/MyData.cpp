@@ -95,18 +95,36 @@ int KindOf(QStringView tag)
     return vkText;
 }
 
-// The shared tag texts.  Looked up by a view, so a path step costs no
-// allocation; the views point into the stored texts, which never move.
+// The shared tag texts, one copy of each for the whole program: nodes and
+// child entries point at them, on any thread, as long as the data lives.
+// Never freed (nodes may die after static objects at exit); a file brings a
+// few dozen tags.
+struct SharedTagStore {
+    std::mutex Lock;
+    std::deque<InternedTag> Tags;
+    std::unordered_map<std::u16string_view, const InternedTag*> ByText;
+};
+
+SharedTagStore& SharedTags()
+{
+    static auto* store = new SharedTagStore;
+    return *store;
+}
+
+inline std::u16string_view ViewOf(const QString& text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
+// The lookups of one thread, so that a line costs no lock: the views point
+// into the shared texts, which never move.
 struct TagTable {
-    std::deque<InternedTag> tags;
     std::unordered_map<std::u16string_view, const InternedTag*> byText;
     // The tags found last, by a cheap hash: a file uses a few dozen tags over
     // and over, and a hit here spares the map's hashing and its chains.
     std::array<const InternedTag*, 256> recent{};
 };
 
-// Per thread, so that a worker may make nodes too; the texts themselves are
-// shared safely between threads.
 TagTable& Tags()
 {
     thread_local TagTable table;
@@ -115,12 +133,6 @@ TagTable& Tags()
 
 const InternedTag& Intern(QStringView tag)
 {
-    // Long texts are not worth sharing and would only fill the table.
-    if (tag.size() > 64) {
-        thread_local InternedTag scratch;
-        scratch = InternedTag{tag.toString(), KindOf(tag), false};
-        return scratch;
-    }
     TagTable& table = Tags();
     const char16_t* units = reinterpret_cast<const char16_t*>(tag.utf16());
     const size_t n = size_t(tag.size());
@@ -136,11 +148,27 @@ const InternedTag& Intern(QStringView tag)
         recent = it->second;
         return *it->second;
     }
-    table.tags.push_back(InternedTag{tag.toString(), KindOf(tag), IsFreePersonLinkTag(tag)});
-    const InternedTag& stored = table.tags.back();
-    table.byText.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.Text.utf16()), size_t(stored.Text.size())), &stored);
-    recent = &stored;
-    return stored;
+    SharedTagStore& store = SharedTags();
+    const InternedTag* stored = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(store.Lock);
+        if (auto it = store.ByText.find(key); it != store.ByText.end()) {
+            stored = it->second;
+        } else {
+            store.Tags.push_back(InternedTag{tag.toString(), KindOf(tag), IsFreePersonLinkTag(tag)});
+            stored = &store.Tags.back();
+            store.ByText.emplace(ViewOf(stored->Text), stored);
+        }
+    }
+    table.byText.emplace(ViewOf(stored->Text), stored);
+    recent = stored;
+    return *stored;
+}
+
+const QString* EmptyTag()
+{
+    static const QString* const empty = &Intern(QStringView()).Text;
+    return empty;
 }
 
 inline bool IsContinuation(QStringView step) { return step == u"CONC" || step == u"CONT"; }
@@ -215,11 +243,13 @@ QString InternTag(QStringView tag) { return Intern(tag).Text; }
 
 void ClearInternedTags()
 {
+    // Only this thread's lookups: the texts stay for the nodes still alive.
     TagTable& table = Tags();
     table.recent.fill(nullptr);
     table.byText.clear();
-    table.tags.clear();
 }
+
+TTagText::TTagText() : text_(EmptyTag()) {}
 
 // ---------------------------------------------------------------- node pool
 
@@ -309,7 +339,9 @@ struct FreeNode {
     FreeNode* next;
 };
 
-// Child lists in sizes of 32 << k bytes, k < kListClasses.
+// Child lists in sizes of kSmallestList << k bytes, k < kListClasses.
+// (A class for a single entry only spread the freed lists over more kinds.)
+constexpr std::size_t kSmallestList = 32;
 constexpr int kListClasses = 5;
 // Free lists: slot 0 nodes, slot 1 + k child lists of class k.
 constexpr int kFreeKinds = 1 + kListClasses;
@@ -378,7 +410,7 @@ struct NodePool {
     std::size_t left = 0;
     BlockSource* source = nullptr;
 
-    static constexpr std::size_t kLargestList = std::size_t(32) << (kListClasses - 1);
+    static constexpr std::size_t kLargestList = kSmallestList << (kListClasses - 1);
     char* listBlock = nullptr;
     std::size_t listLeft = 0;  // bytes
 
@@ -388,10 +420,10 @@ struct NodePool {
         for (; left > 0; --left, block += sizeof(TMyData))
             freed[0].give(block);
         for (int k = kListClasses - 1; k >= 0; --k)
-            while (listLeft >= (std::size_t(32) << k)) {
+            while (listLeft >= (kSmallestList << k)) {
                 giveList(listBlock, k);
-                listBlock += std::size_t(32) << k;
-                listLeft -= std::size_t(32) << k;
+                listBlock += kSmallestList << k;
+                listLeft -= kSmallestList << k;
             }
         for (FreeList& f : freed)
             if (f.head) {
@@ -462,24 +494,24 @@ struct NodePool {
     static int listClass(std::size_t bytes)
     {
         int k = 0;
-        while ((std::size_t(32) << k) < bytes)
+        while ((kSmallestList << k) < bytes)
             ++k;
         return k;
     }
     void* takeList(std::size_t bytes)
     {
         const int k = listClass(bytes);
-        const std::size_t size = std::size_t(32) << k;
+        const std::size_t size = kSmallestList << k;
         if (listLeft < size) {
             if (void* p = takeFreed(1 + k))
                 return p;
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
             for (int j = k - 1; j >= 0 && listLeft > 0; --j)
-                while (listLeft >= (std::size_t(32) << j)) {
+                while (listLeft >= (kSmallestList << j)) {
                     giveList(listBlock, j);
-                    listBlock += std::size_t(32) << j;
-                    listLeft -= std::size_t(32) << j;
+                    listBlock += kSmallestList << j;
+                    listLeft -= kSmallestList << j;
                 }
             listBlock = newBlock();
             listLeft = kBlockBytes;
@@ -553,7 +585,7 @@ TNodeBlockHelper::~TNodeBlockHelper()
     pool.source = nullptr;
 }
 
-static_assert(sizeof(TMyData) <= 112, "a node grew: there are millions of them");
+static_assert(sizeof(TMyData) <= 80, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {
@@ -575,11 +607,16 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
 
 // ---------------------------------------------------------------- life cycle
 
-TMyData::TMyData() = default;
+struct TMyData::RootPart {
+    TPerson* Owner = nullptr;  // set only on a person's INDI root
+    QString XrefId;
+};
 
-TMyData::TMyData(TMyData* parent) : parent_(parent) {}
+TMyData::TMyData() : tag_(EmptyTag()) {}
 
-TMyData::TMyData(TPerson* owner) : Owner(owner) {}
+TMyData::TMyData(TMyData* parent) : tag_(EmptyTag()), parent_(parent) {}
+
+TMyData::TMyData(TPerson* owner) : tag_(EmptyTag()), root_(owner ? std::make_unique<RootPart>(RootPart{owner, {}}) : nullptr) {}
 
 TMyData::~TMyData()
 {
@@ -619,12 +656,12 @@ void TMyData::removeEntryOf(TMyData* child)
 void TMyData::SetTag(const QString& tag)
 {
     const InternedTag& t = Intern(tag);
-    tag_ = t.Text;
+    tag_ = &t.Text;
     setFreeLink(t.FreeLink);
     if (parent_)
         for (Entry& e : parent_->children_)
             if (e.Node.get() == this) {
-                e.Tag = tag_;
+                e.Tag = TTagText(tag_);
                 break;
             }
 }
@@ -634,24 +671,28 @@ void TMyData::SetValue(const QString& value)
     const QString old = value_;
     assignValue(value);
     LinkedPerson = nullptr;
-    if (old != value_ && tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
+    if (old != value_ && tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(this, old, value_);
 }
+
+TPerson* TMyData::GetOwner() const { return root_ ? root_->Owner : nullptr; }
 
 const QString& TMyData::GetXrefId() const
 {
     static const QString none;
-    return xrefId_ ? *xrefId_ : none;
+    return root_ ? root_->XrefId : none;
 }
 
 void TMyData::SetXrefId(const QString& id)
 {
-    if (id.isEmpty())
-        xrefId_.reset();
-    else if (xrefId_)
-        *xrefId_ = id;
-    else
-        xrefId_ = std::make_unique<QString>(id);
+    if (!root_) {
+        if (!id.isEmpty())
+            root_ = std::make_unique<RootPart>(RootPart{nullptr, id});
+        return;
+    }
+    root_->XrefId = id;
+    if (id.isEmpty() && !root_->Owner)
+        root_.reset();
 }
 
 void TMyData::SetValueRaw(const QString& value)
@@ -690,7 +731,7 @@ TMyData* TMyData::GetAncestorAtLevel(int level)
     return nullptr;
 }
 
-TPerson* TMyData::GetOwnerPerson() { return GetRoot()->Owner; }
+TPerson* TMyData::GetOwnerPerson() { return GetRoot()->GetOwner(); }
 
 // ---------------------------------------------------------------- child list by index
 
@@ -705,7 +746,7 @@ void TMyData::SetChildTag(int index, const QString& tag)
 {
     if (index < 0 || index >= ChildCount())
         return;
-    children_[size_t(index)].Tag = Intern(tag).Text;
+    children_[size_t(index)].Tag = TTagText(&Intern(tag).Text);
 }
 
 TMyData* TMyData::GetChild(int index) const
@@ -749,13 +790,13 @@ TMyData* TMyData::NewChild(QStringView tag)
 {
     const InternedTag& t = Intern(tag);
     auto child = std::make_unique<TMyData>(this);
-    child->tag_ = t.Text;
+    child->tag_ = &t.Text;
     child->ValueKind = t.Kind;
     if (t.FreeLink)
         child->setFreeLink(true);
     child->Level = Level + 1;
     TMyData* raw = child.get();
-    children_.push_back(Entry{t.Text, std::move(child)});
+    children_.push_back(Entry{TTagText(&t.Text), std::move(child)});
     return raw;
 }
 
@@ -766,7 +807,7 @@ TMyData* TMyData::AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, 
     TMyData* raw = node.get();
     raw->parent_ = this;
     raw->SetLevelsFrom(Level + 1);
-    Entry entry{Intern(tag).Text, std::move(node)};
+    Entry entry{TTagText(&Intern(tag).Text), std::move(node)};
     if (index < 0 || index >= ChildCount())
         children_.push_back(std::move(entry));
     else
@@ -804,7 +845,7 @@ void TMyData::SetLevelsFrom(int level)
 TMyData* TMyData::FindChild(QStringView tag) const
 {
     for (const Entry& e : children_)
-        if (SameTextLocale(e.Tag, tag))
+        if (SameTextLocale(e.Tag.Text(), tag))
             return e.Node.get();
     return nullptr;
 }
@@ -812,7 +853,7 @@ TMyData* TMyData::FindChild(QStringView tag) const
 int TMyData::IndexOfChildTag(QStringView tag) const
 {
     for (size_t i = 0; i < children_.size(); ++i)
-        if (SameTextLocale(children_[i].Tag, tag))
+        if (SameTextLocale(children_[i].Tag.Text(), tag))
             return int(i);
     return -1;
 }
@@ -830,7 +871,7 @@ TMyData* TMyData::FindChildN(QStringView tag, int n) const
 TMyData* TMyData::FindChildWithValue(QStringView tag, QStringView value) const
 {
     for (const Entry& e : children_)
-        if (e.Node && e.Node->tag_ == tag && e.Node->value_ == value)
+        if (e.Node && e.Node->tag() == tag && e.Node->value_ == value)
             return e.Node.get();
     return nullptr;
 }
@@ -840,7 +881,7 @@ TMyData* TMyData::FindDescendantWithValue(QStringView tag, QStringView value) co
     for (const Entry& e : children_) {
         if (!e.Node)
             continue;
-        if (e.Node->tag_ == tag && e.Node->value_ == value)
+        if (e.Node->tag() == tag && e.Node->value_ == value)
             return e.Node.get();
         if (TMyData* found = e.Node->FindDescendantWithValue(tag, value))
             return found;
@@ -854,7 +895,7 @@ TMyData* TMyData::FindLastDescendant(QStringView tag) const
         TMyData* child = children_[i].Node.get();
         if (!child)
             continue;
-        if (child->tag_ == tag)
+        if (child->tag() == tag)
             return child;
         if (TMyData* found = child->FindLastDescendant(tag))
             return found;
@@ -868,7 +909,7 @@ int TMyData::IndexOfChildPerson(const TPerson* person) const
         return -1;
     int position = 0;
     for (const Entry& e : children_) {
-        if (!e.Node || e.Node->tag_ != u"CHIL")
+        if (!e.Node || e.Node->tag() != u"CHIL")
             continue;
         if (e.Node->value_ == person->GetXrefId())
             return position;
@@ -884,7 +925,7 @@ int TMyData::CountFamilyMembers() const
         const TMyData* c = e.Node.get();
         if (!c || c->value_.isEmpty())
             continue;
-        if (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL")
+        if (c->tag() != u"HUSB" && c->tag() != u"WIFE" && c->tag() != u"CHIL")
             continue;
         if (AllData && AllData->GetPerson(c->value_))
             ++count;
@@ -897,7 +938,7 @@ int TMyData::CountMarkedMembers() const
     int count = 0;
     for (const Entry& e : children_) {
         TMyData* c = e.Node.get();
-        if (!c || (c->tag_ != u"HUSB" && c->tag_ != u"WIFE" && c->tag_ != u"CHIL"))
+        if (!c || (c->tag() != u"HUSB" && c->tag() != u"WIFE" && c->tag() != u"CHIL"))
             continue;
         if (const TPerson* p = GetLinkedPerson(c); p && p->WorkNumber != 0)
             ++count;
@@ -1013,21 +1054,21 @@ bool TMyData::SortChildrenByDate()
 
 bool TMyData::IsSkippedTag(bool replacing) const
 {
-    if (ValueKind == vkPersonLink && tag_ != u"ASSO")
+    if (ValueKind == vkPersonLink && tag() != u"ASSO")
         return true;
-    if (tag_.isEmpty())
+    if (tag().isEmpty())
         return true;
-    if (tag_.startsWith(u'_'))
-        return !(tag_ == u"_TODO" || tag_ == u"_GODP" || tag_ == u"_WITN" || tag_ == u"_RUFNAME" || tag_ == u"_MARNM");
+    if (tag().startsWith(u'_'))
+        return !(tag() == u"_TODO" || tag() == u"_GODP" || tag() == u"_WITN" || tag() == u"_RUFNAME" || tag() == u"_MARNM");
     static const char16_t* const skipped[] = {u"CHAN", u"AFN", u"RFN", u"SEX", u"FILE", u"FAMC", u"NMR", u"NCHI", u"BLOB"};
     for (const char16_t* s : skipped)
-        if (tag_ == QStringView(s))
+        if (tag() == QStringView(s))
             return true;
-    if (tag_ == u"RIN") {
+    if (tag() == u"RIN") {
         return replacing || Options().NoAfterName2 != 1;
     }
-    if (tag_ == u"TYPE")
-        return !(parent_ && (parent_->tag_ == u"FACT" || parent_->tag_ == u"EVEN"));
+    if (tag() == u"TYPE")
+        return !(parent_ && (parent_->tag() == u"FACT" || parent_->tag() == u"EVEN"));
     return false;
 }
 
@@ -1068,7 +1109,7 @@ bool TMyData::SetValueByPath(QStringView path, const QString& value)
     const bool changed = old != value;
     node->assignValue(value);
     node->LinkedPerson = nullptr;
-    if (changed && node->tag_ == u"PLAC" && CoreHooks.PlaceValueChanged)
+    if (changed && node->tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(node, old, value);
     return changed;
 }
@@ -1125,7 +1166,7 @@ bool TMyData::DeleteByPath(QStringView path)
         TMyData* found = nullptr;
         for (size_t i = node->children_.size(); i-- > 0;) {
             TMyData* c = node->children_[i].Node.get();
-            if (c && c->tag_ == s.Tag) {
+            if (c && c->tag() == s.Tag) {
                 found = c;
                 break;
             }
@@ -1150,7 +1191,7 @@ bool TMyData::DeleteByPathAndValue(QStringView path, QStringView value)
         TMyData* next = nullptr;
         for (size_t i = node->children_.size(); i-- > 0;) {
             TMyData* c = node->children_[i].Node.get();
-            if (!c || c->tag_ != s.Tag)
+            if (!c || c->tag() != s.Tag)
                 continue;
             if (!s.Rest.isEmpty()) {
                 next = c;
@@ -1198,7 +1239,7 @@ bool TMyData::HasPathThroughLinks(QStringView path) const
         }
         if (!IsXref(node->value_) || !AllData || ++jumps > 64)
             return false;
-        const TMyData* record = AllData->GetRecord(node->tag_, node->value_);
+        const TMyData* record = AllData->GetRecord(node->tag(), node->value_);
         if (!record || record == node)
             return false;
         node = record;

@@ -8,7 +8,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -48,8 +52,8 @@ std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id);
 // The shared copy of a tag text: every "BIRT" of the database points at the
 // same string data.
 QString InternTag(QStringView tag);
-// Forgets the shared tag texts (when all data is freed; texts still in use
-// stay valid).
+// Forgets this thread's look-ups of the shared tag texts (when all data is
+// freed); the texts themselves stay, for nodes may point at them still.
 void ClearInternedTags();
 
 // While one lives, the blocks that this thread's new nodes come from are
@@ -76,17 +80,103 @@ private:
 void* AllocateChildList(std::size_t bytes);
 void FreeChildList(void* p, std::size_t bytes) noexcept;
 
+// A tag text as nodes and child entries hold it: a pointer to the shared
+// copy, which lives as long as the program (a file uses a few dozen tags,
+// and a pointer is two thirds smaller than a string on millions of lines).
+class TTagText {
+public:
+    TTagText();  // the empty text
+    explicit TTagText(const QString* shared) : text_(shared) {}
+    const QString& Text() const { return *text_; }
+    operator const QString&() const { return *text_; }
+    bool isEmpty() const { return text_->isEmpty(); }
+    friend bool operator==(const TTagText& a, const TTagText& b) { return a.text_ == b.text_ || *a.text_ == *b.text_; }
+    friend bool operator==(const TTagText& a, const QString& b) { return *a.text_ == b; }
+    friend bool operator==(const TTagText& a, QStringView b) { return QStringView(*a.text_) == b; }
+    template <std::size_t N>
+    friend bool operator==(const TTagText& a, const char16_t (&b)[N]) { return QStringView(*a.text_) == QStringView(b); }
+
+private:
+    const QString* text_;
+};
+
+// A child list: a vector in 16 bytes (there is one on every line), grown
+// as std::vector grows, its memory from the node blocks.
 template <typename T>
-struct TChildListAllocator {
+class TChildVector {
+public:
     using value_type = T;
-    TChildListAllocator() noexcept = default;
-    template <typename U>
-    TChildListAllocator(const TChildListAllocator<U>&) noexcept
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    TChildVector() noexcept = default;
+    TChildVector(const TChildVector&) = delete;
+    TChildVector& operator=(const TChildVector&) = delete;
+    ~TChildVector()
     {
+        clear();
+        if (data_)
+            FreeChildList(data_, std::size_t(cap_) * sizeof(T));
     }
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateChildList(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { FreeChildList(p, n * sizeof(T)); }
-    friend bool operator==(const TChildListAllocator&, const TChildListAllocator&) noexcept { return true; }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return cap_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator<const T*>(end()); }
+    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator<const T*>(begin()); }
+    T& back() { return data_[size_ - 1]; }
+
+    void push_back(T&& value)
+    {
+        if (size_ == cap_)
+            grow();
+        new (data_ + size_) T(std::move(value));
+        ++size_;
+    }
+    T* insert(T* at, T&& value)
+    {
+        const std::size_t i = std::size_t(at - data_);
+        push_back(std::move(value));
+        std::rotate(data_ + i, data_ + size_ - 1, data_ + size_);
+        return data_ + i;
+    }
+    T* erase(T* at)
+    {
+        std::move(at + 1, end(), at);
+        pop_back();
+        return at;
+    }
+    void pop_back() { data_[--size_].~T(); }
+    void clear()
+    {
+        while (size_ > 0)
+            pop_back();
+    }
+
+private:
+    void grow()
+    {
+        const std::uint32_t cap = cap_ ? cap_ * 2 : 1;
+        T* data = static_cast<T*>(AllocateChildList(std::size_t(cap) * sizeof(T)));
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            new (data + i) T(std::move(data_[i]));
+            data_[i].~T();
+        }
+        if (data_)
+            FreeChildList(data_, std::size_t(cap_) * sizeof(T));
+        data_ = data;
+        cap_ = cap;
+    }
+
+    T* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t cap_ = 0;
 };
 
 class TMyData {
@@ -94,10 +184,10 @@ public:
     // One entry of the child list: the entry text (normally the child's tag)
     // and the child.  An entry may hold no node only after SetChildObject.
     struct Entry {
-        QString Tag;
+        TTagText Tag;
         std::unique_ptr<TMyData> Node;
     };
-    using ChildList = std::vector<Entry, TChildListAllocator<Entry>>;
+    using ChildList = TChildVector<Entry>;
 
     // Highest occurrence number SetValueByNumberedPath accepts, so that a
     // column name such as EVEN.9999999 cannot make millions of lines.
@@ -117,7 +207,6 @@ public:
     // Plain fields (no invariant depends on them).  Packed small: there are
     // millions of nodes.
     TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
-    TPerson* Owner = nullptr;         // set only on a person's INDI root
     quint8 Mark = 0;
     quint8 Mark2 = 0;
     bool Registered : 1 = false;      // entered in the record store as a record root
@@ -127,7 +216,7 @@ public:
     qint32 Level = 0;
 
     // Tag and value.
-    const QString& GetTag() const { return tag_; }
+    const QString& GetTag() const { return *tag_; }
     void SetTag(const QString& tag);
     const QString& GetValue() const { return value_; }
     void SetValue(const QString& value);
@@ -135,6 +224,8 @@ public:
     void SetValueRaw(const QString& value);
     // Appends to the value in place (a value read in many parts stays linear).
     void AppendValueRaw(const QString& text) { appendToValue(text, false); }
+    // The person whose INDI root this is; null on every other node.
+    TPerson* GetOwner() const;
     const QString& GetXrefId() const;
     void SetXrefId(const QString& id);
 
@@ -278,10 +369,14 @@ private:
     void setFreeLink(bool on);
     void assignValue(const QString& value);
 
+    const QString& tag() const { return *tag_; }
+
     ChildList children_;
-    QString tag_;
+    const QString* tag_;  // the shared copy (InternTag)
     QString value_;
-    std::unique_ptr<QString> xrefId_;  // only record roots carry one
+    // What only record roots carry, apart: millions of lines need none of it.
+    struct RootPart;
+    std::unique_ptr<RootPart> root_;
     TMyData* parent_ = nullptr;
 };
 

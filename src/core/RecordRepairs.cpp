@@ -286,8 +286,8 @@ void MoveUnknownTags(TMyData* root, QStringList* list)
         LogTreeChange(child, list, QStringLiteral("unbekanntes GEDCOM-Kennzeichen in die Notizen verschoben"));
         delete child;
     }
-    if (uidRenamed && root->Owner && RepairServices.MergeDuplicateFacts)
-        RepairServices.MergeDuplicateFacts(root->Owner, list);
+    if (uidRenamed && root->GetOwner() && RepairServices.MergeDuplicateFacts)
+        RepairServices.MergeDuplicateFacts(root->GetOwner(), list);
 }
 
 QString PlaceName(const TMyData* place) { return place ? place->GetValueByPath(u"NAME") : QString(); }

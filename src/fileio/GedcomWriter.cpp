@@ -156,7 +156,7 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     // A person is INDI whatever its root was given (a damaged file's line);
     // under another tag the next read would not find the person.
     static const QString kIndi = QStringLiteral("INDI");
-    const QString& tag = root->Owner ? kIndi : root->GetTag();
+    const QString& tag = root->GetOwner() ? kIndi : root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
     if (!id.isEmpty() && !id.startsWith(u'@'))

@@ -598,8 +598,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             }
             break;
         case kWatchList:
-            if (NativeByte(data) != 0 && root->Owner && reader.Watched)
-                reader.Watched->append(root->Owner);
+            if (NativeByte(data) != 0 && root->GetOwner() && reader.Watched)
+                reader.Watched->append(root->GetOwner());
             break;
         default:
             break;

@@ -37,8 +37,8 @@ protected:
             while (root->GetParent())
                 root = root->GetParent();
             QString owner;
-            if (root->Owner)
-                owner = root->Owner->GetGivenNames();
+            if (root->GetOwner())
+                owner = root->GetOwner()->GetGivenNames();
             else
                 owner = Name(GetHusband(root)) + u'+' + Name(GetWife(root));
             QString line = owner + u' ' + n.Data->GetTag();

@@ -166,6 +166,49 @@ TEST_F(TagNodes, ExchangingTwoChildrenThroughTheirEntries)
     EXPECT_EQ(DumpTree(person.Data), "1 NOTE a\n1 EVEN\n2 NOTE b");
 }
 
+// Nodes keep their tag texts after the worker that made them has ended (the
+// texts are shared, not the thread's own), and an entry may name its child
+// otherwise than the child's tag.
+TEST_F(TagNodes, TagsOfNodesMadeOnAnEndedThreadStay)
+{
+    TMyData root;
+    std::thread worker([&] {
+        const TNodeBlockHelper blocks;
+        root.NewChild(u"_WORKER_ONLY_TAG")->NewChild(QString(100, u'X'));
+    });
+    worker.join();
+    TMyData* child = root.GetChild(0);
+    EXPECT_EQ(child->GetTag(), u"_WORKER_ONLY_TAG");
+    EXPECT_EQ(root.ChildTag(0), u"_WORKER_ONLY_TAG");
+    EXPECT_EQ(child->ChildTag(0), QString(100, u'X'));
+    EXPECT_EQ(child->GetChild(0)->GetTag(), QString(100, u'X'));
+    root.SetChildTag(0, QStringLiteral("OTHER"));
+    EXPECT_EQ(root.ChildTag(0), u"OTHER");
+    EXPECT_EQ(child->GetTag(), u"_WORKER_ONLY_TAG");
+    EXPECT_EQ(root.FindChildN(u"OTHER", 0), child);
+    EXPECT_EQ(TMyData().GetTag(), QString());
+}
+
+// A person's root keeps its person when its id is emptied.
+TEST_F(TagNodes, OwnerAndIdOfARecordRoot)
+{
+    BarePerson person;
+    TMyData* root = person.Data;
+    ASSERT_NE(root->GetOwner(), nullptr);
+    root->SetXrefId(QStringLiteral("@I7@"));
+    EXPECT_EQ(root->GetXrefId(), u"@I7@");
+    root->SetXrefId(QString());
+    EXPECT_EQ(root->GetXrefId(), QString());
+    EXPECT_NE(root->GetOwner(), nullptr);
+    TMyData note;
+    EXPECT_EQ(note.GetOwner(), nullptr);
+    note.SetXrefId(QStringLiteral("@N1@"));
+    EXPECT_EQ(note.GetXrefId(), u"@N1@");
+    EXPECT_EQ(note.GetOwner(), nullptr);
+    note.SetXrefId(QString());
+    EXPECT_EQ(note.GetXrefId(), QString());
+}
+
 // The data of one file is freed on the main thread; the next file's nodes
 // are made on worker threads, which must reuse that memory rather than take
 // fresh blocks (else every open of a file would keep the last one's size).

@@ -36,8 +36,8 @@ protected:
     // What a writer saw: persons by given name, other records by type and id.
     static QString Name(TMyData* record)
     {
-        if (record->Owner)
-            return record->Owner->GetGivenNames();
+        if (record->GetOwner())
+            return record->GetOwner()->GetGivenNames();
         return record->GetTag() + (record->GetXrefId().isEmpty() ? QStringLiteral("()") : record->GetXrefId());
     }
 };

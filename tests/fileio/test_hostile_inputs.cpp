@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include <cstdio>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,18 +30,33 @@ namespace {
 constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;  // 2 GB
 constexpr unsigned kWallClockSeconds = 60;
 
+// The address space the process holds already: the forked child inherits
+// it (memory kept by the earlier tests of this binary), and the limit is
+// for what the check itself takes.
+rlim_t AddressSpaceInUse()
+{
+    unsigned long long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
 // Runs the check in a forked child under the limits.  Returns "" when it
 // held, else what went wrong (killed by the clock, out of memory, failed).
 std::string RunBounded(const std::function<bool()>& check)
 {
     fflush(nullptr);
+    const rlim_t inUse = AddressSpaceInUse();
     const pid_t pid = fork();
     if (pid < 0)
         return "fork failed";
     if (pid == 0) {
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer reserves terabytes of shadow memory up front.
-        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+        const rlimit limit{inUse + kAddressSpaceLimit, inUse + kAddressSpaceLimit};
         setrlimit(RLIMIT_AS, &limit);
 #endif
         alarm(kWallClockSeconds);
