@@ -115,7 +115,8 @@ const TImportDialect kDialects[] = {
     {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!", true, dialect::AgesSerialRecord},
     {{u"webtrees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromWebtrees}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr, true,
      dialect::WebtreesSerialRecord},
-    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
+    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage", true,
+     dialect::MyHeritageSerialRecord},
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
      u"EasyTree/Mein Stammbaum", true},
     {{u"GENPROFI", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofi, &TMyData::NormalizeFromGenprofiFinish}, 1, false, false, kNone, R::Fixed,
@@ -124,13 +125,13 @@ const TImportDialect kDialects[] = {
      R::SourceId, nullptr, true},
     {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {&TMyData::NormalizeFromHeredis}, 1, false, false, kHeredisSteps, R::None, nullptr, true,
      dialect::HeredisSerialRecord},
-    {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb", true, dialect::PlaceTrimSerialRecord},
+    {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb", true},
     {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr, true},
-    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr},
+    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr, true,
+     dialect::GedbasSerialRecord},
     {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromFamilyHistorian}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
      u"Family Historian", true},
-    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr, true,
-     dialect::PlaceTrimSerialRecord},
+    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr, true},
     {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
      R::Fixed, u"Personal Ancestral File", true},
     {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromSynium}, 1, false, false, kSyniumSteps, R::ProductName, nullptr, true,
@@ -398,13 +399,14 @@ bool DialectRunsOnWorkers(const TImportDialect* dialect)
 {
     if (!dialect)
         return true;
-    // HTML removal writes report lines.
-    return dialect->OwnRecord && !dialect->StripHtml && !dialect->DeletesFamilies;
+    return dialect->OwnRecord;
 }
 
 bool DialectNeedsMainThread(const TImportDialect* dialect, const TMyData* root)
 {
-    return dialect && dialect->SerialRecord && dialect->SerialRecord(root);
+    // Every table trims values, and a changed place value updates the
+    // program-wide place index.
+    return dialect && (dialect::PlaceTrimSerialRecord(root) || (dialect->SerialRecord && dialect->SerialRecord(root)));
 }
 
 void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices)
