@@ -1035,9 +1035,7 @@ void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
                 changes += counted;
             },
             std::max<size_t>(1, GedcomPassParallelMinimum / 16));
-        for (const auto& actions : kept)
-            for (const auto& action : actions)
-                action();
+        RunKeptActions(kept);
     };
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -21,6 +21,7 @@
 #include "services/Language.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -666,20 +667,47 @@ struct TPlaceDetails {
     QString Name, Abbreviation, Country, State, Postcode, Locator;
 };
 
-void EnterPlace(const TPlaceDetails& d)
+// The entries and location records the places of one batch of kept actions
+// found, by exact name: a place named on many lines is looked up in the
+// sorted place list once per batch.
+struct TPlaceLookups {
+    quint64 Batch = 0;
+    QHash<QString, TMyData*> Locations;
+};
+TPlaceLookups PlaceLookups;
+
+TMyData* PlaceLocation(const QString& name)
 {
-    TOrteBackList* entry = EnsurePlaceEntry(d.Name);
+    const quint64 batch = BeyondRecordBatch();
+    if (batch && PlaceLookups.Batch == batch) {
+        if (TMyData* loc = PlaceLookups.Locations.value(name))
+            return loc;
+    } else {
+        PlaceLookups.Batch = batch;
+        PlaceLookups.Locations.clear();
+    }
+    TOrteBackList* entry = EnsurePlaceEntry(name);
     if (!entry)
-        return;
+        return nullptr;
     TMyData* loc = entry->LocId.isEmpty() ? nullptr : AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId);
     if (!loc) {
         // Also for an entry whose record id names no place record (left from
         // data read before): the place gets a record of its own.
         loc = AllData->CreateRecord(QStringLiteral("_LOC"));
         if (!loc)
-            return;
+            return nullptr;
         entry->LocId = loc->GetXrefId();
     }
+    if (batch)
+        PlaceLookups.Locations.insert(name, loc);
+    return loc;
+}
+
+void EnterPlace(const TPlaceDetails& d)
+{
+    TMyData* loc = PlaceLocation(d.Name);
+    if (!loc)
+        return;
     if (!FirstSub(loc, u"NAME"))
         loc->SetValueByPath(u"NAME", d.Name);
     const auto take = [&](const QString& value, const char16_t* tag) {

@@ -395,6 +395,22 @@ void KeepBeyondRecordActions(bool keep) { KeepActions = keep; }
 
 std::vector<std::function<void()>> TakeBeyondRecordActions() { return std::exchange(KeptActions, {}); }
 
+namespace {
+quint64 LastBatch = 0;
+quint64 RunningBatch = 0;
+}  // namespace
+
+void RunKeptActions(const std::vector<std::vector<std::function<void()>>>& kept)
+{
+    RunningBatch = ++LastBatch;
+    for (const auto& actions : kept)
+        for (const auto& action : actions)
+            action();
+    RunningBatch = 0;
+}
+
+quint64 BeyondRecordBatch() { return RunningBatch; }
+
 bool DialectRunsOnWorkers(const TImportDialect* dialect)
 {
     if (!dialect)

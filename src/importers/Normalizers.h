@@ -160,6 +160,12 @@ void RunBeyondRecord(std::function<void()> action);
 // The reader: this thread keeps such actions from now on, or runs them.
 void KeepBeyondRecordActions(bool keep);
 std::vector<std::function<void()>> TakeBeyondRecordActions();
+// Runs the kept actions of a stretch of records in order, as one batch:
+// nothing else changes the data meanwhile, so an action may reuse what an
+// earlier action of the batch looked up.  BeyondRecordBatch names the
+// running batch (0: none); main thread only.
+void RunKeptActions(const std::vector<std::vector<std::function<void()>>>& kept);
+quint64 BeyondRecordBatch();
 
 // Whether the row's person and family steps may run on worker threads (no
 // row: they may); and whether one record must run on the main thread.

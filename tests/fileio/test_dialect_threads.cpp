@@ -63,15 +63,19 @@ protected:
 
 TEST_F(DialectThreads, SharedOutRecordsGiveTheResultOfTheFileOrder)
 {
-    const QDir dir(FixtureDir() + QStringLiteral("/dialects"));
-    const QStringList files = dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    QStringList files;
+    for (const char* folder : {"/dialects", "/dialect-threads"}) {
+        const QDir dir(FixtureDir() + QLatin1String(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
     ASSERT_GT(files.size(), 20);
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
         GedcomPassParallelMinimum = 1024;
-        const TImportResult inTurn = Import(dir.filePath(name));
+        const TImportResult inTurn = Import(path);
         GedcomPassParallelMinimum = 2;
-        const TImportResult shared = Import(dir.filePath(name));
+        const TImportResult shared = Import(path);
         EXPECT_FALSE(inTurn.Dump.isEmpty());
         EXPECT_EQ(shared.Dump, inTurn.Dump);
         EXPECT_EQ(shared.Report, inTurn.Report);
