@@ -356,10 +356,16 @@ void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImpor
 {
     if (!dialect || !person || !person->Data)
         return;
-    for (int run = 0; run < dialect->Runs; ++run)
+    for (int run = 0; run < dialect->Runs; ++run) {
+        const qint32 before = ImportChangeCount;
         for (TNormalizer fn : dialect->Normalizers)
             if (fn)
                 (void)(person->Data->*fn)();  // a person is never deleted by its normaliser
+        // Every rule counts what it changes: a run that counted nothing left
+        // the lines as they were, and the next would find the same.
+        if (ImportChangeCount == before)
+            break;
+    }
     if (dialect->StripHtml && NormalizerHooks.StripPersonHtml && NormalizerHooks.StripPersonHtml(person, notices))
         ++ImportChangeCount;
 }
@@ -369,10 +375,14 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
     if (!dialect || !family)
         return false;
     bool remove = false;
-    for (int run = 0; run < dialect->Runs; ++run)
+    for (int run = 0; run < dialect->Runs; ++run) {
+        const qint32 before = ImportChangeCount;
         for (TNormalizer fn : dialect->Normalizers)
             if (fn && (family->*fn)())
                 remove = true;
+        if (ImportChangeCount == before)
+            break;
+    }
     if (dialect->StripHtml && HtmlChanged(family, notices))
         ++ImportChangeCount;
     return remove && dialect->DeletesFamilies;

@@ -117,7 +117,8 @@ struct TImportDialect {
     int PrefixLength;                // for the prefix comparisons
     bool SelectsNormalizer;          // false: the row only names the program
     TNormalizer Normalizers[2];      // on persons and families, in this order (null: not yet there)
-    int Runs;                        // how often the normalisers run on each person and family
+    int Runs;                        // how often the normalisers run on each person and family (at most:
+                                     // a run that counts no change is the last)
     bool StripHtml;                  // HTML removal after the normalisers
     bool DeletesFamilies;            // a family for which the normaliser returns true is removed
     std::span<const TRecordStep> RecordSteps;
