@@ -22,6 +22,7 @@
 #include "settings/TextLines.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -725,6 +726,19 @@ R PlaceRecord(TMyData* n)
 {
     if (!AllData || n->GetValue().isEmpty())
         return R::Keep;
+    // A place without details that this thread's run of kept actions enters
+    // already would find its entry and record and add nothing.
+    if (const quint64 run = KeepingBeyondRecordActions(); run && n->ChildCount() == 0) {
+        thread_local quint64 enteredRun = 0;
+        thread_local QSet<QString> entered;
+        if (enteredRun != run) {
+            enteredRun = run;
+            entered.clear();
+        }
+        if (entered.contains(n->GetValue()))
+            return R::Keep;
+        entered.insert(n->GetValue());
+    }
     // The details as they are now: the place's own lines are walked after it.
     TPlaceDetails d{n->GetValue(),
                     SubValue(n, u"GP_ORT_ABK"),
@@ -767,17 +781,11 @@ namespace dialect {
 
 bool GenprofiSerialRecord(const TMyData* root)
 {
-    const std::function<bool(const TMyData*)> any = [&](const TMyData* n) {
+    return HasLineWhere(root, [](const TMyData* n) {
         const QString& tag = n->GetTag();
-        if ((tag == u"GP_Q" && n->Level == 2) || tag.startsWith(u"GP_MANN") || tag.startsWith(u"GP_FRAU") ||
-            tag.startsWith(u"GP_KIND") || tag == u"GP_ADOPT")
-            return true;
-        for (const TMyData::Entry& e : n->Children())
-            if (e.Node && any(e.Node.get()))
-                return true;
-        return false;
-    };
-    return any(root);
+        return (tag == u"GP_Q" && n->Level == 2) || tag.startsWith(u"GP_MANN") || tag.startsWith(u"GP_FRAU") ||
+               tag.startsWith(u"GP_KIND") || tag == u"GP_ADOPT";
+    });
 }
 
 }  // namespace dialect

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -391,6 +392,8 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
 namespace {
 thread_local bool KeepActions = false;
 thread_local std::vector<std::function<void()>> KeptActions;
+thread_local quint64 KeepingRun = 0;
+std::atomic<quint64> KeepingRuns{0};
 }  // namespace
 
 void RunBeyondRecord(std::function<void()> action)
@@ -401,7 +404,13 @@ void RunBeyondRecord(std::function<void()> action)
         action();
 }
 
-void KeepBeyondRecordActions(bool keep) { KeepActions = keep; }
+void KeepBeyondRecordActions(bool keep)
+{
+    KeepActions = keep;
+    KeepingRun = keep ? ++KeepingRuns : 0;
+}
+
+quint64 KeepingBeyondRecordActions() { return KeepingRun; }
 
 std::vector<std::function<void()>> TakeBeyondRecordActions() { return std::exchange(KeptActions, {}); }
 

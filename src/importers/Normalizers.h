@@ -160,6 +160,9 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
 void RunBeyondRecord(std::function<void()> action);
 // The reader: this thread keeps such actions from now on, or runs them.
 void KeepBeyondRecordActions(bool keep);
+// While this thread keeps such actions: a number for this run of keeping
+// (its actions run in one batch, in order); 0 while it runs them at once.
+quint64 KeepingBeyondRecordActions();
 std::vector<std::function<void()>> TakeBeyondRecordActions();
 // Runs the kept actions of a stretch of records in order, as one batch:
 // nothing else changes the data meanwhile, so an action may reuse what an
