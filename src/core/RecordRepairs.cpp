@@ -419,8 +419,13 @@ bool RemoveHtmlFromTexts(TMyData* node, QStringList* list)
         return false;
     bool changed = false;
     const QString& tag = node->GetTag();
+    // A text without mark-up or character references and without control
+    // characters at its end stays as it is (the common case: no copy).
+    const auto plainAlready = [](const QString& text) {
+        return (text.isEmpty() || text.back().unicode() > 32) && !text.contains(u'<') && !text.contains(u'&');
+    };
     if ((tag == u"NOTE" || tag == u"SOUR" || tag == u"TITL" || tag == u"ABBR" || tag == u"TEXT")
-        && !coretext::IsXref(node->GetValue())) {
+        && !plainAlready(node->GetValue()) && !coretext::IsXref(node->GetValue())) {
         const QString value = node->GetValue();
         const QString plain = TrimEndControl(HtmlFragmentToText(value));
         if (plain != value) {

@@ -194,7 +194,7 @@ private:
     void PlaceRecords();
     void ApplyPlaces(TMyData* root);
     void PlacesOfPersons();
-    bool FamilySteps(TMyData* fam);
+    bool FamilySteps(TMyData* fam, TImportReportList* notices);
     void FamilyPass();
     void OtherRecordsEmptyLines();
     void SourcesWithoutTitle();
@@ -956,10 +956,11 @@ bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& so
 
 // The steps of one person or family touch only its own lines; they read the
 // families, the place records and the person store, which stay as they are.
-// So do the normalisers of most dialects (DialectRunsOnWorkers); not HTML
-// removal (report lines) and deleted families, nor the open data a file is
-// added to (its lines may be held by others' godparent and witness lists):
-// those run in order on the main thread, as do small files.
+// So do the normalisers of most dialects (DialectRunsOnWorkers), with their
+// report lines and deleted families left to the main thread in file order;
+// not the open data a file is added to (its lines may be held by others'
+// godparent and witness lists): that runs in order on the main thread, as
+// do small files.
 bool StepsMayRunInParallel(const TImportDialect* dialect, bool adding, size_t count)
 {
     return !adding && DialectRunsOnWorkers(dialect) && count >= GedcomPassParallelMinimum;
@@ -974,6 +975,18 @@ bool NeedsMainThread(const TMyData* root)
         if (e.Node && IsText(e.Node->GetTag(), u"RESI") && !e.Node->GetValue().isEmpty())
             return true;
     return false;
+}
+
+// A record's report lines, which may have been written on a worker: they
+// join the list in file order, as what the record does beyond itself does.
+void AddInFileOrder(TImportReportList* list, TImportReportList&& own)
+{
+    if (own.IsEmpty())
+        return;
+    RunBeyondRecord([list, lines = std::move(own.Lines)] {
+        for (const QString& line : lines)
+            list->Add(line);
+    });
 }
 
 // Where the rules of a pass's records count in the report's order.
@@ -1022,9 +1035,7 @@ void RunDialectPass(size_t n, const std::vector<char>& serial, Step step)
                 changes += counted;
             },
             std::max<size_t>(1, GedcomPassParallelMinimum / 16));
-        for (const auto& actions : kept)
-            for (const auto& action : actions)
-                action();
+        RunKeptActions(kept);
     };
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -1065,11 +1076,11 @@ void GedcomImport::PersonPass()
             for (size_t i = b; i < e; ++i)
                 serial[i] = NeedsMainThread(persons[i]->Data) || DialectNeedsMainThread(m_dialect, persons[i]->Data);
         });
-        const std::thread::id mainThread = std::this_thread::get_id();
         RunDialectPass(n, serial, [&](size_t i) {
             SetRulePosition(kPersonPosition + qint64(i));
-            TImportReportList* notices = std::this_thread::get_id() == mainThread ? &m_report.SonstigesList : nullptr;
-            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, notices);
+            TImportReportList notices;
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &notices);
+            AddInFileOrder(&m_report.SonstigesList, std::move(notices));
         });
         Ui().ProgressSetPosition(m_listedPersons);
     } else if (StepsMayRunInParallel(m_dialect, m_add, expected)) {
@@ -1222,15 +1233,16 @@ void GedcomImport::PlacesOfPersons()
     }
 }
 
-// The steps on one family; true when its dialect's normaliser removed it.
-bool GedcomImport::FamilySteps(TMyData* fam)
+// The steps on one family; true when its dialect's normaliser removed it
+// (on a worker the removal follows on the main thread in file order).
+bool GedcomImport::FamilySteps(TMyData* fam, TImportReportList* notices)
 {
     if (!m_places.empty())
         ApplyPlaces(fam);
     fam->NormalizeAddresses();
     fam->NormalizeSourceLinks();
-    if (RunDialectNormaliser(m_dialect, fam, &m_report.SonstigesList)) {
-        DeleteFamilyRecord(fam);
+    if (RunDialectNormaliser(m_dialect, fam, notices)) {
+        RunBeyondRecord([fam] { DeleteFamilyRecord(fam); });
         ++ImportChangeCount;
         return true;
     }
@@ -1257,7 +1269,9 @@ void GedcomImport::FamilyPass()
             });
             RunDialectPass(n, serial, [&](size_t i) {
                 SetRulePosition(kFamilyPosition + qint64(i));
-                (void)FamilySteps(families[i]);
+                TImportReportList notices;
+                (void)FamilySteps(families[i], &notices);
+                AddInFileOrder(&m_report.SonstigesList, std::move(notices));
             });
             Ui().ProgressSetPosition(m_listedPersons + qint64(n));
         } else if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
@@ -1271,7 +1285,7 @@ void GedcomImport::FamilyPass()
                         if (NeedsMainThread(families[i]))
                             later[i] = 1;
                         else
-                            (void)FamilySteps(families[i]);
+                            (void)FamilySteps(families[i], &m_report.SonstigesList);
                     }
                     changes += ImportChangeCount - before;
                     ImportChangeCount = before;
@@ -1279,14 +1293,14 @@ void GedcomImport::FamilyPass()
             ImportChangeCount += changes;
             for (size_t i = 0; i < families.size(); ++i)
                 if (later[i])
-                    (void)FamilySteps(families[i]);
+                    (void)FamilySteps(families[i], &m_report.SonstigesList);
             Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
         } else {
             qint64 n = m_listedPersons;
             for (size_t i = 0; i < families.size(); ++i) {
                 TMyData* fam = families[i];
                 SetRulePosition(kFamilyPosition + qint64(i));
-                if (FamilySteps(fam))
+                if (FamilySteps(fam, &m_report.SonstigesList))
                     continue;
                 if ((++n & 0x3FF) == 0)
                     Ui().ProgressSetPosition(n);

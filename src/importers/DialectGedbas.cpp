@@ -53,6 +53,16 @@ const TDialectRule kGedbasRules[] = {
 
 }  // namespace
 
+bool dialect::GedbasSerialRecord(const TMyData* root)
+{
+    return HasLineWhere(root, [](const TMyData* line) {
+               if (line->GetTag() != u"CHIL" || line->Level != 1 || !AllData)
+                   return false;
+               const TPerson* child = AllData->GetPerson(normalize::Trimmed(line->GetValue()));
+               return child && child->Data && !child->Data->FindChildWithValue(u"FAMC", RootOfLine(line)->GetXrefId());
+           });
+}
+
 bool TMyData::NormalizeFromGedbas() { return ApplyDialectRules(this, kGedbasRules); }
 
 }  // namespace wzk

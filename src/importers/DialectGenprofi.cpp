@@ -21,6 +21,8 @@
 #include "services/Language.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -666,20 +668,47 @@ struct TPlaceDetails {
     QString Name, Abbreviation, Country, State, Postcode, Locator;
 };
 
-void EnterPlace(const TPlaceDetails& d)
+// The entries and location records the places of one batch of kept actions
+// found, by exact name: a place named on many lines is looked up in the
+// sorted place list once per batch.
+struct TPlaceLookups {
+    quint64 Batch = 0;
+    QHash<QString, TMyData*> Locations;
+};
+TPlaceLookups PlaceLookups;
+
+TMyData* PlaceLocation(const QString& name)
 {
-    TOrteBackList* entry = EnsurePlaceEntry(d.Name);
+    const quint64 batch = BeyondRecordBatch();
+    if (batch && PlaceLookups.Batch == batch) {
+        if (TMyData* loc = PlaceLookups.Locations.value(name))
+            return loc;
+    } else {
+        PlaceLookups.Batch = batch;
+        PlaceLookups.Locations.clear();
+    }
+    TOrteBackList* entry = EnsurePlaceEntry(name);
     if (!entry)
-        return;
+        return nullptr;
     TMyData* loc = entry->LocId.isEmpty() ? nullptr : AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId);
     if (!loc) {
         // Also for an entry whose record id names no place record (left from
         // data read before): the place gets a record of its own.
         loc = AllData->CreateRecord(QStringLiteral("_LOC"));
         if (!loc)
-            return;
+            return nullptr;
         entry->LocId = loc->GetXrefId();
     }
+    if (batch)
+        PlaceLookups.Locations.insert(name, loc);
+    return loc;
+}
+
+void EnterPlace(const TPlaceDetails& d)
+{
+    TMyData* loc = PlaceLocation(d.Name);
+    if (!loc)
+        return;
     if (!FirstSub(loc, u"NAME"))
         loc->SetValueByPath(u"NAME", d.Name);
     const auto take = [&](const QString& value, const char16_t* tag) {
@@ -697,6 +726,19 @@ R PlaceRecord(TMyData* n)
 {
     if (!AllData || n->GetValue().isEmpty())
         return R::Keep;
+    // A place without details that this thread's run of kept actions enters
+    // already would find its entry and record and add nothing.
+    if (const quint64 run = KeepingBeyondRecordActions(); run && n->ChildCount() == 0) {
+        thread_local quint64 enteredRun = 0;
+        thread_local QSet<QString> entered;
+        if (enteredRun != run) {
+            enteredRun = run;
+            entered.clear();
+        }
+        if (entered.contains(n->GetValue()))
+            return R::Keep;
+        entered.insert(n->GetValue());
+    }
     // The details as they are now: the place's own lines are walked after it.
     TPlaceDetails d{n->GetValue(),
                     SubValue(n, u"GP_ORT_ABK"),
@@ -739,17 +781,11 @@ namespace dialect {
 
 bool GenprofiSerialRecord(const TMyData* root)
 {
-    const std::function<bool(const TMyData*)> any = [&](const TMyData* n) {
+    return HasLineWhere(root, [](const TMyData* n) {
         const QString& tag = n->GetTag();
-        if ((tag == u"GP_Q" && n->Level == 2) || tag.startsWith(u"GP_MANN") || tag.startsWith(u"GP_FRAU") ||
-            tag.startsWith(u"GP_KIND") || tag == u"GP_ADOPT")
-            return true;
-        for (const TMyData::Entry& e : n->Children())
-            if (e.Node && any(e.Node.get()))
-                return true;
-        return false;
-    };
-    return any(root);
+        return (tag == u"GP_Q" && n->Level == 2) || tag.startsWith(u"GP_MANN") || tag.startsWith(u"GP_FRAU") ||
+               tag.startsWith(u"GP_KIND") || tag == u"GP_ADOPT";
+    });
 }
 
 }  // namespace dialect

@@ -346,6 +346,16 @@ const TDialectRule kMyHeritageRules[] = {
 
 }  // namespace
 
+bool dialect::MyHeritageSerialRecord(const TMyData* root)
+{
+    return HasLineWhere(root, [](const TMyData* line) {
+               if (line->GetTag() != u"FAMC" || !AllData)
+                   return false;
+               const TMyData* fam = AllData->GetRecord(QStringLiteral("FAM"), Trimmed(line->GetValue()));
+               return fam && !fam->FindChildWithValue(u"CHIL", RootOfLine(line)->GetXrefId());
+           });
+}
+
 bool TMyData::NormalizeFromMyHeritage() { return ApplyDialectRules(this, kMyHeritageRules); }
 
 }  // namespace wzk

@@ -11,6 +11,7 @@
 #include "settings/TextLines.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <unordered_map>
@@ -189,8 +190,11 @@ TRuleResult ApplyTable(TMyData* node, const void* table)
 {
     const auto& rules = *static_cast<const std::span<const TDialectRule>*>(table);
     const TRuleIndex& index = IndexOf(rules);
-    QString tag = node->GetTag();
-    const std::vector<int>* candidates = &index.For(tag);
+    // The tag's characters, not a copy of the string: the tags are shared by
+    // the records on every thread, and their reference counts would be
+    // fought over.
+    QVarLengthArray<QChar, 24> tag(node->GetTag().begin(), node->GetTag().end());
+    const std::vector<int>* candidates = &index.For(node->GetTag());
     for (size_t k = 0; k < candidates->size(); ++k) {
         const int i = (*candidates)[k];
         const TDialectRule& rule = rules[size_t(i)];
@@ -203,9 +207,10 @@ TRuleResult ApplyTable(TMyData* node, const void* table)
         if (result != TRuleResult::Keep)
             return result;
         // A rule that retagged the node: the later rules of the new tag.
-        if (node->GetTag() != tag) {
-            tag = node->GetTag();
-            candidates = &index.For(tag);
+        if (QStringView(node->GetTag()) != QStringView(tag.data(), tag.size())) {
+            tag.clear();
+            tag.append(node->GetTag().constData(), node->GetTag().size());
+            candidates = &index.For(node->GetTag());
             k = size_t(std::upper_bound(candidates->begin(), candidates->end(), i) - candidates->begin()) - 1;
         }
     }
@@ -225,7 +230,11 @@ bool EmptyLine(TMyData* n) { return n->GetValue().isEmpty() && n->ChildCount() =
 
 TRuleResult TrimValue(TMyData* n)
 {
-    const QString t = normalize::Trimmed(n->GetValue());
+    // Most values need nothing: no copy of them then (see ApplyTable).
+    const QString& v = n->GetValue();
+    if (v.isEmpty() || (v.front().unicode() >= 33 && v.back().unicode() >= 33))
+        return TRuleResult::Keep;
+    const QString t = normalize::Trimmed(v);
     if (t != n->GetValue()) {
         n->SetValue(t);
         ++ImportChangeCount;
@@ -289,6 +298,13 @@ bool PlaceValueUntrimmed(const TMyData* line)
 }
 
 bool PlaceTrimSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceValueUntrimmed); }
+
+const TMyData* RootOfLine(const TMyData* line)
+{
+    while (line->GetParent())
+        line = line->GetParent();
+    return line;
+}
 
 TMyData* FirstOrNew(TMyData* node, QStringView tag)
 {

@@ -87,8 +87,8 @@ bool HasLineWhere(const TMyData* root, bool (*test)(const TMyData* line));
 // A PLAC line whose value the every-line trim would change (the place index
 // follows a changed place value).
 bool PlaceValueUntrimmed(const TMyData* line);
-// Records with such a place value: for dialects whose other rules keep to
-// their record (or leave the rest to RunBeyondRecord).
+// Records with such a place value: they stay on the main thread for every
+// dialect (DialectNeedsMainThread).
 bool PlaceTrimSerialRecord(const TMyData* root);
 // GEN_PLUS records whose rules reach other records or the place index.
 bool GenPlusSerialRecord(const TMyData* root);
@@ -106,8 +106,13 @@ bool Gesw2SerialRecord(const TMyData* root);
 // records.
 bool HeredisSerialRecord(const TMyData* root);
 bool SyniumSerialRecord(const TMyData* root);
+// MyHeritage persons whose parent links add the person to a family; GEDBAS
+// families whose children get links.
+bool MyHeritageSerialRecord(const TMyData* root);
+bool GedbasSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
+const TMyData* RootOfLine(const TMyData* line);
 TMyData* FirstOrNew(TMyData* node, QStringView tag);
 bool ParentIs(const TMyData* node, QStringView tag);
 // Appends the text to the line's note: its first NOTE sub-line unless that

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,8 @@ const TImportDialect kDialects[] = {
     {{u"AGES", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAges}, 1, false, false, kAgesSteps, R::Fixed, u"Ages!", true, dialect::AgesSerialRecord},
     {{u"webtrees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromWebtrees}, 1, false, false, kWebtreesSteps, R::SourceId, nullptr, true,
      dialect::WebtreesSerialRecord},
-    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage"},
+    {{u"MYHERITAGE", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromMyHeritage}, 2, true, false, kMyHeritageSteps, R::Fixed, u"MyHeritage", true,
+     dialect::MyHeritageSerialRecord},
     {{u"EasyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromEasyTree}, 1, false, false, kEasyTreeSteps, R::Fixed,
      u"EasyTree/Mein Stammbaum", true},
     {{u"GENPROFI", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGenprofi, &TMyData::NormalizeFromGenprofiFinish}, 1, false, false, kNone, R::Fixed,
@@ -124,13 +126,13 @@ const TImportDialect kDialects[] = {
      R::SourceId, nullptr, true},
     {{u"HEREDIS", nullptr}, M::PrefixUpper, 7, true, {&TMyData::NormalizeFromHeredis}, 1, false, false, kHeredisSteps, R::None, nullptr, true,
      dialect::HeredisSerialRecord},
-    {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb", true, dialect::PlaceTrimSerialRecord},
+    {{u"WZK", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromOlderWzk}, 1, false, false, kOlderWzkSteps, R::Fixed, u"Wurzelkorb", true},
     {{u"Ancestry.com Family Trees", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromAncestry}, 1, false, false, kNone, R::SourceId, nullptr, true},
-    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr},
+    {{u"GEDBAS", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromGedbas}, 1, false, true, kNone, R::None, nullptr, true,
+     dialect::GedbasSerialRecord},
     {{u"FAMILY_HISTORIAN", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromFamilyHistorian}, 1, false, false, kFamilyHistorianSteps, R::Fixed,
      u"Family Historian", true},
-    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr, true,
-     dialect::PlaceTrimSerialRecord},
+    {{u"GEDITCOM", nullptr}, M::PrefixUpper, 8, true, {&TMyData::NormalizeFromGeditcom}, 1, false, false, kGeditcomSteps, R::SourceId, nullptr, true},
     {{u"PAF", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromPaf, nullptr}, 1, false, false, kPafSteps,
      R::Fixed, u"Personal Ancestral File", true},
     {{u"SyniumFamilyTree", nullptr}, M::Exact, 0, true, {&TMyData::NormalizeFromSynium}, 1, false, false, kSyniumSteps, R::ProductName, nullptr, true,
@@ -355,10 +357,16 @@ void RunDialectNormaliser(const TImportDialect* dialect, TPerson* person, TImpor
 {
     if (!dialect || !person || !person->Data)
         return;
-    for (int run = 0; run < dialect->Runs; ++run)
+    for (int run = 0; run < dialect->Runs; ++run) {
+        const qint32 before = ImportChangeCount;
         for (TNormalizer fn : dialect->Normalizers)
             if (fn)
                 (void)(person->Data->*fn)();  // a person is never deleted by its normaliser
+        // Every rule counts what it changes: a run that counted nothing left
+        // the lines as they were, and the next would find the same.
+        if (ImportChangeCount == before)
+            break;
+    }
     if (dialect->StripHtml && NormalizerHooks.StripPersonHtml && NormalizerHooks.StripPersonHtml(person, notices))
         ++ImportChangeCount;
 }
@@ -368,10 +376,14 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
     if (!dialect || !family)
         return false;
     bool remove = false;
-    for (int run = 0; run < dialect->Runs; ++run)
+    for (int run = 0; run < dialect->Runs; ++run) {
+        const qint32 before = ImportChangeCount;
         for (TNormalizer fn : dialect->Normalizers)
             if (fn && (family->*fn)())
                 remove = true;
+        if (ImportChangeCount == before)
+            break;
+    }
     if (dialect->StripHtml && HtmlChanged(family, notices))
         ++ImportChangeCount;
     return remove && dialect->DeletesFamilies;
@@ -380,6 +392,8 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
 namespace {
 thread_local bool KeepActions = false;
 thread_local std::vector<std::function<void()>> KeptActions;
+thread_local quint64 KeepingRun = 0;
+std::atomic<quint64> KeepingRuns{0};
 }  // namespace
 
 void RunBeyondRecord(std::function<void()> action)
@@ -390,21 +404,44 @@ void RunBeyondRecord(std::function<void()> action)
         action();
 }
 
-void KeepBeyondRecordActions(bool keep) { KeepActions = keep; }
+void KeepBeyondRecordActions(bool keep)
+{
+    KeepActions = keep;
+    KeepingRun = keep ? ++KeepingRuns : 0;
+}
+
+quint64 KeepingBeyondRecordActions() { return KeepingRun; }
 
 std::vector<std::function<void()>> TakeBeyondRecordActions() { return std::exchange(KeptActions, {}); }
+
+namespace {
+quint64 LastBatch = 0;
+quint64 RunningBatch = 0;
+}  // namespace
+
+void RunKeptActions(const std::vector<std::vector<std::function<void()>>>& kept)
+{
+    RunningBatch = ++LastBatch;
+    for (const auto& actions : kept)
+        for (const auto& action : actions)
+            action();
+    RunningBatch = 0;
+}
+
+quint64 BeyondRecordBatch() { return RunningBatch; }
 
 bool DialectRunsOnWorkers(const TImportDialect* dialect)
 {
     if (!dialect)
         return true;
-    // HTML removal writes report lines.
-    return dialect->OwnRecord && !dialect->StripHtml && !dialect->DeletesFamilies;
+    return dialect->OwnRecord;
 }
 
 bool DialectNeedsMainThread(const TImportDialect* dialect, const TMyData* root)
 {
-    return dialect && dialect->SerialRecord && dialect->SerialRecord(root);
+    // Every table trims values, and a changed place value updates the
+    // program-wide place index.
+    return dialect && (dialect::PlaceTrimSerialRecord(root) || (dialect->SerialRecord && dialect->SerialRecord(root)));
 }
 
 void RunRecordTypeSteps(const TImportDialect* dialect, TImportReportList* notices)

@@ -117,7 +117,8 @@ struct TImportDialect {
     int PrefixLength;                // for the prefix comparisons
     bool SelectsNormalizer;          // false: the row only names the program
     TNormalizer Normalizers[2];      // on persons and families, in this order (null: not yet there)
-    int Runs;                        // how often the normalisers run on each person and family
+    int Runs;                        // how often the normalisers run on each person and family (at most:
+                                     // a run that counts no change is the last)
     bool StripHtml;                  // HTML removal after the normalisers
     bool DeletesFamilies;            // a family for which the normaliser returns true is removed
     std::span<const TRecordStep> RecordSteps;
@@ -159,7 +160,16 @@ bool RunDialectNormaliser(const TImportDialect* dialect, TMyData* family, TImpor
 void RunBeyondRecord(std::function<void()> action);
 // The reader: this thread keeps such actions from now on, or runs them.
 void KeepBeyondRecordActions(bool keep);
+// While this thread keeps such actions: a number for this run of keeping
+// (its actions run in one batch, in order); 0 while it runs them at once.
+quint64 KeepingBeyondRecordActions();
 std::vector<std::function<void()>> TakeBeyondRecordActions();
+// Runs the kept actions of a stretch of records in order, as one batch:
+// nothing else changes the data meanwhile, so an action may reuse what an
+// earlier action of the batch looked up.  BeyondRecordBatch names the
+// running batch (0: none); main thread only.
+void RunKeptActions(const std::vector<std::vector<std::function<void()>>>& kept);
+quint64 BeyondRecordBatch();
 
 // Whether the row's person and family steps may run on worker threads (no
 // row: they may); and whether one record must run on the main thread.
