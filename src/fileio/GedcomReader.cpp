@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -512,10 +513,17 @@ public:
         : m_blocks(blocks), m_store(std::move(store))
     {
         m_limit = size_t(count) * 4;
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this] { Work(); });
+        // A thread the system refuses leaves the others to carry the load;
+        // with none at all the caller reads in turn.
+        try {
+            for (int i = 0; i < count; ++i)
+                m_threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
     }
     ~RecordWorkers() { Stop(); }
+
+    int ThreadCount() const { return int(m_threads.size()); }
 
     // Waits while too many batches wait already, so that memory stays bounded.
     void Submit(std::unique_ptr<RecordBatch> batch)
@@ -750,6 +758,8 @@ private:
 bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
 {
     RecordWorkers pool(workers, m_nodeBlocks, [this](RecordBatch& b) { StoreBatch(b); });
+    if (pool.ThreadCount() == 0)
+        return ReadRecordsInTurn(reader);
     const auto onIgnoredLine = reader.OnIgnoredLine;
     bool trailer = false;
     {
