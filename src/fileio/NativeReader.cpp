@@ -449,19 +449,12 @@ QString TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag)
             // The shared copy met a moment ago is taken again without
             // asking the table the threads share (and waiting for its lock:
             // sexes, names and occupations come in nearly every record).
-            static_assert(sizeof(RecentBytes::Bytes) >= kShortValue);
-            if (RecentKeys.size() != kSharedSlots) {
-                RecentValues.assign(kSharedSlots, QString());
-                RecentKeys.assign(kSharedSlots, RecentBytes());
-            }
-            const std::size_t at = qHash(QByteArrayView(p, n)) & (kSharedSlots - 1);
-            RecentBytes& key = RecentKeys[at];
-            if (key.Size != n || std::memcmp(key.Bytes, p, size_t(n)) != 0) {
-                RecentValues[at] = Values->Key(view, nullptr);
-                key.Size = quint8(n);
-                std::memcpy(key.Bytes, p, size_t(n));
-            }
-            return RecentValues[at];
+            if (RecentValues.empty())
+                RecentValues.resize(kSharedSlots);
+            QString& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSharedSlots - 1)];
+            if (slot.size() != n || std::memcmp(slot.constData(), units, size_t(n) * sizeof(char16_t)) != 0)
+                slot = Values->Key(view, nullptr);
+            return slot;
         }
         const QString text = DecodeNativeText(bytes, CodePage);
         return IsRepeatingValue(tag, text) ? Values->Key(text, &text) : text;

@@ -69,14 +69,6 @@ struct TNativeNodeReader {
     // only fill.  With a table of values (the threads of one read share
     // it), every repeating value of the node's tag is kept once instead.
     std::vector<QString> RecentValues;
-    // With a table of values: the bytes each recent value was read from,
-    // kept here so that a lookup compares this thread's own memory, not the
-    // shared text other threads keep counting references on.
-    struct RecentBytes {
-        quint8 Size = 0xff;  // no value
-        char Bytes[40];
-    };
-    std::vector<RecentBytes> RecentKeys;
     SharedTextTable<char>* Values = nullptr;
     QString Value(const QByteArray& bytes, const QString& tag);
 };
