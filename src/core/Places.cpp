@@ -31,6 +31,9 @@ int g_exactDepth = 0;
 
 const QString kLoc = QStringLiteral("_LOC");
 
+// The fewest records of one chunk of the place pass.
+int g_placePassChunkMinimum = 256;
+
 // During the load pass, per person of the record being collected: the first
 // "_LOC" of each place name in its records, from one walk (see
 // TPerson::FindPlaceLocId).  Forgotten whenever the pass ties a line.
@@ -238,6 +241,16 @@ TStringList& PassListOf(int list)
     }
 }
 
+// Fetches the parts of a node the pass reads, its child list and tag, which
+// may lie on two cache lines.
+inline void PrefetchNode(const TMyData* node)
+{
+    if (!node)
+        return;
+    __builtin_prefetch(&node->Children());
+    __builtin_prefetch(reinterpret_cast<const char*>(&node->GetTag()) + sizeof(QString) - 1);
+}
+
 void CollectChunk(PassChunk& chunk, const TRecordList& list)
 {
     static const QString plac = QStringLiteral("PLAC"), reli = QStringLiteral("RELI"), occu = QStringLiteral("OCCU"),
@@ -310,11 +323,13 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         stack.emplace_back(root, -1);
         while (!stack.empty()) {
             auto& [node, i] = stack.back();
+            const TMyData::ChildList& children = node->Children();
             if (i < 0) {
                 i = 0;
-                // The children are far apart in memory: all are fetched at once.
-                for (int c = 0, n = std::min(node->ChildCount(), 16); c < n; ++c)
-                    __builtin_prefetch(node->GetChild(c));
+                // The children are far apart in memory: all are fetched at
+                // once, the parts the walk reads (child list, tag) each.
+                for (size_t c = 0, n = std::min<size_t>(children.size(), 16); c < n; ++c)
+                    PrefetchNode(children[c].Node.get());
                 const QString& tag = node->GetTag();
                 if (tag.size() == 4) {
                     const char16_t c = tag.front().unicode();
@@ -344,11 +359,15 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
                 }
                 continue;
             }
-            if (i >= node->ChildCount()) {
+            if (size_t(i) >= children.size()) {
                 stack.pop_back();
                 continue;
             }
-            const TMyData* child = node->GetChild(i++);
+            const TMyData* child = children[size_t(i++)].Node.get();
+            // The next sibling's child list comes in while this child is walked.
+            if (size_t(i) < children.size())
+                if (const TMyData* next = children[size_t(i)].Node.get(); next && next->ChildCount() > 0)
+                    __builtin_prefetch(next->Children().data());
             if (child)
                 stack.emplace_back(child, -1);
         }
@@ -356,6 +375,11 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
 }
 
 }  // namespace
+
+int SetPlacePassChunkMinimum(int records)
+{
+    return std::exchange(g_placePassChunkMinimum, std::max(1, records));
+}
 
 void TAllData::RebuildPlaceLinks(bool showProgress)
 {
@@ -400,7 +424,8 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
         if (type == u"INDI" || type == u"FAM")
             records += RecordListAt(t)->Count();
     }
-    const int chunkSize = int(std::max<qint64>(256, records / (qint64(JobThreadCount()) * 4) + 1));
+    const int chunkSize =
+        int(std::max<qint64>(g_placePassChunkMinimum, records / (qint64(JobThreadCount()) * 4) + 1));
     for (int t = 0; t < RecordTypeCount(); ++t) {
         const QString& type = RecordTypeAt(t);
         if (type != u"INDI" && type != u"FAM")

@@ -33,6 +33,9 @@ class TStringList;
 // null) and are tied to place records; "RELI", "OCCU", "SURN" and "_MARNM"
 // values go to their lookup lists.
 void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second);
+// The fewest person or family records in one piece of the load pass's
+// parallel walk (tests set small pieces); returns the former minimum.
+int SetPlacePassChunkMinimum(int records);
 // Ties a place line that carries its own "NOTE" or coordinates but no
 // "_LOC" to the place record of its name (made when there is none) and hands
 // the line's note and coordinates to a record that lacks them.

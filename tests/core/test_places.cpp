@@ -5,6 +5,8 @@
 #include "PersonFixture.h"
 #include "core/Places.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace wzk::test {
@@ -347,6 +349,77 @@ TEST_F(Places, MergingDuplicatePlacesKeepsTheFirstOfEachExactName)
     EXPECT_NE(AllData->GetRecord("_LOC", "@L3@"), nullptr);
     EXPECT_EQ(Index(), QStringList({"berlin: -> @L3@", "Berlin: @I1@ -> @L1@"}));
     EXPECT_EQ(applied, QStringList({"berlin @L3@", "Berlin @L1@"}));
+}
+
+// The pass walks the records in pieces on several threads; however small
+// the pieces, the index, the lookup lists, the tied lines and the records
+// made are those of one piece per list walked in order.
+TEST_F(Places, ThePassInSmallPiecesGivesWhatOnePieceGives)
+{
+    struct Case {
+        const char* name;
+        bool ownLines;  // place lines with coordinates, notes and "_LOC" of their own
+    };
+    const Case cases[] = {{"plain place lines", false}, {"lines tied to records", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&] {
+            ClearAllData();
+            for (int k = 1; k <= 40; k += 3)
+                PlaceRecord(QStringLiteral("@L%1@").arg(k), QStringLiteral("Ort %1").arg(k * 7 % 90));
+            std::vector<TPerson*> persons;
+            for (int k = 0; k < 700; ++k) {
+                QString lines = QStringLiteral("1 NAME P%1 /Sur%2/\n2 SURN Sur%2\n1 OCCU Beruf %3\n1 RELI r%4\n")
+                                    .arg(k)
+                                    .arg(k % 37)
+                                    .arg(k % 23)
+                                    .arg(k % 5);
+                lines += QStringLiteral("1 BIRT\n2 PLAC Ort %1\n").arg(k * 13 % 97);
+                if (c.ownLines && k % 11 == 0)
+                    lines += QStringLiteral("3 MAP\n4 LATI N%1\n4 LONG E%2\n").arg(k % 60).arg(k % 30);
+                lines += QStringLiteral("1 DEAT\n2 PLAC %1\n").arg(k % 4 ? QStringLiteral("ort %1").arg(k * 5 % 97)
+                                                                            : QStringLiteral("Ort %1").arg(k % 97));
+                if (c.ownLines && k % 17 == 0)
+                    lines += QStringLiteral("3 _LOC @L%1@\n").arg(k % 40 + 1);
+                if (c.ownLines && k % 29 == 0)
+                    lines += QStringLiteral("3 NOTE Anm %1\n").arg(k);
+                if (k % 9 == 0)
+                    lines += QStringLiteral("1 RESI\n2 _MARNM Name%1\n2 PLAC Ort %2\n").arg(k % 13).arg(k % 7);
+                persons.push_back(Person(QStringLiteral("P%1").arg(k), lines, k % 2 + 1));
+            }
+            for (int k = 0; k + 1 < int(persons.size()); k += 4) {
+                TMyData* family = AllData->MakeFamily(persons[size_t(k)], persons[size_t(k + 1)], true);
+                BuildTree(family, QStringLiteral("1 MARR\n2 PLAC Ort %1").arg(k * 3 % 97));
+            }
+            PlaceSyncSuspended = true;
+        };
+        auto state = [] {
+            QStringList out = Index();
+            out << ReligionLookupList.ToStringList() << OccupationLookupList.ToStringList()
+                << SurnameLookupList.ToStringList();
+            for (const char* type : {"INDI", "FAM", "_LOC"})
+                if (const TRecordList* list = AllData->GetRecordList(QString::fromLatin1(type)))
+                    for (int i = 0; i < list->Count(); ++i)
+                        // Without the random "_UID" each new person gets.
+                        out << list->IdAt(i) + u'\n' +
+                                   DumpTree(list->RecordAt(i)).remove(QRegularExpression("1 _UID \\w+\n"));
+            return out;
+        };
+
+        build();
+        const int former = SetPlacePassChunkMinimum(1 << 30);
+        FillLookupLists(true);
+        const QStringList whole = state();
+        build();
+        SetPlacePassChunkMinimum(7);
+        FillLookupLists(true);
+        SetPlacePassChunkMinimum(former);
+        EXPECT_GT(PlaceLookupList.Count(), 90);
+        const QStringList pieces = state();
+        ASSERT_EQ(pieces.size(), whole.size());
+        for (int i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(pieces[i], whole[i]) << i;
+    }
 }
 
 }  // namespace
