@@ -136,29 +136,24 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     const double importPeak = bench::PeakMemoryMiB();
 
     std::vector<double> wzkTimes, gedTimes, wzkCpu, gedCpu;
+    // One timed save; false when it failed.
+    auto timedSave = [&](const auto& save, std::vector<double>& times, std::vector<double>& cpuTimes) {
+        t.restart();
+        cpu = CpuMs();
+        PerfControl("enable");
+        const bool ok = save();
+        PerfControl("disable");
+        times.push_back(Ms(t));
+        cpuTimes.push_back(CpuMs() - cpu);
+        return ok;
+    };
     for (int r = 0; r < repeat; ++r) {
-        if (only.isEmpty() || only == u"wzk") {
-            t.restart();
-            cpu = CpuMs();
-            PerfControl("enable");
-            const bool ok = SaveWzkFile(wzk, false, false);
-            PerfControl("disable");
-            wzkTimes.push_back(Ms(t));
-            wzkCpu.push_back(CpuMs() - cpu);
-            if (!ok)
-                return 1;
-        }
-        if (only.isEmpty() || only == u"gedcom") {
-            t.restart();
-            cpu = CpuMs();
-            PerfControl("enable");
-            const bool ok = WriteGedcomFile(written, true, true);
-            PerfControl("disable");
-            gedTimes.push_back(Ms(t));
-            gedCpu.push_back(CpuMs() - cpu);
-            if (!ok)
-                return 1;
-        }
+        if ((only.isEmpty() || only == u"wzk") &&
+            !timedSave([&] { return SaveWzkFile(wzk, false, false); }, wzkTimes, wzkCpu))
+            return 1;
+        if ((only.isEmpty() || only == u"gedcom") &&
+            !timedSave([&] { return WriteGedcomFile(written, true, true); }, gedTimes, gedCpu))
+            return 1;
     }
     if (!wzkTimes.empty())
         Line("save .wzk (median)", Median(wzkTimes), Median(wzkCpu));
