@@ -241,13 +241,19 @@ TEST_F(RecordStore, FreeingARootOrPersonLeavesTheStore)
     EXPECT_EQ(RememberedPersons[2], nullptr);
 
     // While everything is freed nothing is unregistered or unlinked.
+    // Only destroyed, not freed: the entry left behind still names the
+    // node, and taking it out touches the node, so its memory must stay
+    // until then (freed memory written to corrupts the node pool).
     TMyData* kept = AllData->NewRecord("FAM", "@F3@");
     FreeingAll = true;
-    delete kept;
+    kept->~TMyData();
     FreeingAll = false;
     EXPECT_EQ(familiesLeft, 2);
     EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 1);
-    AllData->DeleteRecord("FAM", "@F3@");
+    ::new (static_cast<void*>(kept)) TMyData();
+    EXPECT_TRUE(AllData->DeleteRecord("FAM", "@F3@"));
+    EXPECT_EQ(AllData->GetRecordList("FAM")->Count(), 0);
+    delete kept;
 }
 
 TEST_F(RecordStore, ChangePersonIdKeepsTheListOrdered)
