@@ -69,8 +69,8 @@ void ForgetInRelatives(TPerson* p, TPerson* replacement)
             TMyData* line = m.Node.get();
             if (!line)
                 continue;
-            if (line->LinkedPerson == p)
-                line->LinkedPerson = nullptr;
+            if (line->GetLinkedCache() == p)
+                line->SetLinkedCache(nullptr);
             const QString& role = line->GetTag();
             if (role != kHusb && role != kWife && role != kChil)
                 continue;

@@ -134,13 +134,12 @@ TPerson* GetLinkedPerson(TMyData* node)
 {
     if (!node)
         return nullptr;
-    // Atomic: the import's worker threads resolve one family's child lines
-    // from both partners at once.
-    std::atomic_ref<TPerson*> cache(node->LinkedPerson);
-    TPerson* person = cache.load(std::memory_order_relaxed);
+    // The cache is atomic: the import's worker threads resolve one family's
+    // child lines from both partners at once.
+    TPerson* person = node->GetLinkedCache();
     if (!person && AllData && !node->GetValue().isEmpty()) {
         person = AllData->GetPerson(node->GetValue());
-        cache.store(person, std::memory_order_relaxed);
+        node->SetLinkedCache(person);
     }
     return person;
 }

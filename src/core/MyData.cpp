@@ -11,6 +11,7 @@
 #include "settings/Optionen.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -585,7 +586,7 @@ TNodeBlockHelper::~TNodeBlockHelper()
     pool.source = nullptr;
 }
 
-static_assert(sizeof(TMyData) <= 80, "a node grew: there are millions of them");
+static_assert(sizeof(TMyData) <= 72, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {
@@ -610,13 +611,44 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
 struct TMyData::RootPart {
     TPerson* Owner = nullptr;  // set only on a person's INDI root
     QString XrefId;
+    TPerson* Linked = nullptr;
 };
+
+constexpr std::uintptr_t kLinkedBit = 1;
+
+TMyData::RootPart* TMyData::rootPart() const
+{
+    return (side_ & kLinkedBit) ? nullptr : reinterpret_cast<RootPart*>(side_);
+}
+
+TPerson* TMyData::GetLinkedCache() const
+{
+    const std::uintptr_t side = std::atomic_ref(const_cast<std::uintptr_t&>(side_)).load(std::memory_order_relaxed);
+    if (side & kLinkedBit)
+        return reinterpret_cast<TPerson*>(side & ~kLinkedBit);
+    if (side)
+        return std::atomic_ref(reinterpret_cast<RootPart*>(side)->Linked).load(std::memory_order_relaxed);
+    return nullptr;
+}
+
+void TMyData::SetLinkedCache(TPerson* person)
+{
+    if (RootPart* r = rootPart()) {
+        std::atomic_ref(r->Linked).store(person, std::memory_order_relaxed);
+        return;
+    }
+    const std::uintptr_t side = person ? (reinterpret_cast<std::uintptr_t>(person) | kLinkedBit) : 0;
+    std::atomic_ref(side_).store(side, std::memory_order_relaxed);
+}
 
 TMyData::TMyData() : tag_(EmptyTag()) {}
 
 TMyData::TMyData(TMyData* parent) : tag_(EmptyTag()), parent_(parent) {}
 
-TMyData::TMyData(TPerson* owner) : tag_(EmptyTag()), root_(owner ? std::make_unique<RootPart>(RootPart{owner, {}}) : nullptr) {}
+TMyData::TMyData(TPerson* owner)
+    : tag_(EmptyTag()), side_(owner ? reinterpret_cast<std::uintptr_t>(new RootPart{owner, {}, nullptr}) : 0)
+{
+}
 
 TMyData::~TMyData()
 {
@@ -639,6 +671,7 @@ TMyData::~TMyData()
     }
     if (parent_)
         parent_->removeEntryOf(this);
+    delete rootPart();
 }
 
 void TMyData::removeEntryOf(TMyData* child)
@@ -670,35 +703,45 @@ void TMyData::SetValue(const QString& value)
 {
     const QString old = value_;
     assignValue(value);
-    LinkedPerson = nullptr;
+    SetLinkedCache(nullptr);
     if (old != value_ && tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(this, old, value_);
 }
 
-TPerson* TMyData::GetOwner() const { return root_ ? root_->Owner : nullptr; }
+TPerson* TMyData::GetOwner() const
+{
+    const RootPart* r = rootPart();
+    return r ? r->Owner : nullptr;
+}
 
 const QString& TMyData::GetXrefId() const
 {
     static const QString none;
-    return root_ ? root_->XrefId : none;
+    const RootPart* r = rootPart();
+    return r ? r->XrefId : none;
 }
 
 void TMyData::SetXrefId(const QString& id)
 {
-    if (!root_) {
+    RootPart* r = rootPart();
+    if (!r) {
         if (!id.isEmpty())
-            root_ = std::make_unique<RootPart>(RootPart{nullptr, id});
+            side_ = reinterpret_cast<std::uintptr_t>(new RootPart{nullptr, id, GetLinkedCache()});
         return;
     }
-    root_->XrefId = id;
-    if (id.isEmpty() && !root_->Owner)
-        root_.reset();
+    r->XrefId = id;
+    if (id.isEmpty() && !r->Owner) {
+        TPerson* linked = r->Linked;
+        delete r;
+        side_ = 0;
+        SetLinkedCache(linked);
+    }
 }
 
 void TMyData::SetValueRaw(const QString& value)
 {
     assignValue(value);
-    LinkedPerson = nullptr;
+    SetLinkedCache(nullptr);
 }
 
 void TMyData::appendToValue(const QString& text, bool newLine)
@@ -710,7 +753,7 @@ void TMyData::appendToValue(const QString& text, bool newLine)
             value_ += QStringLiteral("\r\n");
         value_ += text;
     }
-    LinkedPerson = nullptr;
+    SetLinkedCache(nullptr);
 }
 
 // ---------------------------------------------------------------- position
@@ -1108,7 +1151,7 @@ bool TMyData::SetValueByPath(QStringView path, const QString& value)
     const QString old = node->value_;
     const bool changed = old != value;
     node->assignValue(value);
-    node->LinkedPerson = nullptr;
+    node->SetLinkedCache(nullptr);
     if (changed && node->tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
         CoreHooks.PlaceValueChanged(node, old, value);
     return changed;
@@ -1137,7 +1180,7 @@ TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
         path = s.Rest;
     }
     node->assignValue(value);
-    node->LinkedPerson = nullptr;
+    node->SetLinkedCache(nullptr);
     return node;
 }
 

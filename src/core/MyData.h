@@ -208,7 +208,6 @@ public:
 
     // Plain fields (no invariant depends on them).  Packed small: there are
     // millions of nodes.
-    TPerson* LinkedPerson = nullptr;  // cache of the person an xref value names
     quint8 Mark = 0;
     quint8 Mark2 = 0;
     bool Registered : 1 = false;      // entered in the record store as a record root
@@ -230,6 +229,10 @@ public:
     TPerson* GetOwner() const;
     const QString& GetXrefId() const;
     void SetXrefId(const QString& id);
+    // Cache of the person a link line's value names (null if not known).
+    // Atomic (relaxed): the import's workers fill it from several threads.
+    TPerson* GetLinkedCache() const;
+    void SetLinkedCache(TPerson* person);
 
     // Position in the tree.
     TMyData* GetParent() const { return parent_; }
@@ -377,8 +380,12 @@ private:
     const QString* tag_;  // the shared copy (InternTag)
     QString value_;
     // What only record roots carry, apart: millions of lines need none of it.
+    // side_ holds either a RootPart* or, with the low bit set, the linked
+    // person cache of a line that is no record root (a root keeps that cache
+    // in its RootPart).
     struct RootPart;
-    std::unique_ptr<RootPart> root_;
+    RootPart* rootPart() const;
+    std::uintptr_t side_ = 0;
     TMyData* parent_ = nullptr;
 };
 

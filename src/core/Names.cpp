@@ -302,7 +302,7 @@ bool SetLinkedText(TMyData* node, const QString& text)
         changed = value != text;
         node->SetValueRaw(text);
     }
-    node->LinkedPerson = nullptr;
+    node->SetLinkedCache(nullptr);
     return changed;
 }
 

@@ -213,9 +213,9 @@ void ReplaceValueWhere(TMyData* node, QStringView tag, const QString& oldValue, 
         if (n->GetTag() != tag || n->GetValue() != oldValue)
             return;
         // Used for places, towns and place-record links; the link cache stays.
-        TPerson* linked = n->LinkedPerson;
+        TPerson* linked = n->GetLinkedCache();
         n->SetValue(newValue);
-        n->LinkedPerson = linked;
+        n->SetLinkedCache(linked);
     });
 }
 

@@ -209,6 +209,37 @@ TEST_F(TagNodes, OwnerAndIdOfARecordRoot)
     EXPECT_EQ(note.GetXrefId(), QString());
 }
 
+// The linked-person cache shares its place with a record root's owner and
+// id; each must survive the others coming and going.
+TEST_F(TagNodes, LinkedCacheBesideOwnerAndId)
+{
+    BarePerson a;
+    BarePerson b;
+    TPerson* pa = a.Data->GetOwner();
+    TPerson* pb = b.Data->GetOwner();
+    TMyData line;
+    EXPECT_EQ(line.GetLinkedCache(), nullptr);
+    line.SetLinkedCache(pa);
+    EXPECT_EQ(line.GetLinkedCache(), pa);
+    line.SetXrefId(QStringLiteral("@X1@"));
+    EXPECT_EQ(line.GetLinkedCache(), pa);
+    EXPECT_EQ(line.GetXrefId(), u"@X1@");
+    line.SetLinkedCache(pb);
+    line.SetXrefId(QString());
+    EXPECT_EQ(line.GetLinkedCache(), pb);
+    EXPECT_EQ(line.GetOwner(), nullptr);
+    line.SetValueRaw(QStringLiteral("@I2@"));
+    EXPECT_EQ(line.GetLinkedCache(), nullptr);
+
+    TMyData* root = a.Data;
+    root->SetLinkedCache(pb);
+    EXPECT_EQ(root->GetLinkedCache(), pb);
+    EXPECT_EQ(root->GetOwner(), pa);
+    root->SetLinkedCache(nullptr);
+    EXPECT_EQ(root->GetLinkedCache(), nullptr);
+    EXPECT_EQ(root->GetOwner(), pa);
+}
+
 // The data of one file is freed on the main thread; the next file's nodes
 // are made on worker threads, which must reuse that memory rather than take
 // fresh blocks (else every open of a file would keep the last one's size).
