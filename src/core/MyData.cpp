@@ -758,9 +758,9 @@ void TMyData::appendToValue(const QString& text, bool newLine)
 
 // ---------------------------------------------------------------- position
 
-TMyData* TMyData::GetRoot()
+TMyData* TMyData::GetRoot() const
 {
-    TMyData* node = this;
+    TMyData* node = const_cast<TMyData*>(this);
     while (node->parent_)
         node = node->parent_;
     return node;

@@ -236,7 +236,7 @@ public:
 
     // Position in the tree.
     TMyData* GetParent() const { return parent_; }
-    TMyData* GetRoot();
+    TMyData* GetRoot() const;
     TMyData* GetAncestorAtLevel(int level);
     TPerson* GetOwnerPerson();
 

@@ -59,7 +59,7 @@ bool dialect::GedbasSerialRecord(const TMyData* root)
                if (line->GetTag() != u"CHIL" || line->Level != 1 || !AllData)
                    return false;
                const TPerson* child = AllData->GetPerson(normalize::Trimmed(line->GetValue()));
-               return child && child->Data && !child->Data->FindChildWithValue(u"FAMC", RootOfLine(line)->GetXrefId());
+               return child && child->Data && !child->Data->FindChildWithValue(u"FAMC", line->GetRoot()->GetXrefId());
            });
 }
 

@@ -352,7 +352,7 @@ bool dialect::MyHeritageSerialRecord(const TMyData* root)
                if (line->GetTag() != u"FAMC" || !AllData)
                    return false;
                const TMyData* fam = AllData->GetRecord(QStringLiteral("FAM"), Trimmed(line->GetValue()));
-               return fam && !fam->FindChildWithValue(u"CHIL", RootOfLine(line)->GetXrefId());
+               return fam && !fam->FindChildWithValue(u"CHIL", line->GetRoot()->GetXrefId());
            });
 }
 

@@ -299,13 +299,6 @@ bool PlaceValueUntrimmed(const TMyData* line)
 
 bool PlaceTrimSerialRecord(const TMyData* root) { return HasLineWhere(root, PlaceValueUntrimmed); }
 
-const TMyData* RootOfLine(const TMyData* line)
-{
-    while (line->GetParent())
-        line = line->GetParent();
-    return line;
-}
-
 TMyData* FirstOrNew(TMyData* node, QStringView tag)
 {
     TMyData* n = normalize::FirstSub(node, tag);

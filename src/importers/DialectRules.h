@@ -112,7 +112,6 @@ bool MyHeritageSerialRecord(const TMyData* root);
 bool GedbasSerialRecord(const TMyData* root);
 
 // Line helpers of several dialects.
-const TMyData* RootOfLine(const TMyData* line);
 TMyData* FirstOrNew(TMyData* node, QStringView tag);
 bool ParentIs(const TMyData* node, QStringView tag);
 // Appends the text to the line's note: its first NOTE sub-line unless that
