@@ -390,23 +390,37 @@ void TRecordList::compact() const
     firstHole_ = out;
 }
 
-bool TRecordList::sortByPlainIds() const
+bool TRecordList::sortByPlainIds(bool strict) const
 {
     // Sorting by plain keys is much cheaper than by collation keys; the
     // collator then confirms every pair of neighbours, and any doubt leaves
     // the list to the collation sort.
     std::vector<std::pair<PlainIdKey, size_t>> keys(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!MakePlainIdKey(entries_[i].Id, keys[i].first))
-            return false;
-        keys[i].second = i;
-    }
+    std::atomic<bool> plain{true};
+    ForRanges(entries_.size(), [&](std::size_t begin, std::size_t end) {
+        for (size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
+            if (!MakePlainIdKey(entries_[i].Id, keys[i].first))
+                plain = false;
+            keys[i].second = i;
+        }
+    }, 16384);
+    if (!plain)
+        return false;
     // Entries have numbers of their own: no two keys are equal.
-    ParallelSort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    const auto less = [&](const auto& a, const auto& b) {
         if (!(a.first == b.first))
             return a.first < b.first;
         return entries_[a.second].Seq > entries_[b.second].Seq;
-    });
+    };
+    // A list read from a file mostly comes in this order already.
+    std::atomic<bool> inOrder{true};
+    ForRanges(keys.size() > 0 ? keys.size() - 1 : 0, [&](std::size_t begin, std::size_t end) {
+        for (size_t k = begin + 1; k <= end && inOrder.load(std::memory_order_relaxed); ++k)
+            if (less(keys[k], keys[k - 1]))
+                inOrder = false;
+    }, 16384);
+    if (!inOrder)
+        ParallelSort(keys.begin(), keys.end(), less);
     // The neighbours are confirmed on threads, each with its own collator.
     std::atomic<bool> confirmed{true};
     ForRanges(keys.size() > 0 ? keys.size() - 1 : 0, [&](std::size_t begin, std::size_t end) {
@@ -415,12 +429,14 @@ bool TRecordList::sortByPlainIds() const
             const Entry& a = entries_[keys[k - 1].second];
             const Entry& b = entries_[keys[k].second];
             const int c = local.compare(a.Id, b.Id);
-            if (c > 0 || (c == 0 && a.Seq < b.Seq))
+            if (c > 0 || (c == 0 && (strict || a.Seq < b.Seq)))
                 confirmed = false;
         }
     }, 16384);
     if (!confirmed)
         return false;
+    if (inOrder)
+        return true;
     std::vector<Entry> sorted;
     sorted.reserve(entries_.size());
     for (const auto& k : keys)
@@ -876,42 +892,45 @@ NaturalIdKey MakeNaturalIdKey(QStringView id, quint32 index)
 
 }  // namespace
 
+void TRecordList::sortNaturally()
+{
+    compact();
+    natural_ = true;
+    std::vector<NaturalIdKey> keys;
+    keys.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        keys.push_back(MakeNaturalIdKey(entries_[i].Id, quint32(i)));
+    std::vector<Entry>& entries = entries_;
+    const auto compare = [&entries](const NaturalIdKey& a, const NaturalIdKey& b) {
+        if (a.Size != b.Size)
+            return a.Size < b.Size ? -1 : 1;
+        if (a.Head[0] != b.Head[0])
+            return a.Head[0] < b.Head[0] ? -1 : 1;
+        if (a.Head[1] != b.Head[1])
+            return a.Head[1] < b.Head[1] ? -1 : 1;
+        return a.Size > 8 ? CompareIdNaturally(entries[a.Index].Id, entries[b.Index].Id) : 0;
+    };
+    const auto less = [&compare](const NaturalIdKey& a, const NaturalIdKey& b) { return compare(a, b) < 0; };
+    // A file's records mostly come in this order already.
+    if (!std::is_sorted(keys.begin(), keys.end(), less)) {
+        // Equal ids keep their order, as a stable sort keeps it.
+        ParallelSort(keys.begin(), keys.end(), [&compare](const NaturalIdKey& a, const NaturalIdKey& b) {
+            const int c = compare(a, b);
+            return c != 0 ? c < 0 : a.Index < b.Index;
+        });
+        std::vector<Entry> sorted;
+        sorted.reserve(entries.size());
+        for (const NaturalIdKey& k : keys)
+            sorted.push_back(std::move(entries[k.Index]));
+        entries = std::move(sorted);
+    }
+    sortedCount_ = qsizetype(entries.size());
+}
+
 void TAllData::SortRecordListsNaturally()
 {
-    for (const TypeEntry& t : types_) {
-        TRecordList* list = t.List.get();
-        list->compact();
-        list->natural_ = true;
-        std::vector<TRecordList::Entry>& entries = list->entries_;
-        std::vector<NaturalIdKey> keys;
-        keys.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            keys.push_back(MakeNaturalIdKey(entries[i].Id, quint32(i)));
-        const auto compare = [&entries](const NaturalIdKey& a, const NaturalIdKey& b) {
-            if (a.Size != b.Size)
-                return a.Size < b.Size ? -1 : 1;
-            if (a.Head[0] != b.Head[0])
-                return a.Head[0] < b.Head[0] ? -1 : 1;
-            if (a.Head[1] != b.Head[1])
-                return a.Head[1] < b.Head[1] ? -1 : 1;
-            return a.Size > 8 ? CompareIdNaturally(entries[a.Index].Id, entries[b.Index].Id) : 0;
-        };
-        const auto less = [&compare](const NaturalIdKey& a, const NaturalIdKey& b) { return compare(a, b) < 0; };
-        // A file's records mostly come in this order already.
-        if (!std::is_sorted(keys.begin(), keys.end(), less)) {
-            // Equal ids keep their order, as a stable sort keeps it.
-            ParallelSort(keys.begin(), keys.end(), [&compare](const NaturalIdKey& a, const NaturalIdKey& b) {
-                const int c = compare(a, b);
-                return c != 0 ? c < 0 : a.Index < b.Index;
-            });
-            std::vector<TRecordList::Entry> sorted;
-            sorted.reserve(entries.size());
-            for (const NaturalIdKey& k : keys)
-                sorted.push_back(std::move(entries[k.Index]));
-            entries = std::move(sorted);
-        }
-        list->sortedCount_ = qsizetype(entries.size());
-    }
+    for (const TypeEntry& t : types_)
+        t.List->sortNaturally();
 }
 
 void TAllData::ReserveRecords(const QString& type, qsizetype count)
@@ -953,18 +972,30 @@ bool TAllData::TakeAllFrom(TAllData& from)
         if (withoutId || t.List->acceptsDuplicates_)
             return false;
     }
-    from.SortRecordListsNaturally();
     for (const TypeEntry& t : from.types_) {
-        // Left as a new list filled by entering these entries in this order
-        // would be: numbered anew, unsorted, entries holding nothing dropped.
+        // Left as a new list filled by entering these entries in natural id
+        // order would be: numbered anew, unsorted, entries holding nothing
+        // dropped.
         TRecordList& list = *t.List;
-        // A list read in its natural order is numbered 1, 2, ... already:
-        // nothing to move or renumber.
-        bool numbered = list.index_.size() == qsizetype(list.entries_.size());
-        for (size_t i = 0; numbered && i < list.entries_.size(); ++i) {
-            const TRecordList::Entry& e = list.entries_[i];
-            numbered = e.Live && (e.Person || e.Record) && e.Seq == quint64(i) + 1;
-        }
+        auto entered = [&list] {
+            // Numbered 1, 2, ... in the order of the entries, none missing.
+            if (list.index_.size() != qsizetype(list.entries_.size()))
+                return false;
+            for (size_t i = 0; i < list.entries_.size(); ++i) {
+                const TRecordList::Entry& e = list.entries_[i];
+                if (!e.Live || (!e.Person && !e.Record) || e.Seq != quint64(i) + 1)
+                    return false;
+            }
+            return true;
+        };
+        // The list is walked in list order anyway: with plain ids that the
+        // collator orders strictly it is put in that order at once, the
+        // order its first walk would give it.  No two entries then compare
+        // equal, so their numbers decide nothing and are kept.
+        const bool ordered = entered() && list.sortByPlainIds(true);
+        if (!ordered)
+            list.sortNaturally();
+        bool numbered = ordered || entered();
         if (numbered) {
             for (TRecordList::Entry& e : list.entries_)
                 if (e.Person && e.Person->XrefId != e.Id)
@@ -999,7 +1030,7 @@ bool TAllData::TakeAllFrom(TAllData& from)
         list.removals_ = 0;
         list.takenIds_ = TRecordList::TakenIds{};
         list.natural_ = false;
-        list.sortedCount_ = 0;
+        list.sortedCount_ = ordered ? qsizetype(list.entries_.size()) : 0;
         list.firstHole_ = qsizetype(list.entries_.size());
     }
     types_ = std::move(from.types_);

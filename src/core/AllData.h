@@ -85,8 +85,13 @@ private:
     qsizetype locate(const QString& id, quint64 seq) const;  // position in entries_, or -1
     const Entry& at(int index) const;
     void ensureOrder() const;
-    bool sortByPlainIds() const;
+    // Puts the entries in list order by keys of their plain ids; false,
+    // nothing changed, when an id is not plain or the collator doubts the
+    // order.  strict: also when it finds two neighbours equal.
+    bool sortByPlainIds(bool strict = false) const;
     void compact() const;
+    // Puts the list in natural id order (TAllData::SortRecordListsNaturally).
+    void sortNaturally();
     template <typename F> void forEachLive(F f) const
     {
         for (const Entry& e : entries_)

@@ -12,6 +12,7 @@
 #include "settings/TextLines.h"
 #include "core/CoreMessages.h"
 #include "core/LinkCheck.h"
+#include "core/ListedPersons.h"
 #include "fileio/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -863,6 +864,8 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
         first->Prev = last;
     } else {
         PersonListAnchor = first;
+        // The first walk over the list then only confirms this order.
+        KeepListedOrder(r.Persons);
     }
     for (TPerson* p : std::as_const(r.Watched))
         if (!WatchList.contains(p))

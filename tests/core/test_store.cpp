@@ -365,6 +365,76 @@ TEST_F(RecordStore, TakingOverAStoreKeepsLookupsAndOrder)
     }
 }
 
+// A store taken over is in list order at once when its ids allow it; the
+// lists then read exactly as lists filled one by one in natural id order.
+TEST_F(RecordStore, TakingOverAStoreOrdersAsEnteringOneByOne)
+{
+    auto idsOf = [](const TAllData& store, const QString& type) {
+        QStringList ids;
+        TRecordList* list = store.GetRecordList(type);
+        for (int i = 0; list && i < list->Count(); ++i)
+            ids << list->IdAt(i);
+        return ids;
+    };
+    QStringList many;  // enough to be ordered on threads, in no order
+    for (int i = 0; i < 40000; ++i)
+        many << (i % 3 == 0 ? QStringLiteral("@i%1@") : QStringLiteral("@I%1@")).arg((i * 7919) % 40000 + 1);
+    QStringList manyCollated = many;
+    const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
+    std::sort(manyCollated.begin(), manyCollated.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    const QList<QStringList> orders{
+        {"@I1@", "@I10@", "@I100@", "@I2@", "@I20@", "@I3@"},  // as a file lists them
+        {"@I3@", "@I20@", "@I2@", "@I100@", "@I10@", "@I1@"},
+        {"@I2@", "@I10@", "@i1@", "@I9@"},
+        {"@I2@", "@Ä1@", "@I10@", "@A1@", "@I 3@"},  // ids the plain order does not know
+        many,
+        manyCollated,
+    };
+    for (const QStringList& ids : orders) {
+        for (const QString type : {QStringLiteral("INDI"), QStringLiteral("NOTE")}) {
+            auto fill = [&](TAllData& store, const QStringList& order) {
+                for (const QString& id : order) {
+                    if (type == u"INDI") {
+                        auto* person = new TPerson(false);
+                        person->SetXrefId(id);
+                        ASSERT_TRUE(store.AddPerson(id, person));
+                    } else {
+                        ASSERT_NE(store.NewRecord(type, id), nullptr);
+                    }
+                }
+            };
+            QStringList natural = ids;
+            std::stable_sort(natural.begin(), natural.end(),
+                             [](const QString& a, const QString& b) { return CompareIdNaturally(a, b) < 0; });
+            TAllData from, to, expected;
+            fill(from, ids);
+            fill(expected, natural);
+            ASSERT_TRUE(to.TakeAllFrom(from));
+            const QString label = type + u' ' + ids.mid(0, 6).join(u' ');
+            EXPECT_EQ(idsOf(to, type), idsOf(expected, type)) << label.toStdString();
+            // Entered afterwards, and in natural order, it goes where it
+            // goes in the lists filled one by one.
+            for (TAllData* store : {&to, &expected}) {
+                if (type == u"INDI") {
+                    auto* person = new TPerson(false);
+                    person->SetXrefId(QStringLiteral("@I40015@"));
+                    ASSERT_TRUE(store->AddPerson(QStringLiteral("@I40015@"), person));
+                } else {
+                    ASSERT_NE(store->NewRecord(type, QStringLiteral("@I40015@")), nullptr);
+                }
+            }
+            EXPECT_EQ(idsOf(to, type), idsOf(expected, type)) << label.toStdString();
+            to.SortRecordListsNaturally();
+            expected.SortRecordListsNaturally();
+            EXPECT_EQ(idsOf(to, type), idsOf(expected, type)) << label.toStdString();
+            for (const QString& id : ids)
+                EXPECT_NE(to.GetRecord(type, id), nullptr) << id.toStdString();
+        }
+    }
+}
+
 TEST_F(RecordStore, WalksThatDeleteSeeTheRightEntries)
 {
     for (int i = 1; i <= 12; ++i)
