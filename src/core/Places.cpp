@@ -291,17 +291,52 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
         s = {value.constData(), value.size(), which};
     };
     std::vector<std::pair<const TMyData*, int>> stack;
+    // One record lies far from the next in memory (a file lists persons by
+    // name, the list orders them by id): what a record's walk reads first
+    // is asked for some records ahead, a step further along each time, so
+    // that the walk does not wait for every record in turn.
+    std::vector<TPerson*> persons;
+    std::vector<TMyData*> records;
     for (int j = chunk.First; j < chunk.End; ++j) {
+        if (chunk.Families)
+            records.push_back(list.RecordAt(j));
+        else
+            persons.push_back(list.PersonAt(j));
+    }
+    const auto rootAt = [&](std::size_t k) -> const TMyData* {
+        if (chunk.Families)
+            return records[k];
+        return persons[k] ? persons[k]->Data : nullptr;
+    };
+    const std::size_t count = std::size_t(chunk.End - chunk.First);
+    for (int j = chunk.First; j < chunk.End; ++j) {
+        const std::size_t k = std::size_t(j - chunk.First);
+        if (k + 12 < count && !chunk.Families && persons[k + 12]) {
+            __builtin_prefetch(&persons[k + 12]->Data);
+            __builtin_prefetch(&persons[k + 12]->XrefId);
+        }
+        if (k + 8 < count)
+            PrefetchNode(rootAt(k + 8));
+        if (k + 4 < count)
+            if (const TMyData* ahead = rootAt(k + 4); ahead && ahead->ChildCount() > 0) {
+                const char* lines = reinterpret_cast<const char*>(ahead->Children().data());
+                for (int at = 0; at < ahead->ChildCount() * int(sizeof(TMyData::Entry)); at += 64)
+                    __builtin_prefetch(lines + at);
+            }
+        if (k + 2 < count)
+            if (const TMyData* ahead = rootAt(k + 2))
+                for (const TMyData::Entry& e : ahead->Children())
+                    PrefetchNode(e.Node.get());
         TMyData* root = nullptr;
         PassOwner owner{{nullptr, nullptr}};
         bool collect = false;
         if (!chunk.Families) {
-            TPerson* p = list.PersonAt(j);
+            TPerson* p = persons[k];
             root = p ? p->Data : list.RecordAt(j);
             owner.Person[0] = p;
             collect = p != nullptr;
         } else {
-            root = list.RecordAt(j);
+            root = records[k];
             if (root && !root->GetXrefId().isEmpty()) {
                 GetPartners(root, owner.Person[0], owner.Person[1]);
                 collect = true;

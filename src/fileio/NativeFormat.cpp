@@ -293,6 +293,20 @@ bool TNativeInput::ReadWord(quint16& value)
 
 bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
 {
+    // An item that lies whole in the buffer is taken from there in one go.
+    const char* p = nullptr;
+    const qint64 buffered = m_file.Buffered(p);
+    if (buffered >= 3 && quint8(p[0]) != native::kSectionEnd) {
+        const qint64 length = quint8(p[1]) | (qint64(quint8(p[2])) << 8);
+        if (3 + length <= buffered) {
+            tag = quint8(p[0]);
+            data.resize(qsizetype(length));
+            if (length > 0)
+                std::memcpy(data.data(), p + 3, size_t(length));
+            m_file.Skip(3 + length);
+            return true;
+        }
+    }
     data.resize(0);
     const int b = m_file.GetByte();
     if (b < 0 || b == native::kSectionEnd)
