@@ -189,7 +189,27 @@ void TNativeSections::Register(std::size_t end)
     // frees it with the rest of the refused file.
     TNativeNodeReader& reader = *m_reader;
     std::vector<TPerson*>& persons = *m_persons;
+    // What registering reads of a section (person, root, id) was made by
+    // a worker and lies in another core's cache: it is asked for a few
+    // sections ahead, a step further along each time.
+    const auto rootOf = [this](std::size_t k) -> const TMyData* {
+        const Section& t = At(k);
+        if (!t.IsPerson)
+            return t.Record();
+        return t.Person() ? t.Person()->Data : nullptr;
+    };
     for (std::size_t i = m_registered; i < end; ++i) {
+        if (i + 16 < end && At(i + 16).Object)
+            __builtin_prefetch(At(i + 16).Object);
+        if (i + 12 < end)
+            if (const TMyData* root = rootOf(i + 12))
+                __builtin_prefetch(root);
+        if (i + 8 < end)
+            if (const TMyData* root = rootOf(i + 8))
+                __builtin_prefetch(&root->GetXrefId());
+        if (i + 4 < end)
+            if (const TMyData* root = rootOf(i + 4))
+                __builtin_prefetch(root->GetXrefId().constData());
         Section& s = At(i);
         if (s.IsPerson) {
             while (m_place < persons.size() && persons[m_place])
