@@ -997,9 +997,19 @@ bool TAllData::TakeAllFrom(TAllData& from)
             list.sortNaturally();
         bool numbered = ordered || entered();
         if (numbered) {
-            for (TRecordList::Entry& e : list.entries_)
-                if (e.Person && e.Person->XrefId != e.Id)
-                    e.Person->SetXrefId(e.Id);
+            // Readers give persons their ids as they enter them: mostly
+            // one look over the persons (on threads, they lie far apart)
+            // finds nothing to set.
+            std::atomic<bool> differs{false};
+            ForRanges(list.entries_.size(), [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end && !differs.load(std::memory_order_relaxed); ++i)
+                    if (const TPerson* p = list.entries_[i].Person; p && p->XrefId != list.entries_[i].Id)
+                        differs = true;
+            }, 16384);
+            if (differs)
+                for (TRecordList::Entry& e : list.entries_)
+                    if (e.Person && e.Person->XrefId != e.Id)
+                        e.Person->SetXrefId(e.Id);
         } else {
             std::vector<TRecordList::Entry> entries;
             entries.reserve(list.entries_.size());
