@@ -393,7 +393,7 @@ TEST_F(RecordStore, TakingOverAStoreOrdersAsEnteringOneByOne)
         manyCollated,
     };
     for (const QStringList& ids : orders) {
-        for (const QString type : {QStringLiteral("INDI"), QStringLiteral("NOTE")}) {
+        for (const QString& type : {QStringLiteral("INDI"), QStringLiteral("NOTE")}) {
             auto fill = [&](TAllData& store, const QStringList& order) {
                 for (const QString& id : order) {
                     if (type == u"INDI") {
