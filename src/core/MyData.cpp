@@ -340,10 +340,12 @@ struct FreeNode {
     FreeNode* next;
 };
 
-// Child lists in sizes of kSmallestList << k bytes, k < kListClasses.
-// (A class for a single entry only spread the freed lists over more kinds.)
-constexpr std::size_t kSmallestList = 32;
-constexpr int kListClasses = 5;
+// Child lists in sizes of kListStep * (k + 1) bytes, k < kListClasses: a
+// size for every short list, so that a list cut to its length keeps no
+// room; lists grow by doubling through the sizes of 2^n entries.
+constexpr std::size_t kListStep = 16;
+constexpr int kListClasses = 32;
+constexpr std::size_t ListBytes(int k) { return kListStep * std::size_t(k + 1); }
 // Free lists: slot 0 nodes, slot 1 + k child lists of class k.
 constexpr int kFreeKinds = 1 + kListClasses;
 
@@ -411,7 +413,7 @@ struct NodePool {
     std::size_t left = 0;
     BlockSource* source = nullptr;
 
-    static constexpr std::size_t kLargestList = kSmallestList << (kListClasses - 1);
+    static constexpr std::size_t kLargestList = ListBytes(kListClasses - 1);
     char* listBlock = nullptr;
     std::size_t listLeft = 0;  // bytes
 
@@ -420,12 +422,7 @@ struct NodePool {
     {
         for (; left > 0; --left, block += sizeof(TMyData))
             freed[0].give(block);
-        for (int k = kListClasses - 1; k >= 0; --k)
-            while (listLeft >= (kSmallestList << k)) {
-                giveList(listBlock, k);
-                listBlock += kSmallestList << k;
-                listLeft -= kSmallestList << k;
-            }
+        giveListRest(kListClasses - 1);
         for (FreeList& f : freed)
             if (f.head) {
                 f.chunks.push_back(f.head);
@@ -492,28 +489,28 @@ struct NodePool {
     }
     void give(void* p) { freed[0].give(p); }
 
-    static int listClass(std::size_t bytes)
+    static int listClass(std::size_t bytes) { return int((bytes + kListStep - 1) / kListStep) - 1; }
+    // The rest of the list block goes to the free lists of the classes up
+    // to k, largest first.
+    void giveListRest(int k)
     {
-        int k = 0;
-        while ((kSmallestList << k) < bytes)
-            ++k;
-        return k;
+        for (; k >= 0 && listLeft > 0; --k)
+            while (listLeft >= ListBytes(k)) {
+                giveList(listBlock, k);
+                listBlock += ListBytes(k);
+                listLeft -= ListBytes(k);
+            }
     }
     void* takeList(std::size_t bytes)
     {
         const int k = listClass(bytes);
-        const std::size_t size = kSmallestList << k;
+        const std::size_t size = ListBytes(k);
         if (listLeft < size) {
             if (void* p = takeFreed(1 + k))
                 return p;
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
-            for (int j = k - 1; j >= 0 && listLeft > 0; --j)
-                while (listLeft >= (kSmallestList << j)) {
-                    giveList(listBlock, j);
-                    listBlock += kSmallestList << j;
-                    listLeft -= kSmallestList << j;
-                }
+            giveListRest(k - 1);
             listBlock = newBlock();
             listLeft = kBlockBytes;
         }
@@ -880,6 +877,21 @@ void TMyData::SetLevelsFrom(int level)
         for (Entry& e : node->children_)
             if (e.Node)
                 stack.emplace_back(e.Node.get(), lvl + 1);
+    }
+}
+
+void TMyData::FitChildLists()
+{
+    // Explicit stack (a subtree may be deep), kept: this runs once a record.
+    thread_local std::vector<TMyData*> stack;
+    stack.assign(1, this);
+    while (!stack.empty()) {
+        TMyData* node = stack.back();
+        stack.pop_back();
+        node->children_.shrink_to_fit();
+        for (Entry& e : node->children_)
+            if (e.Node && e.Node->children_.capacity() != 0)
+                stack.push_back(e.Node.get());
     }
 }
 
