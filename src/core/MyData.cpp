@@ -396,6 +396,8 @@ struct FreeList {
 struct SharedChunks {
     std::mutex mutex;
     std::vector<FreeNode*> chunks[kFreeKinds];
+    // The chunks' counts, read without the lock: most looks find none.
+    std::atomic<std::size_t> counts[kFreeKinds] = {};
 };
 
 SharedChunks& Shared()
@@ -438,6 +440,7 @@ struct NodePool {
         std::lock_guard<std::mutex> lock(shared.mutex);
         for (int i = 0; i < kFreeKinds; ++i) {
             shared.chunks[i].insert(shared.chunks[i].end(), freed[i].chunks.begin(), freed[i].chunks.end());
+            shared.counts[i].store(shared.chunks[i].size(), std::memory_order_relaxed);
             freed[i].chunks.clear();
         }
     }
@@ -449,6 +452,8 @@ struct NodePool {
         if (void* p = freed[kind].take())
             return p;
         SharedChunks& shared = Shared();
+        if (shared.counts[kind].load(std::memory_order_relaxed) == 0)
+            return nullptr;
         std::lock_guard<std::mutex> lock(shared.mutex);
         if (shared.chunks[kind].empty())
             return nullptr;
@@ -456,6 +461,7 @@ struct NodePool {
         // the next chunk starts, so it need not be counted here.
         FreeNode* n = shared.chunks[kind].back();
         shared.chunks[kind].pop_back();
+        shared.counts[kind].store(shared.chunks[kind].size(), std::memory_order_relaxed);
         FreeList& f = freed[kind];
         f.head = n->next;
         f.count = 0;
@@ -505,17 +511,17 @@ struct NodePool {
     {
         const int k = listClass(bytes);
         const std::size_t size = ListBytes(k);
+        // Freed lists first, also those other threads handed over: with a
+        // size for every short list, a block rarely runs out for one size.
+        if (void* p = takeFreed(1 + k))
+            return p;
         if (listLeft < size) {
-            if (void* p = takeFreed(1 + k))
-                return p;
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
             giveListRest(k - 1);
             listBlock = newBlock();
             listLeft = kBlockBytes;
         }
-        if (void* p = freed[1 + k].take())
-            return p;
         void* p = listBlock;
         listBlock += size;
         listLeft -= size;
