@@ -398,7 +398,13 @@ struct SharedChunks {
     std::vector<FreeNode*> chunks[kFreeKinds];
     // The chunks' counts, read without the lock: most looks find none.
     std::atomic<std::size_t> counts[kFreeKinds] = {};
+    // Unused ends of the list blocks of ended threads, to be cut as needed:
+    // cut into pieces of one size they would serve few lists.
+    std::vector<std::pair<char*, std::size_t>> listRests;
 };
+
+// A list block's end worth keeping whole when its thread ends.
+constexpr std::size_t kListRestMin = std::size_t(64) << 10;
 
 SharedChunks& Shared()
 {
@@ -424,18 +430,27 @@ struct NodePool {
     {
         for (; left > 0; --left, block += sizeof(TMyData))
             freed[0].give(block);
+        if (listLeft >= kListRestMin) {
+            SharedChunks& shared = Shared();
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.listRests.emplace_back(listBlock, listLeft);
+            listLeft = 0;
+        }
         giveListRest(kListClasses - 1);
+        ShareChunks();
+    }
+
+    // Hands everything freed over to every thread, in chunks.  A chunk not
+    // yet full goes too: with a size for every short list, most sizes never
+    // fill one on the thread that frees the data.
+    void ShareChunks()
+    {
         for (FreeList& f : freed)
             if (f.head) {
                 f.chunks.push_back(f.head);
                 f.head = nullptr;
+                f.count = 0;
             }
-        ShareChunks();
-    }
-
-    // Hands the full chunks over to every thread.
-    void ShareChunks()
-    {
         SharedChunks& shared = Shared();
         std::lock_guard<std::mutex> lock(shared.mutex);
         for (int i = 0; i < kFreeKinds; ++i) {
@@ -519,8 +534,10 @@ struct NodePool {
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
             giveListRest(k - 1);
-            listBlock = newBlock();
-            listLeft = kBlockBytes;
+            if (!takeListRest()) {
+                listBlock = newBlock();
+                listLeft = kBlockBytes;
+            }
         }
         void* p = listBlock;
         listBlock += size;
@@ -528,6 +545,17 @@ struct NodePool {
         return p;
     }
     void giveList(void* p, int k) { freed[1 + k].give(p); }
+    bool takeListRest()
+    {
+        SharedChunks& shared = Shared();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.listRests.empty())
+            return false;
+        listBlock = shared.listRests.back().first;
+        listLeft = shared.listRests.back().second;
+        shared.listRests.pop_back();
+        return true;
+    }
 };
 
 NodePool& Pool()
