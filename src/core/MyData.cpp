@@ -256,7 +256,7 @@ TTagText::TTagText() : text_(EmptyTag()) {}
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t(8) << 20;
+constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
 
 // A block for nodes, on huge pages where the system offers them: a big file
 // makes millions of nodes, and every fresh small page costs a fault.  With
