@@ -72,16 +72,20 @@ TEST_F(ChildLists, FittedListsKeepTheirEntriesAndGrowAgain)
 // records are read on worker threads, which must take those lists up again.
 TEST_F(ChildLists, ListsFreedOnOneThreadAreReusedOnAnother)
 {
+    // A record root with a dozen lines, read whole.
+    auto record = [] {
+        auto node = std::make_unique<TMyData>();
+        for (int c = 0; c < 12; ++c)
+            node->NewChild(u"NOTE");
+        node->FitChildLists();
+        return node;
+    };
     std::set<const void*> freed;
     {
         std::vector<std::unique_ptr<TMyData>> nodes;
         for (int i = 0; i < 10000; ++i) {
-            auto node = std::make_unique<TMyData>();
-            for (int c = 0; c < 12; ++c)
-                node->NewChild(u"NOTE");
-            node->FitChildLists();
-            freed.insert(node->Children().data());
-            nodes.push_back(std::move(node));
+            nodes.push_back(record());
+            freed.insert(nodes.back()->Children().data());
         }
     }
     const TNodeBlockHelper blocks;  // as the import holds one
@@ -90,12 +94,8 @@ TEST_F(ChildLists, ListsFreedOnOneThreadAreReusedOnAnother)
         const TNodeBlockHelper shared(&blocks);
         std::vector<std::unique_ptr<TMyData>> nodes;
         for (int i = 0; i < 4096; ++i) {
-            auto node = std::make_unique<TMyData>();
-            for (int c = 0; c < 12; ++c)
-                node->NewChild(u"NOTE");
-            node->FitChildLists();
-            reused += freed.count(node->Children().data()) ? 1 : 0;
-            nodes.push_back(std::move(node));
+            nodes.push_back(record());
+            reused += freed.count(nodes.back()->Children().data()) ? 1 : 0;
         }
     });
     worker.join();
