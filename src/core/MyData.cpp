@@ -256,7 +256,7 @@ TTagText::TTagText() : text_(EmptyTag()) {}
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t(8) << 20;
+constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
 
 // A block for nodes, on huge pages where the system offers them: a big file
 // makes millions of nodes, and every fresh small page costs a fault.  With
@@ -340,10 +340,12 @@ struct FreeNode {
     FreeNode* next;
 };
 
-// Child lists in sizes of kSmallestList << k bytes, k < kListClasses.
-// (A class for a single entry only spread the freed lists over more kinds.)
-constexpr std::size_t kSmallestList = 32;
-constexpr int kListClasses = 5;
+// Child lists in sizes of kListStep * (k + 1) bytes, k < kListClasses: a
+// size for every short list, so that a list cut to its length keeps no
+// room; lists grow by doubling through the sizes of 2^n entries.
+constexpr std::size_t kListStep = 16;
+constexpr int kListClasses = 32;
+constexpr std::size_t ListBytes(int k) { return kListStep * std::size_t(k + 1); }
 // Free lists: slot 0 nodes, slot 1 + k child lists of class k.
 constexpr int kFreeKinds = 1 + kListClasses;
 
@@ -394,7 +396,15 @@ struct FreeList {
 struct SharedChunks {
     std::mutex mutex;
     std::vector<FreeNode*> chunks[kFreeKinds];
+    // The chunks' counts, read without the lock: most looks find none.
+    std::atomic<std::size_t> counts[kFreeKinds] = {};
+    // Unused ends of the list blocks of ended threads, to be cut as needed:
+    // cut into pieces of one size they would serve few lists.
+    std::vector<std::pair<char*, std::size_t>> listRests;
 };
+
+// A list block's end worth keeping whole when its thread ends.
+constexpr std::size_t kListRestMin = std::size_t(64) << 10;
 
 SharedChunks& Shared()
 {
@@ -411,7 +421,7 @@ struct NodePool {
     std::size_t left = 0;
     BlockSource* source = nullptr;
 
-    static constexpr std::size_t kLargestList = kSmallestList << (kListClasses - 1);
+    static constexpr std::size_t kLargestList = ListBytes(kListClasses - 1);
     char* listBlock = nullptr;
     std::size_t listLeft = 0;  // bytes
 
@@ -420,27 +430,32 @@ struct NodePool {
     {
         for (; left > 0; --left, block += sizeof(TMyData))
             freed[0].give(block);
-        for (int k = kListClasses - 1; k >= 0; --k)
-            while (listLeft >= (kSmallestList << k)) {
-                giveList(listBlock, k);
-                listBlock += kSmallestList << k;
-                listLeft -= kSmallestList << k;
-            }
+        if (listLeft >= kListRestMin) {
+            SharedChunks& shared = Shared();
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.listRests.emplace_back(listBlock, listLeft);
+            listLeft = 0;
+        }
+        giveListRest(kListClasses - 1);
+        ShareChunks();
+    }
+
+    // Hands everything freed over to every thread, in chunks.  A chunk not
+    // yet full goes too: with a size for every short list, most sizes never
+    // fill one on the thread that frees the data.
+    void ShareChunks()
+    {
         for (FreeList& f : freed)
             if (f.head) {
                 f.chunks.push_back(f.head);
                 f.head = nullptr;
+                f.count = 0;
             }
-        ShareChunks();
-    }
-
-    // Hands the full chunks over to every thread.
-    void ShareChunks()
-    {
         SharedChunks& shared = Shared();
         std::lock_guard<std::mutex> lock(shared.mutex);
         for (int i = 0; i < kFreeKinds; ++i) {
             shared.chunks[i].insert(shared.chunks[i].end(), freed[i].chunks.begin(), freed[i].chunks.end());
+            shared.counts[i].store(shared.chunks[i].size(), std::memory_order_relaxed);
             freed[i].chunks.clear();
         }
     }
@@ -452,6 +467,8 @@ struct NodePool {
         if (void* p = freed[kind].take())
             return p;
         SharedChunks& shared = Shared();
+        if (shared.counts[kind].load(std::memory_order_relaxed) == 0)
+            return nullptr;
         std::lock_guard<std::mutex> lock(shared.mutex);
         if (shared.chunks[kind].empty())
             return nullptr;
@@ -459,6 +476,7 @@ struct NodePool {
         // the next chunk starts, so it need not be counted here.
         FreeNode* n = shared.chunks[kind].back();
         shared.chunks[kind].pop_back();
+        shared.counts[kind].store(shared.chunks[kind].size(), std::memory_order_relaxed);
         FreeList& f = freed[kind];
         f.head = n->next;
         f.count = 0;
@@ -492,39 +510,52 @@ struct NodePool {
     }
     void give(void* p) { freed[0].give(p); }
 
-    static int listClass(std::size_t bytes)
+    static int listClass(std::size_t bytes) { return int((bytes + kListStep - 1) / kListStep) - 1; }
+    // The rest of the list block goes to the free lists of the classes up
+    // to k, largest first.
+    void giveListRest(int k)
     {
-        int k = 0;
-        while ((kSmallestList << k) < bytes)
-            ++k;
-        return k;
+        for (; k >= 0 && listLeft > 0; --k)
+            while (listLeft >= ListBytes(k)) {
+                giveList(listBlock, k);
+                listBlock += ListBytes(k);
+                listLeft -= ListBytes(k);
+            }
     }
     void* takeList(std::size_t bytes)
     {
         const int k = listClass(bytes);
-        const std::size_t size = kSmallestList << k;
+        const std::size_t size = ListBytes(k);
+        // Freed lists first, also those other threads handed over: with a
+        // size for every short list, a block rarely runs out for one size.
+        if (void* p = takeFreed(1 + k))
+            return p;
         if (listLeft < size) {
-            if (void* p = takeFreed(1 + k))
-                return p;
             // The rest of a block is too small for this size: it goes to the
             // smaller sizes' lists.
-            for (int j = k - 1; j >= 0 && listLeft > 0; --j)
-                while (listLeft >= (kSmallestList << j)) {
-                    giveList(listBlock, j);
-                    listBlock += kSmallestList << j;
-                    listLeft -= kSmallestList << j;
-                }
-            listBlock = newBlock();
-            listLeft = kBlockBytes;
+            giveListRest(k - 1);
+            if (!takeListRest()) {
+                listBlock = newBlock();
+                listLeft = kBlockBytes;
+            }
         }
-        if (void* p = freed[1 + k].take())
-            return p;
         void* p = listBlock;
         listBlock += size;
         listLeft -= size;
         return p;
     }
     void giveList(void* p, int k) { freed[1 + k].give(p); }
+    bool takeListRest()
+    {
+        SharedChunks& shared = Shared();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.listRests.empty())
+            return false;
+        listBlock = shared.listRests.back().first;
+        listLeft = shared.listRests.back().second;
+        shared.listRests.pop_back();
+        return true;
+    }
 };
 
 NodePool& Pool()
@@ -880,6 +911,21 @@ void TMyData::SetLevelsFrom(int level)
         for (Entry& e : node->children_)
             if (e.Node)
                 stack.emplace_back(e.Node.get(), lvl + 1);
+    }
+}
+
+void TMyData::FitChildLists()
+{
+    // Explicit stack (a subtree may be deep), kept: this runs once a record.
+    thread_local std::vector<TMyData*> stack;
+    stack.assign(1, this);
+    while (!stack.empty()) {
+        TMyData* node = stack.back();
+        stack.pop_back();
+        node->children_.shrink_to_fit();
+        for (Entry& e : node->children_)
+            if (e.Node && e.Node->children_.capacity() != 0)
+                stack.push_back(e.Node.get());
     }
 }
 

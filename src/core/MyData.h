@@ -101,7 +101,8 @@ private:
 };
 
 // A child list: a vector in 16 bytes (there is one on every line), grown
-// as std::vector grows, its memory from the node blocks.
+// as std::vector grows, its memory from the node blocks; a record's lists
+// are cut to their size once the record is read.
 template <typename T>
 class TChildVector {
 public:
@@ -160,20 +161,36 @@ public:
         while (size_ > 0)
             pop_back();
     }
+    // Gives up the room grown ahead of need (the pool has a size for every
+    // short list): a list that grows no more keeps only its entries.
+    void shrink_to_fit()
+    {
+        if (cap_ == size_)
+            return;
+        T* data = size_ ? static_cast<T*>(AllocateChildList(std::size_t(size_) * sizeof(T))) : nullptr;
+        moveTo(data);
+        FreeChildList(data_, std::size_t(cap_) * sizeof(T));
+        data_ = data;
+        cap_ = size_;
+    }
 
 private:
     void grow()
     {
         const std::uint32_t cap = cap_ ? cap_ * 2 : 1;
         T* data = static_cast<T*>(AllocateChildList(std::size_t(cap) * sizeof(T)));
-        for (std::uint32_t i = 0; i < size_; ++i) {
-            new (data + i) T(std::move(data_[i]));
-            data_[i].~T();
-        }
+        moveTo(data);
         if (data_)
             FreeChildList(data_, std::size_t(cap_) * sizeof(T));
         data_ = data;
         cap_ = cap;
+    }
+    void moveTo(T* data)
+    {
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            new (data + i) T(std::move(data_[i]));
+            data_[i].~T();
+        }
     }
 
     T* data_ = nullptr;
@@ -266,6 +283,9 @@ public:
     std::unique_ptr<TMyData> ReleaseChildAt(int index);
     // Sets the level of the node and, below it, each child to its parent's + 1.
     void SetLevelsFrom(int level);
+    // Cuts the child lists of the node and all below it to their sizes: a
+    // read record grows no more as a rule, and lists grow by doubling.
+    void FitChildLists();
 
     // Lookups by tag.  "List lookup" ignores letter case as the user's locale
     // does; "exact" counts letter case.

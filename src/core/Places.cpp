@@ -209,12 +209,13 @@ struct PassOwner {
     TPerson* Person[2];
 };
 
+// Eight bytes: a big file has millions of place lines, all held at once.
 struct PassPlaceLine {
-    TMyData* Node;
-    int Owner;    // in the chunk's owners
-    int Name;     // in the chunk's names; -1 for an empty value
-    bool MayTie;  // has sub-lines: SyncPlaceRecord may tie it
+    std::uint32_t Owner : 31;  // in the chunk's owners
+    std::uint32_t MayTie : 1;  // has sub-lines: SyncPlaceRecord may tie it (the chunk's next TieNodes node)
+    int Name;                  // in the chunk's names; -1 for an empty value
 };
+static_assert(sizeof(PassPlaceLine) == 8);
 
 enum PassList { kReligion, kOccupation, kSurname, kPassListCount };
 
@@ -229,6 +230,7 @@ struct PassChunk {
     std::vector<std::vector<TKeyedPlaceId>> NameIds;  // per name: the owners' ids of its lines
     bool MayTie = false;  // one of the place lines may be tied
     std::vector<PassPlaceLine> Places;
+    std::vector<TMyData*> TieNodes;  // the nodes of the place lines that may be tied, in order
     std::vector<QString> Values[kPassListCount];  // each once per list, as first met
 };
 
@@ -381,7 +383,9 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
                         }
                         const bool mayTie = node->ChildCount() > 0;
                         chunk.MayTie = chunk.MayTie || mayTie;
-                        chunk.Places.push_back({const_cast<TMyData*>(node), ownerIndex, name, mayTie});
+                        chunk.Places.push_back({std::uint32_t(ownerIndex), mayTie ? 1u : 0u, name});
+                        if (mayTie)
+                            chunk.TieNodes.push_back(const_cast<TMyData*>(node));
                     } else if (c == u'R' && tag == reli) {
                         addValue(kReligion, node->GetValue());
                     } else if (c == u'O' && tag == occu) {
@@ -506,6 +510,7 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
                         entries[size_t(name)]->LocId = loc;
                 }
         } else {
+            size_t tie = 0;
             for (const PassPlaceLine& line : chunk.Places) {
                 if (line.Name >= 0) {
                     const QString& name = chunk.Names[size_t(line.Name)];
@@ -519,7 +524,7 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
                         entries[size_t(line.Name)]->LocId = loc;
                 }
                 if (line.MayTie)
-                    SyncPlaceRecord(line.Node);
+                    SyncPlaceRecord(chunk.TieNodes[tie++]);
             }
         }
         for (int l = 0; l < kPassListCount; ++l)

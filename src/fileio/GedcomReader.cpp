@@ -224,6 +224,7 @@ private:
     // Called before a record line continues a record read before: workers
     // may still be storing its earlier lines.
     std::function<void()> m_beforeContinuing;
+    bool m_storingInTurn = false;  // the lines below record lines are stored on this thread
     void BeforeContinuing()
     {
         if (m_beforeContinuing)
@@ -331,6 +332,16 @@ TPerson* GedcomImport::NewPerson(const QString& xref)
     return p;
 }
 
+// A record whose lines are all stored gives up the room its child lists
+// grew ahead: a line that continues it later grows them again.
+void FitRecord(TPerson* person, TMyData* record)
+{
+    if (person)
+        person->Data->FitChildLists();
+    else if (record)
+        record->FitChildLists();
+}
+
 void GedcomImport::EndRecord()
 {
     if (m_otherFolder && ImportHooks.LocateMediaFiles) {
@@ -339,6 +350,9 @@ void GedcomImport::EndRecord()
         else if (m_record)
             ImportHooks.LocateMediaFiles(m_record, m_fileName);
     }
+    // Read in parallel, the workers store the lines and fit the record.
+    if (m_storingInTurn)
+        FitRecord(m_person, m_record);
     m_person = nullptr;
     m_record = nullptr;
 }
@@ -629,6 +643,7 @@ void GedcomImport::StoreBatch(RecordBatch& batch)
             StoreBodyLine(r.Target, line.Level, batch.Tag(line), batch.Value(line), nullptr, batch.Path(line));
         }
         internetFiles += r.Target.InternetFiles;
+        FitRecord(r.Target.Person, r.Target.Record);
     }
     m_workerInternetFiles += internetFiles;
 }
@@ -826,6 +841,7 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
 
 bool GedcomImport::ReadRecordsInTurn(GedcomReader& reader)
 {
+    m_storingInTurn = true;
     qint64 lines = 0;
     while (reader.ReadGedcomLine()) {
         if (StartsWithNoCase(reader.Tag(), u"TRLR"))

@@ -608,6 +608,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     }
     delete presetUid;
     delete presetCrea;
+    // The record is whole: its lists keep no room grown ahead.
+    root->FitChildLists();
 }
 
 // ---------------------------------------------------------------- the file
