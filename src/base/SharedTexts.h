@@ -205,18 +205,18 @@ private:
 const QString* SharedValue(QStringView value, const QString* text = nullptr);
 
 // Values repeat a lot and are kept once, shared by every line that holds
-// them.  Not so: continuation text (joined to its line's value), times and
-// ids (they nearly never repeat), pointers to persons and families (each
-// names one line), long texts.
+// them; so do times of day (a day has few) and the family pointers of
+// persons (a family is named by each partner and child).  Not so:
+// continuation text (joined to its line's value), ids (they never repeat),
+// pointers to persons (each names one or two lines), long texts.
 inline bool IsRepeatingValue(QStringView tag, QStringView value)
 {
     if (value.isEmpty() || value.size() > 48)
         return false;
-    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
-        IsText(tag, u"RIN"))
+    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"_UID") || IsText(tag, u"RIN"))
         return false;
-    return !(value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") || IsText(tag, u"CHIL") ||
-                                         IsText(tag, u"HUSB") || IsText(tag, u"WIFE") || IsText(tag, u"ASSO")));
+    return !(value.startsWith(u'@') && (IsText(tag, u"CHIL") || IsText(tag, u"HUSB") || IsText(tag, u"WIFE") ||
+                                         IsText(tag, u"ASSO")));
 }
 
 }  // namespace wzk

@@ -730,6 +730,10 @@ void TMyData::setValueBits(const QString& value, const QString* shared)
         value_ = value.isNull() ? 0 : reinterpret_cast<std::uintptr_t>(SharedValue(value, &value));
         return;
     }
+    // A value that repeats (a given name a normaliser sets, a place the
+    // user types) is shared wherever it comes from.
+    if (!shared && IsRepeatingValue(tag(), value))
+        shared = SharedValue(value, &value);
     if (shared) {
         value_ = reinterpret_cast<std::uintptr_t>(shared);
         return;

@@ -52,13 +52,30 @@ TEST_F(NodeValues, EmptySharedAndOwnedValues)
     EXPECT_FALSE(SharedValue(QStringLiteral(""))->isNull());
 }
 
+TEST_F(NodeValues, RepeatingValuesAreSharedWhereverTheyAreSet)
+{
+    BarePerson person;
+    TMyData* place = person.Data->AddChildByPath(u"BIRT.PLAC", QStringLiteral("Paris"));
+    TMyData* other = person.Data->AddChildByPath(u"DEAT.PLAC", QString());
+    other->SetValue(QStringLiteral("Paris"));
+    EXPECT_EQ(&place->GetValue(), &other->GetValue());
+    EXPECT_EQ(&place->GetValue(), SharedValue(u"Paris"));
+    // Ids never repeat: each line holds its own.
+    TMyData* rin = person.Data->AddChildByPath(u"RIN", QStringLiteral("Paris"));
+    EXPECT_NE(&rin->GetValue(), &place->GetValue());
+    EXPECT_EQ(rin->GetValue(), "Paris");
+}
+
 TEST_F(NodeValues, AReferenceFromGetValueStaysValidAcrossChanges)
 {
     TMyData node;
-    node.SetValue(QStringLiteral("erste"));
+    node.SetTag(QStringLiteral("NOTE"));
+    const QString text(60, u'n');  // too long to be shared
+    node.SetValue(text);
     const QString& value = node.GetValue();
+    EXPECT_EQ(value, text);
     node.SetValue(QStringLiteral("zweite"));
-    EXPECT_EQ(value, "zweite");  // the node's own string takes the new value
+    EXPECT_EQ(value, "zweite");  // the node's own string takes every later value
     node.SetSharedValue(SharedValue(u"Hamburg"));
     EXPECT_EQ(value, "Hamburg");
     node.SetValueRaw(QString());
