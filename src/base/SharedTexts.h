@@ -141,7 +141,8 @@ private:
 // by hash into parts with a lock each.
 class SharedTextStore {
 public:
-    // The stored copy of the text (text: the string at hand, if any).
+    // The stored copy of the text (text: the string at hand, if any); not
+    // for the empty text.
     const QString* Find(QStringView key, const QString* text)
     {
         const size_t hash = TextTable<char>::HashOf(key);
@@ -154,22 +155,25 @@ public:
             Slot& slot = part.Slots[i];
             if (!slot.Text) {
                 // A deque never moves what it holds.
-                part.Texts.push_back(text ? *text : key.toString());
-                slot = Slot{hash, &part.Texts.back()};
+                const QString& stored = part.Texts.emplace_back(text ? *text : key.toString());
+                slot = Slot{hash, &stored, stored.constData(), stored.size()};
                 ++part.Count;
                 return slot.Text;
             }
-            if (slot.Hash == hash && slot.Text->size() == key.size() &&
-                (key.isEmpty() ||
-                 std::memcmp(slot.Text->constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0))
+            if (slot.Hash == hash && slot.Size == key.size() &&
+                std::memcmp(slot.Data, key.data(), size_t(key.size()) * sizeof(QChar)) == 0)
                 return slot.Text;
         }
     }
 
 private:
+    // The text's units and length beside it, so that a probe reads no
+    // string object.
     struct Slot {
         size_t Hash = 0;
         const QString* Text = nullptr;  // null: empty
+        const QChar* Data = nullptr;
+        qsizetype Size = 0;
     };
     static constexpr int kPartBits = 6;
     struct alignas(64) Part {

@@ -622,6 +622,34 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
 
 // ---------------------------------------------------------------- life cycle
 
+const QString TMyData::s_emptyValue;
+
+namespace {
+
+// An owned value string: from the node blocks (a read makes millions), or
+// from the heap under AddressSanitizer, so that it sees a string used after
+// its node freed it.
+QString* NewValueString(const QString& value)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return new QString(value);
+#else
+    return new (AllocateChildList(sizeof(QString))) QString(value);
+#endif
+}
+
+void FreeValueString(QString* own)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    delete own;
+#else
+    own->~QString();
+    FreeChildList(own, sizeof(QString));
+#endif
+}
+
+}  // namespace
+
 struct TMyData::RootPart {
     TPerson* Owner = nullptr;  // set only on a person's INDI root
     QString XrefId;
@@ -686,10 +714,8 @@ TMyData::~TMyData()
     if (parent_)
         parent_->removeEntryOf(this);
     delete rootPart();
-    if (QString* own = ownedValue()) {
-        own->~QString();
-        FreeChildList(own, sizeof(QString));
-    }
+    if (QString* own = ownedValue())
+        FreeValueString(own);
 }
 
 void TMyData::removeEntryOf(TMyData* child)
@@ -717,7 +743,6 @@ void TMyData::SetTag(const QString& tag)
             }
 }
 
-const QString TMyData::s_emptyValue;
 
 void TMyData::setValueBits(const QString& value, const QString* shared)
 {
@@ -738,8 +763,7 @@ void TMyData::setValueBits(const QString& value, const QString* shared)
         value_ = reinterpret_cast<std::uintptr_t>(shared);
         return;
     }
-    // Owned strings come from the node blocks too: a read makes millions.
-    QString* own = new (AllocateChildList(sizeof(QString))) QString(value);
+    QString* own = NewValueString(value);
     value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
 }
 
@@ -811,7 +835,7 @@ void TMyData::appendToValue(const QString& text, bool newLine)
         // A shared value is never changed: the node takes a copy of its own.
         QString* own = ownedValue();
         if (!own) {
-            own = new (AllocateChildList(sizeof(QString))) QString(GetValue());
+            own = NewValueString(GetValue());
             value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
         }
         if (newLine)

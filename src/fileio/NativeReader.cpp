@@ -453,11 +453,13 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         // names and occupations come in nearly every record).
         if (RecentValues.empty())
             RecentValues.resize(kSlots);
-        const QString*& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
-        if (!slot || slot->size() != n ||
-            std::memcmp(slot->constData(), units, size_t(n) * sizeof(char16_t)) != 0)
-            slot = SharedValue(view);
-        return slot;
+        RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        if (slot.Size != n || std::memcmp(slot.Data, units, size_t(n) * sizeof(char16_t)) != 0) {
+            slot.Text = SharedValue(view);
+            slot.Data = slot.Text->constData();
+            slot.Size = n;
+        }
+        return slot.Text;
     }
     *own = DecodeNativeText(bytes, CodePage);
     return IsRepeatingValue(tag, *own) ? SharedValue(*own, own) : nullptr;

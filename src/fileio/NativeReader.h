@@ -65,7 +65,12 @@ struct TNativeNodeReader {
     // person: every repeating value of the node's tag is kept once, in the
     // shared value store (SharedValue), and one met a moment ago is taken
     // again without asking the store, which the threads share.
-    std::vector<const QString*> RecentValues;
+    struct RecentValue {
+        const QString* Text = nullptr;
+        const QChar* Data = nullptr;  // the text's units, read without the string
+        qsizetype Size = 0;
+    };
+    std::vector<RecentValue> RecentValues;
     // The value's shared copy when it repeats; else null, and the text is
     // put in own.
     const QString* Value(const QByteArray& bytes, const QString& tag, QString* own);
