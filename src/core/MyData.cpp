@@ -622,34 +622,6 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
 
 // ---------------------------------------------------------------- life cycle
 
-const QString TMyData::s_emptyValue;
-
-namespace {
-
-// An owned value string: from the node blocks (a read makes millions), or
-// from the heap under AddressSanitizer, so that it sees a string used after
-// its node freed it.
-QString* NewValueString(const QString& value)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return new QString(value);
-#else
-    return new (AllocateChildList(sizeof(QString))) QString(value);
-#endif
-}
-
-void FreeValueString(QString* own)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    delete own;
-#else
-    own->~QString();
-    FreeChildList(own, sizeof(QString));
-#endif
-}
-
-}  // namespace
-
 struct TMyData::RootPart {
     TPerson* Owner = nullptr;  // set only on a person's INDI root
     QString XrefId;
@@ -714,8 +686,9 @@ TMyData::~TMyData()
     if (parent_)
         parent_->removeEntryOf(this);
     delete rootPart();
-    if (QString* own = ownedValue())
-        FreeValueString(own);
+    // Owned strings come from the heap, beside their text: among the child
+    // lists of the node blocks they would thin out what walks of the tree read.
+    delete ownedValue();
 }
 
 void TMyData::removeEntryOf(TMyData* child)
@@ -744,6 +717,8 @@ void TMyData::SetTag(const QString& tag)
 }
 
 
+const QString TMyData::s_emptyValue;
+
 void TMyData::setValueBits(const QString& value, const QString* shared)
 {
     if (QString* own = ownedValue()) {
@@ -763,7 +738,7 @@ void TMyData::setValueBits(const QString& value, const QString* shared)
         value_ = reinterpret_cast<std::uintptr_t>(shared);
         return;
     }
-    QString* own = NewValueString(value);
+    QString* own = new QString(value);
     value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
 }
 
@@ -835,7 +810,7 @@ void TMyData::appendToValue(const QString& text, bool newLine)
         // A shared value is never changed: the node takes a copy of its own.
         QString* own = ownedValue();
         if (!own) {
-            own = NewValueString(GetValue());
+            own = new QString(GetValue());
             value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
         }
         if (newLine)
