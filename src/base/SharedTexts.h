@@ -209,18 +209,30 @@ private:
 const QString* SharedValue(QStringView value, const QString* text = nullptr);
 
 // Values repeat a lot and are kept once, shared by every line that holds
-// them; so do times of day (a day has few) and the family pointers of
-// persons (a family is named by each partner and child).  Not so:
-// continuation text (joined to its line's value), ids (they never repeat),
-// pointers to persons (each names one or two lines), long texts.
+// them.  Not so: continuation text (joined to its line's value), times and
+// ids (they nearly never repeat), pointers to persons and families (each
+// names one line), long texts.
 inline bool IsRepeatingValue(QStringView tag, QStringView value)
 {
     if (value.isEmpty() || value.size() > 48)
         return false;
-    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"_UID") || IsText(tag, u"RIN"))
+    if (IsText(tag, u"CONT") || IsText(tag, u"CONC") || IsText(tag, u"TIME") || IsText(tag, u"_UID") ||
+        IsText(tag, u"RIN"))
         return false;
-    return !(value.startsWith(u'@') && (IsText(tag, u"CHIL") || IsText(tag, u"HUSB") || IsText(tag, u"WIFE") ||
-                                         IsText(tag, u"ASSO")));
+    return !(value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") || IsText(tag, u"CHIL") ||
+                                         IsText(tag, u"HUSB") || IsText(tag, u"WIFE") || IsText(tag, u"ASSO")));
+}
+
+// Times of day and the family pointers of persons repeat too (a day has
+// few times, each partner and child names the family), but far apart in a
+// file: each costs a lookup in the shared value store that a cache of the
+// values met last does not spare.  The GEDCOM import, whose peak memory
+// counts most, shares them as well.
+inline bool IsRepeatingFarApart(QStringView tag, QStringView value)
+{
+    if (value.isEmpty() || value.size() > 48)
+        return false;
+    return IsText(tag, u"TIME") || (value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC")));
 }
 
 }  // namespace wzk

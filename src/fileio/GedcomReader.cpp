@@ -269,7 +269,10 @@ private:
 bool IsDateTag(QStringView tag) { return IsText(tag, u"DATE") || IsText(tag, u"_DATE"); }
 
 // Dates are converted and shared apart.
-bool IsSharedValue(QStringView tag, QStringView value) { return !IsDateTag(tag) && IsRepeatingValue(tag, value); }
+bool IsSharedValue(QStringView tag, QStringView value)
+{
+    return !IsDateTag(tag) && (IsRepeatingValue(tag, value) || IsRepeatingFarApart(tag, value));
+}
 
 // The shown date, kept in the shared value store (a file has few distinct dates).
 const QString* GedcomImport::DisplayDate(QStringView value)
