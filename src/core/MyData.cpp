@@ -716,7 +716,6 @@ void TMyData::SetTag(const QString& tag)
             }
 }
 
-
 const QString TMyData::s_emptyValue;
 
 void TMyData::setValueBits(const QString& value, const QString* shared)
