@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -134,6 +135,79 @@ private:
     Part m_parts[1 << kPartBits];
 };
 
+// Texts kept once each at an address that never changes, for as long as
+// the program runs: nodes on any thread point at them instead of holding a
+// string of their own (see SharedValue).  Threads add to it at once: split
+// by hash into parts with a lock each.
+class SharedTextStore {
+public:
+    // The stored copy of the text (text: the string at hand, if any); not
+    // for the empty text.
+    const QString* Find(QStringView key, const QString* text)
+    {
+        const size_t hash = TextTable<char>::HashOf(key);
+        Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        std::lock_guard<std::mutex> lock(part.Lock);
+        if ((part.Count + 1) * 2 > part.Slots.size())
+            Grow(part);
+        const size_t mask = part.Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = part.Slots[i];
+            if (!slot.Text) {
+                // A deque never moves what it holds.
+                const QString& stored = part.Texts.emplace_back(text ? *text : key.toString());
+                slot = Slot{hash, &stored, stored.constData(), stored.size()};
+                ++part.Count;
+                return slot.Text;
+            }
+            if (slot.Hash == hash && slot.Size == key.size() &&
+                std::memcmp(slot.Data, key.data(), size_t(key.size()) * sizeof(QChar)) == 0)
+                return slot.Text;
+        }
+    }
+
+private:
+    // The text's units and length beside it, so that a probe reads no
+    // string object.
+    struct Slot {
+        size_t Hash = 0;
+        const QString* Text = nullptr;  // null: empty
+        const QChar* Data = nullptr;
+        qsizetype Size = 0;
+    };
+    static constexpr int kPartBits = 6;
+    struct alignas(64) Part {
+        std::mutex Lock;
+        std::vector<Slot> Slots;
+        size_t Count = 0;
+        std::deque<QString> Texts;
+    };
+
+    static void Grow(Part& part)
+    {
+        std::vector<Slot> old = std::move(part.Slots);
+        part.Slots = std::vector<Slot>(old.empty() ? 256 : old.size() * 2);
+        const size_t mask = part.Slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.Text)
+                continue;
+            size_t i = slot.Hash & mask;
+            while (part.Slots[i].Text)
+                i = (i + 1) & mask;
+            part.Slots[i] = slot;
+        }
+    }
+
+    Part m_parts[1 << kPartBits];
+};
+
+// The program's one copy of a repeating value (text: the value's string
+// when one is at hand), for TMyData::SetSharedValue.  Never freed, so that a
+// node on any thread may point at it: what it keeps is the distinct short
+// values the files read so far repeat (places, names, dates), which the
+// next file mostly repeats again.
+const QString* SharedValue(QStringView value, const QString* text = nullptr);
+
 // Values repeat a lot and are kept once, shared by every line that holds
 // them.  Not so: continuation text (joined to its line's value), times and
 // ids (they nearly never repeat), pointers to persons and families (each
@@ -147,6 +221,18 @@ inline bool IsRepeatingValue(QStringView tag, QStringView value)
         return false;
     return !(value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC") || IsText(tag, u"CHIL") ||
                                          IsText(tag, u"HUSB") || IsText(tag, u"WIFE") || IsText(tag, u"ASSO")));
+}
+
+// Times of day and the family pointers of persons repeat too (a day has
+// few times, each partner and child names the family), but far apart in a
+// file: each costs a lookup in the shared value store that a cache of the
+// values met last does not spare.  The GEDCOM import, whose peak memory
+// counts most, shares them as well.
+inline bool IsRepeatingFarApart(QStringView tag, QStringView value)
+{
+    if (value.isEmpty() || value.size() > 48)
+        return false;
+    return IsText(tag, u"TIME") || (value.startsWith(u'@') && (IsText(tag, u"FAMS") || IsText(tag, u"FAMC")));
 }
 
 }  // namespace wzk

@@ -4,6 +4,7 @@
 #include <new>
 #include <sys/mman.h>
 
+#include "base/SharedTexts.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
@@ -222,22 +223,35 @@ void TMyData::setFreeLink(bool on)
     FreeLinkRegistry& r = FreeLinks();
     std::lock_guard<std::mutex> guard(r.Lock);
     if (on)
-        r.ByValue.emplace(FreeLinkKey(value_), this);
+        r.ByValue.emplace(FreeLinkKey(GetValue()), this);
     else
-        EraseFreeLink(r, value_, this);
+        EraseFreeLink(r, GetValue(), this);
 }
 
 void TMyData::assignValue(const QString& value)
 {
     if (!InFreeLinks) {
-        value_ = value;
+        setValueBits(value, nullptr);
         return;
     }
     FreeLinkRegistry& r = FreeLinks();
     std::lock_guard<std::mutex> guard(r.Lock);
-    EraseFreeLink(r, value_, this);
-    value_ = value;
-    r.ByValue.emplace(FreeLinkKey(value_), this);
+    EraseFreeLink(r, GetValue(), this);
+    setValueBits(value, nullptr);
+    r.ByValue.emplace(FreeLinkKey(GetValue()), this);
+}
+
+void TMyData::assignValue(const QString* shared)
+{
+    if (!InFreeLinks) {
+        setValueBits(*shared, shared);
+        return;
+    }
+    FreeLinkRegistry& r = FreeLinks();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    EraseFreeLink(r, GetValue(), this);
+    setValueBits(*shared, shared);
+    r.ByValue.emplace(FreeLinkKey(GetValue()), this);
 }
 
 QString InternTag(QStringView tag) { return Intern(tag).Text; }
@@ -617,7 +631,7 @@ TNodeBlockHelper::~TNodeBlockHelper()
     pool.source = nullptr;
 }
 
-static_assert(sizeof(TMyData) <= 72, "a node grew: there are millions of them");
+static_assert(sizeof(TMyData) <= 56, "a node grew: there are millions of them");
 
 void* TMyData::operator new(std::size_t size)
 {
@@ -703,6 +717,9 @@ TMyData::~TMyData()
     if (parent_)
         parent_->removeEntryOf(this);
     delete rootPart();
+    // Owned strings come from the heap, beside their text: among the child
+    // lists of the node blocks they would thin out what walks of the tree read.
+    delete ownedValue();
 }
 
 void TMyData::removeEntryOf(TMyData* child)
@@ -730,13 +747,38 @@ void TMyData::SetTag(const QString& tag)
             }
 }
 
+const QString TMyData::s_emptyValue;
+
+void TMyData::setValueBits(const QString& value, const QString* shared)
+{
+    if (QString* own = ownedValue()) {
+        *own = value;
+        return;
+    }
+    if (value.isEmpty()) {
+        // The empty text that is not null stays so (a value may be either).
+        value_ = value.isNull() ? 0 : reinterpret_cast<std::uintptr_t>(SharedValue(value, &value));
+        return;
+    }
+    // A value that repeats (a given name a normaliser sets, a place the
+    // user types) is shared wherever it comes from.
+    if (!shared && IsRepeatingValue(tag(), value))
+        shared = SharedValue(value, &value);
+    if (shared) {
+        value_ = reinterpret_cast<std::uintptr_t>(shared);
+        return;
+    }
+    QString* own = new QString(value);
+    value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
+}
+
 void TMyData::SetValue(const QString& value)
 {
-    const QString old = value_;
+    const QString old = GetValue();
     assignValue(value);
     SetLinkedCache(nullptr);
-    if (old != value_ && tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
-        CoreHooks.PlaceValueChanged(this, old, value_);
+    if (old != GetValue() && tag() == u"PLAC" && CoreHooks.PlaceValueChanged)
+        CoreHooks.PlaceValueChanged(this, old, GetValue());
 }
 
 TPerson* TMyData::GetOwner() const
@@ -775,14 +817,35 @@ void TMyData::SetValueRaw(const QString& value)
     SetLinkedCache(nullptr);
 }
 
+void TMyData::SetSharedValue(const QString* shared)
+{
+    assignValue(shared);
+    SetLinkedCache(nullptr);
+}
+
+void TMyData::CopyValueFrom(const TMyData& other)
+{
+    if (other.value_ & kOwnedValue)
+        assignValue(other.GetValue());
+    else
+        assignValue(&other.GetValue());
+    SetLinkedCache(nullptr);
+}
+
 void TMyData::appendToValue(const QString& text, bool newLine)
 {
     if (InFreeLinks) {
-        assignValue(value_ + (newLine ? QStringLiteral("\r\n") : QString()) + text);
+        assignValue(GetValue() + (newLine ? QStringLiteral("\r\n") : QString()) + text);
     } else {
+        // A shared value is never changed: the node takes a copy of its own.
+        QString* own = ownedValue();
+        if (!own) {
+            own = new QString(GetValue());
+            value_ = reinterpret_cast<std::uintptr_t>(own) | kOwnedValue;
+        }
         if (newLine)
-            value_ += QStringLiteral("\r\n");
-        value_ += text;
+            *own += QStringLiteral("\r\n");
+        *own += text;
     }
     SetLinkedCache(nullptr);
 }
@@ -960,7 +1023,7 @@ TMyData* TMyData::FindChildN(QStringView tag, int n) const
 TMyData* TMyData::FindChildWithValue(QStringView tag, QStringView value) const
 {
     for (const Entry& e : children_)
-        if (e.Node && e.Node->tag() == tag && e.Node->value_ == value)
+        if (e.Node && e.Node->tag() == tag && e.Node->GetValue() == value)
             return e.Node.get();
     return nullptr;
 }
@@ -970,7 +1033,7 @@ TMyData* TMyData::FindDescendantWithValue(QStringView tag, QStringView value) co
     for (const Entry& e : children_) {
         if (!e.Node)
             continue;
-        if (e.Node->tag() == tag && e.Node->value_ == value)
+        if (e.Node->tag() == tag && e.Node->GetValue() == value)
             return e.Node.get();
         if (TMyData* found = e.Node->FindDescendantWithValue(tag, value))
             return found;
@@ -1000,7 +1063,7 @@ int TMyData::IndexOfChildPerson(const TPerson* person) const
     for (const Entry& e : children_) {
         if (!e.Node || e.Node->tag() != u"CHIL")
             continue;
-        if (e.Node->value_ == person->GetXrefId())
+        if (e.Node->GetValue() == person->GetXrefId())
             return position;
         ++position;
     }
@@ -1012,11 +1075,11 @@ int TMyData::CountFamilyMembers() const
     int count = 0;
     for (const Entry& e : children_) {
         const TMyData* c = e.Node.get();
-        if (!c || c->value_.isEmpty())
+        if (!c || c->GetValue().isEmpty())
             continue;
         if (c->tag() != u"HUSB" && c->tag() != u"WIFE" && c->tag() != u"CHIL")
             continue;
-        if (AllData && AllData->GetPerson(c->value_))
+        if (AllData && AllData->GetPerson(c->GetValue()))
             ++count;
     }
     return count;
@@ -1065,7 +1128,7 @@ void TMyData::RemoveChildAndPrune(TMyData* child)
     TMyData* victim = child;
     while (node) {
         node->DeleteChildAt(victim ? node->IndexOfChild(victim) : -1);
-        if (node->ChildCount() > 0 || !node->value_.isEmpty() || !node->parent_)
+        if (node->ChildCount() > 0 || !node->GetValue().isEmpty() || !node->parent_)
             return;
         victim = node;
         node = node->parent_;
@@ -1173,7 +1236,7 @@ QString TMyData::GetValueByPath(QStringView path) const
             return QString();
         path = s.Rest;
     }
-    return node->value_;
+    return node->GetValue();
 }
 
 bool TMyData::SetValueByPath(QStringView path, const QString& value)
@@ -1194,7 +1257,7 @@ bool TMyData::SetValueByPath(QStringView path, const QString& value)
         node = child;
         path = s.Rest;
     }
-    const QString old = node->value_;
+    const QString old = node->GetValue();
     const bool changed = old != value;
     node->assignValue(value);
     node->SetLinkedCache(nullptr);
@@ -1286,7 +1349,7 @@ bool TMyData::DeleteByPathAndValue(QStringView path, QStringView value)
                 next = c;
                 break;
             }
-            if (c->value_ == value) {
+            if (c->GetValue() == value) {
                 delete c;
                 return true;
             }
@@ -1326,9 +1389,9 @@ bool TMyData::HasPathThroughLinks(QStringView path) const
             path = s.Rest;
             continue;
         }
-        if (!IsXref(node->value_) || !AllData || ++jumps > 64)
+        if (!IsXref(node->GetValue()) || !AllData || ++jumps > 64)
             return false;
-        const TMyData* record = AllData->GetRecord(node->tag(), node->value_);
+        const TMyData* record = AllData->GetRecord(node->tag(), node->GetValue());
         if (!record || record == node)
             return false;
         node = record;
@@ -1429,7 +1492,7 @@ bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value, TTa
         first = false;
         node = child;
     }
-    const bool changed = node->value_ != value;
+    const bool changed = node->GetValue() != value;
     node->SetValue(value);
     return changed;
 }

@@ -236,10 +236,20 @@ public:
     // Tag and value.
     const QString& GetTag() const { return *tag_; }
     void SetTag(const QString& tag);
-    const QString& GetValue() const { return value_; }
+    // The reference stays valid while the node lives (a later value is
+    // stored beside it or into the same string).
+    const QString& GetValue() const
+    {
+        return value_ ? *reinterpret_cast<const QString*>(value_ & ~kOwnedValue) : s_emptyValue;
+    }
     void SetValue(const QString& value);
     // Stores a value without the place handling of SetValue (readers, copies).
     void SetValueRaw(const QString& value);
+    // The same with a text of the shared value store (SharedValue): the node
+    // points at it instead of holding a string of its own.
+    void SetSharedValue(const QString* shared);
+    // The value of the other node, shared where it is shared there (copies).
+    void CopyValueFrom(const TMyData& other);
     // Appends to the value in place (a value read in many parts stays linear).
     void AppendValueRaw(const QString& text) { appendToValue(text, false); }
     // The person whose INDI root this is; null on every other node.
@@ -393,12 +403,25 @@ private:
     void appendToValue(const QString& text, bool newLine);
     void setFreeLink(bool on);
     void assignValue(const QString& value);
+    void assignValue(const QString* shared);
+    QString* ownedValue() const
+    {
+        return (value_ & kOwnedValue) ? reinterpret_cast<QString*>(value_ & ~kOwnedValue) : nullptr;
+    }
+    void setValueBits(const QString& value, const QString* shared);
 
     const QString& tag() const { return *tag_; }
 
     ChildList children_;
     const QString* tag_;  // the shared copy (InternTag)
-    QString value_;
+    // The value in 8 bytes (millions of lines hold one of a few thousand
+    // texts, or none): 0 for the empty value, a text of the shared value
+    // store (never freed), or with the low bit set a string the node owns.
+    // An owned string, once made, takes every later value until the node
+    // dies, so that no reference from GetValue dangles.
+    static constexpr std::uintptr_t kOwnedValue = 1;
+    static const QString s_emptyValue;
+    std::uintptr_t value_ = 0;
     // What only record roots carry, apart: millions of lines need none of it.
     // side_ holds either a RootPart* or, with the low bit set, the linked
     // person cache of a line that is no record root (a root keeps that cache

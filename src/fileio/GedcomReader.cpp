@@ -261,31 +261,38 @@ private:
     TNodeBlockHelper m_nodeBlocks;
 
     // Values repeat a lot (places, dates, names, sources): each distinct
-    // short value is kept once and shared by every line that holds it, and
-    // every distinct date is converted once.
-    QString Shared(QStringView value, const QString* text);
-    QString DisplayDate(QStringView value);
-    SharedTextTable<char> m_values;
-    SharedTextTable<QString> m_dates;
+    // short value is kept once in the shared value store and pointed at by
+    // every line that holds it, and every distinct date is converted once.
+    const QString* DisplayDate(QStringView value);
+    SharedTextTable<const QString*> m_dates;
 };
 
 bool IsDateTag(QStringView tag) { return IsText(tag, u"DATE") || IsText(tag, u"_DATE"); }
 
 // Dates are converted and shared apart.
-bool IsSharedValue(QStringView tag, QStringView value) { return !IsDateTag(tag) && IsRepeatingValue(tag, value); }
-
-// The shared copy of a value; text is the value's string when one is at hand.
-QString GedcomImport::Shared(QStringView value, const QString* text)
+bool IsSharedValue(QStringView tag, QStringView value)
 {
-    return m_values.Key(value, text);
+    return !IsDateTag(tag) && (IsRepeatingValue(tag, value) || IsRepeatingFarApart(tag, value));
 }
 
-QString GedcomImport::DisplayDate(QStringView value)
+// The shown date, kept in the shared value store (a file has few distinct dates).
+const QString* GedcomImport::DisplayDate(QStringView value)
 {
-    return m_dates.ValueOf(value, [this](const QString& date) {
+    return m_dates.ValueOf(value, [](const QString& date) {
         const QString shown = GedcomDateToDisplay(date);
-        return shown.isEmpty() || shown.size() > 48 ? shown : Shared(shown, &shown);
+        return SharedValue(shown, &shown);
     });
+}
+
+// Adds the line of the path with its value: a shared one is pointed at, not copied.
+template <typename Holder>
+TMyData* AddLine(Holder* holder, QStringView path, const QString* shared, const QString& own)
+{
+    if (!shared)
+        return holder->AddChildByPath(path, own);
+    TMyData* line = holder->AddChildByPath(path, QString());
+    line->SetSharedValue(shared);
+    return line;
 }
 
 TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
@@ -448,21 +455,24 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
     // Tags are compared inline: a comparison with a tag of another length
     // costs nothing.
     const bool date = IsDateTag(tag);
-    QString value;
+    // The value: shared (a text of the shared value store), else own.
+    QString own;
+    const QString* shared = nullptr;
     if (IsSharedValue(tag, valueView))
-        value = Shared(valueView, valueText);
+        shared = SharedValue(valueView, valueText);
     else if (!date)
-        value = valueText ? *valueText : valueView.toString();
+        own = valueText ? *valueText : valueView.toString();
 
     if (IsText(tag, u"FILE")) {
-        value = NormaliseFileSeparators(value);
-        if (IsWebFileAddress(value) || IsOnlineTreeMedia(value))
+        own = NormaliseFileSeparators(shared ? *shared : own);
+        shared = nullptr;
+        if (IsWebFileAddress(own) || IsOnlineTreeMedia(own))
             ++target.InternetFiles;
     }
     if (!person && record) {
         if (date)
-            value = DisplayDate(valueView);
-        record->AddChildByPath(path, value);
+            shared = DisplayDate(valueView);
+        AddLine(record, path, shared, own);
         // A media record that only names an online object.
         if ((IsText(tag, u"RIN") || IsText(tag, u"_OID")) && record->GetTag() == u"OBJE" &&
             record->GetValueByPath(u"FILE").isEmpty()) {
@@ -475,15 +485,19 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
     if (!person) {
         if (m_header) {
             if (IsText(tag, u"DATE"))
-                value = DisplayDate(valueView);
+                shared = DisplayDate(valueView);
             else if (date)
-                value = valueText ? *valueText : valueView.toString();
-            m_header->AddChildByPath(path, value);
+                own = valueText ? *valueText : valueView.toString();
+            AddLine(m_header.get(), path, shared, own);
         }
         return;
     }
+    // Only these change or test the value: the others point at a shared one.
+    QString value;
+    if (IsText(tag, u"EMAIL") || IsText(tag, u"_UID") || IsText(tag, u"RIN"))
+        value = shared ? *shared : own;
     if (date) {
-        person->AddChildByPath(path, DisplayDate(valueView));
+        AddLine(person, path, DisplayDate(valueView), own);
     } else if (IsText(tag, u"EMAIL")) {
         UndoubleAts(value);
         person->AddChildByPath(path, value);
@@ -507,7 +521,7 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
             if (i >= 0)
                 person->Data->DeleteChildAt(i);
         }
-        person->AddChildByPath(path, value);
+        AddLine(person, path, shared, own);
     }
 }
 
@@ -1595,7 +1609,6 @@ bool GedcomImport::Run()
     // The header reader stops on the first record line (already stored).
     ReadRecords(reader);
     RenumberRepeatedRecords();
-    m_values.Clear();
     m_dates.Clear();
 
     ReportHeader();

@@ -425,51 +425,45 @@ QString TNativeNodeReader::Text(const QByteArray& bytes)
     return text;
 }
 
-QString TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag)
+const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
     constexpr qsizetype kShortValue = 40;
     constexpr qsizetype kSharedValue = 48;
-    constexpr std::size_t kSlots = 4096;
-    constexpr std::size_t kSharedSlots = 16384;
+    constexpr std::size_t kSlots = 16384;
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
     if (n > 0 && p[n - 1] == '\0')
         --n;
-    if (Values) {
-        if (n <= 0 || n > kSharedValue)
-            return DecodeNativeText(bytes, CodePage);
-        if (n <= kShortValue && !HasHighByte(p, n)) {
-            // 7-bit bytes read as Latin-1 whatever the code page; looked up
-            // without making a string first.
-            char16_t units[kShortValue];
-            for (qsizetype i = 0; i < n; ++i)
-                units[i] = char16_t(quint8(p[i]));
-            const QStringView view(units, n);
-            if (!IsRepeatingValue(tag, view))
-                return view.toString();
-            // The shared copy met a moment ago is taken again without
-            // asking the table the threads share (and waiting for its lock:
-            // sexes, names and occupations come in nearly every record).
-            if (RecentValues.empty())
-                RecentValues.resize(kSharedSlots);
-            QString& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSharedSlots - 1)];
-            if (slot.size() != n || std::memcmp(slot.constData(), units, size_t(n) * sizeof(char16_t)) != 0)
-                slot = Values->Key(view, nullptr);
-            return slot;
-        }
-        const QString text = DecodeNativeText(bytes, CodePage);
-        return IsRepeatingValue(tag, text) ? Values->Key(text, &text) : text;
+    if (n <= 0 || n > kSharedValue) {
+        *own = DecodeNativeText(bytes, CodePage);
+        return nullptr;
     }
-    if (n <= 0 || n > kShortValue || HasHighByte(p, n))
-        return DecodeNativeText(bytes, CodePage);
-    if (RecentValues.empty())
-        RecentValues.resize(kSlots);
-    // 7-bit bytes read as Latin-1 whatever the code page.
-    const QLatin1StringView latin(p, n);
-    QString& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
-    if (slot.size() != n || slot != latin)
-        slot = QString(latin);
-    return slot;
+    if (n <= kShortValue && !HasHighByte(p, n)) {
+        // 7-bit bytes read as Latin-1 whatever the code page; looked up
+        // without making a string first.
+        char16_t units[kShortValue];
+        for (qsizetype i = 0; i < n; ++i)
+            units[i] = char16_t(quint8(p[i]));
+        const QStringView view(units, n);
+        if (!IsRepeatingValue(tag, view)) {
+            *own = view.toString();
+            return nullptr;
+        }
+        // The shared copy met a moment ago is taken again without asking
+        // the store the threads share (and waiting for its lock: sexes,
+        // names and occupations come in nearly every record).
+        if (RecentValues.empty())
+            RecentValues.resize(kSlots);
+        RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        if (slot.Size != n || std::memcmp(slot.Data, units, size_t(n) * sizeof(char16_t)) != 0) {
+            slot.Text = SharedValue(view);
+            slot.Data = slot.Text->constData();
+            slot.Size = n;
+        }
+        return slot.Text;
+    }
+    *own = DecodeNativeText(bytes, CodePage);
+    return IsRepeatingValue(tag, *own) ? SharedValue(*own, own) : nullptr;
 }
 
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
@@ -489,6 +483,15 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
     auto prefixed = [&](const QString& value) {
         return reader.Merging ? PrefixXref(value, reader.Padding) : value;
+    };
+    // A repeating value is pointed at in the shared value store.
+    auto setValue = [&](const QByteArray& bytes) {
+        QString own;
+        const QString* shared = reader.Value(bytes, current->GetTag(), &own);
+        if (shared && !(reader.Merging && coretext::IsXref(*shared)))
+            current->SetSharedValue(shared);
+        else
+            current->SetValueRaw(prefixed(shared ? *shared : own));
     };
     // A continuation part continues the text item right before it: the
     // node's value, or a summary for older readers that is not read.
@@ -562,7 +565,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kValue:
-            current->SetValueRaw(prefixed(reader.Value(data, current->GetTag())));
+            setValue(data);
             valueContinues = true;
             break;
         case kField: {
@@ -570,7 +573,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (!in.ReadItem(tag, data))
                 return;
             if (tag == field) {
-                current->SetValueRaw(prefixed(reader.Value(data, current->GetTag())));
+                setValue(data);
                 valueContinues = true;
             }
             break;
@@ -669,9 +672,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     // Fresh pages for the nodes are made ready ahead of need, also for the workers.
     const TNodeBlockHelper nodeBlocks;
     const bool parallel = !oldLayout && !nodes.Merging && !r.OtherFolder;
-    // Repeating values are kept once, as the GEDCOM import keeps them.
-    SharedTextTable<char> values;
-    TNativeSections sections(path, &nodeBlocks, &values, parallel ? in.Size() : 0);
+    TNativeSections sections(path, &nodeBlocks, parallel ? in.Size() : 0);
     auto readSections = [&] {
         for (;;) {
             const int code = nodes.Damaged ? -1 : in.ReadByte();

@@ -25,8 +25,6 @@ class TMyData;
 class TNativeInput;
 class TPerson;
 struct TOldLayoutState;
-template <typename Value>
-class SharedTextTable;
 
 // Results of ReadNativeFile (below 0) with their messages.
 enum TNativeReadResult : int {
@@ -64,13 +62,18 @@ struct TNativeNodeReader {
     QString Text(const QByteArray& bytes);
 
     // Short values (dates, places, occupations) repeat from person to
-    // person: one met a moment ago is taken again, shared, instead of being
-    // made anew.  Unlike Text, nothing is kept that a unique value would
-    // only fill.  With a table of values (the threads of one read share
-    // it), every repeating value of the node's tag is kept once instead.
-    std::vector<QString> RecentValues;
-    SharedTextTable<char>* Values = nullptr;
-    QString Value(const QByteArray& bytes, const QString& tag);
+    // person: every repeating value of the node's tag is kept once, in the
+    // shared value store (SharedValue), and one met a moment ago is taken
+    // again without asking the store, which the threads share.
+    struct RecentValue {
+        const QString* Text = nullptr;
+        const QChar* Data = nullptr;  // the text's units, read without the string
+        qsizetype Size = 0;
+    };
+    std::vector<RecentValue> RecentValues;
+    // The value's shared copy when it repeats; else null, and the text is
+    // put in own.
+    const QString* Value(const QByteArray& bytes, const QString& tag, QString* own);
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

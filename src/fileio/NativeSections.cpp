@@ -13,9 +13,8 @@
 
 namespace wzk {
 
-TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* blocks,
-                                 SharedTextTable<char>* values, qint64 fileSize)
-    : m_path(path), m_nodeBlocks(blocks), m_values(values)
+TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* blocks, qint64 fileSize)
+    : m_path(path), m_nodeBlocks(blocks)
 {
     // A section takes at least its code byte and its end byte.
     m_blocks.resize(std::size_t(std::max<qint64>(fileSize, 0) / 2) / kChunk + 1);
@@ -33,10 +32,8 @@ TNativeNodeReader* TNativeSections::ThreadReader()
     if (run != m_run) {
         run = m_run;
         slot = m_nextReader.fetch_add(1);
-        if (slot < m_threadReaders.size()) {
+        if (slot < m_threadReaders.size())
             m_threadReaders[slot] = std::make_unique<TNativeNodeReader>();
-            m_threadReaders[slot]->Values = m_values;
-        }
     }
     return slot < m_threadReaders.size() ? m_threadReaders[slot].get() : nullptr;
 }
@@ -142,7 +139,6 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     TNativeNodeReader* reader = ThreadReader();
     if (!reader) {
         own.emplace();
-        own->Values = m_values;
         reader = &*own;
     }
     TNativeNodeReader& local = *reader;

@@ -19,16 +19,12 @@ class TNativeInput;
 class TNodeBlockHelper;
 class TPerson;
 struct TNativeNodeReader;
-template <typename Value>
-class SharedTextTable;
 
 class TNativeSections {
 public:
-    // The workers' nodes come from the blocks blocks makes ready (if any),
-    // their repeating values from values; fileSize bounds the number of
-    // sections.
-    TNativeSections(const QString& path, const TNodeBlockHelper* blocks, SharedTextTable<char>* values,
-                    qint64 fileSize);
+    // The workers' nodes come from the blocks blocks makes ready (if any);
+    // fileSize bounds the number of sections.
+    TNativeSections(const QString& path, const TNodeBlockHelper* blocks, qint64 fileSize);
     ~TNativeSections();
     TNativeSections(const TNativeSections&) = delete;
     TNativeSections& operator=(const TNativeSections&) = delete;
@@ -75,7 +71,6 @@ private:
 
     QString m_path;
     const TNodeBlockHelper* m_nodeBlocks;
-    SharedTextTable<char>* m_values;
     // Blocks of kChunk sections; the list of blocks never grows, so that the
     // workers read it while the reading loop adds sections.
     std::vector<std::unique_ptr<Section[]>> m_blocks;

@@ -85,7 +85,10 @@ TEST_F(TagPaths, PathsFindDeleteSetAndAddTheChildrenTheirStepsName)
          "1 BIRT"},
         {"add with a trailing dot makes the step", "1 BIRT", [](TMyData* r) { return Where(r, r->AddChildByPath(u"BIRT.", "")); },
          "BIRT[1]", "1 BIRT\n1 BIRT"},
-        {"add of the empty path stores the value", "", [](TMyData* r) { return Where(r, r->AddChildByPath(u"", "v")) + r->GetValue(); }, "rootv", nullptr},
+        {"add of the empty path stores the value", "", [](TMyData* r) {
+             const TMyData* added = r->AddChildByPath(u"", "v");  // before the value is read
+             return Where(r, added) + r->GetValue();
+         }, "rootv", nullptr},
         {"force goes below the first OBJE", twoObje, [](TMyData* r) { return Where(r, r->ForcePath(u"OBJE.FILE")); }, "OBJE[0].FILE[0]",
          "1 OBJE\n2 FILE\n1 OBJE"},
         {"force of one step twice", "", [](TMyData* r) { r->ForcePath(u"EVEN"); return Where(r, r->ForcePath(u"EVEN")); }, "EVEN[1]",

@@ -6,6 +6,7 @@
 
 #include "ScriptedUi.h"
 
+#include "base/SharedTexts.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
 #include "importers/ImportReport.h"
@@ -121,6 +122,27 @@ TEST_F(GedcomImportManyTest, ManyPersonsComeOutAsFewDo)
     QStringList manyReport = ImportReport().ErsetztList.Lines;
     ASSERT_EQ(manyReport.size(), fewReport.size());
     EXPECT_EQ(manyReport.first(), fewReport.first());
+}
+
+// The workers share repeating values through the program's one store:
+// equal values point at one text, ids each hold their own.
+TEST_F(GedcomImportManyTest, RepeatingValuesPointAtOneSharedText)
+{
+    const int many = 4 * 2000;
+    ASSERT_TRUE(Import(many));
+    const QString* bauer = SharedValue(u"Bauer");
+    for (int i = 2; i < many; i += 4) {
+        SCOPED_TRACE(i);
+        const TPerson* p = AllData->GetPerson(QStringLiteral("@I%1@").arg(i));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(&p->Data->FindChild(u"OCCU")->GetValue(), bauer);
+        // The child before names the same family.
+        const TPerson* sibling = AllData->GetPerson(QStringLiteral("@I%1@").arg(i - 1));
+        const QString& family = p->Data->FindChild(u"FAMC")->GetValue();
+        EXPECT_EQ(family, QStringLiteral("@F%1@").arg(i - 2));
+        EXPECT_EQ(&sibling->Data->FindChild(u"FAMC")->GetValue(), &family);
+        EXPECT_NE(&p->Data->FindChild(u"_UID")->GetValue(), &sibling->Data->FindChild(u"_UID")->GetValue());
+    }
 }
 
 }  // namespace
