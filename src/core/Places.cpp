@@ -411,6 +411,12 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
                 stack.emplace_back(child, -1);
         }
     }
+    // Every chunk's ids are held until the last chunk is entered: room left
+    // by growing would add up over millions of place lines.
+    for (std::vector<TKeyedPlaceId>& ids : chunk.NameIds)
+        ids.shrink_to_fit();
+    chunk.Places.shrink_to_fit();
+    chunk.TieNodes.shrink_to_fit();
 }
 
 }  // namespace
