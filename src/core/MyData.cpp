@@ -228,29 +228,16 @@ void TMyData::setFreeLink(bool on)
         EraseFreeLink(r, GetValue(), this);
 }
 
-void TMyData::assignValue(const QString& value)
+void TMyData::assignValue(const QString& value, const QString* shared)
 {
     if (!InFreeLinks) {
-        setValueBits(value, nullptr);
+        setValueBits(value, shared);
         return;
     }
     FreeLinkRegistry& r = FreeLinks();
     std::lock_guard<std::mutex> guard(r.Lock);
     EraseFreeLink(r, GetValue(), this);
-    setValueBits(value, nullptr);
-    r.ByValue.emplace(FreeLinkKey(GetValue()), this);
-}
-
-void TMyData::assignValue(const QString* shared)
-{
-    if (!InFreeLinks) {
-        setValueBits(*shared, shared);
-        return;
-    }
-    FreeLinkRegistry& r = FreeLinks();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    EraseFreeLink(r, GetValue(), this);
-    setValueBits(*shared, shared);
+    setValueBits(value, shared);
     r.ByValue.emplace(FreeLinkKey(GetValue()), this);
 }
 
@@ -819,16 +806,7 @@ void TMyData::SetValueRaw(const QString& value)
 
 void TMyData::SetSharedValue(const QString* shared)
 {
-    assignValue(shared);
-    SetLinkedCache(nullptr);
-}
-
-void TMyData::CopyValueFrom(const TMyData& other)
-{
-    if (other.value_ & kOwnedValue)
-        assignValue(other.GetValue());
-    else
-        assignValue(&other.GetValue());
+    assignValue(*shared, shared);
     SetLinkedCache(nullptr);
 }
 

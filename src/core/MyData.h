@@ -248,8 +248,6 @@ public:
     // The same with a text of the shared value store (SharedValue): the node
     // points at it instead of holding a string of its own.
     void SetSharedValue(const QString* shared);
-    // The value of the other node, shared where it is shared there (copies).
-    void CopyValueFrom(const TMyData& other);
     // Appends to the value in place (a value read in many parts stays linear).
     void AppendValueRaw(const QString& text) { appendToValue(text, false); }
     // The person whose INDI root this is; null on every other node.
@@ -402,8 +400,8 @@ private:
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
     void appendToValue(const QString& text, bool newLine);
     void setFreeLink(bool on);
-    void assignValue(const QString& value);
-    void assignValue(const QString* shared);
+    // shared: the store's copy of value, if the caller has it.
+    void assignValue(const QString& value, const QString* shared = nullptr);
     QString* ownedValue() const
     {
         return (value_ & kOwnedValue) ? reinterpret_cast<QString*>(value_ & ~kOwnedValue) : nullptr;

@@ -163,15 +163,7 @@ int AppendCopy(TMyData* node, const TMyData* source)
     while (!stack.empty()) {
         auto [target, from] = stack.back();
         stack.pop_back();
-        const QString& tag = from->GetTag();
-        const QStringView last = QStringView(tag).sliced(tag.lastIndexOf(u'.') + 1);
-        TMyData* copy;
-        if (last == u"CONC" || last == u"CONT") {
-            copy = target->AddChildByPath(tag, from->GetValue());  // joined to the target's value
-        } else {
-            copy = target->AddChildByPath(tag, QString());
-            copy->CopyValueFrom(*from);  // a shared value stays shared
-        }
+        TMyData* copy = target->AddChildByPath(from->GetTag(), from->GetValue());
         const auto& children = from->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (it->Node)
