@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
 
-#include "app/ui/Navigator.h"
+#include "ui/navigator/Navigator.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"

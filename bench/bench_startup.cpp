@@ -7,8 +7,8 @@
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
 
-#include "app/ui/AppStart.h"
-#include "app/ui/MainForm.h"
+#include "app/AppStart.h"
+#include "ui/main/MainForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/PersonList.h"

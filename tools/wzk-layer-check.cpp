@@ -2,10 +2,11 @@
 //
 // Reads the layer order from SRC/layers.txt (bottom to top) and every
 // #include "x/..." of the files under SRC.  A file's layer is its first
-// folder, or "ui" when it lies in a ui/ folder.  Prints each include of a
-// layer above the file's own (a model file including a ui/ file among them)
-// as "path:line: ..." and exits 1; also fails on a folder the order does not
-// name.  Exit 0 when every include points down or sideways within a layer.
+// folder (widgets live in the one tree ui/<area>/).  Prints each include of
+// a layer above the file's own (a model file including a ui/ file among
+// them) as "path:line: ..." and exits 1; also fails on a folder the order
+// does not name and on a ui/ folder inside a model layer.  Exit 0 when every
+// include points down or sideways within a layer.
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -21,8 +22,6 @@ namespace {
 
 QString LayerOf(const QString& path)  // path relative to src/
 {
-    if (path.contains(QLatin1String("/ui/")))
-        return QStringLiteral("ui");
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
@@ -67,6 +66,11 @@ int main(int argc, char** argv)
         if (!rank.contains(own)) {
             std::printf("src/%s: folder \"%s\" is not a layer of layers.txt\n", qPrintable(path),
                         qPrintable(path.section(QLatin1Char('/'), 0, 0)));
+            ++faults;
+            continue;
+        }
+        if (own != QLatin1String("ui") && path.contains(QLatin1String("/ui/"))) {
+            std::printf("src/%s: widget code outside the ui/ tree\n", qPrintable(path));
             ++faults;
             continue;
         }

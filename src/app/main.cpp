@@ -1,8 +1,8 @@
 // The program's entry: the registration switches end the run before any
 // window; otherwise the start-up, the message loop and the end of the run.
 
-#include "app/ui/AppStart.h"
-#include "app/ui/MainForm.h"
+#include "app/AppStart.h"
+#include "ui/main/MainForm.h"
 #include "base/Product.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"

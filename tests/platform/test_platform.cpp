@@ -1,6 +1,6 @@
 #include "platform/Desktop.h"
 #include "platform/Drives.h"
-#include "platform/ui/Printers.h"
+#include "ui/preview/Printers.h"
 #include "services/Language.h"
 #include "TestHome.h"
 

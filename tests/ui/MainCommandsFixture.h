@@ -7,8 +7,8 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
-#include "app/ui/MainCommands.h"
-#include "app/ui/MainForm.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"

@@ -6,9 +6,9 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
-#include "app/ui/MainCommands.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/Navigator.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainForm.h"
+#include "ui/navigator/Navigator.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"

@@ -10,7 +10,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonFactModel.h"
-#include "core/ui/EingabeForm.h"
+#include "ui/editor/EingabeForm.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>

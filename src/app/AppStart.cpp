@@ -1,0 +1,105 @@
+#include "app/AppStart.h"
+
+#include "app/AppWiring.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/SplashForm.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/FactOrder.h"
+#include "core/ReplaceTexts.h"
+#include "fileio/ImportWiring.h"
+#include "ui/files/ImportReportForm.h"
+#include "ui/files/TinyTafelForm.h"
+#include "platform/SettingsFile.h"
+#include "search/WordSearch.h"
+#include "services/Language.h"
+#include "ui/widgets/MsgBoxForm.h"
+#include "ui/widgets/ProgressForm.h"
+#include "ui/widgets/ProtokollForm.h"
+#include "ui/widgets/WidgetUi.h"
+#include "settings/Optionen.h"
+#include "settings/ProgramFileTypes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace wzk {
+
+bool HasCommandLineSwitch(const QStringList& arguments, const QString& name)
+{
+    for (const QString& arg : arguments) {
+        if (arg.compare(u'/' + name, Qt::CaseInsensitive) == 0 || arg.compare(QStringLiteral("--") + name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool HandleRegistrationSwitches(const QStringList& arguments)
+{
+    const bool gedcom = HasCommandLineSwitch(arguments, QStringLiteral("gedlink"));
+    const bool native = HasCommandLineSwitch(arguments, QStringLiteral("wzklink"));
+    if (!gedcom && !native)
+        return false;
+    InitLanguageTexts();
+    if (MainFormHooks().RegisterFileAssociations) {
+        MainFormHooks().RegisterFileAssociations(gedcom, native);
+    } else {
+        // Started only to register: nobody to ask, so no questions.
+        if (gedcom)
+            RegisterGedcomFileType(false);
+        if (native)
+            RegisterNativeFileType(false);
+    }
+    return true;
+}
+
+void InstallProgramServices()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    InstallWidgetUserInterface();
+    InstallImportSteps();
+    InstallReaderServices();
+    InstallImportReportWindow();
+    InstallTinyTafelForm();
+    InstallWordSearch();
+    InstallFactOrder();
+    InstallFilterTextHooks();
+    InstallMainWindowServices();
+}
+
+TMainForm* StartProgram(const QStringList& arguments)
+{
+    ReadShowSplashSetting();
+    InstallProgramServices();
+    ResetTextSettings();
+    LoadSettings();
+    if (!AllData)
+        AllData = new TAllData();
+
+    auto* main = new TMainForm;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    // The splash shows while the other windows are made.
+    if (ShowSplashFlag()) {
+        auto* splash = new TSplashForm;
+        main->SetSplash(splash);
+        splash->FormShow();
+        splash->show();
+        splash->repaint();
+    }
+    // The windows made once for the run take their texts with every
+    // language switch.
+    ProtokollForm();
+    ProgressForm();
+    MsgBoxForm();
+    ImportReportForm();
+    TinyTafelForm();
+
+    main->show();
+    main->FormShow(arguments);
+    return main;
+}
+
+}  // namespace wzk

@@ -1,0 +1,216 @@
+#include "app/AppWiring.h"
+
+#include "ui/main/LanguageSwitch.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/MainToolBarCommands.h"
+#include "ui/navigator/Navigator.h"
+#include "ui/main/SearchFilesForm.h"
+#include "ui/main/WillkommenForm.h"
+#include "core/MediaAttach.h"
+#include "core/Person.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/editor/MediaWidgets.h"
+#include "core/RelativeLinks.h"
+#include "ui/editor/RelativeDialogs.h"
+#include "fileio/RecoveryCopy.h"
+#include "platform/InstanceLock.h"
+#include "ui/preview/PrinterProbe.h"
+#include "ui/preview/PrintTargets.h"
+#include "ui/widgets/SmallForms.h"
+#include "settings/OptionMap.h"
+#include "settings/ProgramFileTypes.h"
+#include "ui/options/OptionenForm.h"
+
+#include <QProgressBar>
+
+namespace wzk {
+
+namespace {
+
+// The progress bar of the status line follows the background copy.
+void ShowCopyProgress()
+{
+    static bool connected = false;
+    TMainForm* main = MainForm();
+    if (connected || !main)
+        return;
+    connected = true;
+    QProgressBar* bar = main->ProgressBar();
+    TRecoveryCopies& copies = RecoveryCopies();
+    QObject::connect(&copies, &TRecoveryCopies::CopyStarted, bar, [bar] {
+        bar->setValue(0);
+        bar->show();
+    });
+    QObject::connect(&copies, &TRecoveryCopies::CopyProgress, bar, &QProgressBar::setValue);
+    QObject::connect(&copies, &TRecoveryCopies::CopyEnded, bar, &QProgressBar::hide);
+}
+
+void FillWelcomeActions()
+{
+    TWelcomeActions& a = WillkommenForm().Actions;
+    a.RecentFiles = [] { return MainForm() ? MainForm()->RecentFiles() : QStringList(); };
+    a.OpenFileByName = [](const QString& path) { return MainForm() && MainForm()->OpenFileByName(path); };
+    a.NewFamily = [] {
+        if (MainForm())
+            MainForm()->DateiNeuClick();
+    };
+    a.OpenFromMenu = [](int formatCode) {
+        if (!MainForm())
+            return false;
+        MainForm()->OpenFromMenu(formatCode, QString());
+        return true;
+    };
+    a.SearchFamilyFiles = [] {
+        TSearchFilesForm form(MainForm());
+        return form.exec() == QDialog::Accepted ? form.ChosenFile : QString();
+    };
+    a.InputTips = [] { ShowHelpTopic(510); };
+    a.HelpContents = [] { ShowHelpTopic(0); };
+    a.HasHelpFile = [] { return !HelpFilePath().isEmpty(); };
+}
+
+}  // namespace
+
+bool ChooseInputMode()
+{
+    const int mode = TEingabeForm::AskInputMode ? TEingabeForm::AskInputMode(Options().InputMode, false) : -1;
+    if (mode < 0)
+        return false;
+    Options().InputMode = mode;
+    // The page codes of the editor's opening: 1 is the basics page in the
+    // simple mode; read-only shows the life course, its only page.
+    EingabeForm().OpenAtPage = mode == imSimple ? 1 : 0;
+    return true;
+}
+
+void InstallMainWindowServices()
+{
+    TMainFormHooks& h = MainFormHooks();
+    InstallNavigatorHooks();
+    // Linking relatives in the person editor asks through its own dialogs.
+    InstallRelativeDialogs();
+    // The navigator's add clicks link through the same operations; each
+    // gives back the relative linked, or null when nothing was.
+    {
+        TNavigatorDialogs& d = NavigatorDialogs();
+        d.LinkPartnership = [](TPerson* centre, int partnership) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = centre;
+            TPerson* r = linker.LinkPartnership(centre, partnership < centre->FamilyCount() ? partnership : -1);
+            return r == centre ? nullptr : r;
+        };
+        d.AddParent = [](TPerson* child, const QString&, bool, int sexTag) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = child;
+            TPerson* r = linker.AddParent(child, sexTag == npmMother ? npmMother : npmFather);
+            return r == child ? nullptr : r;
+        };
+        d.AddChild = [](TPerson* centre, TPerson* otherParent, int) -> TPerson* {
+            TRelativeLinker linker;
+            linker.Current = centre;
+            TPerson* r = linker.AddChild(centre, otherParent, 0);
+            return r == centre ? nullptr : r;
+        };
+    }
+    h.RegisterFileAssociations = [](bool gedcom, bool native) {
+        if (gedcom)
+            RegisterGedcomFileType(false);
+        if (native)
+            RegisterNativeFileType(false);
+    };
+    h.RenewFileAssociations = [] { RegisterFileAssociationsAtStart(); };
+
+    h.OfferRecoveryCopy = [] { return FindRecoveryCopyAtStart(IsFirstInstance()); };
+    h.StartRecoveryCopies = [] {
+        ShowCopyProgress();
+        StartRecoveryCopies();
+        return RecoveryCopies().FileName();
+    };
+    h.StopRecoveryCopy = [] { RecoveryCopies().Finish(); };
+
+    h.StartPrinterProbe = [] {
+        StartPrinterProbe([] {
+            InstallPagePrinterDevice();
+            if (TMainForm* main = MainForm())
+                main->PrinterProbeDone();
+        });
+    };
+
+    h.ShowWelcomeWindow = [] {
+        FillWelcomeActions();
+        TWillkommenForm& form = WillkommenForm();
+        form.Retranslate();
+        form.show();
+        form.raise();
+        form.activateWindow();
+    };
+    h.WelcomeWindowVisible = [] { return WillkommenForm().isVisible(); };
+    h.CloseWelcomeWindow = [] { WillkommenForm().hide(); };
+
+    h.Commands.insert(QStringLiteral("Optionen1"), [] { ShowOptionsDialog(); });
+
+    // The person editor: the new-person command and go-to open it.
+    MainCommandDialogs().OpenPersonEditor = [](TPerson* person, bool newPerson) {
+        // A new person opens where its data are typed: basics or facts page.
+        if (newPerson)
+            EingabeForm().OpenAtPage = 1;
+        TEingabeForm::Edit(person);
+    };
+    // ---- navigator: the picture click opens the editor on the media page
+    OtherCommandWindows().OpenEditorAtRecord = [](TPerson* person, TMyData* node, int startPage) {
+        EingabeForm().OpenAtPage = startPage;
+        EingabeForm().OpenAtRecord = node;
+        TEingabeForm::Edit(person);
+    };
+    // ---- end of the navigator block
+    // From read-only mode a new person needs a mode in which it can be typed.
+    MainCommandDialogs().AskInputMode = [] {
+        if (TEingabeForm::AskInputMode) {
+            const int mode = TEingabeForm::AskInputMode(Options().InputMode, true);
+            if (mode >= 0)
+                Options().InputMode = mode;
+        }
+    };
+    // ---- main-window commands: input mode, help, family-file search
+    OtherCommandWindows().InputMode = ChooseInputMode;
+    // ---- end of the main-window command block
+    TEingabeForm::ShowInNavigator = [](TPerson* person) {
+        if (MainFormHooks().ShowPerson)
+            MainFormHooks().ShowPerson(person);
+        if (TMainForm* main = MainForm())
+            main->UpdateCaptionAndCount();
+    };
+    // ---- person editor: closing through the title bar returns to the navigator's centre
+    TEingabeForm::NavigatorCentre = []() -> TPerson* {
+        TNavigator* navigator = Navigator();
+        return navigator ? navigator->SlotPerson(1) : nullptr;
+    };
+    // ---- end of the person editor's closing block
+    h.NewPerson = [] {
+        if (const auto command = MainFormHooks().Commands.value(QStringLiteral("BearbeitenPersoneingeben")))
+            command();
+    };
+    h.Commands.insert(QStringLiteral("MenuItem1berWurzelkorb"), [] { InfoForm().exec(); });
+
+    AddOptionsAppliedHandler([](const TOptionsApplied& what) {
+        if (what.autoSave)
+            RecoveryCopies().ApplyOptions();
+        if (TMainForm* main = MainForm(); main && (what.namesChanged || what.personTextChanged))
+            main->UpdateCaptionAndCount();
+    });
+
+    // ---- the main window's edit, search and web-page commands
+    InstallMainCommands();
+    h.StartupUpdateCheck = [] { AutomaticUpdateCheck(); };
+    // ---- end of the main window's commands
+
+    MediaAttachHooks.SaveDataFile = [] {
+        if (TMainForm* main = MainForm())
+            main->DateiSpeichernClick();
+    };
+    InstallMediaAttachDialogs();
+}
+
+}  // namespace wzk

@@ -1,0 +1,674 @@
+// The fact tabs' smaller parts: "more" and "less", the preferred name and
+// occupation boxes, the fact's notes list, the tab pictures, the caret on
+// entering a box, and the life course with the other persons of its events.
+
+#include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactSourceSheets.h"
+
+#include "core/AllData.h"
+#include "core/Ages.h"
+#include "core/CoreGlobals.h"
+#include "core/FactDetailRules.h"
+#include "core/FactTree.h"
+#include "core/Family.h"
+#include "core/ListItems.h"
+#include "core/MyData.h"
+#include "core/Names.h"
+#include "core/Person.h"
+#include "core/PersonFactModel.h"
+#include "core/PersonNames.h"
+#include "core/PersonQueries.h"
+#include "core/RecordHelpers.h"
+#include "core/RecordTexts.h"
+#include "ui/editor/EditorIcons.h"
+#include "dates/DateSortKey.h"
+#include "services/Language.h"
+#include "ui/widgets/FormSupport.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+#include "ui/widgets/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace wzk {
+
+std::function<TPerson*()> TEingabeForm::NavigatorCentre;
+
+namespace {
+
+enum LifeColumn { lcEvent, lcDate, lcPlace, lcAge, lcPerson };
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton* TextButton(const char* name, const char* caption)
+{
+    auto* b = Named(new QToolButton, name);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+// The twin of a "more" button tells that hidden boxes hold text.
+QToolButton* MorePlusButton(const char* name)
+{
+    auto* b = TextButton(name, "mehr");
+    b->setIcon(EditorTabIcon(QStringLiteral("page_white_text")));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+TMyData* NodeOf(const QListWidgetItem* item)
+{
+    return item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0).trimmed(); }
+
+bool RowShown(const QWidget* w) { return w && !w->isHidden(); }
+
+}  // namespace
+
+void TEingabeForm::BuildFactDetailExtras()
+{
+    // The name tab: the preferred-name box first, the prefix and suffix
+    // boxes shown only when opened up, "more"/"less" at the bottom.
+    auto* nf = static_cast<QFormLayout*>(m_nameTab->layout());
+    m_primName = Named(new QCheckBox(QStringLiteral("bevorzugter Name")), "cbPrimName");
+    nf->insertRow(0, m_primName);
+    connect(m_primName, &QCheckBox::clicked, this, [this](bool checked) {
+        TPerson* p = m_state.CurrentPerson;
+        if (checked && p && m_state.SelectedFact && MakePreferredName(p, m_state.SelectedFact)) {
+            // The person's name is another one now: the list order and header follow.
+            m_surname->setModified(true);
+            m_factModel->Refresh();
+            UpdateHeader();
+        }
+        m_primName->setEnabled(!m_primName->isChecked());
+    });
+    // The header follows the preferred name while it is typed.
+    for (QLineEdit* e : {m_surname, m_given, m_npfx, m_spfx, m_call, m_nick, m_nsfx, m_marnm})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!m_state.CurrentPerson || !isVisible() || !m_factTabs->isTabVisible(m_factTabs->indexOf(m_nameTab)) ||
+                !m_primName->isChecked())
+                return;
+            m_fullname->setText(TypedNameHeader(m_state.CurrentPerson,
+                                                {m_npfx->text(), m_given->text(), m_nick->text(), m_spfx->text(),
+                                                 m_surname->text(), m_nsfx->text(), m_marnm->text()}));
+        });
+    // A record mark typed as the person's REFN shows in the header at once
+    // when the header marks names with it.
+    connect(m_value, &QLineEdit::textEdited, this, [this](const QString& text) {
+        TPerson* p = m_state.CurrentPerson;
+        if (!p || !m_state.SelectedFact || m_state.SelectedFact->GetTag() != u"REFN" || Options().NoAfterName2 != 2)
+            return;
+        const int mark = Options().NoAfterName2;
+        Options().NoAfterName2 = 0;
+        QString header = GetPersonDisplayNameOpt(p, false);
+        Options().NoAfterName2 = mark;
+        if (!text.isEmpty())
+            header += QStringLiteral(" [") + text + u']';
+        m_fullname->setText(header);
+    });
+    // The surname's caption: "birth name" or plain "surname" by the name's
+    // type; a name with a type has no married name, nickname or call name.
+    {
+        QWidget* birthLabel = nf->labelForField(m_surname);
+        const int row = [&] {
+            int r = -1;
+            QFormLayout::ItemRole role;
+            nf->getWidgetPosition(m_surname, &r, &role);
+            return r;
+        }();
+        auto* caption = Named(new QWidget, "SurnameCaption");
+        auto* cl = new QHBoxLayout(caption);
+        cl->setContentsMargins(0, 0, 0, 0);
+        nf->removeWidget(birthLabel);
+        m_surnameLabelFN = Named(new QLabel(QStringLiteral("Nachname")), "LabelFN");
+        cl->addWidget(birthLabel);
+        cl->addWidget(m_surnameLabelFN);
+        nf->setWidget(row, QFormLayout::LabelRole, caption);
+        m_surnameLabelGN = birthLabel;
+        connect(m_nameType, &QComboBox::currentTextChanged, this, [this] { NameTypeComboBoxChange(); });
+    }
+    m_moreName = TextButton("MoreName", "mehr");
+    m_moreNamePlus = MorePlusButton("MoreNamePlus");
+    m_lessName = TextButton("LessName", "weniger");
+    auto* nameButtons = new QHBoxLayout;
+    nameButtons->addStretch();
+    for (QToolButton* b : {m_moreName, m_moreNamePlus, m_lessName})
+        nameButtons->addWidget(b);
+    nf->addRow(nameButtons);
+
+    // The data tab: the preferred-occupation box below the value.
+    auto* ff = static_cast<QFormLayout*>(m_factTab->layout());
+    m_primJob = Named(new QCheckBox(QStringLiteral("bevorzugter Beruf")), "cbPrimJob");
+    ff->insertRow(1, m_primJob);
+    connect(m_primJob, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked && m_state.SelectedFact)
+            MakePreferredOccupation(m_state.CurrentPerson, m_state.SelectedFact);
+        m_primJob->setEnabled(!m_primJob->isChecked());
+    });
+
+    // The notes tab: a list of the fact's notes beside the memo when it has
+    // more than one.
+    m_factNoteList = Named(new QListWidget, "FactNoteList");
+    m_factNoteList->setMaximumWidth(fontMetrics().averageCharWidth() * 24);
+    auto* notes = static_cast<QVBoxLayout*>(m_notesTab->layout());
+    notes->removeWidget(m_factNote);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(m_factNoteList);
+    noteRow->addWidget(m_factNote, 1);
+    notes->addLayout(noteRow);
+    connect(m_factNoteList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_filling || row == m_factNoteShown)
+            return;
+        StoreShownFactNote();
+        ShowFactNote(row);
+    });
+
+    // The sources tab: "mehr" opens the tabs up far enough to show the
+    // citation's internet address on its source page.
+    m_sourceInternet = m_details.sourceSheets->SourceWeb;
+    connect(m_sourceInternet, &QLineEdit::textChanged, this, [this] { UpdateMoreLessButtons(); });
+    m_moreSource = TextButton("MoreSourceInfos", "mehr");
+    m_moreSourcePlus = MorePlusButton("MoreSourceInfosPlus");
+    m_lessSource = TextButton("LessSourceInfos", "weniger");
+    auto* column = new QVBoxLayout;
+    column->addStretch();
+    auto* sourceButtons = new QHBoxLayout;
+    sourceButtons->addStretch();
+    for (QToolButton* b : {m_moreSource, m_moreSourcePlus, m_lessSource})
+        sourceButtons->addWidget(b);
+    column->addLayout(sourceButtons);
+    static_cast<QBoxLayout*>(m_details.sources->layout())->addLayout(column);
+
+    for (QToolButton* more : {m_moreName, m_moreNamePlus, m_moreSource, m_moreSourcePlus})
+        connect(more, &QToolButton::clicked, this, &TEingabeForm::MoreNameClick);
+    for (QToolButton* less : {m_lessName, m_lessSource})
+        connect(less, &QToolButton::clicked, this, &TEingabeForm::LessNameClick);
+    // Pulled up by the user far enough, the tabs count as opened up; a
+    // larger window gives its height to the list.
+    if (auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget())) {
+        split->setStretchFactor(0, 1);
+        split->setStretchFactor(1, 0);
+        connect(split, &QSplitter::splitterMoved, this, [this] {
+            if (!m_detailsOpen &&
+                m_factTabs->height() >= CollapsedDetailsHeight() + ScaledFrom96(MoreLessThreshold96, GetScreenDpi()))
+                SetDetailsOpen(true);
+        });
+    }
+    SetDetailsOpen(false);
+
+    // A click in a marker column of the fact list opens that tab of the fact
+    // (when the fact has it); the first box of the tab shown takes the focus.
+    connect(m_factTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        FocusFirstEditControl(m_factTabs->currentWidget());
+        QWidget* sheet = nullptr;
+        switch (index.column()) {
+        case fcAddress:
+            sheet = m_details.address;
+            break;
+        case fcNotes:
+            sheet = m_notesTab;
+            break;
+        case fcSources:
+            sheet = m_details.sources;
+            break;
+        case fcMedia:
+            sheet = m_details.media;
+            break;
+        case fcPrivacy:
+            sheet = m_privacyTab;
+            break;
+        default:
+            break;
+        }
+        if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))
+            m_factTabs->setCurrentWidget(sheet);
+    });
+
+    // The life course: the other person of an event in a column of its own,
+    // the age column before the place.
+    m_lifeCourse->setColumnCount(5);
+    m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
+                                   QStringLiteral("Ort/Beschreibung"), QString(), QStringLiteral("Person")});
+    m_lifeCourse->headerItem()->setToolTip(lcAge, QStringLiteral("Alter (in Jahren)"));
+    m_lifeCourse->header()->moveSection(lcAge, lcPlace);
+    m_lifeCourse->setRootIsDecorated(false);
+    m_lifeCourse->setMouseTracking(true);
+    connect(m_lifeCourse, &QTreeWidget::itemClicked, this, &TEingabeForm::LifeCourseRowClicked);
+    InstallCaretPlacement();
+}
+
+void TEingabeForm::NameTypeComboBoxChange()
+{
+    auto* nf = static_cast<QFormLayout*>(m_nameTab->layout());
+    const bool typeShown = nf->isRowVisible(m_nameType);
+    const QString type = NameTypeValue(m_nameType->currentText());
+    const bool typed = typeShown && !m_nameType->currentText().isEmpty();
+    for (QWidget* w : {static_cast<QWidget*>(m_marnm), static_cast<QWidget*>(m_nick), static_cast<QWidget*>(m_call)})
+        nf->setRowVisible(w, !typed);
+    const bool birth = (m_primName->isHidden() && type.isEmpty()) || type.compare(u"birth", Qt::CaseInsensitive) == 0;
+    m_surnameLabelGN->setVisible(birth);
+    m_surnameLabelFN->setVisible(!birth);
+}
+
+// ---- "more" and "less" -------------------------------------------------------------------
+
+int TEingabeForm::CollapsedDetailsHeight() const
+{
+    const int minimum = ScaledFrom96(132, GetScreenDpi());
+    return m_detailsOpen ? std::max(minimum, m_collapsedHeight)
+                         : std::max(minimum, m_factTabs->minimumSizeHint().height());
+}
+
+void TEingabeForm::SetDetailsOpen(bool open)
+{
+    if (!open)
+        m_collapsedHeight = 0;
+    if (open && !m_detailsOpen)
+        m_collapsedHeight = CollapsedDetailsHeight();
+    m_detailsOpen = open;
+    auto* nf = static_cast<QFormLayout*>(m_nameTab->layout());
+    for (QLineEdit* e : {m_npfx, m_spfx, m_nsfx})
+        nf->setRowVisible(e, open);
+    if (!open)
+        m_collapsedHeight = CollapsedDetailsHeight();
+    UpdateMoreLessButtons();
+}
+
+void TEingabeForm::UpdateMoreLessButtons()
+{
+    const bool nameText = !m_npfx->text().isEmpty() || !m_spfx->text().isEmpty() || !m_nsfx->text().isEmpty();
+    const TMoreLessButtons name = MoreLessButtons(m_detailsOpen, nameText);
+    m_moreName->setVisible(name.more);
+    m_moreNamePlus->setVisible(name.morePlus);
+    m_lessName->setVisible(name.less);
+    const TMoreLessButtons source = MoreLessButtons(m_detailsOpen, !m_sourceInternet->text().isEmpty());
+    m_moreSource->setVisible(source.more);
+    m_moreSourcePlus->setVisible(source.morePlus);
+    m_lessSource->setVisible(source.less);
+}
+
+void TEingabeForm::CollapseDetails()
+{
+    auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget());
+    if (split) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int collapsed = CollapsedDetailsHeight();
+        split->setSizes({std::max(0, total - collapsed), collapsed});
+    }
+}
+
+void TEingabeForm::MoreNameClick()
+{
+    const int collapsed = CollapsedDetailsHeight();
+    SetDetailsOpen(true);
+    // The tabs grow by what the shown boxes need, at least by the step that
+    // counts as opened up.
+    const int needed = std::max(collapsed + ScaledFrom96(MoreLessThreshold96, GetScreenDpi()),
+                                m_factTabs->minimumSizeHint().height());
+    auto* split = qobject_cast<QSplitter*>(m_factTabs->parentWidget());
+    if (split && m_factTabs->height() < needed) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        split->setSizes({std::max(0, total - needed), needed});
+    }
+}
+
+void TEingabeForm::LessNameClick()
+{
+    SetDetailsOpen(false);
+    CollapseDetails();
+}
+
+// ---- showing a fact: the extras ----------------------------------------------------------
+
+void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
+{
+    TPerson* p = m_state.CurrentPerson;
+    const QString tag = node ? node->GetTag() : QString();
+    // Preferred name: checked on the first NAME, offered with more than one;
+    // a preferred name is never unpreferred here.
+    {
+        const bool first = tabs.name && p && node && FindFact(p, u"NAME", 0) == node;
+        const bool shown = tabs.name && p && p->CountTag(u"NAME") > 1;
+        m_primName->setChecked(first);
+        m_primName->setVisible(shown);
+        m_primName->setEnabled(!(shown && first));
+    }
+    NameTypeComboBoxChange();
+    // Preferred occupation: on an OCCU of a person with more than one.
+    {
+        const bool shown = tabs.data && p && tag == u"OCCU" && p->CountTag(u"OCCU") > 1;
+        const bool checked = tag == u"OCCU" && IsPreferredOccupation(node);
+        static_cast<QFormLayout*>(m_factTab->layout())->setRowVisible(m_primJob, shown);
+        m_primJob->setChecked(checked);
+        m_primJob->setEnabled(!(shown && checked));
+    }
+    // The person of an association: its name in the navigator's form, with
+    // name and life span as the hint.
+    if (tabs.person && node && AllData) {
+        TPerson* linked = AllData->GetPerson(node->GetValue());
+        m_assoPerson->setText(linked ? NavigatorNameText(linked) : QString());
+        m_assoPerson->setModified(false);
+        m_assoPerson->setToolTip(linked ? GetPersonNameAndLifeSpan(linked)
+                                        : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    } else {
+        m_assoPerson->setToolTip(TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    }
+    // The fact's notes: one entry per NOTE line; the memo edits the selected
+    // one.  A NOTE line the window was opened at is selected first.
+    m_factNoteList->clear();
+    m_factNoteShown = -1;
+    m_factNoteLine = nullptr;
+    if (tabs.notes && node)
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            TMyData* c = node->GetChild(i);
+            if (!c || c->GetTag() != u"NOTE")
+                continue;
+            auto* item = new QListWidgetItem(FirstLine(GetLinkedText(c)), m_factNoteList);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
+        }
+    m_factNoteList->setVisible(m_factNoteList->count() > 1);
+    if (m_factNoteList->count() > 0) {
+        int row = 0;
+        if (PreselectRecord && PreselectRecord->GetTag() == u"NOTE") {
+            for (int i = 0; i < m_factNoteList->count(); ++i)
+                if (NodeOf(m_factNoteList->item(i)) == PreselectRecord)
+                    row = i;
+            PreselectRecord = nullptr;
+        }
+        ShowFactNote(row);
+    }
+    // A citation the window was opened at is selected in the sources list.
+    if (tabs.sources && PreselectRecord && PreselectRecord->GetTag() == u"SOUR") {
+        int row = 0;
+        for (int i = 0; i < m_details.sourceList->count(); ++i)
+            if (NodeOf(m_details.sourceList->item(i)) == PreselectRecord)
+                row = i;
+        if (m_details.sourceList->count() > 0)
+            m_details.sourceList->setCurrentRow(row);
+        PreselectRecord = nullptr;
+    }
+    UpdateMoreLessButtons();
+    UpdateFactTabIcons(node);
+}
+
+void TEingabeForm::ShowFactNote(int row)
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    QListWidgetItem* item = m_factNoteList->item(row);
+    m_factNoteLine = NodeOf(item);
+    m_factNoteShown = item ? row : -1;
+    m_factNoteList->setCurrentRow(m_factNoteShown);
+    m_factNote->setPlainText(m_factNoteLine ? GetLinkedText(m_factNoteLine) : QString());
+    m_factNote->setReadOnly(false);
+    m_factNoteTouched = false;
+    m_filling = wasFilling;
+}
+
+void TEingabeForm::StoreShownFactNote()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !m_factNoteLine || !m_factNoteTouched)
+        return;
+    const QString text = m_factNote->toPlainText();
+    const bool changed = GetLinkedText(m_factNoteLine) != text;
+    SetLinkedText(m_factNoteLine, text);
+    p->SetModified(changed);
+    if (QListWidgetItem* item = m_factNoteList->item(m_factNoteShown))
+        item->setText(FirstLine(text));
+    m_factNoteTouched = false;
+}
+
+// ---- tab pictures ------------------------------------------------------------------------
+
+void TEingabeForm::UpdateFactTabIcons(TMyData* node)
+{
+    auto set = [this](QTabWidget* tabs, QWidget* page, bool content, const char* icon) {
+        SetEditorTabIcon(tabs, page, content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    auto filled = [](std::initializer_list<const QLineEdit*> edits) {
+        return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* e) { return !e->text().isEmpty(); });
+    };
+    set(m_factTabs, m_nameTab, filled({m_surname, m_given, m_marnm, m_nick, m_call, m_npfx, m_nsfx, m_spfx}), "vcard");
+    {
+        const QString sex = node && m_factTabs->isTabVisible(m_factTabs->indexOf(m_sexTab)) ? node->GetValue() : QString();
+        const int code = SexCodeFromGedcom(sex);
+        SetEditorTabIcon(m_factTabs, m_sexTab,
+                         sex.isEmpty()  ? QStringLiteral("empty")
+                         : code == 1    ? QStringLiteral("user")
+                         : code == 2    ? QStringLiteral("user_female")
+                                        : QStringLiteral("user_silhouette"));
+    }
+    set(m_factTabs, m_assoTab, !m_assoPerson->text().isEmpty(), "user");
+    {
+        auto shownText = [](const QLineEdit* e) { return RowShown(e) && !e->text().isEmpty(); };
+        const bool dated = shownText(m_date) || shownText(m_place);
+        const bool text = shownText(m_value) || shownText(m_type) || shownText(m_religion) ||
+                          (RowShown(m_noKnownData) && m_noKnownData->isChecked()) ||
+                          (RowShown(m_stillborn) && m_stillborn->isChecked());
+        SetEditorTabIcon(m_factTabs, m_factTab,
+                         dated  ? QStringLiteral("calendar")
+                         : text ? QStringLiteral("textfield")
+                                : QStringLiteral("empty"));
+    }
+    set(m_factTabs, m_details.address,
+        !m_details.street->toPlainText().isEmpty() ||
+            filled({m_details.city, m_details.zip, m_details.state, m_details.country}),
+        "book_addresses");
+    set(m_factTabs, m_details.contact, filled({m_details.phone, m_details.fax, m_details.email, m_details.website}),
+        "book_addresses");
+    {
+        const bool text = !m_godparentsMemo->toPlainText().isEmpty();
+        const bool persons = m_godparentsList->count() > 0;
+        set(m_factTabs, m_godparentsTab, text || persons, "users_men_women");
+        set(m_godparentsTabs, m_godparentsTabs->widget(0), text, "users_men_women");
+        set(m_godparentsTabs, m_godparentsTabs->widget(1), persons, "users_men_women");
+    }
+    set(m_factTabs, m_notesTab, !m_factNote->toPlainText().isEmpty() || m_factNoteList->count() > 1,
+        "page_white_text");
+    set(m_factTabs, m_details.sources, m_details.sourceList->count() > 0, "book");
+    set(m_factTabs, m_details.media, m_details.mediaList->count() > 0, "picture-zq");
+    {
+        const QCheckBox* mark = m_privacyPerson->isHidden() ? m_privacy : m_privacyPerson;
+        set(m_factTabs, m_privacyTab, mark->isChecked(), "lock");
+    }
+}
+
+void TEingabeForm::UpdatePageIcons()
+{
+    TPerson* p = m_state.CurrentPerson;
+    auto page = [this](int index) { return m_pages->widget(index); };
+    auto set = [&](int index, bool content, const char* icon) {
+        SetEditorTabIcon(m_pages, page(index), content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    set(epPartners, p && p->FamilyCount() > 0, "user");
+    // The person's own notes and citations, kept in the record or in records
+    // of their own.
+    auto holds = [p](const char16_t* tag) {
+        if (!p)
+            return false;
+        for (int i = 0; i < p->Data->ChildCount(); ++i) {
+            const TMyData* c = p->Data->GetChild(i);
+            if (c && c->GetTag() == QStringView(tag) && !GetLinkedText(c).trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    set(epNotes, !m_noteMemo->toPlainText().isEmpty() || holds(u"NOTE"), "page_white_text");
+    set(epSources, !m_sourceMemo->toPlainText().isEmpty() || holds(u"SOUR"), "book");
+    set(epMedia, m_media->count() > 0, "picture-zq");
+    set(epLifeCourse, m_lifeCourse->topLevelItemCount() > 0, "calendar");
+    // Tasks: the lowest status of the person's tasks.
+    int lowest = 3;
+    if (p)
+        for (int i = 0; i < p->Data->ChildCount(); ++i) {
+            const TMyData* c = p->Data->GetChild(i);
+            if (c && c->GetTag() == u"_TODO")
+                lowest = std::min(lowest, GetTaskStatus(c));
+        }
+    static const char* const statusIcons[] = {"accept_button", "battery_low", "battery_half", "battery_full"};
+    SetEditorTabIcon(m_pages, page(epTasks),
+                     lowest > 2 ? QStringLiteral("empty") : QString::fromLatin1(statusIcons[lowest + 1]));
+}
+
+// ---- the caret on entering a box ---------------------------------------------------------
+
+void TEingabeForm::InstallCaretPlacement()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+    m_noteMemo->installEventFilter(this);
+}
+
+bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // The box handles its entering first (which selects all of it when
+        // tabbed to); then the caret goes to the end and nothing is selected.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            static_cast<QObject*>(edit)->event(event);
+            edit->deselect();
+            edit->end(false);
+            return true;
+        }
+        if (watched == m_noteMemo) {
+            static_cast<QObject*>(m_noteMemo)->event(event);
+            m_noteMemo->moveCursor(QTextCursor::End);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- the life course ---------------------------------------------------------------------
+
+void TEingabeForm::FillLifeCourse()
+{
+    m_lifeCourse->clear();
+    TPerson* p = m_state.CurrentPerson;
+    if (p && !p->IsBlank()) {
+        TFactTree tree;
+        FillLifeEventsTree(p, tree);
+        // In the order of their dates, as the fact list sorts them.
+        std::vector<TFactTreeNode> rows;
+        rows.reserve(size_t(tree.Count()));
+        for (int i = 0; i < tree.Count(); ++i)
+            rows.push_back(tree.Node(i));
+        std::stable_sort(rows.begin(), rows.end(), [](const TFactTreeNode& a, const TFactTreeNode& b) {
+            return DateKeyOrder(a.Data->GetValueByPath(u"DATE"), b.Data->GetValueByPath(u"DATE")) < 0;
+        });
+        for (const TFactTreeNode& node : rows) {
+            TMyData* event = node.Data;
+            const QString date = event->GetValueByPath(u"DATE");
+            QString age;
+            if (const int years = p->AgeAtDate(date); years != -99999)
+                age = QString::number(years);
+            else if (const int fromChristening = p->AgeAtDateFromChristening(date); fromChristening != -99999)
+                age = u'(' + QString::number(fromChristening) + u')';
+            auto* item = new QTreeWidgetItem(m_lifeCourse, {LifeCourseEventText(p, event, node.Dummy), date,
+                                                            FactValueText(event), age,
+                                                            LifeCoursePersonColumn(p, event, node.Dummy)});
+            item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));
+            item->setTextAlignment(lcAge, Qt::AlignCenter);
+            if (TPerson* other = LifeCourseOtherPerson(p, event))
+                item->setToolTip(lcPerson, JoinNonEmpty(GetPersonDisplayNameOpt(other, false), GetLifeSpanText(other),
+                                                        QStringLiteral("\n")));
+        }
+    }
+    for (int c : {lcDate, lcAge})
+        m_lifeCourse->resizeColumnToContents(c);
+}
+
+void TEingabeForm::TranslateLifeCourseHeader()
+{
+    // The captions as a view over a model of the same name reads them.
+    QWidget scratch;
+    scratch.setObjectName(objectName());
+    auto* view = new QTreeView(&scratch);
+    view->setObjectName(QStringLiteral("CVDataTree"));
+    QStandardItemModel model(0, m_lifeCourse->columnCount());
+    view->setModel(&model);
+    TranslateForm(&scratch);
+    QTreeWidgetItem* header = m_lifeCourse->headerItem();
+    for (int i = 0; i < model.columnCount(); ++i) {
+        const QString caption = model.headerData(i, Qt::Horizontal).toString();
+        if (!caption.isEmpty() && i != lcAge)
+            header->setText(i, caption);
+    }
+}
+
+void TEingabeForm::LifeCourseRowClicked(QTreeWidgetItem* item, int column)
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* event = item ? static_cast<TMyData*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    const TMyData* record = event ? event->GetParent() : nullptr;
+    if (!p || !record)
+        return;
+    auto switchTo = [this](TPerson* target) {
+        if (!StorePerson(true, true))
+            return false;
+        ShowPerson(target);
+        return true;
+    };
+    if (column == lcPerson) {
+        if (TPerson* other = LifeCourseOtherPerson(p, event))
+            switchTo(other);
+        return;
+    }
+    int page = epFacts;
+    if (record->GetTag() == u"INDI") {
+        if (TPerson* other = LifeCourseOtherPerson(p, event); other && !switchTo(other))
+            return;
+    } else if (record->GetTag() == u"FAM") {
+        page = epPartners;
+        TPerson* husband = GetHusband(record);
+        TPerson* wife = GetWife(record);
+        TPerson* target = nullptr;
+        if (husband != p && wife != p)
+            target = husband && p->IsParentOf(husband) ? husband : wife && p->IsParentOf(wife) ? wife : nullptr;
+        if (target && !switchTo(target))
+            return;
+    } else {
+        return;
+    }
+    // The event on its page: the fact list or the partner page in complete
+    // input, the basics page in simple input.
+    if (m_pages->isTabVisible(page)) {
+        m_pages->setCurrentIndex(page);
+        if (page == epFacts && m_pages->currentIndex() == epFacts)
+            SelectFact(event);
+    } else if (m_pages->isTabVisible(epBasics)) {
+        m_pages->setCurrentIndex(epBasics);
+    }
+}
+
+}  // namespace wzk

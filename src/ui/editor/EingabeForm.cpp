@@ -1,0 +1,911 @@
+#include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactSourceSheets.h"
+
+#include "core/Ages.h"
+#include "core/CoreGlobals.h"
+#include "core/FactLabels.h"
+#include "core/Family.h"
+#include "core/ListItems.h"
+#include "core/MyData.h"
+#include "core/Names.h"
+#include "core/FactEdits.h"
+#include "core/PersonFactModel.h"
+#include "core/RecordHelpers.h"
+#include "core/TagInfo.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
+#include "core/TagInfo.h"
+#include "dates/DateDisplay.h"
+#include "services/Language.h"
+#include "ui/widgets/FormSupport.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+#include "ui/widgets/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+enum Page { pgBasics, pgFacts, pgParents, pgPartners, pgNotes, pgSources, pgMedia, pgTasks, pgLifeCourse };
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* MakeEdit(const char* name, bool readOnly = false)
+{
+    auto* e = Named(new QLineEdit, name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+void SetText(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->setModified(false);
+}
+
+QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* w = Named(new QWidget, name);
+    tabs->addTab(w, caption);
+    return w;
+}
+
+}  // namespace
+
+TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EingabeForm"));
+    setWindowTitle(QStringLiteral("Person"));
+    setSizeGripEnabled(true);
+    Build();
+    m_state.Stores.ActivePage = [this] {
+        return (m_pages->currentIndex() != pgFacts || StoreFact()) && StoreSpouseFact();
+    };
+    InstallStoreHooks();
+    ApplyFormFont(this);
+    Retranslate();
+}
+
+void TEingabeForm::Build()
+{
+    const int unit = fontMetrics().height();
+    setMinimumSize(unit * 40, unit * 29);
+
+    auto* top = new QHBoxLayout;
+    m_colorCoding = Named(new QLabel, "ColorCoding");
+    m_colorCoding->setFixedWidth(10);
+    m_fullname = Named(new QLabel, "_Fullname");
+    QFont bold = m_fullname->font();
+    bold.setBold(true);
+    m_fullname->setFont(bold);
+    m_hint = Named(new QLabel, "_Hint");
+    m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(m_colorCoding);
+    top->addWidget(m_fullname, 1);
+    top->addWidget(m_hint);
+
+    m_pages = Named(new QTabWidget, "PageControlMain");
+
+    // basics (simple mode; its editing belongs to the basics page)
+    {
+        QWidget* p = Page(m_pages, "TSBasics", QStringLiteral("Daten"));
+        auto* f = new QFormLayout(p);
+        m_basicName = MakeEdit("_BasicName", true);
+        m_basicBirth = MakeEdit("_BasicBirth", true);
+        m_basicDeath = MakeEdit("_BasicDeath", true);
+        f->addRow(Named(new QLabel(QStringLiteral("Name")), "BasicNameLabel"), m_basicName);
+        f->addRow(Named(new QLabel(QStringLiteral("Geburt")), "BasicBirthLabel"), m_basicBirth);
+        f->addRow(Named(new QLabel(QStringLiteral("Tod")), "BasicDeathLabel"), m_basicDeath);
+    }
+    // facts with their detail tabs
+    {
+        QWidget* p = Page(m_pages, "TSDaten", QStringLiteral("Daten"));
+        auto* l = new QVBoxLayout(p);
+        auto* split = Named(new QSplitter(Qt::Vertical), "FactSplitter");
+        split->addWidget(BuildFactList());
+        m_factTabs = Named(new QTabWidget, "FactsPageControl");
+
+        m_factTab = Page(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
+        auto* ff = new QFormLayout(m_factTab);
+        m_value = MakeEdit("_FaktValue");
+        m_type = MakeEdit("_FaktType");
+        m_date = MakeEdit("_FaktDate");
+        m_place = MakeEdit("_FaktPlace");
+        m_religion = MakeEdit("_FaktReli");
+        m_cause = MakeEdit("_FaktCause");
+        m_noKnownData = Named(new QCheckBox(QStringLiteral("Datum und Ort unbekannt")), "NoKnownData");
+        ff->addRow(Named(new QLabel(QStringLiteral("Beschreibung")), "ValueLabel"), m_value);
+        ff->addRow(Named(new QLabel(QStringLiteral("Art")), "TypeLabel"), m_type);
+        ff->addRow(Named(new QLabel(QStringLiteral("Datum")), "DateLabel"), m_date);
+        ff->addRow(Named(new QLabel(QStringLiteral("Ort")), "PlaceLabel"), m_place);
+        ff->addRow(Named(new QLabel(QStringLiteral("Religion")), "ReliLabel"), m_religion);
+        ff->addRow(Named(new QLabel(QStringLiteral("Ursache")), "CauseLabel"), m_cause);
+        ff->addRow(m_noKnownData);
+        m_stillborn = Named(new QCheckBox(QStringLiteral("totgeboren")), "cbStillborn");
+        ff->addRow(m_stillborn);
+
+        m_nameTab = Page(m_factTabs, "NameTabSheet", QStringLiteral("Name"));
+        auto* nf = new QFormLayout(m_nameTab);
+        m_given = MakeEdit("EditVornamen");
+        m_call = MakeEdit("EditRufname");
+        m_surname = MakeEdit("EditGeburtsname");
+        m_npfx = MakeEdit("EditNPFX");
+        m_spfx = MakeEdit("EditSPFX");
+        m_nick = MakeEdit("EditNICK");
+        m_nsfx = MakeEdit("EditNSFX");
+        m_marnm = MakeEdit("EditMARNM");
+        m_nameType = Named(new QComboBox, "NameTypeComboBox");
+        m_nameType->setEditable(true);
+        connect(m_nameType, &QComboBox::currentTextChanged, this, [this] { m_nameTypeTouched = !m_filling; });
+        const struct {
+            const char* label;
+            const char* caption;
+            QWidget* w;
+        } rows[] = {{"VornamenLabel", "Vornamen", m_given},   {"RufnameLabel", "Rufname", m_call},
+                    {"GeburtsnameLabel", "Geburtsname", m_surname}, {"NPFXLabel", "Titel", m_npfx},
+                    {"SPFXLabel", "Namenszusatz", m_spfx},    {"NICKLabel", "Spitzname", m_nick},
+                    {"NSFXLabel", "Suffix", m_nsfx},          {"MARNMLabel", "Ehename", m_marnm},
+                    {"NameTypeLabel", "Namensart", m_nameType}};
+        for (const auto& r : rows)
+            nf->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), r.w);
+
+        m_sexTab = Page(m_factTabs, "SexTabSheet", QStringLiteral("Geschlecht"));
+        auto* sl = new QVBoxLayout(m_sexTab);
+        m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
+        m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
+        m_unknown = Named(new QRadioButton(QStringLiteral("unbekannt")), "UnknownButton");
+        sl->addWidget(m_male);
+        sl->addWidget(m_female);
+        sl->addWidget(m_unknown);
+        sl->addStretch();
+
+        m_assoTab = Page(m_factTabs, "AssoTabSheet", QStringLiteral("Person"));
+        auto* af = new QFormLayout(m_assoTab);
+        m_assoPerson = MakeEdit("FactAssoPersonEdit", true);
+        m_assoRela = MakeEdit("FactAssoRelaEdit");
+        af->addRow(Named(new QLabel(QStringLiteral("Person")), "AssoPersonLabel"), m_assoPerson);
+        af->addRow(Named(new QLabel(QStringLiteral("Beziehung")), "AssoRelaLabel"), m_assoRela);
+        BuildAssoChooser();
+
+        m_notesTab = Page(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
+        auto* nl = new QVBoxLayout(m_notesTab);
+        m_factNote = Named(new QPlainTextEdit, "FactNoteMemo");
+        connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] { m_factNoteTouched = !m_filling; });
+        nl->addWidget(m_factNote);
+        BuildMoreFactTabs();
+
+        split->addWidget(m_factTabs);
+        l->addWidget(split);
+    }
+    // the pages of relatives, texts, media, tasks and life course (read-only here)
+    // One after the other: the order of the pages is their index.
+    QWidget* parentsPage = Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
+    QWidget* partnersPage = Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
+    BuildRelativePages(parentsPage, partnersPage);
+    {
+        QWidget* p = Page(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
+        m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
+        m_noteMemo->setReadOnly(true);
+        (new QVBoxLayout(p))->addWidget(m_noteMemo);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSQuellen", QStringLiteral("Quellen"));
+        m_sourceMemo = Named(new QPlainTextEdit, "SourceMemo");
+        m_sourceMemo->setReadOnly(true);
+        (new QVBoxLayout(p))->addWidget(m_sourceMemo);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSBilder", QStringLiteral("Medien"));
+        m_media = Named(new QListWidget, "PicView");
+        (new QVBoxLayout(p))->addWidget(m_media);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
+        m_tasks = Named(new QTreeWidget, "TaskTree");
+        m_tasks->setHeaderLabels({QStringLiteral("Aufgabe")});
+        (new QVBoxLayout(p))->addWidget(m_tasks);
+    }
+    {
+        QWidget* p = Page(m_pages, "TSLebenslauf", QStringLiteral("Lebenslauf"));
+        m_lifeCourse = Named(new QTreeWidget, "CVDataTree");
+        m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
+                                       QStringLiteral("Ort/Beschreibung")});
+        (new QVBoxLayout(p))->addWidget(m_lifeCourse);
+    }
+    // Leaving the facts page stores the fact shown; a refusal stays there.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        static bool back = false;
+        if (back || m_filling)
+            return;
+        if (index != pgFacts && !StoreFact()) {
+            back = true;
+            m_pages->setCurrentIndex(pgFacts);
+            back = false;
+        }
+    });
+
+    auto* bottom = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* hint;
+    } buttons[] = {{"SBtnDelete", "Person löschen"},   {"SBtnOptions", "Optionen"},
+                   {"SBtnTask", "Aufgabe erstellen"},  {"SBtnWatchlist", "Person zur Merkliste hinzufügen"},
+                   {"SBtnClipboard", "Personendaten als Text in Zwischenablage kopieren"},
+                   {"SBtnInet", "Internetsuche"},      {"SBtnZZZurueck", "zur ersten Person"},
+                   {"SBtnZurueck", "eine Person zurück"}, {"SBtnPersonUndo", "letzte Personen"},
+                   {"SBtnVor", "eine Person vor"},     {"SBtnVVVor", "zur letzten Person"}};
+    for (const auto& b : buttons) {
+        auto* tb = Named(new QToolButton, b.name);
+        tb->setToolTip(QString::fromUtf8(b.hint));
+        tb->setEnabled(false);  // the person commands come with their own work
+        tb->setText(QString::fromLatin1(b.name).mid(4, 2));
+        bottom->addWidget(tb);
+    }
+    bottom->addStretch();
+    m_statusChange = Named(new QLabel, "_StatusChange");
+    m_statusMode = Named(new QLabel, "_StatusMode");
+    bottom->addWidget(m_statusChange);
+    bottom->addWidget(m_statusMode);
+    auto* ok = Named(new QToolButton, "SBtnOK");
+    ok->setText(QStringLiteral("Schließen"));
+    ok->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(ok, &QToolButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(ok);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(BuildFrame(m_pages), 1);
+    main->addLayout(bottom);
+    BuildFactDetailExtras();
+}
+
+// ---- relatives pages ----------------------------------------------------------------------
+
+void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage)
+{
+    m_relatives.StoreFully = [this] { return StorePerson(true, false); };
+    m_relatives.Switch = [this](TPerson* person) { ShowPerson(person); };
+    // A link changes the header and what the other relatives page shows.
+    m_relatives.Changed = [this] {
+        UpdateHeader();
+        m_parentsPage->Fill();
+        m_partnersPage->Fill();
+        FillSpouseFactTree();
+        FillRelativesTree();
+    };
+    m_parentsPage = new TParentsPage(m_relatives);
+    m_partnersPage = new TPartnersPage(m_relatives);
+    (new QVBoxLayout(parentsPage))->addWidget(m_parentsPage);
+    // The partners and children above, the partnership's facts below.
+    auto* split = Named(new QSplitter(Qt::Vertical), "LittleSpousesSplitter");
+    split->addWidget(m_partnersPage);
+    split->addWidget(BuildSpouseFacts());
+    split->setStretchFactor(1, 1);
+    (new QVBoxLayout(partnersPage))->addWidget(split);
+}
+
+void TEingabeForm::Retranslate()
+{
+    // A tree of items reads "name.i" as its items: the life course's column
+    // captions are translated on their own.
+    m_lifeCourse->setObjectName(QString());
+    TranslateForm(this);
+    m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
+    TranslateLifeCourseHeader();
+}
+
+void TEingabeForm::ApplyInputMode()
+{
+    const int mode = m_state.InputMode;
+    m_pages->setTabVisible(pgBasics, mode == imSimple);
+    for (int p : {pgFacts, pgParents, pgPartners, pgTasks})
+        m_pages->setTabVisible(p, mode == imComplete);
+    for (int p : {pgNotes, pgSources, pgMedia})
+        m_pages->setTabVisible(p, mode != imReadOnly);
+    if (!m_pages->isTabVisible(m_pages->currentIndex()))
+        m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
+    if (mode != imComplete)
+        m_factModel->Clear();
+    m_statusMode->setText(TranslateKey(InputModeKey(mode)));
+}
+
+void TEingabeForm::ShowPerson(TPerson* person)
+{
+    m_filling = true;
+    m_state.InputMode = Options().InputMode;
+    m_state.BeginShow(person);
+    if (!m_factSortApplied) {
+        // The order the user left the list in last time.
+        m_factSortApplied = true;
+        m_factTree->header()->setSortIndicator(
+            Options().InputSortColumn, Options().InputSortDirection ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    ApplyInputMode();
+    if (m_state.InputMode == imComplete)
+        FillFactTree();
+    FillReadOnlyPages();
+    FillRelativesTree();
+    UpdateHeader();
+    UpdatePageIcons();
+    m_filling = false;
+    ShowFactDetails(m_state.SelectedFact);
+}
+
+void TEingabeForm::UpdateHeader()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || p->IsBlank()) {
+        setWindowTitle(TranslateKey(QStringLiteral("NewPerson")));
+        m_fullname->clear();
+        m_hint->clear();
+        m_statusChange->clear();
+        return;
+    }
+    // The place in the name-ordered list: one walk, as long as the list.
+    int position = 0, count = 0;
+    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
+        ++count;
+        if (q == p)
+            position = count;
+    }
+    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' +
+                   TranslateKeyInt2(QStringLiteral("XOfY"), position, count));
+    const TMyData* name = p->Data->FindChild(u"NAME");
+    m_fullname->setText(name ? GetNameText(name, false) : QString());
+    m_hint->setText(GetAgeText(p));
+    const QString change = p->GetChangeDateText();
+    m_statusChange->setText(change.isEmpty() ? QString() : TranslateKey(QStringLiteral("LastChange")) + u' ' + change);
+}
+
+void TEingabeForm::FillFactTree()
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    TPerson* p = m_state.CurrentPerson;
+    m_factModel->Fill(p, p ? p->Data : nullptr);
+    SelectFactRow(m_state.SelectedFact);
+    m_filling = wasFilling;
+    UpdateFactButtons();
+}
+
+void TEingabeForm::ShowFactDetails(TMyData* node)
+{
+    m_filling = true;
+    const QString tag = node ? node->GetTag() : QString();
+    QWidget* activeTab = m_factTabs->currentWidget();
+    // The kind's flags in the tag catalogue choose the tabs and fields.
+    const TFactTabs tabs = FactTabsOf(node);
+    const bool name = tabs.name, sex = tabs.sex, asso = tabs.person;
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_factTab), tabs.data);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_nameTab), name);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_sexTab), sex);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_assoTab), asso);
+    m_factTabs->setTabVisible(m_factTabs->indexOf(m_notesTab), tabs.notes);
+    {
+        auto* rows = static_cast<QFormLayout*>(m_factTab->layout());
+        const QString own = node ? node->GetValue() : QString();
+        // A value the kind has no box for stays visible rather than hidden
+        // or moved: showing a fact never changes it.
+        const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0;
+        // A fact kind of the user's own has its TYPE as its name: no type box.
+        const bool userKind = node && (tag == u"EVEN" || tag == u"FACT") && node->FindChild(u"TYPE") && TagInfo &&
+                              TagInfo->IndiTags.IndexOfName(GetTagWithType(node)) >= 0;
+        rows->setRowVisible(m_value, tabs.value || ownText);
+        rows->setRowVisible(m_type, (tabs.type || (node && node->FindChild(u"TYPE"))) && !userKind);
+        rows->setRowVisible(m_date, tabs.datePlace);
+        rows->setRowVisible(m_place, tabs.datePlace);
+        rows->setRowVisible(m_religion, tabs.religion);
+        rows->setRowVisible(m_cause, tabs.cause);
+        const bool unknownShown = node && !IsAddressLine(node) && tag != u"EVEN" && tag != u"RESI" && !tabs.value &&
+                                  tabs.datePlace;
+        rows->setRowVisible(m_noKnownData, unknownShown);
+        rows->setRowVisible(m_stillborn, tag == u"DEAT" && tabs.datePlace);
+        m_stillborn->setChecked(tag == u"DEAT" &&
+                                ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN")));
+    }
+    auto value = [&](const char16_t* path) { return node ? node->GetValueByPath(QStringView(path)) : QString(); };
+    SetText(m_value, node && !name && !sex ? node->GetValue() : QString());
+    SetText(m_type, value(u"TYPE"));
+    SetText(m_date, value(u"DATE"));
+    SetText(m_place, node ? GetPlaceText(node) : QString());
+    SetText(m_religion, value(u"RELI"));
+    SetText(m_cause, value(u"CAUS"));
+    // Date and place unknown: only for a fact without date and place.
+    m_noKnownData->setEnabled(m_date->text().isEmpty() && m_place->text().isEmpty());
+    m_noKnownData->setChecked(m_noKnownData->isEnabled() && node &&
+                              (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
+    SetText(m_surname, value(u"SURN"));
+    SetText(m_given, value(u"GIVN"));
+    SetText(m_npfx, value(u"NPFX"));
+    SetText(m_spfx, value(u"SPFX"));
+    SetText(m_nick, value(u"NICK"));
+    SetText(m_nsfx, value(u"NSFX"));
+    SetText(m_call, name ? GetCallName(node) : QString());
+    SetText(m_marnm, name ? GetMarriedName(node) : QString());
+    // The name type: shown when the name has one or the person has more
+    // than one name.
+    int typeEntry = 0;
+    m_nameType->clear();
+    m_nameType->addItems(NameTypeEntries(name ? value(u"TYPE") : QString(), typeEntry));
+    m_nameType->setCurrentIndex(typeEntry);
+    static_cast<QFormLayout*>(m_nameTab->layout())
+        ->setRowVisible(m_nameType, name && (typeEntry > 0 || (m_state.CurrentPerson && m_state.CurrentPerson->CountTag(u"NAME") > 1)));
+    m_nameTypeTouched = false;
+    const int code = sex ? SexCodeFromGedcom(node->GetValue()) : 0;
+    for (QRadioButton* b : {m_male, m_female, m_unknown})
+        b->setAutoExclusive(false), b->setChecked(false), b->setAutoExclusive(true);
+    if (code == 1)
+        m_male->setChecked(true);
+    else if (code == 2)
+        m_female->setChecked(true);
+    else if (code == 3)
+        m_unknown->setChecked(true);
+    SetText(m_assoPerson, asso ? FactValueText(node) : QString());
+    SetText(m_assoRela, asso ? node->GetValueByPath(u"RELA") : QString());
+    // The notes list fills the memo with the selected note's text.
+    m_factNote->clear();
+    m_factNote->setReadOnly(false);
+    m_factNoteTouched = false;
+    ShowMoreFactTabs(node, tabs);
+    ShowFactDetailExtras(node, tabs);
+    // The tab that was active stays when it is still there.
+    const int active = m_factTabs->indexOf(activeTab);
+    if (active >= 0 && m_factTabs->isTabVisible(active))
+        m_factTabs->setCurrentIndex(active);
+    else
+        for (int i = 0; i < m_factTabs->count(); ++i)
+            if (m_factTabs->isTabVisible(i)) {
+                m_factTabs->setCurrentIndex(i);
+                break;
+            }
+    m_filling = false;
+}
+
+TFactInput TEingabeForm::CollectFactInput() const
+{
+    TFactInput in;
+    in.factsPage = m_pages->isTabVisible(pgFacts);
+    auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
+    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
+    in.dataTab = tab(m_factTab);
+    in.value = field(m_value, in.dataTab && !m_value->isHidden());
+    in.type = field(m_type, in.dataTab && !m_type->isHidden());
+    in.date = field(m_date, in.dataTab && !m_date->isHidden());
+    in.place = field(m_place, in.dataTab && !m_place->isHidden());
+    in.religion = field(m_religion, in.dataTab && !m_religion->isHidden());
+    in.cause = field(m_cause, in.dataTab && !m_cause->isHidden());
+    in.noKnownDataVisible = in.dataTab && !m_noKnownData->isHidden();
+    in.noKnownData = m_noKnownData->isChecked();
+    in.stillbornVisible = in.dataTab && !m_stillborn->isHidden();
+    in.stillborn = m_stillborn->isChecked();
+    in.nameTab = tab(m_nameTab);
+    in.surname = field(m_surname, in.nameTab);
+    in.givenNames = field(m_given, in.nameTab);
+    in.callName = field(m_call, in.nameTab);
+    in.nickname = field(m_nick, in.nameTab);
+    in.prefix = field(m_npfx, in.nameTab);
+    in.suffix = field(m_nsfx, in.nameTab);
+    in.surnamePrefix = field(m_spfx, in.nameTab);
+    in.marriedName = field(m_marnm, in.nameTab);
+    // The type is written only once touched: an untouched box leaves the
+    // record as it was.
+    in.nameType = TEditField{m_nameType->currentText(), in.nameTab && m_nameTypeTouched, m_nameTypeTouched};
+    in.sexTab = tab(m_sexTab);
+    in.sexCode = m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : 0;
+    in.assoTab = tab(m_assoTab);
+    in.relation = field(m_assoRela, in.assoTab);
+    in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
+    in.notesTab = tab(m_notesTab);
+    in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
+    in.noteLine = m_factNoteLine;
+    CollectMoreFactInput(in);
+    return in;
+}
+
+bool TEingabeForm::StoreFact()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !m_state.SelectedFact || !m_pages->isTabVisible(pgFacts))
+        return true;
+    // The citation and the medium shown first: a store may delete an empty fact.
+    m_details.sourceSheets->Store();
+    const TFactStoreResult r = StoreFactInput(p, m_state.SelectedFact, CollectFactInput());
+    if (!r.ok) {
+        m_pages->setCurrentIndex(pgFacts);
+        QWidget* focus = r.focus == TFactField::Type       ? static_cast<QWidget*>(m_type)
+                         : r.focus == TFactField::Date     ? m_date
+                         : r.focus == TFactField::Relation ? m_assoRela
+                         : r.focus == TFactField::CallName ? m_call
+                                                           : nullptr;
+        if (focus) {
+            m_factTabs->setCurrentWidget(focus->parentWidget());
+            focus->setFocus();
+        }
+        return false;
+    }
+    if (r.factDeleted) {
+        m_factModel->Clear();  // the line is gone: no row may point at it
+        m_state.SelectedFact = nullptr;
+        FillFactTree();
+    }
+    for (QLineEdit* e : {m_value, m_type, m_date, m_place, m_religion, m_cause, m_surname, m_given, m_npfx, m_spfx,
+                         m_call, m_nick, m_nsfx, m_marnm, m_assoRela})
+        e->setModified(false);
+    m_nameTypeTouched = m_factNoteTouched = false;
+    ClearMoreModified();
+    if (r.nameChanged || r.sexChanged)
+        UpdateHeader();
+    return true;
+}
+
+void TEingabeForm::FactTreeSelectionChanged()
+{
+    if (m_filling)
+        return;
+    TMyData* node = m_factModel->NodeAt(m_factTree->currentIndex().row());
+    if (node == m_state.SelectedFact)
+        return;
+    if (!StoreFact()) {
+        // Back to the fact that refused.
+        m_filling = true;
+        SelectFactRow(m_state.SelectedFact);
+        m_filling = false;
+        return;
+    }
+    const TMyData* left = m_state.SelectedFact;
+    if (left && (left->GetTag() == u"BIRT" || left->GetTag() == u"DEAT"))
+        m_hint->setText(GetAgeText(m_state.CurrentPerson));
+    m_state.SelectedFact = node;
+    // A changed date or kind moves the row to its place; the selection follows.
+    m_filling = true;
+    m_factModel->Refresh();
+    m_filling = false;
+    ShowFactDetails(node);
+    UpdateFactButtons();
+}
+
+void TEingabeForm::FillReadOnlyPages()
+{
+    TPerson* p = m_state.CurrentPerson;
+    m_media->clear();
+    m_tasks->clear();
+    FillLifeCourse();
+    m_relatives.Linker.Current = p;
+    m_relatives.Linker.CompleteInput = m_state.InputMode == imComplete;
+    m_parentsPage->Fill();
+    m_partnersPage->Fill();
+    FillSpouseFactTree();
+    m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
+    m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
+    SetText(m_basicName, p ? GetPersonDisplayNameOpt(p, false) : QString());
+    SetText(m_basicBirth, p ? JoinNonEmpty(p->GetBirthDate(), p->GetBirthPlace(), QStringLiteral(", ")) : QString());
+    SetText(m_basicDeath, p ? JoinNonEmpty(p->GetDeathDate(), p->GetDeathPlace(), QStringLiteral(", ")) : QString());
+    if (!p)
+        return;
+    for (int i = 0; i < p->Data->ChildCount(); ++i) {
+        const TMyData* n = p->Data->GetChild(i);
+        if (!n)
+            continue;
+        if (n->GetTag() == u"OBJE")
+            m_media->addItem(n->GetValueByPath(u"TITL").isEmpty() ? n->GetValue() : n->GetValueByPath(u"TITL"));
+        else if (n->GetTag() == u"_TODO")
+            new QTreeWidgetItem(m_tasks, {n->GetValue()});
+    }
+}
+
+bool TEingabeForm::StorePerson(bool withChecks, bool tidy)
+{
+    const bool stored = m_state.StorePerson(withChecks, tidy);
+    // Tidying deletes empty lines: the list shows what is left.
+    if (m_state.CurrentPerson && m_state.InputMode == imComplete)
+        FillFactTree();
+    else
+        m_factModel->Clear();
+    m_partnersPage->Fill();
+    FillSpouseFactTree();
+    return stored;
+}
+
+bool TEingabeForm::ChangeInputMode(int mode)
+{
+    if (mode == m_state.InputMode)
+        return true;
+    if (!m_state.ChangeInputMode(mode))
+        return false;
+    m_filling = true;
+    m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
+    m_filling = false;
+    ShowPerson(m_state.CurrentPerson);
+    return true;
+}
+
+void TEingabeForm::done(int result)
+{
+    // Every way out stores like a move; a refusal keeps the window open.
+    if (m_state.CurrentPerson && !StorePerson(true, true))
+        return;
+    Options().InputSortColumn = m_factModel->SortColumn();
+    Options().InputSortDirection = m_factModel->SortOrder() == Qt::AscendingOrder;
+    m_factModel->Clear();
+    ForgetSpouseFacts();
+    m_state.EndShow();
+    CurrentPerson = m_state.CurrentPerson;
+    m_state.CurrentPerson = nullptr;
+    RememberPlacement();
+    QDialog::done(result);
+}
+
+void TEingabeForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    // Ctrl+I: the input-mode dialog.
+    if (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_I) {
+        InputModeClick();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+        const int page = event->key() - Qt::Key_1;
+        if (m_pages->isTabVisible(page))
+            m_pages->setCurrentIndex(page);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TEingabeForm::Edit(TPerson* person)
+{
+    TEingabeForm& form = EingabeForm();
+    form.Retranslate();
+    // Every opening starts without remembered fact kinds.
+    form.m_state.RememberedFactTag.clear();
+    form.m_state.RememberedSpouseFactTag.clear();
+    form.m_state.Navigating = false;
+    // The very first opening lets the user choose the input mode.
+    TOptions& o = Options();
+    if (!o.InputmodeQuestion && AskInputMode) {
+        const int mode = AskInputMode(o.InputMode, true);
+        if (mode >= 0)
+            o.InputMode = mode;
+        o.InputmodeQuestion = true;
+    }
+    form.PreselectRecord = nullptr;
+    form.ShowPerson(person);
+    const int result = form.exec();
+    // Closed through the title bar: the main window goes back to the
+    // navigator's centre person, or to the start person when it shows none.
+    if (result != QDialog::Accepted && PersonListAnchor) {
+        TPerson* centre = NavigatorCentre ? NavigatorCentre() : nullptr;
+        CurrentPerson = centre ? centre : FindStartPerson(PersonListAnchor);
+        if (!centre && !form.RefreshNavigatorOnClose && ShowInNavigator)
+            ShowInNavigator(CurrentPerson);
+    }
+    if (form.RefreshNavigatorOnClose && CurrentPerson && ShowInNavigator)
+        ShowInNavigator(CurrentPerson);
+    form.RefreshNavigatorOnClose = true;
+}
+
+// ---- the fact list ----------------------------------------------------------------------------
+
+namespace {
+
+// The kinds of the person table that have a label, by label: a small
+// stand-in for the full fact chooser.
+QString ChooseFactKindFromList(QWidget* parent, TPerson*)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FactSelectForm"));
+    dialog.setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
+    auto* list = Named(new QListWidget, "FactListTree");
+    QList<QPair<QString, QString>> kinds;  // label, key
+    if (TagInfo)
+        for (const QString& key : TagInfo->IndiTags.Names()) {
+            const int dot = key.indexOf(u'.');
+            const QString label = dot < 0 ? LookupTranslation(key, false) : key.mid(dot + 1);
+            if (!label.isEmpty() && !key.startsWith(u'_') && (key == u"NAME" || TagInfo->IndiTagProperty(key, 7)))
+                kinds << qMakePair(label, key);
+        }
+    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    for (const auto& [label, key] : kinds) {
+        auto* item = new QListWidgetItem(label, list);
+        item->setData(Qt::UserRole, key);
+    }
+    auto* ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
+    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(list);
+    l->addLayout(buttons);
+    TranslateForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return {};
+    return list->currentItem()->data(Qt::UserRole).toString();
+}
+
+}  // namespace
+
+QWidget* TEingabeForm::BuildFactList()
+{
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_factModel = new TPersonFactModel(this);
+    m_factModel->SetRowColours(!IsHighContrast());
+    const char* captions[] = {"Ereignis/Fakt", "Datum", "Ort/Beschreibung", "Alter", "Adr", "N", "Q", "M", "V"};
+    for (int i = 0; i < fcCount; ++i)
+        m_factModel->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    m_factTree = Named(new QTreeView, "IndiBasicDataTree");
+    m_factTree->setModel(m_factModel);
+    m_factTree->setRootIsDecorated(false);
+    m_factTree->setUniformRowHeights(true);
+    m_factTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_factTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_factTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_factTree->setSortingEnabled(true);
+    // A selected row looks the same with or without the focus.
+    QPalette palette = m_factTree->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    m_factTree->setPalette(palette);
+    QHeaderView* header = m_factTree->header();
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(true);
+    const int widths[] = {150, 100, 200, 40, 28, 28, 28, 28, 28};
+    for (int i = 0; i < fcCount; ++i)
+        header->resizeSection(i, widths[i]);
+    header->setMinimumSectionSize(16);
+    header->setSectionResizeMode(fcDate, QHeaderView::Stretch);
+    header->setSortIndicator(fcDate, Qt::AscendingOrder);
+    connect(m_factTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FactTreeSelectionChanged(); });
+    // Back from another page (which stored the fact shown): rows as stored.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == pgFacts && !m_filling)
+            m_factModel->Refresh();
+    });
+    l->addWidget(m_factTree, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_factAdd = Named(new QToolButton, "FactAdd");
+    m_factAdd->setText(QStringLiteral("Hinzufügen..."));
+    m_factDel = Named(new QToolButton, "FactDel");
+    m_factDel->setText(QStringLiteral("Löschen"));
+    connect(m_factAdd, &QToolButton::clicked, this, [this] { FactAddClick(); });
+    connect(m_factDel, &QToolButton::clicked, this, [this] { FactDelClick(true); });
+    buttons->addWidget(m_factAdd);
+    buttons->addWidget(m_factDel);
+    buttons->addStretch();
+    l->addLayout(buttons);
+    ChooseFactKind = [this](TPerson* p) { return ChooseFactKindFromList(this, p); };
+    return box;
+}
+
+void TEingabeForm::SelectFactRow(const TMyData* node)
+{
+    const QModelIndex at = m_factModel->IndexOf(node);
+    if (at.isValid())
+        m_factTree->setCurrentIndex(at);
+    else
+        m_factTree->selectionModel()->clearCurrentIndex();
+}
+
+void TEingabeForm::UpdateFactButtons()
+{
+    const bool editable = m_state.CurrentPerson && m_state.InputMode == imComplete;
+    m_factAdd->setEnabled(editable);
+    m_factDel->setEnabled(editable && m_state.SelectedFact && m_state.SelectedFact->GetParent());
+}
+
+void TEingabeForm::FactAddClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !StoreFact())
+        return;
+    const QString key = ChooseFactKind ? ChooseFactKind(p) : QString();
+    TMyData* line = AddFactOfKind(p, key);
+    if (!line)
+        return;
+    m_filling = true;
+    m_factModel->AddRow(line);
+    m_state.SelectedFact = line;
+    SelectFactRow(line);
+    m_filling = false;
+    ShowFactDetails(line);
+    UpdateFactButtons();
+    for (QTabWidget* tabs : {m_factTabs})
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) {
+                tabs->setCurrentIndex(i);
+                break;
+            }
+    // An association chooses its person at once; none chosen, no line.
+    if (line->GetTag() == u"ASSO") {
+        FactAssoPersonEditClick();
+        if (m_state.SelectedFact == line && line->GetValue().isEmpty()) {
+            FactDelClick(false);
+            return;
+        }
+    }
+    // A kind of its own with a type: the date is what comes next.
+    QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_date : nullptr;
+    if (!focus)
+        for (QLineEdit* e : m_factTabs->currentWidget()->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                focus = e;
+                break;
+            }
+    if (focus)
+        focus->setFocus();
+}
+
+void TEingabeForm::FactDelClick(bool ask)
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* fact = m_state.SelectedFact;
+    if (!p || !fact || !fact->GetParent())
+        return;
+    // The row after the deleted one is shown next, else the one before.
+    const int row = m_factModel->RowOf(fact);
+    const TFactDeletion done = DeleteFact(p, fact, ask, [&] {
+        m_filling = true;
+        m_factModel->RemoveRow(fact);
+        m_state.SelectedFact = nullptr;
+        m_filling = false;
+    });
+    if (done != TFactDeletion::Deleted)
+        return;
+    const int count = m_factModel->RowCount();
+    TMyData* next = count == 0 ? nullptr : m_factModel->NodeAt(row < count ? row : count - 1);
+    m_filling = true;
+    m_state.SelectedFact = next;
+    SelectFactRow(next);
+    m_filling = false;
+    ShowFactDetails(next);
+    UpdateFactButtons();
+}
+
+TEingabeForm& EingabeForm()
+{
+    static TEingabeForm* form = new TEingabeForm;
+    return *form;
+}
+
+}  // namespace wzk

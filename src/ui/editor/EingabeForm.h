@@ -1,0 +1,312 @@
+#pragma once
+// The person editor window: one person of the open data, its facts with the
+// detail tabs, and the pages of relatives, notes, sources, media, tasks and
+// life course.  Its state (person, selected fact, remembered kinds) is a
+// TPersonEditorState; the window collects what the tabs hold and leaves the
+// storing to it.
+
+#include "core/PersonEditorState.h"
+#include "core/SpouseFactStore.h"
+#include "ui/editor/RelativeLists.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wzk {
+
+class TFactSourceSheets;
+class TPerson;
+class TPersonFactModel;
+
+class TEingabeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEingabeForm(QWidget* parent = nullptr);
+
+    TPersonEditorState& State() { return m_state; }
+
+    // Fills every page from the person (null: an empty window).
+    void ShowPerson(TPerson* person);
+    // Stores the fact shown and the person; false keeps the user on it.
+    bool StorePerson(bool withChecks, bool tidy);
+    // Opens the window modally on the person; afterwards the person shown
+    // last is the program's current person.
+    static void Edit(TPerson* person);
+    // Stores the person under the old mode and shows it under the new one;
+    // false (nothing changed) when the store refuses or one already runs.
+    bool ChangeInputMode(int mode);
+
+    void Retranslate();
+
+    void done(int result) override;
+
+    // ---- the fact list ----
+    // The fact kind chooser: a tag or "EVEN"/"FACT" "." type; empty when
+    // cancelled.  A small list of the catalogue's kinds until set otherwise.
+    std::function<QString(TPerson*)> ChooseFactKind;
+    // Stores the fact shown, lets the user choose a kind and shows its line
+    // (an empty one of the kind is reused).
+    void FactAddClick();
+    // Deletes the selected fact; without ask no question is asked.
+    void FactDelClick(bool ask = true);
+    TPersonFactModel* FactModel() const { return m_factModel; }
+    // ---- the window frame: opening place, size memory, relatives, options
+    // Where the next showing opens (codes of OpenAtPageCode) and at which
+    // record; both are used up by the showing.
+    int OpenAtPage = 0;
+    TMyData* OpenAtRecord = nullptr;
+    // On closing, the main window centres the person shown last.
+    bool RefreshNavigatorOnClose = true;
+    // The question that lets the user choose the input mode (the editor's
+    // dialog); tests put an answer of their own here.  Returns the mode
+    // chosen or -1 for cancel.
+    static std::function<int(int current, bool forced)> AskInputMode;
+    // The plausibility check of one person while typing: true when the user
+    // wants to go to a problem (installed by the plausibility check).
+    static std::function<bool(TPerson* person)> CheckPersonWhileTyping;
+    // Centres the person in the main window's navigator after closing.
+    static std::function<void(TPerson* person)> ShowInNavigator;
+    // The input-mode change of Ctrl+I, the status bar and the options menu:
+    // asked while a store runs it waits until the store has ended.
+    void InputModeClick();
+    QMenu* OptionsMenu() const { return m_optionsMenu; }
+    void UpdateOptionsMenu();
+
+    // ---- parent relations of the program's current person
+    // Pedigree ("PEDI") or one parent's relation ("_FREL", "_MREL") of the
+    // parent pair, as SetParentRelation in core/ParentRelations.h.
+    static bool SetParentRelation(int pair, const QString& tag, int status);
+
+    // ---- fact tab details: more/less, preferred name and occupation, notes,
+    // the life course's other persons, closing through the title bar
+    // A level-1 NOTE or SOUR line of the person: the fact's note or citation
+    // list selects it when the fact is shown next (used up then).
+    TMyData* PreselectRecord = nullptr;
+    // The navigator's centre person, null when it shows nobody (installed by
+    // the main window); closing through the title bar returns to it.
+    static std::function<TPerson*()> NavigatorCentre;
+    // "more": the name tab's prefix and suffix boxes and the citation's
+    // internet box are shown, the detail tabs grow to hold them; "less"
+    // hides them and the tabs return to their minimum height.
+    void MoreNameClick();
+    void LessNameClick();
+    bool DetailsOpenedUp() const { return m_detailsOpen; }
+    // Jumps from a life-course row: the Person column to the other person;
+    // any other column to the other person's event.
+    void LifeCourseRowClicked(QTreeWidgetItem* item, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Build();
+    void FillFactTree();
+    void ShowFactDetails(TMyData* node);
+    TFactInput CollectFactInput() const;
+    bool StoreFact();
+    void FactTreeSelectionChanged();
+    void UpdateHeader();
+    void FillReadOnlyPages();
+    void ApplyInputMode();
+
+    // ---- the window frame (EingabeFrame.cpp)
+    QWidget* BuildFrame(QWidget* pages);
+    void InstallStoreHooks();
+    bool AskMissingSex();
+    void PlaceWindow();
+    void OpenAtPageOnShow();
+    void SelectFact(TMyData* node);
+    void RememberPlacement();
+    void FillRelativesTree();
+    void BuildOptionsMenu();
+    void OptionClicked(int item);
+    bool SizeInitialised = false;
+    QPoint m_shownAt;
+    bool m_modeChangeWaiting = false;
+    QSplitter* m_basicSplitter = nullptr;
+    QTreeWidget* m_relativesTree = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+    // adding and unlinking relatives from the panel
+    enum TRelativeKind { rkFather, rkMother, rkPartner, rkSibling, rkChild };
+    void BuildRelativeMenus();
+    void UnlinkRelative(int kind, int index);
+    QToolButton *m_addRelativeButton = nullptr, *m_delRelativeButton = nullptr;
+    QMenu *m_addRelativeMenu = nullptr, *m_delRelativeMenu = nullptr;
+
+    // ---- the detail tabs of address, contact, godparents, sources, media and
+    // privacy (EingabeFactTabs.cpp)
+    // The address, contact, sources and media sheets; the person's fact tabs
+    // and the partner page's partnership tabs each hold one set.
+    struct TDetailSheets {
+        QTabWidget* tabs = nullptr;
+        QLineEdit* place = nullptr;  // the fact's place, copied into the address
+        QWidget *address = nullptr, *contact = nullptr, *sources = nullptr, *media = nullptr;
+        QPlainTextEdit* street = nullptr;
+        bool streetTouched = false;
+        QWidget* otherAddress = nullptr;
+        QLineEdit *city = nullptr, *zip = nullptr, *state = nullptr, *country = nullptr;
+        QLineEdit *phone = nullptr, *fax = nullptr, *email = nullptr, *website = nullptr;
+        QToolButton* placeCopy = nullptr;
+        QListWidget *sourceList = nullptr, *mediaList = nullptr;
+        QPlainTextEdit* sourceMemo = nullptr;
+        // The citations and media with their commands.
+        TFactSourceSheets* sourceSheets = nullptr;
+    };
+    // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
+    void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
+    void BuildSourceSheets(TDetailSheets& s, const QString& prefix);
+    void ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs);
+    void CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const;
+    static void ClearDetailModified(TDetailSheets& s);
+
+    void BuildMoreFactTabs();
+    void ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs);
+    void CollectMoreFactInput(TFactInput& in) const;
+    void ClearMoreModified();
+    TDetailSheets m_details;
+    QWidget *m_godparentsTab = nullptr, *m_privacyTab = nullptr;
+    QPlainTextEdit* m_godparentsMemo = nullptr;
+    bool m_godparentsTouched = false;
+    QListWidget* m_godparentsList = nullptr;
+    QTabWidget* m_godparentsTabs = nullptr;
+    QCheckBox *m_privacy = nullptr, *m_privacyPerson = nullptr, *m_stillborn = nullptr;
+
+    // ---- fact tab details (EingabeFactDetails.cpp)
+    void BuildFactDetailExtras();
+    void ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs);
+    void UpdateMoreLessButtons();
+    void SetDetailsOpen(bool open);
+    void CollapseDetails();  // the detail tabs at their minimum height
+    void NameTypeComboBoxChange();
+    QWidget* m_surnameLabelGN = nullptr;
+    QLabel* m_surnameLabelFN = nullptr;
+    int CollapsedDetailsHeight() const;
+    void ShowFactNote(int row);
+    void StoreShownFactNote();
+    void UpdateFactTabIcons(TMyData* node);
+    void UpdatePageIcons();
+    void FillLifeCourse();
+    void TranslateLifeCourseHeader();
+    void InstallCaretPlacement();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool m_detailsOpen = false;
+    int m_collapsedHeight = 0;  // the detail tabs' minimum height before opening up
+    QCheckBox *m_primName = nullptr, *m_primJob = nullptr;
+    QToolButton *m_moreName = nullptr, *m_moreNamePlus = nullptr, *m_lessName = nullptr;
+    QToolButton *m_moreSource = nullptr, *m_moreSourcePlus = nullptr, *m_lessSource = nullptr;
+    QLineEdit* m_sourceInternet = nullptr;
+    QListWidget* m_factNoteList = nullptr;
+    int m_factNoteShown = -1;  // the row of the note the memo edits; -1 none
+    TMyData* m_factNoteLine = nullptr;
+
+    TPersonEditorState m_state;
+    bool m_filling = false;
+
+    QLabel* m_fullname = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_colorCoding = nullptr;
+    QTabWidget* m_pages = nullptr;
+    // the fact list
+    QTreeView* m_factTree = nullptr;
+    TPersonFactModel* m_factModel = nullptr;
+    QToolButton *m_factAdd = nullptr, *m_factDel = nullptr;
+    bool m_factSortApplied = false;
+    QWidget* BuildFactList();
+    void SelectFactRow(const TMyData* node);
+    void UpdateFactButtons();
+    QTabWidget* m_factTabs = nullptr;
+    QWidget* m_factTab = nullptr;
+    QWidget* m_nameTab = nullptr;
+    QWidget* m_sexTab = nullptr;
+    QWidget* m_assoTab = nullptr;
+    QWidget* m_notesTab = nullptr;
+    QLineEdit *m_value = nullptr, *m_type = nullptr, *m_date = nullptr, *m_place = nullptr, *m_religion = nullptr,
+              *m_cause = nullptr;
+    QCheckBox* m_noKnownData = nullptr;
+    QLineEdit *m_surname = nullptr, *m_given = nullptr, *m_npfx = nullptr, *m_spfx = nullptr, *m_call = nullptr,
+              *m_nick = nullptr, *m_nsfx = nullptr, *m_marnm = nullptr;
+    QComboBox* m_nameType = nullptr;
+    bool m_nameTypeTouched = false;
+    QRadioButton *m_male = nullptr, *m_female = nullptr, *m_unknown = nullptr;
+    QLineEdit *m_assoRela = nullptr, *m_assoPerson = nullptr;
+    QPlainTextEdit* m_factNote = nullptr;
+    bool m_factNoteTouched = false;
+    QLabel* m_statusChange = nullptr;
+    QLabel* m_statusMode = nullptr;
+    // read-only pages
+    QListWidget* m_media = nullptr;
+    QPlainTextEdit *m_noteMemo = nullptr, *m_sourceMemo = nullptr;
+    QTreeWidget *m_tasks = nullptr, *m_lifeCourse = nullptr;
+    QLineEdit *m_basicName = nullptr, *m_basicBirth = nullptr, *m_basicDeath = nullptr;
+    // relatives: parents and siblings, partners and children
+    TRelativeHost m_relatives;
+    TParentsPage* m_parentsPage = nullptr;
+    TPartnersPage* m_partnersPage = nullptr;
+    void BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage);
+
+    // ---- the person of an association (EingabeAssociation.cpp)
+public:
+    // Goes to the person the shown association names, or lets the user
+    // choose one.
+    void FactAssoPersonEditClick();
+    // Enters the association the other way round at the person named.
+    void FactPersonAddAssoClick();
+
+private:
+    void BuildAssoChooser();
+    void UpdateAssoButtons();
+    QToolButton *m_goToAsso = nullptr, *m_addReverseAsso = nullptr;
+
+    // ---- the partnership fact list of the partner page (EingabeSpouseFacts.cpp)
+public:
+    TPersonFactModel* SpouseFactModel() const { return m_spouseFactModel; }
+    // Stores the partnership fact shown; false keeps the user on it.
+    bool StoreSpouseFact();
+
+private:
+    QWidget* BuildSpouseFacts();
+    // The facts of the family of the partner chosen in the partner list.
+    void FillSpouseFactTree();
+    void ShowSpouseFactDetails(TMyData* node);
+    TSpouseFactInput CollectSpouseFactInput() const;
+    void SpouseFactSelectionChanged();
+    void PartnerChanged();
+    void ForgetSpouseFacts();
+    TMyData* m_spouseFamily = nullptr;
+    bool m_spouseBack = false;
+    QTreeView* m_spouseFactTree = nullptr;
+    TPersonFactModel* m_spouseFactModel = nullptr;
+    QTabWidget* m_spouseTabs = nullptr;
+    QWidget *m_spouseFactTab = nullptr, *m_spouseNotesTab = nullptr, *m_spouseWitnessesTab = nullptr,
+            *m_spousePrivacyTab = nullptr, *m_spouseMoreTab = nullptr;
+    TDetailSheets m_spouseDetails;
+    QLineEdit *m_spValue = nullptr, *m_spType = nullptr, *m_spDate = nullptr, *m_spPlace = nullptr,
+              *m_spReligion = nullptr, *m_spCause = nullptr;
+    QCheckBox *m_spNoKnownData = nullptr, *m_spCivil = nullptr, *m_spReligious = nullptr, *m_spPrivacy = nullptr;
+    QCheckBox *m_spUnmarried = nullptr, *m_spSameSex = nullptr, *m_spNoChildren = nullptr;
+    QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
+    bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
+};
+
+// The one editor window of the program.
+TEingabeForm& EingabeForm();
+
+}  // namespace wzk

@@ -1,0 +1,512 @@
+#include "ui/editor/FactSourceSheets.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Media.h"
+#include "core/MediaAttach.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/RecordTexts.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+// The object name for the prefix: "FactSourceList" becomes
+// "SpouseSourceList", "_FactPicTitle" "_SpousePicTitle", "PicTabSheet"
+// "SpousePicTabSheet".
+QString PrefixedName(const QString& prefix, const char* base)
+{
+    QString name = QString::fromLatin1(base);
+    if (prefix.isEmpty())
+        return name;
+    const bool hidden = name.startsWith(u'_');
+    if (hidden)
+        name = name.mid(1);
+    name = name.startsWith(u"Fact") ? prefix + name.mid(4) : prefix + name;
+    return hidden ? u'_' + name : name;
+}
+
+template <typename W>
+W* Named(W* w, const QString& prefix, const char* base)
+{
+    w->setObjectName(PrefixedName(prefix, base));
+    return w;
+}
+
+QToolButton* Button(const QString& prefix, const char* name, const char* text, const char* hint)
+{
+    auto* b = Named(new QToolButton, prefix, name);
+    b->setText(QString::fromUtf8(text));
+    b->setToolTip(QString::fromUtf8(hint));
+    return b;
+}
+
+TMyData* NodeOf(const QListWidgetItem* item)
+{
+    return item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QListWidgetItem* AddItem(QListWidget* list, const QString& text, TMyData* node)
+{
+    auto* item = new QListWidgetItem(text, list);
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
+    return item;
+}
+
+void SetLine(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->setModified(false);
+}
+
+QString MediumCaption(const TMyData* node, int i)
+{
+    const QString title = GetMediaTitleAt(node, i);
+    return !title.isEmpty() ? title : QFileInfo(GetMediaFileNameAt(node, i)).fileName();
+}
+
+// The folder the media add buttons start in, shared by all of them.
+QString& MediaStartFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+
+// A sheet's list with its add and remove buttons below it, on the left of
+// the sheet's row.
+struct TListColumn {
+    QListWidget* list;
+    QToolButton* add;
+    QToolButton* del;
+};
+
+TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* listName, const char* addName,
+                          const char* addHint, const char* delName, const char* delHint)
+{
+    auto* left = new QVBoxLayout;
+    TListColumn c{Named(new QListWidget, prefix, listName), Button(prefix, addName, "+", addHint),
+                  Button(prefix, delName, "✕", delHint)};
+    left->addWidget(c.list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(c.add);
+    buttons->addWidget(c.del);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    row->addLayout(left, 1);
+    return c;
+}
+
+}  // namespace
+
+TFactSourceSheets::TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bool withDate)
+    : QObject(tabs), m_withDate(withDate)
+{
+    BuildSources(tabs, prefix);
+    BuildMedia(tabs, prefix, withDate);
+}
+
+void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
+{
+    SourcesSheet = Named(new QWidget, prefix, "SourcesTabSheet");
+    tabs->addTab(SourcesSheet, QStringLiteral("Quellen"));
+    auto* l = new QHBoxLayout(SourcesSheet);
+    const TListColumn sources = AddListColumn(l, prefix, "FactSourceList", "FactSourceNew", "weitere Quelle hinzufügen",
+                                              "FactSourceDel", "ausgewählte Quelle löschen");
+    SourceList = sources.list;
+    SourceNew = sources.add;
+    SourceDel = sources.del;
+
+    SourcePages = Named(new QTabWidget, prefix, "FactSourcePageControl");
+    auto page = [&](const char* name, const char* caption) {
+        auto* w = Named(new QWidget, prefix, name);
+        SourcePages->addTab(w, QString::fromUtf8(caption));
+        return w;
+    };
+    m_textPage = page("FactSourcesTextTabSheet", "Text");
+    SourceMemo = Named(new QPlainTextEdit, prefix, "FactSourceMemo");
+    (new QVBoxLayout(m_textPage))->addWidget(SourceMemo);
+    m_sourcePage = page("FactSourcesSourceTabSheet", "Quelle");
+    {
+        auto* f = new QFormLayout(m_sourcePage);
+        SourceTitle = Named(new QLineEdit, prefix, "QuelleTitelEdit");
+        SourceTitle->setReadOnly(true);
+        SourcePage = Named(new QLineEdit, prefix, "QuelleSeiteEdit");
+        SourceDate = Named(new QLineEdit, prefix, "QuelleDatumEdit");
+        SourceWeb = Named(new QLineEdit, prefix, "QuelleInternetEdit");
+        f->addRow(Named(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"), SourceTitle);
+        f->addRow(Named(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"), SourcePage);
+        f->addRow(Named(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"), SourceDate);
+        f->addRow(Named(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), SourceWeb);
+    }
+    QWidget* quote = page("FactSourcesCitationTabSheet", "Zitat");
+    QuoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceCitationMemo");
+    (new QVBoxLayout(quote))->addWidget(QuoteMemo);
+    QWidget* note = page("FactSourcesNoteTabSheet", "Notizen");
+    SourceNoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceNoteMemo");
+    (new QVBoxLayout(note))->addWidget(SourceNoteMemo);
+    QWidget* quality = page("FactSourcesQualityTabSheet", "Qualität");
+    {
+        auto* v = new QVBoxLayout(quality);
+        Quality = Named(new QComboBox, prefix, "FactSourceQualityComboBox");
+        for (const char* t :
+             {"keine Angabe", "unzuverlässig/geschätzt", "fragwürdig", "Sekundärquelle", "sicher/Primärquelle"})
+            Quality->addItem(QString::fromUtf8(t));
+        v->addWidget(Quality);
+        v->addStretch();
+    }
+    l->addWidget(SourcePages, 2);
+
+    connect(SourceList, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_filling)
+            CitationSelected();
+    });
+    connect(SourceNew, &QToolButton::clicked, this, [this] { CitationNew(); });
+    connect(SourceDel, &QToolButton::clicked, this, [this] { CitationDelete(true); });
+    // The entry of a text citation follows its text.
+    connect(SourceMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_filling || m_sourceTag < 0 || !m_citation || IsLinkedCitation(m_citation))
+            return;
+        if (QListWidgetItem* item = SourceList->item(m_sourceTag)) {
+            const QString text = SourceMemo->toPlainText();
+            item->setText(text.trimmed().isEmpty() ? QStringLiteral("...") : text);
+        }
+    });
+}
+
+void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool withDate)
+{
+    MediaSheet = Named(new QWidget, prefix, "PicTabSheet");
+    tabs->addTab(MediaSheet, QStringLiteral("Medien"));
+    auto* l = new QHBoxLayout(MediaSheet);
+    const TListColumn media = AddListColumn(l, prefix, "FactPicView", "FactPicAdd", "Datei hinzufügen", "FactPicDel",
+                                            "Verknüpfung entfernen");
+    MediaList = media.list;
+    MediaAdd = media.add;
+    MediaDel = media.del;
+    MediaInfo = Named(new QWidget, prefix, "FactPicInfo");
+    auto* f = new QFormLayout(MediaInfo);
+    MediaTitle = Named(new QLineEdit, prefix, "_FactPicTitle");
+    f->addRow(Named(new QLabel(QStringLiteral("Titel:")), prefix, "FactPicTitleLabel"), MediaTitle);
+    MediaDate = Named(new QLineEdit, prefix, "_FactPicDate");
+    MediaDateLabel = Named(new QLabel(QStringLiteral("Datum:")), prefix, "FactPicDateLabel");
+    f->addRow(MediaDateLabel, MediaDate);
+    f->setRowVisible(MediaDate, withDate);
+    MediaCategory = Named(new QComboBox, prefix, "FactPicCategoryCB");
+    for (const char* t : {"Sonstiges", "Person", "Gruppe", "Ort", "Unterschrift", "Grabstein", "Dokument",
+                          "Familienbesitz", "ignorieren"})
+        MediaCategory->addItem(QString::fromUtf8(t));
+    f->addRow(Named(new QLabel(QStringLiteral("Kategorie:")), prefix, "FactPicCategoryLabel"), MediaCategory);
+    l->addWidget(MediaInfo, 1);
+
+    connect(MediaList, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_filling)
+            MediumSelected();
+    });
+    connect(MediaAdd, &QToolButton::clicked, this, [this] { MediumAdd(); });
+    connect(MediaDel, &QToolButton::clicked, this, [this] { MediumDelete(true); });
+}
+
+// ---- showing ---------------------------------------------------------------------------------
+
+void TFactSourceSheets::Show(TMyData* node, bool sources, bool media)
+{
+    m_filling = true;
+    m_node = node;
+    m_sourceTag = -2;
+    m_citation = nullptr;
+    SourceList->clear();
+    if (node && sources)
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (TMyData* c = node->GetChild(i); c && c->GetTag() == u"SOUR")
+                AddItem(SourceList, CitationListText(c), c);
+    if (SourceList->count() > 0)
+        SourceList->setCurrentRow(0);
+    m_filling = false;
+    CitationSelected();
+    if (!sources)
+        m_sourceTag = -2;
+    FillMedia(node && media ? 0 : -1);
+}
+
+void TFactSourceSheets::ShowCitation(TMyData* c)
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    m_citation = c;
+    const bool linked = IsLinkedCitation(c);
+    const TCitationInput in = ReadCitation(c);
+    SourceMemo->setPlainText(in.text);
+    SourceMemo->setReadOnly(linked);
+    const TMyData* record = linked ? AllData->GetRecord(QStringLiteral("SOUR"), c->GetValue()) : nullptr;
+    SourceTitle->setText(record ? GetSourceShortTitle(record) : QString());
+    SetLine(SourcePage, in.page);
+    SetLine(SourceDate, in.date);
+    SetLine(SourceWeb, in.web);
+    QuoteMemo->setPlainText(in.quote);
+    SourceNoteMemo->setPlainText(in.note);
+    Quality->setCurrentIndex(in.quality);
+    // A linked citation shows its source, a text citation its text.
+    QWidget* active = SourcePages->currentWidget();
+    SourcePages->setTabVisible(SourcePages->indexOf(m_sourcePage), linked);
+    SourcePages->setTabVisible(SourcePages->indexOf(m_textPage), !linked);
+    if (active == m_textPage && linked)
+        SourcePages->setCurrentWidget(m_sourcePage);
+    else if (active == m_sourcePage && !linked)
+        SourcePages->setCurrentWidget(m_textPage);
+    m_filling = wasFilling;
+}
+
+void TFactSourceSheets::UpdateSourceButtons()
+{
+    const int n = SourceList->count();
+    const int s = SourceList->currentRow();
+    SourceNew->setVisible(n >= 1);
+    SourceList->setVisible(n >= 2);
+    SourceDel->setEnabled(s >= 0);
+    SourceDel->setVisible(n >= 2 || (n == 1 && !IsEmpty(NodeOf(SourceList->item(0)))));
+}
+
+// ---- citations -------------------------------------------------------------------------------
+
+bool TFactSourceSheets::CitationPending() const { return m_node && m_sourceTag != -2; }
+
+TCitationInput TFactSourceSheets::CitationInput() const
+{
+    TCitationInput in;
+    in.text = SourceMemo->toPlainText();
+    in.page = SourcePage->text();
+    in.date = SourceDate->text();
+    in.web = SourceWeb->text();
+    in.quote = QuoteMemo->toPlainText();
+    in.note = SourceNoteMemo->toPlainText();
+    in.quality = Quality->currentIndex() < 0 ? 0 : Quality->currentIndex();
+    return in;
+}
+
+void TFactSourceSheets::Stored(TMyData* left)
+{
+    if (m_node && m_picTag >= 0)
+        if (QListWidgetItem* item = MediaList->item(m_picTag))
+            item->setText(MediumCaption(m_node, m_picTag));
+    MediaTitle->setModified(false);
+    MediaDate->setModified(false);
+    if (CitationPending())
+        StoredCitation(left);
+}
+
+void TFactSourceSheets::StoredCitation(TMyData* left)
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    if (m_sourceTag == -1 && left) {
+        // Typing with no citation shown made one.
+        SourceList->setCurrentItem(AddItem(SourceList, CitationListText(left), left));
+    } else if (m_sourceTag >= 0 && !left) {
+        // The citation shown was left empty and went.
+        delete SourceList->takeItem(m_sourceTag);
+        if (SourceList->currentRow() < 0 && SourceList->count() > 0)
+            SourceList->setCurrentRow(qMin(m_sourceTag, SourceList->count() - 1));
+    } else if (left && m_sourceTag >= 0) {
+        if (QListWidgetItem* item = SourceList->item(m_sourceTag))
+            item->setText(CitationListText(left));
+    }
+    m_citation = left;
+    m_sourceTag = -1;
+    for (int i = 0; left && i < SourceList->count(); ++i)
+        if (NodeOf(SourceList->item(i)) == left)
+            m_sourceTag = i;
+    m_filling = wasFilling;
+    UpdateSourceButtons();
+}
+
+void TFactSourceSheets::StoreShownCitationNow()
+{
+    if (CitationPending())
+        StoredCitation(StoreShownCitation(CurrentPerson(), m_node, m_sourceTag >= 0 ? m_citation : nullptr, CitationInput()));
+}
+
+void TFactSourceSheets::CitationSelected()
+{
+    StoreShownCitationNow();
+    QListWidgetItem* item = SourceList->currentItem();
+    ShowCitation(NodeOf(item));
+    m_sourceTag = item ? SourceList->row(item) : (m_node ? -1 : -2);
+    UpdateSourceButtons();
+}
+
+void TFactSourceSheets::CitationNew()
+{
+    if (!m_node)
+        return;
+    StoreShownCitationNow();
+    int row = -1;
+    for (int i = 0; i < SourceList->count() && row < 0; ++i)
+        if (CitationListText(NodeOf(SourceList->item(i))) == u"..." && IsEmpty(NodeOf(SourceList->item(i))))
+            row = i;
+    m_filling = true;
+    if (row < 0) {
+        AddItem(SourceList, QStringLiteral("..."), AddCitation(m_node));
+        row = SourceList->count() - 1;
+    }
+    SourceList->setCurrentRow(row);
+    m_filling = false;
+    m_sourceTag = -2;  // stored already
+    CitationSelected();
+    SourcePages->setCurrentWidget(m_textPage);
+    SourceMemo->setFocus();
+}
+
+void TFactSourceSheets::CitationDelete(bool ask)
+{
+    const int i = SourceList->currentRow();
+    TMyData* c = NodeOf(SourceList->item(i));
+    if (i < 0 || !c)
+        return;
+    if (ask && !IsEmpty(c) &&
+        ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("RemoveLink")) != IDYES)
+        return;
+    m_sourceTag = -2;
+    m_filling = true;
+    delete SourceList->takeItem(i);
+    DeleteCitation(CurrentPerson(), c);
+    m_citation = nullptr;
+    if (SourceList->count() > 0)
+        SourceList->setCurrentRow(qMin(i, SourceList->count() - 1));
+    m_filling = false;
+    CitationSelected();
+}
+
+// ---- media -------------------------------------------------------------------------------------
+
+void TFactSourceSheets::FillMedia(int select)
+{
+    m_filling = true;
+    m_picTag = -1;
+    MediaList->clear();
+    const int n = m_node && select >= 0 ? MediaCount(m_node) : 0;
+    for (int i = 0; i < n; ++i)
+        MediaList->addItem(MediumCaption(m_node, i));
+    if (n > 0)
+        MediaList->setCurrentRow(qBound(0, select, n - 1));
+    m_filling = false;
+    MediumSelected();
+}
+
+TMediaBoxes TFactSourceSheets::MediaInput() const
+{
+    TMediaBoxes in;
+    in.title = MediaTitle->text();
+    in.titleModified = MediaTitle->isModified();
+    in.date = MediaDate->text();
+    in.dateVisible = m_withDate && !MediaDate->isHidden();
+    in.dateModified = MediaDate->isModified();
+    in.category = MediaCategory->currentIndex() < 0 ? 0 : MediaCategory->currentIndex();
+    return in;
+}
+
+void TFactSourceSheets::StoreShownMedium()
+{
+    if (!m_node || m_picTag < 0)
+        return;
+    if (StoreMediaBoxes(CurrentPerson(), m_node, m_picTag, MediaInput()))
+        if (QListWidgetItem* item = MediaList->item(m_picTag))
+            item->setText(MediumCaption(m_node, m_picTag));
+    MediaTitle->setModified(false);
+    MediaDate->setModified(false);
+}
+
+void TFactSourceSheets::MediumSelected()
+{
+    StoreShownMedium();
+    m_picTag = MediaList->currentRow();
+    ShowMedium();
+}
+
+void TFactSourceSheets::ShowMedium()
+{
+    const int i = m_picTag;
+    MediaInfo->setVisible(m_node && i >= 0);
+    MediaDel->setEnabled(i >= 0);
+    MediaAdd->setEnabled(m_node != nullptr);
+    if (!m_node || i < 0)
+        return;
+    SetLine(MediaTitle, GetMediaTitleAt(m_node, i));
+    SetLine(MediaDate, GetMediaDateAt(m_node, i));
+    // The date belongs to the media of a record itself.
+    static_cast<QFormLayout*>(MediaInfo->layout())->setRowVisible(MediaDate, m_withDate && !m_node->GetParent());
+    MediaCategory->setCurrentIndex(GetMediaCategoryAt(m_node, i) + 1);
+}
+
+void TFactSourceSheets::MediumAdd()
+{
+    if (!m_node)
+        return;
+    StoreShownMedium();
+    QString& folder = MediaStartFolder();
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    if (folder.isEmpty())
+        folder = Options().Bilder;
+    FileDialogRequest request;
+    request.title = MediaAdd->toolTip();
+    request.folder = folder;
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return;
+    folder = QFileInfo(answer.path).absolutePath();
+    if (!QFileInfo::exists(answer.path)) {
+        ShowMessageBox(TranslateKeyText(QStringLiteral("CouldNotFindFile"), answer.path), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("CouldNotFindFile"));
+        return;
+    }
+    if (!AddMediaFiles(answer.path, m_node))
+        return;
+    if (TPerson* p = CurrentPerson())
+        p->SetModified(true);
+    m_picTag = -1;
+    FillMedia(MediaCount(m_node) - 1);
+    MediaTitle->setFocus();
+}
+
+void TFactSourceSheets::MediumDelete(bool ask)
+{
+    const int i = MediaList->currentRow();
+    if (!m_node || i < 0)
+        return;
+    if (!RemoveFactMedium(CurrentPerson(), m_node, i, ask))
+        return;
+    // What the boxes held for the removed medium goes with it.
+    m_picTag = -1;
+    FillMedia(qMin(i, MediaCount(m_node) - 1));
+}
+
+// ---- storing ---------------------------------------------------------------------------------
+
+void TFactSourceSheets::Store()
+{
+    StoreShownMedium();
+    StoreShownCitationNow();
+}
+
+}  // namespace wzk

@@ -1,0 +1,449 @@
+#include "ui/editor/RelativeDialogs.h"
+
+#include "core/Ages.h"
+#include "core/ListedPersons.h"
+#include "core/Person.h"
+#include "core/PersonNames.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void Inform(const QString& key, const QString& text)
+{
+    UiMessage msg;
+    msg.key = key;
+    msg.text = text;
+    msg.flags = MB_OK | MB_ICONINFORMATION;
+    Ui().ShowMessage(msg);
+}
+
+QString CaptionKey(int mode)
+{
+    switch (mode) {
+    case npmChild: return QStringLiteral("Child");
+    case npmSibling: return QStringLiteral("BroSis");
+    case npmPartner: return QStringLiteral("Partner");
+    case npmFather: return QStringLiteral("Father");
+    case npmMother: return QStringLiteral("Mother");
+    default: return QStringLiteral("NewPerson");
+    }
+}
+
+// OK and cancel (and any further buttons) under a dialog.
+QDialogButtonBox* Buttons(QDialog* dialog, const char* cancelName, const QString& cancelText)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    auto* ok = Named(box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OKButton");
+    auto* cancel = Named(box->addButton(cancelText, QDialogButtonBox::RejectRole), cancelName);
+    ok->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    (void)cancel;
+    return box;
+}
+
+bool ProposeNames = true;  // "propose the birth name", kept while the program runs
+
+}  // namespace
+
+// ---- new person ------------------------------------------------------------------------------
+
+TPersSuche1Form::TPersSuche1Form(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PersSuche1Form"));
+    setWindowTitle(QStringLiteral("Neue Person"));
+    auto* form = new QFormLayout(this);
+    m_surname = Named(new QLineEdit, "EditGeburtsname");
+    m_given = Named(new QLineEdit, "EditVornamen");
+    form->addRow(Named(new QLabel(QStringLiteral("Geburtsname")), "GeburtsnameLabel"), m_surname);
+    form->addRow(Named(new QLabel(QStringLiteral("Vorname(n)")), "VornamenLabel"), m_given);
+    auto* sexes = new QHBoxLayout;
+    m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
+    m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
+    m_unknown = Named(new QRadioButton(QStringLiteral("unbekannt")), "UnknownButton");
+    for (QRadioButton* b : {m_male, m_female, m_unknown})
+        sexes->addWidget(b);
+    form->addRow(Named(new QLabel(QStringLiteral("Geschlecht")), "SexLabel"), sexes);
+    m_propose = Named(new QCheckBox(QStringLiteral("Geburtsname automatisch vorschlagen")), "AutoNameCheckBox");
+    m_propose->setChecked(ProposeNames);
+    connect(m_propose, &QCheckBox::toggled, this, [](bool on) { ProposeNames = on; });
+    form->addRow(m_propose);
+    form->addRow(Buttons(this, "CancelButton", QStringLiteral("Abbrechen")));
+    ApplyFormFont(this);
+}
+
+void TPersSuche1Form::Setup(const TNewPersonQuestion& q)
+{
+    TranslateForm(this);
+    QString caption = TranslateKey(CaptionKey(q.Mode));
+    if (!caption.isEmpty())
+        caption[0] = caption[0].toUpper();
+    setWindowTitle(caption);
+    m_surname->setText(ProposeNames ? NewPersonSurname : QString());
+    m_given->setText(ProposeNames ? NewPersonGivenNames : QString());
+    for (QRadioButton* b : {m_male, m_female, m_unknown}) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    if (q.SexPreset == 1)
+        m_male->setChecked(true);
+    else if (q.SexPreset == 2)
+        m_female->setChecked(true);
+    else if (q.SexPreset == 3)
+        m_unknown->setChecked(true);
+    m_surname->setFocus();
+}
+
+int TPersSuche1Form::Sex() const
+{
+    return m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : -1;
+}
+
+void TPersSuche1Form::accept()
+{
+    if (m_surname->text().trimmed().isEmpty() && m_given->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("NoNameEntered"), TranslateKey(QStringLiteral("NoNameEntered")));
+        m_surname->setFocus();
+        return;
+    }
+    if (Sex() < 0) {
+        Inform(QStringLiteral("SelectGender"), TranslateKey(QStringLiteral("SelectGender")));
+        return;
+    }
+    NewPersonSurname = m_surname->text().trimmed();
+    NewPersonGivenNames = m_given->text().trimmed();
+    QDialog::accept();
+}
+
+// ---- all persons -----------------------------------------------------------------------------
+
+void TAllPersonsModel::Reload()
+{
+    beginResetModel();
+    m_persons = ListedPersons();
+    endResetModel();
+}
+
+int TAllPersonsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_persons.size());
+}
+
+QVariant TAllPersonsModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_persons.size()))
+        return {};
+    return GetNameWithLifeSpan(m_persons[size_t(index.row())]);
+}
+
+TPerson* TAllPersonsModel::PersonAt(int row) const
+{
+    return row >= 0 && row < int(m_persons.size()) ? m_persons[size_t(row)] : nullptr;
+}
+
+int TAllPersonsModel::FindPrefix(const QString& text, int from) const
+{
+    // The list is in name order: a walk from the start finds the first.
+    for (int i = qMax(0, from); i < int(m_persons.size()); ++i)
+        if (GetPersonListName(m_persons[size_t(i)]).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+// ---- the candidate list -------------------------------------------------------------------------
+
+TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PersonenAuswahlForm"));
+    setWindowTitle(QStringLiteral("Person auswählen"));
+    auto* layout = new QVBoxLayout(this);
+    m_label = Named(new QLabel, "LabelPerson");
+    QFont bold = m_label->font();
+    bold.setBold(true);
+    m_label->setFont(bold);
+    layout->addWidget(Named(new QLabel(QStringLiteral("Folgende Personen passen zu den Angaben:")), "HintLabel"));
+    layout->addWidget(m_label);
+    m_tabs = Named(new QTabWidget, "PageControl");
+    auto* proposals = Named(new QWidget, "TSVorschlaege");
+    m_proposals = Named(new QListWidget, "ProposalList");
+    (new QVBoxLayout(proposals))->addWidget(m_proposals);
+    m_tabs->addTab(proposals, QStringLiteral("Vorschläge"));
+    auto* all = Named(new QWidget, "TSAllePersonen");
+    auto* allLayout = new QVBoxLayout(all);
+    m_search = Named(new QLineEdit, "SearchEdit");
+    m_all = Named(new QListView, "AllPersonsList");
+    m_all->setModel(&m_model);
+    m_all->setUniformItemSizes(true);
+    allLayout->addWidget(m_search);
+    allLayout->addWidget(m_all);
+    m_tabs->addTab(all, QStringLiteral("Alle Personen"));
+    layout->addWidget(m_tabs, 1);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1 && m_model.rowCount() == 0)
+            m_model.Reload();
+    });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int row = m_model.FindPrefix(text, 0);
+        if (row >= 0) {
+            const QModelIndex index = m_model.index(row);
+            m_all->setCurrentIndex(index);
+            m_all->scrollTo(index, QAbstractItemView::PositionAtTop);
+        }
+    });
+    auto* box = new QDialogButtonBox;
+    auto* ok = Named(box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OKButton");
+    auto* fresh = Named(box->addButton(QStringLiteral("&neue Person"), QDialogButtonBox::ActionRole), "NewPersonButton");
+    Named(box->addButton(QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole), "CancelButton");
+    ok->setDefault(true);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(fresh, &QPushButton::clicked, this, [this] { done(caNewPerson); });
+    connect(m_proposals, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_all, &QListView::doubleClicked, this, [this] { accept(); });
+    layout->addWidget(box);
+    ApplyFormFont(this);
+    resize(fontMetrics().height() * 30, fontMetrics().height() * 24);
+}
+
+void TPersonenAuswahlForm::Setup(const TCandidateChoice& choice)
+{
+    TranslateForm(this);
+    m_label->setText(choice.Label);
+    m_proposals->clear();
+    for (const TPersonEntry& e : choice.Proposals) {
+        auto* item = new QListWidgetItem(e.Text, m_proposals);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(e.Person)));
+    }
+    if (m_proposals->count() > 0)
+        m_proposals->setCurrentRow(0);
+    // The list of all persons is read again first: the persons of an earlier
+    // use may be gone, and clearing the search looks into the list.
+    m_model.Reload();
+    m_search->clear();
+    // Without proposals (the person of an association) all persons are offered.
+    m_tabs->setCurrentIndex(m_proposals->count() > 0 ? 0 : 1);
+}
+
+TPerson* TPersonenAuswahlForm::Chosen() const
+{
+    if (m_tabs->currentIndex() == 1)
+        return m_model.PersonAt(m_all->currentIndex().isValid() ? m_all->currentIndex().row() : -1);
+    const QListWidgetItem* item = m_proposals->currentItem();
+    return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void TPersonenAuswahlForm::accept()
+{
+    if (!Chosen()) {
+        Inform(QStringLiteral("NoPersonChoosen"), TranslateKey(QStringLiteral("NoPersonChoosen")));
+        return;
+    }
+    done(caTake);
+}
+
+// ---- father and mother -----------------------------------------------------------------------
+
+TElternForm::TElternForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ElternForm"));
+    setWindowTitle(QStringLiteral("Eltern"));
+    auto* form = new QFormLayout(this);
+    m_kind = Named(new QLabel, "LabelKind");
+    QFont bold = m_kind->font();
+    bold.setBold(true);
+    m_kind->setFont(bold);
+    form->addRow(Named(new QLabel(QStringLiteral("Kind")), "KindLabel"), m_kind);
+    m_father = Named(new QComboBox, "CBVater");
+    m_mother = Named(new QComboBox, "CBMutter");
+    form->addRow(Named(new QLabel(QStringLiteral("Vater")), "VaterLabel"), m_father);
+    form->addRow(Named(new QLabel(QStringLiteral("Mutter")), "MutterLabel"), m_mother);
+    form->addRow(Buttons(this, "CancelButton", QStringLiteral("&Abbruch")));
+    ApplyFormFont(this);
+    setMinimumWidth(fontMetrics().height() * 24);
+}
+
+void TElternForm::Setup(const TParentsChoice& choice)
+{
+    TranslateForm(this);
+    m_choice = choice;
+    m_kind->setText(choice.LabelKind);
+    for (auto [box, list, index] : {std::tuple{m_father, &choice.Fathers, choice.Father},
+                                    std::tuple{m_mother, &choice.Mothers, choice.Mother}}) {
+        box->clear();
+        for (const TPersonEntry& e : *list)
+            box->addItem(e.Text);
+        box->setCurrentIndex(index);
+    }
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
+        ok->setFocus();
+}
+
+void TElternForm::Read(TParentsChoice& choice) const
+{
+    choice.Father = m_father->currentIndex();
+    choice.Mother = m_mother->currentIndex();
+}
+
+void TElternForm::accept()
+{
+    TParentsChoice c = m_choice;
+    Read(c);
+    const QString refusal = ParentsChoiceRefusal(c);
+    if (!refusal.isEmpty()) {
+        if (refusal == u"ThisPersonMustBeSelected")
+            Inform(refusal, TranslateKeyText(QStringLiteral("ThisPersonMustBeSelected"),
+                                             GetPersonDisplayName(c.RequiredPerson)));
+        else
+            Inform(refusal, TranslateKey(QStringLiteral("ParentsMustDiffer")));
+        return;
+    }
+    QDialog::accept();
+}
+
+// ---- children --------------------------------------------------------------------------------
+
+TKinderForm::TKinderForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("KinderForm"));
+    setWindowTitle(QStringLiteral("Kinder"));
+    auto* layout = new QVBoxLayout(this);
+    m_common = Named(new QWidget, "GemeinsameKinder");
+    auto* common = new QVBoxLayout(m_common);
+    common->setContentsMargins(0, 0, 0, 0);
+    common->addWidget(Named(new QLabel(QStringLiteral("Auswahl der gemeinsamen Kinder der Eheleute ...")),
+                            "GemeinsameLabel"));
+    m_labelFather = Named(new QLabel, "LabelVater");
+    m_labelMother = Named(new QLabel, "LabelMutter");
+    common->addWidget(m_labelFather);
+    common->addWidget(m_labelMother);
+    m_single = Named(new QWidget, "Kinder");
+    auto* single = new QVBoxLayout(m_single);
+    single->setContentsMargins(0, 0, 0, 0);
+    single->addWidget(Named(new QLabel(QStringLiteral("Auswahl der Kinder von ...")), "KinderLabel"));
+    m_labelName = Named(new QLabel, "LabelName");
+    single->addWidget(m_labelName);
+    for (QLabel* l : {m_labelFather, m_labelMother, m_labelName}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+    layout->addWidget(m_common);
+    layout->addWidget(m_single);
+    m_list = Named(new QListWidget, "KinderListe");
+    layout->addWidget(m_list, 1);
+    layout->addWidget(Buttons(this, "CancelButton", QStringLiteral("Abbrechen")));
+    ApplyFormFont(this);
+    resize(fontMetrics().height() * 26, fontMetrics().height() * 20);
+}
+
+void TKinderForm::Setup(const TChildrenChoice& choice)
+{
+    TranslateForm(this);
+    m_common->setVisible(choice.CommonChildrenMode);
+    m_single->setVisible(!choice.CommonChildrenMode);
+    m_labelFather->setText(choice.LabelFather);
+    m_labelMother->setText(choice.LabelMother);
+    m_labelName->setText(choice.LabelName);
+    m_list->clear();
+    for (const TPersonEntry& e : choice.Children) {
+        auto* item = new QListWidgetItem(e.Text, m_list);
+        item->setFlags(e.Enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+                                 : Qt::ItemIsUserCheckable);
+        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
+        ok->setFocus();
+}
+
+void TKinderForm::Read(TChildrenChoice& choice) const
+{
+    for (int i = 0; i < choice.Children.size() && i < m_list->count(); ++i)
+        choice.Children[i].Checked = m_list->item(i)->checkState() == Qt::Checked;
+}
+
+// ---- answering the linking operations ------------------------------------------------------------
+
+namespace {
+
+// Made once, on first use, and kept for the program's run.
+template <typename Form>
+Form& Dialog()
+{
+    static Form* form = new Form(nullptr);
+    return *form;
+}
+
+}  // namespace
+
+bool TWidgetRelativeDialogs::AskNewPerson(const TNewPersonQuestion& question, int& sex)
+{
+    TPersSuche1Form& form = Dialog<TPersSuche1Form>();
+    form.Setup(question);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    sex = form.Sex();
+    return true;
+}
+
+int TWidgetRelativeDialogs::ChooseCandidate(const TCandidateChoice& choice, TPerson*& chosen)
+{
+    TPersonenAuswahlForm& form = Dialog<TPersonenAuswahlForm>();
+    form.Setup(choice);
+    const int result = form.exec();
+    chosen = result == caTake ? form.Chosen() : nullptr;
+    return result == caTake || result == caNewPerson ? result : caCancel;
+}
+
+bool TWidgetRelativeDialogs::ChooseParents(TParentsChoice& choice)
+{
+    TElternForm& form = Dialog<TElternForm>();
+    form.Setup(choice);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    form.Read(choice);
+    return true;
+}
+
+bool TWidgetRelativeDialogs::ChooseChildren(TChildrenChoice& choice)
+{
+    TKinderForm& form = Dialog<TKinderForm>();
+    form.Setup(choice);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    form.Read(choice);
+    return true;
+}
+
+void InstallRelativeDialogs()
+{
+    static TWidgetRelativeDialogs dialogs;
+    SetRelativeDialogs(&dialogs);
+}
+
+}  // namespace wzk

@@ -1,0 +1,1220 @@
+#include "ui/main/MainForm.h"
+
+#include "ui/main/LanguageSwitch.h"
+#include "ui/main/LayoutCheck.h"
+#include "ui/main/MruFileList.h"
+#include "ui/main/SplashForm.h"
+#include "base/Product.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/InterfaceLanguage.h"
+#include "core/PersonList.h"
+#include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
+#include "core/TagNames.h"
+#include "base/Numbers.h"
+#include "dates/DateFormat.h"
+#include "fileio/FileTypes.h"
+#include "fileio/OpenDispatcher.h"
+#include "fileio/SaveDispatcher.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/Stamps.h"
+#include "ui/files/ImportReportForm.h"
+#include "platform/InstanceLock.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TranslationTemplate.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "settings/OutputFiles.h"
+#include "settings/TempFiles.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSessionManager>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace wzk {
+
+TMainFormHooks& MainFormHooks()
+{
+    static TMainFormHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+TMainForm* g_mainForm = nullptr;
+
+// The keys of the router: preview keys, then navigator keys.
+constexpr int kPanelWidths[5] = {120, 180, 240, 200, 50};
+
+QString FileNamePart(const QString& path) { return QFileInfo(path).fileName(); }
+
+bool HasNativeOrGedcomExtension(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == QLatin1String("wzk") || ext == QLatin1String("ged");
+}
+
+bool IsCsv(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0; }
+
+bool ShiftHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
+}  // namespace
+
+TMainForm* MainForm() { return g_mainForm; }
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+{
+    g_mainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    resize(1024, 720);
+
+    m_views = new QStackedWidget(this);
+    m_views->setObjectName(QStringLiteral("_Views"));
+    m_navigatorPanel = new QWidget(m_views);
+    m_navigatorPanel->setObjectName(QStringLiteral("NavigatorPanel"));
+    m_printPreviewPanel = new QWidget(m_views);
+    m_printPreviewPanel->setObjectName(QStringLiteral("PrintPreviewPanel"));
+    m_docPreviewPanel = new QWidget(m_views);
+    m_docPreviewPanel->setObjectName(QStringLiteral("DocPreviewPanel"));
+    m_paintPreviewPanel = new QWidget(m_views);
+    m_paintPreviewPanel->setObjectName(QStringLiteral("PaintPreviewPanel"));
+    for (QWidget* page : {m_navigatorPanel, m_printPreviewPanel, m_docPreviewPanel, m_paintPreviewPanel})
+        m_views->addWidget(page);
+    setCentralWidget(m_views);
+
+    m_tippTimer = new QTimer(this);
+    m_tippTimer->setObjectName(QStringLiteral("TippTimer"));
+    m_tippTimer->setInterval(500);
+    m_tippTimer->setSingleShot(true);
+    connect(m_tippTimer, &QTimer::timeout, this, &TMainForm::TippTimerTimer);
+    m_splashTimer = new QTimer(this);
+    m_splashTimer->setObjectName(QStringLiteral("SplashTimer"));
+    m_splashTimer->setInterval(1500);
+    m_splashTimer->setSingleShot(true);
+    connect(m_splashTimer, &QTimer::timeout, this, &TMainForm::SplashTimerTimer);
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    connect(m_autoSaveTimer, &QTimer::timeout, this, [] {
+        if (MainFormHooks().WriteRecoveryCopy)
+            MainFormHooks().WriteRecoveryCopy();
+    });
+    m_statusBarTimer = new QTimer(this);
+    m_statusBarTimer->setObjectName(QStringLiteral("StatusBarTimer"));
+    m_statusBarTimer->setInterval(20000);
+    m_statusBarTimer->setSingleShot(true);
+    connect(m_statusBarTimer, &QTimer::timeout, this, [this] {
+        m_panels[4]->clear();
+        statusBar()->clearMessage();
+    });
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+
+    UpdateCaption();
+    ApplyFormFont(this);
+    TranslateForm(this);
+    findChild<QAction*>(QStringLiteral("Zeichentabelle"))->setVisible(false);
+    MainWindowShown = false;
+
+    // One instance per user holds the recovery copy.
+    IsFirstInstance = AcquireFirstInstanceLock();
+
+    SystemDateSeparator = wzk::SystemDateSeparator();
+    SystemShortDateFormat = NormalizeDateFormatPattern(wzk::SystemShortDateFormat());
+
+    findChild<QAction*>(QStringLiteral("AlleBilderzeigen"))->setVisible(false);
+    findChild<QAction*>(QStringLiteral("SearchUpdate"))->setVisible(true);
+
+    m_mru->AutoSave = true;
+    m_mru->OnItemClick = [this](const QString& path) { MRUFileListMRUItemClick(path); };
+    m_mru->Load();
+    RestoreWindowPlacement();
+
+    findChild<QAction*>(QStringLiteral("Navigator1"))->setChecked(true);
+    setAcceptDrops(true);
+    TodayGedcomDate = GetTodayGedcomDate();
+
+    // The dispatchers reach the window through their hooks.
+    FileDispatchHooks.AddRecentFile = [](const QString& path) {
+        if (g_mainForm)
+            g_mainForm->AddRecentFile(path);
+    };
+    // The first change of the data shows in the title at once.
+    PersonListHooks.UpdateCaption = [] {
+        if (g_mainForm)
+            g_mainForm->UpdateCaption();
+    };
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // The session ends: unsaved work is asked for when the session lets
+        // us, and the end is refused when it does not.
+        if (!(HasData() && DataModified))
+            return;
+        if (!manager.allowsInteraction() || !AskSaveChanges(TSaveQuestion::Close))
+            manager.cancel();
+        manager.release();
+    });
+    UpdateMenuStates();
+}
+
+TMainForm::~TMainForm()
+{
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+    FileDispatchHooks.AddRecentFile = nullptr;
+    PersonListHooks.UpdateCaption = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+// ---- building the window ------------------------------------------------------------
+
+QAction* TMainForm::AddAction(QMenu* menu, const char* name, const QString& text, std::function<void()> handler,
+                              const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, menu);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    if (handler) {
+        connect(action, &QAction::triggered, this, std::move(handler));
+        m_ownCommand.insert(action, true);
+    }
+    menu->addAction(action);
+    return action;
+}
+
+QAction* TMainForm::CommandAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut)
+{
+    const QString command = QString::fromLatin1(name);
+    QAction* action = AddAction(menu, name, text, {}, shortcut);
+    connect(action, &QAction::triggered, this, [this, command] {
+        CloseStartScreens();
+        RunCommand(command);
+    });
+    return action;
+}
+
+bool TMainForm::RunCommand(const QString& name)
+{
+    const auto it = MainFormHooks().Commands.constFind(name);
+    if (it == MainFormHooks().Commands.constEnd() || !*it)
+        return false;
+    (*it)();
+    return true;
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto addMenu = [this, bar](const char* name, const QString& title) {
+        auto* menu = new QMenu(title, this);
+        menu->setObjectName(QString::fromLatin1(name));
+        bar->addMenu(menu);
+        return menu;
+    };
+    auto subMenu = [this](QMenu* parent, const char* name, const QString& title) {
+        auto* menu = new QMenu(title, this);
+        menu->setObjectName(QString::fromLatin1(name));
+        parent->addMenu(menu);
+        return menu;
+    };
+
+    // File
+    m_datei = addMenu("Datei", QStringLiteral("&Datei"));
+    AddAction(m_datei, "DateiNeu", QStringLiteral("&Neu"), [this] { DateiNeuClick(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+    QMenu* open = subMenu(m_datei, "Dateiffnen1", QStringLiteral("Ö&ffnen"));
+    struct OpenItem { const char* name; const char* text; int tag; };
+    for (const OpenItem& item : {OpenItem{"Ahnendatei1", "&Wurzelkorb-Datei...", 1}, OpenItem{"GEDCOMDatei1", "&GEDCOM-Datei...", 2},
+                                 OpenItem{"XML2", "XML-Datei...", 9}, OpenItem{"CSVDatei2", "&CSV-Datei...", 10},
+                                 OpenItem{"Backupdatei1", "&Sicherungskopie...", 99}}) {
+        const int tag = item.tag;
+        QAction* a = AddAction(open, item.name, QString::fromUtf8(item.text), [this, tag] { OpenFromMenu(tag, QString()); },
+                               tag == 1 ? QKeySequence(Qt::CTRL | Qt::Key_O) : QKeySequence());
+        a->setData(tag);
+    }
+    findChild<QAction*>(QStringLiteral("XML2"))->setVisible(false);
+    AddAction(m_datei, "DateiHinzufgen", QStringLiteral("&Hinzufügen..."), [this] { DateiHinzufgenClick(); });
+    m_datei->addSeparator();
+    AddAction(m_datei, "DateiSpeichern", QStringLiteral("&Speichern"), [this] { DateiSpeichernClick(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QMenu* saveAs = subMenu(m_datei, "DateiSpeichernunter", QStringLiteral("Speichern &unter"));
+    struct SaveItem { const char* name; const char* text; int tag; QMenu* menu; };
+    QMenu* xml = nullptr;
+    for (SaveItem item : {SaveItem{"Ahnendatei2", "&Wurzelkorb-Datei...", 1, saveAs}, SaveItem{"GEDCOMDatei2", "&GEDCOM-Datei...", 2, saveAs},
+                          SaveItem{"GEDCOMDateimitOptionen1", "GEDCOM-Datei mit Optionen...", 11, saveAs},
+                          SaveItem{"WindowsHilfe1", "Hilfe-Quelltext...", 3, saveAs}, SaveItem{"HTMLSeite1", "&HTML-Seite...", 4, saveAs},
+                          SaveItem{"HTMLWebsite1", "HTML-&Website...", 6, saveAs}, SaveItem{"TinyTafel1", "&TinyTafel...", 5, saveAs},
+                          SaveItem{"CSVDatei1", "&CSV-Datei...", 10, saveAs}, SaveItem{"GedMLDatei1", "&GedML...", 8, nullptr},
+                          SaveItem{"Gedcom601", "GEDCOM &XML 6.0...", 9, nullptr}}) {
+        if (!item.menu) {
+            if (!xml)
+                xml = subMenu(saveAs, "XML1", QStringLiteral("&XML"));
+            item.menu = xml;
+        }
+        const int tag = item.tag;
+        QAction* a = AddAction(item.menu, item.name, QString::fromUtf8(item.text), [this, tag] {
+            CloseStartScreens();
+            SaveAs(tag);
+        });
+        a->setData(tag);
+    }
+    for (const char* hidden : {"GEDCOMDateimitOptionen1", "WindowsHilfe1"})
+        findChild<QAction*>(QString::fromLatin1(hidden))->setVisible(false);
+    m_datei->addSeparator();
+    CommandAction(m_datei, "DateiSuchen", QStringLiteral("Su&chen..."));
+    AddAction(m_datei, "SendenperMail", QStringLiteral("Senden per &E-Mail..."), [this] { SendenperMailClick(); });
+    CommandAction(m_datei, "Eigenschaften", QStringLiteral("Ei&genschaften..."));
+    CommandAction(m_datei, "GedbasUpload", QStringLiteral("Upload zu GEDBAS..."), QKeySequence(Qt::CTRL | Qt::Key_U));
+    CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Druckereinrichtung..."));
+    m_datei->addSeparator();  // the recent files sit between the two
+    m_fileSeparator = m_datei->addSeparator();
+    m_fileSeparator->setObjectName(QStringLiteral("FileSeparator"));
+    AddAction(m_datei, "DateiBeenden", QStringLiteral("&Beenden"), [this] {
+        CloseStartScreens();
+        close();
+    });
+    m_mru = new TMruFileList(m_datei, m_fileSeparator, this);
+
+    // Edit
+    QMenu* edit = addMenu("Bearbeiten", QStringLiteral("&Bearbeiten"));
+    CommandAction(edit, "BearbeitenPersoneingeben", QStringLiteral("Person &eingeben..."), QKeySequence(Qt::Key_Insert));
+    CommandAction(edit, "BearbeitenGehezu", QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    CommandAction(edit, "BearbeitenGruppelschen", QStringLiteral("Gruppe &löschen..."));
+    edit->addSeparator();
+    CommandAction(edit, "Datenangleichen", QStringLiteral("Daten &korrigieren..."), QKeySequence(Qt::Key_F7));
+    CommandAction(edit, "BearbeitenFehlendeVerbindungen", QStringLiteral("&Plausibilitätsprüfung..."));
+    CommandAction(edit, "zumnchstenFehler1", QStringLiteral("zum &nächsten Fehler"));
+    CommandAction(edit, "BearbeitenFamiliesortieren", QStringLiteral("Familie &sortieren..."));
+    CommandAction(edit, "Verschmelzen", QStringLiteral("Personen &zusammenführen..."));
+    edit->addSeparator();
+    CommandAction(edit, "Quellenverwaltung", QStringLiteral("&Quellenverwaltung..."));
+    CommandAction(edit, "Ortsverwaltung", QStringLiteral("&Ortsverwaltung..."));
+    CommandAction(edit, "Aufgabenverwaltung", QStringLiteral("&Aufgabenverwaltung..."));
+    CommandAction(edit, "Adressverwaltung", QStringLiteral("A&dressverwaltung..."));
+    edit->addSeparator();
+    CommandAction(edit, "Personentextkopieren", QStringLiteral("Personentext &kopieren"));
+
+    // View
+    QMenu* view = addMenu("Ansicht", QStringLiteral("&Ansicht"));
+    QAction* navigator = AddAction(view, "Navigator1", QStringLiteral("&Navigator"), [this] { SetNavigatorVisible(true); });
+    navigator->setCheckable(true);
+    view->addSeparator();
+    for (const auto& [name, text] : {std::pair{"nurRufnamenanzeigen1", "nur &Rufnamen anzeigen"},
+                                     std::pair{"Vornamenzuerstanzeigen1", "&Vornamen zuerst anzeigen"},
+                                     std::pair{"miNaviYearOnly", "nur &Jahreszahlen anzeigen"},
+                                     std::pair{"PersonentextinKurzform1", "Personentext in &Kurzform"},
+                                     std::pair{"Bildausblenden1", "&Bild ausblenden"},
+                                     std::pair{"ShowMiniPics2", "&Miniaturbilder zeigen"},
+                                     std::pair{"BigIconsItem2", "&Große Symbole"}, std::pair{"IconTextItem2", "&Symboltexte"}})
+        CommandAction(view, name, QString::fromUtf8(text))->setCheckable(true);
+    view->addSeparator();
+    // The start person and the colour coding, as in the navigator's popups.
+    CommandAction(view, "zurStartpersongehen1", QStringLiteral("zur &Startperson gehen"));
+    CommandAction(view, "SetNewColorCoding2", QStringLiteral("Farb&kodierung setzen"));
+    CommandAction(view, "RemoveAllColorCoding2", QStringLiteral("Farbkodierung &entfernen"));
+    CommandAction(view, "GotoColorCodingPerson2", QStringLiteral("zur Farbkodierungs&person gehen"));
+    view->addSeparator();
+    CommandAction(view, "AlleBilderzeigen", QStringLiteral("Alle &Bilder/Dateien zeigen..."));
+    CommandAction(view, "AlleProfilbilderzeigen", QStringLiteral("Alle &Profilbilder zeigen..."), QKeySequence(Qt::CTRL | Qt::Key_M));
+    CommandAction(view, "InselnZeigen", QStringLiteral("&Inseln zeigen..."));
+    CommandAction(view, "Aenderungshistorie", QStringLiteral("Ä&nderungshistorie..."));
+    CommandAction(view, "Statistik", QStringLiteral("S&tatistik..."));
+    CommandAction(view, "Merkliste", QStringLiteral("&Merkliste..."), QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    // Outputs
+    QMenu* lists = addMenu("Liste", QStringLiteral("&Liste"));
+    for (const auto& [name, text] : {std::pair{"Erstellen1", "&Listen"}, std::pair{"Tafel1", "&Tafeln"}, std::pair{"Buch1", "&Bücher"}}) {
+        QMenu* sub = subMenu(lists, name, QString::fromUtf8(text));
+        sub->menuAction()->setObjectName(QStringLiteral("_") + QString::fromLatin1(name) + QStringLiteral("Action"));
+    }
+    CommandAction(lists, "Navigatordrucken1", QStringLiteral("&Navigator drucken..."));
+    CommandAction(lists, "NavigatorfarbeFestlegen1", QStringLiteral("Navigator&farbe festlegen..."));
+
+    // Search
+    QMenu* search = addMenu("Suchen", QStringLiteral("&Suchen"));
+    CommandAction(search, "SuchenSuchennach", QStringLiteral("&Suchen nach..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    CommandAction(search, "SuchenSuchenwiederholen", QStringLiteral("Suche &wiederholen"), QKeySequence(Qt::Key_F3));
+    CommandAction(search, "SuchenErsetzen", QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_R));
+    CommandAction(search, "SuchenKennzeichen", QStringLiteral("&Kennzeichen..."));
+    CommandAction(search, "AnzeigenGemeinsamerVorfahr", QStringLiteral("&Gemeinsamer Vorfahr..."));
+    CommandAction(search, "Internetsuche", QStringLiteral("&Internetsuche..."));
+
+    // Extras
+    QMenu* extras = addMenu("Extras", QStringLiteral("E&xtras"));
+    CommandAction(extras, "Optionen1", QStringLiteral("&Optionen..."));
+    CommandAction(extras, "AnpassenItem2", QStringLiteral("Symbolleiste &anpassen..."));
+    CommandAction(extras, "inputmode", QStringLiteral("&Eingabemodus festlegen..."), QKeySequence(Qt::CTRL | Qt::Key_I));
+    extras->addSeparator();
+    CommandAction(extras, "Kalender1", QStringLiteral("&Kalender..."));
+    CommandAction(extras, "Partnerstatus", QStringLiteral("&Partnerstatus..."));
+    CommandAction(extras, "AutoAufgaben", QStringLiteral("Automatische &Aufgabenerstellung..."));
+    CommandAction(extras, "Bildersuchen1", QStringLiteral("&Bilder/Dateien neu zuordnen..."));
+    AddAction(extras, "GedcomImportReport", QStringLiteral("&Import-Bericht..."), [this] {
+        CloseStartScreens();
+        if (IsCsv(CurrentFileName))
+            ImportReportForm().ShowPlainReport();
+        else
+            ImportReportForm().ShowReport();
+    });
+    CommandAction(extras, "Zeichentabelle", QStringLiteral("&Zeichentabelle..."));
+
+    // Language: the items come from the language files.
+    m_sprache = addMenu("Sprache", QStringLiteral("S&prache"));
+    m_languageGroup = new QActionGroup(this);
+    m_languageGroup->setObjectName(QStringLiteral("_LanguageGroup"));
+    m_languageGroup->setExclusive(true);
+    connect(m_languageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageClick);
+
+    // Help
+    QMenu* help = addMenu("Hilfe", QStringLiteral("&Hilfe"));
+    CommandAction(help, "MenuItemInhalt", QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1));
+    CommandAction(help, "TippszurEingabe", QStringLiteral("&Tipps zur Eingabe..."));
+    AddAction(help, "Willkommen1", QStringLiteral("&Willkommen..."), [] {
+        if (MainFormHooks().ShowWelcomeWindow)
+            MainFormHooks().ShowWelcomeWindow();
+    });
+    CommandAction(help, "OnlineManuals", QStringLiteral("&Online-Handbücher"));
+    CommandAction(help, "WurzelkorbHomepage", QStringLiteral("Wurzelkorb im &Internet"));
+    CommandAction(help, "SearchUpdate", QStringLiteral("Nach &Updates suchen..."));
+    help->addSeparator();
+    CommandAction(help, "MenuItem1berWurzelkorb", QStringLiteral("Ü&ber Wurzelkorb..."));
+
+    // Tools: the plug-ins join the photo album.
+    m_tools = addMenu("Tools", QStringLiteral("&Tools"));
+    CommandAction(m_tools, "HTML1", QStringLiteral("&HTML-Fotoalbum..."));
+}
+
+QAction* TMainForm::ToolAction(const char* name, const QString& hint, QAction* like, int icon)
+{
+    auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(icon)), hint, m_mainToolBar);
+    action->setObjectName(QString::fromLatin1(name));
+    if (like) {
+        connect(action, &QAction::triggered, like, &QAction::trigger);
+        m_ownCommand.insert(action, m_ownCommand.value(like));
+        action->setProperty("wzkLike", QVariant::fromValue(static_cast<QObject*>(like)));
+    }
+    m_mainToolBar->addAction(action);
+    return action;
+}
+
+void TMainForm::BuildToolBar()
+{
+    m_mainToolBar = addToolBar(QStringLiteral("Symbolleiste"));
+    m_mainToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_mainToolBar->setMovable(false);
+    m_mainToolBar->setIconSize(QSize(24, 24));
+    auto find = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
+
+    // The update notice leads the tool bar; it is no plain button and only
+    // shows while a newer version is known.
+    QAction* notice = ToolAction("TBUpdateNotice", QStringLiteral("Update"), nullptr, QStyle::SP_MessageBoxInformation);
+    notice->setProperty("wzkNotPlain", true);
+    notice->setVisible(false);
+    // The plain buttons in the order of the visibility string
+    // (Allgemein/TBButtonVisibility6), captions first, hints second.
+    QAction* open = ToolAction("TBDateiOeffnen", QStringLiteral("Öffnen"), nullptr, QStyle::SP_DialogOpenButton);
+    connect(open, &QAction::triggered, this, [this] { OpenFromMenu(0, QString()); });
+    m_ownCommand.insert(open, true);
+    ToolAction("TBDateiSpeichern", QStringLiteral("Speichern"), find("DateiSpeichern"), QStyle::SP_DialogSaveButton);
+    m_mainToolBar->addSeparator();
+    ToolAction("TBStartperson", QStringLiteral("Startperson"), nullptr, QStyle::SP_DirHomeIcon)->setToolTip(QStringLiteral("zur Startperson"));
+    ToolAction("TBPersonEingeben", QStringLiteral("Neu"), find("BearbeitenPersoneingeben"), QStyle::SP_FileIcon)->setToolTip(QStringLiteral("Person eingeben"));
+    ToolAction("TBGeheZu", QStringLiteral("Gehe zu"), find("BearbeitenGehezu"), QStyle::SP_ArrowRight);
+    m_mainToolBar->addSeparator();
+    ToolAction("TBMerkliste", QStringLiteral("Merkliste"), find("Merkliste"), QStyle::SP_FileDialogListView);
+    ToolAction("TBPlausi", QStringLiteral("Prüfung"), find("BearbeitenFehlendeVerbindungen"), QStyle::SP_MessageBoxWarning)->setToolTip(QStringLiteral("Plausibilitätsprüfung"));
+    ToolAction("TBAngleichen", QStringLiteral("Korrigieren"), find("Datenangleichen"), QStyle::SP_BrowserReload)->setToolTip(QStringLiteral("Daten korrigieren"));
+    ToolAction("TBSortieren", QStringLiteral("Sortieren"), find("BearbeitenFamiliesortieren"), QStyle::SP_ArrowDown)->setToolTip(QStringLiteral("Familie sortieren"));
+    m_mainToolBar->addSeparator();
+    ToolAction("TBOrtsverwaltung", QStringLiteral("Orte"), find("Ortsverwaltung"), QStyle::SP_DirIcon)->setToolTip(QStringLiteral("Ortsverwaltung"));
+    ToolAction("TBQuellenverwaltung", QStringLiteral("Quellen"), find("Quellenverwaltung"), QStyle::SP_FileDialogDetailedView)->setToolTip(QStringLiteral("Quellenverwaltung"));
+    ToolAction("TBAufgabenverwaltung", QStringLiteral("Aufgaben"), find("Aufgabenverwaltung"), QStyle::SP_FileDialogInfoView)->setToolTip(QStringLiteral("Aufgabenverwaltung"));
+    ToolAction("TBAdressverwaltung", QStringLiteral("Adressen"), find("Adressverwaltung"), QStyle::SP_ComputerIcon)->setToolTip(QStringLiteral("Adressverwaltung"));
+    m_mainToolBar->addSeparator();
+    ToolAction("TBListeDrucken", QStringLiteral("Liste"), nullptr, QStyle::SP_FileDialogListView)->setToolTip(QStringLiteral("Listen"));
+    ToolAction("TBTafelDrucken", QStringLiteral("Tafel"), nullptr, QStyle::SP_DesktopIcon)->setToolTip(QStringLiteral("Tafeln"));
+    ToolAction("TBBuchDrucken", QStringLiteral("Buch"), nullptr, QStyle::SP_DriveFDIcon)->setToolTip(QStringLiteral("Bücher"));
+    m_mainToolBar->addSeparator();
+    ToolAction("TBSuchenNach", QStringLiteral("Suchen"), find("SuchenSuchennach"), QStyle::SP_FileDialogContentsView)->setToolTip(QStringLiteral("Suchen nach"));
+    ToolAction("TBKennzeichen", QStringLiteral("Kennzeichen"), find("SuchenKennzeichen"), QStyle::SP_DialogApplyButton);
+    ToolAction("TBInternet", QStringLiteral("Internet"), find("Internetsuche"), QStyle::SP_DriveNetIcon)->setToolTip(QStringLiteral("Internetsuche"));
+    ToolAction("TBHilfe", QStringLiteral("Hilfe"), find("MenuItemInhalt"), QStyle::SP_DialogHelpButton);
+    ToolAction("ToolButton2", QStringLiteral("Beenden"), find("DateiBeenden"), QStyle::SP_DialogCloseButton);
+    m_mainToolBar->addSeparator();
+    for (const char* name : {"TBUpdateNotice", "TBStartperson", "TBListeDrucken", "TBTafelDrucken", "TBBuchDrucken"}) {
+        const QString command = QString::fromLatin1(name);
+        connect(find(name), &QAction::triggered, this, [this, command] {
+            CloseStartScreens();
+            RunCommand(command);
+        });
+    }
+}
+
+void TMainForm::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("_StatusPanel%1").arg(i));
+        m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(m_panels[i], i == 4 ? 1 : 0);
+    }
+    // The progress of the recovery copy lies over panel 3.
+    m_progressBar = new QProgressBar(m_panels[3]);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setToolTip(QStringLiteral("Speichern von Wiederherstellungsinfos"));
+    m_progressBar->setGeometry(0, 0, kPanelWidths[3], 18);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
+    auto* searchAnimation = new QLabel(m_panels[0]);
+    searchAnimation->setObjectName(QStringLiteral("SearchAnimation"));
+    searchAnimation->setToolTip(QStringLiteral("Internetsuche"));
+    searchAnimation->setGeometry(kPanelWidths[0] - 18, 1, 16, 16);
+    searchAnimation->hide();
+}
+
+QLabel* TMainForm::StatusPanel(int i) const { return i >= 0 && i < 5 ? m_panels[i] : nullptr; }
+
+// ---- placement ---------------------------------------------------------------------------
+
+void TMainForm::RestoreWindowPlacement()
+{
+    const TWindowBounds& b = Options().PositionPos;
+    if (b.Right > b.Left && b.Bottom > b.Top)
+        setGeometry(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+    if (Options().PositionStatus == 3)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::SaveWindowPlacement()
+{
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    Options().PositionPos = TWindowBounds{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    Options().PositionStatus = isMaximized() ? 3 : 1;
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+void TMainForm::FormShow(const QStringList& arguments)
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+
+    // A developer writes the translation template from the forms' design
+    // texts before the language is put on them.
+    if (const QByteArray path = qgetenv("WZK_TRANSLATION_TEMPLATE"); !path.isEmpty()) {
+        WriteTranslationTemplate(QString::fromLocal8Bit(path));
+    }
+
+    ActivateLanguage(m_sprache, m_languageGroup);
+    UpdateCaption();
+    UpdatePersonCount();  // shown while the first file loads
+    if (MainFormHooks().LoadPlugins)
+        MainFormHooks().LoadPlugins(m_tools);
+    PendingFileName.clear();
+
+    QString acceptedCopy;
+    if (IsFirstInstance && MainFormHooks().OfferRecoveryCopy) {
+        if (m_splash) {
+            delete m_splash;
+            m_splash = nullptr;
+        }
+        acceptedCopy = MainFormHooks().OfferRecoveryCopy();
+    }
+
+    QString fileToOpen = acceptedCopy;
+    if (fileToOpen.isEmpty() && !arguments.isEmpty()) {
+        const QString& arg = arguments.first();
+        fileToOpen = QFileInfo::exists(arg) ? arg : ResolveLongFileName(arg);
+        if (fileToOpen.isEmpty())
+            fileToOpen = arg;  // the dispatcher reports the missing file
+        fileToOpen = QFileInfo(fileToOpen).absoluteFilePath();
+    } else if (fileToOpen.isEmpty() && Options().OpenLastUsed && !ShiftHeld()) {
+        fileToOpen = GetDataFilePath(Options().LastFileName);
+    }
+
+    if (fileToOpen.isEmpty()) {
+        if (m_splash && ShowSplashFlag())
+            m_splashTimer->start();
+    } else {
+        if (m_splash) {
+            delete m_splash;
+            m_splash = nullptr;
+        }
+        PendingFileName = fileToOpen;
+        if (OpenDataFileEx(omOpenByName, QString())) {
+            if (HasData()) {
+                CheckDateFormat();
+                if (!acceptedCopy.isEmpty()) {
+                    // The copy is new, unsaved data; it leaves the register.
+                    CurrentFileName.clear();
+                    ChangedSinceRecovery = true;
+                    SetDataModified(true);
+                    RemoveTempFile(QFileInfo(acceptedCopy).fileName());
+                }
+                UpdateCaption();
+                if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
+                    AddRecentFile(GetDataFilePath());
+            }
+            ShowLoadedData();
+        }
+    }
+
+    // This run's recovery name is registered at once; its file appears with
+    // the first copy, so a crash before it leaves nothing to offer.
+    if (MainFormHooks().StartRecoveryCopies) {
+        RecoveryFileName = MainFormHooks().StartRecoveryCopies();
+    } else if (RecoveryFileName = NewNativeTempFileName(); !RecoveryFileName.isEmpty()) {
+        RegisterTempFile(RecoveryFileName);
+        QFile::remove(GetUserDataPath(RecoveryFileName));
+    }
+    UpdateMenuStates();
+    UpdatePersonCount();
+    m_tippTimer->start();
+    if (MainFormHooks().StartPrinterProbe) {
+        m_panels[2]->setText(TranslateKey(QStringLiteral("WaitingForPrinter")));
+        MainFormHooks().StartPrinterProbe();
+    }
+    MainWindowShown = true;
+}
+
+void TMainForm::PrinterProbeDone() { m_panels[2]->clear(); }
+
+void TMainForm::TippTimerTimer()
+{
+    m_tippTimer->stop();
+    if (MainFormHooks().RenewFileAssociations)
+        MainFormHooks().RenewFileAssociations();
+    StartupDone = true;
+    if (Options().ShowWelcomePage && !HasData() && MainFormHooks().ShowWelcomeWindow)
+        MainFormHooks().ShowWelcomeWindow();
+    if (MainFormHooks().StartupUpdateCheck)
+        MainFormHooks().StartupUpdateCheck();
+}
+
+void TMainForm::SplashTimerTimer()
+{
+    m_splashTimer->stop();
+    delete m_splash;
+    m_splash = nullptr;
+}
+
+void TMainForm::CloseStartScreens()
+{
+    if (MainFormHooks().WelcomeWindowVisible && MainFormHooks().WelcomeWindowVisible() && MainFormHooks().CloseWelcomeWindow)
+        MainFormHooks().CloseWelcomeWindow();
+    if (m_splash && m_splash->isVisible())
+        m_splash->CloseIt();
+}
+
+// ---- services -------------------------------------------------------------------------------
+
+bool TMainForm::HasData() const { return PersonListAnchor != nullptr; }
+
+void TMainForm::UpdateCaption()
+{
+    QString title = ProductName() + u' ' + ProgramVersionText();
+    if (IsPortableMode())
+        title += QStringLiteral(" Portable");
+    if (HasData()) {
+        if (!CurrentFileName.isEmpty())
+            title += QStringLiteral(" - [") + FileNamePart(GetDataFilePath()) + (DataModified ? QStringLiteral("*") : QString()) + u']';
+        else
+            title += QStringLiteral(" - [") + TranslateKey(QStringLiteral("NewFamily")) + u']';
+    }
+    setWindowTitle(title);
+}
+
+void TMainForm::ShowLoadedData()
+{
+    if (HasData()) {
+        if (!CurrentPerson)
+            CurrentPerson = FindStartPerson(PersonListAnchor);
+        if (MainFormHooks().ShowPerson)
+            MainFormHooks().ShowPerson(CurrentPerson);
+        SetNavigatorVisible(true);
+    } else {
+        SetNavigatorVisible(false);
+        CurrentPerson = nullptr;
+    }
+}
+
+void TMainForm::UpdatePersonCount()
+{
+    const int n = CountAllPersons();
+    m_panels[0]->setText(n == 1 ? TranslateKey(QStringLiteral("1Person")) : TranslateKeyCount(QStringLiteral("xPersonen"), n));
+}
+
+void TMainForm::ShowStatusMessage(const QString& text)
+{
+    m_panels[4]->setText(text);
+    m_statusBarTimer->start();
+}
+
+void TMainForm::UpdateCaptionAndCount()
+{
+    UpdateCaption();
+    UpdatePersonCount();
+}
+
+void TMainForm::UpdateMenuStates()
+{
+    const bool data = HasData();
+    static const char* const withData[] = {
+        "DateiHinzufgen", "DateiSpeichern", "DateiSpeichernunter", "SendenperMail", "GedbasUpload", "Eigenschaften",
+        "BearbeitenGehezu", "BearbeitenGruppelschen", "Datenangleichen", "BearbeitenFehlendeVerbindungen",
+        "zumnchstenFehler1", "BearbeitenFamiliesortieren", "Verschmelzen", "Quellenverwaltung", "Aufgabenverwaltung",
+        "Adressverwaltung", "Erstellen1", "Tafel1", "Buch1", "SuchenSuchennach", "SuchenErsetzen", "SuchenKennzeichen",
+        "Internetsuche", "Navigator1", "SuchenSuchenwiederholen", "AnzeigenGemeinsamerVorfahr", "AlleProfilbilderzeigen",
+        "AlleBilderzeigen", "Bildersuchen1", "AutoAufgaben", "Statistik", "PersonentextinKurzform1",
+        "Personentextkopieren", "Navigatordrucken1", "NavigatorfarbeFestlegen1", "InselnZeigen", "Aenderungshistorie",
+        "Partnerstatus", "ShowMiniPics2", "nurRufnamenanzeigen1", "miNaviYearOnly", "Vornamenzuerstanzeigen1",
+        "Bildausblenden1", "TBDateiSpeichern", "TBGeheZu", "TBMerkliste", "TBPlausi", "TBAngleichen", "TBSortieren",
+        "TBInternet", "TBQuellenverwaltung", "TBAufgabenverwaltung", "TBAdressverwaltung", "TBListeDrucken",
+        "TBBuchDrucken", "TBTafelDrucken", "TBKennzeichen", "TBSuchenNach", "Ortsverwaltung", "TBOrtsverwaltung",
+        "GedcomImportReport", "SetNewColorCoding2"};
+    QSet<QString> needsData;
+    for (const char* name : withData)
+        needsData.insert(QString::fromLatin1(name));
+
+    const auto& commands = MainFormHooks().Commands;
+    for (QAction* action : findChildren<QAction*>()) {
+        const QString name = action->objectName();
+        if (name.isEmpty() || name.startsWith(u'_'))
+            continue;
+        // A command of a window that is not part of the program yet stays
+        // disabled rather than doing nothing.
+        bool available = m_ownCommand.value(action) || commands.contains(name);
+        if (QObject* like = action->property("wzkLike").value<QObject*>())
+            available = m_ownCommand.value(static_cast<QAction*>(like)) || commands.contains(like->objectName());
+        bool enabled = available && (!needsData.contains(name) || data);
+        if (name == QLatin1String("GedcomImportReport"))
+            enabled = !GedcomSourceId.isEmpty() || IsCsv(GetDataFilePath());
+        if (name == QLatin1String("RemoveAllColorCoding2") || name == QLatin1String("GotoColorCodingPerson2"))
+            enabled = enabled && data && ColorRootPerson;
+        if (name == QLatin1String("zurStartpersongehen1") || name == QLatin1String("TBStartperson"))
+            enabled = enabled && StartPersonKind == 2 && StartPerson;
+        if (name == QLatin1String("Willkommen1"))
+            enabled = MainFormHooks().ShowWelcomeWindow != nullptr;
+        if (name == QLatin1String("HTMLSeite1") || name == QLatin1String("HTMLWebsite1") || name == QLatin1String("WindowsHilfe1"))
+            enabled = data && FileDispatchHooks.ExportHelpOrWebPages != nullptr;
+        action->setEnabled(enabled);
+    }
+    for (const char* sub : {"DateiSpeichernunter", "Erstellen1", "Tafel1", "Buch1"}) {
+        if (auto* menu = findChild<QMenu*>(QString::fromLatin1(sub)))
+            menu->menuAction()->setEnabled(data && (sub[0] == 'D' || !menu->isEmpty()));
+    }
+    const TOptions& o = Options();
+    for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},
+                                        std::pair{"miNaviYearOnly", o.NaviYearOnly},
+                                        std::pair{"Vornamenzuerstanzeigen1", o.VornamenZuerstImNavigator},
+                                        std::pair{"Bildausblenden1", !o.NavigatorBild},
+                                        std::pair{"PersonentextinKurzform1", o.NavigatorTextKurz},
+                                        std::pair{"ShowMiniPics2", o.NaviShowMiniPics},
+                                        std::pair{"BigIconsItem2", o.BigIcons}, std::pair{"IconTextItem2", o.IconText}})
+        findChild<QAction*>(QString::fromLatin1(name))->setChecked(checked);
+    // Without a help file the help commands have nothing to show.
+    if (HelpFilePath().isEmpty()) {
+        for (const char* name : {"MenuItemInhalt", "TippszurEingabe", "TBHilfe"})
+            findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+    }
+    UpdatePersonCount();
+    if (Options().AutoSpeichern && data && MainFormHooks().WriteRecoveryCopy) {
+        m_autoSaveTimer->setInterval(qMax(1, Options().AutoSpeichernMinuten) * 60000);
+        if (!m_autoSaveTimer->isActive())
+            m_autoSaveTimer->start();
+    } else {
+        m_autoSaveTimer->stop();
+    }
+}
+
+void TMainForm::SetNavigatorVisible(bool visible)
+{
+    m_navigatorPanel->setVisible(visible);
+    if (visible)
+        m_views->setCurrentWidget(m_navigatorPanel);
+}
+
+void TMainForm::ResetForNewData()
+{
+    OnlineSearchActive = false;
+    ClearAllData();
+    FillLookupLists(true);
+    CurrentFileName.clear();
+    GedcomSourceId.clear();
+    GedcomProductName.clear();
+    GedcomCharsetText.clear();
+    GedcomSourceVersion.clear();
+    StartPerson = nullptr;
+    StartPersonKind = 1;
+    ColorRootPerson = nullptr;
+    HistoryBack.clear();
+    HistoryForward.clear();
+    UpdateMenuStates();
+    UpdateCaption();
+    SetNavigatorVisible(false);
+    CurrentPerson = nullptr;
+    SetProgramDateFormat(SystemShortDateFormat, SystemDateSeparator);
+    TodayGedcomDate = GetTodayGedcomDate();
+}
+
+void TMainForm::AddRecentFile(const QString& path) { m_mru->Add(path); }
+
+QStringList TMainForm::RecentFiles() const { return m_mru->Files(); }
+
+void TMainForm::CheckDateFormat()
+{
+    const QString system = LowerCaseReplaceSlash(SystemShortDateFormat, SystemDateSeparator);
+    const QString current = LowerCaseReplaceSlash(ShortDateFormat(), DateSeparator());
+    if (system == current || !MainFormHooks().ConvertDataDateFormat)
+        return;
+    if (ShowMessageBox(TranslateKeyText2(QStringLiteral("DateFormatDiffersFromOS"), ShortDateFormat(), SystemShortDateFormat),
+                       MB_YESNO | MB_ICONQUESTION, QStringLiteral("DateFormatDiffersFromOS"))
+        != IDYES)
+        return;
+    if (MainFormHooks().ConvertDataDateFormat())
+        SetDataModified(true);
+    SetProgramDateFormat(SystemShortDateFormat, SystemDateSeparator);
+}
+
+// ---- the save question ------------------------------------------------------------------
+
+bool TMainForm::AskSaveChanges(TSaveQuestion kind)
+{
+    if (!(HasData() && DataModified))
+        return true;
+    const QString name = FileNamePart(CurrentFileName);
+    const bool hasFile = !CurrentFileName.isEmpty();
+    const bool many = DeletedSinceSave > 10;
+    int answer;
+    if (!hasFile) {
+        if (kind != TSaveQuestion::New)
+            DeletedSinceSave = 0;
+        answer = ShowMessageBox(TranslateKey(QStringLiteral("SaveNewFamily")), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                QStringLiteral("SaveNewFamily"));
+    } else if (many && kind != TSaveQuestion::New) {
+        answer = ShowMessageBox(TranslateKeyTextCount(QStringLiteral("ManyPersonsDeleted"), name, DeletedSinceSave),
+                                MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("ManyPersonsDeleted"));
+    } else {
+        answer = ShowMessageBox(TranslateKeyText(QStringLiteral("ChangedFile"), name), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                QStringLiteral("ChangedFile"));
+    }
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    // A save that fails or is cancelled stops the command: the data would be
+    // lost otherwise.
+    bool saved = false;
+    switch (kind) {
+    case TSaveQuestion::OpenOrClose:
+        saved = DeletedSinceSave > 10 ? SaveAs(1) : SaveDataFile(!hasFile);
+        break;
+    case TSaveQuestion::Close:
+        saved = (DeletedSinceSave > 10 || !HasNativeOrGedcomExtension(CurrentFileName)) ? SaveAs(1) : SaveDataFile(false);
+        break;
+    case TSaveQuestion::New:
+        saved = hasFile ? SaveDataFile(false) : SaveAs(1);
+        break;
+    }
+    return saved;
+}
+
+// ---- file commands ----------------------------------------------------------------------------
+
+void TMainForm::OpenFromMenu(int tag, const QString& folder)
+{
+    const bool welcome = MainFormHooks().WelcomeWindowVisible && MainFormHooks().WelcomeWindowVisible();
+    CloseStartScreens();
+    bool opened = false;
+    if (CanSaveNow()) {
+        OpenDialogFileType = tag;
+        opened = OpenFile(QString(), folder);
+    }
+    if (welcome && !opened && MainFormHooks().ShowWelcomeWindow)
+        MainFormHooks().ShowWelcomeWindow();
+}
+
+bool TMainForm::OpenFileByName(const QString& path)
+{
+    if (!CanSaveNow())
+        return false;
+    return OpenFile(path, QString());
+}
+
+bool TMainForm::OpenFile(const QString& path, const QString& folder)
+{
+    if (!AskSaveChanges(TSaveQuestion::OpenOrClose))
+        return false;
+    SetProgramDateFormat(SystemShortDateFormat, SystemDateSeparator);
+    bool ok;
+    if (path.isEmpty()) {
+        ok = OpenDataFileEx(omOpen, folder);
+    } else {
+        PendingFileName = path;
+        ok = OpenDataFileEx(omOpenByName, QString());
+    }
+    if (!ok) {
+        UpdateCaption();
+        return false;
+    }
+    HistoryBack.clear();
+    HistoryForward.clear();
+    UpdateMenuStates();
+    UpdatePersonCount();
+    if (HasData()) {
+        CheckDateFormat();
+        const int kind = DialogTypeOfFormat(FileFormatCode);
+        if (!CurrentFileName.isEmpty() && (kind == 1 || kind == 2))
+            AddRecentFile(GetDataFilePath());
+    }
+    ShowLoadedData();
+    UpdateCaption();
+    return true;
+}
+
+void TMainForm::DateiNeuClick()
+{
+    CloseStartScreens();
+    if (!CanSaveNow())
+        return;
+    if (!AskSaveChanges(TSaveQuestion::New))
+        return;
+    ResetForNewData();
+    if (MainFormHooks().NewPerson)
+        MainFormHooks().NewPerson();
+}
+
+void TMainForm::DateiHinzufgenClick()
+{
+    CloseStartScreens();
+    if (!CanSaveNow())
+        return;
+    if (!OpenDataFile(omAdd))
+        return;
+    UpdateMenuStates();
+    UpdateCaption();
+    if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
+        AddRecentFile(GetDataFilePath());
+    UpdatePersonCount();
+    // Duplicates can only be merged once the merge is part of the program.
+    if (MainFormHooks().Commands.contains(QStringLiteral("Verschmelzen")) && HasAdjacentDuplicates()
+        && ShowMessageBox(TranslateKey(QStringLiteral("JoinDuplicatePersons")), MB_YESNO | MB_ICONQUESTION,
+                          QStringLiteral("JoinDuplicatePersons"))
+               == IDYES)
+        RunCommand(QStringLiteral("Verschmelzen"));
+}
+
+void TMainForm::DateiSpeichernClick()
+{
+    CloseStartScreens();
+    if (!HasData()) {
+        ShowNoFamilyAvailable();
+        return;
+    }
+    if (!CanSaveNow())
+        return;
+    if (!HasNativeOrGedcomExtension(CurrentFileName)) {
+        SaveAs(1);
+        return;
+    }
+    if (DeletedSinceSave > 10) {
+        const int answer = ShowMessageBox(TranslateKeyNumberText(QStringLiteral("TooMuchDeletedSaveNewName"), DeletedSinceSave,
+                                                                 FileNamePart(CurrentFileName)),
+                                          MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("TooMuchDeletedSaveNewName"));
+        if (answer == IDYES) {
+            SaveAs(1);
+            return;
+        }
+        if (answer == IDCANCEL)
+            return;
+    }
+    m_autoSaveTimer->stop();
+    if (SaveDataFile(false)) {
+        UpdateCaption();
+        if (!CurrentFileName.isEmpty())
+            AddRecentFile(GetDataFilePath());
+    }
+    UpdateMenuStates();  // starts the auto-save timer again when it is on
+}
+
+bool TMainForm::SaveAs(int kind)
+{
+    if (!HasData()) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    if (!CanSaveNow())
+        return false;
+    const bool hadFile = !CurrentFileName.isEmpty();
+    const QString submitter = AllData ? AllData->GetSubmitterText() : QString();
+    const bool noSubmitter = submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");
+    const bool ok = SaveDataFileAsType(kind);
+    if (ok) {
+        // A GEDCOM file wants its submitter: the data asks again next time.
+        if (kind == 2 && hadFile && noSubmitter)
+            SetDataModified(true);
+        if (kind != 1 && kind != 2)
+            AskOpenOutputFile(PendingFileName);
+        UpdateCaption();
+        if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
+            AddRecentFile(GetDataFilePath());
+    }
+    UpdateMenuStates();
+    return ok;
+}
+
+void TMainForm::SendenperMailClick()
+{
+    CloseStartScreens();
+    if (HasData() && DataModified) {
+        const bool hasFile = !CurrentFileName.isEmpty();
+        const int answer = hasFile ? ShowMessageBox(TranslateKeyText(QStringLiteral("SaveChangedFileAndSend"), FileNamePart(CurrentFileName)),
+                                                    MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("SaveChangedFileAndSend"))
+                                     : ShowMessageBox(TranslateKey(QStringLiteral("SaveAndSend")), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                                      QStringLiteral("SaveAndSend"));
+        // Only saved data is sent: Yes saves first.
+        if (answer != IDYES || !(hasFile ? SaveDataFile(false) : SaveAs(1)))
+            return;
+    }
+    const QString path = GetDataFilePath();
+    if (path.isEmpty())
+        return;
+    if (!QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path}))
+        ShowMessageBox(TranslateKey(QStringLiteral("ErrorCreatingEmail2")), MB_OK | MB_ICONERROR, QStringLiteral("ErrorCreatingEmail2"));
+}
+
+void TMainForm::MRUFileListMRUItemClick(const QString& path)
+{
+    if (!TagNames)
+        return;  // the start-up has not activated the language yet
+    CloseStartScreens();
+    OpenFileByName(path);
+}
+
+// ---- closing ------------------------------------------------------------------------------------
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_mainToolBar->isVisible() && m_views->currentWidget() != m_navigatorPanel) {
+        // A preview is shown: close it instead.
+        RunCommand(QStringLiteral("PPClose"));
+        return false;
+    }
+    if (!CanSaveNow() || !StartupDone)
+        return false;
+    if (!AskSaveChanges(TSaveQuestion::Close))
+        return false;
+    if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
+        AddRecentFile(GetDataFilePath());
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Shutdown();
+}
+
+void TMainForm::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    OnlineSearchActive = false;
+    if (MainFormHooks().StopRecoveryCopy)
+        MainFormHooks().StopRecoveryCopy();
+    m_autoSaveTimer->stop();
+    try {
+        m_mru->AutoSave = QFileInfo(GetSettingsIniPath(true)).isWritable() || !QFileInfo::exists(GetSettingsIniPath(true));
+        SaveWindowPlacement();
+        Options().LastFileName = MakePortablePath(GetDataFilePath());
+        SaveSessionSettings();
+        SaveGeneralSettings();
+        SavePrintSettings();
+        SaveToolbarSettings();
+        SaveHtmlSettings();
+        ResetTextSettings();
+        const BusyScope busy;
+        ClearPersonSelection();
+        ClearAllData();
+        if (!RecoveryFileName.isEmpty())
+            RemoveTempFile(RecoveryFileName);
+        RecoveryFileName.clear();
+    } catch (...) {
+        // The end of the run goes on whatever failed.
+    }
+}
+
+// ---- language -------------------------------------------------------------------------------------
+
+void TMainForm::LanguageClick(QAction* item)
+{
+    CloseStartScreens();
+    const QString name = item->data().toString();
+    if (name.compare(UiLangName(), Qt::CaseInsensitive) == 0)
+        return;
+    item->setChecked(true);
+    WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangName"), name);
+    ApplyLanguage(name);
+    ResetGenealogicalSigns();
+    WriteIniInteger(QStringLiteral("Allgemein"), QStringLiteral("LangID"), UiLangID());
+    if (MainFormHooks().RebuildOutputMenus)
+        MainFormHooks().RebuildOutputMenus();
+    if (m_navigatorPanel->isVisible() && MainFormHooks().ShowPerson)
+        MainFormHooks().ShowPerson(CurrentPerson);
+    UpdateCaptionAndCount();
+    UpdateMenuStates();
+}
+
+// ---- the router -----------------------------------------------------------------------------------
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    FileDropped(urls.first().toLocalFile());
+}
+
+void TMainForm::FileDropped(const QString& path)
+{
+    CloseStartScreens();
+    if (MainFormHooks().OwnRoutingWindowVisible && MainFormHooks().OwnRoutingWindowVisible())
+        return;
+    if (m_paintPreviewPanel->isVisible()) {
+        // The poster preview takes pictures as its background.
+        if (MainFormHooks().PosterPictureDropped)
+            MainFormHooks().PosterPictureDropped(path);
+        return;
+    }
+    if (m_printPreviewPanel->isVisible() || m_docPreviewPanel->isVisible())
+        return;  // no family file is opened over a preview
+    OpenFileByName(path);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_navigatorPanel && event->type() == QEvent::MouseButtonDblClick) {
+        NavigatorPanelDblClick();
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease && type != QEvent::Wheel)
+        return false;
+    if (QApplication::activeWindow() != this)
+        return false;
+    if (MainFormHooks().OwnRoutingWindowVisible && MainFormHooks().OwnRoutingWindowVisible())
+        return false;
+    // Each event reaches the filter once per widget it passes; only the first
+    // (the receiving widget) is routed.
+    if (!watched->isWidgetType())
+        return false;
+    const bool pagePreview = m_printPreviewPanel->isVisible() || m_docPreviewPanel->isVisible();
+    const bool navigator = m_navigatorPanel->isVisible() && m_views->currentWidget() == m_navigatorPanel;
+
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        bool handled = false;
+        if (pagePreview) {
+            switch (key->key()) {
+            case Qt::Key_PageUp: handled = RunCommand(QStringLiteral("PPLeft")); break;
+            case Qt::Key_PageDown: handled = RunCommand(QStringLiteral("PPRight")); break;
+            case Qt::Key_Home: handled = ctrl && RunCommand(QStringLiteral("PPTLeft")); break;
+            case Qt::Key_End: handled = ctrl && RunCommand(QStringLiteral("PPTRight")); break;
+            case Qt::Key_Plus: handled = ctrl && RunCommand(QStringLiteral("TBBigger")); break;
+            case Qt::Key_Minus: handled = ctrl && RunCommand(QStringLiteral("TBSmaller")); break;
+            default: break;
+            }
+        }
+        if (!handled && navigator && ctrl) {
+            switch (key->key()) {
+            case Qt::Key_Up: handled = RunCommand(QStringLiteral("_Person2")); break;
+            case Qt::Key_Down: handled = RunCommand(QStringLiteral("_Person3")); break;
+            case Qt::Key_Left: handled = RunCommand(QStringLiteral("_Person0")); break;
+            case Qt::Key_Right: handled = RunCommand(QStringLiteral("Swap")); break;
+            default:
+                if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9)
+                    handled = RunCommand(QStringLiteral("_Kind%1").arg(key->key() - Qt::Key_1));
+                else if (key->key() == Qt::Key_0)
+                    handled = RunCommand(QStringLiteral("_Kind9"));
+            }
+        }
+        if (!handled && m_paintPreviewPanel->isVisible() && ctrl) {
+            if (key->key() == Qt::Key_Plus)
+                handled = RunCommand(QStringLiteral("TBBigger2"));
+            else if (key->key() == Qt::Key_Minus)
+                handled = RunCommand(QStringLiteral("TBSmaller2"));
+        }
+        return handled;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool back = mouse->button() == Qt::BackButton, forward = mouse->button() == Qt::ForwardButton;
+        if (!back && !forward)
+            return false;
+        if (pagePreview)
+            RunCommand(back ? QStringLiteral("TBPPLeft") : QStringLiteral("TBPPRight"));
+        else if (navigator)
+            RunCommand(back ? QStringLiteral("Zurueck") : QStringLiteral("Vor"));
+        return false;  // not handled, as the platform expects
+    }
+    // The wheel zooms the previews with Ctrl.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const bool ctrl = wheel->modifiers() & Qt::ControlModifier;
+    const int delta = wheel->angleDelta().y();
+    if (m_paintPreviewPanel->isVisible() && ctrl && delta != 0)
+        return RunCommand(delta > 0 ? QStringLiteral("TBBigger2") : QStringLiteral("TBSmaller2"));
+    if (pagePreview && ctrl && delta != 0)
+        return RunCommand(delta > 0 ? QStringLiteral("TBBigger") : QStringLiteral("TBSmaller"));
+    return false;
+}
+
+void TMainForm::NavigatorPanelDblClick()
+{
+    // Only for a developer: the users never see it.
+    if (qgetenv("WZK_DEVELOPER").isEmpty())
+        return;
+    RunLayoutCheck();
+}
+
+}  // namespace wzk

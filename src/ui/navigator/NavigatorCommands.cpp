@@ -1,0 +1,447 @@
+// The navigator's menus and commands: the person popup, the colour-coding
+// popup, the display options, the navigator colour, the start person, the
+// colour coding and printing the navigator.
+
+#include "ui/navigator/Navigator.h"
+
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/main/MainForm.h"
+#include "core/AllData.h"
+#include "core/NaviCache.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/RecordHelpers.h"
+#include "ui/preview/PrinterProbe.h"
+#include "ui/preview/Printers.h"
+#include "render/PagePrinter.h"
+#include "render/PictureOnPage.h"
+#include "render/PrintPdf.h"
+#include "ui/preview/PrintTargets.h"
+#include "ui/preview/PrinterSelectForm.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QToolButton>
+
+namespace wzk {
+
+namespace {
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> run, bool checkable = false)
+{
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    QObject::connect(item, &QAction::triggered, menu, std::move(run));
+    menu->addAction(item);
+    return item;
+}
+
+QAction* Item(QMenu* menu, const char* name)
+{
+    return menu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void RefreshMenus()
+{
+    if (TMainForm* main = MainForm())
+        main->UpdateMenuStates();
+}
+
+bool ChooseColorBuiltIn(QColor& colour)
+{
+    QColorDialog dialog(colour, MainForm());
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    colour = dialog.selectedColor();
+    return true;
+}
+
+bool PrintPagesBuiltIn(TPagePrinter& pages)
+{
+    if (QPrinter* printer = GetPrinter()) {
+        TPrinterPageSink sink(*printer);
+        return pages.Print(sink);
+    }
+    // No printer installed: the page goes into a PDF file (Cancel is no failure).
+    FileDialogRequest request;
+    request.save = true;
+    request.fileName = QStringLiteral("Navigator.pdf");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultExtension = QStringLiteral("pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return true;
+    PrintPagesToPdf(pages, answer.path);  // reports its own failure
+    return true;
+}
+
+}  // namespace
+
+void TNavigator::BuildMenus()
+{
+    m_personPopup = new QMenu(this);
+    m_personPopup->setObjectName(QStringLiteral("PersonPopupMenu"));
+    QMenu* p = m_personPopup;
+    MenuItem(p, "Personaufrufen1", QStringLiteral("Person editieren..."), [this] { EditClick(true); });
+    p->addSeparator();
+    MenuItem(p, "alsStartpersonfestlegen", QStringLiteral("als Startperson festlegen"), [this] { StartPersonClick(); });
+    MenuItem(p, "zurStartpersongehen", QStringLiteral("zur Startperson gehen"), [this] { GoToStartPersonClick(); });
+    p->addSeparator();
+    MenuItem(p, "nurRufnamenanzeigen", QStringLiteral("nur Rufnamen anzeigen"), [this] { ToggleCallNamesOnly(); }, true);
+    MenuItem(p, "Vornamenzuerstanzeigen", QStringLiteral("Vornamen zuerst anzeigen"), [this] { ToggleGivenNamesFirst(); }, true);
+    MenuItem(p, "miNaviYearOnly2", QStringLiteral("Lebensdaten: nur Jahreszahl"), [this] { ToggleYearOnly(); }, true);
+    MenuItem(p, "ShowMiniPics", QStringLiteral("Profilbilder anzeigen"), [this] { ToggleMiniPics(); }, true);
+    MenuItem(p, "PersonentextinKurzform", QStringLiteral("Personentext in Kurzform"), [this] { PersonentextinKurzformClick(); }, true);
+
+    m_colorPopup = new QMenu(this);
+    m_colorPopup->setObjectName(QStringLiteral("ColorCodingPopupMenu"));
+    QMenu* c = m_colorPopup;
+    MenuItem(c, "SetNewColorCoding", QStringLiteral("Farbkodierung setzen"), [this] { SetNewColorCodingClick(); });
+    MenuItem(c, "RemoveAllColorCoding", QStringLiteral("Farbkodierung entfernen"), [this] { RemoveAllColorCodingClick(); });
+    MenuItem(c, "GotoColorCodingPerson", QStringLiteral("zur Farbkodierungsperson gehen"),
+             [this] { GotoColorCodingPersonClick(); });
+    m_bildPopup = new QMenu(this);
+    m_bildPopup->setObjectName(QStringLiteral("BildPopupMenu"));
+    MenuItem(m_bildPopup, "Personaufrufen", QStringLiteral("Person aufrufen"), [this] { BildClick(); });
+    MenuItem(m_bildPopup, "Bildausblenden", QStringLiteral("Bild ausblenden"), [this] { BildausblendenClick(); }, true);
+    connect(m_bildPopup, &QMenu::aboutToShow, this,
+            [this] { Item(m_bildPopup, "Bildausblenden")->setChecked(!Options().NavigatorBild); });
+
+    connect(c, &QMenu::aboutToShow, this, [this] {
+        Item(m_colorPopup, "RemoveAllColorCoding")->setEnabled(ColorRootPerson != nullptr);
+        Item(m_colorPopup, "GotoColorCodingPerson")->setEnabled(ColorRootPerson != nullptr);
+    });
+}
+
+void TNavigator::UpdateButtonStates()
+{
+    const TNavigatorDialogs& d = NavigatorDialogs();
+    m_edit->setEnabled(bool(MainCommandDialogs().OpenPersonEditor));
+    m_addEhe->setEnabled(bool(d.LinkPartnership));
+    m_add->setEnabled(bool(d.AddChild));
+    if (m_personPopup)
+        Item(m_personPopup, "Personaufrufen1")->setEnabled(m_edit->isEnabled());
+}
+
+void TNavigator::OpenPersonPopup(TNaviBox* box, const QPoint& globalPos)
+{
+    m_contextPerson = box->IsChildBox() ? ChildAt(box->Tag()) : SlotPerson(box->Tag());
+    if (!m_contextPerson)
+        return;
+    const TOptions& o = Options();
+    Item(m_personPopup, "nurRufnamenanzeigen")->setChecked(o.NurRufnamenImNavigator);
+    Item(m_personPopup, "Vornamenzuerstanzeigen")->setChecked(o.VornamenZuerstImNavigator);
+    Item(m_personPopup, "miNaviYearOnly2")->setChecked(o.NaviYearOnly);
+    Item(m_personPopup, "ShowMiniPics")->setChecked(o.NaviShowMiniPics);
+    Item(m_personPopup, "PersonentextinKurzform")->setChecked(o.NavigatorTextKurz);
+    Item(m_personPopup, "zurStartpersongehen")->setEnabled(StartPersonKind == 2 && StartPerson);
+    UpdateButtonStates();
+    m_personPopup->popup(globalPos);
+}
+
+// ---- display options -----------------------------------------------------------------------
+
+void TNavigator::ApplyDisplayOption()
+{
+    if (m_slots[1])
+        ShowPersonEx(m_slots[1], false);
+    RefreshMenus();
+}
+
+void TNavigator::ToggleCallNamesOnly()
+{
+    Options().NurRufnamenImNavigator = !Options().NurRufnamenImNavigator;
+    ForgetAllNaviNames();
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleGivenNamesFirst()
+{
+    Options().VornamenZuerstImNavigator = !Options().VornamenZuerstImNavigator;
+    ForgetAllNaviTexts();  // the hints hold names too
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleYearOnly()
+{
+    Options().NaviYearOnly = !Options().NaviYearOnly;
+    ForgetAllNaviTexts();
+    ApplyDisplayOption();
+}
+
+void TNavigator::ToggleMiniPics()
+{
+    Options().NaviShowMiniPics = !Options().NaviShowMiniPics;
+    ForgetAllNaviNames();
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::ChooseNavigatorColor()
+{
+    const auto& choose = NavigatorDialogs().ChooseColor;
+    const int stored = Options().NavigatorColor ? Options().NavigatorColor : 0xDAF5FE;
+    QColor colour(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+    if (!choose || !choose(colour))
+        return;
+    Options().NavigatorColor = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    UpdatePictureFrame();  // its corners show the panel colour
+    update();
+}
+
+// ---- the person text and the picture panel -------------------------------------------------
+
+void TNavigator::PersonentextinKurzformClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    Options().NavigatorTextKurz = !Options().NavigatorTextKurz;
+    ShowPersonInfo(CurrentPerson);
+    RefreshMenus();
+}
+
+void TNavigator::PersonentextkopierenClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    const QString selected = m_info->textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n'));
+    CopyTextToClipboard(selected.isEmpty() ? m_info->toPlainText() : selected);
+}
+
+void TNavigator::BildausblendenClick()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    Options().NavigatorBild = !Options().NavigatorBild;
+    ShowMainPicture(m_slots[1]);
+    RefreshMenus();
+}
+
+void TNavigator::BildClick()
+{
+    TPerson* person = m_slots[1];
+    if (!person)
+        return;
+    CurrentPerson = person;
+    // The editor opens on the media page.
+    if (const auto& atRecord = OtherCommandWindows().OpenEditorAtRecord)
+        atRecord(person, nullptr, 8);
+    else if (const auto& open = MainCommandDialogs().OpenPersonEditor)
+        open(person, false);
+    else
+        return;
+    if (CurrentPerson && !IsPersonInData(CurrentPerson))
+        CurrentPerson = nullptr;
+    if (!CurrentPerson)
+        ShowPerson(nullptr);
+    else if (CurrentPerson->CountImageMedia() < 1)
+        ShowPerson(CurrentPerson);
+    else
+        ShowPersonWithPicture(CurrentPerson,
+                              CurrentPerson->ImageIndexOfMedia(CurrentPerson->PrimaryPictureIndex()));
+    if (TMainForm* main = MainForm())
+        main->UpdateCaptionAndCount();
+    RefreshMenus();
+}
+
+void TNavigator::ShowPersonWithPicture(TPerson* person, int n)
+{
+    ShowPerson(person);
+    if (person)
+        ShowPicture(person, n);
+}
+
+void TNavigator::Bildersuchen1Click()
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    if (!AllData)
+        return;
+    QString folder = ChooseFolder(TranslateKey(QStringLiteral("SelectNewPicFolder")));
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const auto pass = [&folder](bool copy, const QString& caption, int& copyable) {
+        int found = 0;
+        copyable = 0;
+        const BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(caption));
+        AllData->RelinkAllMedia(folder, copy, found, copyable);
+        Ui().ProgressEnd();
+        return found;
+    };
+    int copyable = 0;
+    const int found = pass(false, QStringLiteral("SearchPics"), copyable);
+    if (found < 1) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoPicsFound")), QStringLiteral("NoPicsFound"));
+        return;
+    }
+    SetDataModified(true);
+    ShowInfoMessage(TranslateKeyInt(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
+    m_portraits.clear();
+    ClearNaviCache();
+    ShowPerson(CurrentPerson);
+    ShowMainPicture(CurrentPerson);
+    if (copyable > 0 && ShowMessageBox(TranslateKeyInt(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
+                                       QStringLiteral("XPicsCanBeCopied")) == IDYES) {
+        pass(true, QStringLiteral("CopyPics"), copyable);
+        SetDataModified(true);
+    }
+    RefreshMenus();
+}
+
+void TNavigator::OpenBildPopup(const QPoint& globalPos)
+{
+    Item(m_bildPopup, "Personaufrufen")->setEnabled(m_slots[1] && (OtherCommandWindows().OpenEditorAtRecord ||
+                                                                  MainCommandDialogs().OpenPersonEditor));
+    m_bildPopup->popup(globalPos);
+}
+
+// ---- start person and colour coding ---------------------------------------------------------
+
+void TNavigator::StartPersonClick()
+{
+    TPerson* person = m_contextPerson;
+    if (!person)
+        return;
+    // Setting the same fixed start person again changes nothing.
+    SetDataModified(!(StartPersonKind == 2 && StartPerson == person));
+    StartPersonKind = 2;
+    StartPerson = person;
+    RefreshMenus();
+}
+
+void TNavigator::GoToStartPersonClick()
+{
+    if (StartPersonKind != 2 || !StartPerson)
+        return;
+    CurrentPerson = StartPerson;
+    ShowPerson(StartPerson);
+    RefreshMenus();
+}
+
+void TNavigator::SetNewColorCodingClick()
+{
+    if (!CurrentPerson)
+        return;
+    SetDataModified(ColorRootPerson != CurrentPerson);
+    ColorLinesFromPerson(CurrentPerson);
+    ForgetAllNaviNames();
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::RemoveAllColorCodingClick()
+{
+    SetDataModified(ColorRootPerson != nullptr);
+    ClearLineColors();
+    ForgetAllNaviNames();
+    Relayout();
+    RefreshMenus();
+}
+
+void TNavigator::GotoColorCodingPersonClick()
+{
+    if (!ColorRootPerson)
+        return;
+    CurrentPerson = ColorRootPerson;
+    ShowPerson(ColorRootPerson);
+    RefreshMenus();
+}
+
+void TNavigator::ColorizeClick()
+{
+    m_colorPopup->popup(m_colorize->mapToGlobal(QPoint(0, m_colorize->height() + 3)));
+}
+
+// ---- printing ----------------------------------------------------------------------------
+
+QImage TNavigator::PanelPicture()
+{
+    return grab().toImage();
+}
+
+void TNavigator::PrintNavigator()
+{
+    if (!WaitForPrinterProbe() || !TPrinterSelectForm::EnsurePrinter())
+        return;
+    const auto& print = NavigatorDialogs().PrintPages;
+    if (!print)
+        return;
+    const BusyScope busy;
+    TPagePrinter pages;
+    bool ok = false;
+    try {
+        ok = RecordPictureOnPage(pages, PanelPicture()) && print(pages);
+    } catch (const EPagePrinter&) {
+        ok = false;
+    }
+    if (!ok)
+        ShowInfoMessage(TranslateKey(QStringLiteral("ErrorPrintingNavigator")), QStringLiteral("ErrorPrintingNavigator"));
+}
+
+// ---- the main window's navigator commands ------------------------------------------------------
+
+void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
+{
+    TNavigatorDialogs& d = NavigatorDialogs();
+    if (!d.ChooseColor)
+        d.ChooseColor = ChooseColorBuiltIn;
+    if (!d.PrintPages)
+        d.PrintPages = PrintPagesBuiltIn;
+    const auto command = [](void (TNavigator::*run)()) -> std::function<void()> {
+        return [run] {
+            if (TNavigator* n = InstallNavigator())
+                (n->*run)();
+        };
+    };
+    commands.insert(QStringLiteral("nurRufnamenanzeigen1"), command(&TNavigator::ToggleCallNamesOnly));
+    commands.insert(QStringLiteral("Vornamenzuerstanzeigen1"), command(&TNavigator::ToggleGivenNamesFirst));
+    commands.insert(QStringLiteral("miNaviYearOnly"), command(&TNavigator::ToggleYearOnly));
+    commands.insert(QStringLiteral("ShowMiniPics2"), command(&TNavigator::ToggleMiniPics));
+    commands.insert(QStringLiteral("NavigatorfarbeFestlegen1"), command(&TNavigator::ChooseNavigatorColor));
+    commands.insert(QStringLiteral("Navigatordrucken1"), command(&TNavigator::PrintNavigator));
+    commands.insert(QStringLiteral("TBStartperson"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("zurStartpersongehen1"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("RemoveAllColorCoding2"), command(&TNavigator::RemoveAllColorCodingClick));
+    commands.insert(QStringLiteral("GotoColorCodingPerson2"), command(&TNavigator::GotoColorCodingPersonClick));
+    for (const char* name : {"PersonentextinKurzform1", "PersonentextinKurzform"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::PersonentextinKurzformClick));
+    commands.insert(QStringLiteral("Personentextkopieren"), command(&TNavigator::PersonentextkopierenClick));
+    for (const char* name : {"Bildausblenden1", "Bildausblenden"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::BildausblendenClick));
+    commands.insert(QStringLiteral("Personaufrufen"), command(&TNavigator::BildClick));
+    commands.insert(QStringLiteral("Bildersuchen1"), command(&TNavigator::Bildersuchen1Click));
+    // The popup items are actions of the main window too: registered here
+    // so that its menu states leave them on.
+    commands.insert(QStringLiteral("Personaufrufen1"), [] {
+        if (TNavigator* n = InstallNavigator())
+            n->EditClick(true);
+    });
+    commands.insert(QStringLiteral("alsStartpersonfestlegen"), command(&TNavigator::StartPersonClick));
+    commands.insert(QStringLiteral("zurStartpersongehen"), command(&TNavigator::GoToStartPersonClick));
+    commands.insert(QStringLiteral("nurRufnamenanzeigen"), command(&TNavigator::ToggleCallNamesOnly));
+    commands.insert(QStringLiteral("Vornamenzuerstanzeigen"), command(&TNavigator::ToggleGivenNamesFirst));
+    commands.insert(QStringLiteral("miNaviYearOnly2"), command(&TNavigator::ToggleYearOnly));
+    commands.insert(QStringLiteral("ShowMiniPics"), command(&TNavigator::ToggleMiniPics));
+    for (const char* name : {"SetNewColorCoding", "SetNewColorCoding2"})
+        commands.insert(QString::fromLatin1(name), command(&TNavigator::SetNewColorCodingClick));
+    commands.insert(QStringLiteral("RemoveAllColorCoding"), command(&TNavigator::RemoveAllColorCodingClick));
+    commands.insert(QStringLiteral("GotoColorCodingPerson"), command(&TNavigator::GotoColorCodingPersonClick));
+}
+
+}  // namespace wzk

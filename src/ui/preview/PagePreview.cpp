@@ -1,0 +1,260 @@
+#include "ui/preview/PagePreview.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <cmath>
+
+namespace wzk {
+
+const unsigned kPreviewZoomSteps[21] = {1,   6,   13,  25,  33,   50,   68,   77,   100,  125, 150,
+                                        200, 300, 400, 600, 800, 1200, 1600, 2400, 3200, 6400};
+
+unsigned SmallerZoomStep(unsigned zoom)
+{
+    for (int i = 1; i <= 20; ++i)
+        if (kPreviewZoomSteps[i] >= zoom)
+            return kPreviewZoomSteps[i - 1];
+    return zoom;
+}
+
+unsigned BiggerZoomStep(unsigned zoom)
+{
+    for (int i = 19; i >= 0; --i)
+        if (kPreviewZoomSteps[i] <= zoom)
+            return kPreviewZoomSteps[i + 1];
+    return zoom;
+}
+
+TPagePreview::TPagePreview(TPagePrinter& printer, QWidget* parent)
+    : QAbstractScrollArea(parent), m_printer(printer)
+{
+    setObjectName(QStringLiteral("PagePrinter"));
+    m_shadowColor = palette().color(QPalette::Dark);
+    m_color = palette().color(QPalette::Window);
+    horizontalScrollBar()->setSingleStep(16);
+    verticalScrollBar()->setSingleStep(16);
+    m_printer.OnChanged = [this] {
+        UpdateScrollRange();
+        Invalidate();
+    };
+    UpdateScrollRange();
+}
+
+TPagePreview::~TPagePreview()
+{
+    m_printer.OnChanged = nullptr;
+}
+
+double TPagePreview::PrinterScreenRatio(Qt::Orientation direction) const
+{
+    const double screen = direction == Qt::Horizontal ? logicalDpiX() : logicalDpiY();
+    const TPageDevice& device = m_printer.ReferenceDevice();
+    const double printer = direction == Qt::Horizontal ? device.DpiX : device.DpiY;
+    return screen > 0 && printer > 0 ? printer / screen : 1.0;
+}
+
+int TPagePreview::ZoomedPixels(Qt::Orientation direction, double m) const
+{
+    const double inches = m_printer.MeasureUnit() == muMillimeters ? m / 25.4 : m;
+    const double screen = direction == Qt::Horizontal ? logicalDpiX() : logicalDpiY();
+    return int(std::lround(std::lround(inches * screen) * double(m_zoomPercent) / 100.0));
+}
+
+int TPagePreview::PreviewPageWidth() const
+{
+    const double b = m_printer.MeasureUnitsToPixelsH(m_printer.PhysicalPageWidth());
+    return int(std::lround(b * m_zoomPercent / PrinterScreenRatio(Qt::Horizontal) / 100.0));
+}
+
+int TPagePreview::PreviewPageHeight() const
+{
+    const double b = m_printer.MeasureUnitsToPixelsV(m_printer.PhysicalPageHeight());
+    return int(std::lround(b * m_zoomPercent / PrinterScreenRatio(Qt::Vertical) / 100.0));
+}
+
+void TPagePreview::SetRanges()
+{
+    const int w = PreviewPageWidth() + 2 * (int(m_shadowOffset) + 1);
+    const int h = PreviewPageHeight() + 2 * (int(m_shadowOffset) + 1);
+    horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void TPagePreview::UpdateScrollRange()
+{
+    SetRanges();
+    QScrollBar* hs = horizontalScrollBar();
+    QScrollBar* vs = verticalScrollBar();
+    const int w = PreviewPageWidth() + 2 * (int(m_shadowOffset) + 1);
+    const int h = PreviewPageHeight() + 2 * (int(m_shadowOffset) + 1);
+    switch (m_zoomLocation) {
+    case zlTopLeft:
+        hs->setValue(0);
+        vs->setValue(0);
+        break;
+    case zlTopCenter:
+        hs->setValue((w - viewport()->width()) / 2);
+        vs->setValue(0);
+        break;
+    case zlCenter:
+        hs->setValue((w - viewport()->width()) / 2);
+        vs->setValue((h - viewport()->height()) / 2);
+        break;
+    case zlDefault:
+        break;  // the scroll bars keep the view within the new range
+    }
+    Invalidate();
+}
+
+void TPagePreview::SetZoomPercent(unsigned percent)
+{
+    m_zoomPercent = percent;
+    UpdateScrollRange();
+}
+
+void TPagePreview::ZoomToWidth()
+{
+    const int sb = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double page = m_printer.MeasureUnitsToPixelsH(m_printer.PhysicalPageWidth());
+    const double zoom = (viewport()->width() - sb - 2.0 * (m_shadowOffset + 1)) * 100.0
+                        * PrinterScreenRatio(Qt::Horizontal) / page;
+    SetZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+}
+
+void TPagePreview::ZoomToHeight()
+{
+    const int sb = horizontalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double page = m_printer.MeasureUnitsToPixelsV(m_printer.PhysicalPageHeight());
+    const double zoom = (viewport()->height() - sb - 2.0 * (m_shadowOffset + 1)) * 100.0
+                        * PrinterScreenRatio(Qt::Vertical) / page;
+    SetZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+}
+
+void TPagePreview::ZoomToFit()
+{
+    const double page = double(PreviewPageWidth()) / std::max(1, PreviewPageHeight());
+    const double view = double(viewport()->width()) / std::max(1, viewport()->height());
+    if (page > view)
+        ZoomToWidth();
+    else
+        ZoomToHeight();
+}
+
+void TPagePreview::SetShadowOffset(unsigned offset)
+{
+    if (offset == m_shadowOffset)
+        return;
+    m_shadowOffset = offset;
+    UpdateScrollRange();
+}
+
+void TPagePreview::SetShadowColor(const QColor& color)
+{
+    m_shadowColor = color;
+    Invalidate();
+}
+
+void TPagePreview::SetShowMargins(bool on)
+{
+    m_showMargins = on;
+    Invalidate();
+}
+
+void TPagePreview::SetGradientBackground(bool on)
+{
+    m_gradientBackground = on;
+    Invalidate();
+}
+
+void TPagePreview::SetColor(const QColor& color)
+{
+    m_color = color;
+    Invalidate();
+}
+
+void TPagePreview::EndUpdate()
+{
+    if (m_updateCount > 0 && --m_updateCount == 0)
+        Invalidate();
+}
+
+void TPagePreview::Invalidate()
+{
+    if (m_updateCount == 0)
+        viewport()->update();
+}
+
+void TPagePreview::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SetRanges();
+}
+
+void TPagePreview::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void TPagePreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    PaintPreview(painter);
+}
+
+void TPagePreview::PaintPreview(QPainter& painter)
+{
+    // The surface is the scroll area's content: the view, or the range where larger.
+    const int surfaceW = std::max(viewport()->width(), PreviewPageWidth() + 2 * (int(m_shadowOffset) + 1));
+    const int surfaceH = std::max(viewport()->height(), PreviewPageHeight() + 2 * (int(m_shadowOffset) + 1));
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRect surface(0, 0, surfaceW, surfaceH);
+    if (m_gradientBackground) {
+        QLinearGradient gradient(0, 0, 0, surfaceH);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, m_color);
+        painter.fillRect(surface, gradient);
+    } else {
+        painter.fillRect(surface, m_color);
+    }
+    const int w = PreviewPageWidth(), h = PreviewPageHeight();
+    const int l = (surfaceW - w) / 2, t = (surfaceH - h) / 2;
+    const int r = l + w, b = t + h;
+    const int so = int(m_shadowOffset);
+    if (so > 0) {
+        painter.fillRect(QRect(QPoint(r, t + so), QPoint(r + so - 1, b + so - 1)), m_shadowColor);
+        painter.fillRect(QRect(QPoint(l + so, b), QPoint(r - 1, b + so - 1)), m_shadowColor);
+    }
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRect(l, t, w - 1, h - 1));
+    const unsigned number = m_printer.PageNumber();
+    if (number >= 1 && number <= m_printer.PageCount()) {
+        const TRecordedPage& page = m_printer.GetPages(number);
+        const double sx = double(w) / std::max(1, page.PaperPx.width());
+        const double sy = double(h) / std::max(1, page.PaperPx.height());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setClipRect(QRect(l, t, w, h));
+        DrawRecordedPage(painter, page, QPointF(l + page.OriginPx.x() * sx, t + page.OriginPx.y() * sy), sx, sy);
+        painter.restore();
+    }
+    if (m_showMargins) {
+        QPen pen(QColor(192, 192, 192));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QPoint topLeft(l + ZoomedPixels(Qt::Horizontal, m_printer.MarginLeft()),
+                             t + ZoomedPixels(Qt::Vertical, m_printer.MarginTop()));
+        const QPoint bottomRight(r - ZoomedPixels(Qt::Horizontal, m_printer.MarginRight()) - 1,
+                                 b - ZoomedPixels(Qt::Vertical, m_printer.MarginBottom()) - 1);
+        painter.drawRect(QRect(topLeft, bottomRight));
+    }
+}
+
+}  // namespace wzk

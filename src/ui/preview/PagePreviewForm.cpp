@@ -1,0 +1,463 @@
+#include "ui/preview/PagePreviewForm.h"
+
+#include "base/Product.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
+#include "ui/preview/Printers.h"
+#include "render/PageBackground.h"
+#include "render/PrintPdf.h"
+#include "ui/preview/PagePreview.h"
+#include "ui/preview/PrintProgressForm.h"
+#include "ui/preview/PrintTargets.h"
+#include "ui/preview/PrinterSelectForm.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "ui/widgets/FormSupport.h"
+#include "settings/AppServices.h"
+#include "settings/TextLines.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+// The leading digits of a text as a number ("150%" gives 150); 0 without any.
+unsigned LeadingNumber(const QString& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
+    return m.hasMatch() ? m.captured(1).toUInt() : 0;
+}
+
+// The system's print dialog: copies, collation and the page range.
+bool SystemPrintDialog(TPagePrinter& pp, QWidget* parent)
+{
+    QPrinter* printer = GetPrinter();
+    if (!printer)
+        return true;
+    QPrintDialog dialog(printer, parent);
+    dialog.setMinMax(1, int(pp.PageCount()));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    pp.SetCopies(unsigned(printer->copyCount()));
+    pp.SetCollate(printer->collateCopies());
+    pp.SetPrintFromPage(0);
+    pp.SetPrintToPage(0);
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::PageRange:
+        pp.SetPrintToPage(unsigned(printer->toPage()));
+        pp.SetPrintFromPage(unsigned(printer->fromPage()));
+        break;
+    case QAbstractPrintDialog::CurrentPage:
+        pp.SetPrintToPage(pp.PageNumber());
+        pp.SetPrintFromPage(pp.PageNumber());
+        break;
+    default:
+        break;
+    }
+    printer->setCopyCount(1);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The printer becomes the reference device before the first page printer is made.
+std::unique_ptr<TPagePrinter> MakePagePrinter()
+{
+    if (!PagePrinterHooks.ReferenceDevice)
+        InstallPagePrinterDevice();
+    return std::make_unique<TPagePrinter>();
+}
+
+}  // namespace
+
+TPagePreviewForm::TPagePreviewForm(QWidget* parent)
+    : QWidget(parent), m_printer(MakePagePrinter())
+{
+    setObjectName(QStringLiteral("PagePreviewForm"));
+    setWindowTitle(QStringLiteral("Vorschau"));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("PageToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    connect(AddButton("TBPPPrint", QStringLiteral("Drucken"), QStringLiteral("Drucken")), &QToolButton::clicked, this,
+            &TPagePreviewForm::PPPrintClick);
+    connect(AddButton("TBPrintOptionen", QStringLiteral("Einrichten"), QStringLiteral("Drucker einrichten")),
+            &QToolButton::clicked, this, &TPagePreviewForm::TBPrintOptionenClick);
+    connect(AddButton("TBOptionen", QStringLiteral("Optionen"), QStringLiteral("Optionen aufrufen")),
+            &QToolButton::clicked, this, &TPagePreviewForm::TBOptionenClick);
+    connect(AddButton("TBPPExport", QStringLiteral("Speichern"), QStringLiteral("Speichern")), &QToolButton::clicked,
+            this, &TPagePreviewForm::TBPPExportClick);
+    m_toolBar->addSeparator();
+    m_first = AddButton("TBPPTLeft", QStringLiteral("Erste"), QStringLiteral("Erste Seite"));
+    m_prev = AddButton("TBPPLeft", QStringLiteral("Vorherige"), QStringLiteral("Vorherige Seite"));
+    m_next = AddButton("TBPPRight", QStringLiteral("Nächste"), QStringLiteral("Nächste Seite"));
+    m_last = AddButton("TBPPTRight", QStringLiteral("Letzte"), QStringLiteral("Letzte Seite"));
+    m_first->setEnabled(false);
+    m_prev->setEnabled(false);
+    connect(m_first, &QToolButton::clicked, this, &TPagePreviewForm::PPTLeftClick);
+    connect(m_prev, &QToolButton::clicked, this, &TPagePreviewForm::PPLeftClick);
+    connect(m_next, &QToolButton::clicked, this, &TPagePreviewForm::PPRightClick);
+    connect(m_last, &QToolButton::clicked, this, &TPagePreviewForm::PPTRightClick);
+    m_toolBar->addSeparator();
+    m_view2 = AddButton("TBPPView2", QStringLiteral("Ganze Seite"), QStringLiteral("Ganze Seite"));
+    m_view1 = AddButton("TBPPView1", QStringLiteral("Originalgröße"), QStringLiteral("Originalgröße"));
+    m_view3 = AddButton("TBPPView3", QStringLiteral("Fensterbreite"), QStringLiteral("Fensterbreite"));
+    for (QToolButton* b : {m_view1, m_view2, m_view3})
+        b->setCheckable(true);
+    connect(m_view1, &QToolButton::clicked, this, &TPagePreviewForm::PPView1Click);
+    connect(m_view2, &QToolButton::clicked, this, &TPagePreviewForm::PPView2Click);
+    connect(m_view3, &QToolButton::clicked, this, &TPagePreviewForm::PPView3Click);
+    m_smaller = AddButton("TBSmaller", QStringLiteral("Kleiner"), QStringLiteral("Vorschau verkleinern"));
+    m_bigger = AddButton("TBBigger", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
+    connect(m_smaller, &QToolButton::clicked, this, &TPagePreviewForm::TBSmallerClick);
+    connect(m_bigger, &QToolButton::clicked, this, &TPagePreviewForm::TBBiggerClick);
+    m_zoomList = new QComboBox(m_toolBar);
+    m_zoomList->setObjectName(QStringLiteral("_TBZoomList"));
+    m_zoomList->setEditable(true);
+    m_zoomList->setInsertPolicy(QComboBox::NoInsert);
+    m_zoomList->addItems({"200%", "150%", "125%", "100%", "75%", "50%", "35%", "25%", "10%", "5%"});
+    m_zoomList->setMinimumContentsLength(6);
+    m_zoomList->lineEdit()->installEventFilter(this);
+    connect(m_zoomList, &QComboBox::activated, this, &TPagePreviewForm::ZoomListClick);
+    m_toolBar->addWidget(m_zoomList);
+    m_toolBar->addSeparator();
+    connect(AddButton("TBPPClose", QStringLiteral("Schließen"), QStringLiteral("Vorschau schließen")),
+            &QToolButton::clicked, this, &TPagePreviewForm::PPCloseClick);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("PrintPreviewPanel"));
+    m_preview = new TPagePreview(*m_printer, m_panel);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_preview);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    const int widths[5] = {120, 180, 240, 200, 50};
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(m_statusBar);
+        m_panels[i]->setObjectName(QStringLiteral("_StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        m_statusBar->addWidget(m_panels[i], i == 4 ? 1 : 0);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_panel, 1);
+    layout->addWidget(m_statusBar);
+
+    m_printer->OnNewPage = PaintPageBackground;  // chart pages only (Tag 1)
+    m_progress = std::make_unique<TPPPrnPrgDlg>(*m_printer, this);
+    m_printer->SetProgressView(m_progress.get());
+    ChoosePrintSettings = [this](TPagePrinter& pp) { return SystemPrintDialog(pp, this); };
+    ApplyFormFont(this);
+    ApplyFormTexts(this);
+    resize(900, 700);
+}
+
+TPagePreviewForm::~TPagePreviewForm()
+{
+    m_printer->SetProgressView(nullptr);
+}
+
+QToolButton* TPagePreviewForm::AddButton(const char* name, const QString& caption, const QString& hint)
+{
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->addWidget(button);
+    return button;
+}
+
+QToolButton* TPagePreviewForm::Button(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+bool TPagePreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_zoomList->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ZoomListKeyPress();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPagePreviewForm::ShowPages()
+{
+    // Without a printer the button prints into a PDF file: the hint names "No printer".
+    Button(QStringLiteral("TBPPPrint"))->setToolTip(TranslateKey(QStringLiteral("Printing")) + QStringLiteral(" [")
+                                                    + GetPrinterName() + QStringLiteral("]"));
+    if (m_printer->PageCount() > 0)
+        m_printer->SetPageNumber(1);
+    PPView2Click();
+    UpdatePageButtons();
+}
+
+// --- Paging ---------------------------------------------------------------------
+
+void TPagePreviewForm::UpdatePageButtons()
+{
+    const unsigned page = m_printer->PageNumber(), count = m_printer->PageCount();
+    m_first->setEnabled(page > 1);
+    m_prev->setEnabled(page > 1);
+    m_next->setEnabled(page < count);
+    m_last->setEnabled(page < count);
+    m_panels[1]->setText(TranslateKeyInt2(QStringLiteral("PageXOfY"), page, count));
+}
+
+void TPagePreviewForm::PPTLeftClick()
+{
+    if (m_printer->PageNumber() > 1)
+        m_printer->SetPageNumber(1);
+    UpdatePageButtons();
+}
+
+void TPagePreviewForm::PPLeftClick()
+{
+    if (m_printer->PageNumber() > 1)
+        m_printer->SetPageNumber(m_printer->PageNumber() - 1);
+    UpdatePageButtons();
+}
+
+void TPagePreviewForm::PPRightClick()
+{
+    if (m_printer->PageNumber() < m_printer->PageCount())
+        m_printer->SetPageNumber(m_printer->PageNumber() + 1);
+    UpdatePageButtons();
+}
+
+void TPagePreviewForm::PPTRightClick()
+{
+    if (m_printer->PageNumber() < m_printer->PageCount())
+        m_printer->SetPageNumber(m_printer->PageCount());
+    UpdatePageButtons();
+}
+
+// --- Zoom ------------------------------------------------------------------------
+
+void TPagePreviewForm::ShowZoom(bool inZoomBox)
+{
+    const QString text = QString::number(m_preview->ZoomPercent()) + QStringLiteral("%");
+    if (inZoomBox)
+        m_zoomList->setEditText(text);
+    m_panels[2]->setText(text);
+}
+
+void TPagePreviewForm::SetViewButton(QToolButton* down)
+{
+    for (QToolButton* b : {m_view1, m_view2, m_view3})
+        b->setChecked(b == down);
+}
+
+void TPagePreviewForm::PPView1Click()
+{
+    m_preview->SetZoomPercent(100);
+    ShowZoom(true);
+    SetViewButton(m_view1);
+}
+
+void TPagePreviewForm::PPView2Click()
+{
+    m_preview->ZoomToFit();
+    ShowZoom(true);
+    SetViewButton(m_view2);
+}
+
+void TPagePreviewForm::PPView3Click()
+{
+    m_preview->ZoomToWidth();
+    ShowZoom(true);
+    SetViewButton(m_view3);
+}
+
+void TPagePreviewForm::TBSmallerClick()
+{
+    m_preview->SetZoomPercent(SmallerZoomStep(m_preview->ZoomPercent()));
+    ShowZoom(false);
+    SetViewButton(nullptr);
+}
+
+void TPagePreviewForm::TBBiggerClick()
+{
+    m_preview->SetZoomPercent(BiggerZoomStep(m_preview->ZoomPercent()));
+    ShowZoom(false);
+    SetViewButton(nullptr);
+}
+
+void TPagePreviewForm::ZoomListClick(int index)
+{
+    SetViewButton(nullptr);
+    if (index < 0)
+        return;
+    m_preview->SetZoomPercent(LeadingNumber(m_zoomList->itemText(index)));
+    m_panels[2]->setText(QString::number(m_preview->ZoomPercent()) + QStringLiteral("%"));
+}
+
+void TPagePreviewForm::ZoomListKeyPress()
+{
+    QString text = m_zoomList->currentText();
+    if (text.endsWith(QLatin1Char('%'))) {
+        text.chop(1);
+        m_zoomList->setEditText(text);
+    }
+    bool ok = false;
+    const int zoom = text.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    m_preview->SetZoomPercent(unsigned(std::max(zoom, 0)));
+    if (!m_zoomList->currentText().contains(QLatin1Char('%')))
+        m_zoomList->setEditText(m_zoomList->currentText() + QStringLiteral("%"));
+    m_panels[2]->setText(QString::number(m_preview->ZoomPercent()) + QStringLiteral("%"));
+    SetViewButton(nullptr);
+}
+
+// --- Printing and saving ------------------------------------------------------------
+
+QString TPagePreviewForm::PrintJobTitle() const
+{
+    return JoinNonEmpty(JoinNonEmpty(JoinWithSpace(ProductName(), ProgramVersionText()),
+                                      QFileInfo(CurrentFileName).fileName(), QStringLiteral(" - ")),
+                        DocumentTitle, QStringLiteral(" - "));
+}
+
+bool TPagePreviewForm::PrintToPdfFile(bool allPages)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = m_toolBar->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->text();
+    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
+    request.defaultExtension = QStringLiteral("pdf");
+    request.fileName = DocumentTitle.isEmpty() ? ProductName() + QStringLiteral(".pdf") : DocumentTitle + QStringLiteral(".pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer))
+        return false;
+    const unsigned from = m_printer->PrintFromPage(), to = m_printer->PrintToPage(), copies = m_printer->Copies();
+    if (allPages) {
+        m_printer->SetPrintFromPage(0);
+        m_printer->SetPrintToPage(0);
+        m_printer->SetCopies(1);
+    }
+    m_printer->SetTitle(PrintJobTitle());
+    const bool ok = PrintPagesToPdf(*m_printer, answer.path);
+    if (allPages) {
+        m_printer->SetPrintToPage(to);
+        m_printer->SetPrintFromPage(from);
+        m_printer->SetCopies(copies);
+    }
+    return ok;
+}
+
+void TPagePreviewForm::PPPrintClick()
+{
+    if (m_printer->PrintJobRunning())
+        return;  // a click while the pages are being sent
+    if (!TPrinterSelectForm::EnsurePrinter())
+        return;
+    if (m_printer->PageCount() == 0) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
+        return;
+    }
+    if (ChoosePrintSettings && !ChoosePrintSettings(*m_printer))
+        return;
+    QPrinter* printer = GetPrinter();
+    if (!printer) {
+        // No printer installed: the pages go into a PDF file.
+        PrintToPdfFile(false);
+        return;
+    }
+    BusyScope busy;
+    m_printer->SetTitle(PrintJobTitle());
+    TPrinterPageSink sink(*printer);
+    try {
+        if (!m_printer->Print(sink))
+            ShowInfoMessage(TranslateKey(QStringLiteral("PrintingCancelled")), QStringLiteral("PrintingCancelled"));
+    } catch (const EPagePrinter& e) {
+        ShowMessageBox(e.Message, MB_ICONERROR, QStringLiteral("PrinterNotReady"));
+    }
+}
+
+void TPagePreviewForm::TBPrintOptionenClick()
+{
+    if (!TPrinterSelectForm::EnsurePrinter())
+        return;
+    // Without a printer the page set-up still chooses the orientation of the
+    // pages that go into PDF files.
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    QPrinter* printer = GetPrinter();
+    if (!printer) {
+        pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+        pdfPrinter.setPageOrientation(m_printer->Orientation() == poLandscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+        printer = &pdfPrinter;
+    }
+    QPageSetupDialog dialog(printer, this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+    if (GetPrinter())
+        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
+    m_printer->SetOrientation(landscape ? poLandscape : poPortrait);
+    m_printer->RefreshProperties();
+    if (OnRecreateOutput)
+        OnRecreateOutput();
+    ShowPages();
+}
+
+void TPagePreviewForm::TBOptionenClick()
+{
+    if (OnOptions)
+        OnOptions();
+}
+
+void TPagePreviewForm::TBPPExportClick()
+{
+    if (m_printer->PageCount() == 0) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
+        return;
+    }
+    PrintToPdfFile(true);
+}
+
+void TPagePreviewForm::PPCloseClick()
+{
+    m_panel->hide();
+    if (!m_printer->Printing())
+        m_printer->Clear();
+    m_printer->SetFriendlyFooter(QString());
+    m_printer->SetFooter(QString());
+    m_printer->Tag = 0;
+    for (QLabel* panel : m_panels)
+        panel->clear();
+    hide();
+    m_panel->show();
+    if (OnClosed)
+        OnClosed();
+}
+
+}  // namespace wzk

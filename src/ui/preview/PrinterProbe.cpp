@@ -1,0 +1,70 @@
+#include "ui/preview/PrinterProbe.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPageSize>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace wzk {
+
+TPrinterConnectThread* PrinterConnectThread = nullptr;
+
+void TPrinterConnectThread::run()
+{
+    try {
+        PrinterNames = QPrinterInfo::availablePrinterNames();
+        if (!PrinterNames.isEmpty()) {
+            DefaultPrinter = QPrinterInfo::defaultPrinterName();
+            if (DefaultPrinter.isEmpty())
+                DefaultPrinter = PrinterNames.first();
+            const QList<int> resolutions = QPrinterInfo::printerInfo(DefaultPrinter).supportedResolutions();
+            Resolution = resolutions.isEmpty() ? 300 : *std::max_element(resolutions.begin(), resolutions.end());
+        }
+    } catch (...) {
+        PrinterNames.clear();  // a driver that throws counts as no printer
+    }
+    Done = true;
+}
+
+void StartPrinterProbe(std::function<void()> done)
+{
+    if (PrinterConnectThread)
+        return;
+    PrinterConnectThread = new TPrinterConnectThread;
+    if (done)
+        QObject::connect(PrinterConnectThread, &QThread::finished, QCoreApplication::instance(), std::move(done),
+                         Qt::QueuedConnection);
+    // Kept for the whole run; the application's end waits for it.
+    qAddPostRoutine([] {
+        PrinterConnectThread->wait();
+        delete PrinterConnectThread;
+        PrinterConnectThread = nullptr;
+    });
+    PrinterConnectThread->start(QThread::LowPriority);
+}
+
+bool WaitForPrinterProbe(int milliseconds)
+{
+    if (!PrinterConnectThread || PrinterConnectThread->Done)
+        return true;
+    return milliseconds < 0 ? PrinterConnectThread->wait() : PrinterConnectThread->wait(QDeadlineTimer(milliseconds));
+}
+
+bool PrinterInstalled()
+{
+    return PrinterConnectThread && PrinterConnectThread->Done && !PrinterConnectThread->PrinterNames.isEmpty();
+}
+
+QPageLayout DefaultPageLayout()
+{
+    QPageSize size;
+    if (PrinterInstalled())
+        size = QPrinterInfo::printerInfo(PrinterConnectThread->DefaultPrinter).defaultPageSize();
+    if (!size.isValid())
+        size = QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+}
+
+}  // namespace wzk

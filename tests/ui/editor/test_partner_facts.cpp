@@ -1,0 +1,319 @@
+// The partner page's partnership fact list on the sample family: a partner
+// chosen, a marriage edited with keystrokes and stored by leaving the row,
+// choosing another partner, closing or unlinking; each step followed by the
+// link check and a GEDCOM write and re-read.
+
+#include "../core/GedcomRoundTrip.h"
+#include "PartnerPageFixture.h"
+#include "Screenshots.h"
+
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonFactModel.h"
+#include "ui/editor/EingabeForm.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace wzk::test {
+namespace {
+
+class PartnerFactsTest : public PartnerPageTest {};
+
+TEST_F(PartnerFactsTest, OpeningAndClosingThePartnerPageChangesNothing)
+{
+    const QStringList before = DumpWithoutHeader();
+    {
+        Editor e(Johann(), 0);
+        e.Click(Family("@F1@")->FindChild(u"MARR"));
+        e.ChoosePartner(1);
+        e.Click(Family("@F2@"));
+        e.form.accept();
+    }
+    EXPECT_EQ(DumpWithoutHeader(), before);
+    EXPECT_FALSE(Johann()->Modified);
+    EXPECT_FALSE(DataModified);
+}
+
+TEST_F(PartnerFactsTest, TheChosenPartnershipsFactsAreListed)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    Editor e(Johann(), 1);
+    TMyData* f2 = Family("@F2@");
+    TPersonFactModel* model = e.form.SpouseFactModel();
+    // The family record first ("General"), then its marriage.
+    ASSERT_GE(model->RowCount(), 2);
+    EXPECT_GE(model->RowOf(f2), 0);
+    const int marr = model->RowOf(f2->FindChild(u"MARR"));
+    ASSERT_GE(marr, 0);
+    EXPECT_EQ(HeldDateToGedcom(model->index(marr, fcDate).data().toString()), QStringLiteral("5 MAY 1842"));
+    EXPECT_EQ(model->index(marr, fcSources).data().toString(), QStringLiteral("X"));
+    // Another partner: the other family's rows.
+    e.ChoosePartner(0);
+    EXPECT_GE(model->RowOf(Family("@F1@")->FindChild(u"MARR")), 0);
+    EXPECT_LT(model->RowOf(f2), 0);
+    e.form.accept();
+}
+
+// Each way of leaving the marriage stores what was typed into it.
+TEST_F(PartnerFactsTest, ATypedMarriageIsStoredWhenTheUserLeavesIt)
+{
+    enum Leave { Row, Partner, Close, Page };
+    for (Leave leave : {Row, Partner, Close, Page}) {
+        SCOPED_TRACE(int(leave));
+        TMyData* f2 = Family("@F2@");
+        TMyData* marr = f2->FindChild(u"MARR");
+        Katharina()->Data->DeleteByPath(u"CHAN");
+        {
+            Editor e(Johann(), 1);
+            e.Click(marr);
+            ASSERT_EQ(e.form.State().SelectedSpouseFact, marr);
+            e.Type("_SpouseFaktDate", QStringLiteral("6.5.1842"));
+            e.Type("_SpouseFaktPlace", QStringLiteral("Leipzig, Saxony, Germany"));
+            if (leave == Row)
+                e.Click(f2);
+            else if (leave == Partner)
+                e.ChoosePartner(0);
+            else if (leave == Page)
+                e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(1);
+            if (leave != Close) {
+                EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("6 MAY 1842"));
+            }
+            e.form.accept();
+        }
+        EXPECT_EQ(Lines(f2), (QStringList{"1 HUSB @I1@", "1 WIFE @I3@", "1 CHIL @I6@", "1 MARR", "2 DATE 6 MAY 1842",
+                                          "2 PLAC Leipzig, Saxony, Germany", "2 SOUR @S2@"}));
+        // The other partner is stamped, the current person stored as changed.
+        EXPECT_TRUE(Katharina()->Data->FindChild(u"CHAN"));
+        EXPECT_TRUE(DataModified);
+        ExpectSoundRoundTrip();
+        // The next round starts from the file as read.
+        TestUi().answers = {IDYES, IDYES};
+        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+        RunAfterReadSteps(gimOpen);
+        DataModified = false;
+        TestUi().Reset();
+    }
+}
+
+TEST_F(PartnerFactsTest, AnInvalidDateKeepsTheUserOnTheMarriage)
+{
+    TMyData* f1 = Family("@F1@");
+    TMyData* marr = f1->FindChild(u"MARR");
+    Editor e(Johann(), 0);
+    e.Click(marr);
+    e.Type("_SpouseFaktDate", QStringLiteral("31.31.1831"));
+    e.ChoosePartner(1);
+    EXPECT_EQ(e.partners->currentRow(), 0);
+    EXPECT_EQ(e.form.State().SelectedSpouseFact, marr);
+    EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("16 JAN 1831"));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("InvalidDateEntered")));
+    e.Type("_SpouseFaktDate", QStringLiteral("17.1.1831"));
+    e.form.accept();
+    EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("17 JAN 1831"));
+    ExpectSoundRoundTrip();
+}
+
+TEST_F(PartnerFactsTest, MarkingAPartnershipNotMarriedAsksAndEmptiesTheMarriage)
+{
+    TMyData* f1 = Family("@F1@");
+    Editor e(Johann(), 0);
+    e.Click(f1);
+    e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
+        ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseMoreTabSheet")));
+    auto* unmarried = e.form.findChild<QCheckBox*>(QStringLiteral("SpouseUnmarriedCheckBox"));
+    ASSERT_TRUE(unmarried->isVisible());
+    EXPECT_FALSE(unmarried->isChecked());
+    unmarried->setFocus();
+    QTest::keyClick(unmarried, Qt::Key_Space);
+    ASSERT_TRUE(unmarried->isChecked());
+    ASSERT_EQ(e.form.State().SelectedSpouseFact, f1);
+    TestUi().answers = {IDYES};
+    e.Click(f1->FindChild(u"MARR"));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ClearMarriageWhenNotMarried")));
+    e.form.accept();
+    EXPECT_EQ(Lines(f1), (QStringList{"1 HUSB @I1@", "1 WIFE @I2@", "1 MARR", "1 CHIL @I4@", "1 CHIL @I5@",
+                                      "1 _STAT NOT MARRIED", "1 _MARR N"}));
+    ExpectSoundRoundTrip();
+}
+
+// Unlinking a partner stores the fact shown before the family changes.
+TEST_F(PartnerFactsTest, UnlinkingAPartnerStoresTheShownFactFirst)
+{
+    TMyData* f2 = Family("@F2@");
+    TMyData* marr = f2->FindChild(u"MARR");
+    Editor e(Johann(), 1);
+    e.Click(marr);
+    e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));
+    TestUi().answers = {IDYES, IDNO};  // unlink; keep the family with its events
+    QTest::mouseClick(e.form.findChild<QToolButton*>(QStringLiteral("SpouseDel")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Johann()->FamilyCount(), 2);
+    EXPECT_EQ(f2->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dresden, Saxony, Germany"));
+    EXPECT_FALSE(f2->FindChild(u"WIFE"));
+    // The list shows the family as it is now.
+    EXPECT_EQ(e.form.SpouseFactModel()->RowOf(marr) >= 0, e.partners->currentRow() == 1);
+    e.form.accept();
+    ExpectSoundRoundTrip();
+}
+
+// The relatives panel's buttons: the unlink menu lists what may be
+// unlinked, and an item unlinks through the same operation as the pages.
+TEST_F(PartnerFactsTest, ThePanelUnlinksARelative)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    Editor e(Johann(), 1);
+    e.form.Retranslate();
+    auto* add = e.form.findChild<QToolButton*>(QStringLiteral("BasicPersonsButton"));
+    auto* del = e.form.findChild<QToolButton*>(QStringLiteral("BasicPersonsDelButton"));
+    ASSERT_TRUE(add && del);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(del->isVisible());
+    auto* menu = e.form.findChild<QMenu*>(QStringLiteral("PopupMenuDelVerwandte"));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    // Two partners and three children; no parents, and siblings only without them.
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_EQ(texts[0], QStringLiteral("Which person to remove?"));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Partner: "))) << texts[2].toStdString();
+    // The father's menu item is offered only to a person without a father.
+    auto* addMenu = e.form.findChild<QMenu*>(QStringLiteral("PopupMenuVerwandte"));
+    emit addMenu->aboutToShow();
+    EXPECT_TRUE(addMenu->actions().at(0)->isVisible());
+    EXPECT_EQ(addMenu->actions().at(0)->text(), QStringLiteral("Father"));
+    TMyData* marr = Family("@F2@")->FindChild(u"MARR");
+    e.Click(marr);
+    e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));
+    TestUi().answers = {IDYES, IDNO};
+    menu->actions()[2]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Family("@F2@")->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dresden, Saxony, Germany"));
+    EXPECT_FALSE(Family("@F2@")->FindChild(u"WIFE"));
+    EXPECT_FALSE(Katharina()->Data->FindChild(u"FAMS"));
+    // The panel follows: one partner less to unlink.
+    EXPECT_EQ(menu->actions().size(), 5);
+    e.form.accept();
+    ExpectSoundRoundTrip();
+}
+
+// Basic lines show their label, not their tag, in both fact lists.
+TEST_F(PartnerFactsTest, BasicLinesShowTheirLabels)
+{
+    for (const auto& [language, sex, engagement] :
+         {std::tuple{"English", "Sex", "Engagement"}, std::tuple{"German", "Geschlecht", "Verlobung"}}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        TMyData* enga = Family("@F1@")->AddChildByPath(u"ENGA", QString());
+        Editor e(Johann(), 0);
+        TPersonFactModel* facts = e.form.FactModel();
+        e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(1);
+        EXPECT_EQ(facts->index(facts->RowOf(Johann()->Data->FindChild(u"SEX")), fcFact).data().toString(),
+                  QString::fromUtf8(sex));
+        e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(3);
+        TPersonFactModel* spouse = e.form.SpouseFactModel();
+        EXPECT_EQ(spouse->index(spouse->RowOf(enga), fcFact).data().toString(), QString::fromUtf8(engagement));
+        e.form.accept();
+        delete Family("@F1@")->FindChild(u"ENGA");
+    }
+}
+
+// The address and contact tabs are the person page's, stored into the
+// family's line as the family table allows them: a marriage has an address,
+// a residence also a phone.  Sources and media are listed.
+TEST_F(PartnerFactsTest, AnAddressAndAPhoneAreStoredOnThePartnershipFacts)
+{
+    TMyData* f1 = Family("@F1@");
+    TMyData* marr = f1->FindChild(u"MARR");
+    TMyData* resi = f1->AddChildByPath(u"RESI", QString());
+    {
+        Editor e(Johann(), 0);
+        auto* tabs = e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+        auto shown = [&](const char* sheet) {
+            QWidget* w = e.form.findChild<QWidget*>(QString::fromLatin1(sheet));
+            return w && tabs->isTabVisible(tabs->indexOf(w));
+        };
+        auto open = [&](const char* sheet) {
+            ASSERT_TRUE(shown(sheet)) << sheet;
+            tabs->setCurrentWidget(e.form.findChild<QWidget*>(QString::fromLatin1(sheet)));
+        };
+        e.Click(marr);
+        EXPECT_FALSE(shown("SpouseContactTabSheet"));
+        open("SpouseAddressTabSheet");
+        e.Type("_SpouseAddrPlaceEdit", QStringLiteral("Leipzig"));
+        e.Click(resi);
+        EXPECT_EQ(marr->GetValueByPath(u"ADDR.CITY"), QStringLiteral("Leipzig"));
+        EXPECT_EQ(e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseAddrPlaceEdit"))->text(), QString());
+        open("SpouseContactTabSheet");
+        e.Type("_SpouseTelefonEdit", QStringLiteral("0341 1234"));
+        // Back on the marriage the tabs show what is stored.
+        e.Click(marr);
+        EXPECT_EQ(resi->GetValueByPath(u"PHON"), QStringLiteral("0341 1234"));
+        open("SpouseAddressTabSheet");
+        EXPECT_EQ(e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseAddrPlaceEdit"))->text(), QStringLiteral("Leipzig"));
+        // The second marriage's citation is listed on its sources tab.
+        e.ChoosePartner(1);
+        e.Click(Family("@F2@")->FindChild(u"MARR"));
+        open("SpouseSourcesTabSheet");
+        EXPECT_EQ(e.form.findChild<QListWidget*>(QStringLiteral("SpouseSourceList"))->count(), 1);
+        EXPECT_TRUE(shown("SpousePicTabSheet"));
+        e.form.accept();
+    }
+    // Closing sorts the family's facts by date, the undated residence first.
+    EXPECT_EQ(Lines(f1), (QStringList{"1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I4@", "1 CHIL @I5@", "1 RESI",
+                                      "2 PHON 0341 1234", "1 MARR", "2 DATE 16 JAN 1831",
+                                      "2 PLAC Lindenau, Saxony, Germany", "2 ADDR", "3 CITY Leipzig"}));
+    EXPECT_TRUE(DataModified);
+    ExpectSoundRoundTrip();
+}
+
+TEST_F(PartnerFactsTest, LookingAtTheAddressAndSourceTabsChangesNothing)
+{
+    const QStringList before = DumpWithoutHeader();
+    {
+        Editor e(Johann(), 1);
+        e.Click(Family("@F2@")->FindChild(u"MARR"));
+        auto* tabs = e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+        for (const char* sheet : {"SpouseAddressTabSheet", "SpouseContactTabSheet", "SpouseSourcesTabSheet",
+                                  "SpousePicTabSheet"})
+            tabs->setCurrentWidget(e.form.findChild<QWidget*>(QString::fromLatin1(sheet)));
+        e.Click(Family("@F2@"));
+        e.form.accept();
+    }
+    EXPECT_EQ(DumpWithoutHeader(), before);
+    EXPECT_FALSE(Johann()->Modified);
+    EXPECT_FALSE(DataModified);
+}
+
+// Look at the page: the farmer's second marriage in English and German.
+TEST_F(PartnerFactsTest, Screenshots)
+{
+    Options().InputFormSplitterPos = 220;  // the relatives panel beside the pages
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        Editor e(Johann(), 1);
+        e.form.Retranslate();
+        e.Click(Family("@F2@")->FindChild(u"MARR"));
+        QApplication::processEvents();
+        SaveScreenshot(&e.form, QStringLiteral("partner-facts-%1").arg(QString::fromLatin1(language)));
+        e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
+            ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseAddressTabSheet")));
+        QApplication::processEvents();
+        SaveScreenshot(&e.form, QStringLiteral("partner-address-%1").arg(QString::fromLatin1(language)));
+        e.form.accept();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test

@@ -1,0 +1,256 @@
+// The partner page's sources and media tabs, the "..." buttons of the
+// relatives lists and the shared order of the two fact lists, driven with
+// clicks and keystrokes on the sample family.
+
+#include "PartnerPageFixture.h"
+#include "Screenshots.h"
+
+#include "core/Media.h"
+#include "ui/editor/FactSourceSheets.h"
+#include "platform/PathsFolders.h"
+#include "ui/widgets/ExtendedListBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wzk::test {
+namespace {
+
+class PartnerSourcesTest : public PartnerPageTest {
+protected:
+    static constexpr const char* kOriginalMarriage[] = {"1 MARR", "2 DATE 16 JAN 1831",
+                                                        "2 PLAC Lindenau, Saxony, Germany"};
+    static QStringList MarriageLines()
+    {
+        QStringList lines = Lines(Family("@F1@"));
+        QStringList out;
+        bool in = false;
+        for (const QString& l : lines) {
+            if (l.startsWith(u"1 "))
+                in = l == u"1 MARR";
+            if (in)
+                out << l;
+        }
+        return out;
+    }
+    static void ShowTab(TEingabeForm& form, const char* name)
+    {
+        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+        tabs->setCurrentWidget(form.findChild<QWidget*>(QString::fromLatin1(name)));
+    }
+    template <typename W>
+    static W* Get(TEingabeForm& form, const char* name)
+    {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
+
+// A citation typed into the empty sources tab and a medium's title and
+// category are stored when the user chooses another partner; the citation
+// and the medium go again through their delete buttons.
+TEST_F(PartnerSourcesTest, ACitationAndAMediumOfAMarriageAreEditedAndRemoved)
+{
+    TMyData* marr = Family("@F1@")->FindChild(u"MARR");
+    TMyData* medium = marr->AddChildByPath(u"OBJE", QString());
+    medium->AddChildByPath(u"FILE", QStringLiteral("marriage.jpg"));
+    medium->AddChildByPath(u"TITL", QStringLiteral("Urkunde"));
+    TPerson* anna = AllData->GetPerson(QStringLiteral("@I2@"));
+    anna->Data->DeleteByPath(u"CHAN");
+    {
+        Editor e(Johann(), 0);
+        e.Click(marr);
+        ShowTab(e.form, "SpouseSourcesTabSheet");
+        auto* memo = Get<QPlainTextEdit>(e.form, "SpouseSourceMemo");
+        ASSERT_TRUE(memo->isVisible());
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpouseSourceList")->count(), 0);
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("Heiratsregister Lindenau"));
+        Get<QComboBox>(e.form, "SpouseSourceQualityComboBox")->setCurrentIndex(4);
+
+        ShowTab(e.form, "SpousePicTabSheet");
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpousePicView")->currentItem()->text(), QStringLiteral("Urkunde"));
+        // A fact's media have no date; the family's own entry has.
+        EXPECT_FALSE(Get<QLineEdit>(e.form, "_SpousePicDate")->isVisible());
+        e.Type("_SpousePicTitle", QStringLiteral("Heiratsurkunde"));
+        Get<QComboBox>(e.form, "SpousePicCategoryCB")->setCurrentIndex(6);
+
+        e.ChoosePartner(1);
+        EXPECT_EQ(MarriageLines(),
+                  (QStringList{kOriginalMarriage[0], kOriginalMarriage[1], kOriginalMarriage[2], "2 OBJE",
+                               "3 FILE marriage.jpg", "4 _CTYP document", "3 TITL Heiratsurkunde",
+                               "2 SOUR Heiratsregister Lindenau", "3 QUAY 3"}));
+        EXPECT_TRUE(Johann()->Modified);
+        // The other partner's change date follows.
+        EXPECT_FALSE(anna->GetValueByPath(u"CHAN.DATE").isEmpty());
+
+        // Back: the citation and the medium are shown and removed.
+        e.ChoosePartner(0);
+        e.Click(marr);
+        ShowTab(e.form, "SpouseSourcesTabSheet");
+        EXPECT_EQ(Get<QPlainTextEdit>(e.form, "SpouseSourceMemo")->toPlainText(),
+                  QStringLiteral("Heiratsregister Lindenau"));
+        EXPECT_EQ(Get<QComboBox>(e.form, "SpouseSourceQualityComboBox")->currentIndex(), 4);
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("RemoveLink"), IDYES);
+        auto* del = Get<QToolButton>(e.form, "SpouseSourceDel");
+        ASSERT_TRUE(del->isVisible());
+        QTest::mouseClick(del, Qt::LeftButton);
+        EXPECT_TRUE(Get<QPlainTextEdit>(e.form, "SpouseSourceMemo")->toPlainText().isEmpty());
+        ShowTab(e.form, "SpousePicTabSheet");
+        QTest::mouseClick(Get<QToolButton>(e.form, "SpousePicDel"), Qt::LeftButton);
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 0);
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("RemoveLink")), 2);
+        e.form.accept();
+    }
+    EXPECT_EQ(MarriageLines(), (QStringList{kOriginalMarriage[0], kOriginalMarriage[1], kOriginalMarriage[2]}));
+    ExpectSoundRoundTrip();
+}
+
+// Nothing typed into the sources tab leaves no citation behind; the
+// family's own entry shows its media with their date.
+TEST_F(PartnerSourcesTest, TheFamilysOwnEntryHasMediaWithADate)
+{
+    TMyData* family = Family("@F1@");
+    TMyData* medium = family->AddChildByPath(u"OBJE", QString());
+    medium->AddChildByPath(u"FILE", QStringLiteral("family.jpg"));
+    medium->AddChildByPath(u"_DATE", QStringLiteral("1850"));
+    const QStringList before = Lines(family);
+    {
+        Editor e(Johann(), 0);
+        e.Click(family);
+        ShowTab(e.form, "SpouseSourcesTabSheet");
+        ShowTab(e.form, "SpousePicTabSheet");
+        auto* date = Get<QLineEdit>(e.form, "_SpousePicDate");
+        ASSERT_TRUE(date->isVisible());
+        EXPECT_EQ(date->text(), QStringLiteral("1850"));
+        e.Type("_SpousePicDate", QStringLiteral("1851"));
+        e.Click(family->FindChild(u"MARR"));
+        EXPECT_EQ(family->GetValueByPath(u"OBJE._DATE"), QStringLiteral("1851"));
+        e.form.accept();
+    }
+    // Closing tidies the family's lines; the same lines are there.
+    QStringList after = before;
+    after.replaceInStrings(QStringLiteral("2 _DATE 1850"), QStringLiteral("2 _DATE 1851"));
+    QStringList lines = Lines(family);
+    std::sort(after.begin(), after.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, after);
+}
+
+// The add button attaches a chosen file to the marriage; a file that is not
+// there is named in a message and adds nothing.
+TEST_F(PartnerSourcesTest, AFileChosenIsAttachedToTheMarriage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = CurrentFileName;
+    CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
+    Options().AskCopyToMediaDir = false;
+    Options().CopyToMediaDir = false;
+    const QString picture = dir.filePath(QStringLiteral("scan.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(picture));
+    TMyData* marr = Family("@F1@")->FindChild(u"MARR");
+    {
+        Editor e(Johann(), 0);
+        e.Click(marr);
+        ShowTab(e.form, "SpousePicTabSheet");
+        auto* add = Get<QToolButton>(e.form, "SpousePicAdd");
+        TestUi().Reset();
+        TestUi().fileAnswers = {FileDialogAnswer{dir.filePath(QStringLiteral("missing.png"))},
+                                FileDialogAnswer{picture}};
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotFindFile")});
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 0);
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 1);
+        EXPECT_TRUE(Get<QLineEdit>(e.form, "_SpousePicTitle")->isVisible());
+        EXPECT_EQ(TestUi().fileRequests.value(1).folder, dir.path());
+        e.form.accept();
+    }
+    EXPECT_EQ(GetMediaPath(marr, 0), picture);
+    CurrentFileName = saved;
+}
+
+// The "..." button of a partner entry goes to the partner; a click beside
+// it only chooses the entry.
+TEST_F(PartnerSourcesTest, ThePartnerEntrysButtonGoesToThePartner)
+{
+    Editor e(Johann(), 0);
+    auto* list = qobject_cast<TExtendedListBox*>(e.partners);
+    ASSERT_NE(list, nullptr);
+    const TExtendedListBox::TRowGeometry g = list->RowGeometry(list->RowRect(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, g.text.center());
+    EXPECT_EQ(e.form.State().CurrentPerson, Johann());
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseMove(list->viewport(), g.button.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, g.button.center());
+    EXPECT_EQ(e.form.State().CurrentPerson, Katharina());
+    e.form.accept();
+}
+
+// A header click on either fact list sorts both the same way.
+TEST_F(PartnerSourcesTest, BothFactListsFollowAHeaderClick)
+{
+    Editor e(Johann(), 0);
+    auto* factTree = Get<QTreeView>(e.form, "IndiBasicDataTree");
+    QHeaderView* own = factTree->header();
+    QHeaderView* spouse = e.tree->header();
+    auto click = [](QHeaderView* h, int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    ASSERT_EQ(spouse->sortIndicatorSection(), own->sortIndicatorSection());
+    click(spouse, fcFact);
+    const Qt::SortOrder order = spouse->sortIndicatorOrder();
+    EXPECT_EQ(own->sortIndicatorSection(), int(fcFact));
+    EXPECT_EQ(own->sortIndicatorOrder(), order);
+    EXPECT_EQ(e.form.FactModel()->SortColumn(), int(fcFact));
+    click(spouse, fcFact);  // the same column again: the other direction
+    EXPECT_NE(own->sortIndicatorOrder(), order);
+    EXPECT_EQ(e.form.FactModel()->SortOrder(), spouse->sortIndicatorOrder());
+    e.form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(1);
+    click(own, fcDate);
+    EXPECT_EQ(spouse->sortIndicatorSection(), int(fcDate));
+    EXPECT_EQ(e.form.SpouseFactModel()->SortColumn(), int(fcDate));
+    e.form.accept();
+}
+
+// Look at the sources and media tabs in English and German.
+TEST_F(PartnerSourcesTest, Screenshots)
+{
+    Options().InputFormSplitterPos = 220;
+    TMyData* marr = Family("@F2@")->FindChild(u"MARR");
+    TMyData* medium = marr->AddChildByPath(u"OBJE", QString());
+    medium->AddChildByPath(u"FILE", QStringLiteral("marriage.jpg"));
+    medium->AddChildByPath(u"TITL", QStringLiteral("Heiratsurkunde"));
+    marr->FindChild(u"SOUR")->AddChildByPath(u"PAGE", QStringLiteral("Nr. 17/1842"));
+    marr->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch St. Nikolai"))->AddChildByPath(u"QUAY", QStringLiteral("2"));
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        Editor e(Johann(), 1);
+        e.form.Retranslate();
+        e.Click(marr);
+        ShowTab(e.form, "SpouseSourcesTabSheet");
+        QApplication::processEvents();
+        SaveScreenshot(&e.form, QStringLiteral("partner-sources-%1").arg(QString::fromLatin1(language)));
+        ShowTab(e.form, "SpousePicTabSheet");
+        QApplication::processEvents();
+        SaveScreenshot(&e.form, QStringLiteral("partner-media-%1").arg(QString::fromLatin1(language)));
+        e.form.reject();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test

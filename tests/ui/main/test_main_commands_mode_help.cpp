@@ -1,0 +1,170 @@
+// Three small commands of the main window: the input-mode choice opens the
+// person editor at the new mode's page, the help commands hand the help file
+// to the desktop, and a language switch puts the genealogical signs back.
+
+#include "MainCommandsFixture.h"
+#include "PersonEditorFixture.h"
+
+#include "app/AppWiring.h"
+#include "ui/main/LanguageSwitch.h"
+#include "core/InterfaceLanguage.h"
+#include "ui/editor/EingabeForm.h"
+
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QTabWidget>
+#include <QUrl>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+class InputModeCommand : public PersonEditorFormTest {
+protected:
+    void SetUp() override
+    {
+        PersonEditorFormTest::SetUp();
+        m_savedAsk = TEingabeForm::AskInputMode;
+        TEingabeForm::AskInputMode = [this](int current, bool forced) {
+            asked << current;
+            EXPECT_FALSE(forced);
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        TEingabeForm::AskInputMode = m_savedAsk;
+        EingabeForm().OpenAtPage = 0;
+        PersonEditorFormTest::TearDown();
+    }
+    // The editor on the person as a command opens it; the page it shows.
+    QString OpenEditor(TPerson* p)
+    {
+        TEingabeForm& form = EingabeForm();
+        form.ShowPerson(p);
+        form.show();
+        const QString page = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->currentWidget()->objectName();
+        form.accept();
+        return page;
+    }
+    QList<int> asked;
+    int answer = -1;
+
+private:
+    std::function<int(int, bool)> m_savedAsk;
+};
+
+TEST_F(InputModeCommand, TheEditorOpensAtTheNewModesPage)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
+    ASSERT_TRUE(p);
+    // Complete mode, the editor left on the notes page.
+    EingabeForm().OpenAtPage = 6;
+    ASSERT_EQ(OpenEditor(p), QStringLiteral("TSAnmerkungen"));
+
+    answer = imSimple;
+    EXPECT_TRUE(ChooseInputMode());
+    EXPECT_EQ(Options().InputMode, int(imSimple));
+    EXPECT_EQ(OpenEditor(p), QStringLiteral("TSBasics"));
+
+    // Complete leaves the page as it was.
+    EingabeForm().OpenAtPage = 6;
+    OpenEditor(p);
+    answer = imComplete;
+    EXPECT_TRUE(ChooseInputMode());
+    EXPECT_EQ(OpenEditor(p), QStringLiteral("TSAnmerkungen"));
+
+    answer = imReadOnly;
+    EXPECT_TRUE(ChooseInputMode());
+    EXPECT_EQ(OpenEditor(p), QStringLiteral("TSLebenslauf"));
+
+    // Cancel changes nothing.
+    answer = -1;
+    EXPECT_FALSE(ChooseInputMode());
+    EXPECT_EQ(Options().InputMode, int(imReadOnly));
+    EXPECT_EQ(asked, (QList<int>{imComplete, imSimple, imComplete, imReadOnly}));
+    EXPECT_FALSE(DataModified);
+}
+
+// Catches the files the program hands to the desktop.
+class FileCatcher : public QObject {
+    Q_OBJECT
+public:
+    FileCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~FileCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+class HelpCommands : public MainCommandsTest {
+protected:
+    void TearDown() override
+    {
+        SetProgramFilePathForTesting(QString());
+        MainCommandsTest::TearDown();
+    }
+};
+
+TEST_F(HelpCommands, TipsAndContentsOpenTheHelpFile)
+{
+    SetProgramFilePathForTesting(m_dir.filePath(QStringLiteral("wurzelkorb")));
+    m_form->UpdateMenuStates();
+    EXPECT_FALSE(Action("TippszurEingabe")->isEnabled());  // no help file
+    EXPECT_FALSE(Action("MenuItemInhalt")->isEnabled());
+
+    const QString help = m_dir.filePath(QStringLiteral("Wurzelkorb4.chm"));
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_form->UpdateMenuStates();
+    FileCatcher catcher;
+    Trigger("TippszurEingabe");
+    Trigger("MenuItemInhalt");
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(help).canonicalFilePath());
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{url, url}));
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+}
+
+// A switch to another language puts back the seven signs of the text
+// modules and takes the new language's birth-name word; choosing the
+// language already shown changes nothing.
+TEST_F(HelpCommands, ALanguageSwitchResetsTheGenealogicalSigns)
+{
+    auto item = [this](const char* name) {
+        for (QAction* a : m_form->LanguageMenu()->actions())
+            if (a->data().toString() == QString::fromLatin1(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(item("English") && item("German"));
+    if (!item("English")->isChecked())
+        item("English")->trigger();
+    TOptions& o = Options();
+    auto setOwn = [&o] {
+        o.geboren = o.getauft = o.geheiratet = o.unverheiratet = QStringLiteral("x");
+        o.geschieden = o.gestorben = o.begraben = o.Geburtsname = QStringLiteral("y");
+    };
+    setOwn();
+    item("English")->trigger();  // already shown
+    EXPECT_EQ(o.geboren, QStringLiteral("x"));
+    EXPECT_EQ(o.Geburtsname, QStringLiteral("y"));
+
+    item("German")->trigger();
+    EXPECT_EQ((QStringList{o.geboren, o.getauft, o.geheiratet, o.unverheiratet, o.geschieden, o.gestorben, o.begraben}),
+              (QStringList{"*", "~", "oo", "o-o", "o|o", "+", "[]"}));
+    EXPECT_EQ(o.Geburtsname, TranslateKey(QStringLiteral("BirthNameTag")));
+    EXPECT_EQ(o.Geburtsname, QStringLiteral("geb."));
+
+    setOwn();
+    item("English")->trigger();
+    EXPECT_EQ(o.gestorben, QStringLiteral("+"));
+    EXPECT_EQ(o.Geburtsname, TranslateKey(QStringLiteral("BirthNameTag")));
+    EXPECT_NE(o.Geburtsname, QStringLiteral("geb."));
+}
+
+}  // namespace
+
+#include "test_main_commands_mode_help.moc"
