@@ -277,7 +277,10 @@ private:
             }
         }
         // The frames without parents, from the last to the first; the one
-        // right of the frame in hand is always placed by then.
+        // right of the frame in hand is always placed by then, those left of
+        // it are as the loop above left them.
+        for (int i = 1; i < n; ++i)
+            prevPlaced[size_t(i)] = g.GetFrame(row, i - 1)->Placed ? i - 1 : prevPlaced[size_t(i - 1)];
         for (int i = n - 1; i >= 0; --i) {
             TRahmenData* f = g.GetFrame(row, i);
             if (f->Placed)

@@ -35,7 +35,14 @@ bool SurnameShared(TPerson* person)
 
 void TZqArray::Discard(TRahmenData* frame)
 {
+    // The frame never stood in a row, so it was never counted for its
+    // person: the destructor's lowering of the counter is undone, or a
+    // person refused for having six frames would pass at the next try.
+    TPerson* person = frame->Person;
+    const qint64 shown = person ? person->WorkNumber : 0;
     delete frame;
+    if (person)
+        person->WorkNumber = shown;
     --ChartFrameCount;
 }
 

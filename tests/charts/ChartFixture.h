@@ -25,13 +25,11 @@ protected:
         ChartFrameCount = 0;
     }
 
-    // Makes the child's parents in the data (either may be null).
+    // Makes the child's parents in the data (either may be null): the
+    // child joins the couple's family, made when missing.
     static void SetParents(TPerson* child, TPerson* father, TPerson* mother)
     {
-        if (father)
-            child->SetFather(father);
-        if (mother)
-            child->SetMother(mother);
+        AllData->SetParents(father, mother, child);
     }
 
     // A new frame of the person appended to the row, its Row set.
