@@ -41,6 +41,8 @@ void TZqArray::EnsureRows(int row)
 
 void TZqArray::Reindex(int row, int from)
 {
+    if (!m_groups.empty())
+        m_groups.clear();
     TRow& r = m_rows[size_t(row - 1)];
     for (int i = std::max(0, from); i < int(r.size()); ++i) {
         r[size_t(i)]->m_gridRow = row;
@@ -356,7 +358,8 @@ bool TZqArray::ContiguousIn(const TFrameList& frames, qint64 label)
     const size_t rows = size_t(RowCount()) + 1;
     if (m_rowScratch.size() < rows * 3)
         m_rowScratch.resize(rows * 3);
-    std::vector<int> touched;
+    std::vector<int>& touched = m_touchedRows;
+    touched.clear();
     for (const TRahmenData* f : frames) {
         if (f->Mark != label || f->m_gridRow < 1)
             continue;
@@ -486,12 +489,22 @@ void TZqArray::SetMark(TRahmenData* f, qint64 label)
 
 void TZqArray::MarkFrom(TRahmenData* f, qint64 label)
 {
+    // The walk of TRahmenData::MarkConnected, logging every frame once.
     if (!f || f->Mark != 0)
         return;
-    TFrameList reached;
-    f->MarkConnected(label, &reached);
-    for (TRahmenData* r : reached)
-        SetMark(r, label);
+    m_walk.clear();
+    m_walk.push_back(f);
+    while (!m_walk.empty()) {
+        TRahmenData* x = m_walk.back();
+        m_walk.pop_back();
+        if (x->Mark != 0)
+            continue;
+        SetMark(x, label);
+        for (const TFrameList* list : {&x->Siblings, &x->Partners, &x->Children, &x->Parents})
+            for (auto it = list->rbegin(); it != list->rend(); ++it)
+                if (*it && (*it)->Mark == 0)
+                    m_walk.push_back(*it);
+    }
 }
 
 void TZqArray::MarkGroupWithWalls(TRahmenData* f, std::initializer_list<TRahmenData*> walls)
@@ -503,6 +516,114 @@ void TZqArray::MarkGroupWithWalls(TRahmenData* f, std::initializer_list<TRahmenD
     for (TRahmenData* w : walls)
         if (w)
             w->Mark = 0;
+}
+
+// ---- groups of the passes --------------------------------------------------------
+
+bool TZqArray::TGroupSummary::HasParentInside(const TRahmenData* wall) const
+{
+    return std::find(wallsWithParentInside.begin(), wallsWithParentInside.end(), wall)
+           != wallsWithParentInside.end();
+}
+
+size_t TZqArray::TGroupKeyHash::operator()(const std::vector<const TRahmenData*>& key) const
+{
+    size_t h = key.size();
+    for (const TRahmenData* f : key)
+        h = h * 1000003u ^ std::hash<const void*>()(f);
+    return h;
+}
+
+void TZqArray::KeepGroups(bool keep)
+{
+    m_keepGroups = keep;
+    m_groups.clear();
+}
+
+const TZqArray::TGroupSummary& TZqArray::GroupOf(TRahmenData* start, std::vector<TRahmenData*> walls)
+{
+    std::vector<const TRahmenData*> key;
+    if (m_keepGroups) {
+        key.reserve(walls.size() + 1);
+        key.push_back(start);
+        key.insert(key.end(), walls.begin(), walls.end());
+        std::sort(key.begin() + 1, key.end());
+        if (auto it = m_groups.find(key); it != m_groups.end())
+            return it->second;
+    }
+    TGroupSummary group;
+    ResetMarks();
+    for (TRahmenData* w : walls)
+        SetMark(w, 1);
+    MarkFrom(start, 1);
+    for (TRahmenData* w : walls)
+        if (w)
+            w->Mark = 0;
+    for (const TRahmenData* w : walls)
+        if (w && w->CountMarkedParents() > 0)
+            group.wallsWithParentInside.push_back(w);
+    group.contiguous = ContiguousIn(m_marked, 1);
+    if (group.contiguous) {
+        std::vector<int>& at = m_touchedRows;  // row -> position in runs, -1
+        at.assign(size_t(RowCount()) + 1, -1);
+        for (const TRahmenData* f : m_marked) {
+            if (f->Mark != 1 || f->m_gridRow < 1)
+                continue;
+            int& k = at[size_t(f->m_gridRow)];
+            if (k < 0) {
+                k = int(group.runs.size());
+                group.runs.push_back({f->m_gridRow, f->m_gridIndex, f->m_gridIndex});
+            }
+            TGroupRun& r = group.runs[size_t(k)];
+            r.lo = std::min(r.lo, f->m_gridIndex);
+            r.hi = std::max(r.hi, f->m_gridIndex);
+        }
+        at.clear();
+    }
+    ResetMarks();
+    if (!m_keepGroups) {
+        m_lastGroup = std::move(group);
+        return m_lastGroup;
+    }
+    return m_groups.emplace(std::move(key), std::move(group)).first->second;
+}
+
+qint32 TZqArray::FreeRightOf(const TGroupSummary& group, int unit) const
+{
+    bool any = false;
+    qint64 best = 0;
+    const qint32 maxRight = group.runs.empty() ? 0 : MaxRightX();
+    for (const TGroupRun& r : group.runs) {
+        const TRahmenData* last = GetFrame(r.row, r.hi);
+        const TRahmenData* next = GetFrame(r.row, r.hi + 1);
+        const qint64 term = std::max<qint64>(0, next ? qint64(next->X) - last->X - unit : qint64(maxRight) - last->X);
+        best = any ? std::min(best, term) : term;
+        any = true;
+    }
+    return qint32(best);
+}
+
+qint32 TZqArray::FreeLeftOf(const TGroupSummary& group, int unit) const
+{
+    bool any = false;
+    qint64 best = 0;
+    const qint32 minLeft = group.runs.empty() ? 0 : MinLeftX();
+    for (const TGroupRun& r : group.runs) {
+        const TRahmenData* first = GetFrame(r.row, r.lo);
+        const TRahmenData* before = GetFrame(r.row, r.lo - 1);
+        const qint64 term
+            = std::max<qint64>(0, before ? qint64(first->X) - before->X - unit : qint64(first->X) - minLeft);
+        best = any ? std::min(best, term) : term;
+        any = true;
+    }
+    return qint32(best);
+}
+
+void TZqArray::ShiftGroup(const TGroupSummary& group, int dx)
+{
+    for (const TGroupRun& r : group.runs)
+        for (int i = r.lo; i <= r.hi; ++i)
+            GetFrame(r.row, i)->X += dx;
 }
 
 // ---- completeness --------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "charts/ChartFrame.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace wzk {
@@ -151,6 +152,7 @@ public:
 
 private:
     friend class TChartLayout;
+    friend class TPassGroups;
     TRow* RowAt(int row);
     const TRow* RowAt(int row) const;
     void EnsureRows(int row);
@@ -176,6 +178,30 @@ private:
     qint32 FreeLeftIn(const TFrameList& frames, int unit, qint64 label) const;
     void ShiftIn(const TFrameList& frames, int dx, qint64 label);
 
+    // A group of the passes: the frames reachable from a start frame without
+    // passing the walls.  While the passes run the graph does not change,
+    // so what a group is (contiguous or not, its run of indexes in each row,
+    // which walls have a parent in it) is kept for the next time the same
+    // group is asked for; only its positions are read afresh.
+    struct TGroupRun {
+        int row, lo, hi;
+    };
+    struct TGroupSummary {
+        bool contiguous = true;
+        std::vector<TGroupRun> runs;
+        std::vector<const TRahmenData*> wallsWithParentInside;
+        bool HasParentInside(const TRahmenData* wall) const;
+    };
+    struct TGroupKeyHash {
+        size_t operator()(const std::vector<const TRahmenData*>& key) const;
+    };
+    const TGroupSummary& GroupOf(TRahmenData* start, std::vector<TRahmenData*> walls);
+    qint32 FreeRightOf(const TGroupSummary& group, int unit) const;
+    qint32 FreeLeftOf(const TGroupSummary& group, int unit) const;
+    void ShiftGroup(const TGroupSummary& group, int dx);
+    // Groups are kept between calls only while the passes of one layout run.
+    void KeepGroups(bool keep);
+
     // Expansion: with add set the grid owns the frame from the call on.
     void Expand(TRahmenData* frame, int a, bool add, int b, int c);
     void ExpandFamilies(TRahmenData* frame, int a, int b, int c);
@@ -186,6 +212,11 @@ private:
     quint32 m_markEpoch = 1;
     bool m_marksTracked = false;
     std::vector<int> m_rowScratch;
+    std::vector<int> m_touchedRows;
+    std::vector<TRahmenData*> m_walk;
+    bool m_keepGroups = false;
+    std::unordered_map<std::vector<const TRahmenData*>, TGroupSummary, TGroupKeyHash> m_groups;
+    TGroupSummary m_lastGroup;
 };
 
 }  // namespace wzk

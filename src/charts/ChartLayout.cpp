@@ -479,6 +479,7 @@ private:
             for (int i = 0; i < 10 && pass(); ++i) {
             }
         };
+        g.KeepGroups(true);
         repeat([&] { return g.CloseGaps(U); });
         g.CloseSiblingGaps(U);
         repeat([&] { return g.AlignChildrenWithCouples(U); });
@@ -488,6 +489,7 @@ private:
         g.CloseColumnGaps(U);
         g.CompactGroups(U);
         g.CloseColumnGaps(U);
+        g.KeepGroups(false);
     }
 
     // ---- step 6 ------------------------------------------------------------------

@@ -93,25 +93,21 @@ bool TZqArray::CloseGaps(int a)
                     continue;
                 }
                 bool moved = false;
-                MarkGroupWithWalls(R, {L});
-                if (L->CountMarkedParents() == 0 && ContiguousIn(m_marked, 1)) {
-                    const qint32 space = FreeLeftIn(m_marked, a, 1);
+                if (const TGroupSummary& g = GroupOf(R, {L}); !g.HasParentInside(L) && g.contiguous) {
+                    const qint32 space = FreeLeftOf(g, a);
                     if (space >= 1) {
-                        ShiftIn(m_marked, -space, 1);
+                        ShiftGroup(g, -space);
                         moved = true;
                     }
                 }
-                ResetMarks();
                 if (!moved) {
-                    MarkGroupWithWalls(L, {R});
-                    if (R->CountMarkedParents() == 0 && ContiguousIn(m_marked, 1)) {
-                        const qint32 space = FreeRightIn(m_marked, a, 1);
+                    if (const TGroupSummary& g = GroupOf(L, {R}); !g.HasParentInside(R) && g.contiguous) {
+                        const qint32 space = FreeRightOf(g, a);
                         if (space > 0) {
-                            ShiftIn(m_marked, space, 1);
+                            ShiftGroup(g, space);
                             moved = true;
                         }
                     }
-                    ResetMarks();
                 }
                 if (moved)
                     continue;
@@ -122,15 +118,13 @@ bool TZqArray::CloseGaps(int a)
                 const qint32 u = std::min<qint32>(t - e * (k >= 2 ? 1 : 0) - e + a / 4, R->X);
                 qint32 v = u - a;
                 if (u < R->X) {
-                    MarkGroupWithWalls(c, {L, R});
-                    if (ContiguousIn(m_marked, 1)) {
-                        const qint32 space = std::min(FreeRightIn(m_marked, a, 1), R->X - u);
+                    if (const TGroupSummary& g = GroupOf(c, {L, R}); g.contiguous) {
+                        const qint32 space = std::min(FreeRightOf(g, a), R->X - u);
                         if (space > 0) {
-                            ShiftIn(m_marked, space, 1);
+                            ShiftGroup(g, space);
                             v = std::min(R->X - a - e, v + space);
                         }
                     }
-                    ResetMarks();
                 }
                 if (v > L->X) {
                     L->X = v;
@@ -142,16 +136,13 @@ bool TZqArray::CloseGaps(int a)
                 TRahmenData* z = children.back();
                 qint32 v = std::max(o - a / 2, L->X) + a;
                 if (v > L->X + a) {
-                    MarkGroupWithWalls(z, {L, R});
-                    if (ContiguousIn(m_marked, 1)) {
-                        const qint32 space
-                            = std::min(FreeLeftIn(m_marked, a, 1), z->X - L->X - (k == 1 ? a / 2 : a) - e);
+                    if (const TGroupSummary& g = GroupOf(z, {L, R}); g.contiguous) {
+                        const qint32 space = std::min(FreeLeftOf(g, a), z->X - L->X - (k == 1 ? a / 2 : a) - e);
                         if (space > 0) {
-                            ShiftIn(m_marked, -space, 1);
+                            ShiftGroup(g, -space);
                             v = std::max(L->X + a, z->X + e);
                         }
                     }
-                    ResetMarks();
                 }
                 if (v < R->X) {
                     R->X = v;
@@ -168,57 +159,38 @@ bool TZqArray::CloseGaps(int a)
             // Three attempts that each count when they move.
             const int k = int(children.size());
             {
-                ResetMarks();
-                SetMark(R, 1);
-                for (TRahmenData* c : children)
-                    SetMark(c, 1);
-                MarkFrom(L, 1);
-                R->Mark = 0;
-                for (TRahmenData* c : children)
-                    c->Mark = 0;
+                TFrameList walls(children);
+                walls.push_back(R);
                 const qint32 o = MaxX(children) - e - (k >= 2 ? e : 0);
-                if (ContiguousIn(m_marked, 1) && R->CountMarkedParents() == 0) {
-                    const qint32 space = std::min(FreeRightIn(m_marked, a, 1), std::max(0, o - L->X));
+                if (const TGroupSummary& g = GroupOf(L, walls); g.contiguous && !g.HasParentInside(R)) {
+                    const qint32 space = std::min(FreeRightOf(g, a), std::max(0, o - L->X));
                     if (space > 0) {
-                        ShiftIn(m_marked, space, 1);
+                        ShiftGroup(g, space);
                         counted = true;
                     }
                 }
-                ResetMarks();
             }
-            {
-                const TFrameList mirror = CoupleChildren(L, R);
-                SetMark(L, 1);
-                for (TRahmenData* c : mirror)
-                    SetMark(c, 1);
-                MarkFrom(R, 1);
-                L->Mark = 0;
-                for (TRahmenData* c : mirror)
-                    c->Mark = 0;
-                if (!mirror.empty()) {
-                    const qint32 o = MinX(mirror) + e + (mirror.size() >= 2 ? e : 0);
-                    if (ContiguousIn(m_marked, 1) && L->CountMarkedParents() == 0) {
-                        const qint32 space = std::min(FreeLeftIn(m_marked, a, 1), std::max(0, R->X - o));
-                        if (space > 0) {
-                            ShiftIn(m_marked, -space, 1);
-                            counted = true;
-                        }
+            if (TFrameList mirror = CoupleChildren(L, R); !mirror.empty()) {
+                const qint32 o = MinX(mirror) + e + (mirror.size() >= 2 ? e : 0);
+                mirror.push_back(L);
+                if (const TGroupSummary& g = GroupOf(R, mirror); g.contiguous && !g.HasParentInside(L)) {
+                    const qint32 space = std::min(FreeLeftOf(g, a), std::max(0, R->X - o));
+                    if (space > 0) {
+                        ShiftGroup(g, -space);
+                        counted = true;
                     }
                 }
-                ResetMarks();
             }
             {
                 const qint32 o = MaxX(children) - e - (k >= 2 ? e : 0);
                 if (L->X < o) {
-                    MarkGroupWithWalls(R, {L});
-                    if (ContiguousIn(m_marked, 1)) {
-                        const qint32 space = std::min(FreeLeftIn(m_marked, a, 1), o - L->X);
+                    if (const TGroupSummary& g = GroupOf(R, {L}); g.contiguous) {
+                        const qint32 space = std::min(FreeLeftOf(g, a), o - L->X);
                         if (space > 0) {
-                            ShiftIn(m_marked, -space, 1);
+                            ShiftGroup(g, -space);
                             counted = true;
                         }
                     }
-                    ResetMarks();
                 }
             }
         }
@@ -263,48 +235,41 @@ bool TZqArray::AlignChildrenWithCouples(int a)
             if (m == b)
                 continue;
             bool moved = false;
-            MarkGroupWithWalls(children.back(), {f, p});
-            if (ContiguousIn(m_marked, 1) && f->CountMarkedParents() == 0 && p->CountMarkedParents() == 0) {
+            if (const TGroupSummary& g = GroupOf(children.back(), {f, p});
+                g.contiguous && !g.HasParentInside(f) && !g.HasParentInside(p)) {
                 if (m < b) {
-                    const qint32 space = FreeRightIn(m_marked, a, 1);
+                    const qint32 space = FreeRightOf(g, a);
                     if (space >= 1) {
-                        ShiftIn(m_marked, std::min(space, b - m), 1);
+                        ShiftGroup(g, std::min(space, b - m));
                         moved = true;
                     }
                 } else {
-                    const qint32 space = FreeLeftIn(m_marked, a, 1);
+                    const qint32 space = FreeLeftOf(g, a);
                     if (space >= 1) {
-                        ShiftIn(m_marked, -std::min(space, m - b), 1);
+                        ShiftGroup(g, -std::min(space, m - b));
                         moved = true;
                     }
                 }
             }
-            ResetMarks();
             if (moved) {
                 movedAny = true;
                 continue;
             }
-            for (TRahmenData* c : children)
-                SetMark(c, 1);
-            MarkFrom(f, 1);
-            for (TRahmenData* c : children)
-                c->Mark = 0;
-            if (ContiguousIn(m_marked, 1)) {
+            if (const TGroupSummary& g = GroupOf(f, children); g.contiguous) {
                 if (b < m) {
-                    const qint32 d = std::min(FreeRightIn(m_marked, a, 1), m - b);
+                    const qint32 d = std::min(FreeRightOf(g, a), m - b);
                     if (d > 0) {
-                        ShiftIn(m_marked, d, 1);
+                        ShiftGroup(g, d);
                         movedAny = true;
                     }
                 } else {
-                    const qint32 d = std::min(FreeLeftIn(m_marked, a, 1), b - m);
+                    const qint32 d = std::min(FreeLeftOf(g, a), b - m);
                     if (d > 0) {
-                        ShiftIn(m_marked, -d, 1);
+                        ShiftGroup(g, -d);
                         movedAny = true;
                     }
                 }
             }
-            ResetMarks();
         }
     }
     return movedAny;
