@@ -507,17 +507,6 @@ void TZqArray::MarkFrom(TRahmenData* f, qint64 label)
     }
 }
 
-void TZqArray::MarkGroupWithWalls(TRahmenData* f, std::initializer_list<TRahmenData*> walls)
-{
-    ResetMarks();
-    for (TRahmenData* w : walls)
-        SetMark(w, 1);
-    MarkFrom(f, 1);
-    for (TRahmenData* w : walls)
-        if (w)
-            w->Mark = 0;
-}
-
 // ---- groups of the passes --------------------------------------------------------
 
 bool TZqArray::TGroupSummary::HasParentInside(const TRahmenData* wall) const

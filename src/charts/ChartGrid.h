@@ -152,7 +152,6 @@ public:
 
 private:
     friend class TChartLayout;
-    friend class TPassGroups;
     TRow* RowAt(int row);
     const TRow* RowAt(int row) const;
     void EnsureRows(int row);
@@ -172,7 +171,6 @@ private:
     void ResetMarks();
     void SetMark(TRahmenData* f, qint64 label);
     void MarkFrom(TRahmenData* f, qint64 label);
-    void MarkGroupWithWalls(TRahmenData* f, std::initializer_list<TRahmenData*> walls);
     bool ContiguousIn(const TFrameList& frames, qint64 label);
     qint32 FreeRightIn(const TFrameList& frames, int unit, qint64 label) const;
     qint32 FreeLeftIn(const TFrameList& frames, int unit, qint64 label) const;
