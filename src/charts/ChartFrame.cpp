@@ -112,36 +112,32 @@ TRahmenData::~TRahmenData()
 
 // ---- linking ---------------------------------------------------------------
 
+bool TRahmenData::AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere)
+{
+    if (!frame || frame == this || samePersonThere)
+        return false;
+    list.push_back(frame);
+    return true;
+}
+
 bool TRahmenData::AddParent(TRahmenData* frame)
 {
-    if (!frame || frame == this || HasParentPerson(frame->Person))
-        return false;
-    Parents.push_back(frame);
-    return true;
+    return AddTo(Parents, frame, frame && HasParentPerson(frame->Person));
 }
 
 bool TRahmenData::AddChild(TRahmenData* frame)
 {
-    if (!frame || frame == this || HasChildPerson(frame->Person))
-        return false;
-    Children.push_back(frame);
-    return true;
+    return AddTo(Children, frame, frame && HasChildPerson(frame->Person));
 }
 
 bool TRahmenData::AddPartner(TRahmenData* frame)
 {
-    if (!frame || frame == this || HasPartnerPerson(frame->Person))
-        return false;
-    Partners.push_back(frame);
-    return true;
+    return AddTo(Partners, frame, frame && HasPartnerPerson(frame->Person));
 }
 
 bool TRahmenData::AddSibling(TRahmenData* frame)
 {
-    if (!frame || frame == this || HasSiblingPerson(frame->Person))
-        return false;
-    Siblings.push_back(frame);
-    return true;
+    return AddTo(Siblings, frame, frame && HasSiblingPerson(frame->Person));
 }
 
 void TRahmenData::RemoveParent(TRahmenData* frame) { RemoveFirst(Parents, frame); }

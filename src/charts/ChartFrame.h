@@ -140,6 +140,7 @@ public:
 private:
     friend class TZqArray;
     friend class TChartLayout;
+    bool AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere);
     int m_gridRow = 0;
     int m_gridIndex = -1;
     quint32 m_markEpoch = 0;  // the grid's marking round that logged this frame

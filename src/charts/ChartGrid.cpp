@@ -382,56 +382,30 @@ bool TZqArray::ContiguousIn(const TFrameList& frames, qint64 label)
     return ok;
 }
 
-qint32 TZqArray::FreeRightIn(const TFrameList& frames, int unit, qint64 label) const
+qint32 TZqArray::FreeSpaceIn(const TFrameList& frames, int unit, qint64 label, bool right) const
 {
+    // The smallest gap, less a unit, between a marked frame and its unmarked
+    // neighbour on that side; a frame at the row's end may go as far as the
+    // outermost frame of all rows.
     bool any = false;
     qint64 best = 0;
-    qint32 maxRight = 0;
-    bool maxKnown = false;
+    qint32 edge = 0;
+    bool edgeKnown = false;
     for (const TRahmenData* f : frames) {
         if (f->Mark != label)
             continue;
-        const TRahmenData* n = RightNeighbour(f);
+        const TRahmenData* n = right ? RightNeighbour(f) : LeftNeighbour(f);
         qint64 term;
         if (n) {
             if (n->Mark == label)
                 continue;
-            term = qint64(n->X) - f->X - unit;
+            term = (right ? qint64(n->X) - f->X : qint64(f->X) - n->X) - unit;
         } else {
-            if (!maxKnown) {
-                maxRight = MaxRightX();
-                maxKnown = true;
+            if (!edgeKnown) {
+                edge = right ? MaxRightX() : MinLeftX();
+                edgeKnown = true;
             }
-            term = qint64(maxRight) - f->X;
-        }
-        term = std::max<qint64>(0, term);
-        best = any ? std::min(best, term) : term;
-        any = true;
-    }
-    return qint32(best);
-}
-
-qint32 TZqArray::FreeLeftIn(const TFrameList& frames, int unit, qint64 label) const
-{
-    bool any = false;
-    qint64 best = 0;
-    qint32 minLeft = 0;
-    bool minKnown = false;
-    for (const TRahmenData* f : frames) {
-        if (f->Mark != label)
-            continue;
-        const TRahmenData* n = LeftNeighbour(f);
-        qint64 term;
-        if (n) {
-            if (n->Mark == label)
-                continue;
-            term = qint64(f->X) - n->X - unit;
-        } else {
-            if (!minKnown) {
-                minLeft = MinLeftX();
-                minKnown = true;
-            }
-            term = qint64(f->X) - minLeft;
+            term = right ? qint64(edge) - f->X : qint64(f->X) - edge;
         }
         term = std::max<qint64>(0, term);
         best = any ? std::min(best, term) : term;
@@ -454,12 +428,12 @@ bool TZqArray::IsMarkContiguous(qint64 label)
 
 qint32 TZqArray::FreeSpaceRight(int unit, qint64 label)
 {
-    return FreeRightIn(AllFrames(), unit, label);
+    return FreeSpaceIn(AllFrames(), unit, label, true);
 }
 
 qint32 TZqArray::FreeSpaceLeft(int unit, qint64 label)
 {
-    return FreeLeftIn(AllFrames(), unit, label);
+    return FreeSpaceIn(AllFrames(), unit, label, false);
 }
 
 // ---- marking of the passes --------------------------------------------------------
@@ -577,31 +551,20 @@ const TZqArray::TGroupSummary& TZqArray::GroupOf(TRahmenData* start, std::vector
     return m_groups.emplace(std::move(key), std::move(group)).first->second;
 }
 
-qint32 TZqArray::FreeRightOf(const TGroupSummary& group, int unit) const
+qint32 TZqArray::FreeSpaceOf(const TGroupSummary& group, int unit, bool right) const
 {
     bool any = false;
     qint64 best = 0;
-    const qint32 maxRight = group.runs.empty() ? 0 : MaxRightX();
+    const qint32 edge = group.runs.empty() ? 0 : (right ? MaxRightX() : MinLeftX());
     for (const TGroupRun& r : group.runs) {
-        const TRahmenData* last = GetFrame(r.row, r.hi);
-        const TRahmenData* next = GetFrame(r.row, r.hi + 1);
-        const qint64 term = std::max<qint64>(0, next ? qint64(next->X) - last->X - unit : qint64(maxRight) - last->X);
-        best = any ? std::min(best, term) : term;
-        any = true;
-    }
-    return qint32(best);
-}
-
-qint32 TZqArray::FreeLeftOf(const TGroupSummary& group, int unit) const
-{
-    bool any = false;
-    qint64 best = 0;
-    const qint32 minLeft = group.runs.empty() ? 0 : MinLeftX();
-    for (const TGroupRun& r : group.runs) {
-        const TRahmenData* first = GetFrame(r.row, r.lo);
-        const TRahmenData* before = GetFrame(r.row, r.lo - 1);
-        const qint64 term
-            = std::max<qint64>(0, before ? qint64(first->X) - before->X - unit : qint64(first->X) - minLeft);
+        const TRahmenData* end = GetFrame(r.row, right ? r.hi : r.lo);
+        const TRahmenData* next = GetFrame(r.row, right ? r.hi + 1 : r.lo - 1);
+        qint64 term;
+        if (next)
+            term = (right ? qint64(next->X) - end->X : qint64(end->X) - next->X) - unit;
+        else
+            term = right ? qint64(edge) - end->X : qint64(end->X) - edge;
+        term = std::max<qint64>(0, term);
         best = any ? std::min(best, term) : term;
         any = true;
     }

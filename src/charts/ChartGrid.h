@@ -172,8 +172,15 @@ private:
     void SetMark(TRahmenData* f, qint64 label);
     void MarkFrom(TRahmenData* f, qint64 label);
     bool ContiguousIn(const TFrameList& frames, qint64 label);
-    qint32 FreeRightIn(const TFrameList& frames, int unit, qint64 label) const;
-    qint32 FreeLeftIn(const TFrameList& frames, int unit, qint64 label) const;
+    qint32 FreeSpaceIn(const TFrameList& frames, int unit, qint64 label, bool right) const;
+    qint32 FreeRightIn(const TFrameList& frames, int unit, qint64 label) const
+    {
+        return FreeSpaceIn(frames, unit, label, true);
+    }
+    qint32 FreeLeftIn(const TFrameList& frames, int unit, qint64 label) const
+    {
+        return FreeSpaceIn(frames, unit, label, false);
+    }
     void ShiftIn(const TFrameList& frames, int dx, qint64 label);
 
     // A group of the passes: the frames reachable from a start frame without
@@ -194,11 +201,19 @@ private:
         size_t operator()(const std::vector<const TRahmenData*>& key) const;
     };
     const TGroupSummary& GroupOf(TRahmenData* start, std::vector<TRahmenData*> walls);
-    qint32 FreeRightOf(const TGroupSummary& group, int unit) const;
-    qint32 FreeLeftOf(const TGroupSummary& group, int unit) const;
+    qint32 FreeSpaceOf(const TGroupSummary& group, int unit, bool right) const;
+    qint32 FreeRightOf(const TGroupSummary& group, int unit) const { return FreeSpaceOf(group, unit, true); }
+    qint32 FreeLeftOf(const TGroupSummary& group, int unit) const { return FreeSpaceOf(group, unit, false); }
     void ShiftGroup(const TGroupSummary& group, int dx);
     // Groups are kept between calls only while the passes of one layout run.
     void KeepGroups(bool keep);
+
+    // The connected groups of the whole grid labelled 1, 2, ... (rows from
+    // the first, each from its last frame); one frame list per label.
+    std::vector<TFrameList> LabelGroups();
+    // Moves every contiguous group as far as it can to one side, in label
+    // order (upward) or the reverse; true when one moved.
+    bool SweepGroups(const std::vector<TFrameList>& groups, int a, bool right, bool upward);
 
     // Expansion: with add set the grid owns the frame from the call on.
     void Expand(TRahmenData* frame, int a, bool add, int b, int c);

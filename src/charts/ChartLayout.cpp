@@ -517,16 +517,22 @@ private:
     }
 
     // ---- step 8 ------------------------------------------------------------------
-    void CentreProbandAtTop(qint32 D)
+    // The proband, its partners and siblings, recursively, get mark 1.
+    void MarkCoupleOf(TRahmenData* s)
     {
-        TRahmenData* s = g.FindPersonInRow(1, req.Proband);
-        if (!s || s->Parents.size() < 2)
-            return;
         g.ResetMarks();
         TFrameList reached;
         s->MarkCouple(&reached);
         for (TRahmenData* f : reached)
             g.SetMark(f, 1);
+    }
+
+    void CentreProbandAtTop(qint32 D)
+    {
+        TRahmenData* s = g.FindPersonInRow(1, req.Proband);
+        if (!s || s->Parents.size() < 2)
+            return;
+        MarkCoupleOf(s);
         bool p = false;
         bool hasL = false, hasR = false;
         qint64 uL = 0, uR = 0;
@@ -641,11 +647,7 @@ private:
         TRahmenData* s = g.FindPersonInRow(last, req.Proband);
         if (!s || s->Children.size() < 2)
             return;
-        g.ResetMarks();
-        TFrameList reached;
-        s->MarkCouple(&reached);
-        for (TRahmenData* f : reached)
-            g.SetMark(f, 1);
+        MarkCoupleOf(s);
         const int n = g.RowSize(last);
         bool hasL = false, hasR = false;
         qint64 uL = 0, uR = 0;

@@ -526,26 +526,20 @@ void TZqArray::MergeAdjacentDuplicates()
             TRahmenData* k = GetFrame(row, i - 1);
             if (d->Person != k->Person)
                 continue;
-            for (TRahmenData* c : TFrameList(d->Children))
-                if (c) {
-                    c->ReplaceParent(d, k);
-                    k->AddChild(c);
-                }
-            for (TRahmenData* s : TFrameList(d->Siblings))
-                if (s) {
-                    s->ReplaceSibling(d, k);
-                    k->AddSibling(s);
-                }
-            for (TRahmenData* p : TFrameList(d->Partners))
-                if (p) {
-                    p->ReplacePartner(d, k);
-                    k->AddPartner(p);
-                }
-            for (TRahmenData* q : TFrameList(d->Parents))
-                if (q) {
-                    q->ReplaceChild(d, k);
-                    k->AddParent(q);
-                }
+            // Every link to d goes to k: the other frame's list names k and
+            // k's own list gains the other frame.
+            auto move = [&](TFrameList& theirs, void (TRahmenData::*replace)(TRahmenData*, TRahmenData*),
+                            bool (TRahmenData::*add)(TRahmenData*)) {
+                for (TRahmenData* o : TFrameList(theirs))
+                    if (o) {
+                        (o->*replace)(d, k);
+                        (k->*add)(o);
+                    }
+            };
+            move(d->Children, &TRahmenData::ReplaceParent, &TRahmenData::AddChild);
+            move(d->Siblings, &TRahmenData::ReplaceSibling, &TRahmenData::AddSibling);
+            move(d->Partners, &TRahmenData::ReplacePartner, &TRahmenData::AddPartner);
+            move(d->Parents, &TRahmenData::ReplaceChild, &TRahmenData::AddParent);
             // Out of the row first, then destroyed: the frame counter stays.
             Destroy(row, i);
         }

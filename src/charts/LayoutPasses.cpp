@@ -450,7 +450,7 @@ void TZqArray::CloseSiblingGaps(int a)
 
 // ---- CompactGroupsRight and CompactGroups --------------------------------------------------
 
-void TZqArray::CompactGroupsRight(int a)
+std::vector<TFrameList> TZqArray::LabelGroups()
 {
     ResetMarks();
     std::vector<TFrameList> groups;
@@ -462,58 +462,44 @@ void TZqArray::CompactGroupsRight(int a)
                 MarkFrom(f, label);
                 groups.emplace_back(m_marked.begin() + qint64(before), m_marked.end());
             }
-    auto sweep = [&](bool upward) {
-        bool moved = false;
-        const int n = int(groups.size());
-        for (int k = 0; k < n; ++k) {
-            const int idx = upward ? k : n - 1 - k;
-            const qint64 label = idx + 1;
-            if (!ContiguousIn(groups[size_t(idx)], label))
-                continue;
-            const qint32 space = FreeRightIn(groups[size_t(idx)], a, label);
-            if (space > 0) {
-                ShiftIn(groups[size_t(idx)], space, label);
-                moved = true;
-            }
+    return groups;
+}
+
+bool TZqArray::SweepGroups(const std::vector<TFrameList>& groups, int a, bool right, bool upward)
+{
+    bool moved = false;
+    const int n = int(groups.size());
+    for (int k = 0; k < n; ++k) {
+        const int idx = upward ? k : n - 1 - k;
+        const qint64 label = idx + 1;
+        const TFrameList& group = groups[size_t(idx)];
+        if (!ContiguousIn(group, label))
+            continue;
+        const qint32 space = FreeSpaceIn(group, a, label, right);
+        if (space > 0) {
+            ShiftIn(group, right ? space : -space, label);
+            moved = true;
         }
-        return moved;
-    };
-    while (sweep(true)) {
     }
-    while (sweep(false)) {
+    return moved;
+}
+
+void TZqArray::CompactGroupsRight(int a)
+{
+    const std::vector<TFrameList> groups = LabelGroups();
+    while (SweepGroups(groups, a, true, true)) {
+    }
+    while (SweepGroups(groups, a, true, false)) {
     }
     ResetMarks();
 }
 
 void TZqArray::CompactGroups(int a)
 {
-    ResetMarks();
-    std::vector<TFrameList> groups;
-    for (int row = 1; row <= RowCount(); ++row)
-        for (int i = RowSize(row) - 1; i >= 0; --i)
-            if (TRahmenData* f = GetFrame(row, i); f->Mark == 0) {
-                const qint64 label = qint64(groups.size()) + 1;
-                const size_t before = m_marked.size();
-                MarkFrom(f, label);
-                groups.emplace_back(m_marked.begin() + qint64(before), m_marked.end());
-            }
-    auto sweep = [&](bool right) {
-        bool moved = false;
-        for (size_t idx = 0; idx < groups.size(); ++idx) {
-            const qint64 label = qint64(idx) + 1;
-            if (!ContiguousIn(groups[idx], label))
-                continue;
-            const qint32 space = right ? FreeRightIn(groups[idx], a, label) : FreeLeftIn(groups[idx], a, label);
-            if (space > 0) {
-                ShiftIn(groups[idx], right ? space : -space, label);
-                moved = true;
-            }
-        }
-        return moved;
-    };
-    while (sweep(true)) {
+    const std::vector<TFrameList> groups = LabelGroups();
+    while (SweepGroups(groups, a, true, true)) {
     }
-    while (sweep(false)) {
+    while (SweepGroups(groups, a, false, true)) {
     }
     ResetMarks();
     // Group by group from the right: each new group with all before it
