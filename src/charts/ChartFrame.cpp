@@ -463,7 +463,7 @@ int TRahmenData::DescentLineOffset(TRahmenData* partner, int unit, TRahmenData* 
 
 // ---- marking ------------------------------------------------------------------------
 
-void TRahmenData::MarkConnected(qint64 label, TFrameList* log)
+void TRahmenData::MarkWalk(qint64 label, bool allLinks, TFrameList* log)
 {
     if (Mark != 0)
         return;
@@ -477,31 +477,24 @@ void TRahmenData::MarkConnected(qint64 label, TFrameList* log)
         f->Mark = label;
         if (log)
             log->push_back(f);
-        for (const TFrameList* list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents})
+        for (const TFrameList* list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents}) {
+            if (!allLinks && (list == &f->Children || list == &f->Parents))
+                continue;
             for (auto it = list->rbegin(); it != list->rend(); ++it)
                 if (*it && (*it)->Mark == 0)
                     stack.push_back(*it);
+        }
     }
+}
+
+void TRahmenData::MarkConnected(qint64 label, TFrameList* log)
+{
+    MarkWalk(label, true, log);
 }
 
 void TRahmenData::MarkCouple(TFrameList* log)
 {
-    if (Mark != 0)
-        return;
-    std::vector<TRahmenData*> stack{this};
-    while (!stack.empty()) {
-        TRahmenData* f = stack.back();
-        stack.pop_back();
-        if (f->Mark != 0)
-            continue;
-        f->Mark = 1;
-        if (log)
-            log->push_back(f);
-        for (const TFrameList* list : {&f->Siblings, &f->Partners})
-            for (auto it = list->rbegin(); it != list->rend(); ++it)
-                if (*it && (*it)->Mark == 0)
-                    stack.push_back(*it);
-    }
+    MarkWalk(1, false, log);
 }
 
 // ---- sibling linking --------------------------------------------------------------

@@ -141,6 +141,9 @@ private:
     friend class TZqArray;
     friend class TChartLayout;
     bool AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere);
+    // Marks the unmarked frames reached through the links (all four lists,
+    // or partners and siblings only).
+    void MarkWalk(qint64 label, bool allLinks, TFrameList* log);
     int m_gridRow = 0;
     int m_gridIndex = -1;
     quint32 m_markEpoch = 0;  // the grid's marking round that logged this frame

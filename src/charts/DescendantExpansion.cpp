@@ -20,6 +20,18 @@ TRahmenData* NewFrame(TPerson* person)
     return new TRahmenData(person);
 }
 
+// Both directions of the child's links to its parent frames (the second may
+// be null), then its siblings.
+void LinkToParents(TRahmenData* child, TRahmenData* first, TRahmenData* second)
+{
+    for (TRahmenData* parent : {first, second})
+        if (parent) {
+            child->AddParent(parent);
+            parent->AddChild(child);
+        }
+    child->LinkSiblings();
+}
+
 bool SurnameShared(TPerson* person)
 {
     const QString own = person->GetSurnameWithPrefix();
@@ -254,13 +266,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                 }
                 const bool newChild = !reuse;
                 TRahmenData* cf = reuse ? g : NewFrame(child);
-                cf->AddParent(frame);
-                frame->AddChild(cf);
-                if (p) {
-                    cf->AddParent(p);
-                    p->AddChild(cf);
-                }
-                cf->LinkSiblings();
+                LinkToParents(cf, frame, p);
                 const int fi = IndexOf(a, frame);
                 int at;
                 if (b != 0) {
@@ -376,13 +382,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                     if (!child || p->HasChildPerson(child))
                         continue;
                     TRahmenData* cf = NewFrame(child);
-                    cf->AddParent(p);
-                    p->AddChild(cf);
-                    if (ef) {
-                        cf->AddParent(ef);
-                        ef->AddChild(cf);
-                    }
-                    cf->LinkSiblings();
+                    LinkToParents(cf, p, ef);
                     const int pi = IndexOf(a, p);
                     const bool pLeft = pi < IndexOf(a, frame);
                     int at;
@@ -444,16 +444,10 @@ void TZqArray::ExpandWithoutPartners(TRahmenData* frame, int a, int c)
         if (!child || !ChildQualifies(P, child) || P->WorkNumber != 1 || frame->HasChildPerson(child))
             continue;
         TRahmenData* cf = NewFrame(child);
-        cf->AddParent(frame);
-        frame->AddChild(cf);
         TPerson* other = child->GetFather() == P ? child->GetMother()
                                                  : (child->GetMother() == P ? child->GetFather() : nullptr);
         TRahmenData* partner = other ? frame->FindPartner(other) : nullptr;
-        if (partner) {
-            cf->AddParent(partner);
-            partner->AddChild(cf);
-        }
-        cf->LinkSiblings();
+        LinkToParents(cf, frame, partner);
         int i0 = IndexOf(a, partner ? partner : frame);
         if (i0 < 0)
             i0 = IndexOf(a, frame);
