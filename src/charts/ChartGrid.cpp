@@ -497,10 +497,195 @@ size_t TZqArray::TGroupKeyHash::operator()(const std::vector<const TRahmenData*>
     return h;
 }
 
+bool TZqArray::GroupShortcut = true;
+
 void TZqArray::KeepGroups(bool keep)
 {
     m_keepGroups = keep;
     m_groups.clear();
+    m_oneComponent = false;
+    if (keep && FrameCount() > 0) {
+        // Whether the chart is one connected piece: then a group is also
+        // known by what lies beyond its walls.
+        ResetMarks();
+        MarkFrom(GetFrame(FirstFilledRow(), 0), 1);
+        m_oneComponent = int(m_marked.size()) == FrameCount();
+        ResetMarks();
+    }
+}
+
+int TZqArray::FirstFilledRow() const
+{
+    for (int row = 1; row <= RowCount(); ++row)
+        if (RowSize(row) > 0)
+            return row;
+    return 0;
+}
+
+bool TZqArray::GroupByPieces(TRahmenData* start, const std::vector<TRahmenData*>& walls, TGroupSummary& group)
+{
+    // The frames beyond the walls fall into pieces; one of them holds the
+    // start and is the group.  The pieces are walked side by side, one frame
+    // each in turn, until the start's piece or all the others are done: the
+    // cost is that of the smaller side, not of the whole chart.
+    ResetMarks();
+    constexpr qint64 kWall = 1;
+    for (TRahmenData* w : walls)
+        SetMark(w, kWall);
+    if (!start || start->Mark != 0) {
+        ResetMarks();
+        return true;  // the start is a wall: an empty group
+    }
+    std::vector<int>& parent = m_pieceParent;  // union-find over piece numbers
+    std::vector<std::vector<TRahmenData*>>& queue = m_pieceQueue;
+    parent.clear();
+    size_t pieces = 0;
+    auto root = [&](int k) {
+        while (parent[size_t(k)] != k)
+            k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+        return k;
+    };
+    auto open = [&](TRahmenData* f) {
+        const int k = int(parent.size());
+        parent.push_back(k);
+        if (queue.size() <= pieces)
+            queue.emplace_back();
+        queue[pieces].clear();
+        queue[pieces].push_back(f);
+        ++pieces;
+        SetMark(f, k + 2);
+    };
+    open(start);  // piece 0: the group
+    for (TRahmenData* w : walls)
+        for (const TFrameList* list : {&w->Siblings, &w->Partners, &w->Children, &w->Parents})
+            for (TRahmenData* n : *list)
+                if (n && n->Mark == 0)
+                    open(n);
+    auto unite = [&](int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a == b)
+            return;
+        if (b == root(0) || (a != root(0) && queue[size_t(a)].size() < queue[size_t(b)].size()))
+            std::swap(a, b);
+        parent[size_t(b)] = a;
+        auto& qa = queue[size_t(a)];
+        auto& qb = queue[size_t(b)];
+        qa.insert(qa.end(), qb.begin(), qb.end());
+        qb.clear();
+    };
+    bool groupDone = false;
+    for (;;) {
+        bool othersLeft = false;
+        for (int k = 0; k < int(parent.size()); ++k) {
+            if (root(k) != k || queue[size_t(k)].empty())
+                continue;
+            TRahmenData* f = queue[size_t(k)].back();
+            queue[size_t(k)].pop_back();
+            for (const TFrameList* list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents})
+                for (TRahmenData* n : *list) {
+                    if (!n || n->Mark == kWall)
+                        continue;
+                    if (n->Mark == 0) {
+                        const int r = root(k);  // k may have joined another piece
+                        SetMark(n, r + 2);
+                        queue[size_t(r)].push_back(n);
+                    } else {
+                        unite(k, int(n->Mark - 2));
+                    }
+                }
+        }
+        const int g = root(0);
+        if (queue[size_t(g)].empty()) {
+            groupDone = true;
+            break;
+        }
+        for (int k = 0; k < int(parent.size()); ++k)
+            if (root(k) == k && k != g && !queue[size_t(k)].empty())
+                othersLeft = true;
+        if (!othersLeft)
+            break;
+    }
+    const int g = root(0);
+    auto inGroup = [&](const TRahmenData* f) {
+        if (f->Mark == kWall)
+            return false;
+        if (f->Mark == 0)
+            return !groupDone;  // beyond every other piece
+        return root(int(f->Mark - 2)) == g;
+    };
+    for (const TRahmenData* w : walls) {
+        if (!w)
+            continue;
+        for (const TRahmenData* q : w->Parents)
+            if (q && inGroup(q)) {
+                group.wallsWithParentInside.push_back(w);
+                break;
+            }
+    }
+    // Per row: the group's members as one run, or not.
+    const int rows = RowCount();
+    std::vector<int>& lo = m_rowScratch;
+    lo.assign(size_t(rows + 1) * 3, 0);  // lo, hi, count of the group (or of the rest)
+    std::vector<int>& touched = m_touchedRows;
+    touched.clear();
+    auto count = [&](const TRahmenData* f) {
+        int* s = &lo[size_t(f->m_gridRow) * 3];
+        if (s[2] == 0) {
+            touched.push_back(f->m_gridRow);
+            s[0] = s[1] = f->m_gridIndex;
+        }
+        s[0] = std::min(s[0], f->m_gridIndex);
+        s[1] = std::max(s[1], f->m_gridIndex);
+        ++s[2];
+    };
+    group.contiguous = true;
+    if (groupDone) {
+        for (const TRahmenData* f : m_marked)
+            if (f->Mark != kWall && f->Mark != 0 && root(int(f->Mark - 2)) == g)
+                count(f);
+        for (int row : touched) {
+            const int* s = &lo[size_t(row) * 3];
+            if (s[1] - s[0] + 1 != s[2])
+                group.contiguous = false;
+            group.runs.push_back({row, s[0], s[1]});
+        }
+    } else {
+        // The rest of a row is its walls and the other pieces: the group's
+        // part is one run when the rest is a prefix and a suffix.
+        std::vector<std::pair<int, int>>& rest = m_restScratch;  // (row, index)
+        rest.clear();
+        for (const TRahmenData* f : m_marked)
+            if (f->Mark == kWall || (f->Mark != 0 && root(int(f->Mark - 2)) != g))
+                rest.emplace_back(f->m_gridRow, f->m_gridIndex);
+        std::sort(rest.begin(), rest.end());
+        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+        size_t k = 0;
+        for (int row = 1; row <= rows && group.contiguous; ++row) {
+            const int n = RowSize(row);
+            size_t end = k;
+            while (end < rest.size() && rest[end].first == row)
+                ++end;
+            size_t a = k;
+            while (a < end && rest[a].second == int(a - k))
+                ++a;
+            const int first = int(a - k);  // first index of the group
+            const int last = n - 1 - int(end - a);
+            for (size_t m = a; m < end; ++m)
+                if (rest[m].second != last + 1 + int(m - a))
+                    group.contiguous = false;
+            if (first <= last)
+                group.runs.push_back({row, first, last});
+            k = end;
+        }
+    }
+    if (!group.contiguous)
+        group.runs.clear();
+    for (int row : touched)
+        lo[size_t(row) * 3] = lo[size_t(row) * 3 + 1] = lo[size_t(row) * 3 + 2] = 0;
+    touched.clear();
+    ResetMarks();
+    return true;
 }
 
 const TZqArray::TGroupSummary& TZqArray::GroupOf(TRahmenData* start, std::vector<TRahmenData*> walls)
@@ -515,6 +700,9 @@ const TZqArray::TGroupSummary& TZqArray::GroupOf(TRahmenData* start, std::vector
             return it->second;
     }
     TGroupSummary group;
+    if (m_keepGroups && m_oneComponent && GroupShortcut && GroupByPieces(start, walls, group)) {
+        return m_groups.emplace(std::move(key), std::move(group)).first->second;
+    }
     ResetMarks();
     for (TRahmenData* w : walls)
         SetMark(w, 1);

@@ -137,6 +137,11 @@ public:
     void PushChildrenRight(bool downward, int row, int factor, int a, int dx, int index);
     void PushParentsRight(bool upward, int row, int a, int dx, int index);
 
+    // The passes find a group by what lies beyond its walls when the chart is
+    // one connected piece (the smaller side is walked); off, every group is
+    // walked itself.  Both give the same groups; tests compare them.
+    static bool GroupShortcut;
+
     // ---- descendant expansion and merging (the expansion's orientation)
     // Puts a new frame into row (at index, or appended for -1) and grows the
     // chart below it; lastRow -1 sets no limit.  A frame that may not be
@@ -205,8 +210,14 @@ private:
     qint32 FreeRightOf(const TGroupSummary& group, int unit) const { return FreeSpaceOf(group, unit, true); }
     qint32 FreeLeftOf(const TGroupSummary& group, int unit) const { return FreeSpaceOf(group, unit, false); }
     void ShiftGroup(const TGroupSummary& group, int dx);
+    // Moves the group of d's first parent beside a sibling group by at most
+    // want; returns how far it moved.
+    qint32 MoveParentsBeside(const TGroupSummary& group, TRahmenData* s, TRahmenData* d, int a, qint32 want,
+                             bool right);
     // Groups are kept between calls only while the passes of one layout run.
     void KeepGroups(bool keep);
+    bool GroupByPieces(TRahmenData* start, const std::vector<TRahmenData*>& walls, TGroupSummary& group);
+    int FirstFilledRow() const;
 
     // The connected groups of the whole grid labelled 1, 2, ... (rows from
     // the first, each from its last frame); one frame list per label.
@@ -227,7 +238,11 @@ private:
     std::vector<int> m_rowScratch;
     std::vector<int> m_touchedRows;
     std::vector<TRahmenData*> m_walk;
+    std::vector<std::pair<int, int>> m_restScratch;
+    std::vector<int> m_pieceParent;
+    std::vector<std::vector<TRahmenData*>> m_pieceQueue;
     bool m_keepGroups = false;
+    bool m_oneComponent = false;
     std::unordered_map<std::vector<const TRahmenData*>, TGroupSummary, TGroupKeyHash> m_groups;
     TGroupSummary m_lastGroup;
 };

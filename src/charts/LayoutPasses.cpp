@@ -277,6 +277,33 @@ bool TZqArray::AlignChildrenWithCouples(int a)
 
 // ---- CloseSiblingGaps -------------------------------------------------------------------
 
+qint32 TZqArray::MoveParentsBeside(const TGroupSummary& group, TRahmenData* s, TRahmenData* d, int a, qint32 want,
+                                   bool right)
+{
+    // The group is 1, s and its siblings outside it 2: the group of d's first
+    // parent beyond both (3) moves along when it can.
+    ResetMarks();
+    for (const TGroupRun& r : group.runs)
+        for (int i = r.lo; i <= r.hi; ++i)
+            SetMark(GetFrame(r.row, i), 1);
+    for (TRahmenData* sib : s->Siblings)
+        if (sib && sib->Mark == 0)
+            SetMark(sib, 2);
+    if (!right && s->Mark == 0)
+        SetMark(s, 2);
+    MarkFrom(d->Parents.front(), 3);
+    qint32 moved = 0;
+    if (ContiguousIn(m_marked, 3)) {
+        const qint32 o = std::min(FreeSpaceIn(m_marked, a, 3, right), want);
+        if (o > 0) {
+            ShiftIn(m_marked, right ? o : -o, 3);
+            moved = o;
+        }
+    }
+    ResetMarks();
+    return moved;
+}
+
 void TZqArray::CloseSiblingGaps(int a)
 {
     const int e = a / 10;
@@ -299,114 +326,75 @@ void TZqArray::CloseSiblingGaps(int a)
                     continue;
                 // d's side: its group moves left.
                 {
-                    ResetMarks();
                     qint32 f = 0;
+                    TFrameList walls;
                     for (TRahmenData* p : d->Parents)
                         if (p) {
-                            SetMark(p, 1);
+                            walls.push_back(p);
                             f = p == d->Parents.front() ? p->X : std::min(f, p->X);
                         }
                     if (d->Parents.size() >= 2)
                         f += e;
                     qint32 h = d->X;
-                    TFrameList leftSiblings;
                     for (TRahmenData* sib : d->Siblings)
                         if (sib) {
                             h = std::max(h, sib->X);
-                            if (IndexOf(row, sib) >= 0 && IndexOf(row, sib) < i) {
-                                SetMark(sib, 1);
-                                leftSiblings.push_back(sib);
-                            }
+                            if (IndexOf(row, sib) >= 0 && IndexOf(row, sib) < i)
+                                walls.push_back(sib);
                         }
                     if (d->Siblings.size() >= 2)
                         h -= e;
                     if (d->Parents.empty() || h > f) {
-                        MarkFrom(d, 1);
-                        for (TRahmenData* p : d->Parents)
-                            if (p)
-                                p->Mark = 0;
-                        for (TRahmenData* sib : leftSiblings)
-                            sib->Mark = 0;
+                        const TGroupSummary& group = GroupOf(d, walls);
                         qint32 g;
-                        if (ContiguousIn(m_marked, 1) && (g = FreeLeftIn(m_marked, a, 1)) > 0) {
+                        if (group.contiguous && (g = FreeLeftOf(group, a)) > 0) {
                             if (!d->Parents.empty() && h - f < g) {
-                                for (TRahmenData* sib : s->Siblings)
-                                    if (sib && sib->Mark == 0)
-                                        SetMark(sib, 2);
-                                if (s->Mark == 0)
-                                    SetMark(s, 2);
-                                MarkFrom(d->Parents.front(), 3);
-                                if (ContiguousIn(m_marked, 3)) {
-                                    const qint32 o = std::min(FreeLeftIn(m_marked, a, 3), g - (h - f));
-                                    if (o > 0) {
-                                        ShiftIn(m_marked, -o, 3);
-                                        f -= o;
-                                    }
-                                }
+                                f -= MoveParentsBeside(group, s, d, a, g - (h - f), false);
                                 g = std::min(g, h - f - tenth);
                             }
                             if (g > 0) {
-                                ShiftIn(m_marked, -g, 1);
+                                ShiftGroup(group, -g);
                                 d->Shifted = true;
                                 moved = true;
                             }
                         }
                     }
-                    ResetMarks();
                 }
                 // s's side: its group moves right.
                 if (!s->Shifted) {
                     qint32 l = 0;
+                    TFrameList walls;
                     for (TRahmenData* p : s->Parents)
                         if (p) {
-                            SetMark(p, 1);
+                            walls.push_back(p);
                             l = p == s->Parents.front() ? p->X : std::max(l, p->X);
                         }
                     if (s->Parents.size() >= 2)
                         l -= e;
                     qint32 t = s->X;
-                    TFrameList rightSiblings;
                     for (TRahmenData* sib : s->Siblings)
                         if (sib) {
                             t = std::min(t, sib->X);
-                            if (IndexOf(row, sib) > j) {
-                                SetMark(sib, 1);
-                                rightSiblings.push_back(sib);
-                            }
+                            if (IndexOf(row, sib) > j)
+                                walls.push_back(sib);
                         }
                     if (s->Siblings.size() >= 2)
                         t += e;
                     if (s->Parents.empty() || t < l) {
-                        MarkFrom(s, 1);
-                        for (TRahmenData* p : s->Parents)
-                            if (p)
-                                p->Mark = 0;
-                        for (TRahmenData* sib : rightSiblings)
-                            sib->Mark = 0;
+                        const TGroupSummary& group = GroupOf(s, walls);
                         qint32 g;
-                        if (ContiguousIn(m_marked, 1) && (g = FreeRightIn(m_marked, a, 1)) > 0) {
+                        if (group.contiguous && (g = FreeRightOf(group, a)) > 0) {
                             if (!d->Parents.empty() && l - t < g) {
-                                for (TRahmenData* sib : s->Siblings)
-                                    if (sib && sib->Mark == 0)
-                                        SetMark(sib, 2);
-                                MarkFrom(d->Parents.front(), 3);
-                                if (ContiguousIn(m_marked, 3)) {
-                                    const qint32 o = std::min(FreeRightIn(m_marked, a, 3), g - (l - t));
-                                    if (o > 0) {
-                                        ShiftIn(m_marked, o, 3);
-                                        t -= o;
-                                    }
-                                }
+                                t -= MoveParentsBeside(group, s, d, a, g - (l - t), true);
                                 g = std::min(g, l - t - tenth);
                             }
                             if (g > 0) {
-                                ShiftIn(m_marked, g, 1);
+                                ShiftGroup(group, g);
                                 d->Shifted = true;
                                 moved = true;
                             }
                         }
                     }
-                    ResetMarks();
                 }
                 if (!s->Shifted) {
                     qint32 m = -1;
@@ -423,23 +411,17 @@ void TZqArray::CloseSiblingGaps(int a)
                     if (s->Parents.empty() || o > m) {
                         TFrameList rightSiblings;
                         for (TRahmenData* sib : s->Siblings)
-                            if (sib && IndexOf(row, sib) > j) {
-                                SetMark(sib, 1);
+                            if (sib && IndexOf(row, sib) > j)
                                 rightSiblings.push_back(sib);
-                            }
-                        MarkFrom(s, 1);
-                        for (TRahmenData* sib : rightSiblings)
-                            sib->Mark = 0;
-                        if (ContiguousIn(m_marked, 1)) {
-                            const qint32 space = std::min<qint64>(FreeRightIn(m_marked, a, 1), qint64(o) - m);
+                        if (const TGroupSummary& group = GroupOf(s, rightSiblings); group.contiguous) {
+                            const qint32 space = std::min<qint64>(FreeRightOf(group, a), qint64(o) - m);
                             if (space > 0) {
-                                ShiftIn(m_marked, space, 1);
+                                ShiftGroup(group, space);
                                 d->Shifted = true;
                                 moved = true;
                             }
                         }
                     }
-                    ResetMarks();
                 }
             }
             if (!moved)

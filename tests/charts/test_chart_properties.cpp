@@ -210,7 +210,8 @@ TEST_F(ChartPropertyTest, RandomPedigrees)
             if (run == 0)
                 first = out;
             else
-                EXPECT_EQ(out.xs, first.xs);  // deterministic
+                EXPECT_EQ(out.xs, first.xs);  // deterministic, with groups found either way
+            TZqArray::GroupShortcut = run == 0 ? false : true;
         }
         ClearAllData();
     }
@@ -252,6 +253,7 @@ TEST_F(ChartPropertyTest, RandomDescendantTrees)
                 first = out;
             else
                 EXPECT_EQ(out.xs, first.xs);
+            TZqArray::GroupShortcut = run == 0 ? false : true;
         }
         ClearAllData();
     }
