@@ -226,6 +226,13 @@ private:
     // order (upward) or the reverse; true when one moved.
     bool SweepGroups(const std::vector<TFrameList>& groups, int a, bool right, bool upward);
 
+    // Where a new child goes in its row between the children of the frames
+    // before (after) and after (before) its parents: -1 appended (nothing
+    // after), 0 (nothing before), else FindInsertIndex; kNoSlot when that
+    // finds no place.
+    static constexpr int kNoSlot = -2;
+    int ChildSlot(int childRow, int after, int before) const;
+
     // Expansion: with add set the grid owns the frame from the call on.
     void Expand(TRahmenData* frame, int a, bool add, int b, int c);
     void ExpandFamilies(TRahmenData* frame, int a, int b, int c);

@@ -45,6 +45,16 @@ bool SurnameShared(TPerson* person)
 
 }  // namespace
 
+int TZqArray::ChildSlot(int childRow, int after, int before) const
+{
+    if (before < 0)
+        return -1;
+    if (after < 0)
+        return 0;
+    const int at = FindInsertIndex(childRow, after, true, before);
+    return at == -1 ? kNoSlot : at;
+}
+
 void TZqArray::Discard(TRahmenData* frame)
 {
     // The frame never stood in a row, so it was never counted for its
@@ -293,13 +303,10 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                             g0 = InsertIndexAfterPreviousChildren(a, I);
                         }
                         const int n = InsertIndexBeforeNextChildren(a, I);
-                        if (n < 0)
-                            at = -1;
-                        else if (g0 < 0)
-                            at = 0;
-                        else {
-                            at = FindInsertIndex(a + 1, g0, true, n);
-                            if (at == -1 && n < g0) {
+                        at = ChildSlot(a + 1, g0, n);
+                        if (at == kNoSlot) {
+                            at = -1;  // appended
+                            if (n < g0) {
                                 // No place without crossing lines: the child
                                 // stays off this branch.
                                 if (p) {
@@ -399,23 +406,17 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                         const int g0 = InsertIndexAfterPreviousChildren(a, ef ? IndexOf(a, ef) : pi);
                         const bool late = ef && (p->Partners.size() > 2 || ef->Partners.size() > 2);
                         const int n = InsertIndexBeforeNextChildren(a, late && ef ? IndexOf(a, ef) : pi);
-                        if (n < 0)
-                            at = -1;
-                        else if (g0 < 0)
-                            at = 0;
-                        else {
-                            at = FindInsertIndex(a + 1, g0, true, n);
-                            if (at == -1) {
-                                cf->RemoveParent(p);
-                                p->RemoveChild(cf);
-                                if (ef) {
-                                    cf->RemoveParent(ef);
-                                    ef->RemoveChild(cf);
-                                }
-                                cf->UnlinkSiblings();
-                                Discard(cf);
-                                return;
+                        at = ChildSlot(a + 1, g0, n);
+                        if (at == kNoSlot) {
+                            cf->RemoveParent(p);
+                            p->RemoveChild(cf);
+                            if (ef) {
+                                cf->RemoveParent(ef);
+                                ef->RemoveChild(cf);
                             }
+                            cf->UnlinkSiblings();
+                            Discard(cf);
+                            return;
                         }
                     } else if (b == -1) {
                         at = -1;
@@ -453,7 +454,8 @@ void TZqArray::ExpandWithoutPartners(TRahmenData* frame, int a, int c)
             i0 = IndexOf(a, frame);
         const int d = FirstChildIndexRightOf(a, i0);
         const int g0 = LastChildIndexLeftOf(a, i0);
-        const int at = d < 0 ? -1 : (g0 < 0 ? 0 : FindInsertIndex(a + 1, g0, true, d));
+        const int slot = ChildSlot(a + 1, g0, d);
+        const int at = slot == kNoSlot ? -1 : slot;
         Expand(cf, a + 1, true, at, c);
     }
 }
