@@ -823,6 +823,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"SelectGender", u""},
     {u"$CONSTANTS", u"SmallGoto", u""},
     {u"$CONSTANTS", u"SmallNewPerson", u""},
+    {u"$CONSTANTS", u"TafelVeryBigSaveNow", u"dd"},
+    {u"$CONSTANTS", u"TafelVeryBigContinue", u"dd"},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},

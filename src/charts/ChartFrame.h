@@ -1,0 +1,155 @@
+#pragma once
+// One box of a box chart: one appearance of one person.  Frames link to the
+// frames of parents, children, partners and siblings on the same chart; the
+// links are the chart's own graph, built from the family data but
+// independent of it (a frame may lack a parent that the data has).
+//
+// Positions are integers in the chart's drawing units: pixels of the chart
+// picture, in which a frame is the frame picture's width times the chart's
+// scale wide (see README.md).  A new frame is unplaced (Placed false); the
+// layout places it.
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace wzk {
+
+class TPerson;
+class TZqArray;
+using TFrameList = std::vector<class TRahmenData*>;
+
+// Frames made for the chart being built: the constructor counts up, the
+// destructor leaves it; code that discards a frame it made counts down.
+// The generators reset it before collecting and compare it with their limits.
+extern qint32 ChartFrameCount;
+
+class TRahmenData {
+public:
+    explicit TRahmenData(TPerson* person);
+    // Links the frame's siblings to its parents, takes the frame out of every
+    // list that names it and lowers the person's usage counter.  The frame
+    // must no longer stand in a grid row.
+    ~TRahmenData();
+    TRahmenData(const TRahmenData&) = delete;
+    TRahmenData& operator=(const TRahmenData&) = delete;
+
+    qint32 X = 0;            // left edge; meaningful once Placed
+    qint32 Y = 0;            // the row's vertical position, set by the generator
+    qint32 Row = 0;          // 1-based grid row; 0 until set
+    qint64 Mark = 0;         // group label of the layout passes, 0 unmarked
+    bool Shifted = false;    // moved once in the current layout step
+    bool LineAligned = false;  // the descent line was aligned with its children
+    bool Placed = false;     // X has been given by the layout
+    TPerson* Person = nullptr;  // not owned
+    TFrameList Parents;      // none of the four lists owns its frames
+    TFrameList Children;
+    TFrameList Partners;     // the position matters (GetDescentLineOwner)
+    TFrameList Siblings;
+
+    // Sets X and counts the frame as placed.
+    void Place(qint32 x)
+    {
+        X = x;
+        Placed = true;
+    }
+
+    // ---- linking: one direction; refused for null, this frame or a person
+    // already in the list.  True when added.
+    bool AddParent(TRahmenData* frame);
+    bool AddChild(TRahmenData* frame);
+    bool AddPartner(TRahmenData* frame);
+    bool AddSibling(TRahmenData* frame);
+    // The first occurrence; nothing when absent.
+    void RemoveParent(TRahmenData* frame);
+    void RemoveChild(TRahmenData* frame);
+    void RemoveSibling(TRahmenData* frame);
+    void RemovePartner(TRahmenData* frame);
+    // Takes this frame out of every sibling's list and empties its own.
+    void UnlinkSiblings();
+    // Every occurrence, in place.
+    void ReplaceParent(TRahmenData* oldFrame, TRahmenData* newFrame);
+    void ReplaceChild(TRahmenData* oldFrame, TRahmenData* newFrame);
+    void ReplacePartner(TRahmenData* oldFrame, TRahmenData* newFrame);
+    void ReplaceSibling(TRahmenData* oldFrame, TRahmenData* newFrame);
+
+    // ---- membership and lookup
+    bool HasParentPerson(const TPerson* person) const;
+    bool HasParent(const TRahmenData* frame) const;
+    bool HasChildPerson(const TPerson* person) const;
+    int HasChild(const TRahmenData* frame) const;  // 1 or 0
+    bool HasPartnerPerson(const TPerson* person) const;
+    bool HasPartner(const TRahmenData* frame) const;
+    bool HasSiblingPerson(const TPerson* person) const;
+    bool HasSibling(const TRahmenData* frame) const;
+    TRahmenData* FindParent(const TPerson* person) const;
+    TRahmenData* FindChild(const TPerson* person) const;
+    TRahmenData* FindPartner(const TPerson* person) const;
+    TRahmenData* FindSibling(const TPerson* person) const;
+    // The first parent frame that is not the given one.
+    TRahmenData* OtherParent(const TRahmenData* frame) const;
+    TRahmenData* LeftmostSibling();
+    TRahmenData* RightmostSibling();
+    qint32 SiblingsLeftX(int inset) const;
+    qint32 SiblingsRightX(int inset) const;
+    qint32 RightmostPartnerX() const;
+    int CountMarkedParents() const;
+
+    // ---- family queries
+    int CountChildrenWith(const TRahmenData* partner) const;
+    int ChildIndexWith(const TRahmenData* child, const TRahmenData* partner) const;
+    bool HasChildWithout(const TRahmenData* partner) const;
+    bool HasSingleParentChild() const;
+    bool HasDescentLine();
+    bool IsFatherOfFirstChild() const;
+    bool SiblingsShareParent(const TRahmenData* frame) const;
+    bool AllLinkedPersonsRepeated() const;
+
+    // ---- couple geometry
+    // The frame below which the couple's descent line starts; null when it
+    // starts between the two.
+    static TRahmenData* GetDescentLineOwner(TRahmenData* a, TRahmenData* b);
+    static qint32 GetDescentLineX(TRahmenData* a, TRahmenData* b);
+    bool DescentLineFits(TRahmenData* partner, int unit, int factor);
+    int DescentLineOffset(TRahmenData* partner, int unit, TRahmenData* owner, int factor);
+    int DescentLineOffset(TRahmenData* partner, int unit, int factor)
+    {
+        return DescentLineOffset(partner, unit, nullptr, factor);
+    }
+
+    // ---- marking: the unmarked connected part of the chart graph, bounded
+    // by frames that already carry a mark.  The log (when given) receives
+    // every frame marked here.
+    void MarkConnected(qint64 label, TFrameList* log = nullptr);
+    void MarkCouple(TFrameList* log = nullptr);
+
+    // ---- sibling linking
+    void LinkSiblings();
+    void JoinSiblings(TRahmenData* other);
+    void AdoptChildrenOfSiblings();
+
+    // The couple's children (with partner among their parent frames; with
+    // none, those with exactly one parent frame): their number and the
+    // smallest and largest X among them.  False when there are none.
+    bool CoupleChildSpan(const TRahmenData* partner, int& count, qint32& lo, qint32& hi) const;
+
+    // Where the grid keeps this frame (0 / -1 outside a grid).
+    int GridRow() const { return m_gridRow; }
+    int GridIndex() const { return m_gridIndex; }
+
+private:
+    friend class TZqArray;
+    friend class TChartLayout;
+    bool AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere);
+    // Marks the unmarked frames reached through the links (all four lists,
+    // or partners and siblings only).
+    void MarkWalk(qint64 label, bool allLinks, TFrameList* log);
+    int m_gridRow = 0;
+    int m_gridIndex = -1;
+    quint32 m_markEpoch = 0;  // the grid's marking round that logged this frame
+};
+
+// The first index in the list whose frame shows the person; -1.
+int IndexOfPersonInList(const TFrameList* list, const TPerson* person);
+
+}  // namespace wzk

@@ -1,0 +1,47 @@
+#pragma once
+// The size of a poster chart and the pages it needs: conversions between
+// printer pixels and millimetres, and the count of printer pages across and
+// down.  A chart is painted once, in pixels of the reference device (the
+// printer, or the screen without one), and printed tiled over pages that
+// overlap by one centimetre.
+
+namespace wzk {
+
+// What the page arithmetic measures against.
+struct TChartDevice {
+    bool HasPrinter = false;   // a printer is installed
+    double DpiX = 96, DpiY = 96;
+    // The current printer's printable page in pixels (portrait as set);
+    // 0 when it could not be asked.
+    int PageWidth = 0, PageHeight = 0;
+};
+
+// The current printer's, or the screen's resolution without one.
+TChartDevice CurrentChartDevice();
+
+// The sizes the chart generators set and the dialogs show, all in pixels of
+// the reference device.
+struct TChartSizes {
+    int ContentWidth = 0, ContentHeight = 0;  // the laid-out chart
+    int ChartWidth = 0, ChartHeight = 0;      // content plus margins, or the fixed size
+    // The total size the output format dialog asked for; 0 or less means
+    // automatic.  The layout sets RequestedWidth to 0 when it is too small.
+    int RequestedWidth = 0, RequestedHeight = 0;
+    TChartDevice Device;  // taken by the generator when it starts
+
+    int MmToPixelsX(int mm) const;
+    int MmToPixelsY(int mm) const;
+    int ChartWidthMm() const;
+    int ChartHeightMm() const;
+    long double ChartWidthMmExact() const;
+    long double ChartHeightMmExact() const;
+    // Pages needed in one direction; asPrinted false swaps the page's sides.
+    int PageCount(bool asPrinted, bool across, int marginMm, float scale) const;
+    int PagesAcrossFor(bool asPrinted, int marginMm, float scale) const;
+    int PagesDownFor(bool asPrinted, int marginMm, float scale) const;
+    // As printed, with the minimum margin of the options, at scale 1.
+    int PagesAcross() const;
+    int PagesDown() const;
+};
+
+}  // namespace wzk

@@ -1,0 +1,197 @@
+// The chart frame: links and their refusals, what destroying a frame leaves,
+// the couple's descent line, and marking.
+
+#include "ChartFixture.h"
+
+#include <functional>
+
+namespace wzk::test {
+namespace {
+
+class ChartFrameTest : public ChartTest {};
+
+TEST_F(ChartFrameTest, AddingRefusesNullSelfAndASecondFrameOfOnePerson)
+{
+    TPerson* a = Make("A");
+    TPerson* b = Make("B");
+    TRahmenData f(a), g(b), g2(b);
+    using Add = bool (TRahmenData::*)(TRahmenData*);
+    const struct {
+        const char* name;
+        Add add;
+        const TFrameList TRahmenData::*list;
+    } cases[] = {
+        {"parent", &TRahmenData::AddParent, &TRahmenData::Parents},
+        {"child", &TRahmenData::AddChild, &TRahmenData::Children},
+        {"partner", &TRahmenData::AddPartner, &TRahmenData::Partners},
+        {"sibling", &TRahmenData::AddSibling, &TRahmenData::Siblings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE((f.*c.add)(nullptr));
+        EXPECT_FALSE((f.*c.add)(&f));
+        EXPECT_TRUE((f.*c.add)(&g));
+        EXPECT_FALSE((f.*c.add)(&g2));  // another frame, the same person
+        EXPECT_EQ((f.*c.list).size(), 1u);
+    }
+    EXPECT_EQ(ChartFrameCount, 3);
+}
+
+TEST_F(ChartFrameTest, DestroyingAFrameGivesItsSiblingBothParentsAndLowersTheCounter)
+{
+    TPerson* father = Make("Father", 1);
+    TPerson* mother = Make("Mother", 2);
+    TPerson* anna = Make("Anna", 2);
+    TPerson* bert = Make("Bert", 1);
+    SetParents(anna, father, mother);
+    SetParents(bert, father, mother);
+    TZqArray grid;
+    TRahmenData* p1 = Put(grid, 2, father);
+    TRahmenData* p2 = Put(grid, 2, mother);
+    auto gone = std::make_unique<TRahmenData>(anna);
+    TRahmenData* other = Put(grid, 1, bert);
+    LinkParent(gone.get(), p1);
+    LinkParent(gone.get(), p2);
+    LinkParent(other, p1);
+    p2->AddChild(other);  // the mother lists Bert, Bert knows only the father
+    anna->WorkNumber = 1;
+    gone.reset();
+    EXPECT_EQ(other->Parents, (TFrameList{p1, p2}));
+    EXPECT_EQ(p1->Children, TFrameList{other});
+    EXPECT_EQ(p2->Children, TFrameList{other});
+    EXPECT_TRUE(other->Siblings.empty());
+    EXPECT_EQ(anna->WorkNumber, 0);
+
+    // A counter already at 0 stays there.
+    auto again = std::make_unique<TRahmenData>(anna);
+    again.reset();
+    EXPECT_EQ(anna->WorkNumber, 0);
+}
+
+TEST_F(ChartFrameTest, DescentLineOwnerAndX)
+{
+    TPerson* man = Make("Man", 1);
+    TPerson* woman = Make("Woman", 2);
+    TPerson* w2 = Make("W2", 2);
+    TPerson* w3 = Make("W3", 2);
+    struct Case {
+        const char* name;
+        std::function<void(TRahmenData&, TRahmenData&, TRahmenData&, TRahmenData&)> setup;
+        const char* owner;  // "a", "b" or "" for none
+        int x;
+    };
+    const Case cases[] = {
+        {"first partners of each other: midpoint, truncated toward zero",
+         [](TRahmenData& a, TRahmenData& b, TRahmenData&, TRahmenData&) {
+             a.AddPartner(&b);
+             b.AddPartner(&a);
+             a.Place(-3);
+             b.Place(0);
+         },
+         "", -1},
+        {"b is a's third partner, a is b's only partner: b",
+         [](TRahmenData& a, TRahmenData& b, TRahmenData& c, TRahmenData& d) {
+             a.AddPartner(&c);
+             a.AddPartner(&d);
+             a.AddPartner(&b);
+             b.AddPartner(&a);
+             a.Place(0);
+             b.Place(330);
+         },
+         "b", 330},
+        {"a is b's third partner: a",
+         [](TRahmenData& a, TRahmenData& b, TRahmenData& c, TRahmenData& d) {
+             b.AddPartner(&c);
+             b.AddPartner(&d);
+             b.AddPartner(&a);
+             a.AddPartner(&b);
+             a.Place(0);
+             b.Place(330);
+         },
+         "a", 0},
+        {"another partner stands between: the one with fewer partners",
+         [](TRahmenData& a, TRahmenData& b, TRahmenData& c, TRahmenData&) {
+             a.AddPartner(&b);
+             a.AddPartner(&c);
+             b.AddPartner(&a);
+             a.Place(0);
+             c.Place(110);
+             b.Place(220);
+         },
+         "b", 110},
+        {"the partner with several frames is not placed yet: none",
+         [](TRahmenData& a, TRahmenData& b, TRahmenData& c, TRahmenData&) {
+             a.AddPartner(&b);
+             a.AddPartner(&c);
+             b.AddPartner(&a);
+             b.Place(220);
+             c.Place(110);
+         },
+         "", 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRahmenData a(man), b(woman), x(w2), y(w3);
+        c.setup(a, b, x, y);
+        TRahmenData* owner = TRahmenData::GetDescentLineOwner(&a, &b);
+        const QString expected = QString::fromLatin1(c.owner);
+        EXPECT_EQ(owner == &a ? QStringLiteral("a") : owner == &b ? QStringLiteral("b") : QString(), expected);
+        EXPECT_EQ(TRahmenData::GetDescentLineX(&a, &b), c.x);
+    }
+    TRahmenData lone(man);
+    lone.Place(40);
+    EXPECT_EQ(TRahmenData::GetDescentLineOwner(&lone, nullptr), &lone);
+    EXPECT_EQ(TRahmenData::GetDescentLineX(nullptr, &lone), 40);
+    EXPECT_EQ(TRahmenData::GetDescentLineX(nullptr, nullptr), 0);
+}
+
+TEST_F(ChartFrameTest, DescentLineFitsAndOffset)
+{
+    TPerson* father = Make("Father", 1);
+    TPerson* kid1 = Make("K1");
+    TPerson* kid2 = Make("K2");
+    // A single parent with two children at 200 and 420, unit 110.
+    struct Case {
+        int parentX;
+        int factor;
+        bool fits;
+        int offset;
+    };
+    // The offset narrows the block by 110 * 0.15 / 2 + 0.5 = 8.75 at each
+    // end (208 .. 411); the fit does not.
+    const Case cases[] = {
+        {300, 0, true, 0},  {200, 0, true, 8},   {420, 0, true, 9},   {199, 0, false, 9},
+        {89, 1, false, 9},  {90, 1, true, 8},    {540, 1, false, 19}, {530, 1, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parentX);
+        TRahmenData p(father), a(kid1), b(kid2);
+        LinkParent(&a, &p);
+        LinkParent(&b, &p);
+        a.Place(200);
+        b.Place(420);
+        p.Place(c.parentX);
+        EXPECT_EQ(p.DescentLineFits(nullptr, 110, c.factor), c.fits);
+        EXPECT_EQ(p.DescentLineOffset(nullptr, 110, c.factor), c.offset);
+    }
+}
+
+TEST_F(ChartFrameTest, MarkConnectedStopsAtMarkedFrames)
+{
+    TPerson* p = Make("P");
+    TRahmenData a(p), b(p), c(p), d(p);
+    LinkParent(&a, &b);
+    LinkParent(&b, &c);
+    LinkPartners(&c, &d);
+    b.Mark = 9;  // a wall
+    a.MarkConnected(1);
+    EXPECT_EQ(a.Mark, 1);
+    EXPECT_EQ(c.Mark, 0);
+    c.MarkConnected(2);
+    EXPECT_EQ(c.Mark, 2);
+    EXPECT_EQ(d.Mark, 2);
+    EXPECT_EQ(b.Mark, 9);
+}
+
+}  // namespace
+}  // namespace wzk::test
