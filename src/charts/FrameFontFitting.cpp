@@ -20,17 +20,12 @@ namespace wzk {
 
 namespace {
 
-struct EventLine {
-    QString date, place, altDate, altPlace, sign, altSign;
-    int placeItem, dateItem;
-};
-
 QString Prefixed(const QString& sign, const QString& date)
 {
     return sign.isEmpty() || date.isEmpty() ? date : sign + u' ' + date;
 }
 
-QString DateLine(const EventLine& e, bool unknownAllowed, const TChartOptions& o)
+QString DateLine(const TEventTexts& e, bool unknownAllowed, const TChartOptions& o)
 {
     auto year = [&](const QString& d) { return o.NurJahreszahlen ? YearOfDateText(d) : d; };
     const bool placeShown = !e.place.isEmpty() && o.HasDataItem(e.placeItem);
@@ -47,25 +42,13 @@ QString DateLine(const EventLine& e, bool unknownAllowed, const TChartOptions& o
     return line;
 }
 
-QString PlaceLine(const EventLine& e, const TChartOptions& o)
+QString PlaceLine(const TEventTexts& e, const TChartOptions& o)
 {
     QString place = e.place;
     if (o.AlternativKirchdatum && place.isEmpty() && !e.altPlace.isEmpty() &&
         !(!e.date.isEmpty() && o.HasDataItem(e.dateItem)))
         place = e.altPlace;
     return TidyPlace(place, o);
-}
-
-EventLine Birth(const TPerson* p)
-{
-    return {p->GetBirthDate(), p->GetBirthPlace(), p->GetChristeningDate(), p->GetChristeningPlace(),
-            Options().geboren, Options().getauft, diBirthPlace, diBirthDate};
-}
-
-EventLine Death(const TPerson* p)
-{
-    return {p->GetDeathDate(), p->GetDeathPlace(), p->GetBurialDate(), p->GetBurialPlace(),
-            Options().gestorben, Options().begraben, diDeathPlace, diDeathDate};
 }
 
 }  // namespace
@@ -86,13 +69,13 @@ QString FittingLineText(TPerson* person, int code, const TChartOptions& o)
     case diReligion:
         return person->GetReligion();
     case diBirthDate:
-        return DateLine(Birth(person), true, o);
+        return DateLine(BirthTexts(person), true, o);
     case diBirthPlace:
-        return PlaceLine(Birth(person), o);
+        return PlaceLine(BirthTexts(person), o);
     case diDeathDate:
-        return DateLine(Death(person), !person->IsLivingCached(), o);
+        return DateLine(DeathTexts(person), !person->IsLivingCached(), o);
     case diDeathPlace:
-        return PlaceLine(Death(person), o);
+        return PlaceLine(DeathTexts(person), o);
     case diLifeDates:
         return GetChartFrameText(person, o.NurJahreszahlen);
     default:

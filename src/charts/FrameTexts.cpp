@@ -77,30 +77,13 @@ QString DateOrYear(const QString& date, const TChartOptions& options)
     return options.NurJahreszahlen ? YearOfDateText(date) : date;
 }
 
-struct EventParts {
-    QString date, place, altDate, altPlace, sign, altSign;
-    int dateItem, placeItem;
-};
-
-EventParts BirthParts(const TPerson* p)
-{
-    return {p->GetBirthDate(), p->GetBirthPlace(), p->GetChristeningDate(), p->GetChristeningPlace(),
-            Options().geboren, Options().getauft, diBirthDate, diBirthPlace};
-}
-
-EventParts DeathParts(const TPerson* p)
-{
-    return {p->GetDeathDate(), p->GetDeathPlace(), p->GetBurialDate(), p->GetBurialPlace(),
-            Options().gestorben, Options().begraben, diDeathDate, diDeathPlace};
-}
-
-QString EventDateText(const EventParts& e, const TChartOptions& options)
+QString EventDateText(const TEventTexts& e, const TChartOptions& options)
 {
     const bool alt = options.AlternativKirchdatum && e.date.isEmpty() && !e.altDate.isEmpty();
     return JoinWithSpace(alt ? e.altSign : e.sign, DateOrYear(alt ? e.altDate : e.date, options));
 }
 
-QString EventPlaceText(const EventParts& e, const TChartOptions& options)
+QString EventPlaceText(const TEventTexts& e, const TChartOptions& options)
 {
     bool alt = false;
     if (options.AlternativKirchdatum) {
@@ -124,6 +107,18 @@ QString GivenNamesText(TPerson* person, const TChartOptions& options)
 }
 
 }  // namespace
+
+TEventTexts BirthTexts(const TPerson* p)
+{
+    return {p->GetBirthDate(), p->GetBirthPlace(), p->GetChristeningDate(), p->GetChristeningPlace(),
+            Options().geboren, Options().getauft, diBirthDate, diBirthPlace};
+}
+
+TEventTexts DeathTexts(const TPerson* p)
+{
+    return {p->GetDeathDate(), p->GetDeathPlace(), p->GetBurialDate(), p->GetBurialPlace(),
+            Options().gestorben, Options().begraben, diDeathDate, diDeathPlace};
+}
 
 QString TidyPlace(const QString& place, const TChartOptions& options)
 {
@@ -175,18 +170,18 @@ QString FrameItemText(TPerson* person, int code, const TChartOptions& options)
     case diSurname:
         return FrameSurnameText(person, options);
     case diBirthDate:
-        return TrimLine(EventDateText(BirthParts(person), options));
+        return TrimLine(EventDateText(BirthTexts(person), options));
     case diBirthPlace:
-        return TrimLine(EventPlaceText(BirthParts(person), options));
+        return TrimLine(EventPlaceText(BirthTexts(person), options));
     case diDeathDate: {
-        const EventParts e = DeathParts(person);
+        const TEventTexts e = DeathTexts(person);
         // a living person's missing death stays blank, without sign or "..."
         if (e.date.isEmpty() && person->IsLivingCached())
             return QString();
         return TrimLine(EventDateText(e, options));
     }
     case diDeathPlace:
-        return TrimLine(EventPlaceText(DeathParts(person), options));
+        return TrimLine(EventPlaceText(DeathTexts(person), options));
     case diOccupation:
         return TrimLine(person->GetOccupation());
     case diReligion:

@@ -21,6 +21,13 @@ class TPerson;
 // frame shows it; empty for items without a text of their own (marriage
 // items, colour coding).  A person who counts as living shows no death line.
 QString FrameItemText(TPerson* person, int code, const TChartOptions& options);
+// An event of a frame with the church event that may stand in for it.
+struct TEventTexts {
+    QString date, place, altDate, altPlace, sign, altSign;
+    int dateItem = 0, placeItem = 0;
+};
+TEventTexts BirthTexts(const TPerson* person);
+TEventTexts DeathTexts(const TPerson* person);
 // A place tidied, and shortened when the options say so.
 QString TidyPlace(const QString& place, const TChartOptions& options);
 // The surname line: married name, birth name and record number as the
