@@ -195,6 +195,9 @@ int ReplaceAt(TMyData* node, const QString& find, const QString& replacement, in
 
 }  // namespace
 
+QString SearchReplaceFind;
+QString SearchReplaceWith;
+
 bool AllSearchWordsFound()
 {
     if (!AllData)

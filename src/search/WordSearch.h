@@ -25,6 +25,10 @@ bool MatchesSearchWords(const QString& text);
 // The same for a name (a name part or a person's display name).
 bool MatchesNameWords(const QString& name);
 bool AllSearchWordsFound();
+// The texts of the last replace: what to find and what to put instead
+// (empty at start, not kept beyond the run).
+extern QString SearchReplaceFind;
+extern QString SearchReplaceWith;
 void ClearSearchWords();
 
 // The first matching line of a tree (following FAMS, OBJE, SOUR and NOTE
