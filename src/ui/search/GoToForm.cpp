@@ -161,9 +161,13 @@ int TPersSuche2Form::exec()
     m_openEditor->setChecked(Options().GoToWithDirectInput != 0);
     TranslateForm(this);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
-    show();
-    m_edit->setFocus();
     return QDialog::exec();
+}
+
+void TPersSuche2Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_edit->setFocus();
 }
 
 bool TPersSuche2Form::OpenEditor() const { return m_openEditor->isChecked(); }

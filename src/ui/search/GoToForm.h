@@ -47,6 +47,7 @@ private:
     void SelectRow(int row, bool putName);
     void RefreshListClick();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     TLookupEdit* m_edit = nullptr;
     QListView* m_list = nullptr;

@@ -342,17 +342,24 @@ void TPersSuche3Form::FormShow()
     FillWatchList();
     if (m_pages->currentWidget() == m_watchPage && m_pages->isTabVisible(m_pages->indexOf(m_watchPage)) &&
         m_watch->topLevelItemCount() > 0) {
-        m_watch->setFocus();
+        m_focus = m_watch;
     } else if (m_proposals->count() > 0) {
         m_pages->setCurrentWidget(m_proposalsPage);
-        m_ok->setFocus();
+        m_focus = m_ok;
     } else {
         if (!m_filled && (SelectionWindowsStale || !m_model->IsFilled()))
             FillAllPersons();
         const QSignalBlocker block(m_pages);
         m_pages->setCurrentWidget(m_allPage);
-        m_edit->setFocus();
+        m_focus = m_edit;
     }
+}
+
+void TPersSuche3Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_focus)
+        m_focus->setFocus();
 }
 
 void TPersSuche3Form::FormClose()
@@ -371,9 +378,6 @@ void TPersSuche3Form::FormClose()
 int TPersSuche3Form::exec()
 {
     FormShow();
-    show();
-    if (m_edit->isVisible() && m_pages->currentWidget() == m_allPage)
-        m_edit->setFocus();
     const int result = QDialog::exec();
     FormClose();
     return result;

@@ -85,7 +85,9 @@ private:
     void PersonVorschlagenClick();
     void NeuePersonClick();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
+    QWidget* m_focus = nullptr;  // what takes the focus when shown
     QGroupBox* m_group = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_proposalsPage = nullptr;
