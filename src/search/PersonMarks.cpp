@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <deque>
 #include <vector>
 
 namespace wzk {
@@ -80,15 +81,27 @@ void MarkRelativesEx(TPerson* person, qint32 value, bool counting, int steps, in
         int down;
         int up;
     };
-    std::vector<Frame> stack{{person, qint64(value), steps, generationsDown, generationsUp}};
+    // Counting without generation limits marks every person with the start
+    // value plus its fewest links (within the steps): walked breadth first,
+    // each person is walked once, where the depth-first walk would walk it
+    // again for every shorter path it finds later.  With generation limits
+    // the path taken decides what may follow, so the walk stays depth first.
+    const bool breadthFirst = counting && generationsDown < 0 && generationsUp < 0;
+    std::deque<Frame> stack{{person, qint64(value), steps, generationsDown, generationsUp}};
     // The calls of one visit, in the order the walk makes them; pushed in
     // reverse so that the first is walked first.
     std::vector<Frame> calls;
     QList<TMyData*> families;
     QList<TPerson*> relatives;
     while (!stack.empty()) {
-        Frame f = stack.back();
-        stack.pop_back();
+        Frame f;
+        if (breadthFirst) {
+            f = stack.front();
+            stack.pop_front();
+        } else {
+            f = stack.back();
+            stack.pop_back();
+        }
         TPerson* p = f.person;
         if (!p)
             continue;
@@ -126,7 +139,10 @@ void MarkRelativesEx(TPerson* person, qint32 value, bool counting, int steps, in
         CollectFamilies(p, u"FAMS", families);
         for (qsizetype i = families.size() - 1; i >= 0; --i)
             calls.push_back({GetOtherPartner(families[i], p), f.value, f.steps, f.down, f.up});
-        stack.insert(stack.end(), calls.rbegin(), calls.rend());
+        if (breadthFirst)
+            stack.insert(stack.end(), calls.begin(), calls.end());
+        else
+            stack.insert(stack.end(), calls.rbegin(), calls.rend());
     }
 }
 

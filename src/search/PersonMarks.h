@@ -10,7 +10,9 @@
 // Every walk keeps its own work stack instead of recursing, so a chain of
 // hundreds of thousands of generations cannot exhaust the thread's stack;
 // the order of visits is that of the depth-first walk the rules describe
-// (a person reached again over a shorter path is walked again when counting).
+// (a person reached again over a shorter path is walked again when counting),
+// except where only the result counts: counting without generation limits
+// walks breadth first and gives the same numbers in one visit per person.
 
 #include <QtGlobal>
 

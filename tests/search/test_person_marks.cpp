@@ -4,6 +4,8 @@
 #include "../core/KinshipTestSupport.h"
 #include "search/PersonMarks.h"
 
+#include <QRandomGenerator>
+
 namespace wzk::test {
 namespace {
 
@@ -194,6 +196,52 @@ TEST_F(PersonMarks, DeepChainsNeedNoDeepStack)
     ResetPersonNumbers();
     MarkRelativesByDistance(line.front(), -1);
     EXPECT_EQ(line.back()->WorkNumber, kDepth);
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+TEST_F(PersonMarks, BreadthFirstCountingGivesTheDepthFirstNumbers)
+{
+    // A tangle of families: partners from anywhere, children of any couple.
+    QRandomGenerator rng(5);
+    std::vector<TPerson*> all = {gf, gm, father, aunt, mother, p, sibling, partner, child, grandchild, stranger};
+    for (int i = 0; i < 300; ++i)
+        all.push_back(Make(QStringLiteral("x%1").arg(i), 1 + i % 2));
+    for (int i = 0; i < 120; ++i) {
+        TPerson* h = all[rng.bounded(quint32(all.size()))];
+        TPerson* w = all[rng.bounded(quint32(all.size()))];
+        if (h == w)
+            continue;
+        QList<TPerson*> kids;
+        for (int k = 0; k < 3; ++k) {
+            TPerson* c = all[rng.bounded(quint32(all.size()))];
+            if (c != h && c != w && c->ParentFamilyCount() < 2 && !kids.contains(c))
+                kids << c;
+        }
+        Family(h, w, kids);
+    }
+    for (int steps : {-1, 0, 1, 3, 6}) {
+        SCOPED_TRACE(steps);
+        ResetPersonNumbers();
+        p->WorkNumber = 0;
+        stranger->WorkNumber = 2;  // a mark set beforehand stops both walks alike
+        MarkRelativesByDistance(p, steps);
+        std::vector<qint64> breadth;
+        for (TPerson* x : all)
+            breadth.push_back(x->WorkNumber);
+        ResetPersonNumbers();
+        stranger->WorkNumber = 2;
+        // Limits too far to matter keep the depth-first walk.
+        MarkRelativesCounting(p, 1, steps, 1 << 30, 1 << 30);
+        std::vector<qint64> depth;
+        for (TPerson* x : all)
+            depth.push_back(x->WorkNumber);
+        EXPECT_EQ(breadth, depth);
+    }
 }
 
 }  // namespace
