@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -174,6 +175,8 @@ TPersSuche3Form::TPersSuche3Form(QWidget* parent) : QDialog(parent)
         m_edit->setFocus();
     });
     ApplyFormFont(this);
+    // The tab bar measures its tabs with the form's font.
+    m_pages->tabBar()->setFont(m_pages->font());
     resize(fontMetrics().height() * 40, fontMetrics().height() * 28);
 }
 
@@ -326,6 +329,9 @@ void TPersSuche3Form::FillWatchList()
 
 void TPersSuche3Form::FormShow()
 {
+    // Tab texts of another language are measured again.
+    m_pages->tabBar()->setFont(QFont());
+    m_pages->tabBar()->setFont(m_pages->font());
     m_savedGroupCaption = m_group->title();
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     m_list->clearSelection();

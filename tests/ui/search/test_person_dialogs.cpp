@@ -77,7 +77,7 @@ TEST_F(PersonDialogs, ChoosingOnePersonByTyping)
         {
             ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
                                      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
-                                     ASSERT_TRUE(edit->hasFocus());
+                                     ASSERT_EQ(d->focusWidget(), edit);
                                      QTest::keyClicks(edit, QString::fromUtf8(c.typed));
                                      rows = form.Model()->rowCount();
                                      Click(d, "OK");
