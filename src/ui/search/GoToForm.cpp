@@ -188,12 +188,8 @@ void TPersSuche2Form::EditChanged(const QString& text)
 
 void TPersSuche2Form::SelectRow(int row, bool putName)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    const QModelIndex index = m_model->index(row);
-    m_list->setCurrentIndex(index);
-    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-    if (putName) {
+    SelectPersonRow(m_list, row);
+    if (putName && row >= 0 && row < m_model->rowCount()) {
         m_settingText = true;
         m_edit->setText(m_model->ListNameAt(row));
         m_settingText = false;
@@ -205,13 +201,8 @@ bool TPersSuche2Form::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            const QModelIndex current = m_list->currentIndex();
-            const bool selected = current.isValid() && m_list->selectionModel()->isSelected(current);
-            if (key == Qt::Key_Up && selected && current.row() > 0)
-                SelectRow(current.row() - 1, true);
-            else if (key == Qt::Key_Down && selected && current.row() + 1 < m_model->rowCount())
-                SelectRow(current.row() + 1, true);
-            return true;
+            SelectRow(RowAfterArrow(m_list, key), true);
+            return true;  // consumed, also when nothing moves
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -231,9 +222,7 @@ void TPersSuche2Form::RefreshListClick()
 
 void TPersSuche2Form::accept()
 {
-    const QModelIndex current = m_list->currentIndex();
-    TPerson* person = current.isValid() && m_list->selectionModel()->isSelected(current) ? m_model->PersonAt(current.row())
-                                                                                          : nullptr;
+    TPerson* person = m_model->PersonAt(SelectedPersonRow(m_list));
     if (!person) {
         const char* key = m_edit->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown";
         ShowInfoMessage(TranslateKey(QString::fromLatin1(key)), QString::fromLatin1(key));

@@ -406,12 +406,8 @@ void TPersSuche3Form::EditChanged(const QString& text)
 
 void TPersSuche3Form::SelectRow(int row, bool putName)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    const QModelIndex index = m_model->index(row);
-    m_list->setCurrentIndex(index);
-    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-    if (putName) {
+    SelectPersonRow(m_list, row);
+    if (putName && row >= 0 && row < m_model->rowCount()) {
         m_settingText = true;
         m_edit->setText(m_model->ListNameAt(row));
         m_settingText = false;
@@ -423,15 +419,8 @@ bool TPersSuche3Form::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            const QModelIndex current = m_list->currentIndex();
-            const bool selected = current.isValid() && m_list->selectionModel()->isSelected(current);
-            if (key == Qt::Key_Up && selected && current.row() > 0)
-                SelectRow(current.row() - 1, true);
-            else if (key == Qt::Key_Down && selected && current.row() + 1 < m_model->rowCount())
-                SelectRow(current.row() + 1, true);
-            else if (key == Qt::Key_Down && !selected && m_model->rowCount() > 0)
-                SelectRow(0, true);
-            return true;
+            SelectRow(RowAfterArrow(m_list, key), true);
+            return true;  // consumed, also when nothing moves
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -488,9 +477,7 @@ void TPersSuche3Form::accept()
     TPerson* result = nullptr;
     QWidget* page = m_pages->currentWidget();
     if (page == m_allPage) {
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid() && m_list->selectionModel()->isSelected(current))
-            result = m_model->PersonAt(current.row());
+        result = m_model->PersonAt(SelectedPersonRow(m_list));
         if (!result) {
             Inform(m_edit->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown");
             m_edit->setFocus();

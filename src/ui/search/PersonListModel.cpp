@@ -10,6 +10,9 @@
 #include "core/PersonNames.h"
 #include "services/Language.h"
 
+#include <QItemSelectionModel>
+#include <QListView>
+
 #include <algorithm>
 
 namespace wzk {
@@ -202,6 +205,31 @@ void TPersonListModel::RemovePerson(TPerson* person)
     }
     Refilter();
     endResetModel();
+}
+
+int SelectedPersonRow(const QListView* list)
+{
+    const QModelIndex current = list->currentIndex();
+    return current.isValid() && list->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void SelectPersonRow(QListView* list, int row)
+{
+    if (row < 0 || row >= list->model()->rowCount())
+        return;
+    const QModelIndex index = list->model()->index(row, 0);
+    list->setCurrentIndex(index);
+    list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+int RowAfterArrow(const QListView* list, int key)
+{
+    const int row = SelectedPersonRow(list);
+    if (key == Qt::Key_Up && row > 0)
+        return row - 1;
+    if (key == Qt::Key_Down && row >= 0 && row + 1 < list->model()->rowCount())
+        return row + 1;
+    return -1;
 }
 
 }  // namespace wzk

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class QListView;
+
 namespace wzk {
 
 class TPerson;
@@ -68,5 +70,13 @@ private:
     bool m_filled = false;
     int m_observer = -1;
 };
+
+// The list views of persons: the selected row (-1 none); making a row the
+// current and only selected one (nothing out of range); the row an Up key
+// (from the second row on) or a Down key (from a selected row with one
+// after it) moves the selection to, -1 when it stays.
+int SelectedPersonRow(const QListView* list);
+void SelectPersonRow(QListView* list, int row);
+int RowAfterArrow(const QListView* list, int key);
 
 }  // namespace wzk

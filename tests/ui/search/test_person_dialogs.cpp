@@ -6,6 +6,7 @@
 #include "../MainCommandsFixture.h"
 #include "../ModalScript.h"
 #include "../PersonEditorFixture.h"
+#include "ClickButton.h"
 #include "Screenshots.h"
 
 #include "core/DeletePerson.h"
@@ -29,13 +30,6 @@
 
 namespace wzk::test {
 namespace {
-
-void Click(QWidget* dialog, const char* name)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 class PersonDialogs : public PersonEditorFormTest {
 protected:

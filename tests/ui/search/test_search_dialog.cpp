@@ -6,6 +6,7 @@
 
 #include "../ModalScript.h"
 #include "../PersonEditorFixture.h"
+#include "ClickButton.h"
 #include "Screenshots.h"
 
 #include "core/NaviCache.h"
@@ -27,13 +28,6 @@
 
 namespace wzk::test {
 namespace {
-
-void Click(QWidget* dialog, const char* name)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 class SearchDialog : public PersonEditorFormTest {
 protected:
