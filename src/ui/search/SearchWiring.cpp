@@ -16,6 +16,16 @@
 
 namespace wzk {
 
+int ChooseAssociationPerson(TPerson*& chosen)
+{
+    TPersSuche3Form& form = PersSuche3Form();
+    form.Prepare(cpSelectionWithNew);
+    if (form.exec() != QDialog::Accepted)
+        return caCancel;
+    chosen = form.ChosenPerson;
+    return caTake;
+}
+
 void InstallSearchDialogs()
 {
     TMainCommandDialogs& d = MainCommandDialogs();
@@ -49,14 +59,7 @@ void InstallSearchDialogs()
             return QList<TPerson*>();
         return form.CheckedPersons();
     };
-    ChooseAssociationPersonHook = [](TPerson*& chosen) {
-        TPersSuche3Form& form = PersSuche3Form();
-        form.Prepare(cpSelectionWithNew);
-        if (form.exec() != QDialog::Accepted)
-            return int(caCancel);
-        chosen = form.ChosenPerson;
-        return int(caTake);
-    };
+    ChooseAssociationPersonHook = &ChooseAssociationPerson;
     EigenschaftenForm().ChoosePerson = [] {
         return ChoosePerson(cpSelection, TranslateKey(QStringLiteral("SelectStartPerson")), QStringLiteral(""));
     };

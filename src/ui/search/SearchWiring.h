@@ -8,4 +8,9 @@ namespace wzk {
 
 void InstallSearchDialogs();
 
+class TPerson;
+// The person of an association: the person choice dialog with its new
+// person button; 1 (take) with the person chosen, 2 when cancelled.
+int ChooseAssociationPerson(TPerson*& chosen);
+
 }  // namespace wzk

@@ -335,3 +335,36 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
 
 }  // namespace
 }  // namespace wzk::test
+
+#include "core/FactEdits.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/search/SearchWiring.h"
+
+namespace wzk::test {
+namespace {
+
+// The editor's association asks through the person choice dialog.
+TEST_F(PersonDialogs, TheAssociationsPersonIsChosenInThePersonChoice)
+{
+    ChooseAssociationPersonHook = &ChooseAssociationPerson;
+    TPerson* johann = AllData->GetPerson(QStringLiteral("@I1@"));
+    TPerson* anna = AllData->GetPerson(QStringLiteral("@I2@"));
+    TEingabeForm form;
+    form.ChooseFactKind = [](TPerson*) { return QStringLiteral("ASSO"); };
+    form.ShowPerson(johann);
+    form.show();
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("NeuePerson"))->isVisible());
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), GetPersonListName(anna));
+                                 Click(d, "OK");
+                             }}});
+        form.FactAddClick();
+    }
+    ChooseAssociationPersonHook = nullptr;
+    EXPECT_EQ(johann->GetValueByPath(u"ASSO"), anna->XrefId);
+    form.accept();
+}
+
+}  // namespace
+}  // namespace wzk::test
