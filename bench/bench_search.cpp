@@ -160,6 +160,38 @@ int main(int argc, char** argv)
     model.data(model.index(0), Qt::DisplayRole);
     bench::Report(timer, QStringLiteral("another first letter (%1 rows)").arg(model.rowCount()));
     std::printf("first row: %s\n", qPrintable(first));
+
+    // One line of 200,000 generations: walked without a deep stack.
+    ClearAllData();
+    delete AllData;
+    AllData = new TAllData();
+    std::vector<TPerson*> line;
+    line.reserve(kPersons);
+    for (int i = 0; i < kPersons; ++i) {
+        auto* x = new TPerson(true);
+        x->SetSex(1);
+        line.push_back(x);
+        if (i == 0)
+            continue;
+        TMyData* fam = AllData->CreateRecord(QStringLiteral("FAM"));
+        fam->NewChild(QStringLiteral("HUSB"))->SetValueRaw(line[size_t(i) - 1]->GetXrefId());
+        line[size_t(i) - 1]->Data->NewChild(QStringLiteral("FAMS"))->SetValueRaw(fam->GetXrefId());
+        fam->NewChild(QStringLiteral("CHIL"))->SetValueRaw(x->GetXrefId());
+        x->Data->NewChild(QStringLiteral("FAMC"))->SetValueRaw(fam->GetXrefId());
+    }
+    bench::LinkPersons(line);
+    const Walk chainWalks[] = {
+        {"chain: mark all ancestors of the last", line.back(), [](TPerson* p) { MarkAllAncestors(p); }},
+        {"chain: mark all descendants of the first", line.front(), [](TPerson* p) { MarkDescendants(p); }},
+        {"chain: mark relatives by distance", line.front(), [](TPerson* p) { MarkRelativesByDistance(p, -1); }},
+    };
+    for (const Walk& w : chainWalks) {
+        ResetPersonNumbers();
+        timer.restart();
+        w.mark(w.start);
+        const qint64 ms = timer.elapsed();
+        std::printf("%-48s %6lld ms   %d marked\n", w.label, ms, Marked());
+    }
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     return 0;
 }
