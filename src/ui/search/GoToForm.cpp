@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
@@ -77,9 +76,7 @@ TPersSuche2Form::TPersSuche2Form(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &TPersSuche2Form::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(refresh, &QToolButton::clicked, this, &TPersSuche2Form::RefreshListClick);
-    connect(m_edit, &QLineEdit::textChanged, this, &TPersSuche2Form::EditChanged);
-    m_edit->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row(), true); });
+    m_lookup = new TPersonLookup(m_edit, m_list, m_model, false);
     connect(m_list, &QListView::doubleClicked, this, [this] { accept(); });
     // A removed person leaves the list through the model; a new one goes in
     // after its predecessor.
@@ -101,13 +98,11 @@ void TPersSuche2Form::Refill()
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_names.append(m_model->ListNameAt(row));
     m_edit->SetStringList(&m_names);
-    m_settingText = true;
-    m_edit->clear();
-    m_settingText = false;
+    m_lookup->SetTextQuietly(QString());
     const int row = m_model->FindName(typed);
     if (row >= 0) {
         m_edit->setText(typed);
-        SelectRow(row, false);
+        m_lookup->SelectRow(row, false);
     }
     Ui().ProgressEnd();
     m_refill = false;
@@ -117,9 +112,7 @@ void TPersSuche2Form::ResetList()
 {
     m_names.clear();
     m_edit->SetStringList(&m_names);
-    m_settingText = true;
-    m_edit->clear();
-    m_settingText = false;
+    m_lookup->SetTextQuietly(QString());
     m_model->Clear();
     m_refill = true;
 }
@@ -171,42 +164,6 @@ void TPersSuche2Form::showEvent(QShowEvent* event)
 }
 
 bool TPersSuche2Form::OpenEditor() const { return m_openEditor->isChecked(); }
-
-void TPersSuche2Form::EditChanged(const QString& text)
-{
-    if (m_settingText)
-        return;
-    const int row = m_model->FindName(text);
-    if (row < 0) {
-        m_list->clearSelection();
-        m_list->setCurrentIndex(QModelIndex());
-        return;
-    }
-    SelectRow(row, false);
-    m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtTop);
-}
-
-void TPersSuche2Form::SelectRow(int row, bool putName)
-{
-    SelectPersonRow(m_list, row);
-    if (putName && row >= 0 && row < m_model->rowCount()) {
-        m_settingText = true;
-        m_edit->setText(m_model->ListNameAt(row));
-        m_settingText = false;
-    }
-}
-
-bool TPersSuche2Form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            SelectRow(RowAfterArrow(m_list, key), true);
-            return true;  // consumed, also when nothing moves
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TPersSuche2Form::RefreshListClick()
 {

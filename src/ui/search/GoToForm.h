@@ -19,6 +19,7 @@ namespace wzk {
 class TLookupEdit;
 class TPerson;
 class TPersonListModel;
+class TPersonLookup;
 
 class TPersSuche2Form : public QDialog {
     Q_OBJECT
@@ -43,10 +44,7 @@ public:
     TPersonListModel* Model() const { return m_model; }
 
 private:
-    void EditChanged(const QString& text);
-    void SelectRow(int row, bool putName);
     void RefreshListClick();
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     TLookupEdit* m_edit = nullptr;
@@ -55,7 +53,7 @@ private:
     TPersonListModel* m_model = nullptr;
     QStringList m_names;
     bool m_refill = true;
-    bool m_settingText = false;
+    TPersonLookup* m_lookup = nullptr;
 };
 
 TPersSuche2Form& PersSuche2Form();

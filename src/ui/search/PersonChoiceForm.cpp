@@ -20,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -155,9 +154,7 @@ TPersSuche3Form::TPersSuche3Form(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_propose, &QPushButton::clicked, this, &TPersSuche3Form::PersonVorschlagenClick);
     connect(m_newPerson, &QPushButton::clicked, this, &TPersSuche3Form::NeuePersonClick);
-    connect(m_edit, &QLineEdit::textChanged, this, &TPersSuche3Form::EditChanged);
-    m_edit->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row(), true); });
+    m_lookup = new TPersonLookup(m_edit, m_list, m_model, true);
     connect(m_list, &QListView::doubleClicked, this, [this] { accept(); });
     connect(m_proposals, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (item->checkState() == Qt::Checked)
@@ -185,18 +182,14 @@ TPersSuche3Form::~TPersSuche3Form() = default;
 void TPersSuche3Form::ResetList()
 {
     m_model->Clear();
-    m_settingText = true;
-    m_edit->clear();
-    m_settingText = false;
+    m_lookup->SetTextQuietly(QString());
 }
 
 void TPersSuche3Form::FillAllPersons()
 {
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FillList")));
-    m_settingText = true;
-    m_edit->clear();
-    m_settingText = false;
+    m_lookup->SetTextQuietly(QString());
     m_model->FillAllPersons();
     Ui().ProgressEnd();
     SelectionWindowsStale = false;
@@ -204,9 +197,7 @@ void TPersSuche3Form::FillAllPersons()
 
 void TPersSuche3Form::FillWithPartners(TPerson* person)
 {
-    m_settingText = true;
-    m_edit->clear();
-    m_settingText = false;
+    m_lookup->SetTextQuietly(QString());
     m_model->FillWithPartners(person);
     m_filled = true;
 }
@@ -337,9 +328,7 @@ void TPersSuche3Form::FormShow()
     m_list->clearSelection();
     m_list->scrollToTop();
     if (!m_filled) {
-        m_settingText = true;
-        m_edit->clear();
-        m_settingText = false;
+        m_lookup->SetTextQuietly(QString());
         m_model->SetFilter(QString());
     }
     ChosenPerson = nullptr;
@@ -387,43 +376,6 @@ int TPersSuche3Form::exec()
     const int result = QDialog::exec();
     FormClose();
     return result;
-}
-
-void TPersSuche3Form::EditChanged(const QString& text)
-{
-    if (m_settingText)
-        return;
-    m_model->SetFilter(text);
-    const int row = m_model->FindName(text);
-    if (row < 0) {
-        m_list->clearSelection();
-        m_list->setCurrentIndex(QModelIndex());
-        return;
-    }
-    SelectRow(row, false);
-    m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtTop);
-}
-
-void TPersSuche3Form::SelectRow(int row, bool putName)
-{
-    SelectPersonRow(m_list, row);
-    if (putName && row >= 0 && row < m_model->rowCount()) {
-        m_settingText = true;
-        m_edit->setText(m_model->ListNameAt(row));
-        m_settingText = false;
-    }
-}
-
-bool TPersSuche3Form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            SelectRow(RowAfterArrow(m_list, key), true);
-            return true;  // consumed, also when nothing moves
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TPersSuche3Form::PersonVorschlagenClick()

@@ -25,6 +25,7 @@ namespace wzk {
 
 class TPerson;
 class TPersonListModel;
+class TPersonLookup;
 
 // Purposes of Prepare.
 enum TChoicePurpose : int {
@@ -80,11 +81,8 @@ private:
     void CheckProposal(int row);
     int CheckedProposal() const;
     void FillWatchList();
-    void EditChanged(const QString& text);
-    void SelectRow(int row, bool putName);
     void PersonVorschlagenClick();
     void NeuePersonClick();
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     QWidget* m_focus = nullptr;  // what takes the focus when shown
@@ -103,7 +101,7 @@ private:
     TPersonListModel* m_model = nullptr;
     QString m_savedGroupCaption;
     bool m_filled = false;      // the caller filled the list for this showing
-    bool m_settingText = false; // the edit takes a chosen name: no filtering
+    TPersonLookup* m_lookup = nullptr;
 };
 
 TPersSuche3Form& PersSuche3Form();

@@ -11,6 +11,8 @@
 #include "services/Language.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 
 #include <algorithm>
@@ -230,6 +232,56 @@ int RowAfterArrow(const QListView* list, int key)
     if (key == Qt::Key_Down && row >= 0 && row + 1 < list->model()->rowCount())
         return row + 1;
     return -1;
+}
+
+TPersonLookup::TPersonLookup(QLineEdit* edit, QListView* list, TPersonListModel* model, bool filter)
+    : QObject(edit), m_edit(edit), m_list(list), m_model(model), m_filter(filter)
+{
+    connect(edit, &QLineEdit::textChanged, this, &TPersonLookup::TextChanged);
+    edit->installEventFilter(this);
+    connect(list, &QListView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row(), true); });
+}
+
+void TPersonLookup::SetTextQuietly(const QString& text)
+{
+    m_quiet = true;
+    m_edit->setText(text);
+    m_quiet = false;
+}
+
+void TPersonLookup::SelectRow(int row, bool putName)
+{
+    SelectPersonRow(m_list, row);
+    if (putName && row >= 0 && row < m_model->rowCount())
+        SetTextQuietly(m_model->ListNameAt(row));
+}
+
+void TPersonLookup::TextChanged(const QString& text)
+{
+    if (m_quiet)
+        return;
+    if (m_filter)
+        m_model->SetFilter(text);
+    const int row = m_model->FindName(text);
+    if (row < 0) {
+        m_list->clearSelection();
+        m_list->setCurrentIndex(QModelIndex());
+        return;
+    }
+    SelectRow(row, false);
+    m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtTop);
+}
+
+bool TPersonLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            SelectRow(RowAfterArrow(m_list, key), true);
+            return true;  // consumed, also when nothing moves
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace wzk

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QListView;
 
 namespace wzk {
@@ -69,6 +70,29 @@ private:
     QString m_filter;
     bool m_filled = false;
     int m_observer = -1;
+};
+
+// An edit and a list of persons working together: the typed text (also
+// filtering the list when asked) selects the row of that name, a click on a
+// row puts its name into the edit, Up and Down in the edit move the
+// selection and put the name in.
+class TPersonLookup : public QObject {
+public:
+    TPersonLookup(QLineEdit* edit, QListView* list, TPersonListModel* model, bool filter);
+    void SelectRow(int row, bool putName);
+    // Puts a text into the edit without looking it up.
+    void SetTextQuietly(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TextChanged(const QString& text);
+    QLineEdit* m_edit;
+    QListView* m_list;
+    TPersonListModel* m_model;
+    bool m_filter;
+    bool m_quiet = false;
 };
 
 // The list views of persons: the selected row (-1 none); making a row the
