@@ -8,6 +8,7 @@
 #include "ui/navigator/Navigator.h"
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
+#include "ui/search/SearchWiring.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
 #include "ui/editor/EingabeForm.h"
@@ -203,6 +204,8 @@ void InstallMainWindowServices()
 
     // ---- the main window's edit, search and web-page commands
     InstallMainCommands();
+    // The search and person dialogs where the commands and windows ask for them.
+    InstallSearchDialogs();
     h.StartupUpdateCheck = [] { AutomaticUpdateCheck(); };
     // ---- end of the main window's commands
 

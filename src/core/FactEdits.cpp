@@ -67,6 +67,8 @@ TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::fu
     return TFactDeletion::Deleted;
 }
 
+int (*ChooseAssociationPersonHook)(TPerson*& chosen) = nullptr;
+
 TAssoChoice ChooseAssociatedPerson(TPerson* person, TMyData* asso)
 {
     if (!person || !asso)
@@ -74,7 +76,8 @@ TAssoChoice ChooseAssociatedPerson(TPerson* person, TMyData* asso)
     TCandidateChoice choice;
     choice.Label = TranslateKey(QStringLiteral("ASSO"));
     TPerson* chosen = nullptr;
-    const int answer = RelativeDialogs().ChooseCandidate(choice, chosen);
+    const int answer = ChooseAssociationPersonHook ? ChooseAssociationPersonHook(chosen)
+                                                   : RelativeDialogs().ChooseCandidate(choice, chosen);
     if (answer == caCancel)
         return TAssoChoice::Cancelled;
     if (answer != caTake || !chosen) {

@@ -45,6 +45,9 @@ enum class TAssoChoice {
 // persons (the relatives' candidate dialog; its new-person answer chooses
 // none), and writes its id into the line.
 TAssoChoice ChooseAssociatedPerson(TPerson* person, TMyData* asso);
+// The person dialog that chooses it, when one is installed: caTake with the
+// person (null: none chosen) or caCancel.
+extern int (*ChooseAssociationPersonHook)(TPerson*& chosen);
 // The other person has an ASSO line naming the person already.
 bool HasAssociationTo(const TPerson* other, const TPerson* person);
 

@@ -1,5 +1,7 @@
 #include "search/WordSearch.h"
 
+#include "search/Phonem.h"
+
 #include "settings/AppServices.h"
 #include "base/StringList.h"
 #include "settings/TextLines.h"
@@ -22,7 +24,16 @@ namespace {
 
 constexpr int kMaxDepth = 20;
 
-QString Prepared(const QString& text) { return Options().UpperLowerCase ? text : text.toLower(); }
+// A text as it is compared: lower case unless the case counts, and its
+// phonetic key with the phonetic option (names and words from the kept keys,
+// other texts made for this call).
+QString Prepared(const QString& text, bool kept)
+{
+    const QString t = Options().UpperLowerCase ? text : text.toLower();
+    if (!Options().Phonetic)
+        return t;
+    return kept ? PhoneticNameKeys().KeyOf(t) : Phonem().Phonemize(t);
+}
 
 TMyData* LinkedRecord(const TMyData* node)
 {
@@ -65,7 +76,7 @@ bool ParentsMatch(const TMyData* famc)
     if (!family)
         return false;
     for (TPerson* parent : {GetHusband(family), GetWife(family)})
-        if (parent && MatchesSearchWords(GetPersonDisplayName(parent)))
+        if (parent && MatchesNameWords(GetPersonDisplayName(parent)))
             return true;
     return false;
 }
@@ -110,7 +121,7 @@ bool TestLine(TMyData* node, bool& allFields, int depth, Descend linked, TMyData
             return false;
         return true;
     }
-    if (test && MatchesSearchWords(value)) {
+    if (test && (IsNamePart(node) ? MatchesNameWords(value) : MatchesSearchWords(value))) {
         hit = node;
         return true;
     }
@@ -184,6 +195,9 @@ int ReplaceAt(TMyData* node, const QString& find, const QString& replacement, in
 
 }  // namespace
 
+QString SearchReplaceFind;
+QString SearchReplaceWith;
+
 bool AllSearchWordsFound()
 {
     if (!AllData)
@@ -201,15 +215,17 @@ void ClearSearchWords()
         AllData->SearchWords.Clear();
 }
 
-bool MatchesSearchWords(const QString& text)
+namespace {
+
+bool MatchesWords(const QString& text, bool isName)
 {
     if (text.isEmpty() || !AllData)
         return false;
     const TOptions& o = Options();
-    const QString t = Prepared(text);
+    const QString t = Prepared(text, isName);
     TStringList& words = AllData->SearchWords;
     for (int i = 0; i < words.Count(); ++i) {
-        const QString w = Prepared(words.Get(i));
+        const QString w = Prepared(words.Get(i), true);
         if (t.isEmpty() || w.isEmpty())
             continue;
         const qsizetype p = t.indexOf(w);
@@ -234,6 +250,12 @@ bool MatchesSearchWords(const QString& text)
     }
     return false;
 }
+
+}  // namespace
+
+bool MatchesSearchWords(const QString& text) { return MatchesWords(text, false); }
+
+bool MatchesNameWords(const QString& name) { return MatchesWords(name, true); }
 
 TMyData* FindSearchMatch(TMyData* node, bool allFields, int depth) { return WalkAt<false>(node, allFields, depth); }
 
@@ -265,6 +287,8 @@ void SearchAllPersons(bool allFields, bool identifierMode)
         return;
     }
     ClearPersonSelection();
+    if (Options().Phonetic && !PhoneticNameKeys().IsBuilt())
+        PhoneticNameKeys().Build();
     Ui().ProgressBegin(TranslateKey(QStringLiteral("Searching")));
     Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
     // Each person is met once: hits are appended at the end, no duplicates
@@ -290,7 +314,8 @@ void SearchAllPersonsForIdentifier() { SearchAllPersons(Options().AllFields, tru
 
 void InstallWordSearch()
 {
-    WordSearchHooks.MatchesSearchWords = [](const QString& text, bool) { return MatchesSearchWords(text); };
+    // The core asks only about the display names of relatives.
+    WordSearchHooks.MatchesSearchWords = [](const QString& text, bool) { return MatchesNameWords(text); };
     WordSearchHooks.MatchesSearch = &MatchesSearchTree;
     WordSearchHooks.FindSearchHit = &LocateSearchMatch;
     WordSearchHooks.ReplaceSearchText = &ReplaceSearchTextIn;

@@ -2,9 +2,10 @@
 // The word search: one text, one record tree and one person against the
 // search words (AllData->SearchWords, the object slot of each word its found
 // mark), and the replacement of a text in record trees, by the search
-// options of Options() (section Search).  The phonetic comparison is not
-// part of this model yet: the phonetic option compares the texts
-// themselves.
+// options of Options() (section Search).  With the phonetic option texts
+// and words are compared by their phonetic keys (search/Phonem.h); the keys
+// of names come from the kept name keys, those of other texts are made for
+// each comparison.
 //
 // InstallWordSearch() puts the text, tree and replacement operations into
 // WordSearchHooks, where the core's person tests find them; it runs at
@@ -21,7 +22,13 @@ class TPerson;
 // the calls for one person, every word; whole field and whole words by the
 // options; letter case only with UpperLowerCase.
 bool MatchesSearchWords(const QString& text);
+// The same for a name (a name part or a person's display name).
+bool MatchesNameWords(const QString& name);
 bool AllSearchWordsFound();
+// The texts of the last replace: what to find and what to put instead
+// (empty at start, not kept beyond the run).
+extern QString SearchReplaceFind;
+extern QString SearchReplaceWith;
 void ClearSearchWords();
 
 // The first matching line of a tree (following FAMS, OBJE, SOUR and NOTE

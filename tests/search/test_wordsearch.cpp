@@ -6,6 +6,15 @@
 #include "core/PersonSearch.h"
 #include "search/WordSearch.h"
 #include "ScriptedUi.h"
+#include "TestEnv.h"
+#include "core/ReplaceTexts.h"
+#include "fileio/DataDump.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
 
 namespace wzk::test {
 namespace {
@@ -159,6 +168,141 @@ TEST_F(WordSearch, SearchOverAllPersonsFillsTheSelection)
     SearchAllPersons(false, false);
     EXPECT_EQ(TestUi().Keys(), QStringList{"NoMatchFound"});
     EXPECT_EQ(CountPersonSelection(), 0);
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+// A small family read from a file, searched and replaced, written and read
+// again.
+class SearchAndReplaceFile : public WordSearch {
+protected:
+    void Load(const QString& path)
+    {
+        ClearAllData();
+        TestUi().Reset();
+        ASSERT_TRUE(ImportGedcomFile(path, gimOpen, true));
+        RunAfterReadSteps(gimOpen);
+        TestUi().Reset();
+    }
+    static TPerson* Given(const QString& given)
+    {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+            if (p->GetGivenNames() == given)
+                return p;
+        return nullptr;
+    }
+    // The data's lines without the change stamps and the header, which any
+    // save renews.
+    static QStringList Lines()
+    {
+        QStringList out;
+        QString record;
+        bool skip = false;
+        for (const QString& line : DataDumpText(*AllData).split(u'\n', Qt::SkipEmptyParts)) {
+            const int level = line.section(u' ', 0, 0).toInt();
+            if (level == 0) {
+                record = line.section(u' ', 1, 1);
+                skip = line.section(u' ', 2, 2) == u"HEAD" || record == u"HEAD";
+            }
+            static int chanLevel = -1;
+            if (line.section(u' ', 1, 1) == u"CHAN")
+                chanLevel = level;
+            else if (chanLevel >= 0 && level <= chanLevel)
+                chanLevel = -1;
+            if (!skip && chanLevel < 0)
+                out << line;
+        }
+        return out;
+    }
+};
+
+TEST_F(SearchAndReplaceFile, WhichFieldsMatch)
+{
+    Load(FixtureDir() + QStringLiteral("/gedcom/search-replace.ged"));
+    TPerson* hans = Given("Hans");
+    TPerson* anna = Given("Anna");
+    TPerson* otto = Given("Otto");
+    TPerson* karl = Given("Karl");
+    ASSERT_TRUE(hans && anna && otto && karl);
+    struct Row {
+        const char* word;
+        bool wholeWords, caseSensitive, phonetic, dates;
+        QList<TPerson*> hits;
+    };
+    const Row rows[] = {
+        {"Berg", false, false, false, true, {hans, anna, otto, karl}},  // a part of a word; Anna's partner
+        {"Berg", true, false, false, true, {hans, anna, otto}},         // whole words: not Berghausen
+        {"berg", false, true, false, true, {}},                         // letter case counts
+        {"müller", false, false, false, true, {hans, anna, otto}},      // umlauts without case
+        {"MÜLLER", false, true, false, true, {}},
+        {"Mueller", false, false, true, true, {hans, anna, otto}},      // sounds alike
+        {"Meier", false, false, true, true, {}},
+        {"1901", false, false, false, true, {hans}},                    // relatives count by their names only
+        {"1901", false, false, false, false, {}},
+        {"1925", false, false, false, true, {hans, anna}},              // the partnership's date
+        {"Bäcker", false, false, false, true, {otto}},
+        {"BECKER", false, false, true, true, {}},                       // the rules keep the umlaut's E apart
+    };
+    Options().SearchParents = Options().SearchSiblings = Options().SearchChildren = Options().SearchSpouses = true;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.word) + (r.wholeWords ? " whole" : "") + (r.caseSensitive ? " case" : "") +
+                     (r.phonetic ? " phonetic" : "") + (r.dates ? "" : " no dates"));
+        Words({QString::fromUtf8(r.word)});
+        Options().CompleteWords = r.wholeWords;
+        Options().UpperLowerCase = r.caseSensitive;
+        Options().Phonetic = r.phonetic;
+        Options().SearchDates = r.dates;
+        QList<TPerson*> hits;
+        for (TPerson* p : {hans, anna, otto, karl})
+            if (PersonMatchesSearch(p))
+                hits << p;
+        EXPECT_EQ(Names(hits), Names(r.hits));
+    }
+}
+
+TEST_F(SearchAndReplaceFile, ReplaceWriteAndReadAgain)
+{
+    Load(FixtureDir() + QStringLiteral("/gedcom/search-replace.ged"));
+    const QStringList before = Lines();
+    Options().AllFields = false;
+    Options().SearchPlaces = Options().SearchName = Options().SearchOccu = Options().SearchNotes = true;
+    Options().CompleteWords = false;
+    Words({"Berg"});
+    SearchAllPersonsForWords();
+    ASSERT_EQ(CountPersonSelection(), 4);
+    DataModified = false;
+    ShippedLanguage english(u"English"_s);
+    const int replaced = ReplaceInFoundPersons(u"Berg"_s, u"Burg"_s);
+    EXPECT_TRUE(DataModified);
+    ClearPersonSelection();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("replaced.ged"));
+    ASSERT_TRUE(WriteGedcomFile(path, true, true));
+    Load(path);
+    const QStringList after = Lines();
+    ASSERT_EQ(after.size(), before.size());
+    QStringList changed;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            changed << before[i] + QStringLiteral(" -> ") + after[i].section(u' ', 2);
+    // The names, places, occupation and note with Berg; never the RIN
+    // (ZQ:Berg1); a word that only contains it changes too (no whole-word
+    // option); the import keeps a residence's place below it.
+    EXPECT_EQ(changed, (QStringList{
+                           "2 SURN Berg -> Burg",
+                           "2 PLAC Bergheim -> Burgheim",
+                           "1 OCCU Bergmann -> Burgmann",
+                           "1 NOTE Lebte am Berg. -> Lebte am Burg.",
+                           "2 SURN Bergmann -> Burgmann",
+                           "2 PLAC Berghausen -> Burghausen",
+                           "2 PLAC Bergdorf -> Burgdorf",
+                       }))
+        << "replaced " << replaced;
 }
 
 }  // namespace

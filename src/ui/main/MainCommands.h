@@ -30,6 +30,9 @@ struct TMainCommandDialogs {
     // The group criteria dialog: marks the group in the person selection;
     // false when cancelled.
     std::function<bool()> MarkPersonGroup;
+    // The multiple choice of the watch list's add button: the persons of the
+    // person selection (fromSelection) or all persons; the checked ones.
+    std::function<QList<TPerson*>(bool fromSelection)> ChooseWatchListPersons;
     // The confirmation listing the group; true for Yes.
     std::function<bool()> ConfirmGroupDelete;
     // The search dialog (Search > Search for).

@@ -197,7 +197,7 @@ void TMerklisteForm::UpdateCountAndButtons()
     // Windows of other parts: the person editor, the group dialog, the
     // personal sheets.
     m_buttons[kForm]->setEnabled(n > 0 && MainCommandDialogs().OpenPersonEditor);
-    m_buttons[kAdd]->setEnabled(bool(MainCommandDialogs().MarkPersonGroup));
+    m_buttons[kAdd]->setEnabled(MainCommandDialogs().MarkPersonGroup || MainCommandDialogs().ChooseWatchListPersons);
     m_buttons[kPrint]->setEnabled(false);
 }
 
@@ -231,18 +231,29 @@ void TMerklisteForm::ClearButtonClick()
 
 void TMerklisteForm::AddButtonClick()
 {
-    if (!MainCommandDialogs().MarkPersonGroup)
-        return;
+    const TMainCommandDialogs& d = MainCommandDialogs();
     ClearPersonSelection();
-    if (!MainCommandDialogs().MarkPersonGroup())
+    // The group dialog proposes whom to take; without it every person is
+    // offered in the multiple choice.
+    const bool group = bool(d.MarkPersonGroup);
+    if (group && (!d.MarkPersonGroup() || !PersonSelection))
         return;
+    QList<TPerson*> persons;
+    if (d.ChooseWatchListPersons) {
+        persons = d.ChooseWatchListPersons(group);
+    } else {
+        TSelectionNode* node = PersonSelection;
+        while (node && node->Prev)
+            node = node->Prev;
+        for (; node; node = node->Next)
+            persons << node->Person;
+    }
+    ClearPersonSelection();
+    if (persons.isEmpty() && d.ChooseWatchListPersons)
+        return;  // cancelled
     int added = 0;
-    TSelectionNode* node = PersonSelection;
-    while (node && node->Prev)
-        node = node->Prev;
-    for (; node; node = node->Next)
-        added += AddToWatchlistEx(node->Person, false) ? 1 : 0;
-    ClearPersonSelection();
+    for (TPerson* p : persons)
+        added += AddToWatchlistEx(p, false) ? 1 : 0;
     FillTree();
     ShowInfoMessage(TranslateKeyCount(QStringLiteral("XPersonsAddedToWatchlist"), added), QStringLiteral("XPersonsAddedToWatchlist"));
 }

@@ -1,0 +1,370 @@
+// The person dialogs driven as a user drives them: choosing one person by
+// typing, with proposals and with a new person; persons leaving while the
+// dialog is open; choosing several; going to a person and opening the
+// editor.  Each dialog is also pictured in English and German.
+
+#include "../MainCommandsFixture.h"
+#include "../ModalScript.h"
+#include "../PersonEditorFixture.h"
+#include "ClickButton.h"
+#include "Screenshots.h"
+
+#include "core/DeletePerson.h"
+#include "core/RelativeLinks.h"
+#include "ui/editor/RelativeDialogs.h"
+#include "ui/search/ChoiceLists.h"
+#include "ui/search/GoToForm.h"
+#include "ui/search/PersonChoiceForm.h"
+#include "ui/search/PersonListModel.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace wzk::test {
+namespace {
+
+class PersonDialogs : public PersonEditorFormTest {
+protected:
+    void SetUp() override
+    {
+        PersonEditorFormTest::SetUp();
+        InstallRelativeDialogs();
+    }
+    void TearDown() override
+    {
+        SetRelativeDialogs(nullptr);
+        PersonEditorFormTest::TearDown();
+    }
+    static QString Shot(const char* lang, const char* what)
+    {
+        return QStringLiteral("search-%1-%2").arg(QString::fromLatin1(what), QString::fromLatin1(lang));
+    }
+};
+
+TEST_F(PersonDialogs, ChoosingOnePersonByTyping)
+{
+    const struct {
+        const char* typed;
+        int rowsShown;  // -1: not checked
+        const char* chosen;
+        QStringList messages;
+    } cases[] = {
+        {"Kornfeld, Georg", 1, "Georg", {}},
+        {"kornfeld, ge", 2, nullptr, {"PersonIsUnknown"}},  // a beginning filters but chooses nobody
+        {"Kornf", 19, nullptr, {"PersonIsUnknown"}},
+        {"", -1, nullptr, {"NoPersonChoosen"}},
+        {"Zzz", 0, nullptr, {"PersonIsUnknown"}},
+    };
+    TPersSuche3Form form;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestUi().Reset();
+        int rows = -2;
+        {
+            ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                     auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                     ASSERT_EQ(d->focusWidget(), edit);
+                                     QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+                                     rows = form.Model()->rowCount();
+                                     Click(d, "OK");
+                                     if (d->isVisible())
+                                         Click(d, "Abbruch");
+                                 }}});
+            form.Prepare(cpSelection);
+            form.exec();
+        }
+        if (c.rowsShown >= 0)
+            EXPECT_EQ(rows, c.rowsShown);
+        EXPECT_EQ(form.ChosenPerson ? form.ChosenPerson->GetGivenNames() : QString(), QString::fromUtf8(c.chosen));
+        EXPECT_EQ(TestUi().Keys(), c.messages);
+    }
+    // Up and down in the edit walk the list and put the name in.
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 QTest::keyClicks(edit, QStringLiteral("Kornfeld, Georg"));
+                                 QTest::keyClick(edit, Qt::Key_Down);
+                                 EXPECT_EQ(edit->text(), form.Model()->ListNameAt(0));
+                                 Click(d, "OK");
+                             }}});
+        form.Prepare(cpSelection);
+        form.exec();
+    }
+    EXPECT_EQ(form.ChosenPerson, ByGivenName("Georg"));
+    EXPECT_EQ(LastChosenPerson, ByGivenName("Georg"));
+}
+
+TEST_F(PersonDialogs, PersonsLeavingWhileTheDialogIsOpen)
+{
+    TPersSuche3Form form;
+    TPerson* georg = ByGivenName("Georg");
+    TPerson* anna = ByGivenName("Anna Maria");
+    ASSERT_TRUE(georg && anna);
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 const int before = form.Model()->rowCount();
+                                 QTest::keyClicks(edit, QStringLiteral("Kornfeld, Georg"));
+                                 ASSERT_EQ(form.Model()->PersonAt(0), georg);
+                                 DeletePerson(georg);  // the list holds him no more
+                                 EXPECT_EQ(form.Model()->rowCount(), 0);
+                                 edit->clear();
+                                 EXPECT_EQ(form.Model()->rowCount(), before - 1);
+                                 NotifyPersonRemovedOrReplaced(anna, nullptr);  // merged away
+                                 EXPECT_EQ(form.Model()->RowOf(anna), -1);
+                                 for (int row = 0; row < form.Model()->rowCount(); ++row)
+                                     EXPECT_FALSE(form.Model()->data(form.Model()->index(row), Qt::DisplayRole).toString().isEmpty());
+                                 Click(d, "Abbruch");
+                             }}});
+        form.Prepare(cpSelection);
+        form.exec();
+    }
+    EXPECT_EQ(form.ChosenPerson, nullptr);
+    // Closing the data empties the list; the next showing fills it again.
+    ClearAllData();
+    EXPECT_EQ(form.Model()->PersonCount(), 0);
+}
+
+TEST_F(PersonDialogs, ProposalsAndTheRememberedPerson)
+{
+    TPerson* johann = AllData->GetPerson(QStringLiteral("@I1@"));
+    CurrentPerson = johann;
+    RememberedYoungestPerson() = nullptr;
+    TPersSuche3Form form;
+    QStringList proposals;
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                 EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("Proposals"));
+                                 EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("PersonVorschlagen"))->isVisible());
+                                 auto* list = d->findChild<QListWidget*>(QStringLiteral("PersonenListe"));
+                                 proposals.clear();
+                                 for (int i = 0; i < list->count(); ++i)
+                                     proposals << list->item(i)->text().section(u'[', 0, 0).trimmed() +
+                                                      (list->item(i)->checkState() == Qt::Checked ? "*" : "");
+                                 SaveScreenshot(d, Shot(lang, "choice-proposals"));
+                                 pages->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Kornfeld"));
+                                 SaveScreenshot(d, Shot(lang, "choice-all-persons"));
+                                 pages->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("Proposals")));
+                                 Click(d, "OK");
+                             }}});
+        form.Prepare(cpYoungestPerson);
+        form.exec();
+    }
+    // Johann himself (checked) and his children, alphabetically.
+    EXPECT_TRUE(proposals.contains(QStringLiteral("Kornfeld, Johann Friedrich*"))) << proposals.join(u'|').toStdString();
+    QList<TPerson*> children;
+    johann->CollectChildren(children);
+    EXPECT_EQ(proposals.size(), children.size() + 1);
+    EXPECT_EQ(RememberedYoungestPerson(), johann);
+    // Next time the remembered person is proposed and checked, also when
+    // another person is current.
+    CurrentPerson = children.value(0);
+    ASSERT_TRUE(CurrentPerson);
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) { Click(d, "OK"); }}});
+        form.Prepare(cpYoungestPerson);
+        form.exec();
+    }
+    EXPECT_EQ(form.ChosenPerson, johann);
+    // A remembered person that is deleted is forgotten.
+    DeletePerson(johann);
+    EXPECT_EQ(RememberedYoungestPerson(), nullptr);
+}
+
+TEST_F(PersonDialogs, CreatingANewPerson)
+{
+    TPersSuche3Form form;
+    const int before = CountListedPersons(PersonListAnchor);
+    {
+        // The new-person dialog opens inside the choice: a script of its own.
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                 EXPECT_FALSE(pages->isTabVisible(pages->indexOf(d->findChild<QWidget*>(QStringLiteral("Proposals")))));
+                                 SaveScreenshot(d, Shot("English", "choice-with-new-person"));
+                                 ModalScript inner({{QStringLiteral("PersSuche1Form"), [&](QWidget* n) {
+                                     QTest::keyClicks(n->findChild<QLineEdit*>(QStringLiteral("EditGeburtsname")), QStringLiteral("Zander"));
+                                     QTest::keyClicks(n->findChild<QLineEdit*>(QStringLiteral("EditVornamen")), QStringLiteral("Otto"));
+                                     n->findChild<QRadioButton*>(QStringLiteral("MaleButton"))->setChecked(true);
+                                     Click(n, "OKButton");
+                                 }}});
+                                 Click(d, "NeuePerson");
+                             }}});
+        form.Prepare(cpSelectionWithNew);
+        EXPECT_EQ(form.exec(), QDialog::Accepted);
+    }
+    ASSERT_NE(form.ChosenPerson, nullptr);
+    EXPECT_EQ(form.ChosenPerson->GetSurname(), QStringLiteral("Zander"));
+    EXPECT_EQ(form.ChosenPerson->GetGivenNames(), QStringLiteral("Otto"));
+    EXPECT_EQ(form.ChosenPerson->GetSex(), 1);
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), before + 1);
+    EXPECT_TRUE(DataModified);
+}
+
+TEST_F(PersonDialogs, ChoosingSeveral)
+{
+    TPersonenAuswahlForm2 form;
+    QList<TPerson*> group = {ByGivenName("Georg"), ByGivenName("Sophie"), ByGivenName("Wilhelm")};
+    for (TPerson* p : group)
+        PersonSelection = AddToPersonSelection(PersonSelection, p, false);
+    form.Fill();
+    ClearPersonSelection();
+    ASSERT_EQ(form.List()->count(), 3);
+    EXPECT_EQ(form.CountLabel()->text(), QStringLiteral("3"));
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        TestUi().Reset();
+        ModalScript script({{QStringLiteral("PersonenAuswahlForm2"), [&](QWidget* d) {
+                                 Click(d, "MarkKeine");
+                                 Click(d, "OK");  // nothing checked: refused
+                                 EXPECT_TRUE(d->isVisible());
+                                 Click(d, "MarkAlle");
+                                 form.List()->item(1)->setCheckState(Qt::Unchecked);
+                                 EXPECT_EQ(form.CountLabel()->text(), QStringLiteral("2"));
+                                 SaveScreenshot(d, Shot(lang, "multiple-choice"));
+                                 Click(d, "OK");
+                             }}});
+        EXPECT_EQ(form.exec(), QDialog::Accepted);
+        EXPECT_EQ(TestUi().Keys(), QStringList{"MinOneMustChoosen"});
+    }
+    EXPECT_EQ(form.CheckedPersons(), (QList<TPerson*>{group[0], group[2]}));
+    // As a list filter: texts and the tab-separated filter.
+    form.FillTexts({QStringLiteral("Köln"), QStringLiteral("Berlin"), QStringLiteral("Hamburg")});
+    form.CheckItemsFromText(QStringLiteral("Köln\tNirgendwo"));
+    EXPECT_EQ(form.GetCheckedItemsText(), QStringLiteral("Köln"));
+    form.CheckItemsFromText(QString());
+    EXPECT_EQ(form.GetCheckedItemsText(), QString());
+    form.List()->item(1)->setCheckState(Qt::Unchecked);  // Hamburg, sorted after Berlin
+    EXPECT_EQ(form.GetCheckedItemsText(), QStringLiteral("Berlin\tKöln"));
+}
+
+TEST_F(PersonDialogs, OneOfSeveralFound)
+{
+    TAuswahlPersonForm form;
+    TPerson* johann = AllData->GetPerson(QStringLiteral("@I1@"));
+    TPerson* anna = AllData->GetPerson(QStringLiteral("@I2@"));
+    form.AddPerson(anna);
+    form.AddPerson(johann);
+    form.AddPerson(johann);
+    ASSERT_EQ(form.List()->count(), 2);
+    EXPECT_EQ(form.IsPartnerPair(), johann->IsPartnerOf(anna));
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        form.AddPerson(anna);
+        form.AddPerson(johann);
+        ModalScript script({{QStringLiteral("AuswahlPersonForm"), [&](QWidget* d) {
+                                 SaveScreenshot(d, Shot(lang, "one-of-several"));
+                                 Click(d, "OK");
+                             }}});
+        EXPECT_EQ(form.exec(), QDialog::Accepted);
+    }
+    // OK at once takes the alphabetically last entry.
+    EXPECT_EQ(form.ChosenPerson, anna);
+}
+
+// ---- go to, through the main window's command ---------------------------------------------
+
+class GoToCommand : public MainCommandsTest {};
+
+TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
+{
+    TPerson* edited = nullptr;
+    MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
+    MainCommandDialogs().AskGoToPerson = [](bool& openEditor) -> TPerson* {
+        TPersSuche2Form& form = PersSuche2Form();
+        if (form.exec() != QDialog::Accepted)
+            return nullptr;
+        openEditor = form.OpenEditor();
+        return CurrentPerson;
+    };
+    InstallMainCommands();
+    TPerson* target = Person("@I7@");
+    ASSERT_TRUE(target);
+    const QString name = GetPersonListName(target);
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        edited = nullptr;
+        ModalScript script({{QStringLiteral("PersSuche2Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 QTest::keyClicks(edit, name);
+                                 auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
+                                 EXPECT_TRUE(list->currentIndex().isValid());
+                                 d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(true);
+                                 SaveScreenshot(d, QStringLiteral("search-goto-%1").arg(QString::fromLatin1(lang)));
+                                 Click(d, "OK");
+                             }}});
+        Trigger("BearbeitenGehezu");
+        EXPECT_EQ(CurrentPerson, target);
+        EXPECT_EQ(edited, target);
+    }
+    EXPECT_EQ(Options().GoToWithDirectInput, 1);
+    // A new person appears at its place without a rebuild.
+    TPersSuche2Form& form = PersSuche2Form();
+    EXPECT_FALSE(form.NeedsRefill());
+    auto* added = new TPerson();
+    added->SetSurname(QStringLiteral("Aaron"));
+    InsertPersonSorted(added);
+    EXPECT_FALSE(form.NeedsRefill());
+    EXPECT_GE(form.Model()->RowOf(added), 0);
+    // Without a choice: unknown name and nothing typed.
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("PersSuche2Form"), [&](QWidget* d) {
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Niemand"));
+                                 Click(d, "OK");
+                                 d->findChild<QLineEdit*>(QStringLiteral("LEPerson"))->clear();
+                                 Click(d, "OK");
+                                 Click(d, "Abbruch");
+                             }}});
+        Trigger("BearbeitenGehezu");
+    }
+    EXPECT_EQ(TestUi().Keys(), (QStringList{"PersonIsUnknown", "NoPersonChoosen"}));
+    MainCommandDialogs().AskGoToPerson = nullptr;
+    form.ResetList();
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+#include "core/FactEdits.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/search/SearchWiring.h"
+
+namespace wzk::test {
+namespace {
+
+// The editor's association asks through the person choice dialog.
+TEST_F(PersonDialogs, TheAssociationsPersonIsChosenInThePersonChoice)
+{
+    ChooseAssociationPersonHook = &ChooseAssociationPerson;
+    TPerson* johann = AllData->GetPerson(QStringLiteral("@I1@"));
+    TPerson* anna = AllData->GetPerson(QStringLiteral("@I2@"));
+    TEingabeForm form;
+    form.ChooseFactKind = [](TPerson*) { return QStringLiteral("ASSO"); };
+    form.ShowPerson(johann);
+    form.show();
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("NeuePerson"))->isVisible());
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), GetPersonListName(anna));
+                                 Click(d, "OK");
+                             }}});
+        form.FactAddClick();
+    }
+    ChooseAssociationPersonHook = nullptr;
+    EXPECT_EQ(johann->GetValueByPath(u"ASSO"), anna->XrefId);
+    form.accept();
+}
+
+}  // namespace
+}  // namespace wzk::test
