@@ -16,34 +16,46 @@
 
 namespace wzk {
 
-TMyData* AddFactOfKind(TPerson* person, const QString& key)
+TMyData* AddFactOfKind(TMyData* record, const QString& key)
 {
-    if (!person || key.isEmpty())
+    if (!record || key.isEmpty())
         return nullptr;
     const int dot = key.indexOf(u'.');
     const QString base = dot < 0 ? key : key.left(dot);
     if (base == u"EVEN" || base == u"FACT") {
         const QString type = dot < 0 ? QString() : RepairUtf8Text(key.mid(dot + 1));
-        if (TMyData* reused = type.isEmpty() ? FindEmptyFact(person, base) : FindBareFactWithType(person, base, type))
+        if (TMyData* reused = type.isEmpty() ? FindEmptyChild(record, base) : FindBareFactWithType(record, base, type))
             return reused;
-        TMyData* line = person->Data->AddChildByPath(base, QString());
+        TMyData* line = record->AddChildByPath(base, QString());
         if (line && !type.isEmpty())
             line->AddChildByPath(u"TYPE", type);
         return line;
     }
-    if (TMyData* reused = FindEmptyFact(person, key))
+    if (TMyData* reused = FindEmptyChild(record, key))
         return reused;
-    return person->Data->AddChildByPath(key, QString());
+    return record->AddChildByPath(key, QString());
+}
+
+TMyData* AddFactOfKind(TPerson* person, const QString& key)
+{
+    return person ? AddFactOfKind(person->Data, key) : nullptr;
 }
 
 TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::function<void()>& beforeDestroy)
 {
     TMyData* record = fact ? fact->GetParent() : nullptr;
-    if (!person || !record || record != person->Data)
+    if (!person || !record)
+        return TFactDeletion::Nothing;
+    // A line of the person, or of one of the person's partnerships.
+    const bool own = record == person->Data;
+    bool partnership = false;
+    for (int i = 0; !own && !partnership && i < person->FamilyCount(); ++i)
+        partnership = person->FindFamily(i) == record;
+    if (!own && !partnership)
         return TFactDeletion::Nothing;
     const QString& tag = fact->GetTag();
     const QString label = GetFactLabelOrTag(fact, false);
-    if ((tag == u"SEX" || tag == u"NAME") && CountChildren(record, tag) == 1) {
+    if (own && (tag == u"SEX" || tag == u"NAME") && CountChildren(record, tag) == 1) {
         ShowMessageBox(TranslateKeyText(QStringLiteral("CannotDeleteThisFact"), label), MB_OK | MB_ICONWARNING,
                        QStringLiteral("CannotDeleteThisFact"));
         return TFactDeletion::Refused;
@@ -54,11 +66,12 @@ TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::fu
         return TFactDeletion::Declined;
     const bool empty = IsEmpty(fact);
     if (empty && TagInfo) {
-        const int at = int(TagInfo->IndiFavTags.indexOf(GetTagWithType(fact)));
+        QStringList& favourites = own ? TagInfo->IndiFavTags : TagInfo->FamFavTags;
+        const int at = int(favourites.indexOf(GetTagWithType(fact)));
         if (at >= 0 && (!ask || ShowMessageBox(TranslateKeyText(QStringLiteral("RemoveFromFavorites"), label),
                                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
                                                QStringLiteral("RemoveFromFavorites")) == IDYES))
-            TagInfo->IndiFavTags.removeAt(at);
+            favourites.removeAt(at);
     }
     person->SetModified(person->Modified || !empty);
     if (beforeDestroy)

@@ -18,6 +18,8 @@ class TPerson;
 // the end of the record, with a TYPE line when a type is given.  Null for an
 // empty key or without a person.
 TMyData* AddFactOfKind(TPerson* person, const QString& key);
+// The same in any record (a partnership's family record).
+TMyData* AddFactOfKind(TMyData* record, const QString& key);
 
 enum class TFactDeletion {
     Nothing,   // no line to delete, or the record itself
@@ -26,7 +28,8 @@ enum class TFactDeletion {
     Deleted,
 };
 
-// Deletes a top-level line of the person with its subtree.  With ask the
+// Deletes a top-level line of the person, or of one of the person's
+// partnerships (favourites then are the family's), with its subtree.  With ask the
 // user confirms ("DeleteThisFact") and, for an empty line of a favourite
 // kind, says whether the kind leaves the favourites ("RemoveFromFavorites");
 // without ask both happen silently.  beforeDestroy runs after the answers,

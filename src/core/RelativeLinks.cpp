@@ -392,6 +392,8 @@ bool TRelativeLinker::RunProtocol(TProtocol& p)
     const int filterSex = p.FilterSex == -2 ? p.Sex : p.FilterSex;
     if (!ChooseRelativeEx(found, p.OtherParent, false, filterSex))
         return false;
+    if (!StoreShown())
+        return false;
     if (found) {
         NewPersonSurname = found->GetSurname();
         NewPersonGivenNames = found->GetGivenNames();
@@ -651,7 +653,7 @@ bool TRelativeLinker::RemoveParentLink(bool father)
 {
     TPerson* p = Current;
     TPerson* parent = p ? (father ? p->GetFather() : p->GetMother()) : nullptr;
-    if (!parent || !Confirm(QStringLiteral("RemoveLink"), QString()))
+    if (!parent || !Confirm(QStringLiteral("RemoveLink"), QString()) || !StoreShown())
         return false;
     Touch(parent);
     if (father)
@@ -718,7 +720,7 @@ TPerson* TRelativeLinker::LinkPartnership(TPerson* person, int familyIndex)
         if (!RelativeDialogs().ChooseChildren(kids))
             return person;
     }
-    if (StoreShownFacts && !StoreShownFacts())
+    if (!StoreShown())
         return person;
     // Protocol steps 5 to 8.
     if (found) {
@@ -801,7 +803,7 @@ bool TRelativeLinker::RemovePartnerLink(int s)
     TPerson* p = Current;
     if (!p || s < 0 || s >= p->FamilyCount())
         return false;
-    if (StoreShownFacts && !StoreShownFacts())
+    if (!StoreShown())
         return false;
     TMyData* f = p->GetFamily(s);
     TPerson* n = GetOtherPartner(f, p);
@@ -851,7 +853,7 @@ bool TRelativeLinker::MovePartner(TPerson* person, int s, int by)
         return false;
     TMyData* a = person->FindChildN(kFams, s);
     TMyData* b = person->FindChildN(kFams, s + by);
-    if (!a || !b || !a->SwapPositionWith(b))
+    if (!a || !b || !StoreShown() || !a->SwapPositionWith(b))
         return false;
     person->SetModified(true);
     person->RebuildChildList();
@@ -1075,7 +1077,7 @@ bool TRelativeLinker::RemoveChildLink(int f, int c)
         return false;
     TMyData* family = f >= 0 ? p->GetFamily(f) : p->GetFamilyOfChild(c);
     TPerson* child = f >= 0 ? GetFamilyChild(family, c) : p->GetChild(c);
-    if (!Confirm(QStringLiteral("RemoveLink"), child ? RelativeListName(child) : QString()))
+    if (!Confirm(QStringLiteral("RemoveLink"), child ? RelativeListName(child) : QString()) || !StoreShown())
         return false;
     ForgetNavigatorTexts();
     Touch(child);
@@ -1092,7 +1094,8 @@ bool TRelativeLinker::RemoveChildLink(int f, int c)
 
 bool TRelativeLinker::MoveChild(TMyData* family, int c, int by)
 {
-    if (!family || c < 0 || (by != -1 && by != 1) || !SwapChildLines(family, c, c + by))
+    if (!family || c < 0 || (by != -1 && by != 1) || c + by < 0 || !GetChildLine(family, c + by) || !StoreShown() ||
+        !SwapChildLines(family, c, c + by))
         return false;
     if (Current) {
         Current->SetModified(true);
@@ -1106,7 +1109,8 @@ bool TRelativeLinker::RemoveSiblingLink(int s)
 {
     TPerson* p = Current;
     TPerson* sibling = p && s >= 0 ? p->GetSibling(s) : nullptr;
-    if (!p || !Confirm(QStringLiteral("RemoveLink"), sibling ? RelativeListName(sibling) : QString()) || !sibling)
+    if (!p || !Confirm(QStringLiteral("RemoveLink"), sibling ? RelativeListName(sibling) : QString()) || !sibling ||
+        !StoreShown())
         return false;
     if (TMyData* family = sibling->GetParentFamily()) {
         const QString fid = family->GetXrefId();

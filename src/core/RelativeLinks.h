@@ -111,8 +111,9 @@ public:
     // The editor shows all pages (complete input): a partner's surname is
     // then proposed from the married name.
     bool CompleteInput = false;
-    // Stores the editor's shown partnership fact before a partner is linked
-    // or removed; false ends the operation without change.
+    // Stores what the editor shows (the partnership fact typed into) before
+    // any link, unlink or order changes the records; false ends the
+    // operation without change.
     std::function<bool()> StoreShownFacts;
 
     // The new-person question; false when cancelled.  found := the first
@@ -160,6 +161,7 @@ public:
     static void AddFavouriteFamilyFacts(TMyData* family);
 
 private:
+    bool StoreShown() const { return !StoreShownFacts || StoreShownFacts(); }
     struct TProtocol;
     bool RunProtocol(TProtocol& p);
     void Undo(TProtocol& p);

@@ -716,11 +716,9 @@ void TEingabeForm::Edit(TPerson* person)
 
 // ---- the fact list ----------------------------------------------------------------------------
 
-namespace {
-
-// The kinds of the person table that have a label, by label: a small
-// stand-in for the full fact chooser.
-QString ChooseFactKindFromList(QWidget* parent, TPerson*)
+// The kinds of the person or the family table that have a label, by
+// label: a small stand-in for the full fact chooser.
+QString ChooseFactKindFromList(QWidget* parent, bool family)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FactSelectForm"));
@@ -728,10 +726,12 @@ QString ChooseFactKindFromList(QWidget* parent, TPerson*)
     auto* list = Named(new QListWidget, "FactListTree");
     QList<QPair<QString, QString>> kinds;  // label, key
     if (TagInfo)
-        for (const QString& key : TagInfo->IndiTags.Names()) {
+        for (const QString& key : (family ? TagInfo->FamTags : TagInfo->IndiTags).Names()) {
             const int dot = key.indexOf(u'.');
             const QString label = dot < 0 ? LookupTranslation(key, false) : key.mid(dot + 1);
-            if (!label.isEmpty() && !key.startsWith(u'_') && (key == u"NAME" || TagInfo->IndiTagProperty(key, 7)))
+            const bool hasData = family ? TagInfo->FamTagProperty(key, 7)
+                                        : key == u"NAME" || TagInfo->IndiTagProperty(key, 7);
+            if (!label.isEmpty() && !key.startsWith(u'_') && hasData)
                 kinds << qMakePair(label, key);
         }
     std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
@@ -758,8 +758,6 @@ QString ChooseFactKindFromList(QWidget* parent, TPerson*)
         return {};
     return list->currentItem()->data(Qt::UserRole).toString();
 }
-
-}  // namespace
 
 QWidget* TEingabeForm::BuildFactList()
 {
@@ -814,7 +812,7 @@ QWidget* TEingabeForm::BuildFactList()
     buttons->addWidget(m_factDel);
     buttons->addStretch();
     l->addLayout(buttons);
-    ChooseFactKind = [this](TPerson* p) { return ChooseFactKindFromList(this, p); };
+    ChooseFactKind = [this](TPerson*) { return ChooseFactKindFromList(this, false); };
     return box;
 }
 

@@ -280,6 +280,14 @@ public:
     TPersonFactModel* SpouseFactModel() const { return m_spouseFactModel; }
     // Stores the partnership fact shown; false keeps the user on it.
     bool StoreSpouseFact();
+    // The kind key for a new fact of the person's partnership s (the fact
+    // chooser; tests answer it themselves).  Empty: nothing is added.
+    std::function<QString(TPerson*, int)> ChooseFamilyFactKind;
+    // Stores the fact shown, lets the user choose a kind and shows its line
+    // in the chosen partnership.
+    void SpouseFactAddClick();
+    // Deletes the partnership fact shown, after the question when ask.
+    void SpouseFactDelClick(bool ask = true);
 
 private:
     QWidget* BuildSpouseFacts();
@@ -290,7 +298,11 @@ private:
     void SpouseFactSelectionChanged();
     void PartnerChanged();
     void ForgetSpouseFacts();
+    void UpdateSpouseFactButtons();
     TMyData* m_spouseFamily = nullptr;
+    // The kind shown when a link let go of the rows: shown again after it.
+    QString m_spouseKindLetGo;
+    QToolButton *m_spouseFactAdd = nullptr, *m_spouseFactDel = nullptr;
     bool m_spouseBack = false;
     QTreeView* m_spouseFactTree = nullptr;
     TPersonFactModel* m_spouseFactModel = nullptr;
@@ -305,6 +317,10 @@ private:
     QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
     bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
 };
+
+// The fact kind key the user chooses among the person's (or with family
+// the partnership's) kinds; empty when cancelled.
+QString ChooseFactKindFromList(QWidget* parent, bool family);
 
 // The one editor window of the program.
 TEingabeForm& EingabeForm();

@@ -7,6 +7,7 @@
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactSourceSheets.h"
 
+#include "core/FactEdits.h"
 #include "core/Godparents.h"
 #include "core/MyData.h"
 #include "core/Names.h"
@@ -109,7 +110,28 @@ QWidget* TEingabeForm::BuildSpouseFacts()
                     [to](int column, Qt::SortOrder order) { to->header()->setSortIndicator(column, order); });
 
     auto* split = Named(new QSplitter(Qt::Vertical), "SpousesSplitter");
-    split->addWidget(m_spouseFactTree);
+    {
+        // The list with its add and delete buttons below it.
+        auto* listBox = new QWidget;
+        auto* ll = new QVBoxLayout(listBox);
+        ll->setContentsMargins(0, 0, 0, 0);
+        ll->addWidget(m_spouseFactTree, 1);
+        auto* buttons = new QHBoxLayout;
+        m_spouseFactAdd = Named(new QToolButton, "SpouseFactAdd");
+        m_spouseFactAdd->setText(QStringLiteral("Hinzufügen..."));
+        m_spouseFactAdd->setToolTip(QStringLiteral("Ereignis/Fakt hinzufügen"));
+        m_spouseFactDel = Named(new QToolButton, "SpouseFactDel");
+        m_spouseFactDel->setText(QStringLiteral("Löschen"));
+        m_spouseFactDel->setToolTip(QStringLiteral("ausgewähltes Ereignis/Fakt löschen"));
+        connect(m_spouseFactAdd, &QToolButton::clicked, this, [this] { SpouseFactAddClick(); });
+        connect(m_spouseFactDel, &QToolButton::clicked, this, [this] { SpouseFactDelClick(true); });
+        buttons->addWidget(m_spouseFactAdd);
+        buttons->addWidget(m_spouseFactDel);
+        buttons->addStretch();
+        ll->addLayout(buttons);
+        split->addWidget(listBox);
+    }
+    ChooseFamilyFactKind = [this](TPerson*, int) { return ChooseFactKindFromList(this, true); };
     m_spouseTabs = Named(new QTabWidget, "SpousePageControl");
     m_spouseFactTab = Sheet(m_spouseTabs, "SpouseFactTabSheet", QStringLiteral("Daten"));
     {
@@ -196,6 +218,9 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     m_relatives.Linker.StoreShownFacts = [this] {
         if (!StoreSpouseFact())
             return false;
+        if (m_state.SelectedSpouseFact)
+            m_spouseKindLetGo = m_state.SelectedSpouseFact->GetParent() ? m_state.SelectedSpouseFact->GetTag()
+                                                                        : QStringLiteral("FAM");
         ForgetSpouseFacts();
         QTimer::singleShot(0, this, [this] { FillSpouseFactTree(); });
         return true;
@@ -223,14 +248,18 @@ void TEingabeForm::FillSpouseFactTree()
     // The same family again keeps its fact shown; another shows the kind
     // shown last, else its first row.
     TMyData* keep = family && family == m_spouseFamily ? m_state.SelectedSpouseFact : nullptr;
-    const QString kind =
-        m_state.SelectedSpouseFact ? m_state.SelectedSpouseFact->GetTag() : m_state.RememberedSpouseFactTag;
+    QString kind = m_state.SelectedSpouseFact ? m_state.SelectedSpouseFact->GetTag()
+                   : !m_spouseKindLetGo.isEmpty() ? m_spouseKindLetGo
+                                                  : m_state.RememberedSpouseFactTag;
+    m_spouseKindLetGo.clear();
     m_spouseFactModel->SetSortOrder(m_factModel->SortColumn(), m_factModel->SortOrder());
     m_spouseFactModel->Fill(p, family);
     m_spouseFactTree->header()->setSortIndicator(m_factModel->SortColumn(), m_factModel->SortOrder());
     m_spouseFamily = family;
     TMyData* shown = keep && m_spouseFactModel->RowOf(keep) >= 0 ? keep : nullptr;
-    if (!shown && family && !kind.isEmpty())
+    if (!shown && family && kind == u"FAM")
+        shown = family;
+    else if (!shown && family && !kind.isEmpty())
         shown = family->FindChild(kind);
     if (!shown && m_spouseFactModel->RowCount() > 0)
         shown = m_spouseFactModel->NodeAt(0);
@@ -242,6 +271,81 @@ void TEingabeForm::FillSpouseFactTree()
         m_spouseFactTree->selectionModel()->clearCurrentIndex();
     m_filling = wasFilling;
     ShowSpouseFactDetails(shown);
+}
+
+void TEingabeForm::UpdateSpouseFactButtons()
+{
+    TPerson* p = m_state.CurrentPerson;
+    const int s = m_partnersPage->Partners()->currentRow();
+    m_spouseFactAdd->setEnabled(p && s >= 0 && p->FindFamily(s));
+    const TMyData* fact = m_state.SelectedSpouseFact;
+    m_spouseFactDel->setEnabled(fact && fact->GetParent());
+}
+
+void TEingabeForm::SpouseFactAddClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !StoreSpouseFact())
+        return;
+    const int s = m_partnersPage->Partners()->currentRow();
+    TMyData* family = s >= 0 ? p->FindFamily(s) : nullptr;
+    if (!family)
+        return;
+    const QString key = ChooseFamilyFactKind ? ChooseFamilyFactKind(p, s) : QString();
+    TMyData* line = AddFactOfKind(family, key);
+    if (!line)
+        return;
+    // Refilled from the family: the new line has its row, shown at once.
+    m_state.SelectedSpouseFact = line;
+    FillSpouseFactTree();
+    for (int i = 0; i < m_spouseTabs->count(); ++i)
+        if (m_spouseTabs->isTabVisible(i)) {
+            m_spouseTabs->setCurrentIndex(i);
+            break;
+        }
+    QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_spDate : nullptr;
+    if (!focus)
+        for (QLineEdit* e : m_spouseTabs->currentWidget()->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                focus = e;
+                break;
+            }
+    if (focus)
+        focus->setFocus();
+}
+
+void TEingabeForm::SpouseFactDelClick(bool ask)
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* fact = m_state.SelectedSpouseFact;
+    if (!p || !fact || !fact->GetParent())
+        return;
+    // The row after the deleted one is shown next, else the one before.
+    const int row = m_spouseFactModel->RowOf(fact);
+    const TFactDeletion done = DeleteFact(p, fact, ask, [&] {
+        m_filling = true;
+        m_spouseFactModel->RemoveRow(fact);
+        m_state.SelectedSpouseFact = nullptr;
+        m_filling = false;
+    });
+    if (done != TFactDeletion::Deleted)
+        return;
+    const int count = m_spouseFactModel->RowCount();
+    TMyData* next = count == 0 ? nullptr : m_spouseFactModel->NodeAt(row < count ? row : count - 1);
+    m_filling = true;
+    m_state.SelectedSpouseFact = next;
+    const QModelIndex at = m_spouseFactModel->IndexOf(next);
+    if (at.isValid())
+        m_spouseFactTree->setCurrentIndex(at);
+    else
+        m_spouseFactTree->selectionModel()->clearCurrentIndex();
+    m_filling = false;
+    ShowSpouseFactDetails(next);
+    for (QLineEdit* e : m_spouseTabs->currentWidget()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            e->setFocus();
+            break;
+        }
 }
 
 void TEingabeForm::PartnerChanged()
@@ -358,6 +462,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
                 break;
             }
     m_spouseTabs->setEnabled(node != nullptr);
+    UpdateSpouseFactButtons();
     m_filling = wasFilling;
 }
 

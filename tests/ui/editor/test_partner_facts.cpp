@@ -10,7 +10,10 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonFactModel.h"
+#include "core/NodeUtils.h"
+#include "core/RelativeLinks.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/RelativeLists.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -166,6 +169,137 @@ TEST_F(PartnerFactsTest, UnlinkingAPartnerStoresTheShownFactFirst)
     // The list shows the family as it is now.
     EXPECT_EQ(e.form.SpouseFactModel()->RowOf(marr) >= 0, e.partners->currentRow() == 1);
     e.form.accept();
+    ExpectSoundRoundTrip();
+}
+
+// A new child for the partner page's commands: a new person, the
+// parents as proposed.
+class NewChildDialogs final : public IRelativeDialogs {
+public:
+    bool AskNewPerson(const TNewPersonQuestion&, int& sex) override
+    {
+        NewPersonSurname = QStringLiteral("Kornfeld");
+        NewPersonGivenNames = QStringLiteral("Paul");
+        sex = 1;
+        return true;
+    }
+    int ChooseCandidate(const TCandidateChoice&, TPerson*&) override { return caNewPerson; }
+    bool ChooseParents(TParentsChoice&) override { return true; }
+    bool ChooseChildren(TChildrenChoice&) override { return true; }
+};
+
+// Every child and partner command stores the marriage typed into before it
+// changes the family, and the marriage is shown again with what was typed.
+TEST_F(PartnerFactsTest, TypedPartnershipEditsSurviveChildAndPartnerCommands)
+{
+    NewChildDialogs dialogs;
+    SetRelativeDialogs(&dialogs);
+    struct Row {
+        const char* what;
+        std::function<void(Editor&)> command;
+        QList<int> answers;
+        QStringList children;  // of the first marriage afterwards
+    };
+    auto click = [](const char* name) {
+        return [name](Editor& e) {
+            auto* b = e.form.findChild<QToolButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(b && b->isEnabled()) << name;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    const Row rows[] = {
+        {"child down", click("KinderChildDown"), {}, {"1 CHIL @I5@", "1 CHIL @I4@"}},
+        {"child removed", click("ChildDel"), {IDYES}, {"1 CHIL @I5@"}},
+        {"child added",
+         [](Editor& e) { e.form.findChild<TPartnersPage*>(QStringLiteral("PartnersPanel"))->ChildAdd(1); },
+         {IDNO},
+         {"1 CHIL @I4@", "1 CHIL @I5@", "1 CHIL <new>"}},
+        {"partner down", click("SpouseDown"), {}, {"1 CHIL @I4@", "1 CHIL @I5@"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TMyData* f1 = Family("@F1@");
+        TMyData* marr = f1->FindChild(u"MARR");
+        {
+            Editor e(Johann(), 0);
+            e.Click(marr);
+            e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));
+            e.Type("_SpouseFaktDate", QStringLiteral("3.2.1831"));
+            e.form.findChild<QListWidget*>(QStringLiteral("KinderChildList"))->setCurrentRow(0);
+            TestUi().answers = row.answers;
+            row.command(e);
+            QApplication::processEvents();
+            EXPECT_EQ(f1->GetValueByPath(u"MARR.PLAC"), QStringLiteral("Dresden, Saxony, Germany"));
+            EXPECT_EQ(HeldDateToGedcom(f1->GetValueByPath(u"MARR.DATE")), QStringLiteral("3 FEB 1831"));
+            // The same marriage is shown, with what was stored.
+            EXPECT_EQ(e.form.State().SelectedSpouseFact, marr);
+            EXPECT_EQ(e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseFaktPlace"))->text(),
+                      QStringLiteral("Dresden, Saxony, Germany"));
+            e.form.accept();
+        }
+        QStringList children;
+        for (const QString& line : Lines(f1))
+            if (line.startsWith(u"1 CHIL"))
+                children << (line == u"1 CHIL @I4@" || line == u"1 CHIL @I5@" ? line : QStringLiteral("1 CHIL <new>"));
+        EXPECT_EQ(children, row.children);
+        ExpectSoundRoundTrip();
+        TestUi().answers = {IDYES, IDYES};
+        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+        RunAfterReadSteps(gimOpen);
+        DataModified = false;
+        TestUi().Reset();
+    }
+    SetRelativeDialogs(nullptr);
+}
+
+// Partnership facts other than the marriage are added through the fact
+// chooser and deleted after the question; an empty one of the kind is
+// reused rather than doubled.
+TEST_F(PartnerFactsTest, PartnershipFactsAreAddedAndDeleted)
+{
+    TMyData* f2 = Family("@F2@");
+    {
+        Editor e(Johann(), 1);
+        e.form.ChooseFamilyFactKind = [](TPerson*, int s) {
+            EXPECT_EQ(s, 1);
+            return QStringLiteral("DIV");
+        };
+        auto* add = e.form.findChild<QToolButton*>(QStringLiteral("SpouseFactAdd"));
+        auto* del = e.form.findChild<QToolButton*>(QStringLiteral("SpouseFactDel"));
+        ASSERT_TRUE(add && del);
+        QTest::mouseClick(add, Qt::LeftButton);
+        TMyData* div = f2->FindChild(u"DIV");
+        ASSERT_TRUE(div);
+        EXPECT_EQ(e.form.State().SelectedSpouseFact, div);
+        EXPECT_GE(e.form.SpouseFactModel()->RowOf(div), 0);
+        e.Type("_SpouseFaktDate", QStringLiteral("1850"));
+        // A second DIV asked for while one is typed into: stored, then a new line.
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(CountChildren(f2, u"DIV"), 2);
+        EXPECT_EQ(HeldDateToGedcom(div->GetValueByPath(u"DATE")), QStringLiteral("1850"));
+        TMyData* second = e.form.State().SelectedSpouseFact;
+        ASSERT_NE(second, div);
+        // An empty one is reused.
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(CountChildren(f2, u"DIV"), 2);
+        EXPECT_EQ(e.form.State().SelectedSpouseFact, second);
+        // Deleting asks; No keeps the line.
+        TestUi().answers = {IDNO};
+        QTest::mouseClick(del, Qt::LeftButton);
+        EXPECT_EQ(CountChildren(f2, u"DIV"), 2);
+        EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DeleteThisFact")));
+        TestUi().answers = {IDYES};
+        QTest::mouseClick(del, Qt::LeftButton);
+        EXPECT_EQ(CountChildren(f2, u"DIV"), 1);
+        EXPECT_NE(e.form.State().SelectedSpouseFact, nullptr);
+        // The family's own row cannot be deleted.
+        e.Click(f2);
+        EXPECT_FALSE(del->isEnabled());
+        e.form.accept();
+    }
+    EXPECT_EQ(Lines(f2), (QStringList{"1 HUSB @I1@", "1 WIFE @I3@", "1 CHIL @I6@", "1 MARR", "2 DATE 5 MAY 1842",
+                                      "2 PLAC Lindenau, Saxony, Germany", "2 SOUR @S2@", "1 DIV", "2 DATE 1850"}));
+    EXPECT_TRUE(DataModified);
     ExpectSoundRoundTrip();
 }
 
