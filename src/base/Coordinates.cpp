@@ -145,6 +145,9 @@ QString NormalizeCoordinate(const QString& text, QChar positive, QChar negative)
         if (s.startsWith(u'+') || s.startsWith(u'-')) {
             const QChar letter = s.startsWith(u'+') ? positive : negative;
             s = s.mid(1) + u' ' + letter;
+        } else if (IsAsciiLetter(s.front()) && !IsAsciiLetter(s.back())) {
+            // The hemisphere in front ("N50°56'33\""): read like one behind.
+            s = s.mid(1).trimmed() + u' ' + s.front();
         }
         const QChar last = s.back();
         QString degrees, minutes, seconds;

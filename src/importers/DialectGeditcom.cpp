@@ -82,8 +82,8 @@ R CoordinatesToMap(TMyData* gps)
         t = t.mid(1, t.size() - 2);
     gps->SetValue(QString());
     const qsizetype comma = t.indexOf(u',');
-    gps->SetValueByPath(u"LATI", NormalizeLatitude(Trimmed(t.left(comma))));
-    gps->SetValueByPath(u"LONG", NormalizeLongitude(Trimmed(t.mid(comma + 1))));
+    gps->SetValueByPath(u"LATI", StoredCoordinate(Trimmed(t.left(comma)), true));
+    gps->SetValueByPath(u"LONG", StoredCoordinate(Trimmed(t.mid(comma + 1)), false));
     return R::Keep;
 }
 

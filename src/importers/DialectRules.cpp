@@ -337,9 +337,15 @@ TRuleResult FileTakesFormAndTitle(TMyData* file)
     return TRuleResult::Keep;
 }
 
+QString StoredCoordinate(const QString& text, bool latitude)
+{
+    const QString v = latitude ? NormalizeLatitude(text) : NormalizeLongitude(text);
+    return v.isEmpty() ? text : v;
+}
+
 TRuleResult CoordinateInStoredForm(TMyData* n)
 {
-    const QString v = n->GetTag() == u"LATI" ? NormalizeLatitude(n->GetValue()) : NormalizeLongitude(n->GetValue());
+    const QString v = StoredCoordinate(n->GetValue(), n->GetTag() == u"LATI");
     if (v != n->GetValue()) {
         n->SetValue(v);
         ++ImportChangeCount;

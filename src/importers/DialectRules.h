@@ -79,6 +79,9 @@ TRuleResult PlaceIntoResidence(TMyData* plac);
 TRuleResult NickIntoName(TMyData* node);
 // A LATI or LONG value in the stored coordinate form (+1 when changed).
 TRuleResult CoordinateInStoredForm(TMyData* node);
+// A coordinate of a file in the stored form of its axis; a text that form
+// cannot read ("50 44 N") is kept as it stands rather than lost.
+QString StoredCoordinate(const QString& text, bool latitude);
 
 // True when the record root or a line below it has one of the tags.
 bool HasLineTagged(const TMyData* root, const char16_t* tags);

@@ -45,6 +45,9 @@ TEST(Coordinates, TypedLatitudesInTheGedcomForm)
         {u"51°30'36\"S"_s, u"S51.51"_s},
         {u"51° 30'"_s, u"N51.5"_s},
         {u"-51° 30'"_s, u"S51.5"_s},
+        // The hemisphere in front of the degrees.
+        {u"N50°56'33\""_s, u"N50.9425"_s},
+        {u"S 33° 15'"_s, u"S33.25"_s},
         {u"90"_s, u"N90"_s},
         {u"-90"_s, u"S90"_s},
         {u"0"_s, u"N0"_s},
