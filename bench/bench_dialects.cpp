@@ -5,11 +5,15 @@
 // Usage: bench_dialects [--persons N] [--only ID] [--repeat N]
 // (--repeat: the best of N imports each, for a busy machine; each dialect's
 // ratio is to the plain imports run beside it)
+// bench_dialects --pictures N [N...]: a GENPROFI file whose one fact holds N
+// pictures with their descriptions, imported; the time per size shows
+// whether the picture step grows with N or faster.
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
 
 #include "core/AllData.h"
+#include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
@@ -52,6 +56,38 @@ double ImportWith(const QByteArray& generated, const QString& path, const QStrin
     return seconds;
 }
 
+// One person with one picture fact of `count` pictures, in GENPROFI's form.
+int PictureImports(const QStringList& counts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pictures.ged"));
+    AllData = new TAllData();
+    for (const QString& text : counts) {
+        const int count = text.toInt();
+        QByteArray bytes = "0 HEAD\n1 SOUR GENPROFI\n1 GEDC\n2 VERS 5.5\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n0 @I1@ INDI\n1 GP_NAME Ridav\n1 GP_SACH_#BLD\n";
+        for (int i = 0; i < count; ++i)
+            bytes += "2 GP_BILD Bild" + QByteArray::number(i) + ".jpg\n2 GP_BILD_BESCH Beschreibung " +
+                     QByteArray::number(i) + "\n";
+        bytes += "0 TRLR\n";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return 1;
+        f.close();
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = ImportGedcomFile(path, gimOpenByName, true);
+        RunAfterReadSteps(gimOpenByName);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+        const TMyData* fact = p && p->Data ? p->Data->FindChild(u"OBJE") : nullptr;
+        std::printf("%7d pictures in one fact: %6.3f s  (%s, %d media lines)\n", count, seconds, ok ? "read" : "failed",
+                    fact ? fact->ChildCount() : 0);
+        std::fflush(stdout);
+        ClearAllData();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +95,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     InstallImportSteps();
     const QStringList args = app.arguments();
+    if (args.size() > 2 && args[1] == u"--pictures")
+        return PictureImports(args.mid(2));
     bench::TGedcomGeneratorOptions options;
     options.Persons = 100000;
     QString only;

@@ -709,14 +709,63 @@ TMyData::~TMyData()
     delete ownedValue();
 }
 
+namespace {
+
+// Where a child was last found in a few long lists: a walk asks for one
+// neighbour after another (also while it retags or deletes them), so the
+// search starts there and widens.  Only pointers of the live list are
+// compared, so a stale place is merely a poor start.
+struct TChildPlace {
+    const void* list = nullptr;
+    size_t index = 0;
+};
+thread_local TChildPlace t_childPlaces[4];
+thread_local unsigned t_nextChildPlace = 0;
+
+}  // namespace
+
+int TMyData::entryIndexOf(const TMyData* child) const
+{
+    const size_t n = children_.size();
+    if (!child || n == 0)
+        return -1;
+    // A short list is searched at once; only long ones keep a place, so
+    // that the many short lists a walk touches do not push them out.
+    if (n <= 32) {
+        for (size_t i = 0; i < n; ++i)
+            if (children_[i].Node.get() == child)
+                return int(i);
+        return -1;
+    }
+    TChildPlace* place = nullptr;
+    for (TChildPlace& p : t_childPlaces)
+        if (p.list == this)
+            place = &p;
+    if (!place) {
+        place = &t_childPlaces[t_nextChildPlace++ % std::size(t_childPlaces)];
+        *place = {this, n - 1};
+    }
+    const size_t h = place->index < n ? place->index : n - 1;
+    for (size_t d = 0; h + d < n || d <= h; ++d) {
+        if (h + d < n && children_[h + d].Node.get() == child) {
+            place->index = h + d;
+            return int(h + d);
+        }
+        if (d > 0 && d <= h && children_[h - d].Node.get() == child) {
+            place->index = h - d;
+            return int(h - d);
+        }
+    }
+    return -1;
+}
+
 void TMyData::removeEntryOf(TMyData* child)
 {
-    for (size_t i = children_.size(); i-- > 0;)
-        if (children_[i].Node.get() == child) {
-            (void)children_[i].Node.release();
-            children_.erase(children_.begin() + qsizetype(i));
-            return;
-        }
+    const int i = entryIndexOf(child);
+    if (i < 0)
+        return;
+    (void)children_[size_t(i)].Node.release();
+    children_.erase(children_.begin() + qsizetype(i));
 }
 
 // ---------------------------------------------------------------- tag and value
@@ -727,11 +776,8 @@ void TMyData::SetTag(const QString& tag)
     tag_ = &t.Text;
     setFreeLink(t.FreeLink);
     if (parent_)
-        for (Entry& e : parent_->children_)
-            if (e.Node.get() == this) {
-                e.Tag = TTagText(tag_);
-                break;
-            }
+        if (const int i = parent_->entryIndexOf(this); i >= 0)
+            parent_->children_[size_t(i)].Tag = TTagText(tag_);
 }
 
 const QString TMyData::s_emptyValue;
@@ -879,13 +925,7 @@ void TMyData::SetChildObject(int index, TMyData* node)
     children_[size_t(index)].Node.reset(node);
 }
 
-int TMyData::IndexOfChild(const TMyData* node) const
-{
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].Node.get() == node)
-            return int(i);
-    return -1;
-}
+int TMyData::IndexOfChild(const TMyData* node) const { return entryIndexOf(node); }
 
 void TMyData::DeleteChildAt(int index)
 {

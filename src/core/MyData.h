@@ -398,6 +398,8 @@ private:
     bool SetValueByNumberedPath(QStringView path, const QString& value, TTagIndex& index, bool indexed);
     friend class TAllData;
     void removeEntryOf(TMyData* child);  // releases the entry without freeing the child
+    // The child's place in the list, -1 when it is none of them.
+    int entryIndexOf(const TMyData* child) const;
     void appendToValue(const QString& text, bool newLine);
     void setFreeLink(bool on);
     // shared: the store's copy of value, if the caller has it.

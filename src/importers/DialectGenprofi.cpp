@@ -588,17 +588,50 @@ R AdditionalText(TMyData* n)
     return R::Keep;
 }
 
-// The last GP_BILD_BESCH below the node, deepest and last first.
-TMyData* LastDescendant(TMyData* node, QStringView tag)
+// The last GP_BILD_BESCH below the node, deepest and last first, among its
+// children before `before`.
+TMyData* LastDescendant(TMyData* node, QStringView tag, int before)
 {
-    for (int i = node->ChildCount() - 1; i >= 0; --i) {
+    for (int i = before - 1; i >= 0; --i) {
         TMyData* c = node->GetChild(i);
         if (!c)
             continue;
-        if (TMyData* d = LastDescendant(c, tag))
+        if (TMyData* d = LastDescendant(c, tag, c->ChildCount()))
             return d;
         if (c->GetTag() == tag)
             return c;
+    }
+    return nullptr;
+}
+
+// The pictures of a parent take its descriptions from the last one back:
+// the next search starts where the last one ended (the description taken,
+// a direct child, is marked done), so many pictures in one fact take one
+// walk of it, not one each.  The place is checked before it is trusted.
+struct TDescriptionCursor {
+    const TMyData* parent = nullptr;
+    int index = -1;
+    const TMyData* taken = nullptr;
+};
+thread_local TDescriptionCursor DescriptionCursor;
+
+TMyData* NextDescription(TMyData* parent)
+{
+    static const QString done = QStringLiteral("GP_BILD_BESCH_DONE");
+    const TDescriptionCursor c = DescriptionCursor;
+    const bool resume = c.parent == parent && c.index >= 0 && c.index < parent->ChildCount() &&
+                        parent->GetChild(c.index) == c.taken && c.taken->GetTag() == done;
+    DescriptionCursor = {};
+    for (int i = (resume ? c.index + 1 : parent->ChildCount()) - 1; i >= 0; --i) {
+        TMyData* child = parent->GetChild(i);
+        if (!child)
+            continue;
+        if (TMyData* d = LastDescendant(child, u"GP_BILD_BESCH", child->ChildCount()))
+            return d;
+        if (child->GetTag() == u"GP_BILD_BESCH") {
+            DescriptionCursor = {parent, i, child};
+            return child;
+        }
     }
     return nullptr;
 }
@@ -616,7 +649,7 @@ R Picture(TMyData* n)
     fileLine->NewChild(u"FORM")->SetValue(ext.isEmpty() ? QStringLiteral("unknown") : ext);
     n->SetValue(QString());
     if (TMyData* p = n->GetParent())
-        if (TMyData* desc = LastDescendant(p, u"GP_BILD_BESCH")) {
+        if (TMyData* desc = NextDescription(p)) {
             if (!desc->GetValue().isEmpty())
                 n->NewChild(u"TITL")->SetValue(desc->GetValue());
             Retag(desc, desc->GetTag() + QStringLiteral("_DONE"));

@@ -180,6 +180,13 @@ const RuleCase kRules[] = {
     {"13 picture with its description", "INDI @I3@",
      "1 GP_NAME Ridav\n1 GP_SACH_#BLD\n2 GP_BILD Foto.JPG\n2 GP_BILD_BESCH Hochzeit",
      "1 NAME /Ridav/\n2 SURN Ridav\n1 OBJE\n2 FILE Foto.JPG\n3 FORM jpg\n2 TITL Hochzeit", 5},
+    // The last picture takes the last description, and so back: one
+    // picture more than descriptions leaves the first without.
+    {"13 pictures take their descriptions from the last back", "INDI @I3@",
+     "1 GP_NAME Ridav\n1 GP_SACH_#BLD\n2 GP_BILD A.jpg\n2 GP_BILD B.jpg\n2 GP_BILD_BESCH Bb\n2 GP_BILD C.png\n"
+     "2 GP_BILD_BESCH Cc",
+     "1 NAME /Ridav/\n2 SURN Ridav\n1 OBJE\n2 FILE C.png\n3 FORM png\n2 TITL Cc\n1 OBJE\n2 FILE B.jpg\n3 FORM jpg\n"
+     "2 TITL Bb\n1 OBJE\n2 FILE A.jpg\n3 FORM jpg", 7},
     {"14 adopted child", "FAM @F1@", "1 GP_ADOPT @I2@", "1 CHIL @I2@\n1 MARR Y", 2, "INDI @I2@",
      "1 NAME Eva /Kozir/\n1 FAMS @F1@\n1 FAMC @F1@\n2 PEDI adopted"},
     {"14 a link to a second family", "FAM @F2@", "1 GP_FRAU @I2@", "1 WIFE @I2@\n1 MARR Y", 2, "INDI @I2@",
