@@ -323,12 +323,26 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
     return out + QString::number(year);
 }
 
-// A date written in words: "[day] month year", "year", "year B.C.", with
-// month tokens of the calendar (also the interface language's month names);
-// tokens come back in GEDCOM spelling, day and year as written.
+// A date written in words: "[[day] month] year", each with "B.C." after
+// the year, with month tokens of the calendar (also the interface
+// language's month names); tokens come back in GEDCOM spelling, day and year
+// as written.
 std::optional<QString> WordDateToGedcom(const QString& r, int calendar)
 {
-    const WordList w = Split(r);
+    WordList w = Split(r);
+    if (w.size() >= 3 && Same(w.back(), u"B.C.")) {
+        // "1 JAN 44 B.C.", "JAN 44 B.C.": the date before it, then the era.
+        w.pop_back();
+        if (Same(w.back(), u"B.C."))
+            return std::nullopt;
+        QString before;
+        for (const QStringView t : w)
+            before += (before.isEmpty() ? QString() : QStringLiteral(" ")) + t.toString();
+        const std::optional<QString> date = WordDateToGedcom(before, calendar);
+        if (!date)
+            return std::nullopt;
+        return *date + QStringLiteral(" B.C.");
+    }
     const bool dualAllowed = calendar == kCalendarGregorian || calendar == kCalendarJulian;
     auto isYear = [&](QStringView t) { return IsNumber(t) || (dualAllowed && IsDualYear(t)); };
     auto month = [&](QStringView t) -> QString {
@@ -503,6 +517,12 @@ QString HeldDateToGedcom(const QString& held)
     const QString v = held.trimmed();
     if (v.isEmpty())
         return {};
+    // A status word reads in any letter case and is written as it was read
+    // ("Dead" stays "Dead"); one held as its display text is written stored.
+    if (IsDateStatusWord(v)) {
+        const QString stored = v.toUpper();
+        return DisplayStatusWord(stored) == v ? stored : v;
+    }
     const QString gedcom = DateKeywordsToGedcom(v);
     if (!IsPhrase(gedcom)) {
         // A GEDCOM date as it stands (the change and creation stamps are

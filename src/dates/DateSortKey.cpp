@@ -146,6 +146,8 @@ QString BuildDateSortKey(const QString& date, const QString& defaultKey)
     if (i >= n || !IsYearWord(w.at(i)))
         return defaultKey;
     PutYear(key, w.at(i));
+    if (i + 1 < n && Same(w.at(i + 1), u"B.C."))
+        key[1] = u'1';
     return done();
 }
 

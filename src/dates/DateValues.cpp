@@ -65,10 +65,11 @@ bool IsValidSecondDate(const WordList& w, qsizetype i, int calendar)
         if (dual)
             return false;
     }
-    if (!IsMonth(w.at(i), calendar))
+    if (i >= n || !IsMonth(w.at(i), calendar))
         return false;
     ++i;
-    return i == n - 1 && IsYearWord(w.at(i), calendar);
+    // The year, and the era after it ("1 JAN 44 B.C.").
+    return i < n && IsYearWord(w.at(i), calendar) && (i == n - 1 || (i == n - 2 && Same(w.at(n - 1), u"B.C.")));
 }
 
 }  // namespace
@@ -270,6 +271,8 @@ bool IsValidGedcomDate(const QString& text)
         if (i >= n || !IsYearWord(w.at(i), calendar))
             return false;
         ++i;
+        if (i < n && Same(w.at(i), u"B.C."))
+            ++i;
     } else {
         if (!IsMonth(w.at(i), calendar))
             return false;
@@ -277,6 +280,8 @@ bool IsValidGedcomDate(const QString& text)
         if (i >= n || !IsYearWord(w.at(i), calendar))
             return false;
         ++i;
+        if (i < n && Same(w.at(i), u"B.C."))
+            ++i;
     }
 
     if (kind == Kind::Interpreted && RestIsPhrase(w, i))

@@ -47,6 +47,12 @@ const char* const kDates[] = {
     "44 B.C.",
     "BEF 44 B.C.",
     "BET 44 B.C. AND 30 B.C.",
+    "1 JAN 44 B.C.",
+    "MAR 44 B.C.",
+    "ABT 15 MAR 44 B.C.",
+    "BET 1 JAN 44 B.C. AND 15 MAR 44 B.C.",
+    "FROM MAR 44 B.C. TO 30 B.C.",
+    "FROM 44 B.C. TO 2 SEP 31 B.C.",
     "1 JAN 1699/00",
     "ABT 1 JAN 1699/00",
     "MAR 1699/00",
@@ -74,6 +80,8 @@ const char* const kDates[] = {
     "STILLBORN",
     "CANCELLED",
     "NOT MARRIED",
+    "Dead",
+    "Stillborn",
 };
 
 struct Setting {

@@ -289,7 +289,7 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
     for (const char* name : kProgramFiles)
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
     for (const char* name : {"dates.ged", "names.ged", "addresses.ged", "empty-source-lines.ged", "repeated-ids.ged",
-                             "ansel-header.ged"})
+                             "ansel-header.ged", "own-file.ged"})
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
 }
 

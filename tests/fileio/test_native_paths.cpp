@@ -206,6 +206,13 @@ TEST_F(NativeRoundTrip, HandWrittenCasesKeepTheirLinesAndTheirOrder)
          {}},
         {"media-order.ged", "0 @I1@ INDI", {"2 OBJE", "3 FILE bilder/taufe.jpg", "3 TITL Taufbild"}, {}},
         {"media-order.ged", "0 @F1@ FAM", {"1 OBJE", "2 TITL Hochzeit", "2 FILE bilder/hochzeit.jpg"}, {}},
+        // Dates before the era with day and month, status words in the case
+        // they were read.
+        {"dates-and-texts.ged", "0 @I1@ INDI", {"1 BIRT", "2 DATE 12 JUL 100 B.C.", "1 DEAT", "2 DATE 15 MAR 44 B.C."}, {}},
+        {"dates-and-texts.ged", "0 @I1@ INDI", {"1 BURI", "2 DATE Dead"}, {}},
+        {"dates-and-texts.ged", "0 @I1@ INDI", {"2 DATE FROM JAN 59 B.C. TO DEC 59 B.C."}, {}},
+        {"dates-and-texts.ged", "0 @I1@ INDI", {"2 DATE BET 1 JAN 50 B.C. AND MAR 49 B.C."}, {}},
+        {"dates-and-texts.ged", "0 @I2@ INDI", {"2 DATE Stillborn"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.record);
@@ -218,4 +225,17 @@ TEST_F(NativeRoundTrip, HandWrittenCasesKeepTheirLinesAndTheirOrder)
         for (const QString& line : c.absent)
             EXPECT_FALSE(Lines(record).contains(line)) << record.toStdString();
     }
+}
+
+// Texts come back character for character: a note that holds the
+// characters "\r\n" keeps them apart from its real line breaks.
+TEST_F(NativeRoundTrip, LiteralLineBreakMarksInTextsStay)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/native-roundtrip/dates-and-texts.ged")));
+    const QString read = AllData->GetPerson(QStringLiteral("@I1@"))->GetValueByPath(u"NOTE");
+    ASSERT_TRUE(read.contains(QStringLiteral("Zeile\\r\\nnoch"))) << read.toStdString();
+    const QString native = Path(QStringLiteral("texts.wzk"));
+    ASSERT_TRUE(SaveNative(native));
+    ASSERT_TRUE(Open(native));
+    EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I1@"))->GetValueByPath(u"NOTE"), read);
 }
