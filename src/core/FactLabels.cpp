@@ -1,5 +1,7 @@
 #include "core/FactLabels.h"
 
+#include "settings/BookMarkup.h"
+
 #include "base/TextCompare.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
@@ -182,7 +184,8 @@ QString GetFactBookLabelEx(const TMyData* node, bool withSigns, bool withValue)
         return QString();
     if (withSigns && IsMainEventTag(node->GetTag())) {
         const bool unmarried = TagIs(node->GetTag(), u"MARR") && !IsMarriedFamily(const_cast<TMyData*>(node)->GetRoot());
-        const QString sign = EventSign(node, true);
+        // A sign in a font of its own switches back to the print font after it.
+        const QString sign = ApplyFontMarkup(EventSign(node, true));
         if (unmarried || !withValue)
             return sign;
         return WithOwnValue(sign, node);

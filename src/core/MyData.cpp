@@ -1517,6 +1517,10 @@ bool TMyData::SetValueByNumberedPath(QStringView path, const QString& value, TTa
 
 TMyData* TMyData::FindByNumberedPath(QStringView path) const
 {
+    // A finding path may end in one dot ("BIRT." is the first BIRT line);
+    // only a path that makes lines must not.
+    if (path.size() > 1 && path.endsWith(u'.') && path[path.size() - 2] != u'.')
+        path.chop(1);
     std::vector<std::pair<QStringView, int>> steps;
     if (!ParseNumberedPath(path, &steps))
         return nullptr;

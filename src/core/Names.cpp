@@ -209,6 +209,11 @@ bool SetAddress(TMyData* node, const QString& text)
 
 QString GetMarriedName(const TMyData* name) { return GetMarriedNameEx(name, false); }
 
+bool IsSortName(const TMyData* name)
+{
+    return name && name->GetValueByPath(u"TYPE").compare(u"sort", Qt::CaseInsensitive) == 0;
+}
+
 bool SetMarriedName(TMyData* name, const QString& text)
 {
     if (!name || text == GetMarriedName(name))

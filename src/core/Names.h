@@ -40,6 +40,9 @@ bool SetAddress(TMyData* node, const QString& text);
 QString GetMarriedName(const TMyData* name);
 // Writes "_MARNM" and drops "_MARN" and the record's "_HEIRATNAME".
 bool SetMarriedName(TMyData* name, const QString& text);
+// A NAME line of TYPE "sort" (letter case ignored): it orders the person
+// and is shown nowhere, neither in summaries nor in books.
+bool IsSortName(const TMyData* name);
 
 // ---- lines of one tag -----------------------------------------------------------------
 // The values of the direct children with exactly the tag, trimmed, empty

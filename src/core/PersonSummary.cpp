@@ -209,7 +209,7 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
             continue;
         const bool withNumber = first;
         first = false;
-        if (name->Mark || name->GetValueByPath(u"TYPE") == u"sort")
+        if (name->Mark || IsSortName(name))
             continue;
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
@@ -453,7 +453,7 @@ QString TPerson::GetSummaryTextWithoutFamilies(QList<TPerson*>* list, bool forOu
 
 QString TPerson::GetOtherNamesText(const QString& text)
 {
-    return GetNamesText(Data, text, true, !Options().VornamenZuerstImNavigator, text);
+    return GetNamesText(Data, QString(), true, !Options().VornamenZuerstImNavigator, text);
 }
 
 QString TPerson::GetSurnameAsShown() const

@@ -16,6 +16,7 @@
 #include "core/ListItems.h"
 #include "core/Names.h"
 #include "core/Person.h"
+#include "core/PersonFacts.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
 #include "core/PersonNames.h"
@@ -433,32 +434,6 @@ QString GetFactAddressText(const TMyData* fact)
     return text;
 }
 
-bool ConvertAddressesToResidences(TPerson* person)
-{
-    if (!person)
-        return false;
-    TMyData* root = person->Data;
-    bool changed = false;
-    for (int i = 0; i < root->ChildCount();) {
-        TMyData* line = root->GetChild(i);
-        if (!line || line->GetTag() != u"ADDR") {
-            ++i;
-            continue;
-        }
-        TMyData* resi = root->NewChild(QStringLiteral("RESI"));
-        for (QStringView tag : {u"ADDR", u"DATE", u"PLAC"}) {
-            const int at = tag == u"ADDR" ? root->IndexOfChild(line) : root->IndexOfChildTag(tag);
-            if (at < 0 || root->GetChild(at) == resi)
-                continue;
-            const QString entry = root->ChildTag(at);
-            resi->AdoptChild(entry, root->ReleaseChildAt(at));
-        }
-        changed = true;
-        i = 0;  // the lines before have shifted
-    }
-    return changed;
-}
-
 namespace {
 
 // Of several top-level lines with the tag only the first (or the last) stays.
@@ -512,7 +487,7 @@ bool RepairPerson(TPerson* p)
         changed = true;
     if (chans > 1 && KeepOneLine(p->Data, u"CHAN", true))
         changed = true;
-    if (addresses && ConvertAddressesToResidences(p))
+    if (addresses && MoveAddressesIntoResidence(p))
         changed = true;
     p->RegisterGodparentRefs();
     if (p->XrefId.isEmpty() && AllData) {

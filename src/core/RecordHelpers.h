@@ -77,9 +77,6 @@ QString GetCoupleNamesText(const TMyData* family);
 // The address of a fact with postal code, town, state and country; else
 // its place; else its own value unless "Y".
 QString GetFactAddressText(const TMyData* fact);
-// Each top-level ADDR line of the person moved into a new RESI line, with
-// a top-level DATE and PLAC; true when any moved.
-bool ConvertAddressesToResidences(TPerson* person);
 
 // The pass after every read, over all persons and families: surplus
 // top-level RIN lines (the first stays) and CHAN lines (the last stays)

@@ -24,6 +24,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,25 +65,6 @@ bool ShiftHeld()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
            QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-// One line per record type a CSV file cannot hold, with its count.
-QString ListNonCsvRecords()
-{
-    QStringList lines;
-    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
-        const QString& type = AllData->RecordTypeAt(t);
-        if (type == u"INDI" || type == u"FAM" || type == u"HEAD")
-            continue;
-        const int n = AllData->RecordListAt(t)->Count();
-        if (n <= 0)
-            continue;
-        lines << TranslateKey(type) + QStringLiteral(" (") +
-                     (n == 1 ? TranslateKey(QStringLiteral("1DataSet"))
-                             : TranslateKeyCount(QStringLiteral("XDataSets"), n)) +
-                     u')';
-    }
-    return lines.join(u'\n');
 }
 
 bool HasMediaFiles()
@@ -131,6 +113,25 @@ public:
 }  // namespace
 
 // ---- numbered backups -------------------------------------------------------------
+
+QString ListNonCsvRecords()
+{
+    QString text;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const QString& type = AllData->RecordTypeAt(t);
+        if (type == u"INDI" || type == u"FAM" || type == u"HEAD")
+            continue;
+        const int n = AllData->RecordListAt(t)->Count();
+        if (n <= 0)
+            continue;
+        const QString name = TranslateKey(type);
+        text = JoinWithComma(text, (name.isEmpty() ? type : name) + QStringLiteral(" (") +
+                                       (n == 1 ? TranslateKey(QStringLiteral("1DataSet"))
+                                               : TranslateKeyCount(QStringLiteral("XDataSets"), n)) +
+                                       u')');
+    }
+    return text;
+}
 
 QString NumberedBackupName(const QString& path, int n)
 {

@@ -32,6 +32,10 @@ bool SaveDataFileAsType(int code);
 // "StillSavingTryAgainLater").
 bool CanSaveNow();
 
+// The record types a CSV table leaves out (all but persons, families and
+// the header), each with its count, joined with commas; empty without any.
+QString ListNonCsvRecords();
+
 // The name of backup n of a file: the extension replaced by ".%.3d.bak".
 QString NumberedBackupName(const QString& path, int n);
 

@@ -177,8 +177,7 @@ QString BuildPersonBookFacts(TMyData* record, TAXWLogPara* paragraph, TBookSourc
         if (line->GetTag() != u"NAME")
             continue;
         line->Mark = 1;
-        const bool sortName = line->GetValueByPath(u"TYPE").compare(u"sort", Qt::CaseInsensitive) == 0;
-        if (sortName)
+        if (IsSortName(line))
             continue;
         if (nameNo++ > 0)
             t = JoinWithComma(t, JoinNonEmpty(GetTypeDisplayText(line), GetNameTextSurnameFirst(line, false, false),

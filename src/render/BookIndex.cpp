@@ -168,6 +168,11 @@ QString GetChildSourceCitationsText(const TMyData* node, QStringView tag, TBookS
     return child ? GetSourceCitationsText(child, sources) : QString();
 }
 
+QString GetPersonSourceCitations(const TPerson* person, TBookSourceList* sources)
+{
+    return person ? GetSourceCitationsText(person->Data, sources) : QString();
+}
+
 QString GetPersonTagSourceCitationsText(const TPerson* person, QStringView tag, TBookSourceList* sources)
 {
     const TMyData* line = person ? person->FindChildN(tag, 0) : nullptr;

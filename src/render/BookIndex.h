@@ -112,5 +112,7 @@ private:
 QString GetSourceCitationsText(const TMyData* node, TBookSourceList* sources);
 QString GetChildSourceCitationsText(const TMyData* node, QStringView tag, TBookSourceList* sources);
 QString GetPersonTagSourceCitationsText(const TPerson* person, QStringView tag, TBookSourceList* sources);
+// The marks of the SOUR lines of the person's own record.
+QString GetPersonSourceCitations(const TPerson* person, TBookSourceList* sources);
 
 }  // namespace wzk

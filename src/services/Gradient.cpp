@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wzk {
@@ -14,23 +15,25 @@ void DrawGradient(QPainter& canvas, const TEdgeRect& rect, bool horizontal, cons
         throw EMathError("Es müssen mindestens zwei Farben angegeben werden.");
     const int extent = horizontal ? rect.right - rect.left : rect.bottom - rect.top;
     const int n = int(colours.size()) - 1;
-    const int seg = int(std::nearbyint(double(extent) / n));  // halves to even
+    // The lines spread evenly over the colours from the first line (offset 0,
+    // the first colour) to the last (extent - 1, the last colour): each line
+    // lies at a place u between colour j and j + 1.  Every line is inside
+    // the rectangle; a one-line rectangle shows the last colour.
+    const int last = extent - 1;
     canvas.save();
-    for (int j = 0; j < n; ++j) {
+    for (int position = 0; position <= last; ++position) {
+        const double u = last == 0 ? n : double(position) * n / last;
+        const int j = std::min(int(u), n - 1);
+        const double t = u - j;
         const QColor& a = colours[j];
         const QColor& b = colours[j + 1];
-        const int count = j == n - 1 ? extent - j * seg - 1 : seg;
-        for (int q = 0; q <= count; ++q) {
-            const int position = j * seg + q;
-            const double t = count == 0 ? 0.0 : double(q) / count;
-            const QColor c(int(a.red() + (b.red() - a.red()) * t), int(a.green() + (b.green() - a.green()) * t),
-                           int(a.blue() + (b.blue() - a.blue()) * t));
-            // one line of one pixel, the end point excluded
-            if (horizontal)
-                canvas.fillRect(QRect(rect.left + position, rect.top, 1, rect.bottom - rect.top), c);
-            else
-                canvas.fillRect(QRect(rect.left, rect.top + position, rect.right - rect.left, 1), c);
-        }
+        const QColor c(int(a.red() + (b.red() - a.red()) * t), int(a.green() + (b.green() - a.green()) * t),
+                       int(a.blue() + (b.blue() - a.blue()) * t));
+        // one line of one pixel, the end point excluded
+        if (horizontal)
+            canvas.fillRect(QRect(rect.left + position, rect.top, 1, rect.bottom - rect.top), c);
+        else
+            canvas.fillRect(QRect(rect.left, rect.top + position, rect.right - rect.left, 1), c);
     }
     canvas.restore();
 }

@@ -5,7 +5,8 @@
 // more colours, left to right (horizontal) or top to bottom; the charts use
 // it for a page background, the splitter bars for their face.  The
 // rectangle's right and bottom edges are exclusive, as in the platform's
-// drawing: a rectangle 100 high gets lines at offsets 0 to 99.
+// drawing: a rectangle 100 high gets lines at offsets 0 to 99, the first in
+// the first colour, the last in the last.
 //
 // DrawAntialiasedLine draws a straight line into a picture with Xiaolin Wu's
 // method: each pixel along the line is blended with the line colour by how

@@ -195,6 +195,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"RemovedHTMLTags", u""},
     {u"$CONSTANTS", u"QuestionmarkFound", u""},
     {u"$CONSTANTS", u"MissingSource", u""},
+    {u"$CONSTANTS", u"PersonHasNoSources", u""},
     {u"$CONSTANTS", u"CorrectingLinks", u""},
     {u"$CONSTANTS", u"BrokenLinkDeleted", u"sss"},
     {u"$CONSTANTS", u"DownloadFiles", u""},

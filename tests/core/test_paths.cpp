@@ -142,8 +142,15 @@ TEST_F(TagPaths, NumberedPathsThatWouldNeverEndAreRefused)
         BuildTree(person.Data, "1 EVEN a");
         EXPECT_FALSE(person.Data->SetValueByNumberedPath(QString::fromUtf8(path), "x"));
         EXPECT_EQ(DumpTree(person.Data), "1 EVEN a");
-        EXPECT_EQ(person.Data->FindByNumberedPath(QString::fromUtf8(path)), nullptr);
+        // Finding is no making: one dot at the end names the line before it.
+        EXPECT_EQ(person.Data->FindByNumberedPath(QString::fromUtf8(path)),
+                  qstrcmp(path, "EVEN.") == 0 ? person.Data->GetChild(0) : nullptr);
     }
+    BarePerson births;
+    BuildTree(births.Data, "1 BIRT\n2 DATE 1900\n1 BIRT\n2 DATE 1901");
+    EXPECT_EQ(births.Data->FindByNumberedPath(u"BIRT."), births.Data->GetChild(0));
+    EXPECT_EQ(births.Data->FindByNumberedPath(u"BIRT.2."), births.Data->GetChild(1));
+    EXPECT_EQ(births.Data->FindByNumberedPath(u""), births.Data);
     // The highest accepted occurrence still works.
     BarePerson person;
     EXPECT_TRUE(person.Data->SetValueByNumberedPath(u"EVEN.1000", "x"));

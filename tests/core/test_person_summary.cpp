@@ -105,8 +105,9 @@ TEST_F(PersonSummary, NamesTypesReligionAndPrivacy)
     TPerson* p = Make(QStringLiteral("Anna"), 2, QStringLiteral("Berg"));
     BuildTree(p->Data->FindChild(u"NAME"), "1 TYPE birth");
     BuildTree(p->Data, "1 NAME\n2 GIVN Anni\n2 SURN Berg\n2 TYPE aka\n1 NAME\n2 SURN Bergh\n2 TYPE sort\n"
-                       "1 RELI ev.\n2 DATE 1870");
-    // A religion with a date is a fact of its own; the sort name is not shown.
+                       "1 NAME\n2 SURN Berck\n2 TYPE Sort\n1 RELI ev.\n2 DATE 1870");
+    // A religion with a date is a fact of its own; sort names, whatever the
+    // letter case of their type, are not shown.
     EXPECT_EQ(Summary(p), Text("Berg, Anna (Geburtsname) [Geburtsname], Berg, Anni (auch genannt)\n\n1870 ev."));
     // Without a name, and as a web page heading.
     BarePerson nameless;
@@ -121,6 +122,13 @@ TEST_F(PersonSummary, NamesTypesReligionAndPrivacy)
     EXPECT_EQ(GetNamesText(p->Data, QString(), false, true, QStringLiteral("; ")),
               "Berg, Anna [" + p->GetXrefId() + "] (Geburtsname); Berg, Anni (auch genannt)");
     Options().NoAfterName2 = 0;
+    // The other names: the separator only between names, never in front.
+    SetMark(p->Data, 0);
+    const QString others = p->GetOtherNamesText(QStringLiteral("; "));
+    EXPECT_FALSE(others.startsWith(u';')) << others.toStdString();
+    EXPECT_EQ(others.count(QStringLiteral("; ")), 1) << others.toStdString();
+    EXPECT_TRUE(others.contains(QStringLiteral("Anni"))) << others.toStdString();
+    EXPECT_FALSE(others.contains(QStringLiteral("Berck"))) << others.toStdString();
 
     // A private person gives nothing; a private partner is left out while
     // the marriage stays.

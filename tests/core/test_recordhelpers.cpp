@@ -2,6 +2,7 @@
 // positions, lineage colours, family look-alikes, couple and address texts.
 
 #include "../core/PersonFixture.h"
+#include "core/PersonFacts.h"
 #include "core/RecordHelpers.h"
 #include "core/Godparents.h"
 #include "core/KinshipWalks.h"
@@ -216,12 +217,12 @@ TEST_F(RecordHelpers, AddressesBecomeResidences)
 {
     TPerson* p = Make(QStringLiteral("Riro"));
     BuildTree(p->Data, "1 ADDR Weg 1\n1 DATE 1900\n1 PLAC Ulm\n1 OCCU Bauer");
-    EXPECT_TRUE(ConvertAddressesToResidences(p));
+    EXPECT_TRUE(MoveAddressesIntoResidence(p));
     EXPECT_EQ(p->GetValueByPath(u"RESI.ADDR"), "Weg 1");
     EXPECT_EQ(p->GetValueByPath(u"RESI.DATE"), "1900");
     EXPECT_EQ(p->GetValueByPath(u"RESI.PLAC"), "Ulm");
     EXPECT_FALSE(p->Data->HasChild(u"ADDR"));
-    EXPECT_FALSE(ConvertAddressesToResidences(p));
+    EXPECT_FALSE(MoveAddressesIntoResidence(p));
 }
 
 TEST_F(RecordHelpers, RepairAfterReading)

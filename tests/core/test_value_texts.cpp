@@ -176,6 +176,12 @@ TEST_F(ValueTexts, FactLabels)
     BarePerson b;
     EXPECT_EQ(GetFactBookLabel(Line(b, "1 BIRT"), true), "geb.");
     EXPECT_EQ(GetFactBookLabel(b.Data->GetChild(0), false), "Birth");
+    // A sign in a font of its own ends with the switch back to the print font.
+    Options().GenSignDied = QStringLiteral("\\F\"Symbol\"\u2020");
+    BarePerson d;
+    const QString died = GetFactBookLabel(Line(d, "1 DEAT"), true);
+    EXPECT_TRUE(died.contains(QStringLiteral("\\F\"Symbol\"\u2020"))) << died.toStdString();
+    EXPECT_TRUE(died.contains(QStringLiteral("\u2020\\F\"") + Options().PrintFontName + u'"')) << died.toStdString();
 }
 
 TEST_F(ValueTexts, MarriageSignsOfFamilies)

@@ -177,6 +177,11 @@ TEST_F(BookFacts, SourcesAreNumberedOncePerText)
     EXPECT_EQ(full.Count(), 3);
     EXPECT_EQ(full.Text(1), QStringLiteral("KB Steinbach, Pfarramt, 12"));
 
+    // The person's own sources, beside the name: numbered in the same list.
+    TPerson* q = Person("1 SOUR Brief der Tante\n1 SOUR @S1@\n2 PAGE 12\n1 OCCU Lehrer\n2 SOUR @S9@\n");
+    EXPECT_EQ(GetPersonSourceCitations(q, &full), QStringLiteral("\\P[1][2]\\p"));
+    EXPECT_EQ(GetPersonSourceCitations(nullptr, &full), QString());
+
     // Without the numbered index the sources are a remark.
     Options().BookSourceIndex = false;
     EXPECT_TRUE(Facts(p, false, nullptr, &full).contains(QStringLiteral("Brief der Tante")));

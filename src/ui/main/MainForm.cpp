@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "ui/main/LanguageSwitch.h"
+#include "ui/main/EveryForm.h"
 #include "ui/main/LayoutCheck.h"
 #include "ui/main/MruFileList.h"
 #include "ui/main/SplashForm.h"
@@ -87,6 +88,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
 {
     g_mainForm = this;
+    SetTemplateFormMaker(MakeEveryForm);
     setObjectName(QStringLiteral("MainForm"));
     resize(1024, 720);
 

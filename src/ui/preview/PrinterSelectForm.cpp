@@ -2,6 +2,8 @@
 
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
+#include "services/Language.h"
+#include "settings/AppServices.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -97,9 +99,17 @@ void TPrinterSelectForm::OKClick()
 bool TPrinterSelectForm::EnsurePrinter()
 {
     const QStringList installed = PrinterSystem().InstalledPrinters();
-    // No printer at all: the pages go into a PDF file instead.
-    if (installed.isEmpty())
+    // No printer at all: the pages go into a PDF file instead; the user is
+    // told why the first time, and again once printers came and went.
+    static bool told = false;
+    if (installed.isEmpty()) {
+        if (!told)
+            ShowInfoMessage(TranslateKey(QStringLiteral("PrinterMustBeInstalled")),
+                            QStringLiteral("PrinterMustBeInstalled"));
+        told = true;
         return true;
+    }
+    told = false;
     const QString current = PrinterSystem().DefaultPrinter();
     if (!current.isEmpty() && installed.contains(current))
         return true;

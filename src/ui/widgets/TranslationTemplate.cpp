@@ -27,6 +27,8 @@ namespace wzk {
 
 namespace {
 
+void (*g_makeEveryForm)() = nullptr;
+
 QString Key(const QString& name, int i) { return name + u'.' + QString::number(i); }
 
 // Qt's "Text file (*.txt)" filters back in the language file's form.
@@ -106,6 +108,8 @@ void WriteOne(IniFile& ini, const QString& section, const QString& name, QObject
 
 }  // namespace
 
+void SetTemplateFormMaker(void (*makeEveryForm)()) { g_makeEveryForm = makeEveryForm; }
+
 void WriteTemplateEntry(IniFile& ini, const QString& section, const QString& key, const QString& value)
 {
     if (!ContainsLetter(value) || key.startsWith(u'_'))
@@ -139,6 +143,8 @@ bool WriteTranslationTemplate(const QString& path)
     ini.WriteString(QStringLiteral("General"), QStringLiteral("LangID"), QString::number(UserDefaultLangId()));
     ini.WriteString(QStringLiteral("General"), ProductName(), ProgramVersionText());
 
+    if (g_makeEveryForm)
+        g_makeEveryForm();
     for (QWidget* form : ProgramForms()) {
         const QString section = form->objectName();
         const QString caption = form->windowTitle();

@@ -13,6 +13,11 @@ namespace wzk {
 
 class IniFile;
 
+// The program makes most of its forms when they are first used; the
+// start-up installs the function that makes every one of them, so that a
+// template covers them all, not only the forms made so far.
+void SetTemplateFormMaker(void (*makeEveryForm)());
+
 // Writes the template into the file at path; entries the file held before and
 // that no form writes again stay.  False when the file could not be written.
 bool WriteTranslationTemplate(const QString& path);

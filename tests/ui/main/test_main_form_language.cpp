@@ -222,6 +222,8 @@ TEST_F(MainFormLanguage, TranslationTemplateFromTheForms)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Template.lng"));
     WriteBytes(path, "[MainForm]\nByHand=kept\n");
+    // The forms made now outlive this test's main window: none is its child.
+    m_form->hide();
     ASSERT_TRUE(WriteTranslationTemplate(path));
     const IniFile ini(path, IniEncoding::Utf8);
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainForm"), QStringLiteral("ByHand")), QStringLiteral("kept"));
@@ -232,6 +234,12 @@ TEST_F(MainFormLanguage, TranslationTemplateFromTheForms)
     EXPECT_EQ(ini.ReadString(QStringLiteral("ProtokollForm"), QStringLiteral("$CAPTION")),
               ShippedText(QStringLiteral("English"), QStringLiteral("ProtokollForm"), QStringLiteral("$CAPTION")));
     EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("Wurzelkorb")), QStringLiteral("4.34"));
+    // Forms made only when first used are there too, and the message texts
+    // come from the shipped "Constants.ini".
+    for (const char* form : {"EingabeForm", "PrinterSelectForm", "TinyTafelForm", "OptionenForm", "KalenderForm"})
+        EXPECT_TRUE(ini.SectionExists(QString::fromLatin1(form))) << form;
+    EXPECT_EQ(ini.ReadString(QStringLiteral("$CONSTANTS"), QStringLiteral("PrinterMustBeInstalled")),
+              ShippedText(QStringLiteral("German"), QStringLiteral("$CONSTANTS"), QStringLiteral("PrinterMustBeInstalled")));
 
     // Texts without a letter are not written; "=" and line ends are escaped.
     IniFile entries;

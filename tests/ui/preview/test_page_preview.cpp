@@ -238,10 +238,18 @@ TEST(PrinterSelect, EnsurePrinterAsksOnlyWhenNoDefaultPrinterIsSet)
         madeDefault << name;
         defaultPrinter = name;
     };
-    // No printer at all: printing goes into PDF files, nothing is asked.
-    EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
     installed = {QStringLiteral("Office"), QStringLiteral("Cellar")};
     defaultPrinter = QStringLiteral("Cellar");
+    EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
+    // No printer at all: printing goes into PDF files; the user is told why
+    // once, not at every print.
+    const QStringList printers = installed;
+    installed.clear();
+    wzk::test::TestUi().Reset();
+    EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
+    EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
+    EXPECT_EQ(wzk::test::TestUi().Keys(), QStringList{QStringLiteral("PrinterMustBeInstalled")});
+    installed = printers;
     EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
     // Printers but no default: the dialog lists them, none chosen, OK off.
     defaultPrinter.clear();

@@ -117,8 +117,12 @@ TEST(Gradient, SegmentsShareTheirBorderLines)
         {100, {Qt::black, Qt::white}, 99, Qt::black, Qt::white},
         // seg 4: 0..4, then 4..8
         {9, {Qt::red, Qt::green, Qt::blue}, 8, Qt::red, Qt::blue},
-        // seg 2: the last segment draws nothing, the seventh colour is missing
-        {10, {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white}, 10, Qt::red, Qt::magenta},
+        // more colours than fit evenly: still inside, the last line in the last colour
+        {10, {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white}, 9, Qt::red, Qt::white},
+        // fewer lines than colours
+        {3, {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white}, 2, Qt::red, Qt::white},
+        // one line: the last colour
+        {1, {Qt::red, Qt::green, Qt::blue}, 0, Qt::blue, Qt::blue},
     };
     for (const Case& c : cases) {
         QImage img(4, c.extent + 2, QImage::Format_RGB32);
