@@ -53,10 +53,17 @@ void DropOwner(const QString& id, const TOrteBackList* list)
         g_owners->byId.erase(it);
 }
 
+// Persons removed while the owners are not built are looked up entry by
+// entry: one look at each entry, and the entries are far fewer than the ids
+// they hold.  Once those looks add up to the ids, the owners are built: a
+// group deletion costs no more than twice the building.
+qint64 g_entriesLookedAt = 0;
+
 void DropOwners()
 {
     delete g_owners;
     g_owners = nullptr;
+    g_entriesLookedAt = 0;
 }
 
 // The state of a bulk fill (see PlaceIndexBulkScope).
@@ -410,11 +417,30 @@ void OnPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement)
 {
     if (!removed || removed->XrefId.isEmpty() || PlaceLookupList.IsEmpty() || g_bulk)
         return;
-    BuildOwners();
-    const auto it = g_owners->byId.constFind(FoldId(removed->XrefId));
-    if (it == g_owners->byId.cend())
-        return;
-    const std::vector<TOrteBackList*> holders = it.value();
+    std::vector<TOrteBackList*> holders;
+    qint64 ids = 0;
+    if (!g_owners) {
+        // One person leaving a large file: asking each entry beats
+        // indexing every id.
+        for (int i = 0; i < PlaceLookupList.Count(); ++i)
+            if (auto* b = PlaceLookupList.ObjectAs<TOrteBackList>(i)) {
+                ids += b->Count();
+                if (b->Contains(removed->XrefId))
+                    holders.push_back(b);
+            }
+        g_entriesLookedAt += PlaceLookupList.Count();
+    }
+    if (!g_owners && g_entriesLookedAt > ids) {
+        DropOwners();
+        BuildOwners();
+    }
+    if (g_owners) {
+        holders.clear();
+        const auto it = g_owners->byId.constFind(FoldId(removed->XrefId));
+        if (it == g_owners->byId.cend())
+            return;
+        holders = it.value();
+    }
     const QString newId = replacement ? replacement->XrefId : QString();
     for (TOrteBackList* b : holders) {
         b->RemoveId(removed->XrefId);
