@@ -299,6 +299,7 @@ private:
     void PartnerChanged();
     void ForgetSpouseFacts();
     void UpdateSpouseFactButtons();
+    void SelectSpouseFactRow(const TMyData* node);
     TMyData* m_spouseFamily = nullptr;
     // The kind shown when a link let go of the rows: shown again after it.
     QString m_spouseKindLetGo;

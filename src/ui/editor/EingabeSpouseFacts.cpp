@@ -264,13 +264,18 @@ void TEingabeForm::FillSpouseFactTree()
     if (!shown && m_spouseFactModel->RowCount() > 0)
         shown = m_spouseFactModel->NodeAt(0);
     m_state.SelectedSpouseFact = shown;
-    const QModelIndex at = m_spouseFactModel->IndexOf(shown);
+    SelectSpouseFactRow(shown);
+    m_filling = wasFilling;
+    ShowSpouseFactDetails(shown);
+}
+
+void TEingabeForm::SelectSpouseFactRow(const TMyData* node)
+{
+    const QModelIndex at = m_spouseFactModel->IndexOf(node);
     if (at.isValid())
         m_spouseFactTree->setCurrentIndex(at);
     else
         m_spouseFactTree->selectionModel()->clearCurrentIndex();
-    m_filling = wasFilling;
-    ShowSpouseFactDetails(shown);
 }
 
 void TEingabeForm::UpdateSpouseFactButtons()
@@ -298,20 +303,12 @@ void TEingabeForm::SpouseFactAddClick()
     // Refilled from the family: the new line has its row, shown at once.
     m_state.SelectedSpouseFact = line;
     FillSpouseFactTree();
-    for (int i = 0; i < m_spouseTabs->count(); ++i)
-        if (m_spouseTabs->isTabVisible(i)) {
-            m_spouseTabs->setCurrentIndex(i);
-            break;
-        }
-    QWidget* focus = line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty() ? m_spDate : nullptr;
-    if (!focus)
-        for (QLineEdit* e : m_spouseTabs->currentWidget()->findChildren<QLineEdit*>())
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
-                focus = e;
-                break;
-            }
-    if (focus)
-        focus->setFocus();
+    ShowFirstVisibleTab(m_spouseTabs);
+    // A kind of its own with a type: the date is what comes next.
+    if (line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty())
+        m_spDate->setFocus();
+    else
+        FocusFirstEditControl(m_spouseTabs);
 }
 
 void TEingabeForm::SpouseFactDelClick(bool ask)
@@ -334,18 +331,10 @@ void TEingabeForm::SpouseFactDelClick(bool ask)
     TMyData* next = count == 0 ? nullptr : m_spouseFactModel->NodeAt(row < count ? row : count - 1);
     m_filling = true;
     m_state.SelectedSpouseFact = next;
-    const QModelIndex at = m_spouseFactModel->IndexOf(next);
-    if (at.isValid())
-        m_spouseFactTree->setCurrentIndex(at);
-    else
-        m_spouseFactTree->selectionModel()->clearCurrentIndex();
+    SelectSpouseFactRow(next);
     m_filling = false;
     ShowSpouseFactDetails(next);
-    for (QLineEdit* e : m_spouseTabs->currentWidget()->findChildren<QLineEdit*>())
-        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
-            e->setFocus();
-            break;
-        }
+    FocusFirstEditControl(m_spouseTabs);
 }
 
 void TEingabeForm::PartnerChanged()

@@ -33,7 +33,18 @@
 namespace wzk::test {
 namespace {
 
-class PartnerFactsTest : public PartnerPageTest {};
+class PartnerFactsTest : public PartnerPageTest {
+protected:
+    // The next round starts from the file as read.
+    static void ReadFamilyAgain()
+    {
+        TestUi().answers = {IDYES, IDYES};
+        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+        RunAfterReadSteps(gimOpen);
+        DataModified = false;
+        TestUi().Reset();
+    }
+};
 
 TEST_F(PartnerFactsTest, OpeningAndClosingThePartnerPageChangesNothing)
 {
@@ -102,12 +113,7 @@ TEST_F(PartnerFactsTest, ATypedMarriageIsStoredWhenTheUserLeavesIt)
         EXPECT_TRUE(Katharina()->Data->FindChild(u"CHAN"));
         EXPECT_TRUE(DataModified);
         ExpectSoundRoundTrip();
-        // The next round starts from the file as read.
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        DataModified = false;
-        TestUi().Reset();
+        ASSERT_NO_FATAL_FAILURE(ReadFamilyAgain());
     }
 }
 
@@ -243,11 +249,7 @@ TEST_F(PartnerFactsTest, TypedPartnershipEditsSurviveChildAndPartnerCommands)
                 children << (line == u"1 CHIL @I4@" || line == u"1 CHIL @I5@" ? line : QStringLiteral("1 CHIL <new>"));
         EXPECT_EQ(children, row.children);
         ExpectSoundRoundTrip();
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        DataModified = false;
-        TestUi().Reset();
+        ASSERT_NO_FATAL_FAILURE(ReadFamilyAgain());
     }
     SetRelativeDialogs(nullptr);
 }
