@@ -3,7 +3,9 @@
 #include "ui/main/LanguageSwitch.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
+#include "ui/main/EigenschaftenForm.h"
 #include "ui/main/MainForm.h"
+#include "ui/main/MainPreview.h"
 #include "ui/main/MainToolBarCommands.h"
 #include "ui/navigator/Navigator.h"
 #include "ui/main/SearchFilesForm.h"
@@ -11,6 +13,8 @@
 #include "ui/search/SearchWiring.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/SortData.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/MediaWidgets.h"
 #include "core/RelativeLinks.h"
@@ -24,7 +28,9 @@
 #include "settings/ProgramFileTypes.h"
 #include "ui/options/OptionenForm.h"
 
+#include <QAction>
 #include <QProgressBar>
+#include <QTabWidget>
 
 namespace wzk {
 
@@ -57,12 +63,8 @@ void FillWelcomeActions()
         if (MainForm())
             MainForm()->DateiNeuClick();
     };
-    a.OpenFromMenu = [](int formatCode) {
-        if (!MainForm())
-            return false;
-        MainForm()->OpenFromMenu(formatCode, QString());
-        return true;
-    };
+    // A cancelled dialog keeps the welcome window.
+    a.OpenFromMenu = [](int formatCode) { return MainForm() && MainForm()->OpenFromMenu(formatCode, QString()); };
     a.SearchFamilyFiles = [] {
         TSearchFilesForm form(MainForm());
         return form.exec() == QDialog::Accepted ? form.ChosenFile : QString();
@@ -70,9 +72,42 @@ void FillWelcomeActions()
     a.InputTips = [] { ShowHelpTopic(510); };
     a.HelpContents = [] { ShowHelpTopic(0); };
     a.HasHelpFile = [] { return !HelpFilePath().isEmpty(); };
+    // The web pages are the Help menu's commands.
+    const auto command = [](const char* name) {
+        return [name] {
+            if (const auto run = MainFormHooks().Commands.value(QString::fromLatin1(name)))
+                run();
+        };
+    };
+    a.HomePage = command("WurzelkorbHomepage");
+    a.SupportPage = command("WurzelkorbSupportHomepage");
 }
 
 }  // namespace
+
+void ApplyChangedOptions(const TOptionsApplied& what)
+{
+    if (what.autoSave)
+        RecoveryCopies().ApplyOptions();
+    // The surname display mode is part of the person list's sort key.
+    if (what.resortPersons && PersonListAnchor)
+        SortData(true, false);
+    if (what.refreshPersonWindows)
+        PersonWindowsNeedRefill = true;
+    if (what.rebuildNameSearch)
+        NameSearchNeedsRebuild = true;
+    if (what.showMarginsChanged)
+        ApplyPreviewMargins();
+    TMainForm* main = MainForm();
+    if (!main)
+        return;
+    if (what.showInternetSymbol)
+        ShowInternetSymbolClick(main);
+    // The tool bar's look follows BigIcons and IconText.
+    ApplyToolbarLook(main);
+    if (what.namesChanged || what.personTextChanged || what.resortPersons)
+        main->UpdateCaptionAndCount();
+}
 
 bool ChooseInputMode()
 {
@@ -194,13 +229,25 @@ void InstallMainWindowServices()
             command();
     };
     h.Commands.insert(QStringLiteral("MenuItem1berWurzelkorb"), [] { InfoForm().exec(); });
+    h.Commands.insert(QStringLiteral("Kalender1"), [] { KalenderForm().exec(); });
+    // The page preview in the main window: the navigator's print shows its
+    // page there, printing goes with progress and Cancel.
+    InstallMainPreviewCommands(h.Commands);
+    NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
-    AddOptionsAppliedHandler([](const TOptionsApplied& what) {
-        if (what.autoSave)
-            RecoveryCopies().ApplyOptions();
-        if (TMainForm* main = MainForm(); main && (what.namesChanged || what.personTextChanged))
-            main->UpdateCaptionAndCount();
-    });
+    // The options dialog asks the main window about its online-search button
+    // and opens the file properties on the originator page.
+    OptionsDialogHooks().internetSymbolVisible = [] {
+        const QAction* tb = MainForm() ? MainForm()->findChild<QAction*>(QStringLiteral("TBInternet")) : nullptr;
+        return tb && tb->isVisible();
+    };
+    OptionsDialogHooks().openOriginator = [] {
+        TEigenschaftenForm& form = EigenschaftenForm();
+        if (auto* pages = form.findChild<QTabWidget*>())
+            pages->setCurrentIndex(0);
+        form.exec();
+    };
+    AddOptionsAppliedHandler(ApplyChangedOptions);
 
     // ---- the main window's edit, search and web-page commands
     InstallMainCommands();

@@ -6,7 +6,15 @@
 
 namespace wzk {
 
+struct TOptionsApplied;
+
 void InstallMainWindowServices();
+
+// What the options dialog's OK changed reaches the program: the person list
+// sorted again for a new surname display mode, the person windows and the
+// name search marked for refilling, the preview's margins, the online-search
+// button, the tool bar's look, the caption and count.
+void ApplyChangedOptions(const TOptionsApplied& what);
 
 // The main window's input-mode command: the input-mode dialog; on OK the
 // mode is stored and the person editor opens next at the new mode's page

@@ -417,6 +417,34 @@ QString BuildPersonShortText(TPerson* person)
     return s;
 }
 
+QString BuildPartnershipHintLine(TPerson* person, TPerson* partner)
+{
+    if (!person || !partner || !AllData)
+        return QString();
+    const int i = person->IndexOfSpouse(partner);
+    const TMyData* line = i >= 0 ? person->GetFamilyLine(i) : nullptr;
+    TMyData* fam = line ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue()) : nullptr;
+    if (!fam)
+        return QString();
+    TRenderLock lock;
+    const TOptions& o = Options();
+    QString s;
+    if (IsMarriedFamily(fam)) {
+        SetPendingMarriageSign(o.geheiratet);
+        s = AppendEventLine(fam, QString(), o.geheiratet, QStringLiteral("MARR"));
+        ResetPendingMarriageSign();
+        if (s.isEmpty())
+            s = o.geheiratet;
+    } else {
+        s = o.unverheiratet;
+    }
+    const QString name = person->GetSpouseName(i);
+    s = JoinWithSpace(s, name.isEmpty() ? QStringLiteral("...") : name);
+    if (person->IsFamilyDivorced(i))
+        s = JoinWithSpace(s, u'(' + o.geschieden + u')');
+    return s.replace(QChar(0x00A0), u' ');
+}
+
 QString GetPersonMarriedName(const TPerson* person, bool useTypedName)
 {
     const TMyData* name = person && person->Data ? person->Data->FindChild(u"NAME") : nullptr;

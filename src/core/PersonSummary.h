@@ -50,6 +50,10 @@ QString JoinSubRecordTexts(TMyData* node, const QString& tag, const QString& sep
 // The navigator's few lines: name, religion and occupation, birth and
 // christening, one line per partnership, death and burial.
 QString BuildPersonShortText(TPerson* person);
+// The partnership of the two as one line, as the short text writes it
+// (marriage sign with the marriage's date and place, the partner, a
+// divorce); empty when they share no partnership.
+QString BuildPartnershipHintLine(TPerson* person, TPerson* partner);
 // The married name of the first NAME line; empty without one.
 QString GetPersonMarriedName(const TPerson* person, bool useTypedName);
 

@@ -764,6 +764,25 @@ void TMainForm::SetNavigatorVisible(bool visible)
         m_views->setCurrentWidget(m_navigatorPanel);
 }
 
+void TMainForm::ShowPreviewPanel(QWidget* panel)
+{
+    const bool preview = panel != nullptr;
+    m_mainToolBar->setVisible(!preview);
+    menuBar()->setEnabled(!preview);
+    setAcceptDrops(!preview);
+    if (preview) {
+        panel->show();
+        m_views->setCurrentWidget(panel);
+        return;
+    }
+    for (QWidget* p : {m_printPreviewPanel, m_docPreviewPanel, m_paintPreviewPanel})
+        p->hide();
+    m_views->setCurrentWidget(m_navigatorPanel);
+    SetNavigatorVisible(HasData());
+    for (int i = 1; i < 5; ++i)
+        m_panels[i]->clear();
+}
+
 void TMainForm::ResetForNewData()
 {
     OnlineSearchActive = false;
@@ -851,7 +870,7 @@ bool TMainForm::AskSaveChanges(TSaveQuestion kind)
 
 // ---- file commands ----------------------------------------------------------------------------
 
-void TMainForm::OpenFromMenu(int tag, const QString& folder)
+bool TMainForm::OpenFromMenu(int tag, const QString& folder)
 {
     const bool welcome = MainFormHooks().WelcomeWindowVisible && MainFormHooks().WelcomeWindowVisible();
     CloseStartScreens();
@@ -862,6 +881,7 @@ void TMainForm::OpenFromMenu(int tag, const QString& folder)
     }
     if (welcome && !opened && MainFormHooks().ShowWelcomeWindow)
         MainFormHooks().ShowWelcomeWindow();
+    return opened;
 }
 
 bool TMainForm::OpenFileByName(const QString& path)

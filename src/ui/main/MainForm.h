@@ -134,7 +134,8 @@ public:
     void SetNavigatorVisible(bool visible);
 
     // ---- file commands
-    void OpenFromMenu(int tag, const QString& folder);
+    // The open command of the File menu; true when a file was opened.
+    bool OpenFromMenu(int tag, const QString& folder);
     bool OpenFileByName(const QString& path);
     bool OpenFile(const QString& path, const QString& folder);
     void DateiNeuClick();
@@ -155,6 +156,11 @@ public:
     // ---- the views
     QStackedWidget* Views() const { return m_views; }
     QWidget* NavigatorPanel() const { return m_navigatorPanel; }
+    QWidget* PrintPreviewPanel() const { return m_printPreviewPanel; }
+    // Shows a preview panel in place of the navigator, with the main tool
+    // bar, the menus and dropped files put away while it is open; null
+    // closes it (back to the navigator when data is open).
+    void ShowPreviewPanel(QWidget* panel);
     QLabel* StatusPanel(int i) const;
     QMenu* LanguageMenu() const { return m_sprache; }
     QProgressBar* ProgressBar() const { return m_progressBar; }

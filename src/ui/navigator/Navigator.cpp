@@ -68,17 +68,20 @@ QColor Lighter(QColor c, int amount)
 QString NaviName(TPerson* person)
 {
     const TOptions& o = Options();
-    return o.VornamenZuerstImNavigator ? GetPersonDisplayNameOpt(person, o.NurRufnamenImNavigator)
-                                       : GetPersonListNameOpt(person, o.NurRufnamenImNavigator);
+    // The record mark only when NumInNavigator asks for it.
+    return o.VornamenZuerstImNavigator ? GetPersonDisplayNameForNavigator(person, nullptr, o.NurRufnamenImNavigator)
+                                       : GetPersonListNameForNavigator(person, nullptr, o.NurRufnamenImNavigator);
 }
 
-// The hint of a box: the full name, whatever the call-name option, and the
-// life dates.
-QString NaviHint(TPerson* person, const QString& dates)
+// The hint of a box: the full name, whatever the call-name option, the
+// life dates and the partnership with the box's partner.
+QString NaviHint(TPerson* person, const QString& dates, TPerson* partner)
 {
     const QString name = Options().VornamenZuerstImNavigator ? GetPersonDisplayNameOpt(person, false)
                                                              : GetPersonListNameOpt(person, false);
-    return dates.isEmpty() ? name : name + QLatin1Char('\n') + dates;
+    const QString withDates = dates.isEmpty() ? name : name + QLatin1Char('\n') + dates;
+    const QString partnership = BuildPartnershipHintLine(person, partner);
+    return partnership.isEmpty() ? withDates : withDates + QLatin1Char('\n') + partnership;
 }
 
 QString SlotName(int slot) { return QStringLiteral("_Person%1").arg(slot); }
@@ -372,6 +375,9 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
     m_personZurueck->setObjectName(QStringLiteral("PersonZurueck"));
     m_personVor = new QComboBox(this);
     m_personVor->setObjectName(QStringLiteral("PersonVor"));
+    // Choosing an entry goes there at once, as the arrows do with the first.
+    connect(m_personZurueck, &QComboBox::activated, this, [this] { ZurueckClick(); });
+    connect(m_personVor, &QComboBox::activated, this, [this] { VorClick(); });
     m_trackBar = new QSlider(Qt::Horizontal, this);
     m_trackBar->setObjectName(QStringLiteral("NaviTrackBar"));
     m_trackBar->setRange(5, 7);
@@ -623,8 +629,11 @@ void TNavigator::FillBox(TNaviBox* box, TPerson* person)
     if (dates.isEmpty())
         dates = GetLifeDatesTextForNavigator(person, o.NaviYearOnly);
     QString hint = cached ? (child ? cached->ChildHint : cached->Hint) : QString();
-    if (hint.isEmpty())
-        hint = NaviHint(person, dates);
+    if (hint.isEmpty()) {
+        // Slots pair up (0 and 1, 2 and 3, ...); children have no partner here.
+        TPerson* partner = child ? nullptr : m_slots.value(box->Tag() ^ 1);
+        hint = NaviHint(person, dates, partner);
+    }
     box->FilledAt = NaviCache().Stamp();
     box->SetContent(name, dates, SexColor(person), box->Tag() == 1 && !child);
     box->setToolTip(hint);

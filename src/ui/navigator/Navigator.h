@@ -42,6 +42,9 @@ struct TNavigatorDialogs {
     // Sends the recorded page of the navigator to the printer; false when
     // that failed.  Built in: the system printer, or a PDF file without one.
     std::function<bool(TPagePrinter& printer)> PrintPages;
+    // Shows the navigator's picture on a page in the main window's preview,
+    // from where it is printed; when set, printing goes there.
+    std::function<void(const QImage& picture)> PreviewPicture;
 };
 TNavigatorDialogs& NavigatorDialogs();
 
@@ -164,6 +167,9 @@ public:
 
     // ---- menu commands
     void StartPersonClick();            // the popup's "set as start person"
+    // The popup's "add to watch list" and "delete person" for its person.
+    void AddContextPersonToWatchlist();
+    void DeleteContextPersonClick();
     void GoToStartPersonClick();
     void ToggleCallNamesOnly();
     void ToggleGivenNamesFirst();

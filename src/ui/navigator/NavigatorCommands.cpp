@@ -12,6 +12,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
+#include "core/Watchlist.h"
 #include "ui/preview/PrinterProbe.h"
 #include "ui/preview/Printers.h"
 #include "render/PagePrinter.h"
@@ -93,15 +94,34 @@ void TNavigator::BuildMenus()
     m_personPopup->setObjectName(QStringLiteral("PersonPopupMenu"));
     QMenu* p = m_personPopup;
     MenuItem(p, "Personaufrufen1", QStringLiteral("Person editieren..."), [this] { EditClick(true); });
+    MenuItem(p, "ZurMerklisteHinzufuegen", QStringLiteral("zur Merkliste hinzufügen"), [this] { AddContextPersonToWatchlist(); });
+    // The sheets run as commands of the main window: disabled until the
+    // sheets are part of the program.
+    for (const auto& [name, text] : {std::pair{"Personenblattdrucken", "Personenblatt erstellen..."},
+                                     std::pair{"Familienblattdrucken", "Familienblatt erstellen..."}}) {
+        const QString command = QString::fromLatin1(name);
+        MenuItem(p, name, QString::fromUtf8(text), [command] {
+            if (const auto run = MainFormHooks().Commands.value(command))
+                run();
+        });
+    }
     p->addSeparator();
-    MenuItem(p, "alsStartpersonfestlegen", QStringLiteral("als Startperson festlegen"), [this] { StartPersonClick(); });
+    MenuItem(p, "alsStartpersonfestlegen", QStringLiteral("als Startperson festlegen"), [this] { StartPersonClick(); })
+        ->setCheckable(true);
     MenuItem(p, "zurStartpersongehen", QStringLiteral("zur Startperson gehen"), [this] { GoToStartPersonClick(); });
+    MenuItem(p, "GotoColorCodingPerson", QStringLiteral("zur Farbkodierungsperson gehen"),
+             [this] { GotoColorCodingPersonClick(); });
+    p->addSeparator();
+    MenuItem(p, "LoeschePerson", QStringLiteral("Person löschen..."), [this] { DeleteContextPersonClick(); });
     p->addSeparator();
     MenuItem(p, "nurRufnamenanzeigen", QStringLiteral("nur Rufnamen anzeigen"), [this] { ToggleCallNamesOnly(); }, true);
     MenuItem(p, "Vornamenzuerstanzeigen", QStringLiteral("Vornamen zuerst anzeigen"), [this] { ToggleGivenNamesFirst(); }, true);
     MenuItem(p, "miNaviYearOnly2", QStringLiteral("Lebensdaten: nur Jahreszahl"), [this] { ToggleYearOnly(); }, true);
     MenuItem(p, "ShowMiniPics", QStringLiteral("Profilbilder anzeigen"), [this] { ToggleMiniPics(); }, true);
     MenuItem(p, "PersonentextinKurzform", QStringLiteral("Personentext in Kurzform"), [this] { PersonentextinKurzformClick(); }, true);
+    p->addSeparator();
+    MenuItem(p, "Navigatordrucken", QStringLiteral("Navigator drucken..."), [this] { PrintNavigator(); });
+    MenuItem(p, "NavigatorfarbeFestlegen", QStringLiteral("Navigatorfarbe festlegen..."), [this] { ChooseNavigatorColor(); });
 
     m_colorPopup = new QMenu(this);
     m_colorPopup->setObjectName(QStringLiteral("ColorCodingPopupMenu"));
@@ -144,7 +164,18 @@ void TNavigator::OpenPersonPopup(TNaviBox* box, const QPoint& globalPos)
     Item(m_personPopup, "miNaviYearOnly2")->setChecked(o.NaviYearOnly);
     Item(m_personPopup, "ShowMiniPics")->setChecked(o.NaviShowMiniPics);
     Item(m_personPopup, "PersonentextinKurzform")->setChecked(o.NavigatorTextKurz);
-    Item(m_personPopup, "zurStartpersongehen")->setEnabled(StartPersonKind == 2 && StartPerson);
+    Item(m_personPopup, "alsStartpersonfestlegen")->setChecked(StartPersonKind == 2 && StartPerson == m_contextPerson);
+    Item(m_personPopup, "zurStartpersongehen")->setVisible(StartPersonKind == 2 && StartPerson && StartPerson != CurrentPerson);
+    Item(m_personPopup, "GotoColorCodingPerson")->setVisible(ColorRootPerson && ColorRootPerson != CurrentPerson);
+    // A family sheet needs a partnership: not for a child, nor for the
+    // centre shown without partner and without children in that partnership.
+    const bool childBox = box->IsChildBox();
+    const bool lonelyCentre = !childBox && box->Tag() == 1 && !m_slots[0]
+                              && (m_partnerIndex < 0 || m_partnerIndex >= m_contextPerson->FamilyCount()
+                                  || m_contextPerson->FamilyChildCount(m_partnerIndex) == 0);
+    const bool printer = PrinterInstalled();
+    Item(m_personPopup, "Personenblattdrucken")->setVisible(printer);
+    Item(m_personPopup, "Familienblattdrucken")->setVisible(printer && !childBox && !lonelyCentre);
     UpdateButtonStates();
     m_personPopup->popup(globalPos);
 }
@@ -313,6 +344,23 @@ void TNavigator::OpenBildPopup(const QPoint& globalPos)
 
 // ---- start person and colour coding ---------------------------------------------------------
 
+void TNavigator::AddContextPersonToWatchlist()
+{
+    AddToWatchlist(m_contextPerson);  // reports in the status bar
+}
+
+void TNavigator::DeleteContextPersonClick()
+{
+    TPerson* person = m_contextPerson;
+    if (!person)
+        return;
+    if (m_slots[1])
+        SnapshotNaviBoxes();
+    DeleteContextPerson(person, {m_slots[0], m_slots[1], m_slots[2], m_slots[3]},
+                        m_childSlots.isEmpty() ? nullptr : m_childSlots.first());
+    m_contextPerson = nullptr;
+}
+
 void TNavigator::StartPersonClick()
 {
     TPerson* person = m_contextPerson;
@@ -379,6 +427,11 @@ void TNavigator::PrintNavigator()
 {
     if (!WaitForPrinterProbe() || !TPrinterSelectForm::EnsurePrinter())
         return;
+    if (const auto& preview = NavigatorDialogs().PreviewPicture) {
+        const BusyScope busy;
+        preview(PanelPicture());
+        return;
+    }
     const auto& print = NavigatorDialogs().PrintPages;
     if (!print)
         return;
@@ -433,6 +486,10 @@ void InstallNavigatorCommands(QHash<QString, std::function<void()>>& commands)
             n->EditClick(true);
     });
     commands.insert(QStringLiteral("alsStartpersonfestlegen"), command(&TNavigator::StartPersonClick));
+    commands.insert(QStringLiteral("ZurMerklisteHinzufuegen"), command(&TNavigator::AddContextPersonToWatchlist));
+    commands.insert(QStringLiteral("LoeschePerson"), command(&TNavigator::DeleteContextPersonClick));
+    commands.insert(QStringLiteral("Navigatordrucken"), command(&TNavigator::PrintNavigator));
+    commands.insert(QStringLiteral("NavigatorfarbeFestlegen"), command(&TNavigator::ChooseNavigatorColor));
     commands.insert(QStringLiteral("zurStartpersongehen"), command(&TNavigator::GoToStartPersonClick));
     commands.insert(QStringLiteral("nurRufnamenanzeigen"), command(&TNavigator::ToggleCallNamesOnly));
     commands.insert(QStringLiteral("Vornamenzuerstanzeigen"), command(&TNavigator::ToggleGivenNamesFirst));

@@ -401,27 +401,38 @@ void TPagePreviewForm::PPPrintClick()
     }
 }
 
-void TPagePreviewForm::TBPrintOptionenClick()
+std::function<bool(QPageSetupDialog&)> PrinterSetupDialogRun = [](QPageSetupDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+};
+
+bool RunPrinterSetup(QWidget* parent, bool& landscape)
 {
     if (!TPrinterSelectForm::EnsurePrinter())
-        return;
+        return false;
     // Without a printer the page set-up still chooses the orientation of the
     // pages that go into PDF files.
     QPrinter pdfPrinter(QPrinter::HighResolution);
     QPrinter* printer = GetPrinter();
     if (!printer) {
         pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-        pdfPrinter.setPageOrientation(m_printer->Orientation() == poLandscape ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
+        pdfPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         printer = &pdfPrinter;
     }
-    QPageSetupDialog dialog(printer, this);
+    QPageSetupDialog dialog(printer, parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+    if (!PrinterSetupDialogRun(dialog))
+        return false;
+    landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
     if (GetPrinter())
         WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
+    return true;
+}
+
+void TPagePreviewForm::TBPrintOptionenClick()
+{
+    bool landscape = m_printer->Orientation() == poLandscape;
+    if (!RunPrinterSetup(this, landscape))
+        return;
     m_printer->SetOrientation(landscape ? poLandscape : poPortrait);
     m_printer->RefreshProperties();
     if (OnRecreateOutput)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QPageSetupDialog;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -87,5 +88,15 @@ private:
     QLabel* m_panels[5];
     QToolButton *m_first, *m_prev, *m_next, *m_last, *m_view1, *m_view2, *m_view3, *m_smaller, *m_bigger;
 };
+
+// The printer setup ("PrinterSetupDialog1"): the printer's page and
+// orientation, or without a printer the orientation of the pages that go
+// into PDF files.  landscape comes in as the current orientation and goes out
+// as the chosen one; with a printer the choice is written to
+// Druck/Ausrichtung at once.  False when no printer was confirmed or the
+// dialog was cancelled.
+bool RunPrinterSetup(QWidget* parent, bool& landscape);
+// Runs the dialog modally (tests answer it); true for OK.
+extern std::function<bool(QPageSetupDialog&)> PrinterSetupDialogRun;
 
 }  // namespace wzk

@@ -1,0 +1,136 @@
+#include "ui/main/MainPreview.h"
+
+#include "ui/main/MainForm.h"
+#include "render/PagePrinter.h"
+#include "render/PictureOnPage.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+#include "ui/options/OptionenForm.h"
+#include "ui/preview/PagePreview.h"
+#include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PrinterProbe.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+QPointer<TPagePreviewForm> g_preview;
+// What the shown output is made from again after printer setup and options.
+std::function<void()> g_remake;
+
+void ClosedPreview()
+{
+    g_remake = nullptr;
+    if (TMainForm* main = MainForm())
+        main->ShowPreviewPanel(nullptr);
+}
+
+// The options dialog on the print design page unless it shows the list page;
+// after OK the output is made again.
+void PreviewOptions()
+{
+    const int page = OptionenForm().CurrentPage() == opDruckenListen ? opDruckenListen : opDruckenAllgemein;
+    if (ShowOptionsDialog(page) != QDialog::Accepted || !g_preview)
+        return;
+    if (g_remake)
+        g_remake();
+    g_preview->ShowPages();
+}
+
+void RunOnPreview(void (TPagePreviewForm::*handler)())
+{
+    if (g_preview && g_preview->isVisible())
+        (g_preview->*handler)();
+}
+
+}  // namespace
+
+TPagePreviewForm* MainPagePreview()
+{
+    TMainForm* main = MainForm();
+    if (!main)
+        return nullptr;
+    if (g_preview && g_preview->parentWidget() == main->PrintPreviewPanel())
+        return g_preview;
+    // The page printer lays out its pages on the printer's page.
+    WaitForPrinterProbe();
+    QWidget* panel = main->PrintPreviewPanel();
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    g_preview = new TPagePreviewForm(panel);
+    layout->addWidget(g_preview);
+    g_preview->Preview()->SetShowMargins(Options().ShowMargins);
+    g_preview->OnClosed = ClosedPreview;
+    g_preview->OnRecreateOutput = [] {
+        if (g_remake)
+            g_remake();
+    };
+    g_preview->OnOptions = PreviewOptions;
+    return g_preview;
+}
+
+void ShowMainPagePreview(const QString& title, std::function<void()> remake)
+{
+    TPagePreviewForm* preview = MainPagePreview();
+    if (!preview)
+        return;
+    g_remake = std::move(remake);
+    preview->DocumentTitle = title;
+    MainForm()->ShowPreviewPanel(MainForm()->PrintPreviewPanel());
+    preview->show();
+    preview->ShowPages();
+}
+
+void PreviewNavigatorPicture(const QImage& picture)
+{
+    TPagePreviewForm* preview = MainPagePreview();
+    if (!preview)
+        return;
+    const auto record = [picture] {
+        if (g_preview)
+            RecordPictureOnPage(g_preview->PagePrinter(), picture);
+    };
+    record();
+    ShowMainPagePreview(TranslateKey(QStringLiteral("NavigatorPrintTitle")), record);
+}
+
+void PrinterSetupCommand()
+{
+    TPagePreviewForm* preview = g_preview;
+    bool landscape = preview ? preview->PagePrinter().Orientation() == poLandscape
+                             : Options().Ausrichtung == 1;
+    if (!RunPrinterSetup(MainForm(), landscape))
+        return;
+    Options().Ausrichtung = landscape ? 1 : 0;
+    if (preview)
+        preview->PagePrinter().SetOrientation(landscape ? poLandscape : poPortrait);
+}
+
+void ApplyPreviewMargins()
+{
+    if (g_preview)
+        g_preview->Preview()->SetShowMargins(Options().ShowMargins);
+}
+
+void InstallMainPreviewCommands(QHash<QString, std::function<void()>>& commands)
+{
+    commands.insert(QStringLiteral("Druckereinrichten1"), PrinterSetupCommand);
+    const struct {
+        const char* name;
+        void (TPagePreviewForm::*handler)();
+    } keys[] = {{"PPClose", &TPagePreviewForm::PPCloseClick},   {"PPLeft", &TPagePreviewForm::PPLeftClick},
+                {"PPRight", &TPagePreviewForm::PPRightClick},   {"PPTLeft", &TPagePreviewForm::PPTLeftClick},
+                {"PPTRight", &TPagePreviewForm::PPTRightClick}, {"TBPPLeft", &TPagePreviewForm::PPLeftClick},
+                {"TBPPRight", &TPagePreviewForm::PPRightClick}, {"TBBigger", &TPagePreviewForm::TBBiggerClick},
+                {"TBSmaller", &TPagePreviewForm::TBSmallerClick}};
+    for (const auto& k : keys) {
+        const auto handler = k.handler;
+        commands.insert(QString::fromLatin1(k.name), [handler] { RunOnPreview(handler); });
+    }
+}
+
+}  // namespace wzk
