@@ -247,7 +247,8 @@ void InstallMainWindowServices()
             pages->setCurrentIndex(0);
         form.exec();
     };
-    AddOptionsAppliedHandler(ApplyChangedOptions);
+    static const int optionsHandler = AddOptionsAppliedHandler(ApplyChangedOptions);
+    Q_UNUSED(optionsHandler);
 
     // ---- the main window's edit, search and web-page commands
     InstallMainCommands();

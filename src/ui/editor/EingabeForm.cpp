@@ -86,7 +86,7 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(true);
     Build();
     m_state.Stores.ActivePage = [this] {
-        return (m_pages->currentIndex() != pgFacts || StoreFact()) && StoreSpouseFact();
+        return (m_pages->currentIndex() != pgFacts || StoreFact()) && StoreSpouseFact() && StoreBasics();
     };
     InstallStoreHooks();
     ApplyFormFont(this);
@@ -115,14 +115,7 @@ void TEingabeForm::Build()
 
     // basics (simple mode; its editing belongs to the basics page)
     {
-        QWidget* p = Page(m_pages, "TSBasics", QStringLiteral("Daten"));
-        auto* f = new QFormLayout(p);
-        m_basicName = MakeEdit("_BasicName", true);
-        m_basicBirth = MakeEdit("_BasicBirth", true);
-        m_basicDeath = MakeEdit("_BasicDeath", true);
-        f->addRow(Named(new QLabel(QStringLiteral("Name")), "BasicNameLabel"), m_basicName);
-        f->addRow(Named(new QLabel(QStringLiteral("Geburt")), "BasicBirthLabel"), m_basicBirth);
-        f->addRow(Named(new QLabel(QStringLiteral("Tod")), "BasicDeathLabel"), m_basicDeath);
+        BuildBasicsPage(Page(m_pages, "TSBasics", QStringLiteral("Daten")));
     }
     // facts with their detail tabs
     {
@@ -284,6 +277,7 @@ void TEingabeForm::Build()
     main->addWidget(BuildFrame(m_pages), 1);
     main->addLayout(bottom);
     BuildFactDetailExtras();
+    BuildPersonCommands();
 }
 
 // ---- relatives pages ----------------------------------------------------------------------
@@ -354,6 +348,7 @@ void TEingabeForm::ShowPerson(TPerson* person)
     FillRelativesTree();
     UpdateHeader();
     UpdatePageIcons();
+    UpdatePersonCommands();
     m_filling = false;
     ShowFactDetails(m_state.SelectedFact);
 }
@@ -604,9 +599,7 @@ void TEingabeForm::FillReadOnlyPages()
     FillSpouseFactTree();
     m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
     m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
-    SetText(m_basicName, p ? GetPersonDisplayNameOpt(p, false) : QString());
-    SetText(m_basicBirth, p ? JoinNonEmpty(p->GetBirthDate(), p->GetBirthPlace(), QStringLiteral(", ")) : QString());
-    SetText(m_basicDeath, p ? JoinNonEmpty(p->GetDeathDate(), p->GetDeathPlace(), QStringLiteral(", ")) : QString());
+    ShowBasics();
     if (!p)
         return;
     for (int i = 0; i < p->Data->ChildCount(); ++i) {

@@ -31,6 +31,7 @@ class QTreeWidgetItem;
 namespace wzk {
 
 class TFactSourceSheets;
+class TLookupEdit;
 class TPerson;
 class TPersonFactModel;
 
@@ -55,6 +56,13 @@ public:
     void Retranslate();
 
     void done(int result) override;
+
+    // ---- the bottom bar's person commands (EingabeCommands.cpp)
+    void SBtnDeleteClick();
+    void SBtnWatchlistClick();
+    void SBtnClipboardClick();
+    // The lookup edits complete from the lookup lists while UseLookupLists is on.
+    void ApplyLookupLists();
 
     // ---- the fact list ----
     // The fact kind chooser: a tag or "EVEN"/"FACT" "." type; empty when
@@ -117,6 +125,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildPersonCommands();
+    void UpdatePersonCommands();
+    void UpdateWatchlistButton(bool listed);
     void Build();
     void FillFactTree();
     void ShowFactDetails(TMyData* node);
@@ -255,7 +266,12 @@ private:
     QListWidget* m_media = nullptr;
     QPlainTextEdit *m_noteMemo = nullptr, *m_sourceMemo = nullptr;
     QTreeWidget *m_tasks = nullptr, *m_lifeCourse = nullptr;
-    QLineEdit *m_basicName = nullptr, *m_basicBirth = nullptr, *m_basicDeath = nullptr;
+    // the basics page of simple input (EingabeCommands.cpp)
+    void BuildBasicsPage(QWidget* page);
+    void ShowBasics();
+    bool StoreBasics();
+    QLineEdit *m_basicGiven = nullptr, *m_basicBirthDate = nullptr, *m_basicDeathDate = nullptr;
+    TLookupEdit *m_basicSurname = nullptr, *m_basicBirthPlace = nullptr, *m_basicDeathPlace = nullptr;
     // relatives: parents and siblings, partners and children
     TRelativeHost m_relatives;
     TParentsPage* m_parentsPage = nullptr;

@@ -140,14 +140,6 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     });
 
     BuildOptionsMenu();
-    if (auto* options = findChild<QToolButton*>(QStringLiteral("SBtnOptions"))) {
-        options->setEnabled(true);
-        connect(options, &QToolButton::clicked, this, [this, options] {
-            UpdateOptionsMenu();
-            const QSize size = m_optionsMenu->sizeHint();
-            m_optionsMenu->popup(options->mapToGlobal(QPoint(0, -size.height())));
-        });
-    }
     // A click on the input mode in the status line opens the mode dialog.
     m_statusMode->setCursor(Qt::PointingHandCursor);
     m_statusMode->installEventFilter(new TClickFilter(m_statusMode, [this] { InputModeClick(); }));

@@ -361,7 +361,9 @@ void InstallMainCommands()
     put("BearbeitenGehezu", true, GoToCommand);
     put("BearbeitenGruppelschen", d.MarkPersonGroup && d.ConfirmGroupDelete, DeleteGroupCommand);
     put("SuchenSuchennach", bool(d.RunSearchDialog), [] { MainCommandDialogs().RunSearchDialog(); });
-    put("SuchenSuchenwiederholen", true, SearchAgainCommand);
+    // The search words come from the search dialog, which runs instead
+    // while there are none.
+    put("SuchenSuchenwiederholen", bool(d.RunSearchDialog), SearchAgainCommand);
     put("BearbeitenFamiliesortieren", true, SortCommand);
     put("Eigenschaften", true, [] {
         if (EigenschaftenForm().exec() != QDialog::Accepted)

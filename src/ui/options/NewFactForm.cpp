@@ -5,6 +5,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "settings/AppServices.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,11 +144,16 @@ QString TNewFactForm::WriteFactFile(const QString& folder)
 
 TNewFactForm& NewFactForm()
 {
-    static TNewFactForm* form = [] {
-        auto* f = new TNewFactForm(FindMainWindow());
-        qAddPostRoutine([] { delete &NewFactForm(); });
-        return f;
+    // The main window owns the dialog and may go first: the next use makes
+    // it anew, and the end of the run deletes only what is left.
+    static QPointer<TNewFactForm> form;
+    static const bool cleanUp = [] {
+        qAddPostRoutine([] { delete form.data(); });
+        return true;
     }();
+    Q_UNUSED(cleanUp);
+    if (!form)
+        form = new TNewFactForm(FindMainWindow());
     return *form;
 }
 

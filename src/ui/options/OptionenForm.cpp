@@ -14,6 +14,7 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -1085,11 +1086,16 @@ void TOptionenForm::ApplySignFont(int row)
 
 TOptionenForm& OptionenForm()
 {
-    static TOptionenForm* form = [] {
-        auto* f = new TOptionenForm(FindMainWindow());
-        qAddPostRoutine([] { delete &OptionenForm(); });
-        return f;
+    // The main window owns the dialog and may go first: the next use makes
+    // it anew, and the end of the run deletes only what is left.
+    static QPointer<TOptionenForm> form;
+    static const bool cleanUp = [] {
+        qAddPostRoutine([] { delete form.data(); });
+        return true;
     }();
+    Q_UNUSED(cleanUp);
+    if (!form)
+        form = new TOptionenForm(FindMainWindow());
     return *form;
 }
 

@@ -17,6 +17,8 @@
 #include "settings/TextLines.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -401,30 +403,52 @@ void TPagePreviewForm::PPPrintClick()
     }
 }
 
-std::function<bool(QPageSetupDialog&)> PrinterSetupDialogRun = [](QPageSetupDialog& dialog) {
+std::function<bool(QDialog&)> PrinterSetupDialogRun = [](QDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 };
+
+namespace {
+
+// Without a printer the page set-up chooses the orientation of the pages
+// that go into PDF files (the system's page set-up takes printers only).
+bool ChoosePdfOrientation(QWidget* parent, bool& landscape)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setWindowTitle(TranslateKey(QStringLiteral("PageOrientation")));
+    auto* portrait = new QRadioButton(TranslateKey(QStringLiteral("PortraitOrientation")), &dialog);
+    portrait->setObjectName(QStringLiteral("_Portrait"));
+    auto* wide = new QRadioButton(TranslateKey(QStringLiteral("LandscapeOrientation")), &dialog);
+    wide->setObjectName(QStringLiteral("_Landscape"));
+    (landscape ? wide : portrait)->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(portrait);
+    layout->addWidget(wide);
+    layout->addWidget(buttons);
+    if (!PrinterSetupDialogRun(dialog))
+        return false;
+    landscape = wide->isChecked();
+    return true;
+}
+
+}  // namespace
 
 bool RunPrinterSetup(QWidget* parent, bool& landscape)
 {
     if (!TPrinterSelectForm::EnsurePrinter())
         return false;
-    // Without a printer the page set-up still chooses the orientation of the
-    // pages that go into PDF files.
-    QPrinter pdfPrinter(QPrinter::HighResolution);
     QPrinter* printer = GetPrinter();
-    if (!printer) {
-        pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-        pdfPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer = &pdfPrinter;
-    }
+    if (!printer)
+        return ChoosePdfOrientation(parent, landscape);
     QPageSetupDialog dialog(printer, parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     if (!PrinterSetupDialogRun(dialog))
         return false;
     landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
-    if (GetPrinter())
-        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
+    WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("Ausrichtung"), landscape ? 1 : 0);
     return true;
 }
 

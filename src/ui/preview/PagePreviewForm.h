@@ -12,7 +12,7 @@
 #include <memory>
 
 class QComboBox;
-class QPageSetupDialog;
+class QDialog;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -97,6 +97,6 @@ private:
 // dialog was cancelled.
 bool RunPrinterSetup(QWidget* parent, bool& landscape);
 // Runs the dialog modally (tests answer it); true for OK.
-extern std::function<bool(QPageSetupDialog&)> PrinterSetupDialogRun;
+extern std::function<bool(QDialog&)> PrinterSetupDialogRun;
 
 }  // namespace wzk

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QPointer>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -285,13 +286,18 @@ void TKalenderForm::JahrSEChange()
 
 namespace {
 
+// The form belongs to the main window, which may go first: then the next
+// use makes it anew, and the end of the run deletes only what is left.
 template <typename F> F& Instance()
 {
-    static F* form = [] {
-        auto* f = new F(FindMainWindow());
-        qAddPostRoutine([] { delete &Instance<F>(); });
-        return f;
+    static QPointer<F> form;
+    static const bool cleanUp = [] {
+        qAddPostRoutine([] { delete form.data(); });
+        return true;
     }();
+    Q_UNUSED(cleanUp);
+    if (!form)
+        form = new F(FindMainWindow());
     return *form;
 }
 

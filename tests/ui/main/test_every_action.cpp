@@ -1,0 +1,407 @@
+// Every command a user can reach does something: with the program's own
+// wiring and a family open, each enabled action of the main window, the
+// navigator's popups and the person editor is triggered and must show a
+// window, ask or tell something, open a page or change data or state.  A
+// disabled action must be one whose window is not part of the program yet.
+
+#include "QuietStart.h"
+#include "ScriptedUi.h"
+#include "Screenshots.h"
+#include "TestEnv.h"
+
+#include "app/AppWiring.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "platform/PathsFolders.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/KinshipWalks.h"
+#include "core/RecordHelpers.h"
+#include "fileio/FileTypes.h"
+#include "services/Language.h"
+#include "settings/OptionTable.h"
+#include "settings/Optionen.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/main/MainForm.h"
+#include "ui/navigator/Navigator.h"
+#include "ui/options/OptionenForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <variant>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+// Commands that stay disabled, and why: their windows come with later work.
+const QHash<QString, QString>& WaitingCommands()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
+        {QStringLiteral("BearbeitenGruppelschen"), QStringLiteral("group criteria dialog")},
+        {QStringLiteral("Datenangleichen"), QStringLiteral("data correction dialog")},
+        {QStringLiteral("TBAngleichen"), QStringLiteral("data correction dialog")},
+        {QStringLiteral("BearbeitenFehlendeVerbindungen"), QStringLiteral("plausibility check window")},
+        {QStringLiteral("TBPlausi"), QStringLiteral("plausibility check window")},
+        {QStringLiteral("zumnchstenFehler1"), QStringLiteral("plausibility check window")},
+        {QStringLiteral("Quellenverwaltung"), QStringLiteral("source manager")},
+        {QStringLiteral("TBQuellenverwaltung"), QStringLiteral("source manager")},
+        {QStringLiteral("Ortsverwaltung"), QStringLiteral("place manager")},
+        {QStringLiteral("TBOrtsverwaltung"), QStringLiteral("place manager")},
+        {QStringLiteral("Aufgabenverwaltung"), QStringLiteral("task manager")},
+        {QStringLiteral("TBAufgabenverwaltung"), QStringLiteral("task manager")},
+        {QStringLiteral("Adressverwaltung"), QStringLiteral("address book")},
+        {QStringLiteral("TBAdressverwaltung"), QStringLiteral("address book")},
+        {QStringLiteral("Verschmelzen"), QStringLiteral("duplicate search and merge report")},
+        {QStringLiteral("AlleProfilbilderzeigen"), QStringLiteral("picture viewer")},
+        {QStringLiteral("InselnZeigen"), QStringLiteral("islands window")},
+        {QStringLiteral("Aenderungshistorie"), QStringLiteral("change history window")},
+        {QStringLiteral("Statistik"), QStringLiteral("statistics window")},
+        {QStringLiteral("Erstellen1"), QStringLiteral("lists")},
+        {QStringLiteral("Tafel1"), QStringLiteral("charts")},
+        {QStringLiteral("Buch1"), QStringLiteral("books")},
+        {QStringLiteral("TBListeDrucken"), QStringLiteral("lists")},
+        {QStringLiteral("TBTafelDrucken"), QStringLiteral("charts")},
+        {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
+        {QStringLiteral("HTMLSeite1"), QStringLiteral("static HTML person pages")},
+        {QStringLiteral("HTMLWebsite1"), QStringLiteral("static HTML web site")},
+        {QStringLiteral("SuchenSuchennach"), QStringLiteral("search dialog")},
+        {QStringLiteral("TBSuchenNach"), QStringLiteral("search dialog")},
+        {QStringLiteral("SuchenSuchenwiederholen"), QStringLiteral("search dialog")},
+        {QStringLiteral("SuchenErsetzen"), QStringLiteral("search and replace dialog")},
+        {QStringLiteral("SuchenKennzeichen"), QStringLiteral("marking search dialog")},
+        {QStringLiteral("TBKennzeichen"), QStringLiteral("marking search dialog")},
+        {QStringLiteral("AnzeigenGemeinsamerVorfahr"), QStringLiteral("common ancestor windows")},
+        {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
+        {QStringLiteral("TBInternet"), QStringLiteral("online search window")},
+        {QStringLiteral("Partnerstatus"), QStringLiteral("partner status window")},
+        {QStringLiteral("AutoAufgaben"), QStringLiteral("automatic task window")},
+        {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
+        {QStringLiteral("Familienblattdrucken"), QStringLiteral("family sheets")},
+        {QStringLiteral("MenuItemInhalt"), QStringLiteral("help file")},
+        {QStringLiteral("TippszurEingabe"), QStringLiteral("help file")},
+        {QStringLiteral("TBHilfe"), QStringLiteral("help file")},
+        // the person editor
+        {QStringLiteral("SBtnTask"), QStringLiteral("task manager")},
+        {QStringLiteral("SBtnInet"), QStringLiteral("online search window")},
+        {QStringLiteral("SBtnZZZurueck"), QStringLiteral("moving between persons")},
+        {QStringLiteral("SBtnZurueck"), QStringLiteral("moving between persons")},
+        {QStringLiteral("SBtnPersonUndo"), QStringLiteral("moving between persons")},
+        {QStringLiteral("SBtnVor"), QStringLiteral("moving between persons")},
+        {QStringLiteral("SBtnVVVor"), QStringLiteral("moving between persons")},
+    };
+    return table;
+}
+
+// Records every web page the desktop is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+// Everything a user could notice, as one text.
+QString OptionsText()
+{
+    QString s;
+    const TOptions& o = Options();
+    for (const OptionDef& d : OptionTable()) {
+        std::visit(
+            [&](const auto& m) {
+                using M = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<M, int TOptions::*> || std::is_same_v<M, bool TOptions::*>
+                              || std::is_same_v<M, double TOptions::*>)
+                    s += QString::number(double(o.*m)) + u'|';
+                else if constexpr (std::is_same_v<M, QString TOptions::*>)
+                    s += o.*m + u'|';
+            },
+            d.member);
+    }
+    return s;
+}
+
+class EveryAction : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_hooks = MainFormHooks();
+        m_dialogs = MainCommandDialogs();
+        m_navigator = NavigatorDialogs();
+        m_other = OtherCommandWindows();
+        m_options = OptionsDialogHooks();
+        AllData = new TAllData();
+        CurrentFileName.clear();
+        FileFormatCode = DialogFileType = OpenDialogFileType = 1;
+        SetQuietStartOptions();
+        Options().InputmodeQuestion = true;  // no first-time mode question
+        Options().InputMode = 2;
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "Open");
+        m_form = std::make_unique<TMainForm>();
+        m_form->resize(1200, 800);
+        InstallMainWindowServices();
+        m_form->show();
+        m_form->FormShow();
+        m_form->TippTimerTimer();
+        TestUi().Reset();
+        const QString family = m_dir.filePath(QStringLiteral("main-form-family.ged"));
+        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/main-form-family.ged"), family));
+        ASSERT_TRUE(m_form->OpenFileByName(family));
+        ASSERT_EQ(CountAllPersons(), 15);
+        ClearDataModified();
+        TestUi().Reset();
+        // Close every modal window and popup as soon as it is up, noting it.
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                m_shown << popup->objectName();
+                popup->close();
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                m_shown << modal->objectName();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_closer.start(5);
+    }
+    void TearDown() override
+    {
+        m_closer.stop();
+        if (EingabeForm().isVisible())
+            EingabeForm().hide();
+        m_form.reset();
+        ClearAllData();
+        delete AllData;
+        AllData = nullptr;
+        CurrentFileName.clear();
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        MainFormHooks() = m_hooks;
+        MainCommandDialogs() = m_dialogs;
+        NavigatorDialogs() = m_navigator;
+        OtherCommandWindows() = m_other;
+        OptionsDialogHooks() = m_options;
+        FreeLanguageLists();
+        SetUiLangName(QString());
+    }
+
+    QString State() const
+    {
+        QStringList s;
+        s << m_form->windowTitle() << QString::number(DataModified) << QString::number(CountAllPersons())
+          << (CurrentPerson ? CurrentPerson->XrefId : QString()) << QString::number(WatchList.size())
+          << QString::number(StartPersonKind) << QString::number(quintptr(StartPerson))
+          << QString::number(quintptr(ColorRootPerson)) << m_form->Views()->currentWidget()->objectName()
+          << QString::number(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->isVisible())
+          << QString::number(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->iconSize().width())
+          << QString::number(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle())
+          << QApplication::clipboard()->text() << OptionsText() << m_form->StatusPanel(4)->text();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                s << QStringLiteral("window ") + w->objectName();
+        if (TNavigator* n = Navigator())
+            s << (n->SlotPerson(1) ? n->SlotPerson(1)->XrefId : QString())
+              << n->findChild<QPlainTextEdit*>(QStringLiteral("PersonenInfo"))->toPlainText();
+        for (QAction* a : m_form->findChildren<QAction*>())
+            if (a->isCheckable())
+                s << a->objectName() + QString::number(a->isChecked());
+        return s.join(u'\x1f');
+    }
+    // What the trigger did; empty when nothing observable happened.
+    QString Effect(const std::function<void()>& trigger)
+    {
+        const QString before = State();
+        m_shown.clear();
+        m_urls.opened.clear();
+        TestUi().Reset();
+        trigger();
+        QApplication::processEvents();
+        QStringList effects;
+        if (!m_shown.isEmpty())
+            effects << QStringLiteral("window ") + m_shown.join(u',');
+        if (!TestUi().messages.isEmpty())
+            effects << QStringLiteral("message ") + TestUi().messages.first().key;
+        if (!TestUi().fileRequests.isEmpty())
+            effects << QStringLiteral("file dialog");
+        if (!TestUi().statusTexts.isEmpty())
+            effects << QStringLiteral("status ") + TestUi().statusTexts.first();
+        if (!m_urls.opened.isEmpty())
+            effects << QStringLiteral("page ") + m_urls.opened.first();
+        if (State() != before)
+            effects << QStringLiteral("state");
+        return effects.join(QStringLiteral("; "));
+    }
+
+    // Before each command: a fixed start person other than the shown one
+    // and a colour coding, so that the commands bound to them are on; the
+    // popup opened on the centre's box, whose person its items act on.
+    void Prepare()
+    {
+        if (!m_form || !PersonListAnchor)
+            return;
+        TPerson* start = AllData->GetPerson(QStringLiteral("@I15@"));
+        if (!start)
+            return;
+        if (CurrentPerson == start)
+            CurrentPerson = AllData->GetPerson(QStringLiteral("@I1@"));
+        StartPersonKind = 2;
+        StartPerson = start;
+        if (!ColorRootPerson)
+            ColorLinesFromPerson(start);
+        if (EingabeForm().isVisible())
+            return;
+        if (TNavigator* n = Navigator()) {
+            if (n->SlotPerson(1) != CurrentPerson && CurrentPerson)
+                n->ShowPerson(CurrentPerson);
+            n->OpenPersonPopup(n->SlotBox(1), QPoint(10, 10));
+        }
+        m_form->UpdateMenuStates();
+        QApplication::processEvents();
+    }
+
+    // Walks the actions; the last ones end the data or the window.
+    void Walk(const QList<QAction*>& list, QStringList& problems)
+    {
+        // Menus rebuild some items (recent files) while the walk goes on.
+        QList<QPointer<QAction>> actions;
+        for (QAction* a : list)
+            actions << a;
+        for (const QPointer<QAction>& a : actions) {
+            if (!a)
+                continue;
+            const QString name = a->objectName();
+            Prepare();
+            if (name.isEmpty() || name.startsWith(u'_') || a->isSeparator() || !a->isVisible() || a->menu())
+                continue;
+            if (!a->isEnabled()) {
+                if (!WaitingCommands().contains(name))
+                    problems << name + QStringLiteral(" is disabled");
+                continue;
+            }
+            if (WaitingCommands().contains(name)) {
+                problems << name + QStringLiteral(" is enabled but listed as waiting");
+                continue;
+            }
+            // Mail hands the file to the desktop: unsaved data asks first,
+            // and No sends nothing.
+            const bool mail = name == u"SendenperMail";
+            // Saving shows only on changed data.
+            if (mail || name == u"DateiSpeichern" || name == u"TBDateiSpeichern")
+                SetDataModified(true);
+            const QString effect = Effect([a, mail] {
+                if (mail)
+                    TestUi().answersByKey.insert(QStringLiteral("SaveChangedFileAndSend"), IDNO);
+                a->trigger();
+            });
+            if (effect.isEmpty())
+                problems << name + QStringLiteral(" does nothing observable");
+            m_effects.insert(name, effect);
+            if (!m_form || !PersonListAnchor)
+                return;
+        }
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TMainForm> m_form;
+    TMainFormHooks m_hooks;
+    TMainCommandDialogs m_dialogs;
+    TNavigatorDialogs m_navigator;
+    TOtherCommandWindows m_other;
+    TOptionsDialogHooks m_options;
+    UrlCatcher m_urls;
+    QTimer m_closer;
+    QStringList m_shown;
+    QHash<QString, QString> m_effects;
+};
+
+TEST_F(EveryAction, EveryEnabledActionDoesSomething)
+{
+    // States in which the state-bound commands are on: a fixed start person
+    // other than the shown one, a colour coding.
+    ASSERT_NE(CurrentPerson, nullptr);
+    ASSERT_NE(AllData->GetPerson(QStringLiteral("@I15@")), nullptr);
+
+    QList<QAction*> actions = m_form->findChildren<QAction*>();
+    // The commands that end the data or the window go last.
+    const QStringList last = {QStringLiteral("DateiNeu"), QStringLiteral("DateiBeenden")};
+    std::stable_partition(actions.begin(), actions.end(),
+                          [&last](QAction* a) { return !last.contains(a->objectName()); });
+    actions.removeIf([](QAction* a) { return a->objectName() == u"ToolButton2"; });  // a second Exit
+    QStringList problems;
+    Walk(actions, problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // A few effects by name: they are the program's own wiring.
+    EXPECT_TRUE(m_effects.value(QStringLiteral("Kalender1")).contains(u"KalenderForm"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("WurzelkorbHomepage")).contains(u"page https://"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("ZurMerklisteHinzufuegen")).contains(u"status"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
+}
+
+// The person editor on a person: its menus' items and its bottom bar.
+TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
+{
+    TPerson* person = AllData->GetPerson(QStringLiteral("@I3@"));
+    ASSERT_NE(person, nullptr);
+    TEingabeForm& form = EingabeForm();
+    form.ShowPerson(person);
+    form.show();
+    QApplication::processEvents();
+    QStringList problems;
+    QList<QAction*> actions;
+    for (QMenu* menu : form.findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (!a->objectName().isEmpty())
+                actions << a;
+    Walk(actions, problems);
+    const QStringList skipped = {QStringLiteral("SBtnOK"), QStringLiteral("SBtnDelete")};
+    for (QToolButton* b : form.findChildren<QToolButton*>()) {
+        const QString name = b->objectName();
+        if (!name.startsWith(u"SBtn") || skipped.contains(name))
+            continue;
+        if (!b->isEnabled()) {
+            if (!WaitingCommands().contains(name))
+                problems << name + QStringLiteral(" is disabled");
+            continue;
+        }
+        if (Effect([b] { b->click(); }).isEmpty())
+            problems << name + QStringLiteral(" does nothing observable");
+    }
+    // Deleting asks first; the answer No keeps the person.
+    ASSERT_TRUE(form.findChild<QToolButton*>(QStringLiteral("SBtnDelete"))->isEnabled());
+    const QString effect = Effect([&form] { form.findChild<QToolButton*>(QStringLiteral("SBtnDelete"))->click(); });
+    EXPECT_TRUE(effect.contains(u"DeleteThisPerson")) << effect.toStdString();
+    EXPECT_TRUE(IsPersonInData(person));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    form.hide();
+}
+
+}  // namespace
+
+#include "test_every_action.moc"
