@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <QCoreApplication>
+#include <QIcon>
+
 namespace wzk {
 
 bool HasCommandLineSwitch(const QStringList& arguments, const QString& name)
@@ -73,6 +76,9 @@ void InstallProgramServices()
 TMainForm* StartProgram(const QStringList& arguments)
 {
     ReadShowSplashSetting();
+    // Pictures by freedesktop name: a desktop without a theme of its own
+    // takes them from the Adwaita theme the set-up installs.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     InstallProgramServices();
     ResetTextSettings();
     LoadSettings();
@@ -87,6 +93,8 @@ TMainForm* StartProgram(const QStringList& arguments)
         main->SetSplash(splash);
         splash->FormShow();
         splash->show();
+        // The window system maps it now, not after the start-up's work.
+        QCoreApplication::processEvents();
         splash->repaint();
     }
     // The windows made once for the run take their texts with every

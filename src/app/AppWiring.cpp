@@ -101,7 +101,8 @@ void ApplyChangedOptions(const TOptionsApplied& what)
     TMainForm* main = MainForm();
     if (!main)
         return;
-    if (what.showInternetSymbol)
+    const QAction* internet = main->findChild<QAction*>(QStringLiteral("TBInternet"));
+    if (what.showInternetSymbol && internet && internet->isVisible() != *what.showInternetSymbol)
         ShowInternetSymbolClick(main);
     // The tool bar's look follows BigIcons and IconText.
     ApplyToolbarLook(main);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace wzk {
@@ -142,12 +143,29 @@ void TEingabeForm::BuildPersonCommands()
         const QSize size = m_optionsMenu->sizeHint();
         m_optionsMenu->popup(options->mapToGlobal(QPoint(0, -size.height())));
     });
+    // Pictures by meaning from the desktop's icon theme, else the style's own.
     const struct {
         const char* name;
         const char* icon;
-    } icons[] = {{"SBtnDelete", "edit-delete"}, {"SBtnClipboard", "edit-copy"}, {"SBtnOptions", "preferences-system"}};
-    for (const auto& i : icons)
-        Button(this, i.name)->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
+        QStyle::StandardPixmap fallback;
+    } icons[] = {{"SBtnDelete", "edit-delete", QStyle::SP_TrashIcon},
+                 {"SBtnOptions", "preferences-system", QStyle::SP_FileDialogDetailedView},
+                 {"SBtnTask", "appointment-new", QStyle::SP_FileDialogNewFolder},
+                 {"SBtnWatchlist", "list-add", QStyle::SP_DialogApplyButton},
+                 {"SBtnClipboard", "edit-copy", QStyle::SP_FileDialogContentsView},
+                 {"SBtnInet", "applications-internet", QStyle::SP_DriveNetIcon},
+                 {"SBtnZZZurueck", "go-first", QStyle::SP_MediaSkipBackward},
+                 {"SBtnZurueck", "go-previous", QStyle::SP_ArrowBack},
+                 {"SBtnPersonUndo", "document-open-recent", QStyle::SP_BrowserReload},
+                 {"SBtnVor", "go-next", QStyle::SP_ArrowForward},
+                 {"SBtnVVVor", "go-last", QStyle::SP_MediaSkipForward}};
+    for (const auto& i : icons) {
+        QToolButton* b = Button(this, i.name);
+        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(i.icon));
+        b->setIcon(themed.isNull() ? style()->standardIcon(i.fallback) : themed);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setText(QString());
+    }
 }
 
 void TEingabeForm::UpdatePersonCommands()
@@ -163,7 +181,9 @@ void TEingabeForm::UpdatePersonCommands()
 void TEingabeForm::UpdateWatchlistButton(bool listed)
 {
     QToolButton* b = Button(this, "SBtnWatchlist");
-    b->setIcon(QIcon::fromTheme(listed ? QStringLiteral("list-remove") : QStringLiteral("list-add")));
+    const QIcon themed = QIcon::fromTheme(listed ? QStringLiteral("list-remove") : QStringLiteral("list-add"));
+    b->setIcon(themed.isNull() ? style()->standardIcon(listed ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton)
+                               : themed);
     b->setToolTip(TranslateKey(listed ? QStringLiteral("WatchlistDel") : QStringLiteral("WatchlistAdd")));
 }
 

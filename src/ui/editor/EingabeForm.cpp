@@ -20,6 +20,9 @@
 #include "core/TagInfo.h"
 #include "dates/DateDisplay.h"
 #include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "ui/options/NewFactForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
@@ -709,6 +712,33 @@ void TEingabeForm::Edit(TPerson* person)
 
 // ---- the fact list ----------------------------------------------------------------------------
 
+namespace {
+
+// The dialog of an own event or fact kind; on OK the kind's file is written
+// and the catalogue takes it at once.  Its key ("EVEN.name", "FACT.name"),
+// empty when cancelled or when a kind of that name exists already.
+QString CreateOwnFactKind(bool family)
+{
+    TNewFactForm& form = NewFactForm();
+    form.Clear();
+    if (form.exec() != QDialog::Accepted || !TagInfo)
+        return {};
+    const QString name = form.NameEdit()->text();
+    for (const char* base : {"EVEN.", "FACT."})
+        if ((family ? TagInfo->FamTags : TagInfo->IndiTags).IndexOfName(QString::fromLatin1(base) + name) >= 0) {
+            ShowMessageBox(TranslateKeyText(QStringLiteral("FactTypeExists"), name), MB_OK | MB_ICONWARNING,
+                           QStringLiteral("FactTypeExists"));
+            return {};
+        }
+    const QString key = family ? form.SaveFamFact() : form.SaveIndiFact();
+    if (key.isEmpty())
+        return {};
+    TagInfo->AddFactType(form.FactFileName, !family);
+    return key;
+}
+
+}  // namespace
+
 // The kinds of the person or the family table that have a label, by
 // label: a small stand-in for the full fact chooser.
 QString ChooseFactKindFromList(QWidget* parent, bool family)
@@ -734,12 +764,21 @@ QString ChooseFactKindFromList(QWidget* parent, bool family)
         auto* item = new QListWidgetItem(label, list);
         item->setData(Qt::UserRole, key);
     }
+    // A kind of the user's own: made, added to the catalogue and chosen.
+    QString own;
+    auto* ownKind = Named(new QPushButton(QStringLiteral("Eigenes Ereignis/Fakt erstellen...")), "EVENButton");
+    QObject::connect(ownKind, &QPushButton::clicked, &dialog, [&dialog, &own, family] {
+        own = CreateOwnFactKind(family);
+        if (!own.isEmpty())
+            dialog.accept();
+    });
     auto* ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
     auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ownKind);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -747,7 +786,11 @@ QString ChooseFactKindFromList(QWidget* parent, bool family)
     l->addWidget(list);
     l->addLayout(buttons);
     TranslateForm(&dialog);
-    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (!own.isEmpty())
+        return own;
+    if (!list->currentItem())
         return {};
     return list->currentItem()->data(Qt::UserRole).toString();
 }

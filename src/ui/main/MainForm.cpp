@@ -20,6 +20,7 @@
 #include "fileio/OpenDispatcher.h"
 #include "fileio/SaveDispatcher.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/RecoveryCopy.h"
 #include "fileio/Stamps.h"
 #include "ui/files/ImportReportForm.h"
 #include "platform/InstanceLock.h"
@@ -566,21 +567,21 @@ void TMainForm::FormShow(const QStringList& arguments)
         if (m_splash && ShowSplashFlag())
             m_splashTimer->start();
     } else {
+        // The splash stays while the file is read and goes before the
+        // questions that may follow.
+        PendingFileName = fileToOpen;
+        // An accepted copy is new, unsaved data; it leaves the register.
+        const bool read = acceptedCopy.isEmpty() ? OpenDataFileEx(omOpenByName, QString())
+                                                 : RestoreRecoveryCopy(acceptedCopy);
         if (m_splash) {
             delete m_splash;
             m_splash = nullptr;
         }
-        PendingFileName = fileToOpen;
-        if (OpenDataFileEx(omOpenByName, QString())) {
+        if (read) {
             if (HasData()) {
-                CheckDateFormat();
-                if (!acceptedCopy.isEmpty()) {
-                    // The copy is new, unsaved data; it leaves the register.
-                    CurrentFileName.clear();
+                if (!acceptedCopy.isEmpty())
                     ChangedSinceRecovery = true;
-                    SetDataModified(true);
-                    RemoveTempFile(QFileInfo(acceptedCopy).fileName());
-                }
+                CheckDateFormat();
                 UpdateCaption();
                 if (!CurrentFileName.isEmpty() && !IsCsv(CurrentFileName))
                     AddRecentFile(GetDataFilePath());

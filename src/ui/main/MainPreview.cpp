@@ -6,12 +6,14 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/widgets/FormSupport.h"
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterProbe.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -80,8 +82,12 @@ void ShowMainPagePreview(const QString& title, std::function<void()> remake)
         return;
     g_remake = std::move(remake);
     preview->DocumentTitle = title;
+    ApplyFormTexts(preview);  // in the language of now
     MainForm()->ShowPreviewPanel(MainForm()->PrintPreviewPanel());
     preview->show();
+    // The whole-page zoom needs the preview's final size.
+    MainForm()->PrintPreviewPanel()->layout()->activate();
+    preview->layout()->activate();
     preview->ShowPages();
 }
 

@@ -27,11 +27,24 @@
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
 #include "ui/navigator/Navigator.h"
+#include "ui/options/NewFactForm.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/main/LanguageSwitch.h"
+#include "ui/main/MainPreview.h"
+#include "ui/main/WillkommenForm.h"
+#include "ui/preview/PagePreview.h"
+#include "ui/preview/PagePreviewForm.h"
+#include "core/NaviCache.h"
+#include "core/PersonEditorState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QDialog>
 #include <QDesktopServices>
 #include <QFile>
@@ -164,6 +177,8 @@ protected:
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
         InstallMainWindowServices();
+        // One printer probe per run: the probe's own test starts it.
+        MainFormHooks().StartPrinterProbe = nullptr;
         m_form->show();
         m_form->FormShow();
         m_form->TippTimerTimer();
@@ -193,8 +208,9 @@ protected:
     void TearDown() override
     {
         m_closer.stop();
+        // The editor ends its showing as a user's close would.
         if (EingabeForm().isVisible())
-            EingabeForm().hide();
+            EingabeForm().done(QDialog::Rejected);
         m_form.reset();
         ClearAllData();
         delete AllData;
@@ -399,7 +415,224 @@ TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
     EXPECT_TRUE(effect.contains(u"DeleteThisPerson")) << effect.toStdString();
     EXPECT_TRUE(IsPersonInData(person));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    form.hide();
+}
+
+// The welcome window with the program's actions: its web page buttons open
+// the pages, a cancelled file dialog brings it back.
+TEST_F(EveryAction, WelcomeWindowRunsTheMainWindowsCommands)
+{
+    MainFormHooks().ShowWelcomeWindow();
+    TWillkommenForm& welcome = WillkommenForm();
+    ASSERT_TRUE(welcome.isVisible());
+    const struct {
+        const char* button;
+        const char* page;
+    } pages[] = {{"WurzelkorbWebseite", "https://www.wurzelkorb.com/"},
+                 {"WurzelkorbportalWebseite", "https://www.wurzelkorb.com/forum/"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.button);
+        m_urls.opened.clear();
+        welcome.findChild<QToolButton*>(QString::fromLatin1(p.button))->click();
+        EXPECT_EQ(m_urls.opened, QStringList{QString::fromLatin1(p.page)});
+        EXPECT_TRUE(welcome.isVisible());
+    }
+    for (const char* open : {"AhnendateiWzk", "AhnendateiGed"}) {
+        SCOPED_TRACE(open);
+        TestUi().Reset();  // the file dialog is cancelled
+        welcome.findChild<QToolButton*>(QString::fromLatin1(open))->click();
+        EXPECT_EQ(TestUi().fileRequests.size(), 1);
+        EXPECT_TRUE(welcome.isVisible());
+    }
+    welcome.close();
+}
+
+// The navigator's print shows its page in the main window's preview, whose
+// commands page, close and follow the margins option.
+TEST_F(EveryAction, NavigatorPrintGoesThroughThePreview)
+{
+    QAction* print = m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"));
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    TPagePreviewForm* preview = MainPagePreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(m_form->Views()->currentWidget(), m_form->PrintPreviewPanel());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->isVisible());
+    EXPECT_EQ(preview->PagePrinter().PageCount(), 1u);
+    EXPECT_EQ(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 1"));
+    EXPECT_EQ(preview->PagePrinter().Orientation(), poLandscape);  // the navigator is wider than high
+    SaveScreenshot(m_form.get(), QStringLiteral("preview-navigator-en"));
+
+    for (const bool margins : {false, true}) {
+        Options().ShowMargins = margins;
+        TOptionsApplied what;
+        what.showMarginsChanged = true;
+        NotifyOptionsApplied(what);
+        EXPECT_EQ(preview->Preview()->ShowMargins(), margins);
+    }
+    // Closing the main window closes only the preview.
+    EXPECT_FALSE(m_form->FormCloseQuery());
+    EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
+    EXPECT_TRUE(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->isVisible());
+}
+
+// What the options dialog's OK changed reaches the main window.
+TEST_F(EveryAction, OptionsDialogChangesReachTheProgram)
+{
+    QAction* internet = m_form->findChild<QAction*>(QStringLiteral("TBInternet"));
+    ASSERT_TRUE(OptionsDialogHooks().internetSymbolVisible);
+    ASSERT_TRUE(OptionsDialogHooks().openOriginator);
+    for (const bool shown : {false, true}) {
+        TOptionsApplied what;
+        what.showInternetSymbol = shown;
+        NotifyOptionsApplied(what);
+        EXPECT_EQ(internet->isVisible(), shown);
+        EXPECT_EQ(OptionsDialogHooks().internetSymbolVisible(), shown);
+    }
+    // The tool bar's look.
+    QToolBar* bar = m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    for (const bool big : {true, false}) {
+        Options().BigIcons = big;
+        NotifyOptionsApplied(TOptionsApplied());
+        EXPECT_EQ(bar->iconSize().width(), big ? 32 : 16);
+    }
+    // Name forms: the person windows refill, the name search rebuilds.
+    PersonWindowsNeedRefill = NameSearchNeedsRebuild = false;
+    TOptionsApplied names;
+    names.refreshPersonWindows = names.rebuildNameSearch = true;
+    NotifyOptionsApplied(names);
+    EXPECT_TRUE(PersonWindowsNeedRefill);
+    EXPECT_TRUE(NameSearchNeedsRebuild);
+}
+
+// A new surname display mode sorts the person list anew.
+TEST_F(EveryAction, NewSurnameModeSortsThePersonList)
+{
+    // A person put at the list's end out of order, as an old sort would leave it.
+    TPerson* first = FirstPerson(PersonListAnchor);
+    TPerson* moved = first;
+    UnlinkFromPersonList(moved);
+    TPerson* last = FirstPerson(PersonListAnchor);
+    while (last->GetNext())
+        last = last->GetNext();
+    last->Next = moved;
+    moved->Prev = last;
+    moved->Next = nullptr;
+    TOptionsApplied what;
+    what.resortPersons = true;
+    NotifyOptionsApplied(what);
+    EXPECT_EQ(FirstPerson(PersonListAnchor), first);
+}
+
+// Choosing an entry in the back list goes there at once; the record mark
+// follows NumInNavigator; a box hint names the partnership.
+TEST_F(EveryAction, NavigatorHistoryNamesAndHints)
+{
+    TNavigator* n = Navigator();
+    ASSERT_NE(n, nullptr);
+    TPerson* a = n->SlotPerson(1);
+    ASSERT_NE(a, nullptr);
+    TPerson* b = AllData->GetPerson(a == AllData->GetPerson(QStringLiteral("@I2@")) ? QStringLiteral("@I3@")
+                                                                                     : QStringLiteral("@I2@"));
+    ASSERT_NE(b, nullptr);
+    CurrentPerson = b;
+    n->ShowPerson(b);
+    auto* back = n->findChild<QComboBox*>(QStringLiteral("PersonZurueck"));
+    ASSERT_EQ(back->count(), 1);
+    emit back->activated(0);
+    EXPECT_EQ(n->SlotPerson(1), a);
+
+    Options().NoAfterName2 = 3;  // the record's id as its mark
+    for (const bool numbers : {true, false}) {
+        Options().NumInNavigator = numbers;
+        ClearNaviCache();
+        n->ShowPersonEx(a, false);
+        const QString number = a->XrefId.mid(2).chopped(1);
+        EXPECT_EQ(n->SlotBox(1)->NameText().contains(number), numbers) << n->SlotBox(1)->NameText().toStdString();
+    }
+    Options().NoAfterName2 = 0;
+    Options().NumInNavigator = true;
+    // The centre with its partner: the hint holds the partnership line.
+    if (n->SlotPerson(0)) {
+        ClearNaviCache();
+        n->ShowPersonEx(a, false);
+        EXPECT_TRUE(n->SlotBox(1)->toolTip().contains(Options().geheiratet) || n->SlotBox(1)->toolTip().contains(Options().unverheiratet))
+            << n->SlotBox(1)->toolTip().toStdString();
+    }
+}
+
+// Pictures of the windows this wiring reaches, in both languages; what
+// they show is asserted first.
+TEST_F(EveryAction, PicturesOfTheReachedWindows)
+{
+    for (const char* lang : {"English", "German"}) {
+        SCOPED_TRACE(lang);
+        ApplyLanguage(QString::fromLatin1(lang));
+        const QString tag = lang[0] == 'E' ? QStringLiteral("en") : QStringLiteral("de");
+        MainFormHooks().ShowWelcomeWindow();
+        TWillkommenForm& welcome = WillkommenForm();
+        EXPECT_TRUE(welcome.findChild<QToolButton*>(QStringLiteral("AhnendateiNew"))->isVisible());
+        SaveScreenshot(&welcome, QStringLiteral("welcome-") + tag);
+        welcome.close();
+
+        Options().InputMode = imSimple;
+        TEingabeForm& editor = EingabeForm();
+        editor.ShowPerson(CurrentPerson);
+        editor.show();
+        editor.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(0);
+        auto* surname = editor.findChild<QLineEdit*>(QStringLiteral("GeburtsnameEdit"));
+        EXPECT_TRUE(surname->isVisible());
+        EXPECT_FALSE(surname->isReadOnly());
+        EXPECT_EQ(surname->text(), CurrentPerson->GetSurname());
+        SaveScreenshot(&editor, QStringLiteral("editor-simple-") + tag);
+        editor.done(QDialog::Rejected);
+        Options().InputMode = imComplete;
+
+        TNewFactForm& fact = NewFactForm();
+        fact.Clear();
+        fact.show();
+        EXPECT_TRUE(fact.NameEdit()->text().isEmpty());
+        EXPECT_TRUE(fact.EventButton()->isChecked() || fact.FactButton()->isChecked());
+        SaveScreenshot(&fact, QStringLiteral("own-fact-") + tag);
+        fact.hide();
+
+        m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
+        EXPECT_EQ(MainPagePreview()->PagePrinter().PageCount(), 1u);
+        SaveScreenshot(m_form.get(), QStringLiteral("preview-") + tag);
+        MainPagePreview()->PPCloseClick();
+    }
+}
+
+// Simple input stores what its boxes show.
+TEST_F(EveryAction, SimpleInputStoresWhatItShows)
+{
+    Options().InputMode = imSimple;
+    TPerson* p = CurrentPerson;
+    TEingabeForm& editor = EingabeForm();
+    editor.ShowPerson(p);
+    editor.show();
+    const struct {
+        const char* box;
+        const char* typed;
+        QString (TPerson::*get)() const;
+    } boxes[] = {{"GeburtsnameEdit", "Lindqvist", &TPerson::GetSurname},
+                 {"VornamenEdit", "Maja Sofie", &TPerson::GetGivenNames},
+                 {"GeburtDatumEdit", "3 MAR 1901", &TPerson::GetBirthDate},
+                 {"GeburtOrtEdit", "Uppsala", &TPerson::GetBirthPlace},
+                 {"TodDatumEdit", "1980", &TPerson::GetDeathDate},
+                 {"TodOrtEdit", "Lund", &TPerson::GetDeathPlace}};
+    for (const auto& b : boxes) {
+        auto* edit = editor.findChild<QLineEdit*>(QString::fromLatin1(b.box));
+        ASSERT_NE(edit, nullptr) << b.box;
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(b.typed));
+    }
+    ClearDataModified();
+    editor.done(QDialog::Accepted);
+    for (const auto& b : boxes)
+        EXPECT_EQ((p->*b.get)(), QString::fromLatin1(b.typed)) << b.box;
+    EXPECT_TRUE(DataModified);
+    Options().InputMode = imComplete;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPrinterInfo>
 #include <QRectF>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST(PrinterProbe, EndsOnItsOwnThreadAndLeavesAPageForPreviews)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(ended);
     EXPECT_EQ(doneOn, QThread::currentThreadId());
-    EXPECT_EQ(PrinterInstalled(), !PrinterConnectThread->PrinterNames.isEmpty());
+    // The probe finds what the printer system names.
+    EXPECT_EQ(PrinterConnectThread->PrinterNames, QPrinterInfo::availablePrinterNames());
     if (!PrinterInstalled()) {
         EXPECT_EQ(PrinterConnectThread->Resolution, 0);
     }
