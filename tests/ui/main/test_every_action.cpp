@@ -16,6 +16,7 @@
 #include "platform/PathsFolders.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/ProgramUpdate.h"
 #include "core/KinshipWalks.h"
 #include "core/RecordHelpers.h"
 #include "fileio/FileTypes.h"
@@ -174,6 +175,9 @@ protected:
         Options().InputMode = 2;
         for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "Open");
+        // The update check asks a port on this machine where nobody answers.
+        SetUpdateServerForTesting(QStringLiteral("http://127.0.0.1:9"));
+        Options().AutoCheckUpdates = false;
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
         InstallMainWindowServices();
@@ -218,6 +222,7 @@ protected:
         CurrentFileName.clear();
         for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        SetUpdateServerForTesting({});
         MainFormHooks() = m_hooks;
         MainCommandDialogs() = m_dialogs;
         NavigatorDialogs() = m_navigator;

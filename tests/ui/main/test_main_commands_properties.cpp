@@ -144,8 +144,10 @@ TEST(FilePropertiesDateFormat, ItemsAndBuiltFormats)
     EXPECT_EQ(BuildDateFormat(-1, u'-', false, QStringLiteral("dd.yyyy.MM"), u'.'), QStringLiteral("dd-yyyy-MM"));
 }
 
-TEST_F(FilePropertiesTest, Screenshots)
+// The five pages with their tabs and labels in the interface language.
+TEST_F(FilePropertiesTest, PagesInBothLanguages)
 {
+    QStringList tabs;
     for (const char* lang : {"English", "German"}) {
         ShippedLanguage language{QString::fromLatin1(lang)};
         TEigenschaftenForm form;
@@ -153,11 +155,18 @@ TEST_F(FilePropertiesTest, Screenshots)
         EditAll(form);
         form.show();
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        ASSERT_EQ(pages->count(), 5);
+        tabs << pages->tabText(0);
+        for (QLabel* label : form.findChildren<QLabel*>())
+            if (label->objectName().endsWith(QLatin1String("Label")))
+                EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
         for (int i = 0; i < pages->count(); ++i) {
+            EXPECT_FALSE(pages->tabText(i).isEmpty());
             pages->setCurrentIndex(i);
             SaveScreenshot(&form, QStringLiteral("file-properties-%1-%2").arg(i).arg(QString::fromLatin1(lang)));
         }
     }
+    EXPECT_NE(tabs.value(0), tabs.value(1)) << "the originator tab in both languages";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fileio/NativeWriter.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -106,10 +107,13 @@ TEST_F(WatchlistTest, RowClickChoosesThePerson)
     EXPECT_EQ(form.ChosenPerson, Person("@I8@"));
 }
 
-TEST_F(WatchlistTest, Screenshots)
+// Every listed person is a row with its dates, the count below, the header
+// and buttons in the language of the interface.
+TEST_F(WatchlistTest, ShowsEveryListedPersonInBothLanguages)
 {
     for (const char* id : {"@I9@", "@I2@", "@I14@", "@I11@"})
         AddToWatchlistEx(Person(id), false);
+    QStringList headers;
     for (const char* lang : {"English", "German"}) {
         ShippedLanguage language{QString::fromLatin1(lang)};
         TMerklisteForm& form = MerklisteForm();
@@ -117,9 +121,16 @@ TEST_F(WatchlistTest, Screenshots)
         form.FormShow();
         form.Tree()->topLevelItem(1)->setCheckState(0, Qt::Checked);
         form.show();
+        EXPECT_EQ(form.Tree()->topLevelItemCount(), 4);
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("_PersonsCount"))->text(), QStringLiteral("4"));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(form.Tree()->topLevelItem(i)->text(1).isEmpty());
+        EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("DelButton"))->isEnabled());
+        headers << form.Tree()->headerItem()->text(2);
         SaveScreenshot(&form, QStringLiteral("watchlist-%1").arg(QString::fromLatin1(lang)));
         form.hide();
     }
+    EXPECT_NE(headers.value(0), headers.value(1)) << "the date column in both languages";
 }
 
 }  // namespace
