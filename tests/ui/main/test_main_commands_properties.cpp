@@ -157,9 +157,11 @@ TEST_F(FilePropertiesTest, PagesInBothLanguages)
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         ASSERT_EQ(pages->count(), 5);
         tabs << pages->tabText(0);
-        for (QLabel* label : form.findChildren<QLabel*>())
-            if (label->objectName().endsWith(QLatin1String("Label")))
+        for (QLabel* label : form.findChildren<QLabel*>()) {
+            if (label->objectName().endsWith(QLatin1String("Label"))) {
                 EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+            }
+        }
         for (int i = 0; i < pages->count(); ++i) {
             EXPECT_FALSE(pages->tabText(i).isEmpty());
             pages->setCurrentIndex(i);
