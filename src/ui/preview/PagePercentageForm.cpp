@@ -2,6 +2,7 @@
 
 #include "ui/widgets/FormSupport.h"
 
+#include <QPointer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -96,7 +97,10 @@ void TPercentageForm::OKClick()
 
 TPercentageForm& PercentageForm()
 {
-    static TPercentageForm* form = new TPercentageForm(FindMainWindow());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TPercentageForm> form;
+    if (!form)
+        form = new TPercentageForm(FindMainWindow());
     return *form;
 }
 

@@ -5,6 +5,7 @@
 #include "services/Language.h"
 #include "settings/AppServices.h"
 
+#include <QPointer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,7 +119,10 @@ bool TPrinterSelectForm::EnsurePrinter()
 
 TPrinterSelectForm& PrinterSelectForm()
 {
-    static TPrinterSelectForm* form = new TPrinterSelectForm(FindMainWindow());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TPrinterSelectForm> form;
+    if (!form)
+        form = new TPrinterSelectForm(FindMainWindow());
     return *form;
 }
 

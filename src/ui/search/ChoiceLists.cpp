@@ -11,6 +11,7 @@
 #include "ui/main/MainForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -325,13 +326,19 @@ void TAuswahlPersonForm::accept()
 
 TPersonenAuswahlForm2& PersonenAuswahlForm2()
 {
-    static TPersonenAuswahlForm2* form = new TPersonenAuswahlForm2(MainForm());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TPersonenAuswahlForm2> form;
+    if (!form)
+        form = new TPersonenAuswahlForm2(MainForm());
     return *form;
 }
 
 TAuswahlPersonForm& AuswahlPersonForm()
 {
-    static TAuswahlPersonForm* form = new TAuswahlPersonForm(MainForm());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TAuswahlPersonForm> form;
+    if (!form)
+        form = new TAuswahlPersonForm(MainForm());
     return *form;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/LookupEdit.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,7 +197,10 @@ void TPersSuche2Form::accept()
 
 TPersSuche2Form& PersSuche2Form()
 {
-    static TPersSuche2Form* form = new TPersSuche2Form(MainForm());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TPersSuche2Form> form;
+    if (!form)
+        form = new TPersSuche2Form(MainForm());
     return *form;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/search/WatchListItem.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -463,7 +464,10 @@ void TPersSuche3Form::accept()
 TPersSuche3Form& PersSuche3Form()
 {
     // Made once; closing the data empties its list (the model hears of it).
-    static TPersSuche3Form* form = new TPersSuche3Form(MainForm());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TPersSuche3Form> form;
+    if (!form)
+        form = new TPersSuche3Form(MainForm());
     return *form;
 }
 

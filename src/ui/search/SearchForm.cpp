@@ -29,6 +29,7 @@
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QPointer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -603,7 +604,10 @@ void TSuchNachForm::SaveSearchWordList(bool ask)
 
 TSuchNachForm& SuchNachForm()
 {
-    static TSuchNachForm* form = new TSuchNachForm(MainForm());
+    // Owned by the main window: made anew when a later main window asks.
+    static QPointer<TSuchNachForm> form;
+    if (!form)
+        form = new TSuchNachForm(MainForm());
     return *form;
 }
 
