@@ -1,4 +1,8 @@
 #include "core/DeletePerson.h"
+#include "settings/AppServices.h"
+#include "services/UiService.h"
+#include "services/Language.h"
+#include "core/PersonNames.h"
 
 #include "core/FamilyTags.h"
 #include "core/Godparents.h"
@@ -128,6 +132,13 @@ void RemoveOrReplacePerson(TPerson* p, bool /*option*/, TPerson* replacement, bo
 
     SetDataModified(true);
     ++DeletedSinceSave;
+}
+
+bool ConfirmDeletePerson(const TPerson* p)
+{
+    return ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisPerson"), GetPersonDisplayName(p)),
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("DeleteThisPerson"))
+           == IDYES;
 }
 
 void DeletePerson(TPerson* p) { RemoveOrReplacePerson(p, false, nullptr, true); }

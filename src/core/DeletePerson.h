@@ -27,6 +27,9 @@ class TPerson;
 // replacement is p itself.  The option flag does not change the operation.
 void RemoveOrReplacePerson(TPerson* p, bool option, TPerson* replacement, bool removeLinks);
 
+// Asks "DeleteThisPerson" with the person's name (Yes/No, No the default);
+// true for Yes.
+bool ConfirmDeletePerson(const TPerson* p);
 // Deletes the person and every link to it.
 void DeletePerson(TPerson* p);
 void DeletePersonWithOption(TPerson* p, bool option);

@@ -234,9 +234,7 @@ void TEingabeForm::SBtnDeleteClick()
     TPerson* p = m_state.CurrentPerson;
     if (!p)
         return;
-    if (ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisPerson"), GetPersonDisplayName(p)),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("DeleteThisPerson"))
-        != IDYES)
+    if (!ConfirmDeletePerson(p))
         return;
     // The next person of the list is shown next, else the previous one.
     TPerson* next = p->GetNext() ? p->GetNext() : p->GetPrev();

@@ -319,9 +319,7 @@ void DeleteContextPerson(TPerson* person, const QList<TPerson*>& shown, TPerson*
 {
     if (!person)
         return;
-    if (ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisPerson"), GetPersonDisplayName(person)),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("DeleteThisPerson"))
-        != IDYES)
+    if (!ConfirmDeletePerson(person))
         return;
     // The centre person stays shown unless it goes; then the shown partner,
     // the father, the mother, the first child.

@@ -142,19 +142,6 @@ QString TNewFactForm::WriteFactFile(const QString& folder)
     return wzk::WriteFactFile(folder, type, FactFileName);
 }
 
-TNewFactForm& NewFactForm()
-{
-    // The main window owns the dialog and may go first: the next use makes
-    // it anew, and the end of the run deletes only what is left.
-    static QPointer<TNewFactForm> form;
-    static const bool cleanUp = [] {
-        qAddPostRoutine([] { delete form.data(); });
-        return true;
-    }();
-    Q_UNUSED(cleanUp);
-    if (!form)
-        form = new TNewFactForm(FindMainWindow());
-    return *form;
-}
+TNewFactForm& NewFactForm() { return MainWindowDialog<TNewFactForm>(); }
 
 }  // namespace wzk

@@ -1084,20 +1084,7 @@ void TOptionenForm::ApplySignFont(int row)
 
 #include "OptionenPages.inc"
 
-TOptionenForm& OptionenForm()
-{
-    // The main window owns the dialog and may go first: the next use makes
-    // it anew, and the end of the run deletes only what is left.
-    static QPointer<TOptionenForm> form;
-    static const bool cleanUp = [] {
-        qAddPostRoutine([] { delete form.data(); });
-        return true;
-    }();
-    Q_UNUSED(cleanUp);
-    if (!form)
-        form = new TOptionenForm(FindMainWindow());
-    return *form;
-}
+TOptionenForm& OptionenForm() { return MainWindowDialog<TOptionenForm>(); }
 
 int ShowOptionsDialog(int page)
 {

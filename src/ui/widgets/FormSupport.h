@@ -2,6 +2,8 @@
 // What every form of the program does around its own work: the system font,
 // its texts from the language file, and its place on the screen.
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QList>
 #include <QString>
 
@@ -48,6 +50,22 @@ bool ContainsLetter(const QString& text);
 
 // The program's main window while it is shown, else null.
 QWidget* FindMainWindow();
+
+// A dialog made once that the main window owns: made anew when the main
+// window has gone (and the dialog with it); the end of the run deletes what
+// is left.
+template <typename F> F& MainWindowDialog()
+{
+    static QPointer<F> form;
+    static const bool cleanUp = [] {
+        qAddPostRoutine([] { delete form.data(); });
+        return true;
+    }();
+    Q_UNUSED(cleanUp);
+    if (!form)
+        form = new F(FindMainWindow());
+    return *form;
+}
 // The top-left point that centres a window of the given size over the main
 // window (kept inside the desktop), or in the screen's work area when no main
 // window is shown.

@@ -286,20 +286,7 @@ void TKalenderForm::JahrSEChange()
 
 namespace {
 
-// The form belongs to the main window, which may go first: then the next
-// use makes it anew, and the end of the run deletes only what is left.
-template <typename F> F& Instance()
-{
-    static QPointer<F> form;
-    static const bool cleanUp = [] {
-        qAddPostRoutine([] { delete form.data(); });
-        return true;
-    }();
-    Q_UNUSED(cleanUp);
-    if (!form)
-        form = new F(FindMainWindow());
-    return *form;
-}
+template <typename F> F& Instance() { return MainWindowDialog<F>(); }
 
 }  // namespace
 
