@@ -197,6 +197,11 @@ void InstallMainWindowServices()
     };
     // ---- navigator: the picture click opens the editor on the media page
     OtherCommandWindows().OpenEditorAtRecord = [](TPerson* person, TMyData* node, int startPage) {
+        // Without a page of its own the record's kind chooses page and fact.
+        if (startPage == 0 && node) {
+            TEingabeForm::ShowPersonAtRecord(person, node);
+            return;
+        }
         EingabeForm().OpenAtPage = startPage;
         EingabeForm().OpenAtRecord = node;
         TEingabeForm::Edit(person);

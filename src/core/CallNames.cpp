@@ -244,85 +244,22 @@ private:
     int date_ = -1;
 };
 
-void Unlink(TPerson* p)
-{
-    TPerson* prev = p->GetPrev();
-    TPerson* next = p->GetNext();
-    if (next)
-        next->SetPrev(prev);
-    if (prev)
-        prev->SetNext(next);
-}
-
-void InsertAfter(TPerson* p, TPerson* at)
-{
-    TPerson* next = at->GetNext();
-    p->SetNext(next);
-    p->SetPrev(at);
-    if (next)
-        next->SetPrev(p);
-    at->SetNext(p);
-}
-
-void InsertBefore(TPerson* p, TPerson* at)
-{
-    TPerson* prev = at->GetPrev();
-    p->SetPrev(prev);
-    p->SetNext(at);
-    if (prev)
-        prev->SetNext(p);
-    at->SetPrev(p);
-}
-
 }  // namespace
 
 void RepositionPersonInList(TPerson* person)
 {
     if (!person)
         return;
-    ForgetPersonListIndex();
+    // In place between its neighbours: nothing moves.
     Comparer compare(person);
-
-    if (TPerson* next = person->GetNext(); next && compare(next) == 1) {
-        TPerson* p = next;
-        int r = 1;
-        while (r == 1) {
-            TPerson* q = p->GetNext();
-            if (!q) {
-                r = 0;
-                break;
-            }
-            p = q;
-            r = compare(p);
-        }
-        if (r == -1 && p->GetPrev())
-            p = p->GetPrev();
-        if (p->GetNext() != person && p != person) {
-            Unlink(person);
-            InsertAfter(person, p);
-        }
+    TPerson* next = person->GetNext();
+    TPerson* prev = person->GetPrev();
+    if ((!next || compare(next) <= 0) && (!prev || compare(prev) >= 0))
         return;
-    }
-
-    if (TPerson* prev = person->GetPrev(); prev && compare(prev) == -1) {
-        TPerson* p = prev;
-        int r = -1;
-        while (r == -1) {
-            TPerson* q = p->GetPrev();
-            if (!q) {
-                r = 0;
-                break;
-            }
-            p = q;
-            r = compare(p);
-        }
-        if (r == 1 && p->GetNext())
-            p = p->GetNext();
-        if (p->GetPrev() != person && p != person) {
-            Unlink(person);
-            InsertBefore(person, p);
-        }
-    }
+    // Out of the list and in again at its place, found by halving the list
+    // index: a renamed person moves without a walk of the whole list.
+    UnlinkFromPersonList(person);
+    InsertPersonSorted(person);
 }
 
 }  // namespace wzk

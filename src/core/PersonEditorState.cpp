@@ -1,5 +1,7 @@
 #include "core/PersonEditorState.h"
 
+#include "core/EditorMoves.h"
+
 #include "core/AllData.h"
 #include "core/CallNames.h"
 #include "core/Family.h"
@@ -765,8 +767,7 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         ForgetNaviTexts(CurrentPerson);
         ForgetNaviPicture(CurrentPerson);
     }
-    PersonHistory.removeAll(CurrentPerson);
-    PersonHistory.prepend(CurrentPerson);
+    PushHistory(PersonHistory, CurrentPerson);
     return true;
 }
 

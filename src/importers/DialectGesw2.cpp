@@ -393,8 +393,8 @@ bool StepchildToBothParents(TPerson* person)
     TMyData* fam = famc && AllData ? AllData->GetRecord(QStringLiteral("FAM"), famc->GetValue()) : nullptr;
     if (!fam || !HoldsLine(fam, u"CHIL", person->GetXrefId()))
         return false;
-    SetParentRelation(person, 0, QStringLiteral("_MREL"), prsStep);
-    SetParentRelation(person, 0, QStringLiteral("_FREL"), prsStep);
+    StorePedigree(person, 0, QStringLiteral("_MREL"), prsStep);
+    StorePedigree(person, 0, QStringLiteral("_FREL"), prsStep);
     return true;
 }
 

@@ -49,13 +49,13 @@ struct WordCase {
 };
 const WordCase kWords[] = {
     {"PEDI", 0, "1 FAMC @F1@", kF1},
-    {"PEDI", 1, "1 FAMC @F1@\n2 PEDI adopted", kF1},
-    {"PEDI", 2, "1 FAMC @F1@\n2 PEDI step", kF1},
-    {"PEDI", 3, "1 FAMC @F1@\n2 PEDI foster", kF1},
-    {"PEDI", 4, "1 FAMC @F1@\n2 PEDI related", kF1},
-    {"PEDI", 5, "1 FAMC @F1@\n2 PEDI guardian", kF1},
-    {"PEDI", 6, "1 FAMC @F1@\n2 PEDI sealing", kF1},
-    {"PEDI", 7, "1 FAMC @F1@\n2 PEDI unknown", kF1},
+    {"PEDI", 1, "1 FAMC @F1@\n2 PEDI adopted", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL adopted\n2 _FREL adopted"},
+    {"PEDI", 2, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL step\n2 _FREL step"},
+    {"PEDI", 3, "1 FAMC @F1@\n2 PEDI foster", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL foster\n2 _FREL foster"},
+    {"PEDI", 4, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL related\n2 _FREL related"},
+    {"PEDI", 5, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL guardian\n2 _FREL guardian"},
+    {"PEDI", 6, "1 FAMC @F1@\n2 PEDI sealing", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL sealing\n2 _FREL sealing"},
+    {"PEDI", 7, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _MREL unknown\n2 _FREL unknown"},
     {"_FREL", 0, "1 FAMC @F1@", kF1},
     {"_FREL", 1, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _FREL adopted"},
     {"_FREL", 2, "1 FAMC @F1@", "1 HUSB @I1@\n1 CHIL @I3@\n2 _FREL step"},
@@ -81,7 +81,7 @@ TEST_F(ParentRelations, EachTagAndStatusOnTheFirstPair)
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.status));
         TearDown();
         SetUp();
-        EXPECT_TRUE(SetParentRelation(person, 0, QString::fromLatin1(c.tag), c.status));
+        EXPECT_TRUE(StorePedigree(person, 0, QString::fromLatin1(c.tag), c.status));
         EXPECT_EQ(DumpTree(person->Data), QString::fromLatin1(c.personAfter) + rest);
         EXPECT_EQ(Family("@F1@"), QString::fromLatin1(c.f1After));
         EXPECT_EQ(Family("@F2@"), QString::fromLatin1(kF2));
@@ -89,7 +89,7 @@ TEST_F(ParentRelations, EachTagAndStatusOnTheFirstPair)
         EXPECT_TRUE(DataModified);
         // The same call again finds everything in place.
         person->Modified = false;
-        EXPECT_FALSE(SetParentRelation(person, 0, QString::fromLatin1(c.tag), c.status));
+        EXPECT_FALSE(StorePedigree(person, 0, QString::fromLatin1(c.tag), c.status));
         EXPECT_FALSE(person->Modified);
     }
 }
@@ -109,13 +109,12 @@ const PairCase kPairs[] = {
     {"status 0 deletes the relation", 1, "_FREL", 0, "1 CHIL @I4@\n1 CHIL @I3@"},
     {"the same relation again", 1, "_FREL", 1, nullptr},
     {"status 0 of a relation that is not there", 1, "_MREL", 0, nullptr},
-    {"the family record is missing", 2, "_FREL", 2, nullptr},
-    {"missing family, pedigree", 2, "PEDI", 0, nullptr},
-    {"the family has no CHIL line for the person", 3, "_MREL", 2, nullptr},
+    {"the family record is missing: the pedigree already there", 2, "PEDI", 1, nullptr},
+    {"the family has no CHIL line for the person: the pedigree already there", 3, "PEDI", 3, nullptr},
     {"no such family link", 4, "PEDI", 1, nullptr},
     {"negative pair", -1, "PEDI", 1, nullptr},
     {"another tag", 1, "_XREL", 2, nullptr},
-    {"status above 7", 1, "_FREL", 8, nullptr},
+    {"an index above 7 deletes", 1, "_FREL", 8, "1 CHIL @I4@\n1 CHIL @I3@"},
     {"negative status", 1, "_FREL", -1, nullptr},
 };
 
@@ -126,7 +125,7 @@ TEST_F(ParentRelations, OtherPairsAndWhatChangesNothing)
         TearDown();
         SetUp();
         const bool changes = c.f2After != nullptr;
-        EXPECT_EQ(SetParentRelation(person, c.pair, QString::fromLatin1(c.tag), c.status), changes);
+        EXPECT_EQ(StorePedigree(person, c.pair, QString::fromLatin1(c.tag), c.status), changes);
         EXPECT_EQ(DumpTree(person->Data), QString::fromLatin1(kPerson));
         EXPECT_EQ(Family("@F1@"), QString::fromLatin1(kF1));
         EXPECT_EQ(Family("@F2@"), QString::fromLatin1(changes ? c.f2After : kF2));
@@ -138,7 +137,7 @@ TEST_F(ParentRelations, OtherPairsAndWhatChangesNothing)
 
 TEST_F(ParentRelations, NoPersonChangesNothing)
 {
-    EXPECT_FALSE(SetParentRelation(nullptr, 0, QStringLiteral("PEDI"), 1));
+    EXPECT_FALSE(StorePedigree(nullptr, 0, QStringLiteral("PEDI"), 1));
     EXPECT_EQ(DumpTree(person->Data), QString::fromLatin1(kPerson));
 }
 

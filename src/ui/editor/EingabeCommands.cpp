@@ -16,13 +16,9 @@
 #include "settings/OptionMap.h"
 #include "settings/Optionen.h"
 
-#include "core/PlaceIndex.h"
-#include "ui/widgets/LookupEdit.h"
 
-#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -36,102 +32,11 @@ QToolButton* Button(QWidget* form, const char* name)
     return form->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-void Show(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    edit->setModified(false);
-}
-
 }  // namespace
-
-// ---- the basics page ------------------------------------------------------------------
-
-void TEingabeForm::BuildBasicsPage(QWidget* page)
-{
-    auto* grid = new QGridLayout(page);
-    m_basicSurname = Named(new TLookupEdit, "GeburtsnameEdit");
-    m_basicGiven = Named(new QLineEdit, "VornamenEdit");
-    m_basicBirthDate = Named(new QLineEdit, "GeburtDatumEdit");
-    m_basicBirthPlace = Named(new TLookupEdit, "GeburtOrtEdit");
-    m_basicDeathDate = Named(new QLineEdit, "TodDatumEdit");
-    m_basicDeathPlace = Named(new TLookupEdit, "TodOrtEdit");
-    const struct {
-        const char* label;
-        const char* caption;
-        QLineEdit* first;
-        QLineEdit* second;
-    } rows[] = {{"BasicNameLabel", "Name", m_basicSurname, m_basicGiven},
-                {"BasicBirthLabel", "Geburt", m_basicBirthDate, m_basicBirthPlace},
-                {"BasicDeathLabel", "Tod", m_basicDeathDate, m_basicDeathPlace}};
-    int row = 0;
-    for (const auto& r : rows) {
-        grid->addWidget(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), row, 0);
-        grid->addWidget(r.first, row, 1);
-        grid->addWidget(r.second, row, 2);
-        ++row;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 2);
-    grid->setRowStretch(row, 1);
-    ApplyLookupLists();
-}
-
-void TEingabeForm::ApplyLookupLists()
-{
-    const bool on = Options().UseLookupLists;
-    for (TLookupEdit* place : {m_basicBirthPlace, m_basicDeathPlace})
-        place->SetStringList(on ? &PlaceLookupList : static_cast<const TStringList*>(nullptr));
-    m_basicSurname->SetStringList(on ? &SurnameLookupList : static_cast<const TStringList*>(nullptr));
-}
-
-void TEingabeForm::ShowBasics()
-{
-    TPerson* p = m_state.CurrentPerson;
-    ApplyLookupLists();
-    Show(m_basicSurname, p ? p->GetSurname() : QString());
-    Show(m_basicGiven, p ? p->GetGivenNames() : QString());
-    Show(m_basicBirthDate, p ? p->GetBirthDate() : QString());
-    Show(m_basicBirthPlace, p ? p->GetBirthPlace() : QString());
-    Show(m_basicDeathDate, p ? p->GetDeathDate() : QString());
-    Show(m_basicDeathPlace, p ? p->GetDeathPlace() : QString());
-}
-
-// What the basics page shows goes into the person; only what was typed.
-bool TEingabeForm::StoreBasics()
-{
-    TPerson* p = m_state.CurrentPerson;
-    if (!p || m_state.InputMode != imSimple)
-        return true;
-    const struct {
-        QLineEdit* edit;
-        void (TPerson::*set)(const QString&);
-    } fields[] = {{m_basicSurname, &TPerson::SetSurname},       {m_basicGiven, &TPerson::SetGivenNames},
-                  {m_basicBirthDate, &TPerson::SetBirthDate},   {m_basicBirthPlace, &TPerson::SetBirthPlace},
-                  {m_basicDeathDate, &TPerson::SetDeathDate},   {m_basicDeathPlace, &TPerson::SetDeathPlace}};
-    bool changed = false;
-    for (const auto& f : fields) {
-        if (!f.edit->isModified())
-            continue;
-        (p->*f.set)(f.edit->text().trimmed());
-        f.edit->setModified(false);
-        changed = true;
-    }
-    if (changed) {
-        SetDataModified(true);
-        UpdateHeader();
-    }
-    return true;
-}
 
 void TEingabeForm::BuildPersonCommands()
 {
+    BuildMoveCommands();
     connect(Button(this, "SBtnDelete"), &QToolButton::clicked, this, [this] { SBtnDeleteClick(); });
     connect(Button(this, "SBtnWatchlist"), &QToolButton::clicked, this, [this] { SBtnWatchlistClick(); });
     connect(Button(this, "SBtnClipboard"), &QToolButton::clicked, this, [this] { SBtnClipboardClick(); });
@@ -176,6 +81,8 @@ void TEingabeForm::UpdatePersonCommands()
     Button(this, "SBtnClipboard")->setEnabled(p != nullptr);
     Button(this, "SBtnWatchlist")->setEnabled(p != nullptr);
     UpdateWatchlistButton(p && WatchList.contains(p));
+    UpdateMoveButtons();
+    UpdateInternetButton();
 }
 
 void TEingabeForm::UpdateWatchlistButton(bool listed)
@@ -232,18 +139,25 @@ void TEingabeForm::SBtnClipboardClick()
 void TEingabeForm::SBtnDeleteClick()
 {
     TPerson* p = m_state.CurrentPerson;
-    if (!p)
+    if (!p || !ConfirmDeletePerson(p))
         return;
-    if (!ConfirmDeletePerson(p))
-        return;
-    // The next person of the list is shown next, else the previous one.
-    TPerson* next = p->GetNext() ? p->GetNext() : p->GetPrev();
-    if (next == p)
-        next = nullptr;
+    // The person visited before comes next, else the list's next or previous one.
+    TPerson* next = PersonAfterDelete(m_state.PersonHistory, p);
     // What the pages hold belongs to the person that goes.
     m_state.SelectedFact = nullptr;
+    m_state.SelectedSpouseFact = nullptr;
     m_state.CurrentPerson = nullptr;
-    DeletePerson(p);
+    DeletePerson(p);  // also takes it out of the history
+    if (TSelectionNode* node = PersonSelection) {
+        // Inside a selection the walk goes on with its neighbour.
+        if (node->Prev)
+            node->Prev->Next = node->Next;
+        if (node->Next)
+            node->Next->Prev = node->Prev;
+        PersonSelection = node->Next ? node->Next : node->Prev;
+        delete node;
+        next = PersonSelection ? PersonSelection->Person : nullptr;
+    }
     if (next && IsPersonInData(next)) {
         CurrentPerson = next;
         ShowPerson(next);

@@ -299,6 +299,7 @@ void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPag
     };
     m_parentsPage = new TParentsPage(m_relatives);
     m_partnersPage = new TPartnersPage(m_relatives);
+    m_state.Stores.ParentStatus = [this] { m_parentsPage->StoreParentStatus(); };
     (new QVBoxLayout(parentsPage))->addWidget(m_parentsPage);
     // The partners and children above, the partnership's facts below.
     auto* split = Named(new QSplitter(Qt::Vertical), "LittleSpousesSplitter");
@@ -667,6 +668,16 @@ void TEingabeForm::keyPressEvent(QKeyEvent* event)
     // Ctrl+I: the input-mode dialog.
     if (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_I) {
         InputModeClick();
+        return;
+    }
+    // Page keys move through the persons, with Shift letter by letter.
+    if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        const bool up = event->key() == Qt::Key_PageUp;
+        if (event->modifiers() & Qt::ShiftModifier)
+            MovePerson(up ? TMove::LetterBack : TMove::LetterForward);
+        else
+            MovePerson(up ? TMove::Previous : TMove::Next);
         return;
     }
     if (event->modifiers() & Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {

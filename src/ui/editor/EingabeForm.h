@@ -5,6 +5,7 @@
 // TPersonEditorState; the window collects what the tabs hold and leaves the
 // storing to it.
 
+#include "core/EditorMoves.h"
 #include "core/PersonEditorState.h"
 #include "core/SpouseFactStore.h"
 #include "ui/editor/RelativeLists.h"
@@ -15,6 +16,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QScrollArea;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -64,6 +67,49 @@ public:
     // The lookup edits complete from the lookup lists while UseLookupLists is on.
     void ApplyLookupLists();
 
+    // ---- the basics page (EingabeBasics.cpp)
+    void ShowBasics();
+    // Writes the page into the person; true (it refuses nothing).
+    bool StoreBasics();
+    // Builds run-time partnership box i (1 or more).
+    void AddMarriageBox(int i);
+    int MarriageBoxCount() const { return int(MarriageBoxes.size()); }
+    // Selects the person's fact of the tag on the facts page.
+    void BasicsMoreClick(const QString& tag);
+    void ShowIndiData(TMyData* fact);
+    void ShowFamData(TMyData* fact);
+    // The exit of every date box: the typed date in its stored form.
+    void DatumExit(QLineEdit* box);
+    void BasicNameChange();
+
+    // ---- moving between persons, the history, the online query (EingabeMoves.cpp)
+    // Stores the person fully and shows the target of the move; nothing
+    // when the store refuses or a move runs already.
+    void MovePerson(TMove move);
+    // The menu of the persons left last, above its button.
+    void SBtnPersonUndoClick();
+    QMenu* LastPersonsMenu() const { return m_lastPersonsMenu; }
+    // Goes to history entry k (1..5) after storing the person shown.
+    void LastPersonClick(int k);
+    // Opens the editor modally on a person at a record (the page and fact
+    // chosen by the record's kind and the input mode).
+    static void ShowPersonAtRecord(TPerson* person, TMyData* node);
+    // The place manager at the place; returns the person chosen there, or
+    // null (installed when the place manager exists).
+    static std::function<TPerson*(const QString& place)> PlaceManagerAt;
+    // Stores the person with checks, opens the place manager and shows the
+    // person chosen there (not inside a person selection).
+    void OpenPlaceManager(const QString& place);
+    // The online record search for the person: after consent, its result
+    // page (installed by the online search; tests put their own).
+    static std::function<void(TPerson* person)> QueryOnlineMatches;
+    void SBtnInternetClick();
+    void UpdateMoveButtons();
+    void UpdateInternetButton();
+    void UpdateInternetIcon(int count);
+    // The person the move buttons left when storing refused (tests).
+    bool StorePersonFully() { return StorePerson(true, true); }
+
     // ---- the fact list ----
     // The fact kind chooser: a tag or "EVEN"/"FACT" "." type; empty when
     // cancelled.  A small list of the catalogue's kinds until set otherwise.
@@ -95,11 +141,16 @@ public:
     void InputModeClick();
     QMenu* OptionsMenu() const { return m_optionsMenu; }
     void UpdateOptionsMenu();
+    // Rebuilds the relatives overview and its unlink menu from the person.
+    void FillRelativesTree();
+    QTreeWidget* RelativesTree() const { return m_relativesTree; }
+    QMenu* AddRelativeMenu() const { return m_addRelativeMenu; }
+    QMenu* DelRelativeMenu() const { return m_delRelativeMenu; }
 
     // ---- parent relations of the program's current person
     // Pedigree ("PEDI") or one parent's relation ("_FREL", "_MREL") of the
-    // parent pair, as SetParentRelation in core/ParentRelations.h.
-    static bool SetParentRelation(int pair, const QString& tag, int status);
+    // parent pair, as StorePedigree in core/ParentRelations.h.
+    static bool StorePedigree(int pair, const QString& tag, int index);
 
     // ---- fact tab details: more/less, preferred name and occupation, notes,
     // the life course's other persons, closing through the title bar
@@ -125,6 +176,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildMoveCommands();
+    QMenu* m_lastPersonsMenu = nullptr;
     void BuildPersonCommands();
     void UpdatePersonCommands();
     void UpdateWatchlistButton(bool listed);
@@ -146,7 +199,6 @@ private:
     void OpenAtPageOnShow();
     void SelectFact(TMyData* node);
     void RememberPlacement();
-    void FillRelativesTree();
     void BuildOptionsMenu();
     void OptionClicked(int item);
     bool SizeInitialised = false;
@@ -155,10 +207,12 @@ private:
     QSplitter* m_basicSplitter = nullptr;
     QTreeWidget* m_relativesTree = nullptr;
     QMenu* m_optionsMenu = nullptr;
-    // adding and unlinking relatives from the panel
+    // adding and unlinking relatives from the panel (EingabeRelatives.cpp)
     enum TRelativeKind { rkFather, rkMother, rkPartner, rkSibling, rkChild };
     void BuildRelativeMenus();
     void UnlinkRelative(int kind, int index);
+    void AddRelative(const QString& item);
+    void RelativeClicked(QTreeWidgetItem* item);
     QToolButton *m_addRelativeButton = nullptr, *m_delRelativeButton = nullptr;
     QMenu *m_addRelativeMenu = nullptr, *m_delRelativeMenu = nullptr;
 
@@ -266,12 +320,26 @@ private:
     QListWidget* m_media = nullptr;
     QPlainTextEdit *m_noteMemo = nullptr, *m_sourceMemo = nullptr;
     QTreeWidget *m_tasks = nullptr, *m_lifeCourse = nullptr;
-    // the basics page of simple input (EingabeCommands.cpp)
+    // the basics page of simple input (EingabeBasics.cpp)
     void BuildBasicsPage(QWidget* page);
-    void ShowBasics();
-    bool StoreBasics();
-    QLineEdit *m_basicGiven = nullptr, *m_basicBirthDate = nullptr, *m_basicDeathDate = nullptr;
-    TLookupEdit *m_basicSurname = nullptr, *m_basicBirthPlace = nullptr, *m_basicDeathPlace = nullptr;
+    QWidget* BasicGroup(const char* key, const char* caption, bool twoBoxes);
+    void BasicsSingleMoreClick(const QString& group, const QString& tag);
+    void BasicsMarriageMoreClick(int index);
+    void OpenDetailsAndFollow(const std::function<void()>& open);
+    void ShowMarriageBox(int index, TMyData* family);
+    void UpdatePlaceLink(QLineEdit* place, QWidget* link);
+    QScrollArea* m_basicScroll = nullptr;
+    QGroupBox* m_basicMarriageBox = nullptr;
+    QLineEdit *m_basicGiven = nullptr, *m_basicBirthDate = nullptr, *m_basicDeathDate = nullptr,
+              *m_basicChrDate = nullptr, *m_basicBurialDate = nullptr, *m_basicMarriageDate = nullptr;
+    TLookupEdit *m_basicSurname = nullptr, *m_basicBirthPlace = nullptr, *m_basicDeathPlace = nullptr,
+                *m_basicChrPlace = nullptr, *m_basicBurialPlace = nullptr, *m_basicMarriagePlace = nullptr,
+                *m_basicReligion = nullptr, *m_basicJob = nullptr;
+    // The run-time partnership boxes 1, 2, ...: entry i-1 of each list.
+    QList<QGroupBox*> MarriageBoxes;
+    QList<QLineEdit*> MarriageDateEdits;
+    QList<TLookupEdit*> MarriagePlaceEdits;
+    QList<QToolButton*> MarriagePlaceIcons;
     // relatives: parents and siblings, partners and children
     TRelativeHost m_relatives;
     TParentsPage* m_parentsPage = nullptr;

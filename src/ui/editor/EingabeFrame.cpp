@@ -114,13 +114,15 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     pl->setContentsMargins(0, 0, 0, 0);
     m_relativesTree = new QTreeWidget;
     m_relativesTree->setObjectName(QStringLiteral("BasicPersonsTree"));
-    m_relativesTree->setHeaderHidden(true);
+    m_relativesTree->setHeaderLabels({QStringLiteral("Verwandte")});
     m_relativesTree->setRootIsDecorated(false);
+    m_relativesTree->setItemsExpandable(false);  // always fully expanded
+    m_relativesTree->setFocusPolicy(Qt::NoFocus);
     pl->addWidget(m_relativesTree, 1);
     // One under the other: the panel may be narrow.
     auto* buttons = new QVBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"BasicPersonsButton", "Verwandte hinzufügen"},
-                                        std::pair{"BasicPersonsDelButton", "Verwandte entfernen"}}) {
+    for (const auto& [name, caption] : {std::pair{"BasicPersonsButton", "Verwandte(n) hinzufügen"},
+                                        std::pair{"BasicPersonsDelButton", "Verwandte(n) entfernen"}}) {
         auto* b = new QToolButton;
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(caption));
@@ -311,155 +313,6 @@ void TEingabeForm::OpenAtPageOnShow()
                 m_lifeCourse->setCurrentItem(m_lifeCourse->topLevelItem(i));
     }
     OpenAtRecord = nullptr;
-}
-
-void TEingabeForm::FillRelativesTree()
-{
-    m_relativesTree->clear();
-    TPerson* p = m_state.CurrentPerson;
-    m_delRelativeMenu->clear();
-    // Kind and index are kept apart: any number of relatives of a kind.
-    auto unlinkItem = [&](const char* key, int kind, int index, TPerson* r) {
-        const QString label = CapitalizeFirst(RemovePlusSigns(TranslateKey(QString::fromLatin1(key))));
-        const QString name = r ? GetPersonDisplayNameOpt(r, false) : QString();
-        QAction* a = m_delRelativeMenu->addAction(label + QStringLiteral(": ") + (name.isEmpty() ? QStringLiteral("...") : name));
-        connect(a, &QAction::triggered, this, [this, kind, index] { UnlinkRelative(kind, index); });
-    };
-    const bool editable = p && !p->IsBlank() && m_state.InputMode != imReadOnly;
-    m_addRelativeButton->setVisible(m_state.InputMode != imReadOnly);
-    m_addRelativeButton->setEnabled(editable);
-    if (editable) {
-        QAction* title = m_delRelativeMenu->addAction(TranslateKey(QStringLiteral("VerwandteDelTitle")));
-        title->setObjectName(QStringLiteral("VerwandteDelTitle"));
-        title->setEnabled(false);
-        if (TPerson* f = p->GetFather())
-            unlinkItem("Father", rkFather, 0, f);
-        if (TPerson* m = p->GetMother())
-            unlinkItem("Mother", rkMother, 0, m);
-        // Siblings are unlinked here only from a person without parents.
-        if (!p->GetFather() && !p->GetMother())
-            for (int i = 0; i < p->SiblingCount(); ++i)
-                unlinkItem("SiblingSingular", rkSibling, i, p->GetSibling(i));
-        for (int i = 0; i < p->FamilyCount(); ++i)
-            if (p->GetSpouse(i) || p->FamilyChildCount(i) == 0)
-                unlinkItem("PartnerSingular", rkPartner, i, p->GetSpouse(i));
-        for (int i = 0; i < p->ChildCount(); ++i)
-            unlinkItem("Child", rkChild, i, p->GetChild(i));
-    }
-    m_delRelativeButton->setVisible(editable && m_delRelativeMenu->actions().size() > 1);
-    if (!p || p->IsBlank())
-        return;
-    auto group = [&](const char* key, const QList<TPerson*>& persons) {
-        if (persons.isEmpty())
-            return;
-        auto* head = new QTreeWidgetItem(m_relativesTree, {TranslateKey(QString::fromLatin1(key))});
-        QFont bold = head->font(0);
-        bold.setBold(true);
-        head->setFont(0, bold);
-        head->setFlags(Qt::ItemIsEnabled);
-        for (TPerson* r : persons) {
-            const QString name = GetPersonDisplayNameOpt(r, false);
-            auto* item = new QTreeWidgetItem(head, {name.isEmpty() ? QStringLiteral("...") : name});
-            item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(r)));
-        }
-    };
-    QList<TPerson*> parents, partners, children, siblings;
-    for (TPerson* parent : {p->GetFather(), p->GetMother()})
-        if (parent)
-            parents << parent;
-    for (int i = 0; i < p->FamilyCount(); ++i)
-        if (TPerson* s = p->GetSpouse(i))
-            partners << s;
-    for (int i = 0; i < p->ChildCount(); ++i)
-        if (TPerson* c = p->GetChild(i))
-            children << c;
-    for (int i = 0; i < p->SiblingCount(); ++i)
-        if (TPerson* s = p->GetSibling(i))
-            siblings << s;
-    group("EditorParents", parents);
-    group("EditorPartners", partners);
-    group("EditorChildren", children);
-    group("EditorSiblings", siblings);
-    m_relativesTree->expandAll();
-}
-
-// ---- adding and unlinking relatives from the panel
-
-void TEingabeForm::BuildRelativeMenus()
-{
-    m_addRelativeMenu = new QMenu(this);
-    m_addRelativeMenu->setObjectName(QStringLiteral("PopupMenuVerwandte"));
-    // In complete input the pages do it (their lists follow); in simple
-    // input the same operations run with the pages hidden.
-    const struct {
-        const char* name;
-        const char* caption;
-        int page;
-        std::function<void()> run;
-    } items[] = {
-        {"PMVaterNeu", "Vater", epParents, [this] { m_parentsPage->ParentClick(true, true); }},
-        {"PMMutterNeu", "Mutter", epParents, [this] { m_parentsPage->ParentClick(false, true); }},
-        {"PMBruderNeu", "Bruder", epParents, [this] { m_parentsPage->SiblingAdd(1); }},
-        {"PMSchwesterNeu", "Schwester", epParents, [this] { m_parentsPage->SiblingAdd(2); }},
-        {"PMPartnerNeu", "Partner", epPartners, [this] { m_partnersPage->PartnerAdd(); }},
-        {"PMSohnNeu", "Sohn", epPartners, [this] { m_partnersPage->ChildAdd(1); }},
-        {"PMTochterNeu", "Tochter", epPartners, [this] { m_partnersPage->ChildAdd(2); }},
-    };
-    for (const auto& item : items) {
-        QAction* a = m_addRelativeMenu->addAction(QString::fromUtf8(item.caption));
-        a->setObjectName(QString::fromLatin1(item.name));
-        connect(a, &QAction::triggered, this, [this, page = item.page, run = item.run] {
-            if (!m_state.CurrentPerson)
-                return;
-            if (m_state.InputMode == imComplete) {
-                m_pages->setCurrentIndex(page);
-                if (m_pages->currentIndex() != page)
-                    return;  // the page shown refused to be left
-            }
-            run();
-            FillRelativesTree();
-        });
-    }
-    connect(m_addRelativeMenu, &QMenu::aboutToShow, this, [this] {
-        TPerson* p = m_state.CurrentPerson;
-        for (QAction* a : m_addRelativeMenu->actions()) {
-            if (a->objectName() == u"PMVaterNeu")
-                a->setVisible(p && !p->GetFather());
-            else if (a->objectName() == u"PMMutterNeu")
-                a->setVisible(p && !p->GetMother());
-        }
-    });
-    m_delRelativeMenu = new QMenu(this);
-    m_delRelativeMenu->setObjectName(QStringLiteral("PopupMenuDelVerwandte"));
-    connect(m_addRelativeButton, &QToolButton::clicked, this,
-            [this] { m_addRelativeMenu->popup(m_addRelativeButton->mapToGlobal(QPoint(0, m_addRelativeButton->height() + 3))); });
-    connect(m_delRelativeButton, &QToolButton::clicked, this,
-            [this] { m_delRelativeMenu->popup(m_delRelativeButton->mapToGlobal(QPoint(0, m_delRelativeButton->height() + 3))); });
-}
-
-void TEingabeForm::UnlinkRelative(int kind, int index)
-{
-    TRelativeLinker& linker = m_relatives.Linker;
-    bool changed = false;
-    switch (kind) {
-    case rkFather:
-    case rkMother:
-        changed = linker.RemoveParentLink(kind == rkFather);
-        break;
-    case rkPartner:
-        changed = linker.RemovePartnerLink(index);
-        break;
-    case rkSibling:
-        changed = linker.RemoveSiblingLink(index);
-        break;
-    case rkChild:
-        changed = linker.RemoveChildLink(-1, index);
-        break;
-    default:
-        break;
-    }
-    if (changed && m_relatives.Changed)
-        m_relatives.Changed();
 }
 
 void TEingabeForm::BuildOptionsMenu()

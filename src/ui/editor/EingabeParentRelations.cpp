@@ -7,9 +7,9 @@
 
 namespace wzk {
 
-bool TEingabeForm::SetParentRelation(int pair, const QString& tag, int status)
+bool TEingabeForm::StorePedigree(int pair, const QString& tag, int index)
 {
-    return wzk::SetParentRelation(CurrentPerson, pair, tag, status);
+    return wzk::StorePedigree(CurrentPerson, pair, tag, index);
 }
 
 }  // namespace wzk

@@ -6,6 +6,8 @@
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "services/Language.h"
+#include "core/ParentRelations.h"
+#include "ui/editor/ParentPairsPage.h"
 #include "ui/widgets/ExtendedListBox.h"
 #include "settings/Optionen.h"
 
@@ -17,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,9 +157,12 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
         edit->setReadOnly(true);
         edit->installEventFilter(this);
         auto* del = Tool(father ? "VaterLoeschen" : "MutterLoeschen", QStringLiteral("✕"), "Verknüpfung entfernen");
+        auto* status = MakePedigreeBox(father ? "VaterStatus" : "MutterStatus");
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1);
         grid->addWidget(del, r, 2);
+        grid->addWidget(status, r, 3);
+        (father ? m_fatherStatus : m_motherStatus) = status;
         connect(label, &QPushButton::clicked, this, [this, father] { ParentClick(father, false); });
         connect(del, &QToolButton::clicked, this, [this, father] { ParentDeleteClick(father); });
         (father ? m_father : m_mother) = edit;
@@ -181,7 +188,18 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
     grid->addWidget(m_swap, 2, 1);
     layout->addLayout(grid);
 
-    auto* box = Named(new QGroupBox(QStringLiteral("Geschwister")), "TSGeschwister");
+    // The siblings and the further parent pairs, one tab each.
+    m_tabs = Named(new QTabWidget, "ParentsPageControl");
+    auto* box = Named(new QWidget, "TSGeschwister");
+    m_tabs->addTab(box, QStringLiteral("Geschwister"));
+    m_pairs = new TParentPairsTab(m_host);
+    m_tabs->addTab(m_pairs, QStringLiteral("weitere Elternpaare"));
+    connect(m_pairs, &TParentPairsTab::PairsChanged, this, [this] {
+        if (m_host.Changed)
+            m_host.Changed();
+        else
+            Fill();
+    });
     auto* boxLayout = new QHBoxLayout(box);
     auto* siblings = JumpList("IndiSiblingList");
     siblings->SetAlternatingColor(QColor(0xF0, 0xF0, 0xF0));
@@ -194,7 +212,7 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
     buttons->addWidget(m_siblingDel);
     buttons->addStretch();
     boxLayout->addLayout(buttons);
-    layout->addWidget(box, 1);
+    layout->addWidget(m_tabs, 1);
     m_sexMenu = SexMenu(this, [this](int sex) { SiblingAdd(sex); });
     connect(m_siblingAdd, &QPushButton::clicked, this, [this] { PopUnder(m_sexMenu, m_siblingAdd); });
     connect(m_siblingDel, &QPushButton::clicked, this, [this] { SiblingDelete(); });
@@ -227,6 +245,22 @@ void TParentsPage::Fill()
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(button)))
             b->setToolTip(TranslateKey(exists ? QStringLiteral("SmallGoto") : QStringLiteral("SmallNewPerson")));
     m_swap->setVisible(f && m && f->GetSex() == 2 && m->GetSex() == 1);
+    // The primary pair's labels and pedigree boxes; boxes changed for this
+    // person are stored before they show it again.
+    if (m_statusPerson && m_statusPerson == p)
+        StoreParentStatus();
+    QString fatherLabel = findChild<QPushButton*>(QStringLiteral("VaterButton"))->text();
+    QString motherLabel = findChild<QPushButton*>(QStringLiteral("MutterButton"))->text();
+    ParentPairLabels(p ? p->GetParentFamily() : nullptr, fatherLabel, motherLabel);
+    findChild<QPushButton*>(QStringLiteral("VaterButton"))->setText(fatherLabel);
+    findChild<QPushButton*>(QStringLiteral("MutterButton"))->setText(motherLabel);
+    m_fatherStatus->setEnabled(f != nullptr);
+    m_motherStatus->setEnabled(m != nullptr);
+    ShowPedigreeIndex(m_fatherStatus, f ? GetPedigreeIndex(p, 0, QStringLiteral("_FREL")) : -1);
+    ShowPedigreeIndex(m_motherStatus, m ? GetPedigreeIndex(p, 0, QStringLiteral("_MREL")) : -1);
+    m_statusPerson = p;
+    m_pairs->Fill();
+    m_tabs->setTabVisible(1, m_pairs->HasParentLinks());
     m_siblings->clear();
     if (p)
         for (int i = 0, n = p->SiblingCount(); i < n; ++i) {
@@ -236,6 +270,18 @@ void TParentsPage::Fill()
     if (m_siblings->count() > 0)
         m_siblings->setCurrentRow(m_siblings->count() - 1);
     UpdateSiblingButtons();
+    // The tab that has something to show comes to the front.
+    const bool siblings = m_siblings->count() > 0, pairs = m_tabs->isTabVisible(1) && m_pairs->HasPairs();
+    if (siblings != pairs)
+        m_tabs->setCurrentIndex(pairs ? 1 : 0);
+}
+
+void TParentsPage::StoreParentStatus()
+{
+    TPerson* p = m_host.Current();
+    if (p && p == m_statusPerson)
+        StorePedigreeBoxPair(p, 0, m_fatherStatus, m_motherStatus);
+    m_pairs->StoreShownBoxes();
 }
 
 void TParentsPage::UpdateSiblingButtons()

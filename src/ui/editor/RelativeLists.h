@@ -11,13 +11,17 @@
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
 class QMenu;
 class QPushButton;
 class QToolButton;
 
 namespace wzk {
+
+class TParentPairsTab;
 
 // What the pages need from the editor around them.
 struct TRelativeHost {
@@ -49,6 +53,10 @@ public:
     void ParentDeleteClick(bool father);
     void SiblingAdd(int sex);
     void SiblingDelete();
+    // The pedigree boxes of the primary pair and of the further pair shown
+    // go into the records (the person's store).
+    void StoreParentStatus();
+    TParentPairsTab* Pairs() const { return m_pairs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +71,10 @@ private:
     QListWidget* m_siblings = nullptr;
     QPushButton *m_siblingAdd = nullptr, *m_siblingDel = nullptr;
     QMenu* m_sexMenu = nullptr;
+    QComboBox *m_fatherStatus = nullptr, *m_motherStatus = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    TParentPairsTab* m_pairs = nullptr;
+    TPerson* m_statusPerson = nullptr;  // whose primary pair the boxes show
 };
 
 class TPartnersPage : public QWidget {

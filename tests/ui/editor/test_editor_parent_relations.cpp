@@ -30,11 +30,11 @@ TEST_F(EditorParentRelations, WorkOnTheCurrentPersonOnly)
     BuildTree(AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F1@")), QStringLiteral("1 CHIL @I3@"));
 
     CurrentPerson = nullptr;
-    EXPECT_FALSE(TEingabeForm::SetParentRelation(0, QStringLiteral("_MREL"), 2));
+    EXPECT_FALSE(TEingabeForm::StorePedigree(0, QStringLiteral("_MREL"), 2));
     EXPECT_EQ(DumpTree(child->Data), QStringLiteral("1 FAMC @F1@\n2 PEDI adopted"));
 
     CurrentPerson = child;
-    EXPECT_TRUE(TEingabeForm::SetParentRelation(0, QStringLiteral("_MREL"), 2));
+    EXPECT_TRUE(TEingabeForm::StorePedigree(0, QStringLiteral("_MREL"), 2));
     EXPECT_EQ(DumpTree(child->Data), QStringLiteral("1 FAMC @F1@"));
     EXPECT_EQ(DumpTree(AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"))),
               QStringLiteral("1 CHIL @I3@\n2 _MREL step"));

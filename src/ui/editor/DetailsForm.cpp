@@ -1,0 +1,802 @@
+#include "ui/editor/DetailsForm.h"
+
+#include "core/CallNames.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Godparents.h"
+#include "core/ListItems.h"
+#include "core/Media.h"
+#include "core/MyData.h"
+#include "core/NaviCache.h"
+#include "core/Names.h"
+#include "core/NodeSearch.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+#include "core/PersonEditorState.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
+#include "core/SpouseFactStore.h"
+#include "core/TagInfo.h"
+#include "dates/DateInput.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+#include "ui/widgets/FormSupport.h"
+#include "ui/widgets/LookupEdit.h"
+#include "ui/widgets/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void SetText(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->setModified(false);
+}
+
+QWidget* Tab(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* w = Named(new QWidget, name);
+    tabs->addTab(w, caption);
+    return w;
+}
+
+bool Flag(const QString& tag, int position)
+{
+    return TagInfo && TagInfo->IndiTagProperty(tag, position);
+}
+
+// Enabled when date and place are empty; checked when enabled and the node
+// says "Y" or still has a date or place.
+void ShowUnknownMark(QCheckBox* box, const TMyData* node, const QLineEdit* date, const QLineEdit* place)
+{
+    box->setEnabled(date->text().isEmpty() && place->text().isEmpty());
+    box->setChecked(box->isEnabled() && node &&
+                    (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
+}
+
+TEditField Field(const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; }
+
+}  // namespace
+
+TDetailsForm::TDetailsForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DetailsForm"));
+    setWindowTitle(QStringLiteral("Details"));
+    Build();
+    ApplyFormFont(this);
+    TranslateForm(this);
+}
+
+void TDetailsForm::Build()
+{
+    m_tabs = Named(new QTabWidget, "FactsPageControl");
+
+    m_nameTab = Tab(m_tabs, "NameTabSheet", QStringLiteral("Name"));
+    {
+        auto* f = new QFormLayout(m_nameTab);
+        const struct {
+            const char* label;
+            const char* caption;
+            const char* edit;
+            QLineEdit** field;
+        } rows[] = {{"VornamenLabel", "Vornamen", "EditVornamen", &m_given},
+                    {"RufnameLabel", "Rufname", "EditRufname", &m_call},
+                    {"GeburtsnameLabel", "Geburtsname", "EditGeburtsname", &m_surname},
+                    {"NPFXLabel", "Titel", "EditNPFX", &m_npfx},
+                    {"SPFXLabel", "Namenszusatz", "EditSPFX", &m_spfx},
+                    {"NICKLabel", "Spitzname", "EditNICK", &m_nick},
+                    {"NSFXLabel", "Suffix", "EditNSFX", &m_nsfx},
+                    {"MARNMLabel", "Ehename", "EditMARNM", &m_marnm}};
+        for (const auto& r : rows) {
+            // The birth name completes from the surnames.
+            *r.field = r.field == &m_surname ? new TLookupEdit : new QLineEdit;
+            (*r.field)->setObjectName(QString::fromLatin1(r.edit));
+            f->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), *r.field);
+        }
+    }
+    m_sexTab = Tab(m_tabs, "SexTabSheet", QStringLiteral("Geschlecht"));
+    {
+        auto* l = new QVBoxLayout(m_sexTab);
+        m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
+        m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
+        m_unknown = Named(new QRadioButton(QStringLiteral("unbekannt")), "UnknownButton");
+        for (QRadioButton* b : {m_male, m_female, m_unknown})
+            l->addWidget(b);
+        l->addStretch();
+    }
+    m_factTab = Tab(m_tabs, "FactTabSheet", QStringLiteral("Daten"));
+    {
+        auto* f = new QFormLayout(m_factTab);
+        m_factLabel = Named(new QLabel, "_FaktLabel");
+        QFont bold = m_factLabel->font();
+        bold.setBold(true);
+        m_factLabel->setFont(bold);
+        f->addRow(m_factLabel);
+        m_value = Named(new QLineEdit, "_FaktValue");
+        m_type = Named(new QLineEdit, "_FaktType");
+        m_date = Named(new QLineEdit, "_FaktDate");
+        m_place = Named(new TLookupEdit, "_FaktPlace");
+        m_religion = Named(new QLineEdit, "_FaktReli");
+        m_cause = Named(new QLineEdit, "_FaktCause");
+        f->addRow(Named(new QLabel(QStringLiteral("Beschreibung")), "ValueLabel"), m_value);
+        f->addRow(Named(new QLabel(QStringLiteral("Art")), "TypeLabel"), m_type);
+        f->addRow(Named(new QLabel(QStringLiteral("Datum")), "DateLabel"), m_date);
+        f->addRow(Named(new QLabel(QStringLiteral("Ort")), "PlaceLabel"), m_place);
+        f->addRow(Named(new QLabel(QStringLiteral("Religion")), "ReliLabel"), m_religion);
+        f->addRow(Named(new QLabel(QStringLiteral("Ursache")), "CauseLabel"), m_cause);
+        m_noKnownData = Named(new QCheckBox(QStringLiteral("Datum und Ort unbekannt")), "NoKnownData");
+        m_stillborn = Named(new QCheckBox(QStringLiteral("totgeboren")), "cbStillborn");
+        f->addRow(m_noKnownData);
+        f->addRow(m_stillborn);
+        connect(m_date, &QLineEdit::textChanged, this, [this] { FaktChange(); });
+        connect(m_place, &QLineEdit::textChanged, this, [this] { FaktChange(); });
+        connect(m_date, &QLineEdit::editingFinished, this, [this] { DatumExit(m_date); });
+        connect(m_noKnownData, &QCheckBox::clicked, this, [this] { NoKnownDataClick(); });
+    }
+    m_addressTab = Tab(m_tabs, "AddressTabSheet", QStringLiteral("Adresse"));
+    {
+        auto* l = new QHBoxLayout(m_addressTab);
+        auto* left = new QVBoxLayout;
+        left->addWidget(Named(new QLabel(QStringLiteral("Straße:")), "StrasseLabel"));
+        m_street = Named(new QPlainTextEdit, "StrassenMemo");
+        connect(m_street, &QPlainTextEdit::textChanged, this, [this] { m_streetTouched = !m_filling; });
+        left->addWidget(m_street);
+        l->addLayout(left, 1);
+        auto* f = new QFormLayout;
+        m_city = Named(new QLineEdit, "_AddrPlaceEdit");
+        m_zip = Named(new QLineEdit, "_AddrZipEdit");
+        m_state = Named(new QLineEdit, "_AddrStateEdit");
+        m_country = Named(new QLineEdit, "_AddrCountryEdit");
+        f->addRow(Named(new QLabel(QStringLiteral("Ort:")), "AddrPlaceLabel"), m_city);
+        f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), "AddrZipLabel"), m_zip);
+        f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), "AddrStateLabel"), m_state);
+        f->addRow(Named(new QLabel(QStringLiteral("Land:")), "AddrCountryLabel"), m_country);
+        m_placeCopy = Named(new QPushButton(QStringLiteral("Ort übernehmen")), "AddrPlaceCopy");
+        connect(m_placeCopy, &QPushButton::clicked, this, [this] {
+            m_city->setText(m_place->text());
+            m_city->setModified(true);
+        });
+        f->addRow(m_placeCopy);
+        l->addLayout(f, 1);
+    }
+    m_godTab = Tab(m_tabs, "GodParentsTabSheet", QStringLiteral("Taufpaten"));
+    {
+        auto* l = new QVBoxLayout(m_godTab);
+        m_godTabs = Named(new QTabWidget, "GodParentsPageControl");
+        m_godTextTab = Tab(m_godTabs, "TextPatenTabSheet", QStringLiteral("Text"));
+        auto* tl = new QVBoxLayout(m_godTextTab);
+        m_godLabel = Named(new QLabel(QStringLiteral("Taufpaten:")), "LabelPaten");
+        m_godMemo = Named(new QPlainTextEdit, "Taufpaten");
+        connect(m_godMemo, &QPlainTextEdit::textChanged, this, [this] { m_godTouched = !m_filling; });
+        auto* info = new QHBoxLayout;
+        m_godInfoImage = Named(new QLabel, "TaufpatenInfoImage");
+        m_godInfoImage->setPixmap(QIcon::fromTheme(QStringLiteral("dialog-information")).pixmap(16, 16));
+        m_godInfoText = Named(new QLabel, "TaufpatenInfoText");
+        m_godInfoText->setWordWrap(true);
+        info->addWidget(m_godInfoImage);
+        info->addWidget(m_godInfoText, 1);
+        tl->addWidget(m_godLabel);
+        tl->addWidget(m_godMemo, 1);
+        tl->addLayout(info);
+        m_godPersonsTab = Tab(m_godTabs, "PersonenPatenTabSheet", QStringLiteral("Personen"));
+        m_godList = Named(new QListWidget, "TaufpatenList");
+        (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godList);
+        // An entry's person is where the editor goes after the dialog.
+        connect(m_godList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+            PersonToOpen = static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>());
+            if (PersonToOpen)
+                accept();
+        });
+        l->addWidget(m_godTabs);
+    }
+    m_notesTab = Tab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
+    {
+        auto* l = new QHBoxLayout(m_notesTab);
+        m_noteButtons = Named(new QWidget, "FactNoteAddDelPanel");
+        auto* left = new QVBoxLayout(m_noteButtons);
+        left->setContentsMargins(0, 0, 0, 0);
+        m_noteList = Named(new QListWidget, "FactNoteList");
+        left->addWidget(m_noteList);
+        m_noteMemo = Named(new QPlainTextEdit, "FactNoteMemo");
+        connect(m_noteMemo, &QPlainTextEdit::textChanged, this, [this] { m_noteTouched = !m_filling; });
+        connect(m_noteList, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!m_filling)
+                ShowNote(row);
+        });
+        l->addWidget(m_noteButtons, 1);
+        l->addWidget(m_noteMemo, 2);
+    }
+    m_sourcesTab = Tab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
+    {
+        auto* l = new QHBoxLayout(m_sourcesTab);
+        m_sourceList = Named(new QListWidget, "FactSourceList");
+        m_sourceMemo = Named(new QPlainTextEdit, "FactSourceMemo");
+        m_sourceMemo->setReadOnly(true);
+        connect(m_sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
+            const QListWidgetItem* item = m_sourceList->item(row);
+            m_sourceMemo->setPlainText(item ? item->data(Qt::UserRole).toString() : QString());
+        });
+        l->addWidget(m_sourceList, 1);
+        l->addWidget(m_sourceMemo, 2);
+    }
+    m_picTab = Tab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
+    m_picList = Named(new QListWidget, "FactPicView");
+    (new QVBoxLayout(m_picTab))->addWidget(m_picList);
+    m_moreTab = Tab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));
+    {
+        auto* l = new QVBoxLayout(m_moreTab);
+        m_sameSex = Named(new QCheckBox(QStringLiteral("gleichgeschlechtlich")), "SameSexCheckBox");
+        m_unmarried = Named(new QCheckBox(QStringLiteral("unverheiratet")), "UnmarriedCheckBox");
+        m_noChildren = Named(new QCheckBox(QStringLiteral("kinderlos")), "NoChildrenCheckBox");
+        for (QCheckBox* b : {m_sameSex, m_unmarried, m_noChildren}) {
+            l->addWidget(b);
+            connect(b, &QCheckBox::toggled, this, [this] { m_marksTouched = m_marksTouched || !m_filling; });
+        }
+        l->addStretch();
+    }
+    m_fact2Tab = Tab(m_tabs, "Fact2TabSheet", QStringLiteral("2. Ereignis"));
+    {
+        auto* f = new QFormLayout(m_fact2Tab);
+        m_date2 = Named(new QLineEdit, "_FaktDate2");
+        m_place2 = Named(new TLookupEdit, "_FaktPlace2");
+        m_religion2 = Named(new QLineEdit, "_FaktReli2");
+        m_dateLabel2 = Named(new QLabel(QStringLiteral("Datum")), "DateLabel2");
+        m_placeLabel2 = Named(new QLabel(QStringLiteral("Ort")), "PlaceLabel2");
+        m_religionLabel2 = Named(new QLabel(QStringLiteral("Religion")), "ReliLabel2");
+        f->addRow(m_dateLabel2, m_date2);
+        f->addRow(m_placeLabel2, m_place2);
+        f->addRow(m_religionLabel2, m_religion2);
+        m_noKnownData2 = Named(new QCheckBox(QStringLiteral("Datum und Ort unbekannt")), "NoKnownData2");
+        f->addRow(m_noKnownData2);
+        connect(m_date2, &QLineEdit::textChanged, this, [this] { Fakt2Change(); });
+        connect(m_place2, &QLineEdit::textChanged, this, [this] { Fakt2Change(); });
+        connect(m_date2, &QLineEdit::editingFinished, this, [this] { DatumExit(m_date2); });
+    }
+
+    auto* close = Named(new QPushButton(QStringLiteral("Schließen")), "CloseButton");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(m_tabs, 1);
+    main->addLayout(bottom);
+    resize(fontMetrics().height() * 36, fontMetrics().height() * 24);
+}
+
+bool TDetailsForm::IsMarriage() const { return ShownNode && ShownNode->GetTag() == u"MARR"; }
+
+bool TDetailsForm::TabShown(QWidget* tab) const { return m_tabs->isTabVisible(m_tabs->indexOf(tab)); }
+
+TMyData* TDetailsForm::SecondNode(bool create) const
+{
+    if (!ShownNode)
+        return nullptr;
+    const QString tag = ShownNode->GetTag();
+    const char16_t* second = tag == u"CHR" ? u"CONF" : tag == u"MARR" ? u"DIV" : nullptr;
+    TMyData* record = ShownNode->GetRoot();
+    if (!second || !record)
+        return nullptr;
+    TMyData* node = record->FindChild(QStringView(second));
+    return node || !create ? node : record->ForcePath(QStringView(second));
+}
+
+void TDetailsForm::OpenFact(const QString& title, const QString& tag)
+{
+    setWindowTitle(JoinNonEmpty(TranslateKey(QStringLiteral("Details")), title, QStringLiteral(" - ")));
+    TPerson* p = Person;
+    if (!p)
+        return;
+    const int index = tag == u"OCCU" ? qMax(0, p->PrimaryOccupationIndex()) : 0;
+    TMyData* node = tag.isEmpty() ? p->Data : p->GetFact(tag, index);
+    if (!node)
+        node = p->ForcePath(tag);
+    ShownNode = node;
+    ShowNode(node);
+}
+
+void TDetailsForm::OpenFamilyFact(const QString& title, int familyIndex)
+{
+    setWindowTitle(JoinNonEmpty(TranslateKey(QStringLiteral("Details")), title, QStringLiteral(" - ")));
+    TMyData* family = Person ? Person->GetFamily(familyIndex) : nullptr;
+    if (!family)
+        return;
+    TMyData* marr = family->FindChild(u"MARR");
+    ShownNode = marr ? marr : family->ForcePath(u"MARR");
+    ShowNode(ShownNode);
+}
+
+void TDetailsForm::ShowNode(TMyData* node)
+{
+    if (!node)
+        return;
+    m_filling = true;
+    const QString tag = node->GetTag();
+    const bool marriage = tag == u"MARR";
+    const bool lists = Options().UseLookupLists;
+    auto value = [&](const char16_t* path) { return node->GetValueByPath(QStringView(path)); };
+    auto setTab = [&](QWidget* tab, bool on) { m_tabs->setTabVisible(m_tabs->indexOf(tab), on); };
+    auto* rows = static_cast<QFormLayout*>(m_factTab->layout());
+
+    // Data: value, date and place.
+    for (QLineEdit* e : {m_type, m_cause, m_religion, m_value})
+        SetText(e, QString());
+    const bool valueBox = Flag(tag, 2) && !marriage;
+    rows->setRowVisible(m_value, valueBox);
+    if (valueBox)
+        SetText(m_value, node->GetValue());
+    const bool datePlace = marriage || Flag(tag, 4);
+    rows->setRowVisible(m_date, datePlace);
+    rows->setRowVisible(m_place, datePlace);
+    SetText(m_date, datePlace ? value(u"DATE") : QString());
+    SetText(m_place, datePlace ? value(u"PLAC") : QString());
+    m_place->SetStringList(lists ? &PlaceLookupList : static_cast<const TStringList*>(nullptr));
+    rows->setRowVisible(m_stillborn, tag == u"DEAT" && datePlace);
+    m_stillborn->setChecked(tag == u"DEAT" && ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN")));
+    rows->setRowVisible(m_type, false);  // the dialog never shows the type box
+
+    // Name and sex.
+    const bool name = !marriage && Flag(tag, 5);
+    setTab(m_nameTab, name);
+    SetText(m_surname, name ? value(u"SURN") : QString());
+    SetText(m_given, name ? value(u"GIVN") : QString());
+    SetText(m_npfx, name ? value(u"NPFX") : QString());
+    SetText(m_nsfx, name ? value(u"NSFX") : QString());
+    SetText(m_spfx, name ? value(u"SPFX") : QString());
+    SetText(m_nick, name ? value(u"NICK") : QString());
+    SetText(m_call, name ? GetCallName(node) : QString());
+    SetText(m_marnm, name ? GetMarriedName(node) : QString());
+    if (auto* lookup = qobject_cast<TLookupEdit*>(m_surname))
+        lookup->SetStringList(lists ? &SurnameLookupList : static_cast<const TStringList*>(nullptr));
+    const bool sex = tag.compare(u"NAME", Qt::CaseInsensitive) == 0;
+    setTab(m_sexTab, sex);
+    const int code = Person ? SexCodeFromGedcom(Person->GetValueByPath(QStringLiteral("SEX"))) : 0;
+    for (QRadioButton* b : {m_male, m_female, m_unknown}) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    if (code == 1)
+        m_male->setChecked(true);
+    else if (code == 2)
+        m_female->setChecked(true);
+    else if (code == 3)
+        m_unknown->setChecked(true);
+
+    // Unknown date and place.
+    const bool unknown = marriage || (tag != u"EVEN" && !Flag(tag, 2) && Flag(tag, 4));
+    rows->setRowVisible(m_noKnownData, unknown);
+    ShowUnknownMark(m_noKnownData, node, m_date, m_place);
+
+    // Cause and religion (never for a marriage).
+    const bool cause = !marriage && Flag(tag, 15), religion = !marriage && Flag(tag, 16);
+    rows->setRowVisible(m_cause, cause);
+    rows->setRowVisible(m_religion, religion);
+    SetText(m_cause, cause ? value(u"CAUS") : QString());
+    SetText(m_religion, religion ? value(u"RELI") : QString());
+    // The type in the value box, for kinds that have one but no value box.
+    if ((Flag(tag, 3) || node->FindChild(u"TYPE")) && !valueBox && (cause || religion || tag == u"EVEN")) {
+        rows->setRowVisible(m_value, true);
+        SetText(m_value, cause || religion || node->GetValue().isEmpty() ? value(u"TYPE") : node->GetValue());
+    }
+    setTab(m_factTab, marriage || Flag(tag, 7));
+    m_factLabel->setText(LookupTranslation(tag, false) + u':');
+
+    // Address.
+    const bool address = marriage || Flag(tag, 8);
+    setTab(m_addressTab, address);
+    const bool addressLine = IsAddressLine(node);
+    TMyData* addressOwner = addressLine ? node->GetParent() : node;
+    m_street->setPlainText(address ? GetAddress(addressOwner) : QString());
+    m_streetTouched = false;
+    auto addr = [&](const char16_t* own, const char16_t* below) {
+        return address ? node->GetValueByPath(QStringView(addressLine ? own : below)) : QString();
+    };
+    SetText(m_city, addr(u"CITY", u"ADDR.CITY"));
+    SetText(m_zip, addr(u"POST", u"ADDR.POST"));
+    SetText(m_state, addr(u"STAE", u"ADDR.STAE"));
+    SetText(m_country, addr(u"CTRY", u"ADDR.CTRY"));
+    m_placeCopy->setEnabled(!m_place->text().isEmpty());
+
+    // Godparents, or the witnesses of a marriage.
+    const bool god = marriage || Flag(tag, 10);
+    setTab(m_godTab, god);
+    m_godList->clear();
+    if (marriage) {
+        m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("WitnessesOfMarriage")));
+        m_godLabel->setText(TranslateKey(QStringLiteral("WitnessesOfMarriage")) + u':');
+        m_godInfoText->setText(TranslateKey(QStringLiteral("WitnessesInfo")));
+        m_godMemo->setPlainText(GetWitnessesText(node));
+        for (int i = 0, n = CountMarriageWitnesses(node); i < n; ++i) {
+            TPerson* w = GetMarriageWitness(node, i);
+            auto* item = new QListWidgetItem(w ? GetPersonNameAndLifeSpan(w) : QStringLiteral("?"), m_godList);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(w)));
+        }
+    } else {
+        m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("Godparents")));
+        m_godLabel->setText(TranslateKey(QStringLiteral("Godparents")) + u':');
+        m_godInfoText->setText(TranslateKey(QStringLiteral("GodParentsInfo")));
+        m_godMemo->setPlainText(god ? GetGodparentsText(node) : QString());
+        for (int i = 0, n = god ? CountGodparents(node) : 0; i < n; ++i) {
+            TPerson* g = GetGodparent(node, i);
+            auto* item = new QListWidgetItem(g ? GetPersonNameAndLifeSpan(g) : QStringLiteral("?"), m_godList);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(g)));
+        }
+    }
+    m_godInfoImage->setToolTip(m_godInfoText->text());
+    m_godTouched = false;
+    const bool persons = m_godList->count() > 0;
+    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), persons);
+    m_godInfoImage->setVisible(persons);
+    m_godInfoText->setVisible(persons);
+    m_godTabs->setCurrentWidget(m_godTextTab);
+
+    // Notes: the list only with more than one note.
+    const bool notes = marriage || Flag(tag, 12);
+    setTab(m_notesTab, notes);
+    m_noteList->clear();
+    for (int i = 0; notes && i < node->ChildCount(); ++i)
+        if (TMyData* n = node->GetChild(i); n && n->GetTag() == u"NOTE") {
+            auto* item = new QListWidgetItem(GetLinkedText(n).section(u'\n', 0, 0), m_noteList);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
+        }
+    m_noteButtons->setVisible(m_noteList->count() > 1);
+    m_noteLine = nullptr;
+    m_noteMemo->clear();
+    if (m_noteList->count() > 0) {
+        m_noteList->setCurrentRow(0);
+        m_filling = false;
+        ShowNote(0);
+        m_filling = true;
+    }
+    m_noteTouched = false;
+
+    // Sources and media, shown as they are.
+    const bool sources = marriage || Flag(tag, 13);
+    setTab(m_sourcesTab, sources);
+    m_sourceList->clear();
+    m_sourceMemo->clear();
+    for (int i = 0; sources && i < node->ChildCount(); ++i)
+        if (TMyData* c = node->GetChild(i); c && c->GetTag() == u"SOUR") {
+            auto* item = new QListWidgetItem(GetLinkedText(c).section(u'\n', 0, 0), m_sourceList);
+            item->setData(Qt::UserRole, c->GetValueByPath(u"PAGE").isEmpty() ? GetLinkedText(c)
+                                                                             : GetLinkedText(c) + u'\n' + c->GetValueByPath(u"PAGE"));
+        }
+    const bool media = marriage || Flag(tag, 14);
+    setTab(m_picTab, media);
+    m_picList->clear();
+    for (int i = 0; media && i < node->ChildCount(); ++i)
+        if (TMyData* c = node->GetChild(i); c && c->GetTag() == u"OBJE") {
+            const QString title = GetMediaTitle(c);
+            m_picList->addItem(title.isEmpty() ? c->GetValueByPath(u"FILE") : title);
+        }
+
+    // The partnership's marks.
+    setTab(m_moreTab, marriage);
+    for (QCheckBox* b : {m_sameSex, m_unmarried, m_noChildren}) {
+        b->setChecked(false);
+        b->setEnabled(true);
+    }
+    if (TMyData* family = marriage ? node->GetParent() : nullptr) {
+        const bool married = IsMarriedFamilyEx(family, true);
+        m_unmarried->setChecked(!married);
+        m_unmarried->setEnabled(!married || ContainsExactTagValue(family, QStringLiteral("MARR"), QStringLiteral("Y")));
+        m_sameSex->setChecked(IsSameSexFamilyRecord(family));
+        if (FamilyChildCount(family) > 0) {
+            m_noChildren->setEnabled(false);
+        } else {
+            m_noChildren->setChecked(family->HasChild(u"_NONE") ||
+                                     ContainsExactTagValue(family, QStringLiteral("NCHI"), QStringLiteral("0")));
+        }
+    }
+    m_marksTouched = false;
+
+    // The second event.
+    TMyData* second = SecondNode(true);
+    auto* rows2 = static_cast<QFormLayout*>(m_fact2Tab->layout());
+    const bool datePlace2 = second && (marriage || Flag(tag, 4));
+    SetText(m_date2, datePlace2 ? second->GetValueByPath(u"DATE") : QString());
+    SetText(m_place2, datePlace2 ? second->GetValueByPath(u"PLAC") : QString());
+    m_place2->SetStringList(datePlace2 && lists ? &PlaceLookupList : static_cast<const TStringList*>(nullptr));
+    rows2->setRowVisible(m_date2, datePlace2);
+    rows2->setRowVisible(m_place2, datePlace2);
+    const QString tag2 = second ? second->GetTag() : QString();
+    rows2->setRowVisible(m_noKnownData2, second && (marriage || (tag2 != u"EVEN" && !Flag(tag2, 2) && Flag(tag2, 4))));
+    if (second)
+        ShowUnknownMark(m_noKnownData2, second, m_date2, m_place2);
+    const bool religion2 = second && !marriage && Flag(tag2, 16);
+    rows2->setRowVisible(m_religion2, religion2);
+    SetText(m_religion2, religion2 ? second->GetValueByPath(u"RELI") : QString());
+    setTab(m_fact2Tab, second != nullptr);
+    if (second)
+        m_tabs->setTabText(m_tabs->indexOf(m_fact2Tab), LookupTranslation(tag2, false));
+
+    // The first tab shown becomes the active one.
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->isTabVisible(i)) {
+            m_tabs->setCurrentIndex(i);
+            break;
+        }
+    m_filling = false;
+}
+
+void TDetailsForm::ShowNote(int row)
+{
+    const QListWidgetItem* item = m_noteList->item(row);
+    TMyData* line = item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    // The note typed into is kept before another one is shown.
+    if (m_noteTouched && m_noteLine && m_noteLine != line && Person) {
+        const bool changed = GetLinkedText(m_noteLine) != m_noteMemo->toPlainText();
+        SetLinkedText(m_noteLine, m_noteMemo->toPlainText());
+        if (changed)
+            Person->SetModified(true);
+    }
+    m_filling = true;
+    m_noteLine = line;
+    m_noteMemo->setPlainText(line ? GetLinkedText(line) : QString());
+    m_noteTouched = false;
+    m_filling = false;
+}
+
+bool TDetailsForm::StoreFact(TMyData* node)
+{
+    TPerson* p = Person;
+    if (!node || !p)
+        return true;
+    const QString tag = node->GetTag();
+    const bool marriage = tag == u"MARR";
+    const bool dataTab = TabShown(m_factTab);
+    // A FACT, IDNO or EVEN with content needs its value (and its type).
+    if (dataTab && !IsEmpty(node) && (tag == u"FACT" || tag == u"IDNO" || tag == u"EVEN")) {
+        const struct {
+            QLineEdit* box;
+            QString what;
+        } checks[] = {{m_type, TranslateKey(QStringLiteral("TYPE"))}, {m_value, LookupTranslation(tag, false)}};
+        for (const auto& c : checks)
+            if (!c.box->isHidden() && c.box->text().trimmed().isEmpty()) {
+                m_tabs->setCurrentWidget(m_factTab);
+                c.box->setFocus();
+                ShowMessageBox(TranslateKeyText(QStringLiteral("FieldMustBeFilled"), c.what), MB_OK | MB_ICONINFORMATION,
+                               QStringLiteral("FieldMustBeFilled"));
+                return false;
+            }
+    }
+    TFactInput in;
+    in.dataTab = dataTab;
+    in.value = Field(m_value, dataTab && !m_value->isHidden());
+    // An EVEN without type box: the value box edits its type.
+    if (tag == u"EVEN" && in.value.Stored()) {
+        const bool hadType = node->FindChild(u"TYPE") != nullptr;
+        bool changed = node->SetValueByPath(u"TYPE", m_value->text());
+        if (!hadType && !node->GetValue().isEmpty()) {
+            node->SetValue(QString());
+            changed = true;
+        }
+        if (changed)
+            p->SetModified(true);
+        in.value.visible = false;
+    }
+    in.date = Field(m_date, dataTab && !m_date->isHidden());
+    in.place = Field(m_place, dataTab && !m_place->isHidden());
+    in.religion = Field(m_religion, dataTab && !m_religion->isHidden());
+    in.cause = Field(m_cause, dataTab && !m_cause->isHidden());
+    in.noKnownDataVisible = dataTab && !m_noKnownData->isHidden();
+    in.noKnownData = m_noKnownData->isChecked();
+    in.stillbornVisible = dataTab && !m_stillborn->isHidden();
+    in.stillborn = m_stillborn->isChecked();
+    in.nameTab = TabShown(m_nameTab);
+    in.surname = Field(m_surname, in.nameTab);
+    in.givenNames = Field(m_given, in.nameTab);
+    in.callName = Field(m_call, in.nameTab);
+    in.nickname = Field(m_nick, in.nameTab);
+    in.prefix = Field(m_npfx, in.nameTab);
+    in.suffix = Field(m_nsfx, in.nameTab);
+    in.surnamePrefix = Field(m_spfx, in.nameTab);
+    in.marriedName = Field(m_marnm, in.nameTab);
+    in.addressTab = TabShown(m_addressTab);
+    in.otherAddress = in.addressTab;
+    in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
+    in.city = Field(m_city, in.addressTab);
+    in.postcode = Field(m_zip, in.addressTab);
+    in.state = Field(m_state, in.addressTab);
+    in.country = Field(m_country, in.addressTab);
+    in.notesTab = TabShown(m_notesTab);
+    in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_noteTouched};
+    in.noteLine = m_noteLine;
+    const bool godText = TabShown(m_godTab) && m_godTouched;
+
+    TFactStoreResult stored;
+    if (marriage) {
+        TSpouseFactInput spouse;
+        spouse.fact = in;
+        spouse.witnessesTab = godText;
+        spouse.witnesses = TEditField{m_godMemo->toPlainText(), godText, godText};
+        const TSpouseFactStoreResult r = StoreSpouseFactInput(p, node, spouse);
+        stored.ok = r.ok;
+        stored.focus = r.focus;
+        if (r.ok && TabShown(m_moreTab) && m_marksTouched && node->GetParent()) {
+            TSpouseFactInput marks;
+            marks.moreTab = true;
+            marks.unmarriedEnabled = m_unmarried->isEnabled();
+            marks.unmarried = m_unmarried->isChecked();
+            marks.sameSex = m_sameSex->isChecked();
+            marks.noChildren = m_noChildren->isChecked();
+            StoreSpouseFactInput(p, node->GetParent(), marks);
+        }
+    } else {
+        in.godparentsTab = godText;
+        in.godparents = TEditField{m_godMemo->toPlainText(), godText, godText};
+        stored = StoreFactInput(p, node, in);
+    }
+    if (!stored.ok) {
+        QWidget* focus = stored.focus == TFactField::Date       ? static_cast<QWidget*>(m_date)
+                         : stored.focus == TFactField::CallName ? m_call
+                                                                : nullptr;
+        if (focus) {
+            m_tabs->setCurrentWidget(focus == m_call ? m_nameTab : m_factTab);
+            focus->setFocus();
+        }
+        return false;
+    }
+    bool unknownChanged = false;
+    // The second event.
+    if (TabShown(m_fact2Tab)) {
+        if (TMyData* second = SecondNode(true)) {
+            auto mark = [&](bool changed) {
+                if (changed)
+                    p->SetModified(true);
+            };
+            QString held;
+            if (!m_date2->isHidden() && m_date2->isModified() && DateInputToHeld(m_date2->text(), held))
+                mark(second->SetValueByPath(u"DATE", held));
+            if (!m_place2->isHidden() && m_place2->isModified()) {
+                if (m_place2->text().trimmed().isEmpty())
+                    mark(second->DeleteByPath(u"PLAC"));
+                else
+                    mark(second->SetValueByPath(u"PLAC", m_place2->text().trimmed()));
+            }
+            if (!m_religion2->isHidden() && m_religion2->isModified())
+                mark(second->SetValueByPath(u"RELI", m_religion2->text()));
+            if (!m_noKnownData2->isHidden()) {
+                const QString v = m_noKnownData2->isChecked() ? QStringLiteral("Y") : QString();
+                if ((m_noKnownData2->isChecked() || second->GetTag() != u"EVEN") && second->GetValue() != v) {
+                    second->SetValue(v);
+                    mark(true);
+                    unknownChanged = true;
+                }
+            }
+        }
+    }
+    // The sex, compared with the person's own.
+    if (TabShown(m_sexTab)) {
+        const int code = m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : 0;
+        if (code >= 1 && code <= 3 && SexCodeFromGedcom(p->GetValueByPath(QStringLiteral("SEX"))) != code) {
+            p->SetModified(p->SetValueByPath(QStringLiteral("SEX"), SexCodeToGedcom(code)));
+            if ((code == 1 || code == 2) && (p->ChildCount() > 0 || p->FamilyCount() > 0))
+                ApplySexChangeToFamilies(p);
+        }
+    }
+    for (QLineEdit* e : {m_value, m_date, static_cast<QLineEdit*>(m_place), m_religion, m_cause, m_city, m_zip,
+                         m_state, m_country, m_date2, static_cast<QLineEdit*>(m_place2), m_religion2})
+        e->setModified(false);
+    m_streetTouched = m_godTouched = m_noteTouched = m_marksTouched = false;
+    if (stored.nameChanged || unknownChanged || stored.dateChanged)
+        ForgetNaviTexts(p);
+    return true;
+}
+
+void TDetailsForm::FaktChange()
+{
+    if (m_filling)
+        return;
+    if (TabShown(m_addressTab))
+        m_placeCopy->setEnabled(!m_place->text().isEmpty());
+    if (!m_noKnownData->isHidden()) {
+        if (!m_date->text().isEmpty() || !m_place->text().isEmpty()) {
+            m_noKnownData->setEnabled(false);
+            m_noKnownData->setChecked(false);
+        } else {
+            m_noKnownData->setEnabled(true);
+            m_noKnownData->setChecked(ShownNode && !IsEmpty(ShownNode));
+        }
+    }
+    if (TabShown(m_moreTab)) {
+        m_unmarried->setChecked(m_noKnownData->isEnabled() && !m_noKnownData->isChecked());
+        m_marksTouched = true;
+    }
+}
+
+void TDetailsForm::Fakt2Change()
+{
+    if (m_filling)
+        return;
+    TMyData* second = SecondNode(true);
+    m_noKnownData2->setVisible(second != nullptr);
+    if (!second)
+        return;
+    m_noKnownData2->setEnabled(m_date2->text().isEmpty() && m_place2->text().isEmpty());
+    m_noKnownData2->setChecked(m_noKnownData2->isEnabled() &&
+                               (second->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(second)));
+}
+
+void TDetailsForm::DatumExit(QLineEdit* box)
+{
+    if (!Options().AutoRepairDates)
+        return;
+    const QString normalized = NormalizeDateInput(box->text());
+    if (normalized == box->text())
+        return;
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    box->setText(normalized);
+    box->setModified(true);
+    m_filling = wasFilling;
+}
+
+void TDetailsForm::NoKnownDataClick()
+{
+    if (TabShown(m_moreTab)) {
+        m_unmarried->setChecked(!m_noKnownData->isChecked());
+        m_marksTouched = true;
+    }
+}
+
+void TDetailsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    PersonToOpen = nullptr;
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    if (QWidget* tab = m_tabs->currentWidget())
+        for (QLineEdit* e : tab->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                e->setFocus();
+                break;
+            }
+}
+
+void TDetailsForm::done(int result)
+{
+    // Every way of closing stores; a refused store keeps the dialog open.
+    if (isVisible() && !StoreFact(ShownNode))
+        return;
+    QDialog::done(result);
+}
+
+TDetailsForm& DetailsForm()
+{
+    static TDetailsForm* form = new TDetailsForm;
+    return *form;
+}
+
+}  // namespace wzk

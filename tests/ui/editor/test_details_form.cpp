@@ -1,0 +1,194 @@
+// The basics page of simple input and its details dialog: the page shows
+// and stores the few values, one box per partnership; "More" opens the
+// details dialog, which stores date, place and the rest when it closes,
+// refuses a fact without its value, and moves a renamed person to its
+// place without sorting the whole list again.
+
+#include "ModalScript.h"
+#include "PersonEditorFixture.h"
+#include "Screenshots.h"
+
+#include "core/PersonList.h"
+#include "dates/DateInput.h"
+#include "services/Language.h"
+#include "ui/editor/DetailsForm.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/widgets/LookupEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+class DetailsFormTest : public PersonEditorFormTest {
+protected:
+    void SetUp() override
+    {
+        PersonEditorFormTest::SetUp();
+        Options().InputMode = imSimple;
+    }
+    template <typename W>
+    static W* Find(QWidget* w, const char* name)
+    {
+        return w->findChild<W*>(QString::fromLatin1(name));
+    }
+    static void Type(QWidget* dialog, const char* box, const QString& text)
+    {
+        auto* e = Find<QLineEdit>(dialog, box);
+        ASSERT_NE(e, nullptr) << box;
+        e->setText(text);
+        e->setModified(true);
+    }
+    static bool TabShown(QWidget* dialog, const char* tab)
+    {
+        auto* tabs = Find<QTabWidget>(dialog, "FactsPageControl");
+        return tabs->isTabVisible(tabs->indexOf(Find<QWidget>(dialog, tab)));
+    }
+};
+
+TEST_F(DetailsFormTest, TheBasicsPageShowsOneBoxPerPartnership)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    ASSERT_TRUE(johann && child);
+    ASSERT_EQ(johann->FamilyCount(), 2);
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    EXPECT_TRUE(Find<QGroupBox>(&form, "BasicsMarriageBox")->isVisible());
+    EXPECT_EQ(form.MarriageBoxCount(), 1);
+    EXPECT_TRUE(Find<QGroupBox>(&form, "BasicsMarriageBox")->title().contains(QStringLiteral("Anna Maria")));
+    form.ShowPerson(child);
+    EXPECT_FALSE(Find<QGroupBox>(&form, "BasicsMarriageBox")->isVisible());
+    EXPECT_EQ(form.MarriageBoxCount(), 0);
+    // Typed values go into the person; a date still in its box is normalised.
+    Type(&form, "GeburtOrtEdit", QStringLiteral("Lindenau"));
+    Type(&form, "ReligionEdit", QStringLiteral("lutherisch"));
+    Options().AutoRepairDates = true;
+    auto* date = Find<QLineEdit>(&form, "TodDatumEdit");
+    QApplication::setActiveWindow(&form);
+    date->setFocus();
+    ASSERT_TRUE(date->hasFocus());
+    date->setText(QStringLiteral("3.2.1901"));
+    date->setModified(true);
+    ASSERT_TRUE(form.StoreBasics());
+    EXPECT_EQ(child->GetBirthPlace(), QStringLiteral("Lindenau"));
+    EXPECT_EQ(child->GetReligion(), QStringLiteral("lutherisch"));
+    EXPECT_EQ(child->GetDeathDate(), NormalizeDateInput(QStringLiteral("3.2.1901")));
+    EXPECT_TRUE(child->Modified);
+    form.accept();
+}
+
+TEST_F(DetailsFormTest, TheDetailsDialogStoresDatePlaceAndAge)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TEingabeForm form;
+    form.ShowPerson(child);
+    form.show();
+    ModalScript script({{QStringLiteral("DetailsForm"), [](QWidget* dialog) {
+                             EXPECT_TRUE(dialog->windowTitle().contains(TranslateKey(QStringLiteral("Details"))));
+                             EXPECT_FALSE(TabShown(dialog, "NameTabSheet"));
+                             EXPECT_FALSE(TabShown(dialog, "SexTabSheet"));
+                             Type(dialog, "_FaktDate", QStringLiteral("12 MAR 1950"));
+                             Type(dialog, "_FaktPlace", QStringLiteral("Leipzig"));
+                             Type(dialog, "_FaktCause", QStringLiteral("fever"));
+                             Find<QPushButton>(dialog, "CloseButton")->click();
+                         }}});
+    Find<QToolButton>(&form, "BasicsDeathMore")->click();
+    EXPECT_EQ(child->GetValueByPath(u"DEAT.PLAC"), QStringLiteral("Leipzig"));
+    EXPECT_EQ(child->GetValueByPath(u"DEAT.CAUS"), QStringLiteral("fever"));
+    EXPECT_FALSE(child->GetDeathDate().isEmpty());
+    // The page shows what the dialog stored; the header the age at death.
+    EXPECT_EQ(Find<QLineEdit>(&form, "TodOrtEdit")->text(), QStringLiteral("Leipzig"));
+    EXPECT_EQ(Find<QLineEdit>(&form, "TodDatumEdit")->text(), child->GetDeathDate());
+    form.ShowPerson(child);
+    EXPECT_FALSE(Find<QLabel>(&form, "_Hint")->text().isEmpty());
+    form.accept();
+}
+
+TEST_F(DetailsFormTest, AMarriageShowsItsMarksAndTheDivorce)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    ModalScript script({{QStringLiteral("DetailsForm"), [](QWidget* dialog) {
+                             EXPECT_TRUE(TabShown(dialog, "MoreTabSheet"));
+                             EXPECT_TRUE(TabShown(dialog, "Fact2TabSheet"));
+                             EXPECT_TRUE(TabShown(dialog, "GodParentsTabSheet"));
+                             EXPECT_FALSE(TabShown(dialog, "NameTabSheet"));
+                             auto* tabs = Find<QTabWidget>(dialog, "FactsPageControl");
+                             EXPECT_EQ(tabs->tabText(tabs->indexOf(Find<QWidget>(dialog, "Fact2TabSheet"))),
+                                       LookupTranslation(QStringLiteral("DIV"), true));
+                             // Its family has children: "childless" cannot be ticked.
+                             EXPECT_FALSE(Find<QCheckBox>(dialog, "NoChildrenCheckBox")->isEnabled());
+                             Type(dialog, "_FaktPlace2", QStringLiteral("Berlin"));
+                             Find<QPushButton>(dialog, "CloseButton")->click();
+                         }}});
+    Find<QToolButton>(&form, "BasicsMarriageMore")->click();
+    TMyData* family = johann->GetFamily(0);
+    EXPECT_EQ(family->GetValueByPath(u"DIV.PLAC"), QStringLiteral("Berlin"));
+    form.accept();
+}
+
+TEST_F(DetailsFormTest, AFactWithoutItsValueIsRefused)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* even = child->Data->AddChildByPath(u"EVEN", QString());
+    even->SetValueByPath(u"DATE", QStringLiteral("1900"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("EVEN"));
+    ASSERT_EQ(dialog.ShownNode, even);
+    auto* value = Find<QLineEdit>(&dialog, "_FaktValue");
+    ASSERT_FALSE(value->isHidden());
+    EXPECT_FALSE(dialog.StoreFact(even));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("FieldMustBeFilled")));
+    value->setText(QStringLiteral("Auswanderung"));
+    value->setModified(true);
+    EXPECT_TRUE(dialog.StoreFact(even));
+    EXPECT_EQ(even->GetValueByPath(u"TYPE"), QStringLiteral("Auswanderung"));
+}
+
+TEST_F(DetailsFormTest, ARenamedPersonMovesToItsPlaceWithoutASortOfAll)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QStringLiteral("Name"), QStringLiteral("NAME"));
+    EXPECT_TRUE(TabShown(&dialog, "SexTabSheet"));
+    Type(&dialog, "EditGeburtsname", QStringLiteral("Aaberg"));
+    ASSERT_TRUE(dialog.StoreFact(dialog.ShownNode));
+    EXPECT_EQ(child->GetSurname(), QStringLiteral("Aaberg"));
+    EXPECT_EQ(FirstPerson(PersonListAnchor), child);
+    EXPECT_TRUE(TestUi().progressCaptions.isEmpty());
+}
+
+TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("CHR"));
+    EXPECT_TRUE(TabShown(&dialog, "Fact2TabSheet"));
+    auto* tabs = Find<QTabWidget>(&dialog, "FactsPageControl");
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(Find<QWidget>(&dialog, "Fact2TabSheet"))),
+              LookupTranslation(QStringLiteral("CONF"), true));
+    // The place of the second event is kept as typed.
+    Type(&dialog, "_FaktPlace2", QStringLiteral("Berlin"));
+    Type(&dialog, "_FaktDate2", QStringLiteral("1920"));
+    ASSERT_TRUE(dialog.StoreFact(dialog.ShownNode));
+    EXPECT_EQ(child->GetValueByPath(u"CONF.PLAC"), QStringLiteral("Berlin"));
+    EXPECT_FALSE(child->GetValueByPath(u"CONF.DATE").isEmpty());
+}
+
+}  // namespace
+}  // namespace wzk::test
