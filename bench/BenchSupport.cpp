@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <sys/resource.h>
@@ -146,6 +147,16 @@ void MakePersonsAndFamilies(int count)
         persons[size_t(i) + 2]->Data->NewChild(QStringLiteral("FAMC"))->SetValueRaw(famId);
     }
     CurrentPerson = persons.front();
+}
+
+void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
+{
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--persons")
+            persons = args[++i].toInt();
+        else if (args[i] == u"--rounds")
+            rounds = std::max(1, args[++i].toInt());
+    }
 }
 
 }  // namespace wzk::bench

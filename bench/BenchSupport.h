@@ -5,6 +5,7 @@
 // Timing and memory figures for the benchmark programs.
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QString>
 
@@ -40,6 +41,9 @@ bool ImportGeneratedGedcom(const QString& path);
 // Generates "bench.ged" in `dir`, opens it as the program does after reading
 // a file and prints the time taken; false when writing or importing failed.
 bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions& options);
+
+// Reads "--persons N" and "--rounds R" (at least 1) from the arguments.
+void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds);
 
 // Links the persons into the person list in the given order, the anchor on
 // the last, as the readers leave them.

@@ -33,13 +33,7 @@ int main(int argc, char** argv)
     InstallImportSteps();
     bench::TGedcomGeneratorOptions options;
     int rounds = 20;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == u"--persons")
-            options.Persons = args[++i].toInt();
-        else if (args[i] == u"--rounds")
-            rounds = std::max(1, args[++i].toInt());
-    }
+    bench::ReadPersonsAndRounds(app.arguments(), options.Persons, rounds);
     QTemporaryDir dir;
     if (!bench::OpenGeneratedGedcom(dir, options))
         return 1;

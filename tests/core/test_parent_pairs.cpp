@@ -4,7 +4,7 @@
 // the data comes back the same from a GEDCOM file.
 
 #include "GedcomRoundTrip.h"
-#include "PersonFixture.h"
+#include "ParentPairsFixture.h"
 
 #include "base/Clock.h"
 #include "core/Family.h"
@@ -18,28 +18,8 @@
 namespace wzk::test {
 namespace {
 
-// Clara (@I3@) is the birth child of Anton and Berta (@F1@) and a further
-// child of Dieter and Edith (@F2@), who have a son Fritz of their own.
-class ParentPairs : public PersonTest {
+class ParentPairs : public ParentPairsFixture {
 protected:
-    void SetUp() override
-    {
-        PersonTest::SetUp();
-        TestUi().Reset();
-        SetFixedNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/parent-pairs/pairs.ged"), gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        DataModified = false;
-        TestUi().Reset();
-    }
-    void TearDown() override
-    {
-        ClearFixedNow();
-        PersonTest::TearDown();
-    }
-    static TPerson* P(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
-    static TMyData* F(const char* id) { return AllData->GetRecord(QStringLiteral("FAM"), QString::fromLatin1(id)); }
     // The lines below the person's FAMC of the pair and the family's CHIL
     // line of the person, as "TAG value" joined by "|".
     static QString Under(const TMyData* line)

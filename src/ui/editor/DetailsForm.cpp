@@ -1,4 +1,5 @@
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
@@ -48,26 +49,6 @@ namespace wzk {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-void SetText(QLineEdit* e, const QString& text)
-{
-    e->setText(text);
-    e->setModified(false);
-}
-
-QWidget* Tab(QTabWidget* tabs, const char* name, const QString& caption)
-{
-    auto* w = Named(new QWidget, name);
-    tabs->addTab(w, caption);
-    return w;
-}
-
 bool Flag(const QString& tag, int position)
 {
     return TagInfo && TagInfo->IndiTagProperty(tag, position);
@@ -99,7 +80,7 @@ void TDetailsForm::Build()
 {
     m_tabs = Named(new QTabWidget, "FactsPageControl");
 
-    m_nameTab = Tab(m_tabs, "NameTabSheet", QStringLiteral("Name"));
+    m_nameTab = AddNamedTab(m_tabs, "NameTabSheet", QStringLiteral("Name"));
     {
         auto* f = new QFormLayout(m_nameTab);
         const struct {
@@ -122,7 +103,7 @@ void TDetailsForm::Build()
             f->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), *r.field);
         }
     }
-    m_sexTab = Tab(m_tabs, "SexTabSheet", QStringLiteral("Geschlecht"));
+    m_sexTab = AddNamedTab(m_tabs, "SexTabSheet", QStringLiteral("Geschlecht"));
     {
         auto* l = new QVBoxLayout(m_sexTab);
         m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
@@ -132,7 +113,7 @@ void TDetailsForm::Build()
             l->addWidget(b);
         l->addStretch();
     }
-    m_factTab = Tab(m_tabs, "FactTabSheet", QStringLiteral("Daten"));
+    m_factTab = AddNamedTab(m_tabs, "FactTabSheet", QStringLiteral("Daten"));
     {
         auto* f = new QFormLayout(m_factTab);
         m_factLabel = Named(new QLabel, "_FaktLabel");
@@ -161,7 +142,7 @@ void TDetailsForm::Build()
         connect(m_date, &QLineEdit::editingFinished, this, [this] { DatumExit(m_date); });
         connect(m_noKnownData, &QCheckBox::clicked, this, [this] { NoKnownDataClick(); });
     }
-    m_addressTab = Tab(m_tabs, "AddressTabSheet", QStringLiteral("Adresse"));
+    m_addressTab = AddNamedTab(m_tabs, "AddressTabSheet", QStringLiteral("Adresse"));
     {
         auto* l = new QHBoxLayout(m_addressTab);
         auto* left = new QVBoxLayout;
@@ -187,11 +168,11 @@ void TDetailsForm::Build()
         f->addRow(m_placeCopy);
         l->addLayout(f, 1);
     }
-    m_godTab = Tab(m_tabs, "GodParentsTabSheet", QStringLiteral("Taufpaten"));
+    m_godTab = AddNamedTab(m_tabs, "GodParentsTabSheet", QStringLiteral("Taufpaten"));
     {
         auto* l = new QVBoxLayout(m_godTab);
         m_godTabs = Named(new QTabWidget, "GodParentsPageControl");
-        m_godTextTab = Tab(m_godTabs, "TextPatenTabSheet", QStringLiteral("Text"));
+        m_godTextTab = AddNamedTab(m_godTabs, "TextPatenTabSheet", QStringLiteral("Text"));
         auto* tl = new QVBoxLayout(m_godTextTab);
         m_godLabel = Named(new QLabel(QStringLiteral("Taufpaten:")), "LabelPaten");
         m_godMemo = Named(new QPlainTextEdit, "Taufpaten");
@@ -206,7 +187,7 @@ void TDetailsForm::Build()
         tl->addWidget(m_godLabel);
         tl->addWidget(m_godMemo, 1);
         tl->addLayout(info);
-        m_godPersonsTab = Tab(m_godTabs, "PersonenPatenTabSheet", QStringLiteral("Personen"));
+        m_godPersonsTab = AddNamedTab(m_godTabs, "PersonenPatenTabSheet", QStringLiteral("Personen"));
         m_godList = Named(new QListWidget, "TaufpatenList");
         (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godList);
         // An entry's person is where the editor goes after the dialog.
@@ -217,7 +198,7 @@ void TDetailsForm::Build()
         });
         l->addWidget(m_godTabs);
     }
-    m_notesTab = Tab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
+    m_notesTab = AddNamedTab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
     {
         auto* l = new QHBoxLayout(m_notesTab);
         m_noteButtons = Named(new QWidget, "FactNoteAddDelPanel");
@@ -234,7 +215,7 @@ void TDetailsForm::Build()
         l->addWidget(m_noteButtons, 1);
         l->addWidget(m_noteMemo, 2);
     }
-    m_sourcesTab = Tab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
+    m_sourcesTab = AddNamedTab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
     {
         auto* l = new QHBoxLayout(m_sourcesTab);
         m_sourceList = Named(new QListWidget, "FactSourceList");
@@ -247,10 +228,10 @@ void TDetailsForm::Build()
         l->addWidget(m_sourceList, 1);
         l->addWidget(m_sourceMemo, 2);
     }
-    m_picTab = Tab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
+    m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
     m_picList = Named(new QListWidget, "FactPicView");
     (new QVBoxLayout(m_picTab))->addWidget(m_picList);
-    m_moreTab = Tab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));
+    m_moreTab = AddNamedTab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));
     {
         auto* l = new QVBoxLayout(m_moreTab);
         m_sameSex = Named(new QCheckBox(QStringLiteral("gleichgeschlechtlich")), "SameSexCheckBox");
@@ -262,7 +243,7 @@ void TDetailsForm::Build()
         }
         l->addStretch();
     }
-    m_fact2Tab = Tab(m_tabs, "Fact2TabSheet", QStringLiteral("2. Ereignis"));
+    m_fact2Tab = AddNamedTab(m_tabs, "Fact2TabSheet", QStringLiteral("2. Ereignis"));
     {
         auto* f = new QFormLayout(m_fact2Tab);
         m_date2 = Named(new QLineEdit, "_FaktDate2");

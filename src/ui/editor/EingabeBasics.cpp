@@ -21,6 +21,7 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QApplication>
@@ -40,12 +41,6 @@
 namespace wzk {
 
 namespace {
-
-void Show(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    edit->setModified(false);
-}
 
 QToolButton* SmallButton(const QString& name, const QString& icon, QStyle::StandardPixmap fallback, int size)
 {
@@ -295,8 +290,8 @@ void TEingabeForm::ShowMarriageBox(int index, TMyData* family)
     TLookupEdit* place = index == 0 ? m_basicMarriagePlace : MarriagePlaceEdits.value(index - 1);
     if (!box || !family)
         return;
-    Show(date, family->GetValueByPath(u"MARR.DATE"));
-    Show(place, GetChildPlaceText(family, u"MARR"));
+    SetText(date, family->GetValueByPath(u"MARR.DATE"));
+    SetText(place, GetChildPlaceText(family, u"MARR"));
     box->setTitle(MarriageCaption(p, index, family));
 }
 
@@ -304,18 +299,18 @@ void TEingabeForm::ShowBasics()
 {
     TPerson* p = m_state.CurrentPerson;
     ApplyLookupLists();
-    Show(m_basicSurname, p ? p->GetSurname() : QString());
-    Show(m_basicGiven, p ? p->GetGivenNames() : QString());
-    Show(m_basicBirthDate, p ? p->GetBirthDate() : QString());
-    Show(m_basicBirthPlace, p ? p->GetBirthPlace() : QString());
-    Show(m_basicChrDate, p ? p->GetChristeningDate() : QString());
-    Show(m_basicChrPlace, p ? p->GetChristeningPlace() : QString());
-    Show(m_basicDeathDate, p ? p->GetDeathDate() : QString());
-    Show(m_basicDeathPlace, p ? p->GetDeathPlace() : QString());
-    Show(m_basicBurialDate, p ? p->GetBurialDate() : QString());
-    Show(m_basicBurialPlace, p ? p->GetBurialPlace() : QString());
-    Show(m_basicReligion, p ? p->GetReligion() : QString());
-    Show(m_basicJob, p ? p->GetOccupation() : QString());
+    SetText(m_basicSurname, p ? p->GetSurname() : QString());
+    SetText(m_basicGiven, p ? p->GetGivenNames() : QString());
+    SetText(m_basicBirthDate, p ? p->GetBirthDate() : QString());
+    SetText(m_basicBirthPlace, p ? p->GetBirthPlace() : QString());
+    SetText(m_basicChrDate, p ? p->GetChristeningDate() : QString());
+    SetText(m_basicChrPlace, p ? p->GetChristeningPlace() : QString());
+    SetText(m_basicDeathDate, p ? p->GetDeathDate() : QString());
+    SetText(m_basicDeathPlace, p ? p->GetDeathPlace() : QString());
+    SetText(m_basicBurialDate, p ? p->GetBurialDate() : QString());
+    SetText(m_basicBurialPlace, p ? p->GetBurialPlace() : QString());
+    SetText(m_basicReligion, p ? p->GetReligion() : QString());
+    SetText(m_basicJob, p ? p->GetOccupation() : QString());
     const int families = p ? p->FamilyCount() : 0;
     m_basicMarriageBox->setVisible(families > 0);
     if (families > 0)

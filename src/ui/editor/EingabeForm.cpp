@@ -1,4 +1,5 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/Ages.h"
@@ -53,31 +54,11 @@ namespace {
 
 enum Page { pgBasics, pgFacts, pgParents, pgPartners, pgNotes, pgSources, pgMedia, pgTasks, pgLifeCourse };
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* MakeEdit(const char* name, bool readOnly = false)
 {
     auto* e = Named(new QLineEdit, name);
     e->setReadOnly(readOnly);
     return e;
-}
-
-void SetText(QLineEdit* e, const QString& text)
-{
-    e->setText(text);
-    e->setModified(false);
-}
-
-QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption)
-{
-    auto* w = Named(new QWidget, name);
-    tabs->addTab(w, caption);
-    return w;
 }
 
 }  // namespace
@@ -118,17 +99,17 @@ void TEingabeForm::Build()
 
     // basics (simple mode; its editing belongs to the basics page)
     {
-        BuildBasicsPage(Page(m_pages, "TSBasics", QStringLiteral("Daten")));
+        BuildBasicsPage(AddNamedTab(m_pages, "TSBasics", QStringLiteral("Daten")));
     }
     // facts with their detail tabs
     {
-        QWidget* p = Page(m_pages, "TSDaten", QStringLiteral("Daten"));
+        QWidget* p = AddNamedTab(m_pages, "TSDaten", QStringLiteral("Daten"));
         auto* l = new QVBoxLayout(p);
         auto* split = Named(new QSplitter(Qt::Vertical), "FactSplitter");
         split->addWidget(BuildFactList());
         m_factTabs = Named(new QTabWidget, "FactsPageControl");
 
-        m_factTab = Page(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
+        m_factTab = AddNamedTab(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
         auto* ff = new QFormLayout(m_factTab);
         m_value = MakeEdit("_FaktValue");
         m_type = MakeEdit("_FaktType");
@@ -147,7 +128,7 @@ void TEingabeForm::Build()
         m_stillborn = Named(new QCheckBox(QStringLiteral("totgeboren")), "cbStillborn");
         ff->addRow(m_stillborn);
 
-        m_nameTab = Page(m_factTabs, "NameTabSheet", QStringLiteral("Name"));
+        m_nameTab = AddNamedTab(m_factTabs, "NameTabSheet", QStringLiteral("Name"));
         auto* nf = new QFormLayout(m_nameTab);
         m_given = MakeEdit("EditVornamen");
         m_call = MakeEdit("EditRufname");
@@ -172,7 +153,7 @@ void TEingabeForm::Build()
         for (const auto& r : rows)
             nf->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), r.w);
 
-        m_sexTab = Page(m_factTabs, "SexTabSheet", QStringLiteral("Geschlecht"));
+        m_sexTab = AddNamedTab(m_factTabs, "SexTabSheet", QStringLiteral("Geschlecht"));
         auto* sl = new QVBoxLayout(m_sexTab);
         m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
         m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
@@ -182,7 +163,7 @@ void TEingabeForm::Build()
         sl->addWidget(m_unknown);
         sl->addStretch();
 
-        m_assoTab = Page(m_factTabs, "AssoTabSheet", QStringLiteral("Person"));
+        m_assoTab = AddNamedTab(m_factTabs, "AssoTabSheet", QStringLiteral("Person"));
         auto* af = new QFormLayout(m_assoTab);
         m_assoPerson = MakeEdit("FactAssoPersonEdit", true);
         m_assoRela = MakeEdit("FactAssoRelaEdit");
@@ -190,7 +171,7 @@ void TEingabeForm::Build()
         af->addRow(Named(new QLabel(QStringLiteral("Beziehung")), "AssoRelaLabel"), m_assoRela);
         BuildAssoChooser();
 
-        m_notesTab = Page(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
+        m_notesTab = AddNamedTab(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
         auto* nl = new QVBoxLayout(m_notesTab);
         m_factNote = Named(new QPlainTextEdit, "FactNoteMemo");
         connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] { m_factNoteTouched = !m_filling; });
@@ -202,34 +183,34 @@ void TEingabeForm::Build()
     }
     // the pages of relatives, texts, media, tasks and life course (read-only here)
     // One after the other: the order of the pages is their index.
-    QWidget* parentsPage = Page(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
-    QWidget* partnersPage = Page(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
+    QWidget* parentsPage = AddNamedTab(m_pages, "TSEltern", QStringLiteral("Eltern/Geschwister"));
+    QWidget* partnersPage = AddNamedTab(m_pages, "TSPartner", QStringLiteral("Partner/Kinder"));
     BuildRelativePages(parentsPage, partnersPage);
     {
-        QWidget* p = Page(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
+        QWidget* p = AddNamedTab(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
         m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
         m_noteMemo->setReadOnly(true);
         (new QVBoxLayout(p))->addWidget(m_noteMemo);
     }
     {
-        QWidget* p = Page(m_pages, "TSQuellen", QStringLiteral("Quellen"));
+        QWidget* p = AddNamedTab(m_pages, "TSQuellen", QStringLiteral("Quellen"));
         m_sourceMemo = Named(new QPlainTextEdit, "SourceMemo");
         m_sourceMemo->setReadOnly(true);
         (new QVBoxLayout(p))->addWidget(m_sourceMemo);
     }
     {
-        QWidget* p = Page(m_pages, "TSBilder", QStringLiteral("Medien"));
+        QWidget* p = AddNamedTab(m_pages, "TSBilder", QStringLiteral("Medien"));
         m_media = Named(new QListWidget, "PicView");
         (new QVBoxLayout(p))->addWidget(m_media);
     }
     {
-        QWidget* p = Page(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
+        QWidget* p = AddNamedTab(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
         m_tasks = Named(new QTreeWidget, "TaskTree");
         m_tasks->setHeaderLabels({QStringLiteral("Aufgabe")});
         (new QVBoxLayout(p))->addWidget(m_tasks);
     }
     {
-        QWidget* p = Page(m_pages, "TSLebenslauf", QStringLiteral("Lebenslauf"));
+        QWidget* p = AddNamedTab(m_pages, "TSLebenslauf", QStringLiteral("Lebenslauf"));
         m_lifeCourse = Named(new QTreeWidget, "CVDataTree");
         m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
                                        QStringLiteral("Ort/Beschreibung")});

@@ -232,9 +232,9 @@ void TEingabeForm::BuildRelativeMenus()
     });
     m_delRelativeMenu = new QMenu(this);
     m_delRelativeMenu->setObjectName(QStringLiteral("PopupMenuDelVerwandte"));
-    QAction* title = m_delRelativeMenu->addAction(QStringLiteral("Welche Person entfernen?"));
+    // The title is a section of the menu: a caption, no command.
+    QAction* title = m_delRelativeMenu->addSection(QStringLiteral("Welche Person entfernen?"));
     title->setObjectName(QStringLiteral("VerwandteDelTitle"));
-    title->setEnabled(false);
     connect(m_addRelativeButton, &QToolButton::clicked, this, [this] {
         m_addRelativeMenu->aboutToShow();
         m_addRelativeMenu->popup(m_addRelativeButton->mapToGlobal(QPoint(0, m_addRelativeButton->height() + 3)));

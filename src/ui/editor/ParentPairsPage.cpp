@@ -1,4 +1,5 @@
 #include "ui/editor/ParentPairsPage.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/CallNames.h"
 #include "core/Family.h"
@@ -26,13 +27,6 @@
 namespace wzk {
 
 namespace {
-
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString NavigatorName(const TPerson* p)
 {

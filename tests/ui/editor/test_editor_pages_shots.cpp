@@ -31,6 +31,9 @@ TEST_F(PersonEditorFormTest, ScreenshotsOfBasicsDetailsRelativesAndParentPairs)
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang{QString::fromLatin1(language)};
         const QString l = QString::fromLatin1(language);
+        Options().InputFormWidth = 960;
+        Options().InputFormHeight = 640;
+        Options().InputFormSplitterPos = 220;
         Options().InputMode = imSimple;
         TEingabeForm form;
         form.Retranslate();
@@ -42,6 +45,7 @@ TEST_F(PersonEditorFormTest, ScreenshotsOfBasicsDetailsRelativesAndParentPairs)
 
         TDetailsForm details;
         details.Person = johann;
+        details.resize(720, 420);
         details.OpenFact(QStringLiteral("Geburt"), QStringLiteral("BIRT"));
         details.show();
         SaveScreenshot(&details, QStringLiteral("details-birth-%1").arg(l));
@@ -59,6 +63,8 @@ TEST_F(PersonEditorFormTest, ScreenshotsOfBasicsDetailsRelativesAndParentPairs)
         complete.ShowPerson(georg);
         complete.show();
         complete.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(epParents);
+        auto* pairs = complete.findChild<QTabWidget*>(QStringLiteral("ParentsPageControl"));
+        pairs->setCurrentWidget(complete.findChild<QWidget*>(QStringLiteral("ParentsTabSheet")));
         QApplication::processEvents();
         SaveScreenshot(&complete, QStringLiteral("editor-parent-pairs-%1").arg(l));
         complete.accept();

@@ -4,6 +4,7 @@
 // children, the parents of two pairs in the overview and its unlink menu.
 
 #include "../core/GedcomRoundTrip.h"
+#include "../core/ParentPairsFixture.h"
 #include "PersonEditorFixture.h"
 
 #include "base/Clock.h"
@@ -30,28 +31,13 @@
 namespace wzk::test {
 namespace {
 
-// Clara is the birth child of Anton and Berta and a further child of
-// Dieter and Edith, who have a son Fritz.
-class ParentPairsPageTest : public PersonTest {
+class ParentPairsPageTest : public ParentPairsFixture {
 protected:
     void SetUp() override
     {
-        PersonTest::SetUp();
-        TestUi().Reset();
-        SetFixedNow(QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)));
+        ParentPairsFixture::SetUp();
         Options().InputMode = imComplete;
-        TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/parent-pairs/pairs.ged"), gimOpen, true));
-        RunAfterReadSteps(gimOpen);
-        DataModified = false;
-        TestUi().Reset();
     }
-    void TearDown() override
-    {
-        ClearFixedNow();
-        PersonTest::TearDown();
-    }
-    static TPerson* P(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
     template <typename W>
     static W* Find(QWidget& form, const char* name)
     {

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers of the editor's forms: a widget with its component name, a
+// box filled without counting as typed into, a tab page with its name.
+
+#include <QLineEdit>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace wzk {
+
+template <typename W>
+W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+inline void SetText(QLineEdit* e, const QString& text)
+{
+    e->setText(text);
+    e->setModified(false);
+}
+
+inline QWidget* AddNamedTab(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* w = Named(new QWidget, name);
+    tabs->addTab(w, caption);
+    return w;
+}
+
+}  // namespace wzk
