@@ -69,7 +69,7 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     m_tree->setObjectName(QStringLiteral("TabTreeView"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setMinimumWidth(190);
+    m_tree->setMinimumWidth(240);
     const std::pair<const char*, bool> nodes[18] = {
         {"Standard", true},   {"Ahnentafel", false},       {"Stammtafel", false},
         {"Sanduhr", false},   {"Komplett", true},          {"Komplette Verwandtschaft", false},

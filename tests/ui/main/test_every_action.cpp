@@ -96,7 +96,6 @@ const QHash<QString, QString>& WaitingCommands()
         {QStringLiteral("Tafel1"), QStringLiteral("charts")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBListeDrucken"), QStringLiteral("lists")},
-        {QStringLiteral("TBTafelDrucken"), QStringLiteral("charts")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("HTMLSeite1"), QStringLiteral("static HTML person pages")},
         {QStringLiteral("HTMLWebsite1"), QStringLiteral("static HTML web site")},
@@ -377,6 +376,7 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     EXPECT_TRUE(m_effects.value(QStringLiteral("ZurMerklisteHinzufuegen")).contains(u"status"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("TBTafelDrucken")).contains(u"TafelDruckForm"));
 }
 
 // The person editor on a person: its menus' items and its bottom bar.
