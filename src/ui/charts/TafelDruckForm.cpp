@@ -41,6 +41,18 @@ constexpr std::array<int, cpPageCount> kPageTags{1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 1
 
 QString Text(const char* german) { return QString::fromUtf8(german); }
 
+// The nodes of the two-level kind tree in tree order.
+QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        nodes << tree->topLevelItem(i);
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            nodes << tree->topLevelItem(i)->child(j);
+    }
+    return nodes;
+}
+
 template <typename T> T* Named(QWidget* parent, const char* name)
 {
     return parent->findChild<T*>(QString::fromLatin1(name));
@@ -275,15 +287,10 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
             b->setObjectName(QStringLiteral("_") + QString::fromLatin1(name));
             row->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, b] {
-                const auto& choose = OptionsDialogHooks().chooseColour;
-                const int key = b->objectName().endsWith(u'1') ? 1 : 2;
-                int& colour = b->objectName().contains(u'M') ? (key == 1 ? Edit.Fan.MaleColour1 : Edit.Fan.MaleColour2)
-                                                              : (key == 1 ? Edit.Fan.FemaleColour1 : Edit.Fan.FemaleColour2);
-                const QColor c = choose ? choose(ColorFromValue(colour), this) : QColor();
-                if (c.isValid()) {
-                    colour = ValueFromColor(c);
-                    SetColorButtonGlyph(b, colour);
-                }
+                const bool first = b->objectName().endsWith(u'1');
+                int& colour = b->objectName().contains(u'M') ? (first ? Edit.Fan.MaleColour1 : Edit.Fan.MaleColour2)
+                                                              : (first ? Edit.Fan.FemaleColour1 : Edit.Fan.FemaleColour2);
+                ChooseColourInto(colour, b);
             });
         }
     }
@@ -559,12 +566,7 @@ void TTafelDruckForm::PageControl1Change()
     // the width shown belongs to the page shown before
     if (m_frameWidthPage >= 0)
         Edit.SetFrameWidthForPage(m_frameWidthPage == cpFanChart, m_frameWidth->value());
-    QList<QTreeWidgetItem*> nodes;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        nodes << m_tree->topLevelItem(i);
-        for (int j = 0; j < m_tree->topLevelItem(i)->childCount(); ++j)
-            nodes << m_tree->topLevelItem(i)->child(j);
-    }
+    const QList<QTreeWidgetItem*> nodes = TreeNodes(m_tree);
     for (int i = 0; i < int(nodes.size()) && i < int(kNodePages.size()); ++i)
         if (kNodePages[size_t(i)] == page)
             m_tree->setCurrentItem(nodes[i]);
@@ -582,12 +584,7 @@ void TTafelDruckForm::PageControl1Change()
 
 void TTafelDruckForm::TabTreeViewClick(QTreeWidgetItem* item)
 {
-    QList<QTreeWidgetItem*> nodes;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        nodes << m_tree->topLevelItem(i);
-        for (int j = 0; j < m_tree->topLevelItem(i)->childCount(); ++j)
-            nodes << m_tree->topLevelItem(i)->child(j);
-    }
+    const QList<QTreeWidgetItem*> nodes = TreeNodes(m_tree);
     const qsizetype n = nodes.indexOf(item);
     if (n >= 0 && n < qsizetype(kNodePages.size()) && kNodePages[size_t(n)] >= 0 && kNodePages[size_t(n)] != ActivePage())
         SetActivePage(kNodePages[size_t(n)]);
@@ -669,45 +666,30 @@ void TTafelDruckForm::SetColorButtonGlyph(QPushButton* button, int colour)
     button->setIconSize(glyph.size());
 }
 
-void TTafelDruckForm::SelectHFClick()
+void TTafelDruckForm::ChooseFontInto(QString& family, QLineEdit* edit)
 {
     const auto& choose = OptionsDialogHooks().chooseFont;
-    QFont font(Edit.HeaderFont, 20);
+    QFont font(family, 20);  // only the face is chosen
     if (choose && choose(font, this)) {
-        Edit.HeaderFont = font.family();
-        m_headerFont->setText(Edit.HeaderFont);
+        family = font.family();
+        edit->setText(family);
     }
 }
 
-void TTafelDruckForm::SelectFFClick()
-{
-    const auto& choose = OptionsDialogHooks().chooseFont;
-    QFont font(Edit.FrameFont, 20);
-    if (choose && choose(font, this)) {
-        Edit.FrameFont = font.family();
-        m_frameFont->setText(Edit.FrameFont);
-    }
-}
-
-void TTafelDruckForm::SelectHCClick()
+void TTafelDruckForm::ChooseColourInto(int& colour, QPushButton* button)
 {
     const auto& choose = OptionsDialogHooks().chooseColour;
-    const QColor c = choose ? choose(ColorFromValue(Edit.HeaderColor), this) : QColor();
+    const QColor c = choose ? choose(ColorFromValue(colour), this) : QColor();
     if (c.isValid()) {
-        Edit.HeaderColor = ValueFromColor(c);
-        SetColorButtonGlyph(m_headerColour, Edit.HeaderColor);
+        colour = ValueFromColor(c);
+        SetColorButtonGlyph(button, colour);
     }
 }
 
-void TTafelDruckForm::SelectFCClick()
-{
-    const auto& choose = OptionsDialogHooks().chooseColour;
-    const QColor c = choose ? choose(ColorFromValue(Edit.FrameFontColor), this) : QColor();
-    if (c.isValid()) {
-        Edit.FrameFontColor = ValueFromColor(c);
-        SetColorButtonGlyph(m_frameColour, Edit.FrameFontColor);
-    }
-}
+void TTafelDruckForm::SelectHFClick() { ChooseFontInto(Edit.HeaderFont, m_headerFont); }
+void TTafelDruckForm::SelectFFClick() { ChooseFontInto(Edit.FrameFont, m_frameFont); }
+void TTafelDruckForm::SelectHCClick() { ChooseColourInto(Edit.HeaderColor, m_headerColour); }
+void TTafelDruckForm::SelectFCClick() { ChooseColourInto(Edit.FrameFontColor, m_frameColour); }
 
 void TTafelDruckForm::NichtAlleGenClick()
 {

@@ -103,6 +103,9 @@ private:
     void BuildDesignGroup(QWidget* parent);
     void ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file);
     void FillVariant(QComboBox* combo, int index, const QStringList& presets);
+    // The font and colour dialogs (tests replace them through OptionsDialogHooks).
+    void ChooseFontInto(QString& family, QLineEdit* edit);
+    void ChooseColourInto(int& colour, QPushButton* button);
     void ControlsToOptions();
     void UpdateHeader();
 

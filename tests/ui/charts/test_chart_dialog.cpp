@@ -10,6 +10,7 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/charts/TafelDruckForm.h"
+#include "ui/options/OptionenForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -228,6 +230,25 @@ TEST_F(ChartDialogTest, DesignListAndArrows)
     const QString chosen = designs->currentText();
     m_form->accept();
     EXPECT_EQ(ChartOptions().FrameDesign, chosen);
+}
+
+TEST_F(ChartDialogTest, FontsAndColoursFromTheirDialogs)
+{
+    const TOptionsDialogHooks saved = OptionsDialogHooks();
+    OptionsDialogHooks().chooseColour = [](const QColor&, QWidget*) { return QColor(Qt::red); };
+    OptionsDialogHooks().chooseFont = [](QFont& font, QWidget*) {
+        EXPECT_EQ(font.pointSize(), 20);
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        return true;
+    };
+    m_form->SelectFCClick();
+    m_form->SelectHFClick();
+    EXPECT_EQ(Find<QLineEdit>("HeaderFont")->text(), QStringLiteral("DejaVu Serif"));
+    m_form->accept();
+    OptionsDialogHooks() = saved;
+    EXPECT_EQ(ChartOptions().FrameFontColor, 255);
+    EXPECT_EQ(ChartOptions().HeaderFont, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(ChartOptions().HeaderColor, 0);
 }
 
 TEST_F(ChartDialogTest, PicturesOfEveryPage)
