@@ -1,6 +1,7 @@
 #include "app/AppStart.h"
 
 #include "app/AppWiring.h"
+#include "charts/ChartOptions.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/SplashForm.h"
 #include "core/AllData.h"
@@ -82,6 +83,7 @@ TMainForm* StartProgram(const QStringList& arguments)
     InstallProgramServices();
     ResetTextSettings();
     LoadSettings();
+    ChartOptions().Load();
     if (!AllData)
         AllData = new TAllData();
 

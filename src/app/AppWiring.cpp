@@ -1,6 +1,7 @@
 #include "app/AppWiring.h"
 
 #include "ui/main/LanguageSwitch.h"
+#include "ui/charts/ChartCommands.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/EigenschaftenForm.h"
@@ -239,6 +240,7 @@ void InstallMainWindowServices()
     // The page preview in the main window: the navigator's print shows its
     // page there, printing goes with progress and Cancel.
     InstallMainPreviewCommands(h.Commands);
+    InstallChartCommands(h.Commands);
     NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
     // The options dialog asks the main window about its online-search button

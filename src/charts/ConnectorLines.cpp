@@ -1,6 +1,10 @@
 #include "charts/ConnectorLines.h"
 
 #include "charts/ChartFrame.h"
+#include "charts/ChartGrid.h"
+#include "core/MyData.h"
+#include "core/NodeSearch.h"
+#include "core/Person.h"
 #include "charts/FrameTexts.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
@@ -13,7 +17,103 @@
 namespace wzk {
 
 namespace {
-int Round(double v) { return int(std::lround(v)); }
+// Half up, as the chart geometry rounds.
+int Round(double v) { return int(std::floor(v + 0.5)); }
+int Cut(double v) { return int(v); }
+
+// Some frame strictly between the two indexes of the row has partner or
+// child frames.
+bool RelativesBetween(const TZqArray* grid, int row, int a, int b)
+{
+    if (!grid)
+        return false;
+    for (int i = std::min(a, b) + 1; i < std::max(a, b); ++i)
+        if (const TRahmenData* f = grid->GetFrame(row, i); f && (!f->Partners.empty() || !f->Children.empty()))
+            return true;
+    return false;
+}
+
+bool PartneredBetween(const TZqArray* grid, const TRahmenData* a, const TRahmenData* b)
+{
+    if (!grid)
+        return false;
+    const int ia = grid->IndexOf(a->Row, a), ib = grid->IndexOf(a->Row, b);
+    if (ia < 0 || ib < 0)
+        return false;
+    for (int i = std::min(ia, ib) + 1; i < std::max(ia, ib); ++i)
+        if (const TRahmenData* f = grid->GetFrame(a->Row, i); f && !f->Partners.empty())
+            return true;
+    return false;
+}
+
+// The couple's family with the partner, or null.
+TMyData* FamilyWith(TPerson* person, const TPerson* partner)
+{
+    if (!person || !partner)
+        return nullptr;
+    for (int i = 0; i < person->FamilyCount(); ++i)
+        if (person->GetSpouse(i) == partner)
+            return person->FindFamily(i);
+    return nullptr;
+}
+
+bool MarkedChildless(const TMyData* family)
+{
+    return family && (family->HasChild(u"_NONE") ||
+                      ContainsExactTagValue(family, QStringLiteral("NCHI"), QStringLiteral("0")));
+}
+
+// The marriage texts of the person with the partner: t1 the sign with date
+// (or the unmarried sign), t2 the place on a line of its own when both
+// marriage items are chosen.
+void MarriageTexts(TPerson* person, TPerson* partner, const TChartOptions& options, bool marriageTest,
+                   QString& t1, QString& t2)
+{
+    t1.clear();
+    t2.clear();
+    const int n = person->IndexOfSpouse(partner);
+    if (n < 0)
+        return;
+    if (person->IsMarriedTo(partner)) {
+        t1 = GetMarriageText(person->GetMarriageDate(n), person->GetMarriagePlace(n), options);
+        if (person->IsDivorcedFrom(partner)) {
+            if (!t1.isEmpty())
+                t1 += u' ';
+            t1 += u'(' + Options().geschieden + u')';
+        }
+    } else {
+        t1 = Options().unverheiratet;
+    }
+    if (options.HasDataItem(diMarriageDate) && options.HasDataItem(diMarriagePlace)) {
+        t2 = TidyPlace(person->GetMarriagePlace(n), options).trimmed();
+        if (t2.isEmpty() && options.UnbekanntesDatum && (!marriageTest || person->IsFamilyMarriage(n)))
+            t2 = QStringLiteral("...");
+    }
+}
+
+// The marriage text in the band between y1 and y2 over x .. x + width: one
+// line, or date and place on two.
+void DrawMarriageBand(const TBracketTexts& texts, int x, int width, int ya, int yb, const QString& t1,
+                      const QString& t2)
+{
+    if (!texts.painter || !texts.options || t1.isEmpty())
+        return;
+    const int top = std::min(ya, yb);
+    const int depth = std::abs(ya - yb);
+    const bool halo = Options().Contrast;
+    if (!t2.isEmpty()) {
+        DrawFrameText(*texts.painter, *texts.options, texts.frameFontSize, {x, top, width, depth / 2, 0, -1}, t1, halo);
+        DrawFrameText(*texts.painter, *texts.options, texts.frameFontSize, {x, top + depth / 2, width, depth / 2, 0, -1},
+                      t2, halo);
+    } else {
+        DrawFrameText(*texts.painter, *texts.options, texts.frameFontSize, {x, top, width, depth, 0, -1}, t1, halo);
+    }
+}
+
+bool HasDefault(const TBracketTexts& texts, const TPerson* person)
+{
+    return texts.hasDefaultPhoto && texts.hasDefaultPhoto(person);
+}
 }  // namespace
 
 void TConnectorPen::DrawConnectorLineTo(int x, int y)
@@ -28,6 +128,7 @@ void TConnectorPen::DrawConnectorLineTo(int x, int y)
     }
     const TPoints segment{start.x(), start.y(), x, y};
     drawn << segment;
+    drawnWidths << width;
     if (halo)
         rememberedLines->append(segment);
     m_pos = QPoint(x, y);
@@ -43,6 +144,13 @@ int TFrameGeometry::TowardPartners(double k) const
     return parentsBelow ? Round(y0 - s * W * p * k) : Round(y0 + s * (H + W * p * k) - v);
 }
 
+int TFrameGeometry::PhotoAreaBottom() const { return Round(y0 + s * (P - 0.05 * W)); }
+
+bool TFrameGeometry::OtherPhotoAreaEmpty(bool hasPicture, bool hasPlaceholder) const
+{
+    return photoRow && photosOutside && !hasPicture && !(Options().UseDefaultPic && photoShown && hasPlaceholder);
+}
+
 int TFrameGeometry::Centre(const TRahmenData* f) const { return Round(f->X + s * W / 2); }
 
 int TFrameGeometry::Attachment(const TRahmenData* f, bool partnerToTheRight) const
@@ -56,57 +164,243 @@ void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* f
     if (frame->Siblings.empty() && frame->Parents.empty())
         return;
     const int x = Round(g.x0 + g.s * g.W / 2);
-    pen.MoveTo(x, g.TowardParents(LineGapFactor));
+    pen.MoveTo(x, !g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardParents(LineGapFactor));
     pen.DrawConnectorLineTo(x, g.TowardParents(SiblingLineFactor));
     TRahmenData* right = frame->RightmostSibling();
     if (frame->LeftmostSibling() == frame && right && right != frame)
         pen.DrawConnectorLineTo(g.Centre(right), g.TowardParents(SiblingLineFactor));
 }
 
-void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, bool compact)
+void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, const TBracketTexts& texts)
 {
-    if (frame->Parents.size() < 2)
-        return;
-    TRahmenData* pf1 = frame->Parents[0];
-    TRahmenData* pf2 = frame->Parents[1];
-    if (!pf1->Person || pf1->Person == frame->Person || pf1->Row == 0)
+    if (!g.grid || !frame->Person)
         return;
     const double sw = g.s * g.W;
-    auto mid = [&](int lo, int hi) { return Round((sw + lo + hi) / 2); };
-    const int yS = g.TowardParents(SiblingLineFactor);
-    pen.MoveTo(Round(g.x0 + sw / 2), yS);
-    // the span of the couple's children
-    int lo = 1, hi = 1;
-    bool spanSet = false;
-    for (TRahmenData* c : pf1->Children)
-        if (std::find(pf2->Children.begin(), pf2->Children.end(), c) != pf2->Children.end()) {
-            lo = spanSet ? std::min(lo, c->X) : c->X;
-            hi = spanSet ? std::max(hi, c->X) : c->X;
-            spanSet = true;
+    const int row = frame->Row;
+    const int own = g.grid->IndexOf(row, frame);
+    for (size_t i = 0; i < frame->Partners.size(); ++i) {
+        TRahmenData* q = frame->Partners[i];
+        if (!q || q->Mark != 0 || !q->Person || q->Person->WorkNumber <= 0)
+            continue;
+        const int other = g.grid->IndexOf(row, q);
+        const int lo = std::min(own, other), hi = std::max(own, other);
+        const bool sameRow = own >= 0 && other >= 0;
+        if (sameRow && hi - lo != 1 && RelativesBetween(g.grid, row, lo, hi)) {
+            // a bypass inside the frames, hidden behind the frames between
+            const int k = std::min(std::max(int(i), hi - lo) - 2, 7);
+            const double f = k % 2 == 0 ? 0.5 + (k / 2) / 16.0 : 0.5 - ((k + 1) / 2) / 16.0;
+            const int y = Round((g.s * g.H - g.O) * f + g.y0 + g.O - g.v);
+            for (int c = lo; c < hi; ++c) {
+                const TRahmenData* left = g.grid->GetFrame(row, c);
+                const TRahmenData* right = g.grid->GetFrame(row, c + 1);
+                pen.MoveTo(Round(left->X + sw), y);
+                pen.DrawConnectorLineTo(Round(right->X), y);
+            }
+            continue;
         }
-    const int a = Round(std::min(pf1->X, pf2->X) + sw * PartnerOffsetFactor / 2);
-    const int b = Round(std::max(pf1->X, pf2->X) - sw * PartnerOffsetFactor / 2);
-    const bool overlap = (a < lo && lo < b) || (a < hi && hi < b) || (lo < a && a < hi) || (lo < b && b < hi);
-    if (lo != hi) {
-        TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf1, pf2);
-        if (owner && (owner->X < lo || owner->X > hi))
-            pen.MoveTo(compact ? mid(lo, hi)
-                       : owner->X < lo ? Round(lo + sw * (1 + PartnerOffsetFactor) / 2)
-                                       : Round(hi + sw * (1 - PartnerOffsetFactor) / 2),
-                       yS);
-        else if (owner)
-            pen.MoveTo(g.Centre(owner), yS);
-        else if (overlap)
-            pen.MoveTo(mid(std::max(lo, a), std::min(hi, b)), yS);
-        else
-            pen.MoveTo(mid(lo, hi), yS);
+        const bool partnerRight = q->X > frame->X;
+        QString t1, t2;
+        if (texts.options)
+            MarriageTexts(frame->Person, q->Person, *texts.options, true, t1, t2);
+        if (!t1.isEmpty() && q->Row == frame->Row) {
+            const int xa = Round(frame->X + sw * (1 - PartnerOffsetFactor) / 2);
+            const int xb = Round(q->X + sw * (1 + PartnerOffsetFactor) / 2);
+            const int ya = g.TowardPartners(LineGapFactor);
+            const int yb = g.TowardPartners(0.9 * g.marriageTextFactor);
+            const int x = Cut(std::min(xa, xb) + sw * g.marriageTextFactor * g.p * 0.1);
+            const int width = Cut(std::abs(xa - xb) - sw * g.marriageTextFactor * g.p * 0.2);
+            DrawMarriageBand(texts, x, width, ya, yb, t1, t2);
+        }
+        const int xOwn = g.Attachment(frame, partnerRight);
+        const int xOther = g.Attachment(q, !partnerRight);
+        const int yLevel = g.TowardPartners(g.marriageTextFactor);
+        pen.MoveTo(xOwn, g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardPartners(LineGapFactor));
+        pen.DrawConnectorLineTo(xOwn, yLevel);
+        const int width = pen.width;
+        if (Options().NoChildrenMarker && MarkedChildless(FamilyWith(frame->Person, q->Person)))
+            pen.width = 5 * width;
+        pen.DrawConnectorLineTo(xOther, yLevel);
+        pen.width = width;
+        const bool lowered = g.parentsBelow &&
+                             g.OtherPhotoAreaEmpty(q->Person->HasMainPictureFile(), HasDefault(texts, q->Person));
+        pen.DrawConnectorLineTo(xOther, lowered ? g.PhotoAreaBottom() : g.TowardPartners(LineGapFactor));
     }
-    const int yB = g.TowardParents(1 - g.marriageTextFactor);
-    if (spanSet && overlap) {
-        pen.DrawConnectorLineTo(mid(std::max(lo, a), std::min(hi, b)), yB);
+}
+
+void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, bool compact,
+                         const std::function<bool(const TPerson*)>& hasDefaultPhoto)
+{
+    if (frame->Parents.empty())
         return;
+    TRahmenData* pf1 = frame->Parents[0];
+    TRahmenData* pf2 = frame->Parents.size() > 1 ? frame->Parents[1] : nullptr;
+    TPerson* P1 = pf1 ? pf1->Person : nullptr;
+    TPerson* P2 = pf2 ? pf2->Person : nullptr;
+    const double sw = g.s * g.W;
+    auto mid = [&](int lo, int hi) { return Round((sw + lo + hi) / 2); };
+    const double tolerance = g.W * g.s * Options().ChartLinesUserDefinedValue;
+    const int yS = g.TowardParents(SiblingLineFactor);
+    const int yB = g.TowardParents(1 - g.marriageTextFactor);
+    // Moves onto the children's bar toward the owner of the couple's line:
+    // the middle of the span, or its end on the owner's side.
+    auto moveToward = [&](const TRahmenData* owner, int lo, int hi) {
+        if (compact || std::abs(owner->X - ((sw + lo + hi) / 2 + 0.5)) <= tolerance)
+            pen.MoveTo(mid(lo, hi), yS);
+        else if (owner->X < lo)
+            pen.MoveTo(Round(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
+        else
+            pen.MoveTo(Round(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
+    };
+
+    if (P1 && P1 != frame->Person && pf1->Row != 0 && g.grid) {
+        pen.MoveTo(Round(g.x0 + sw / 2), yS);
+        if (pf2) {
+            int lo = 1, hi = 1;
+            bool spanSet = false;
+            if (pf1->CountChildrenWith(pf2) > 0)
+                for (TRahmenData* c : pf1->Children)
+                    if (pf2->HasChild(c)) {
+                        lo = spanSet ? std::min(lo, c->X) : c->X;
+                        hi = spanSet ? std::max(hi, c->X) : c->X;
+                        spanSet = true;
+                    }
+            const int a = Round(std::min(pf1->X, pf2->X) + sw * PartnerOffsetFactor / 2);
+            const int b = Round(std::max(pf1->X, pf2->X) - sw * PartnerOffsetFactor / 2);
+            const bool overlap = (a < lo && lo < b) || (a < hi && hi < b) || (lo < a && a < hi) || (lo < b && b < hi);
+            if (lo != hi) {
+                TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf1, pf2);
+                if (owner && (owner->X < lo || owner->X > hi))
+                    moveToward(owner, lo, hi);
+                else if (owner)
+                    pen.MoveTo(g.Centre(owner), yS);
+                else if (overlap)
+                    pen.MoveTo(mid(std::max(lo, a), std::min(hi, b)), yS);
+                else if (compact || b >= lo)
+                    pen.MoveTo(compact || hi >= a ? mid(lo, hi) : Round(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
+                else
+                    pen.MoveTo(Round(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
+            }
+            const int i1 = g.grid->IndexOf(pf1->Row, pf1), i2 = g.grid->IndexOf(pf1->Row, pf2);
+            const bool neighbours = i1 >= 0 && i2 >= 0 && std::abs(i1 - i2) == 1;
+            if (!neighbours && RelativesBetween(g.grid, pf1->Row, i1, i2)) {
+                // left to the line of the parent whose partners are elsewhere
+                TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf2, pf1);
+                if (!owner)
+                    owner = pf2->Partners.size() < pf1->Partners.size() ? pf2 : pf1;
+                pen.MoveTo(g.Centre(owner), pen.Position().y());
+            } else if (spanSet && overlap) {
+                pen.DrawConnectorLineTo(mid(std::max(lo, a), std::min(hi, b)), yB);
+            } else {
+                const int pa = std::min(pf1->X, pf2->X), pb = std::max(pf1->X, pf2->X);
+                const bool first = compact || hi >= pa, second = compact || pb >= lo;
+                int endX = Round((sw + pf1->X + pf2->X) / 2);
+                if (first && !second)
+                    endX = Round(pb + sw * (1 - 2 * PartnerOffsetFactor) / 2);
+                else if (!first)
+                    endX = Round(pa + sw * (1 + 2 * PartnerOffsetFactor) / 2);
+                pen.DrawConnectorLineTo(endX, yB);
+            }
+        } else {
+            int lo = 1, hi = 1;
+            bool spanSet = false;
+            if (frame->Person->ParentCount() == 2 || P1->OwnChildCountWith(nullptr) > 1)
+                for (TRahmenData* c : pf1->Children)
+                    if (c->Parents.size() < 2) {
+                        lo = spanSet ? std::min(lo, c->X) : c->X;
+                        hi = spanSet ? std::max(hi, c->X) : c->X;
+                        spanSet = true;
+                    }
+            if (lo != hi) {
+                if (pf1->X < lo || pf1->X > hi)
+                    moveToward(pf1, lo, hi);
+                else
+                    pen.MoveTo(g.Centre(pf1), yS);
+            }
+            pen.DrawConnectorLineTo(g.Centre(pf1), yB);
+            int end = g.TowardParents(1 - LineGapFactor);
+            if (g.parentsBelow &&
+                g.OtherPhotoAreaEmpty(P1->HasImageFile(), hasDefaultPhoto && hasDefaultPhoto(P1)))
+                end += Cut(g.s * g.P);
+            pen.DrawConnectorLineTo(g.Centre(pf1), end);
+        }
     }
-    pen.DrawConnectorLineTo(Round((sw + pf1->X + pf2->X) / 2), yB);
+
+    if (P2 && P2 != frame->Person && pf2->Row != 0) {
+        pen.MoveTo(Round(g.x0 + sw / 2), yS);
+        TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf2, pf1);
+        if (!owner && PartneredBetween(g.grid, pf1, pf2)) {
+            if (pf1->Partners.size() == 1 && pf2->Partners.size() > 1)
+                owner = pf1;
+            else if (pf2->Partners.size() == 1 && pf1->Partners.size() > 1)
+                owner = pf2;
+            else {
+                const double middle = (frame->SiblingsLeftX(0) + frame->SiblingsRightX(0)) / 2.0;
+                owner = std::abs(pf2->X - middle) < std::abs(pf1->X - middle) ? pf2 : pf1;
+            }
+        }
+        int lo = 1, hi = 1;
+        bool spanSet = false;
+        for (TRahmenData* c : pf2->Children)
+            if (pf2->ChildIndexWith(c, pf1) >= 0) {
+                const int x = std::max(c->X, 0);
+                lo = spanSet ? std::min(lo, x) : x;
+                hi = spanSet ? std::max(hi, x) : x;
+                spanSet = true;
+            }
+        if (owner) {
+            if (pf2->Children.size() > 1) {
+                if (lo < owner->X && owner->X < hi)
+                    pen.DrawConnectorLineTo(g.Centre(pf2), yS);
+                else
+                    pen.DrawConnectorLineTo(mid(lo, hi), yS);
+            }
+            pen.DrawConnectorLineTo(g.Centre(pf2), yB);
+            pen.DrawConnectorLineTo(g.Centre(pf2), g.TowardParents(1 - LineGapFactor));
+        } else {
+            const int middle = Round((sw + pf1->X + pf2->X) / 2);
+            pen.MoveTo(lo < middle && middle < hi ? middle : mid(lo, hi), yS);
+        }
+    }
+}
+
+void DrawPageLines(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, qint64 n,
+                   const TPageLineGeometry& page, const TBracketTexts& texts)
+{
+    if (n <= 0 || !frame->Person)
+        return;
+    TPerson* partner = nullptr;
+    if (!frame->Partners.empty() && frame->Partners[0] && frame->Person->IndexOfSpouse(frame->Partners[0]->Person) >= 0)
+        partner = frame->Partners[0]->Person;
+    frame->Partners.clear();
+    const double sw = g.s * g.W;
+    const int yNear = Round(page.Y - sw * 0.05 * g.p);
+    const int yBracket = Round(page.Y - sw * g.marriageTextFactor * g.p);
+    if (n % 2 == 0 && partner) {
+        QString t1, t2;
+        if (texts.options)
+            MarriageTexts(frame->Person, partner, *texts.options, false, t1, t2);
+        const int xc = Cut(page.X + sw / 2);
+        pen.MoveTo(xc, !g.photoShown && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : yNear);
+        pen.DrawConnectorLineTo(xc, yBracket);
+        const int xm = Cut(xc + g.s * (g.W + page.gx));
+        pen.DrawConnectorLineTo(xm, yBracket);
+        const bool lowered = g.OtherPhotoAreaEmpty(partner->HasMainPictureFile(), HasDefault(texts, partner));
+        pen.DrawConnectorLineTo(xm, lowered ? g.PhotoAreaBottom() : yNear);
+        DrawMarriageBand(texts, xc, Cut(g.s * (g.W + page.gx)), yNear, Round(page.Y - sw * g.marriageTextFactor * g.p * 0.9),
+                         t1, t2);
+    }
+    if (n > 1) {
+        if (partner && n % 2 == 1)
+            return;
+        if (partner) {
+            pen.MoveTo(Round(sw + page.X + g.s * page.gx / 2), yBracket);
+        } else {
+            pen.MoveTo(Round(page.X + sw / 2), yNear);
+            pen.DrawConnectorLineTo(Round(page.X + sw / 2), yBracket);
+        }
+        pen.DrawConnectorLineTo(Round(page.childX + sw / 2),
+                                Round(page.childY + g.s * (g.W * g.p * 0.05 + page.maleHeight) - g.v));
+    }
 }
 
 }  // namespace wzk

@@ -9,11 +9,16 @@
 #include <QList>
 #include <QPoint>
 
+#include <functional>
+
 class QPainter;
 
 namespace wzk {
 
+class TPerson;
 class TRahmenData;
+class TZqArray;
+class TChartOptions;
 
 struct TPoints {
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -27,8 +32,9 @@ public:
     int width = 1;
     // When set, haloed segments are appended here; without it no line gets a halo.
     QList<TPoints>* rememberedLines = nullptr;
-    // Every segment drawn, in order.
+    // Every segment drawn, in order, with the pen width it was drawn with.
     QList<TPoints> drawn;
+    QList<int> drawnWidths;
 
     void MoveTo(int x, int y) { m_pos = QPoint(x, y); }
     QPoint Position() const { return m_pos; }
@@ -49,12 +55,35 @@ struct TFrameGeometry {
     int v = 0;          // vertical correction of the frame's bottom
     bool parentsBelow = false;
     double marriageTextFactor = 0.3;
+    // Photos: the photo size P (picture pixels), the row reserves room for
+    // photos above the frames, and this frame shows one.
+    int P = 0;
+    int O = 0;  // photo offset: the photo's height above the frame picture
+    bool photoRow = false, photosOutside = false, photoShown = false;
+    // The grid the frame stands in (none in the page-based chart).
+    const TZqArray* grid = nullptr;
 
     int TowardParents(double k) const;
     int TowardPartners(double k) const;
     int Centre(const TRahmenData* f) const;
     // Where a partner line meets the frame on the side toward the partner.
     int Attachment(const TRahmenData* f, bool partnerToTheRight) const;
+    // The empty photo area of a photo row: its bottom, where lines that
+    // would end at the frame's top edge end instead.
+    bool PhotoAreaEmpty() const { return photoRow && photosOutside && !photoShown; }
+    int PhotoAreaBottom() const;
+    // The area of another person's frame stays empty: no picture of its own,
+    // and no placeholder shown in its place.
+    bool OtherPhotoAreaEmpty(bool hasPicture, bool hasPlaceholder) const;
+};
+
+// What the brackets need beyond the geometry: where the marriage texts go.
+struct TBracketTexts {
+    QPainter* painter = nullptr;  // none: lines only
+    const TChartOptions* options = nullptr;
+    int frameFontSize = 10;
+    // Whether a placeholder photo stands in for a person without one.
+    std::function<bool(const TPerson*)> hasDefaultPhoto;
 };
 
 constexpr double LineGapFactor = 0.05;
@@ -64,8 +93,29 @@ constexpr double PartnerOffsetFactor = 0.15;
 // The short line from the frame toward its parents and, drawn by the
 // leftmost sibling, the bar over all siblings.
 void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame);
-// The line from the siblings' bar to the bracket of two parents who stand
-// side by side; with compact lines it starts at the middle of the children.
-void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, bool compact);
+// The brackets to the partners not painted yet (Mark 0), with the marriage
+// texts between partners side by side; a partner further away behind frames
+// with relatives of their own is reached by a line hidden behind the frames
+// between.  Frames are painted right to left, so each couple's bracket is
+// drawn once, by its right-hand partner.
+void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, const TBracketTexts& texts);
+// The lines from the siblings' bar to the parents' bracket: to the middle of
+// two parents (or to the side of the parent whose partners are elsewhere),
+// to a single parent's frame; with compact lines they start at the middle
+// of the children and may slant.  hasDefaultPhoto as for the brackets.
+void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, bool compact,
+                         const std::function<bool(const TPerson*)>& hasDefaultPhoto = {});
+
+// The lines of one frame of a page of the page-based ancestor chart: the
+// couple's bracket drawn by the father (ancestor number even) with the
+// marriage text, and the line down to the child n / 2.
+struct TPageLineGeometry {
+    int X = 0, Y = 0;    // the frame's position on the page
+    int childX = 0, childY = 0;
+    int gx = 0;          // horizontal gap between frames (picture pixels)
+    int maleHeight = 0;  // the male frame picture's height
+};
+void DrawPageLines(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, qint64 ancestorNumber,
+                   const TPageLineGeometry& page, const TBracketTexts& texts);
 
 }  // namespace wzk

@@ -86,6 +86,7 @@ QString FittingLineText(TPerson* person, int code, const TChartOptions& o)
 TFrameFont FitFrameFont(int innerWidth, const TChartOptions& options, const QPaintDevice* device)
 {
     QFont font(options.FrameFont);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPointSize(100);
     font.setBold(true);
     const QFontMetrics wide(font, device);

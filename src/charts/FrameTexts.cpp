@@ -228,9 +228,11 @@ int FrameSlotCount(const TChartOptions& options)
 }
 
 TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString& text, int width, int height,
-                         QPaintDevice* device)
+                         QPaintDevice* device, bool bold)
 {
     QFont font(family);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
     TFittedLine r;
     r.pointSize = frameFontSize;
     r.text = text;
@@ -268,7 +270,7 @@ bool HaloWanted(const QColor& colour)
 }
 
 TFittedLine DrawFrameText(QPainter& painter, const TChartOptions& options, int frameFontSize,
-                          const TFrameLineBox& box, const QString& text, bool halo, QPoint* at)
+                          const TFrameLineBox& box, const QString& text, bool halo, QPoint* at, bool bold)
 {
     const QColor colour = ColorFromValue(options.FrameFontColor);
     const bool withHalo = halo && HaloWanted(painter.pen().color());
@@ -277,12 +279,14 @@ TFittedLine DrawFrameText(QPainter& painter, const TChartOptions& options, int f
         x += width;
         width = -width;
     }
-    const TFittedLine line = FitFrameLine(options.FrameFont, frameFontSize, text, width, box.height, painter.device());
+    const TFittedLine line = FitFrameLine(options.FrameFont, frameFontSize, text, width, box.height, painter.device(), bold);
     const int slotCount = FrameSlotCount(options);
     const int tx = x + (width - line.width) / 2;
     const int ty = box.number == -1 ? box.y + box.line * box.height + (box.height - line.height) / 2
                                      : box.y + (box.height / slotCount) * box.line;
     QFont font(options.FrameFont);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPointSize(std::max(1, line.pointSize));
     painter.setFont(font);
     if (withHalo) {
@@ -311,7 +315,7 @@ TFittedLine DrawFrameText(QPainter& painter, const TChartOptions& options, int f
 }
 
 void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int frameFontSize,
-                       const TFrameLineBox& box, const QString& text)
+                       const TFrameLineBox& box, const QString& text, bool bold)
 {
     const int slotCount = FrameSlotCount(options);
     int x = box.x, y = box.y, width = box.width;
@@ -320,6 +324,8 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
         width = -width;
     }
     QFont font(options.FrameFont);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPointSize(std::max(1, frameFontSize));
     const QString plain = RemoveCallNameMarks(text);
     const int tw = QFontMetrics(font, painter.device()).horizontalAdvance(plain);

@@ -54,7 +54,7 @@ struct TFittedLine {
 // 2 points the text is cut with "..." at the smaller of 2 and the frame
 // size.  Never larger than the frame size.
 TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString& text, int width,
-                         int height, QPaintDevice* device);
+                         int height, QPaintDevice* device, bool bold = false);
 
 // Where and how a line is written.
 struct TFrameLineBox {
@@ -69,11 +69,12 @@ int FrameSlotCount(const TChartOptions& options);
 // Writes one line; returns the line as written (for the halo test, the
 // position is the top left of the text).
 TFittedLine DrawFrameText(QPainter& painter, const TChartOptions& options, int frameFontSize,
-                          const TFrameLineBox& box, const QString& text, bool halo, QPoint* at = nullptr);
+                          const TFrameLineBox& box, const QString& text, bool halo, QPoint* at = nullptr,
+                          bool bold = false);
 // The given-names line with the part between the first and the last "_"
 // underlined; the size is not limited downward.
 void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int frameFontSize,
-                       const TFrameLineBox& box, const QString& text);
+                       const TFrameLineBox& box, const QString& text, bool bold = false);
 
 // Whether the background asks for a halo behind text or lines of the colour
 // (pictures and gradients, or a contrast colour equal to the background).

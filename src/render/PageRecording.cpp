@@ -47,6 +47,11 @@ void TRecordedPage::Replay(QPainter& painter) const
         case TPageItem::Picture:
             painter.drawImage(item.rect, item.picture);
             break;
+        case TPageItem::Path:
+            painter.setPen(item.pen);
+            painter.setBrush(item.brush);
+            painter.drawPath(item.path);
+            break;
         }
     }
     painter.restore();

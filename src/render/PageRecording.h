@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -28,7 +29,7 @@ class QPainter;
 namespace wzk {
 
 struct TPageItem {
-    enum Kind { Text, Line, Rectangle, Ellipse, Picture };
+    enum Kind { Text, Line, Rectangle, Ellipse, Picture, Path };
     Kind kind = Text;
     QPointF p1;         // text: baseline start; line: start
     QPointF p2;         // line: end
@@ -39,6 +40,7 @@ struct TPageItem {
     QPen pen;
     QBrush brush;
     QImage picture;
+    QPainterPath path;  // polygons and curves, with pen and brush
 };
 
 class TRecordedPage {

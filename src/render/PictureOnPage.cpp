@@ -1,6 +1,9 @@
 #include "render/PictureOnPage.h"
 
 #include "render/PagePrinter.h"
+#include "render/RecordingDevice.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
@@ -32,6 +35,26 @@ bool RecordPictureOnPage(TPagePrinter& printer, const QImage& picture)
     printer.BeginDoc();
     const QSize page = printer.Canvas().Page()->SizePx;
     printer.Canvas().StretchDraw(PicturePlacement(picture.size(), page), picture);
+    printer.EndDoc();
+    return true;
+}
+
+bool RecordDrawingOnPage(TPagePrinter& printer, const TRecordedPage& drawing)
+{
+    if (drawing.SizePx.isEmpty())
+        return false;
+    printer.SetOrientation(PictureWantsLandscape(drawing.SizePx) ? poLandscape : poPortrait);
+    printer.BeginDoc();
+    TRecordedPage* page = printer.Canvas().Page();
+    const double scale = std::min(double(page->SizePx.width()) / drawing.SizePx.width(),
+                                  double(page->SizePx.height()) / drawing.SizePx.height());
+    const QPointF origin((page->SizePx.width() - drawing.SizePx.width() * scale) / 2,
+                         (page->SizePx.height() - drawing.SizePx.height() * scale) / 2);
+    {
+        TRecordingDevice device(*page);
+        QPainter painter(&device);
+        DrawRecordedPage(painter, drawing, origin, scale, scale);
+    }
     printer.EndDoc();
     return true;
 }

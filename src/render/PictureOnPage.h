@@ -10,6 +10,7 @@
 namespace wzk {
 
 class TPagePrinter;
+class TRecordedPage;
 
 // Landscape exactly when the picture is not narrower than high.
 bool PictureWantsLandscape(QSize picture);
@@ -21,5 +22,9 @@ QRect PicturePlacement(QSize picture, QSize page);
 // picture wants (the caller puts the printer's own back after printing).
 // False for an empty picture.
 bool RecordPictureOnPage(TPagePrinter& printer, const QImage& picture);
+// One job of one page with a recorded drawing (a chart) on it, fitted to the
+// printable area and centred, in the orientation the drawing wants.  False
+// for an empty drawing.
+bool RecordDrawingOnPage(TPagePrinter& printer, const TRecordedPage& drawing);
 
 }  // namespace wzk

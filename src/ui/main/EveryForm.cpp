@@ -1,5 +1,6 @@
 #include "ui/main/EveryForm.h"
 
+#include "ui/charts/TafelDruckForm.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/files/ImportReportForm.h"
 #include "ui/files/TinyTafelForm.h"
@@ -29,6 +30,7 @@ void MakeEveryForm()
     (void)WillkommenForm();
     (void)NewFactForm();
     (void)OptionenForm();
+    (void)TafelDruckForm();
     (void)PercentageForm();
     (void)PrinterSelectForm();
     (void)MsgBoxForm();

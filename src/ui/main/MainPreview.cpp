@@ -104,6 +104,21 @@ void PreviewNavigatorPicture(const QImage& picture)
     ShowMainPagePreview(TranslateKey(QStringLiteral("NavigatorPrintTitle")), record);
 }
 
+void PreviewDrawing(const QString& title, std::function<std::shared_ptr<TRecordedPage>()> remake)
+{
+    TPagePreviewForm* preview = MainPagePreview();
+    if (!preview || !remake)
+        return;
+    const auto record = [remake] {
+        if (!g_preview)
+            return;
+        if (const std::shared_ptr<TRecordedPage> drawing = remake())
+            RecordDrawingOnPage(g_preview->PagePrinter(), *drawing);
+    };
+    record();
+    ShowMainPagePreview(title, record);
+}
+
 void PrinterSetupCommand()
 {
     TPagePreviewForm* preview = g_preview;

@@ -10,12 +10,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QImage;
 
 namespace wzk {
 
 class TPagePreviewForm;
+class TRecordedPage;
 
 // The preview of the main window (made on first use); null without one.
 TPagePreviewForm* MainPagePreview();
@@ -24,6 +26,9 @@ TPagePreviewForm* MainPagePreview();
 void ShowMainPagePreview(const QString& title, std::function<void()> remake);
 // The navigator's picture on one page in the preview.
 void PreviewNavigatorPicture(const QImage& picture);
+// A chart drawing on one page in the preview; remake draws it again (after
+// printer setup and the options).
+void PreviewDrawing(const QString& title, std::function<std::shared_ptr<TRecordedPage>()> remake);
 // Printer setup of the File menu: the printer's page and orientation (also
 // the orientation of PDF pages without a printer).
 void PrinterSetupCommand();

@@ -31,6 +31,7 @@
 #include "ui/options/NewFactForm.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/main/LanguageSwitch.h"
+#include "charts/ChartOptions.h"
 #include "ui/main/MainPreview.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/preview/PagePreview.h"
@@ -96,7 +97,6 @@ const QHash<QString, QString>& WaitingCommands()
         {QStringLiteral("Tafel1"), QStringLiteral("charts")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBListeDrucken"), QStringLiteral("lists")},
-        {QStringLiteral("TBTafelDrucken"), QStringLiteral("charts")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("HTMLSeite1"), QStringLiteral("static HTML person pages")},
         {QStringLiteral("HTMLWebsite1"), QStringLiteral("static HTML web site")},
@@ -377,6 +377,7 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     EXPECT_TRUE(m_effects.value(QStringLiteral("ZurMerklisteHinzufuegen")).contains(u"status"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("TBTafelDrucken")).contains(u"TafelDruckForm"));
 }
 
 // The person editor on a person: its menus' items and its bottom bar.
@@ -473,6 +474,34 @@ TEST_F(EveryAction, NavigatorPrintGoesThroughThePreview)
     EXPECT_FALSE(m_form->FormCloseQuery());
     EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
     EXPECT_TRUE(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->isVisible());
+}
+
+// The chart button: the chart dialog, and after OK the chart of the current
+// person on a page of the preview.
+TEST_F(EveryAction, ChartButtonShowsTheChartInThePreview)
+{
+    m_closer.stop();
+    ChartOptions().Load();  // as the start does
+    QTimer accepter;
+    QObject::connect(&accepter, &QTimer::timeout, [&accepter] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (dialog->objectName() == u"TafelDruckForm") {
+                accepter.stop();
+                dialog->accept();
+            }
+    });
+    accepter.start(5);
+    m_form->findChild<QAction*>(QStringLiteral("TBTafelDrucken"))->trigger();
+    accepter.stop();
+    TPagePreviewForm* preview = MainPagePreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_EQ(preview->PagePrinter().PageCount(), 1u);
+    const QStringList texts = preview->PagePrinter().PageList()->front()->Texts();
+    EXPECT_TRUE(texts.join(u' ').contains(CurrentPerson->GetGivenNames().section(u' ', 0, 0)))
+        << texts.join(u'|').toStdString();
+    SaveScreenshot(m_form.get(), QStringLiteral("preview-chart-en"));
+    preview->PPCloseClick();
 }
 
 // What the options dialog's OK changed reaches the main window.

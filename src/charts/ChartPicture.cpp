@@ -1,0 +1,230 @@
+#include "charts/ChartPicture.h"
+
+#include "charts/ChartFrame.h"
+#include "charts/ChartGrid.h"
+#include "charts/FrameFontFitting.h"
+#include "charts/FramePainter.h"
+#include "charts/FrameTexts.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "render/RecordingDevice.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Drawing.h"
+#include "settings/Optionen.h"
+
+#include <QSaveFile>
+#include <QFontMetrics>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wzk {
+
+std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePainter,
+                                          const TChartPaintRequest& request)
+{
+    const TOptions& o = Options();
+    const double framePx = request.frameWidthMm / 25.4 * request.dpi;
+    const int W = framePainter.malePicture.Width();
+    const int H = framePainter.malePicture.Height();
+    const double s = framePx / W;
+    const int P = W - framePainter.design.BorderLeft - framePainter.design.BorderRight;
+    const int photoHeight = request.photos ? int(s * P) : 0;
+    const int gap = int(std::lround(s * W * o.PlatzZwischenRahmen));
+    const int margin = request.marginPx > 0 ? request.marginPx : int(framePx / 10) + gap;
+
+    grid.Renumber();
+    // one font size for all frames, measured at the page's resolution; the
+    // frames are made high enough for their text lines
+    TRecordedPage measure(QSize(1, 1), request.dpi, request.dpi);
+    TRecordingDevice measuring(measure);
+    const TFrameFont font = FitFrameFont(int(s * P), framePainter.options, &measuring);
+    framePainter.frameFontSize = font.pointSize;
+    const int textHeight = int(std::ceil(FrameSlotCount(framePainter.options) * font.lineHeight / s));
+    const int frameHeight = std::max(H, textHeight + framePainter.design.DesignBorderTop +
+                                            framePainter.design.DesignBorderBottom);
+    int right = 0;
+    for (TRahmenData* f : grid.AllFrames())
+        right = std::max(right, f->X + int(framePx));
+    int titleHeight = 0;
+    QFont titleFont(framePainter.options.HeaderFont);
+    if (!request.title.isEmpty()) {
+        titleFont.setPixelSize(std::max(1, int(s * H * o.GroesseUeberschrift / 2)));
+        titleHeight = int(titleFont.pixelSize() * 1.6);
+    }
+    const int rowStep = int(s * frameHeight) + photoHeight + gap;
+    const QSize size(right + 2 * margin, titleHeight + grid.RowCount() * rowStep - gap + 2 * margin);
+    auto page = std::make_shared<TRecordedPage>(size, request.dpi, request.dpi);
+    page->PaperPx = size;
+    TRecordingDevice device(*page);
+
+    QPainter painter(&device);
+    if (!request.title.isEmpty()) {
+        painter.setFont(titleFont);
+        painter.setPen(ColorFromValue(framePainter.options.HeaderColor));
+        painter.drawText(QRect(0, margin, size.width(), titleHeight), Qt::AlignCenter, request.title);
+    }
+    for (TRahmenData* f : grid.AllFrames())
+        f->Mark = 0;
+    QList<TPoints> remembered;
+    framePainter.rememberedLines = &remembered;
+    framePainter.descendantGrid = request.parentsBelow ? nullptr : &grid;
+    framePainter.ancestorGrid = request.parentsBelow ? &grid : nullptr;
+    framePainter.duplicatePersons.clear();
+    for (int row = 1; row <= grid.RowCount(); ++row)
+        for (int i = 0; i < grid.RowSize(row); ++i) {
+            TRahmenData* f = grid.GetFrame(row, i);
+            f->Y = margin + titleHeight + (row - 1) * rowStep;
+            f->X += margin;
+        }
+    // a photo row is higher by the photo, which its top border holds
+    const int rowHeight = request.photos ? frameHeight + P : frameHeight;
+    const int borderTop = framePainter.design.BorderTop;
+    if (request.photos)
+        framePainter.design.BorderTop = framePainter.design.DesignBorderTop + P;
+    for (int row = 1; row <= grid.RowCount(); ++row)
+        for (int i = grid.RowSize(row) - 1; i >= 0; --i) {
+            TRahmenData* f = grid.GetFrame(row, i);
+            framePainter.DrawPersonFrame(painter, f->X, f->Y, f, s, request.parentsBelow, request.parentsBelow, 0,
+                                         request.photos, rowHeight);
+        }
+    framePainter.design.BorderTop = borderTop;
+    // the lines once more over the halos drawn beside them
+    painter.setPen(QPen(ColorFromValue(o.LineColorLikeHeader ? framePainter.options.HeaderColor : o.LineColor),
+                        std::max(1, PointsToDeviceX(o.LinienDicke, &device))));
+    for (const TPoints& l : remembered)
+        painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+    painter.end();
+    framePainter.rememberedLines = nullptr;
+    for (TRahmenData* f : grid.AllFrames())
+        f->X -= margin;
+    return page;
+}
+
+void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing)
+{
+    if (!person)
+        return;
+    TPerson* father = person->GetFather();
+    TPerson* mother = person->GetMother();
+    std::vector<TRahmenData*> parents;
+    for (TPerson* parent : {father, mother})
+        if (parent) {
+            auto frame = std::make_unique<TRahmenData>(parent);
+            frame->Row = 1;
+            parents.push_back(frame.get());
+            grid.Add(1, std::move(frame));
+        }
+    if (parents.size() == 2) {
+        parents[0]->AddPartner(parents[1]);
+        parents[1]->AddPartner(parents[0]);
+    }
+    QList<TPerson*> children;
+    if (father || mother) {
+        TPerson* first = father ? father : mother;
+        TPerson* second = father ? mother : nullptr;
+        for (int i = 0; i < first->OwnChildCountWith(second); ++i)
+            if (TPerson* child = first->GetOwnChildWith(i, second))
+                children << child;
+    }
+    if (!children.contains(person))
+        children << person;
+    std::vector<TRahmenData*> kids;
+    const int childRow = parents.empty() ? 1 : 2;
+    for (TPerson* child : children) {
+        auto frame = std::make_unique<TRahmenData>(child);
+        frame->Row = childRow;
+        TRahmenData* f = frame.get();
+        grid.Add(childRow, std::move(frame));
+        for (TRahmenData* parent : parents) {
+            f->AddParent(parent);
+            parent->AddChild(f);
+        }
+        for (TRahmenData* other : kids) {
+            f->AddSibling(other);
+            other->AddSibling(f);
+        }
+        kids.push_back(f);
+    }
+    // the children side by side, the parents centred over them
+    for (size_t i = 0; i < kids.size(); ++i)
+        kids[i]->Place(int(i) * spacing);
+    const int childrenWidth = int(kids.size() - 1) * spacing;
+    const int parentsWidth = int(parents.size() > 1 ? spacing : 0);
+    int x = std::max(0, (childrenWidth - parentsWidth) / 2);
+    if (parentsWidth > childrenWidth) {
+        for (TRahmenData* k : kids)
+            k->Place(k->X + (parentsWidth - childrenWidth) / 2);
+        x = 0;
+    }
+    for (TRahmenData* parent : parents) {
+        parent->Place(x);
+        x += spacing;
+    }
+}
+
+std::shared_ptr<TRecordedPage> PaintTwoGenerationChart(TPerson* person, const TChartOptions& options,
+                                                       const TFrameDesign& design, double dpi)
+{
+    if (!person)
+        return nullptr;
+    // the usage counters of this chart alone
+    ResetPersonNumbers();
+    TFramePainter painter(options);
+    painter.LoadDesign(design);
+    painter.LoadPlaceholders();
+    TChartPaintRequest request;
+    request.dpi = dpi;
+    request.frameWidthMm = options.PosterFrameWidth;
+    request.photos = options.MitBild;
+    const TOptions& o = Options();
+    if (o.TafelUeberschrift)
+        request.title = BuildChartTitle(person, o.TafelUeberschriftText, true, false, options.NurErsterVorname).trimmed();
+    const double framePx = request.frameWidthMm / 25.4 * dpi;
+    TZqArray grid;
+    BuildTwoGenerationGrid(grid, person, int(std::lround(1.1 * framePx)));
+    auto page = PaintChart(grid, painter, request);
+    ResetPersonNumbers();
+    return page;
+}
+
+bool SaveChartPdf(const TRecordedPage& page, const QString& fileName)
+{
+    auto fail = [&] {
+        ShowMessageBox(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), fileName), MB_ICONERROR,
+                       QStringLiteral("ProblemWhileSaving"));
+        return false;
+    };
+    // written beside the file and renamed into place only when complete
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(std::lround(page.DpiX)));
+        const QSizeF mm(page.SizePx.width() * 25.4 / page.DpiX, page.SizePx.height() * 25.4 / page.DpiY);
+        writer.setPageSize(QPageSize(mm, QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail();
+        }
+        const double scale = writer.width() / double(std::max(1, page.SizePx.width()));
+        DrawRecordedPage(painter, page, QPointF(0, 0), scale, scale);
+        if (!painter.end()) {
+            file.cancelWriting();
+            return fail();
+        }
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        return fail();
+    return true;
+}
+
+}  // namespace wzk

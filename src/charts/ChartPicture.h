@@ -1,0 +1,48 @@
+#pragma once
+// A chart picture: every frame of a laid-out grid painted, row by row and
+// right to left within a row, into a recorded page of the chart's size at
+// the reference device's resolution.  The page replays onto the preview, a
+// printer, a PDF (SaveChartPdf) or an SVG file.
+
+#include "render/PageRecording.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace wzk {
+
+class TFramePainter;
+class TPerson;
+class TZqArray;
+
+struct TChartPaintRequest {
+    double dpi = 300;          // of the reference device
+    int frameWidthMm = 40;     // AhnenPoster/RahmenBreite
+    int marginPx = 0;          // around the frames; 0: a tenth of a frame width
+    bool parentsBelow = false; // the grid's parents stand in the row below
+    bool photos = false;       // rows reserve room for photos
+    QString title;             // drawn above the frames when not empty
+};
+
+// Paints the grid (its X positions set) with the painter's design, font and
+// options; fits the frame font to the persons of the grid first.
+std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& painter, const TChartPaintRequest& request);
+
+// A fixed chart of two generations: the person's parents side by side over
+// the person and the full siblings (the person alone when none is known).
+// The chart dialog shows it until the chart generators replace it.
+void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing);
+
+// The fixed two-generation chart of the person with the chart options and
+// frame design given, at the resolution of the reference device.
+class TChartOptions;
+struct TFrameDesign;
+std::shared_ptr<TRecordedPage> PaintTwoGenerationChart(TPerson* person, const TChartOptions& options,
+                                                       const TFrameDesign& design, double dpi);
+
+// The whole chart on one PDF page of its size; false, after telling the
+// user, when the file cannot be written.
+bool SaveChartPdf(const TRecordedPage& page, const QString& fileName);
+
+}  // namespace wzk

@@ -1,0 +1,864 @@
+#include "ui/charts/TafelDruckForm.h"
+
+#include "charts/ChartVariants.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Drawing.h"
+#include "settings/Optionen.h"
+#include "ui/options/OptionenForm.h"
+#include "ui/preview/Printers.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace wzk {
+
+namespace {
+
+// The chart page of each node of the tree; -1 for a group node.
+constexpr std::array<int, 18> kNodePages{-1, 0, 1, 2, -1, 8, -1, 6, 7, 9, -1, 4, 5, -1, 3, 11, -1, 10};
+constexpr std::array<int, cpPageCount> kPageTags{1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11};
+
+QString Text(const char* german) { return QString::fromUtf8(german); }
+
+// The nodes of the two-level kind tree in tree order.
+QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        nodes << tree->topLevelItem(i);
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            nodes << tree->topLevelItem(i)->child(j);
+    }
+    return nodes;
+}
+
+template <typename T> T* Named(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+int ChartPageTag(int pageIndex) { return pageIndex >= 0 && pageIndex < cpPageCount ? kPageTags[pageIndex] : 1; }
+
+int& ChartPageIndex()
+{
+    static int index = TChartOptions::PageIndexFromTag(ChartOptions().ChartPageTag, cpPageCount);
+    return index;
+}
+
+TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TafelDruckForm"));
+    setWindowTitle(Text("Erstellen einer Tafel"));
+    setProperty("HelpContext", 300);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("TabTreeView"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setMinimumWidth(240);
+    const std::pair<const char*, bool> nodes[18] = {
+        {"Standard", true},   {"Ahnentafel", false},       {"Stammtafel", false},
+        {"Sanduhr", false},   {"Komplett", true},          {"Komplette Verwandtschaft", false},
+        {"Vorfahrenlinie", true}, {"Stammlinie", false},   {"Mutterstamm", false},
+        {"Ältester Vorfahr", false}, {"Verbindung zweier Personen", true}, {"Gemeinsamer Vorfahr", false},
+        {"Verwandtschaftslinie", false}, {"Seitenbasiert", true}, {"Ahnentafel", false},
+        {"Fächerdiagramm", false}, {"Alternative Designs", true}, {"Fächerdiagramm", false},
+    };
+    QTreeWidgetItem* group = nullptr;
+    for (const auto& [caption, isGroup] : nodes) {
+        if (isGroup)
+            group = new QTreeWidgetItem(m_tree, QStringList{Text(caption)});
+        else
+            new QTreeWidgetItem(group, QStringList{Text(caption)});
+    }
+    top->addWidget(m_tree);
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 1);
+    m_header = new QLabel;
+    m_header->setObjectName(QStringLiteral("_Header"));
+    QFont headerFont = m_header->font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.3);
+    m_header->setFont(headerFont);
+    right->addWidget(m_header);
+
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->tabBar()->hide();
+    right->addWidget(m_pages);
+
+    // the chart pages, in page order
+    QWidget* p = MakePage("TabSheet2", "Ahnentafel", "Die Vorfahren einer Person, Generation für Generation.");
+    StartPosCombo(p, "StartPosAT", "Position des Probanden:");
+    auto* at = new QComboBox;
+    at->setObjectName(QStringLiteral("ATStilCB"));
+    at->addItems(AncestorVariantCaptions());
+    auto* atLabel = new QLabel(Text("Variante:"));
+    atLabel->setObjectName(QStringLiteral("LabelATStilCB"));
+    static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout())->addRow(atLabel, at);
+    p = MakePage("TabSheet3", "Stammtafel", "Die Nachfahren einer Person mit ihren Partnern.");
+    StartPosCombo(p, "StartPosST", "Position des Probanden:");
+    auto* st = new QComboBox;
+    st->setObjectName(QStringLiteral("STStilCB"));
+    st->addItems(DescendantVariantCaptions());
+    auto* stLabel = new QLabel(Text("Variante:"));
+    stLabel->setObjectName(QStringLiteral("LabelSTStilCB"));
+    static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout())->addRow(stLabel, st);
+    p = MakePage("TabSheet4", "Sanduhr", "Vorfahren und Nachfahren einer Person in einer Tafel.");
+    StartPosCombo(p, "StartPosSU", "Jüngste Generation:");
+    auto* suat = new QComboBox;
+    suat->setObjectName(QStringLiteral("SUATStilCB"));
+    suat->addItems(AncestorVariantCaptions());
+    auto* sust = new QComboBox;
+    sust->setObjectName(QStringLiteral("SUSTStilCB"));
+    sust->addItems(DescendantVariantCaptions());
+    auto* suForm = static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout());
+    auto* suatLabel = new QLabel(Text("Vorfahren:"));
+    suatLabel->setObjectName(QStringLiteral("LabelSUAT"));
+    auto* sustLabel = new QLabel(Text("Nachfahren:"));
+    sustLabel->setObjectName(QStringLiteral("LabelSUST"));
+    suForm->addRow(suatLabel, suat);
+    suForm->addRow(sustLabel, sust);
+    p = MakePage("TabSheet1", "Ahnentafel (seitenbasiert)", "Die Vorfahren einer Person auf Seiten zu je einigen Generationen.");
+    {
+        auto* form = static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout());
+        auto* gens = new QSpinBox;
+        gens->setObjectName(QStringLiteral("AnzGen"));
+        gens->setRange(2, 32);
+        auto* label = new QLabel(Text("Generationen pro Seite:"));
+        label->setObjectName(QStringLiteral("LabelAnzGen"));
+        form->addRow(label, gens);
+        auto* notAll = new QCheckBox(Text("nur bis zur Generation"));
+        notAll->setObjectName(QStringLiteral("NichtAlleGen"));
+        auto* maxGen = new QSpinBox;
+        maxGen->setObjectName(QStringLiteral("MaxAnzGen"));
+        maxGen->setRange(2, 99);
+        form->addRow(notAll, maxGen);
+        connect(notAll, &QCheckBox::toggled, this, &TTafelDruckForm::NichtAlleGenClick);
+    }
+    p = MakePage("GemVorfahrTab", "Gemeinsamer Vorfahr", "Die Linien zweier Personen zu ihrem gemeinsamen Vorfahren.");
+    StartPosCombo(p, "StartPosGV", "Position des gemeinsamen Vorfahren:");
+    Check(p, "GVAlleElterncb", "alle Eltern");
+    Check(p, "GVAlleGeschwistercb", "alle Geschwister");
+    p = MakePage("VerwandtTab", "Verwandtschaftslinie", "Die Linie, die zwei verwandte Personen verbindet.");
+    StartPosCombo(p, "StartPosVerwandt", "Position der ältesten Generation:");
+    Check(p, "VAlleElterncb", "alle Eltern");
+    p = MakePage("VaterstammTab", "Stammlinie", "Die Linie der Väter einer Person.");
+    StartPosCombo(p, "StartPosVS", "Position des Probanden:");
+    Check(p, "VSAlleElterncb", "alle Eltern");
+    Check(p, "VSAlleGeschwistercb", "alle Geschwister");
+    p = MakePage("MutterstammTab", "Mutterstamm", "Die Linie der Mütter einer Person.");
+    StartPosCombo(p, "StartPosMS", "Position des Probanden:");
+    Check(p, "MSAlleElterncb", "alle Eltern");
+    Check(p, "MSAlleGeschwistercb", "alle Geschwister");
+    p = MakePage("VerwandtschaftTab", "Komplette Verwandtschaft", "Alle Verwandten einer Person, soweit darstellbar.");
+    StartPosCombo(p, "StartPosVWT", "Jüngste Generation:");
+    {
+        auto* variant = new QComboBox;
+        variant->setObjectName(QStringLiteral("VarianteVWT"));
+        variant->addItems({Text("auf Basis einer Ahnentafel"), Text("auf Basis einer Stammtafel")});
+        auto* label = new QLabel(Text("Variante:"));
+        label->setObjectName(QStringLiteral("LabelVarianteVWT"));
+        static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout())->addRow(label, variant);
+    }
+    p = MakePage("AeltesterTab", "Ältester Vorfahr", "Die Linie von einer Person zu ihrem ältesten bekannten Vorfahren.");
+    StartPosCombo(p, "StartPosAV", "Position des Probanden:");
+    Check(p, "AVAlleElterncb", "alle Eltern");
+    Check(p, "AVAlleGeschwistercb", "alle Geschwister");
+    for (const char* fanPage : {"FanChartTab", "FanChartPagesTab"}) {
+        const bool pages = qstrcmp(fanPage, "FanChartPagesTab") == 0;
+        p = pages ? MakePage(fanPage, "Fächerdiagramm (seitenbasiert)", "Die Vorfahren einer Person als Fächer, auf Seiten gedruckt.")
+                  : MakePage(fanPage, "Fächerdiagramm", "Die Vorfahren einer Person als Fächer um einen Kreis.");
+        auto* form = static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout());
+        const QString suffix = pages ? QStringLiteral("cbfcp") : QStringLiteral("cbfc");
+        auto combo = [&](const char* name, const char* label, QStringList items) {
+            auto* c = new QComboBox;
+            c->setObjectName(suffix + QString::fromLatin1(name));
+            c->addItems(items);
+            auto* l = new QLabel(Text(label));
+            l->setObjectName(QStringLiteral("Label") + c->objectName());
+            form->addRow(l, c);
+        };
+        combo("Half", "Form:", {Text("Halbkreis"), Text("Vollkreis")});
+        combo("Degree", "Winkel:", {Text("90 Grad"), Text("120 Grad"), Text("180 Grad"), Text("200 Grad"), Text("220 Grad"),
+                                     Text("260 Grad"), Text("360 Grad")});
+        combo("Distance", "Abstand:", {Text("kein"), Text("gering"), Text("Hochzeitsdaten")});
+        auto* gen = new QSpinBox;
+        gen->setObjectName(pages ? QStringLiteral("sefcpGen") : QStringLiteral("sefcGen"));
+        gen->setRange(2, 8);
+        auto* genLabel = new QLabel(Text("Generationen:"));
+        genLabel->setObjectName(QStringLiteral("Label") + gen->objectName());
+        form->addRow(genLabel, gen);
+        Check(p, pages ? "cbfcpRounded" : "cbfcRounded", "abgerundet");
+        Check(p, pages ? "cbfcpNoEmpty" : "cbfcNoEmpty", "keine leeren Felder");
+        if (!pages) {
+            Check(p, "cbfcPartner", "Partner");
+            Check(p, "cbfcChildren", "Kinder");
+            Check(p, "cbfcBrighter", "heller");
+            Check(p, "cbfcColorCoding", "Farbkodierung");
+            Check(p, "cbfcThickerEdge", "dickerer Rand");
+        }
+    }
+
+    m_posterGroup = new QGroupBox;
+    m_posterGroup->setObjectName(QStringLiteral("PosterGroupBox"));
+    auto* posterRow = new QHBoxLayout(m_posterGroup);
+    m_widthLabel = new QLabel;
+    m_widthLabel->setObjectName(QStringLiteral("_Label9"));
+    m_frameWidth = new QSpinBox;
+    m_frameWidth->setObjectName(QStringLiteral("RahmenBreite"));
+    m_frameWidth->setRange(2, 99);
+    m_frameWidth->setSuffix(QStringLiteral(" mm"));
+    posterRow->addWidget(m_widthLabel);
+    posterRow->addWidget(m_frameWidth);
+    posterRow->addStretch(1);
+    right->addWidget(m_posterGroup);
+
+    // appearance and data items
+    m_pages2 = new QTabWidget;
+    m_pages2->setObjectName(QStringLiteral("PageControl2"));
+    m_pages2->tabBar()->hide();
+    auto* look = new QWidget;
+    look->setObjectName(QStringLiteral("TabSheetDarstellung"));
+    auto* lookLayout = new QVBoxLayout(look);
+    auto fontGroup = [&](const char* name, const char* caption, const char* edit, const char* select,
+                         const char* colour, QLineEdit*& fontEdit, QPushButton*& colourButton) {
+        auto* g = new QGroupBox(Text(caption));
+        g->setObjectName(QString::fromLatin1(name));
+        auto* row = new QHBoxLayout(g);
+        fontEdit = new QLineEdit;
+        fontEdit->setObjectName(QString::fromLatin1(edit));
+        fontEdit->setReadOnly(true);
+        auto* choose = new QPushButton(Text("Schrift..."));
+        choose->setObjectName(QString::fromLatin1(select));
+        colourButton = new QPushButton;
+        colourButton->setObjectName(QString::fromLatin1(colour));
+        row->addWidget(fontEdit, 1);
+        row->addWidget(choose);
+        row->addWidget(colourButton);
+        lookLayout->addWidget(g);
+        return choose;
+    };
+    QPushButton* selectFF = fontGroup("GroupBoxRahmen", "Rahmen", "FrameFont", "SelectFF", "_SelectFC", m_frameFont, m_frameColour);
+    QPushButton* selectHF = fontGroup("GroupBoxUeberschrift", "Überschrift", "HeaderFont", "SelectHF", "_SelectHC", m_headerFont, m_headerColour);
+    connect(selectFF, &QPushButton::clicked, this, &TTafelDruckForm::SelectFFClick);
+    connect(selectHF, &QPushButton::clicked, this, &TTafelDruckForm::SelectHFClick);
+    connect(m_frameColour, &QPushButton::clicked, this, &TTafelDruckForm::SelectFCClick);
+    connect(m_headerColour, &QPushButton::clicked, this, &TTafelDruckForm::SelectHCClick);
+    BuildDesignGroup(look);
+    lookLayout->addWidget(m_designGroup);
+    m_fanStyles = new QGroupBox(Text("Design"));
+    m_fanStyles->setObjectName(QStringLiteral("FanChartStyles"));
+    {
+        auto* row = new QHBoxLayout(m_fanStyles);
+        auto* style = new QComboBox;
+        style->setObjectName(QStringLiteral("cbfcStyle"));
+        style->addItems({Text("schlicht"), Text("farbig"), Text("kräftig")});
+        row->addWidget(style, 1);
+        for (const char* name : {"fcMColor1", "fcMColor2", "fcFColor1", "fcFColor2"}) {
+            auto* b = new QPushButton;
+            b->setObjectName(QStringLiteral("_") + QString::fromLatin1(name));
+            row->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, b] {
+                const bool first = b->objectName().endsWith(u'1');
+                int& colour = b->objectName().contains(u'M') ? (first ? Edit.Fan.MaleColour1 : Edit.Fan.MaleColour2)
+                                                              : (first ? Edit.Fan.FemaleColour1 : Edit.Fan.FemaleColour2);
+                ChooseColourInto(colour, b);
+            });
+        }
+    }
+    lookLayout->addWidget(m_fanStyles);
+    lookLayout->addStretch(1);
+    m_pages2->addTab(look, Text("Darstellung"));
+
+    auto* data = new QWidget;
+    data->setObjectName(QStringLiteral("TabSheetDaten"));
+    auto* dataLayout = new QHBoxLayout(data);
+    m_dataList = new QListWidget;
+    m_dataList->setObjectName(QStringLiteral("TafelDatenListe"));
+    for (const TDataItem& item : DataItems()) {
+        auto* entry = new QListWidgetItem(QString::fromUtf8(item.caption), m_dataList);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    dataLayout->addWidget(m_dataList, 1);
+    auto* checks = new QVBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"NurErsterVorname", "nur Rufnamen"}, std::pair{"TitelInklusive", "Titel/Präfix"},
+          std::pair{"GeburtsnameZuerst", "Geburtsname zuerst"}, std::pair{"OrtstexteKuerzen", "Ortstexte kürzen"},
+          std::pair{"UnbekanntesDatum", "\"...\" für unbekannte Daten"},
+          std::pair{"AlternativKirchdatum", "alternativ Taufe/Begräbnis"}, std::pair{"NurJahreszahlen", "nur Jahreszahlen"},
+          std::pair{"MitBild", "mit Bild"}}) {
+        auto* c = new QCheckBox(Text(caption));
+        c->setObjectName(QString::fromLatin1(name));
+        checks->addWidget(c);
+    }
+    checks->addStretch(1);
+    dataLayout->addLayout(checks);
+    m_mitBild = Named<QCheckBox>(data, "MitBild");
+    m_pages2->addTab(data, Text("Datenauswahl"));
+    right->addWidget(m_pages2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* options = new QPushButton(Text("&Optionen..."));
+    options->setObjectName(QStringLiteral("Optionen2"));
+    m_switch = new QPushButton;
+    m_switch->setObjectName(QStringLiteral("_SwitchButton"));
+    auto* ok = new QPushButton(Text("&OK"));
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Text("&Abbrechen"));
+    cancel->setObjectName(QStringLiteral("Abbruch"));
+    buttons->addWidget(options);
+    buttons->addWidget(m_switch);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    outer->addLayout(buttons);
+
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TabTreeViewClick(item); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(ok, &QPushButton::clicked, this, &TTafelDruckForm::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(options, &QPushButton::clicked, this, &TTafelDruckForm::Optionen2Click);
+    connect(m_switch, &QPushButton::clicked, this, &TTafelDruckForm::SwitchButtonClick);
+    for (QComboBox* variant : {at, st, suat, sust})
+        connect(variant, &QComboBox::activated, this, [this, variant] { VariantChanged(variant); });
+
+    ApplyFormFont(this);
+    TranslateForm(this);
+    m_tree->expandAll();
+    resize(760, 620);
+}
+
+QWidget* TTafelDruckForm::MakePage(const char* name, const char* caption, const char* description)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    auto* text = new QLabel(Text(description));
+    text->setObjectName(QStringLiteral("Desc") + page->objectName());
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* settings = new QGroupBox(Text("Einstellungen"));
+    settings->setObjectName(QStringLiteral("Settings") + page->objectName());
+    settings->setLayout(new QFormLayout);
+    layout->addWidget(settings);
+    layout->addStretch(1);
+    m_pages->addTab(page, Text(caption));
+    return page;
+}
+
+QComboBox* TTafelDruckForm::StartPosCombo(QWidget* page, const char* name, const char* label)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItems({Text("oben"), Text("unten")});
+    auto* l = new QLabel(Text(label));
+    l->setObjectName(QStringLiteral("Label") + combo->objectName());
+    static_cast<QFormLayout*>(page->findChild<QGroupBox*>()->layout())->addRow(l, combo);
+    return combo;
+}
+
+QCheckBox* TTafelDruckForm::Check(QWidget* page, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(Text(caption));
+    box->setObjectName(QString::fromLatin1(name));
+    static_cast<QFormLayout*>(page->findChild<QGroupBox*>()->layout())->addRow(box);
+    return box;
+}
+
+void TTafelDruckForm::BuildDesignGroup(QWidget* parent)
+{
+    m_designGroup = new QGroupBox(Text("Personenrahmen"), parent);
+    m_designGroup->setObjectName(QStringLiteral("GroupBoxPersonenrahmen"));
+    auto* layout = new QVBoxLayout(m_designGroup);
+    auto* row = new QHBoxLayout;
+    m_prev = new QPushButton(QStringLiteral("<"));
+    m_prev->setObjectName(QStringLiteral("_PRLinks"));
+    m_design = new QComboBox;
+    m_design->setObjectName(QStringLiteral("_Kastenwahl"));
+    m_next = new QPushButton(QStringLiteral(">"));
+    m_next->setObjectName(QStringLiteral("_PRRechts"));
+    for (QPushButton* b : {m_prev, m_next})
+        b->setFixedWidth(32);
+    row->addWidget(m_prev);
+    row->addWidget(m_design, 1);
+    row->addWidget(m_next);
+    layout->addLayout(row);
+    auto* previews = new QHBoxLayout;
+    auto preview = [&](const char* name, const char* notFoundName, QLabel*& box, QLabel*& notFound) {
+        box = new QLabel;
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFixedSize(160, 100);
+        box->setAlignment(Qt::AlignCenter);
+        notFound = new QLabel(Text("Datei nicht gefunden"));
+        notFound->setObjectName(QString::fromLatin1(notFoundName));
+        notFound->setFixedSize(160, 100);
+        notFound->setAlignment(Qt::AlignCenter);
+        notFound->setAutoFillBackground(true);
+        notFound->hide();
+        previews->addWidget(box);
+        previews->addWidget(notFound);
+    };
+    preview("_ImageM", "LabelNotFoundM", m_imageM, m_notFoundM);
+    preview("_ImageW", "LabelNotFoundW", m_imageW, m_notFoundW);
+    previews->addStretch(1);
+    layout->addLayout(previews);
+    connect(m_design, &QComboBox::activated, this, [this] { KastenwahlChange(); });
+    connect(m_prev, &QPushButton::clicked, this, &TTafelDruckForm::PRLinksClick);
+    connect(m_next, &QPushButton::clicked, this, &TTafelDruckForm::PRRechtsClick);
+}
+
+int TTafelDruckForm::exec()
+{
+    FormShow();
+    return QDialog::exec();
+}
+
+void TTafelDruckForm::FormShow()
+{
+    for (QLabel* l : {m_notFoundM, m_notFoundW}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, ColorFromValue(Options().NavigatorColor));
+        l->setPalette(pal);
+    }
+    Edit = ChartOptions();
+    ApplySettingsToControls(true);
+    const int page = ChartPageIndex() >= 0 && ChartPageIndex() < cpPageCount ? ChartPageIndex() : 0;
+    m_frameWidthPage = -1;
+    SetActivePage(page);
+    PageControl1Change();
+    m_pages2->setCurrentIndex(0);
+    m_switch->setText(m_pages2->tabText(1));
+    findChild<QPushButton*>(QStringLiteral("OK"))->setFocus();
+}
+
+void TTafelDruckForm::FillVariant(QComboBox* combo, int index, const QStringList& presets)
+{
+    const QString userDefined = TranslateKey(QStringLiteral("UserDefined"));
+    if (index < 0 || index >= presets.size()) {
+        if (combo->count() == presets.size())
+            combo->addItem(userDefined);
+        combo->setCurrentIndex(combo->count() - 1);
+    } else {
+        if (combo->count() > presets.size())
+            combo->removeItem(combo->count() - 1);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
+{
+    if (dataItems)
+        for (int i = 0; i < kDataItemCount; ++i)
+            m_dataList->item(i)->setCheckState(Edit.DataItemChecked[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+    if (m_design->currentIndex() < 0) {
+        static const QString remembered = ChartOptions().FrameDesign;  // the design of the start
+        Designs.Build(UiLangID());
+        m_design->clear();
+        for (const TFrameDesignEntry& e : Designs.Entries)
+            m_design->addItem(e.name);
+        m_design->setCurrentIndex(Designs.IndexToSelect(remembered));
+    }
+    KastenwahlChange();
+    m_frameFont->setText(Edit.FrameFont);
+    m_headerFont->setText(Edit.HeaderFont);
+    const QStringList at = AncestorVariantCaptions(), st = DescendantVariantCaptions();
+    FillVariant(Named<QComboBox>(this, "ATStilCB"), Options().ATStil4, at);
+    FillVariant(Named<QComboBox>(this, "SUATStilCB"), Options().ATStil4, at);
+    FillVariant(Named<QComboBox>(this, "STStilCB"), Options().STStil2, st);
+    FillVariant(Named<QComboBox>(this, "SUSTStilCB"), Options().STStil2, st);
+    auto setIndex = [this](const char* name, int index) { Named<QComboBox>(this, name)->setCurrentIndex(index); };
+    auto setCheck = [this](const char* name, bool on) { Named<QCheckBox>(this, name)->setChecked(on); };
+    setIndex("StartPosAT", Edit.AncestorStartPos);
+    setIndex("StartPosST", Edit.DescendantStartPos);
+    setIndex("StartPosSU", Edit.HourglassStartPos);
+    setIndex("StartPosVWT", Edit.HourglassStartPos);
+    setIndex("StartPosGV", Edit.CommonAncestorStartPos);
+    setIndex("StartPosVerwandt", Edit.RelationshipStartPos);
+    setIndex("StartPosVS", Edit.MaleLineStartPos);
+    setIndex("StartPosMS", Edit.FemaleLineStartPos);
+    setIndex("StartPosAV", Edit.OldestAncestorStartPos);
+    setIndex("VarianteVWT", Edit.KinshipVariant);
+    setCheck("GVAlleGeschwistercb", Edit.CommonAncestorAllSiblings);
+    setCheck("GVAlleElterncb", Edit.CommonAncestorAllParents);
+    setCheck("VAlleElterncb", Edit.RelationshipAllParents);
+    setCheck("VSAlleGeschwistercb", Edit.MaleLineAllSiblings);
+    setCheck("VSAlleElterncb", Edit.MaleLineAllParents);
+    setCheck("MSAlleGeschwistercb", Edit.FemaleLineAllSiblings);
+    setCheck("MSAlleElterncb", Edit.FemaleLineAllParents);
+    setCheck("AVAlleGeschwistercb", Edit.OldestAncestorAllSiblings);
+    setCheck("AVAlleElterncb", Edit.OldestAncestorAllParents);
+    Named<QSpinBox>(this, "AnzGen")->setValue(Edit.AnzGenSeite);
+    Named<QSpinBox>(this, "MaxAnzGen")->setValue(Edit.MaxAnzGen);
+    setCheck("NichtAlleGen", Edit.NichtAlleGen);
+    NichtAlleGenClick();
+    for (const auto& [name, value] :
+         {std::pair{"NurErsterVorname", Edit.NurErsterVorname}, std::pair{"TitelInklusive", Edit.TitelInklusive},
+          std::pair{"GeburtsnameZuerst", Edit.GeburtsnameZuerst}, std::pair{"OrtstexteKuerzen", Edit.OrtstexteKuerzen},
+          std::pair{"UnbekanntesDatum", Edit.UnbekanntesDatum}, std::pair{"AlternativKirchdatum", Edit.AlternativKirchdatum},
+          std::pair{"NurJahreszahlen", Edit.NurJahreszahlen}, std::pair{"MitBild", Edit.MitBild}})
+        setCheck(name, value);
+    // fan chart: both pages show the same values
+    for (const char* prefix : {"cbfc", "cbfcp"}) {
+        const QString pre = QString::fromLatin1(prefix);
+        findChild<QComboBox*>(pre + QStringLiteral("Half"))->setCurrentIndex(Edit.Fan.Half ? 0 : 1);
+        findChild<QComboBox*>(pre + QStringLiteral("Degree"))->setCurrentIndex(Edit.Fan.DegreeIndex());
+        findChild<QComboBox*>(pre + QStringLiteral("Distance"))->setCurrentIndex(Edit.Fan.DistanceIndex());
+        findChild<QCheckBox*>(pre + QStringLiteral("Rounded"))->setChecked(Edit.Fan.Rounded);
+        findChild<QCheckBox*>(pre + QStringLiteral("NoEmpty"))->setChecked(Edit.Fan.NoEmpty);
+    }
+    Named<QSpinBox>(this, "sefcGen")->setValue(Edit.Fan.Generations);
+    Named<QSpinBox>(this, "sefcpGen")->setValue(Edit.Fan.Generations);
+    setCheck("cbfcPartner", Edit.Fan.Partner);
+    setCheck("cbfcChildren", Edit.Fan.Children);
+    setCheck("cbfcBrighter", Edit.Fan.Brighter);
+    setCheck("cbfcColorCoding", Edit.Fan.ColourCoding);
+    setCheck("cbfcThickerEdge", Edit.Fan.ThickerEdge);
+    setIndex("cbfcStyle", Edit.Fan.Style);
+    SetColorButtonGlyph(m_headerColour, Edit.HeaderColor);
+    SetColorButtonGlyph(m_frameColour, Edit.FrameFontColor);
+    SetColorButtonGlyph(Named<QPushButton>(this, "_fcMColor1"), Edit.Fan.MaleColour1);
+    SetColorButtonGlyph(Named<QPushButton>(this, "_fcMColor2"), Edit.Fan.MaleColour2);
+    SetColorButtonGlyph(Named<QPushButton>(this, "_fcFColor1"), Edit.Fan.FemaleColour1);
+    SetColorButtonGlyph(Named<QPushButton>(this, "_fcFColor2"), Edit.Fan.FemaleColour2);
+}
+
+int TTafelDruckForm::ActivePage() const { return m_pages->currentIndex(); }
+
+void TTafelDruckForm::SetActivePage(int page)
+{
+    if (page >= 0 && page < cpPageCount)
+        m_pages->setCurrentIndex(page);
+}
+
+void TTafelDruckForm::PageControl1Change()
+{
+    const int page = ActivePage();
+    // the width shown belongs to the page shown before
+    if (m_frameWidthPage >= 0)
+        Edit.SetFrameWidthForPage(m_frameWidthPage == cpFanChart, m_frameWidth->value());
+    const QList<QTreeWidgetItem*> nodes = TreeNodes(m_tree);
+    for (int i = 0; i < int(nodes.size()) && i < int(kNodePages.size()); ++i)
+        if (kNodePages[size_t(i)] == page)
+            m_tree->setCurrentItem(nodes[i]);
+    const bool fan = page == cpFanChart || page == cpFanChartPages;
+    m_posterGroup->setVisible(page != cpAncestorPages && page != cpFanChartPages);
+    m_widthLabel->setText(TranslateKey(page == cpFanChart ? QStringLiteral("CenterCircleDiameter")
+                                                          : QStringLiteral("PersonsFrameWidth")));
+    m_frameWidth->setValue(Edit.FrameWidthForPage(page == cpFanChart));
+    m_frameWidthPage = page;
+    m_header->setText(m_pages->tabText(page));
+    m_mitBild->setVisible(!fan);
+    m_designGroup->setVisible(!fan);
+    m_fanStyles->setVisible(fan);
+}
+
+void TTafelDruckForm::TabTreeViewClick(QTreeWidgetItem* item)
+{
+    const QList<QTreeWidgetItem*> nodes = TreeNodes(m_tree);
+    const qsizetype n = nodes.indexOf(item);
+    if (n >= 0 && n < qsizetype(kNodePages.size()) && kNodePages[size_t(n)] >= 0 && kNodePages[size_t(n)] != ActivePage())
+        SetActivePage(kNodePages[size_t(n)]);
+    else
+        PageControl1Change();  // a group node keeps the page and its node
+}
+
+void TTafelDruckForm::ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file)
+{
+    notFound->hide();
+    box->show();
+    box->clear();
+    if (file.isEmpty())
+        return;
+    QImage picture;
+    if (QFileInfo(file).isFile())
+        picture = QImageReader(file).read();
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        box->hide();
+        notFound->show();
+        return;
+    }
+    QImage canvas(box->size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    const double s = std::min(double(canvas.width()) / picture.width(), double(canvas.height()) / picture.height());
+    const int left = int((canvas.width() - picture.width() * s) / 2);
+    const int top = int((canvas.height() - picture.height() * s) / 2);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(left, top, int(picture.width() * s), int(picture.height() * s)), picture);
+    painter.end();
+    box->setPixmap(QPixmap::fromImage(canvas));
+}
+
+void TTafelDruckForm::KastenwahlChange()
+{
+    const int i = m_design->currentIndex();
+    if (i < 0 || i >= Designs.Entries.size()) {
+        for (auto [box, label] : {std::pair{m_imageM, m_notFoundM}, std::pair{m_imageW, m_notFoundW}}) {
+            box->hide();
+            label->show();
+        }
+        m_prev->setEnabled(false);
+        m_next->setEnabled(false);
+        return;
+    }
+    m_prev->setEnabled(i > 0);
+    m_next->setEnabled(i < m_design->count() - 1);
+    Design = ReadFrameDesign(Designs.Entries[i].file, Designs.Entries[i].section);
+    ShowDesignPreview(m_imageM, m_notFoundM, Design.MalePicture);
+    ShowDesignPreview(m_imageW, m_notFoundW, Design.FemalePicture);
+}
+
+void TTafelDruckForm::PRLinksClick()
+{
+    if (m_design->currentIndex() > 0) {
+        m_design->setCurrentIndex(m_design->currentIndex() - 1);
+        KastenwahlChange();
+    }
+}
+
+void TTafelDruckForm::PRRechtsClick()
+{
+    if (m_design->currentIndex() >= 0 && m_design->currentIndex() < m_design->count() - 1) {
+        m_design->setCurrentIndex(m_design->currentIndex() + 1);
+        KastenwahlChange();
+    }
+}
+
+void TTafelDruckForm::SetColorButtonGlyph(QPushButton* button, int colour)
+{
+    QImage glyph(40, 14, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.fillRect(QRect(QPoint(1, 1), QPoint(37, 11)), Qt::black);
+    painter.fillRect(QRect(QPoint(2, 2), QPoint(36, 10)), ColorFromValue(colour));
+    painter.end();
+    button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    button->setIconSize(glyph.size());
+}
+
+void TTafelDruckForm::ChooseFontInto(QString& family, QLineEdit* edit)
+{
+    const auto& choose = OptionsDialogHooks().chooseFont;
+    QFont font(family, 20);  // only the face is chosen
+    if (choose && choose(font, this)) {
+        family = font.family();
+        edit->setText(family);
+    }
+}
+
+void TTafelDruckForm::ChooseColourInto(int& colour, QPushButton* button)
+{
+    const auto& choose = OptionsDialogHooks().chooseColour;
+    const QColor c = choose ? choose(ColorFromValue(colour), this) : QColor();
+    if (c.isValid()) {
+        colour = ValueFromColor(c);
+        SetColorButtonGlyph(button, colour);
+    }
+}
+
+void TTafelDruckForm::SelectHFClick() { ChooseFontInto(Edit.HeaderFont, m_headerFont); }
+void TTafelDruckForm::SelectFFClick() { ChooseFontInto(Edit.FrameFont, m_frameFont); }
+void TTafelDruckForm::SelectHCClick() { ChooseColourInto(Edit.HeaderColor, m_headerColour); }
+void TTafelDruckForm::SelectFCClick() { ChooseColourInto(Edit.FrameFontColor, m_frameColour); }
+
+void TTafelDruckForm::NichtAlleGenClick()
+{
+    Named<QSpinBox>(this, "MaxAnzGen")->setEnabled(Named<QCheckBox>(this, "NichtAlleGen")->isChecked());
+}
+
+void TTafelDruckForm::SwitchButtonClick()
+{
+    const int other = 1 - m_pages2->currentIndex();
+    m_pages2->setCurrentIndex(other);
+    m_switch->setText(m_pages2->tabText(1 - other));
+}
+
+void TTafelDruckForm::VariantChanged(QComboBox* combo)
+{
+    const QString name = combo->objectName();
+    const bool ancestor = name.contains(QLatin1String("AT"));
+    auto* a = Named<QComboBox>(this, ancestor ? "ATStilCB" : "STStilCB");
+    auto* b = Named<QComboBox>(this, ancestor ? "SUATStilCB" : "SUSTStilCB");
+    QComboBox* twin = combo == a ? b : a;
+    twin->setCurrentIndex(combo->currentIndex());
+    const int presets = ancestor ? kAncestorVariantCount : kDescendantVariantCount;
+    if (combo->currentIndex() < presets)
+        for (QComboBox* c : {a, b})
+            if (c->count() > presets)
+                c->removeItem(presets);
+}
+
+void TTafelDruckForm::ApplyChartVariants()
+{
+    auto* at = Named<QComboBox>(this, "ATStilCB");
+    auto* st = Named<QComboBox>(this, "STStilCB");
+    TOptions& o = Options();
+    for (int round = 0; round < 3; ++round) {
+        const int a = at->currentIndex() < kAncestorVariantCount ? at->currentIndex() : -1;
+        ApplyAncestorVariant(a);
+        o.ATStil4 = a;
+        if (ActivePage() == cpAncestor) {
+            if (o.ATAllePersonen && st->currentIndex() < 5) {
+                st->setCurrentIndex(5);
+                VariantChanged(st);
+                continue;
+            }
+            if (!o.ATAllePersonen && o.ATMehrNachkommen && st->currentIndex() != 4) {
+                st->setCurrentIndex(4);
+                VariantChanged(st);
+                continue;
+            }
+        }
+        const int d = st->currentIndex() < kDescendantVariantCount ? st->currentIndex() : -1;
+        ApplyDescendantVariant(d);
+        o.STStil2 = d;
+        if (ActivePage() == cpDescendant) {
+            if (o.STAllePersonen && at->currentIndex() < 8) {
+                at->setCurrentIndex(8);
+                VariantChanged(at);
+                continue;
+            }
+            if (!o.STAllePersonen && o.STMehrNachkommen && at->currentIndex() != 7) {
+                at->setCurrentIndex(7);
+                VariantChanged(at);
+                continue;
+            }
+        }
+        break;
+    }
+}
+
+void TTafelDruckForm::ControlsToOptions()
+{
+    for (int i = 0; i < kDataItemCount; ++i)
+        Edit.DataItemChecked[size_t(i)] = m_dataList->item(i)->checkState() == Qt::Checked;
+    auto index = [this](const char* name) { return Named<QComboBox>(this, name)->currentIndex(); };
+    auto checked = [this](const char* name) { return Named<QCheckBox>(this, name)->isChecked(); };
+    Edit.FrameDesign = m_design->currentText();
+    Edit.NurErsterVorname = checked("NurErsterVorname");
+    Edit.TitelInklusive = checked("TitelInklusive");
+    Edit.GeburtsnameZuerst = checked("GeburtsnameZuerst");
+    Edit.OrtstexteKuerzen = checked("OrtstexteKuerzen");
+    Edit.UnbekanntesDatum = checked("UnbekanntesDatum");
+    Edit.AlternativKirchdatum = checked("AlternativKirchdatum");
+    Edit.NurJahreszahlen = checked("NurJahreszahlen");
+    Edit.MitBild = checked("MitBild");
+    Edit.AnzGenSeite = Named<QSpinBox>(this, "AnzGen")->value();
+    Edit.MaxAnzGen = Named<QSpinBox>(this, "MaxAnzGen")->value();
+    Edit.NichtAlleGen = checked("NichtAlleGen");
+    Edit.AncestorStartPos = index("StartPosAT");
+    Edit.DescendantStartPos = index("StartPosST");
+    // the kinship page shows the hourglass's start position
+    Edit.HourglassStartPos = ActivePage() == cpKinship ? index("StartPosVWT") : index("StartPosSU");
+    Edit.CommonAncestorStartPos = index("StartPosGV");
+    Edit.RelationshipStartPos = index("StartPosVerwandt");
+    Edit.MaleLineStartPos = index("StartPosVS");
+    Edit.FemaleLineStartPos = index("StartPosMS");
+    Edit.OldestAncestorStartPos = index("StartPosAV");
+    Edit.KinshipVariant = index("VarianteVWT");
+    Edit.CommonAncestorAllSiblings = checked("GVAlleGeschwistercb");
+    Edit.CommonAncestorAllParents = checked("GVAlleElterncb");
+    Edit.RelationshipAllParents = checked("VAlleElterncb");
+    Edit.MaleLineAllSiblings = checked("VSAlleGeschwistercb");
+    Edit.MaleLineAllParents = checked("VSAlleElterncb");
+    Edit.FemaleLineAllSiblings = checked("MSAlleGeschwistercb");
+    Edit.FemaleLineAllParents = checked("MSAlleElterncb");
+    Edit.OldestAncestorAllSiblings = checked("AVAlleGeschwistercb");
+    Edit.OldestAncestorAllParents = checked("AVAlleElterncb");
+    // the fan chart reads the page shown, the other page follows it
+    const QString pre = ActivePage() == cpFanChartPages ? QStringLiteral("cbfcp") : QStringLiteral("cbfc");
+    Edit.Fan.Half = findChild<QComboBox*>(pre + QStringLiteral("Half"))->currentIndex() == 0;
+    Edit.Fan.SetDistanceIndex(findChild<QComboBox*>(pre + QStringLiteral("Distance"))->currentIndex());
+    Edit.Fan.Rounded = findChild<QCheckBox*>(pre + QStringLiteral("Rounded"))->isChecked();
+    Edit.Fan.NoEmpty = findChild<QCheckBox*>(pre + QStringLiteral("NoEmpty"))->isChecked();
+    Edit.Fan.Generations =
+        Named<QSpinBox>(this, ActivePage() == cpFanChartPages ? "sefcpGen" : "sefcGen")->value();
+    Edit.Fan.Partner = checked("cbfcPartner");
+    Edit.Fan.Children = checked("cbfcChildren");
+    Edit.Fan.Brighter = checked("cbfcBrighter");
+    Edit.Fan.ColourCoding = checked("cbfcColorCoding");
+    Edit.Fan.ThickerEdge = checked("cbfcThickerEdge");
+    Edit.Fan.Style = index("cbfcStyle");
+    Edit.Fan.SetDegreeIndex(findChild<QComboBox*>(pre + QStringLiteral("Degree"))->currentIndex());
+    Edit.SetFrameWidthForPage(ActivePage() == cpFanChart, m_frameWidth->value());
+    Edit.ChartPageTag = ChartPageTag(ActivePage());
+}
+
+bool TTafelDruckForm::OKClick()
+{
+    if (ActivePage() == cpAncestorPages) {
+        if (QPrinter* printer = GetPrinter()) {
+            // the frames of a page's last generation side by side
+            const int generations = Named<QSpinBox>(this, "AnzGen")->value();
+            const double n = std::pow(2.0, generations - 1);
+            int pageWidth = printer->pageLayout().paintRectPixels(printer->resolution()).width();
+            if (pageWidth <= 0)
+                pageWidth = 1200;
+            const double w = pageWidth / (3 * n - 1) * 2;
+            const double dpi = printer->logicalDpiX() > 0 ? printer->logicalDpiX() : 96;
+            const double mm = w / dpi * 25.4;
+            if (mm < 15 &&
+                ShowMessageBox(TranslateKeyInt2(QStringLiteral("PersonFramesTooSmall"), generations, qint64(mm)),
+                               MB_YESNO | MB_ICONERROR, QStringLiteral("PersonFramesTooSmall")) == IDNO)
+                return false;
+        }
+    }
+    ApplyChartVariants();
+    ControlsToOptions();
+    ChartOptions() = Edit;
+    ChartOptions().Save();  // an unwritable file has been reported; the options hold the values
+    CurrentFrameDesign() = Design;
+    ChartPageIndex() = ActivePage();
+    if (Edit.DataItemCodes().isEmpty() &&
+        ShowMessageBox(TranslateKey(QStringLiteral("NoDataSelected")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("NoDataSelected")) == IDNO)
+        return false;
+    return true;
+}
+
+void TTafelDruckForm::accept()
+{
+    if (OKClick())
+        QDialog::accept();
+}
+
+void TTafelDruckForm::Optionen2Click()
+{
+    ApplyChartVariants();
+    if (OptionenForm().ShowAt(opDruckenTafeln) == QDialog::Accepted)
+        ApplySettingsToControls(false);
+}
+
+TTafelDruckForm& TafelDruckForm() { return MainWindowDialog<TTafelDruckForm>(); }
+
+}  // namespace wzk

@@ -1,0 +1,242 @@
+// The frame painter on a small chart: a couple and their three children,
+// recorded once and replayed as SVG (its element geometry compared with a
+// golden list, not its pixels) and as PDF (the names found by pdftotext).
+#include "ChartFixture.h"
+#include "charts/ChartPicture.h"
+#include "charts/FrameDesigns.h"
+#include "charts/FramePainter.h"
+#include "core/Person.h"
+#include "render/PageRecording.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+class FramePainterTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        TOptions& o = Options();
+        o.geboren = QStringLiteral("*");
+        o.gestorben = QStringLiteral("+");
+        o.geheiratet = QStringLiteral("oo");
+        o.TafelUeberschrift = false;
+        m_opt.DataItemChecked.fill(false);
+        for (int code : {102, 101, 103, 104, 113, 109})
+            for (int i = 0; i < kDataItemCount; ++i)
+                if (DataItems()[i].code == code)
+                    m_opt.DataItemChecked[i] = true;
+        m_opt.FrameFont = QStringLiteral("DejaVu Sans");
+        m_opt.HeaderFont = QStringLiteral("DejaVu Sans");
+        m_opt.NurErsterVorname = false;
+        m_opt.OrtstexteKuerzen = false;
+        m_opt.MitBild = true;
+        m_opt.PosterFrameWidth = 40;
+
+        m_father = Make(QStringLiteral("Johann"), 1, QStringLiteral("Weber"));
+        m_father->SetBirthDate(QStringLiteral("1850"));
+        m_father->SetBirthPlace(QStringLiteral("Berlin"));
+        m_mother = Make(QStringLiteral("Anna"), 2, QStringLiteral("Schmidt"));
+        m_mother->SetBirthDate(QStringLiteral("1852"));
+        for (const char* name : {"Karl", "Marie", "Paul"}) {
+            TPerson* child = Make(QString::fromLatin1(name), name[0] == 'M' ? 2 : 1, QStringLiteral("Weber"));
+            SetParents(child, m_father, m_mother);
+            m_children << child;
+        }
+        m_father->SetMarriageDate(0, QStringLiteral("1875"));
+        TFrameDesignList list;
+        list.AddFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Frames")), 1033);
+        const TFrameDesignEntry& e = list.Entries[list.IndexToSelect(QStringLiteral("Standard"))];
+        m_design = ReadFrameDesign(e.file, e.section);
+    }
+
+    std::shared_ptr<TRecordedPage> Chart() { return PaintTwoGenerationChart(m_children[1], m_opt, m_design, 100); }
+
+    TChartOptions m_opt;
+    TFrameDesign m_design;
+    TPerson* m_father = nullptr;
+    TPerson* m_mother = nullptr;
+    QList<TPerson*> m_children;
+};
+
+// The geometry of an SVG: one line per element, coordinates in the
+// picture's pixels after the groups' transforms, rounded.
+QStringList SvgGeometry(const QByteArray& svg)
+{
+    QStringList out;
+    QXmlStreamReader xml(svg);
+    QList<QTransform> stack{QTransform()};
+    auto number = [](const QXmlStreamAttributes& a, const char* name) {
+        return a.value(QString::fromLatin1(name)).toDouble();
+    };
+    auto point = [&](double x, double y) {
+        const QPointF p = stack.last().map(QPointF(x, y));
+        return QStringLiteral("%1,%2").arg(qRound(p.x())).arg(qRound(p.y()));
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("g")) {
+            stack.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QStringView name = xml.name();
+        if (name == QLatin1String("g")) {
+            QTransform t = stack.last();
+            const QString m = a.value(QStringLiteral("transform")).toString();
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("matrix\\(([^)]*)\\)")).match(m);
+            if (match.hasMatch()) {
+                const QStringList v = match.captured(1).split(u',');
+                if (v.size() == 6)
+                    t = QTransform(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(),
+                                   v[4].toDouble(), v[5].toDouble()) * t;
+            }
+            stack << t;
+        } else if (name == QLatin1String("polyline")) {
+            QStringList pts;
+            for (const QString& p : a.value(QStringLiteral("points")).toString().split(u' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = p.split(u',');
+                pts << point(xy.value(0).toDouble(), xy.value(1).toDouble());
+            }
+            out << QStringLiteral("line ") + pts.join(u' ');
+        } else if (name == QLatin1String("text")) {
+            out << QStringLiteral("text %1 %2").arg(point(number(a, "x"), number(a, "y")), xml.readElementText());
+        } else if (name == QLatin1String("image") || name == QLatin1String("rect")) {
+            out << QStringLiteral("%1 %2 %3").arg(name.toString(), point(number(a, "x"), number(a, "y")),
+                                                  point(number(a, "x") + number(a, "width"),
+                                                        number(a, "y") + number(a, "height")));
+        } else if (name == QLatin1String("path")) {
+            out << QStringLiteral("path");
+        }
+    }
+    return out;
+}
+
+// Two geometries agree when the elements come in the same order with the
+// same kinds and texts, and every coordinate within two pixels.
+void ExpectSameGeometry(const QStringList& actual, const QStringList& golden)
+{
+    ASSERT_EQ(actual.size(), golden.size()) << actual.join(u'\n').toStdString();
+    static const QRegularExpression numbers(QStringLiteral("-?\\d+"));
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        const QStringList a = actual[i].split(u' '), g = golden[i].split(u' ');
+        ASSERT_EQ(a.size(), g.size()) << actual[i].toStdString() << " / " << golden[i].toStdString();
+        for (qsizetype j = 0; j < a.size(); ++j) {
+            const bool coordinate = QRegularExpression(QStringLiteral("^-?\\d+,-?\\d+$")).match(g[j]).hasMatch();
+            if (!coordinate) {
+                EXPECT_EQ(a[j], g[j]) << "element " << i;
+                continue;
+            }
+            const QStringList pa = a[j].split(u','), pg = g[j].split(u',');
+            EXPECT_NEAR(pa[0].toInt(), pg[0].toInt(), 2) << actual[i].toStdString() << " / " << golden[i].toStdString();
+            EXPECT_NEAR(pa[1].toInt(), pg[1].toInt(), 2) << actual[i].toStdString() << " / " << golden[i].toStdString();
+        }
+    }
+}
+
+TEST_F(FramePainterTest, ChartAsSvgMatchesItsGoldenGeometry)
+{
+    const auto page = Chart();
+    ASSERT_TRUE(page);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(page->SizePx);
+    svg.setViewBox(QRect(QPoint(0, 0), page->SizePx));
+    svg.setResolution(int(page->DpiX));
+    {
+        QPainter painter(&svg);
+        DrawRecordedPage(painter, *page, QPointF(0, 0), 1, 1);
+    }
+    const QStringList geometry = SvgGeometry(buffer.data());
+    const QString goldenPath = QStringLiteral(WZK_FIXTURE_DIR "/charts/two-generation-chart.txt");
+    if (qEnvironmentVariableIsSet("WZK_UPDATE_GOLDEN")) {
+        QFile out(goldenPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        out.write((geometry.join(u'\n') + u'\n').toUtf8());
+        // the picture itself, to look at (outside the checkout)
+        QFile raw(qEnvironmentVariable("WZK_UPDATE_GOLDEN"));
+        if (raw.fileName().endsWith(QLatin1String(".svg")) && raw.open(QIODevice::WriteOnly)) {
+            raw.write(buffer.data());
+            QImage look(page->SizePx, QImage::Format_RGB32);
+            look.fill(Qt::white);
+            QPainter painter(&look);
+            DrawRecordedPage(painter, *page, QPointF(0, 0), 1, 1);
+            painter.end();
+            look.save(raw.fileName().chopped(4) + QStringLiteral(".png"));
+        }
+    }
+    QFile golden(goldenPath);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ExpectSameGeometry(geometry, expected);
+
+    // what the golden list says in words: five frames, each with its picture
+    // and a placeholder portrait, the names, one marriage text
+    EXPECT_EQ(geometry.filter(QRegularExpression(QStringLiteral("^image"))).size(), 5);
+    for (const char* name : {"Johann", "Anna", "Karl", "Marie", "Paul", "Weber", "Schmidt", "oo 1875", "* 1850", "Berlin"})
+        EXPECT_FALSE(geometry.filter(QRegularExpression(QStringLiteral("^text .* ") +
+                                                        QRegularExpression::escape(QString::fromLatin1(name))))
+                         .isEmpty())
+            << name;
+}
+
+TEST_F(FramePainterTest, ChartAsPdfShowsTheNames)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const auto page = Chart();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    ASSERT_TRUE(SaveChartPdf(*page, pdf));
+    QProcess process;
+    process.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* name : {"Johann", "Anna", "Karl", "Marie", "Paul", "Weber", "Schmidt", "1875"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << name << "\n" << text.toStdString();
+}
+
+// A person in two frames carries the same number in both; the first frame
+// painted lists the person.
+TEST_F(FramePainterTest, RepeatedPersonsGetOneNumber)
+{
+    TZqArray grid;
+    TRahmenData* a = Put(grid, 1, m_father);
+    TRahmenData* b = Put(grid, 1, m_mother);
+    TRahmenData* again = Put(grid, 1, m_father);
+    a->Place(0);
+    b->Place(200);
+    again->Place(400);
+    TFramePainter painter(m_opt);
+    painter.LoadDesign(m_design);
+    TChartPaintRequest request;
+    request.dpi = 100;
+    const auto page = PaintChart(grid, painter, request);
+    ASSERT_EQ(painter.duplicatePersons.size(), 1);
+    EXPECT_EQ(painter.duplicatePersons[0], m_father);
+    // two badges with the number 1
+    EXPECT_EQ(page->Texts().count(QStringLiteral("1")), 2);
+}
+
+}  // namespace
+}  // namespace wzk::test

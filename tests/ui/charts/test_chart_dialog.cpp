@@ -1,0 +1,274 @@
+// The chart dialog: OK stores what was changed in the settings file, Cancel
+// leaves the file byte for byte as it was; the variants preset each other,
+// the page tree and the checks of OK; pictures of every page.
+#include "ScriptedUi.h"
+#include "Screenshots.h"
+#include "TestEnv.h"
+#include "base/IniFile.h"
+#include "charts/ChartOptions.h"
+#include "platform/SettingsFile.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+#include "ui/charts/TafelDruckForm.h"
+#include "ui/options/OptionenForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace wzk;
+using namespace wzk::test;
+
+namespace {
+
+class ChartDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = GetSettingsIniPath(true);
+        QFile::remove(m_path);
+        TestUi().Reset();
+        Options() = TOptions();
+        LoadSettings();
+        ChartOptions().Load();
+        ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+        ASSERT_TRUE(ChartOptions().Save());
+        ChartPageIndex() = 0;
+        m_form = std::make_unique<TTafelDruckForm>();
+        m_form->show();
+        m_form->FormShow();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        QFile::remove(m_path);
+        Options() = TOptions();
+        ChartOptions() = TChartOptions();
+    }
+    QByteArray FileBytes() const { return ReadBytes(m_path); }
+    template <typename T> T* Find(const char* name) { return m_form->findChild<T*>(QString::fromLatin1(name)); }
+
+    QString m_path;
+    std::unique_ptr<TTafelDruckForm> m_form;
+};
+
+TEST_F(ChartDialogTest, OkStoresTheChangedOptionsInTheSettingsFile)
+{
+    ASSERT_FALSE(ChartOptions().NurJahreszahlen);
+    Find<QCheckBox>("NurJahreszahlen")->setChecked(true);
+    Find<QSpinBox>("RahmenBreite")->setValue(55);
+    m_form->DataList()->item(3)->setCheckState(Qt::Checked);  // occupation
+    m_form->SetActivePage(cpDescendant);
+    m_form->accept();
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+    EXPECT_TRUE(ChartOptions().NurJahreszahlen);
+    EXPECT_EQ(ChartOptions().PosterFrameWidth, 55);
+    EXPECT_EQ(ChartPageIndex(), int(cpDescendant));
+    const IniFile ini(m_path);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Tafel"), QStringLiteral("NurJahreszahlen"), 0), 1);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("AhnenPoster"), QStringLiteral("RahmenBreite"), 0), 55);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Ahnentafel"), QStringLiteral("TafelArt"), 0), 2);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Tafel"), QStringLiteral("TafelDaten3")).mid(0, 4), QStringLiteral("0111"));
+    EXPECT_TRUE(TestUi().messages.isEmpty());
+}
+
+TEST_F(ChartDialogTest, CancelLeavesTheSettingsFileByteIdentical)
+{
+    const QByteArray before = FileBytes();
+    ASSERT_FALSE(before.isEmpty());
+    const TChartOptions options = ChartOptions();
+    Find<QCheckBox>("NurJahreszahlen")->setChecked(true);
+    Find<QSpinBox>("RahmenBreite")->setValue(77);
+    Find<QComboBox>("ATStilCB")->setCurrentIndex(8);
+    m_form->DataList()->item(0)->setCheckState(Qt::Checked);
+    m_form->SetActivePage(cpFanChart);
+    m_form->reject();
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(ChartOptions().DataItemText(), options.DataItemText());
+    EXPECT_EQ(ChartOptions().PosterFrameWidth, options.PosterFrameWidth);
+    EXPECT_FALSE(ChartOptions().NurJahreszahlen);
+    // the next show puts the stored values back
+    m_form->FormShow();
+    EXPECT_FALSE(Find<QCheckBox>("NurJahreszahlen")->isChecked());
+    EXPECT_EQ(m_form->DataList()->item(0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(ChartDialogTest, FrameWidthBelongsToThePageShown)
+{
+    m_form->SetActivePage(cpFanChart);
+    EXPECT_EQ(Find<QSpinBox>("RahmenBreite")->value(), 30);
+    EXPECT_EQ(m_form->findChild<QLabel*>(QStringLiteral("_Label9"))->text(),
+              TranslateKey(QStringLiteral("CenterCircleDiameter")));
+    Find<QSpinBox>("RahmenBreite")->setValue(50);
+    m_form->accept();
+    EXPECT_EQ(ChartOptions().Fan.FrameWidth, 50);
+    EXPECT_EQ(ChartOptions().PosterFrameWidth, 40);
+    // the page-based pages have no frame width
+    m_form->SetActivePage(cpAncestorPages);
+    EXPECT_TRUE(Find<QGroupBox>("PosterGroupBox")->isHidden());
+}
+
+TEST_F(ChartDialogTest, VariantsPresetTheOptionsAndEachOther)
+{
+    struct Case {
+        int page;
+        const char* combo;
+        int index;
+        int ancestorShown, descendantShown;
+    } cases[] = {
+        // the complete kinship chart on the ancestor page takes the descendant variant along
+        {cpAncestor, "ATStilCB", 8, 8, 5},
+        // a larger kinship chart on the descendant page
+        {cpDescendant, "STStilCB", 4, 7, 4},
+        {cpAncestor, "ATStilCB", 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo);
+        m_form->FormShow();
+        m_form->SetActivePage(c.page);
+        Find<QComboBox>(c.combo)->setCurrentIndex(c.index);
+        m_form->VariantChanged(Find<QComboBox>(c.combo));
+        m_form->accept();
+        EXPECT_EQ(Find<QComboBox>("ATStilCB")->currentIndex(), c.ancestorShown);
+        EXPECT_EQ(Find<QComboBox>("SUATStilCB")->currentIndex(), c.ancestorShown);
+        EXPECT_EQ(Find<QComboBox>("STStilCB")->currentIndex(), c.descendantShown);
+        EXPECT_EQ(Options().ATStil4, c.ancestorShown);
+        EXPECT_EQ(Options().STStil2, c.descendantShown);
+    }
+    EXPECT_FALSE(Options().ATAllePersonen);
+    EXPECT_TRUE(Options().STMehrNachkommen);
+}
+
+TEST_F(ChartDialogTest, UserDefinedVariantUntilAPresetIsChosen)
+{
+    Options().ATStil4 = -1;
+    Options().ATGeschwister = true;  // set in the options dialog
+    m_form->FormShow();
+    auto* at = Find<QComboBox>("ATStilCB");
+    auto* twin = Find<QComboBox>("SUATStilCB");
+    const QString userDefined = TranslateKey(QStringLiteral("UserDefined"));
+    EXPECT_EQ(at->currentText(), userDefined);
+    EXPECT_EQ(twin->currentText(), userDefined);
+    m_form->ApplyChartVariants();
+    EXPECT_TRUE(Options().ATGeschwister);  // left as the user set it
+    at->setCurrentIndex(0);
+    m_form->VariantChanged(at);
+    EXPECT_EQ(at->count(), 9);
+    EXPECT_EQ(twin->count(), 9);
+    EXPECT_EQ(twin->currentIndex(), 0);
+}
+
+TEST_F(ChartDialogTest, PagesAndTheirTree)
+{
+    ChartPageIndex() = 12;
+    m_form->FormShow();
+    EXPECT_EQ(m_form->ActivePage(), 0);
+    QTreeWidget* tree = m_form->TabTree();
+    EXPECT_EQ(tree->topLevelItemCount(), 6);
+    // "Seitenbasiert" is a group: the page stays, its node is selected again
+    QTreeWidgetItem* group = tree->topLevelItem(4);
+    m_form->TabTreeViewClick(group);
+    EXPECT_EQ(m_form->ActivePage(), 0);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
+    m_form->TabTreeViewClick(group->child(1));
+    EXPECT_EQ(m_form->ActivePage(), int(cpFanChartPages));
+    EXPECT_EQ(m_form->findChild<QLabel*>(QStringLiteral("_Header"))->text(), m_form->Pages()->tabText(cpFanChartPages));
+    EXPECT_TRUE(Find<QCheckBox>("MitBild")->isHidden());
+    EXPECT_FALSE(Find<QGroupBox>("FanChartStyles")->isHidden());
+}
+
+TEST_F(ChartDialogTest, NoDataItemsAsksAndNoKeepsTheDialogOpen)
+{
+    for (int i = 0; i < m_form->DataList()->count(); ++i)
+        m_form->DataList()->item(i)->setCheckState(Qt::Unchecked);
+    TestUi().answersByKey.insert(QStringLiteral("NoDataSelected"), IDNO);
+    m_form->accept();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoDataSelected")});
+    EXPECT_TRUE(m_form->isVisible());
+    // the options are stored all the same
+    EXPECT_TRUE(ChartOptions().DataItemCodes().isEmpty());
+    TestUi().answersByKey.insert(QStringLiteral("NoDataSelected"), IDYES);
+    m_form->accept();
+    EXPECT_EQ(m_form->result(), QDialog::Accepted);
+}
+
+TEST_F(ChartDialogTest, DesignListAndArrows)
+{
+    QComboBox* designs = m_form->DesignCombo();
+    ASSERT_GE(designs->count(), 2);
+    EXPECT_EQ(designs->currentText(), QStringLiteral("Standard"));
+    EXPECT_FALSE(m_form->Design.MalePicture.isEmpty());
+    auto* prev = Find<QPushButton>("_PRLinks");
+    auto* next = Find<QPushButton>("_PRRechts");
+    designs->setCurrentIndex(0);
+    m_form->KastenwahlChange();
+    EXPECT_FALSE(prev->isEnabled());
+    m_form->PRLinksClick();
+    EXPECT_EQ(designs->currentIndex(), 0);
+    designs->setCurrentIndex(designs->count() - 1);
+    m_form->KastenwahlChange();
+    EXPECT_FALSE(next->isEnabled());
+    m_form->PRRechtsClick();
+    EXPECT_EQ(designs->currentIndex(), designs->count() - 1);
+    m_form->PRLinksClick();
+    EXPECT_EQ(designs->currentIndex(), designs->count() - 2);
+    EXPECT_TRUE(next->isEnabled());
+    const QString chosen = designs->currentText();
+    m_form->accept();
+    EXPECT_EQ(ChartOptions().FrameDesign, chosen);
+}
+
+TEST_F(ChartDialogTest, FontsAndColoursFromTheirDialogs)
+{
+    const TOptionsDialogHooks saved = OptionsDialogHooks();
+    OptionsDialogHooks().chooseColour = [](const QColor&, QWidget*) { return QColor(Qt::red); };
+    OptionsDialogHooks().chooseFont = [](QFont& font, QWidget*) {
+        EXPECT_EQ(font.pointSize(), 20);
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        return true;
+    };
+    m_form->SelectFCClick();
+    m_form->SelectHFClick();
+    EXPECT_EQ(Find<QLineEdit>("HeaderFont")->text(), QStringLiteral("DejaVu Serif"));
+    m_form->accept();
+    OptionsDialogHooks() = saved;
+    EXPECT_EQ(ChartOptions().FrameFontColor, 255);
+    EXPECT_EQ(ChartOptions().HeaderFont, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(ChartOptions().HeaderColor, 0);
+}
+
+TEST_F(ChartDialogTest, PicturesOfEveryPage)
+{
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        auto form = std::make_unique<TTafelDruckForm>();
+        form->show();
+        form->FormShow();
+        for (int page = 0; page < cpPageCount; ++page) {
+            form->SetActivePage(page);
+            SaveScreenshot(form.get(), QStringLiteral("chart-dialog-%1-%2").arg(QString::fromLatin1(language)).arg(page, 2, 10, QLatin1Char('0')));
+        }
+        form->SetActivePage(cpAncestor);
+        form->SwitchButtonClick();
+        SaveScreenshot(form.get(), QStringLiteral("chart-dialog-%1-data").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(form->windowTitle(),
+                  QString::fromLatin1(language) == QLatin1String("German") ? QStringLiteral("Erstellen einer Tafel")
+                                                                           : QStringLiteral("Create a chart"));
+    }
+}
+
+}  // namespace
