@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "ui/lists/ListCommands.h"
 #include "ui/main/LanguageSwitch.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
@@ -234,6 +235,9 @@ void InstallMainWindowServices()
     // The page preview in the main window: the navigator's print shows its
     // page there, printing goes with progress and Cancel.
     InstallMainPreviewCommands(h.Commands);
+    // Lists: the list dialog, the list menu and the list run's dialogs.
+    InstallListCommands(h.Commands);
+    h.RebuildOutputMenus = RebuildListMenu;
     NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
     // The options dialog asks the main window about its online-search button
