@@ -4,6 +4,7 @@
 // Usage: bench_ancestor_list [--persons N]
 
 #include "BenchSupport.h"
+#include "GedcomGenerator.h"
 
 #include "core/Person.h"
 #include "core/PersonList.h"

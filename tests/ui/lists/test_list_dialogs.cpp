@@ -222,9 +222,26 @@ TEST_F(ListDialogsTest, ListOntoThePreviewAndSavedAsHtml)
 
 TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
 {
+    CurrentPerson = nullptr;
     if (qEnvironmentVariableIsEmpty("WZK_SCREENSHOT_DIR"))
         GTEST_SKIP() << "pictures only when asked for";
-    CurrentPerson = FirstPerson(PersonListAnchor);
+    // A person with grandparents, the list options at their defaults.
+    for (TPerson* p = FirstPerson(PersonListAnchor); p && !CurrentPerson; p = p->Next)
+        if (p->GetFather() && p->GetFather()->GetFather())
+            CurrentPerson = p;
+    ASSERT_NE(CurrentPerson, nullptr);
+    TOptions& o = Options();
+    o.ALStartNoMode = 0;
+    o.GenArt = 0;
+    o.ListPageCount = true;
+    o.PreviewLines = true;
+    o.ListNotes = o.ListSources = true;
+    o.HTMLColor = 0xFFFFFF;
+    o.HTMLColor1 = 0x000000;
+    o.HTMLColor2 = o.HTMLColor3 = 0xEE0000;
+    o.HTMLColor4 = 0x8B1A55;
+    o.HTMLColor5 = 0x0000CC;
+    o.HTMLFont = 0;
     for (const char* language : {"English", "German"}) {
         ShippedLanguage shipped(QString::fromLatin1(language));
         const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
