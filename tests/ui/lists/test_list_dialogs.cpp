@@ -225,14 +225,19 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
     CurrentPerson = nullptr;
     if (qEnvironmentVariableIsEmpty("WZK_SCREENSHOT_DIR"))
         GTEST_SKIP() << "pictures only when asked for";
-    // A person with grandparents, the list options at their defaults.
-    for (TPerson* p = FirstPerson(PersonListAnchor); p && !CurrentPerson; p = p->Next)
-        if (p->GetFather() && p->GetFather()->GetFather())
-            CurrentPerson = p;
-    ASSERT_NE(CurrentPerson, nullptr);
+    // A child with its parents, the list options at their defaults.
+    TPerson *mother = nullptr, *father = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        const QString id = p->GetXrefId();
+        (id == u"@I1@" ? mother : id == u"@I2@" ? father : id == u"@I3@" ? CurrentPerson : p) = p;
+    }
+    ASSERT_TRUE(mother && father && CurrentPerson);
+    if (!CurrentPerson->GetFather())
+        AllData->SetParents(father, mother, CurrentPerson);
     TOptions& o = Options();
     o.ALStartNoMode = 0;
     o.GenArt = 0;
+    o.ALSortierung = 0;
     o.ListPageCount = true;
     o.PreviewLines = true;
     o.ListNotes = o.ListSources = true;
@@ -245,8 +250,10 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
     for (const char* language : {"English", "German"}) {
         ShippedLanguage shipped(QString::fromLatin1(language));
         const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
-        const auto shoot = [&](QWidget* form, const char* name) {
+        for (QWidget* form : std::initializer_list<QWidget*>{&ListDruckForm(), &ALOptionenForm(), &HTMLOptionenForm(),
+                                                             &PrintDialogForm(), m_form.get()})
             TranslateForm(form);
+        const auto shoot = [&](QWidget* form, const char* name) {
             form->show();
             SaveScreenshot(form, QString::fromLatin1(name) + suffix);
             form->hide();
@@ -259,11 +266,12 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         shoot(&HTMLOptionenForm(), "html-options");
         PrintDialogForm().FormShow(QString(), 4, false);
         shoot(&PrintDialogForm(), "print-dialog");
-        TranslateForm(m_form.get());
         ListPagePrinter = &MainPagePreview()->PagePrinter();
         ASSERT_TRUE(BuildList(0, CurrentPerson, ltPrinter));
-        ShowMainPagePreview(ListEngine().Title, nullptr);
         m_form->resize(1000, 760);
+        ShowMainPagePreview(ListEngine().Title, nullptr);
+        QTest::qWait(100);  // the panel takes its size first
+        MainPagePreview()->PPView3Click();  // the page at the window's width
         SaveScreenshot(m_form.get(), QStringLiteral("list-preview") + suffix);
     }
 }
