@@ -1,6 +1,7 @@
 #include "ui/lists/ALOptionenForm.h"
 
 #include "settings/Optionen.h"
+#include "ui/lists/DialogButtons.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -76,17 +77,7 @@ TALOptionenForm::TALOptionenForm(QWidget* parent) : QDialog(parent)
     startGrid->addWidget(NumberStandard, 0, 0);
     startGrid->addWidget(NumberOwn, 1, 0);
     startGrid->addWidget(StartNumber, 1, 1);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    connect(ok, &QPushButton::clicked, this, &TALOptionenForm::OKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(this, [this] { OKClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(generations);
     layout->addWidget(Siblings);

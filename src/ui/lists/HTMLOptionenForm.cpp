@@ -7,6 +7,7 @@
 #include "settings/Optionen.h"
 #include "ui/main/EigenschaftenForm.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/lists/DialogButtons.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/MsgBoxForm.h"
 
@@ -152,17 +153,7 @@ THTMLOptionenForm::THTMLOptionenForm(QWidget* parent) : QDialog(parent)
     optionGrid->addWidget(Sources, 3, 0);
     optionGrid->addWidget(Pictures, 0, 2, 4, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    connect(ok, &QPushButton::clicked, this, &THTMLOptionenForm::OKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(ok);
-    buttonRow->addWidget(cancel);
+    QHBoxLayout* buttonRow = NewOkCancelRow(this, [this] { OKClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(pages);

@@ -1,6 +1,7 @@
 #include "ui/lists/PrintDialogForm.h"
 
 #include "services/Language.h"
+#include "ui/lists/DialogButtons.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -77,17 +78,7 @@ TPrintDialogForm::TPrintDialogForm(QWidget* parent) : QDialog(parent)
     copiesLayout->addWidget(PrintCopies);
     copiesLayout->addWidget(PrintCollate);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(this, [this] { accept(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printer);
     layout->addWidget(range);
