@@ -14,6 +14,7 @@ WZK_PACKAGES=(
   xvfb xauth
   strace
   poppler-utils
+  tidy unrtf
 )
 
 # The list, one package a line (tools/check-packages.sh reads it).

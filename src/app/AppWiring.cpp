@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "ui/lists/ListCommands.h"
 #include "ui/main/LanguageSwitch.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/main/MainCommands.h"
@@ -241,6 +242,9 @@ void InstallMainWindowServices()
     // page there, printing goes with progress and Cancel.
     InstallMainPreviewCommands(h.Commands);
     InstallChartCommands(h.Commands);
+    // Lists: the list dialog, the list menu and the list run's dialogs.
+    InstallListCommands(h.Commands);
+    h.RebuildOutputMenus = RebuildListMenu;
     NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
     // The options dialog asks the main window about its online-search button

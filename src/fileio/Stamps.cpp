@@ -19,11 +19,6 @@ int DefaultSublanguageId(int langId) { return (langId & 1023) + 1024; }
 
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-QString HexColour(int colour)
-{
-    return QStringLiteral("%1").arg(SwapRedBlue(quint32(colour)) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
-
 // HTML text that also stands inside a quoted attribute (TextToHtml
 // escapes both quotes).
 QString ToHtmlAttribute(const QString& text) { return TextToHtml(text); }
@@ -49,6 +44,11 @@ QString FormatTimeOfDay()
 {
     const QTime t = Now().time();
     return TwoDigits(t.hour()) + u':' + TwoDigits(t.minute()) + u':' + TwoDigits(t.second());
+}
+
+QString HtmlColourHex(int colour)
+{
+    return QStringLiteral("%1").arg(SwapRedBlue(quint32(colour)) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
 QString MakerName() { return QStringLiteral("Wurzelkorb-Projekt"); }
@@ -98,7 +98,7 @@ void WriteHtmlPageHeader(QIODevice& file, const QString& title, bool startPage, 
         const int font = o.HTMLFont >= 0 && o.HTMLFont < 3 ? o.HTMLFont : 0;
         w.Line(QStringLiteral("<style type=\"text/css\">"));
         w.Line(QStringLiteral("  body { font-family:%1; }").arg(QLatin1StringView(kFonts[font])));
-        w.Line(QStringLiteral("  a:hover { color:#%1; }").arg(HexColour(o.HTMLColor5)));
+        w.Line(QStringLiteral("  a:hover { color:#%1; }").arg(HtmlColourHex(o.HTMLColor5)));
         w.Line(QStringLiteral("</style>"));
     } else if (startPage) {
         w.Line(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">").arg(sheet));
@@ -113,8 +113,8 @@ void WriteHtmlPageHeader(QIODevice& file, const QString& title, bool startPage, 
     if (context.StyleSheetFile.isEmpty()) {
         w.Line(QStringLiteral("<body %1 text=\"#%2\" link=\"#%3\" alink=\"#%4\" vlink=\"#%5\" bgcolor=\"#%6\" "
                               "background=\"%7\">")
-                   .arg(bodyAttributes, HexColour(o.HTMLColor1), HexColour(o.HTMLColor2), HexColour(o.HTMLColor3),
-                        HexColour(o.HTMLColor4), HexColour(o.HTMLColor),
+                   .arg(bodyAttributes, HtmlColourHex(o.HTMLColor1), HtmlColourHex(o.HTMLColor2), HtmlColourHex(o.HTMLColor3),
+                        HtmlColourHex(o.HTMLColor4), HtmlColourHex(o.HTMLColor),
                         startPage ? QStringLiteral("back.jpg") : QStringLiteral("../back.jpg")));
     } else {
         w.Line(QStringLiteral("<body %1>").arg(bodyAttributes));

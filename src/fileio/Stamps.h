@@ -14,6 +14,10 @@ QString GetTodayGedcomDate();
 // The time of day from the program clock: "09:05:03".
 QString FormatTimeOfDay();
 
+// A colour value 0x00BBGGRR as HTML writes it: six hexadecimal digits in
+// the order red, green, blue.
+QString HtmlColourHex(int colour);
+
 // The maker as the GEDCOM header's CORP line names it.
 QString MakerName();
 // The maker's web address: a German one for the German interface language

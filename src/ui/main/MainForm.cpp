@@ -537,6 +537,8 @@ void TMainForm::FormShow(const QStringList& arguments)
     }
 
     ActivateLanguage(m_sprache, m_languageGroup);
+    if (MainFormHooks().RebuildOutputMenus)
+        MainFormHooks().RebuildOutputMenus();
     UpdateCaption();
     UpdatePersonCount();  // shown while the first file loads
     if (MainFormHooks().LoadPlugins)

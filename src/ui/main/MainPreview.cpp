@@ -5,6 +5,7 @@
 #include "render/PictureOnPage.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/preview/PagePreview.h"
@@ -27,6 +28,8 @@ std::function<void()> g_remake;
 void ClosedPreview()
 {
     g_remake = nullptr;
+    if (g_preview)
+        g_preview->SetListSaveFormats(nullptr);
     if (TMainForm* main = MainForm())
         main->ShowPreviewPanel(nullptr);
 }
@@ -72,6 +75,7 @@ TPagePreviewForm* MainPagePreview()
             g_remake();
     };
     g_preview->OnOptions = PreviewOptions;
+    g_preview->ChoosePrintSettings = RunPrintDialog;
     return g_preview;
 }
 
@@ -96,6 +100,7 @@ void PreviewNavigatorPicture(const QImage& picture)
     TPagePreviewForm* preview = MainPagePreview();
     if (!preview)
         return;
+    preview->SetListSaveFormats(nullptr);
     const auto record = [picture] {
         if (g_preview)
             RecordPictureOnPage(g_preview->PagePrinter(), picture);

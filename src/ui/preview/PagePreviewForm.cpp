@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -468,6 +469,41 @@ void TPagePreviewForm::TBOptionenClick()
 {
     if (OnOptions)
         OnOptions();
+}
+
+void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
+{
+    m_saveListFormat = std::move(save);
+    QToolButton* button = Button(QStringLiteral("TBPPExport"));
+    if (!m_saveListFormat) {
+        button->setMenu(nullptr);
+        button->setPopupMode(QToolButton::DelayedPopup);
+        return;
+    }
+    auto* menu = button->findChild<QMenu*>(QStringLiteral("ListSaveMenu"));
+    if (!menu) {
+        menu = new QMenu(button);
+        menu->setObjectName(QStringLiteral("ListSaveMenu"));
+        // The entries by the list format codes (AmiPro and the calendar are
+        // not offered).
+        const struct {
+            const char* name;
+            int format;
+        } entries[] = {{"FileFormatRtf", 6}, {"FileFormatDoc", 5}, {"FileFormatHtml", 3}, {"FileFormatTex", 4},
+                       {"FileFormatTxt", 2}};
+        for (const auto& e : entries) {
+            QAction* action = menu->addAction(QString::fromLatin1(e.name));
+            action->setObjectName(QString::fromLatin1(e.name));
+            const int format = e.format;
+            connect(action, &QAction::triggered, this, [this, format] {
+                if (m_saveListFormat)
+                    m_saveListFormat(format);
+            });
+        }
+        ApplyFormTexts(this);
+    }
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TPagePreviewForm::TBPPExportClick()

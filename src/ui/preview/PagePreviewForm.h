@@ -66,6 +66,10 @@ public:
     std::function<void()> OnRecreateOutput;
     std::function<void()> OnOptions;
     std::function<void()> OnClosed;
+    // While a list is shown: the save button's menu offers the list file
+    // formats (RTF, Word, HTML, LaTeX, text), each calling this with its
+    // format code; null takes the menu away.
+    void SetListSaveFormats(std::function<void(int format)> save);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +82,7 @@ private:
     QString PrintJobTitle() const;
     bool PrintToPdfFile(bool allPages);
 
+    std::function<void(int format)> m_saveListFormat;
     std::unique_ptr<TPagePrinter> m_printer;
     std::unique_ptr<TPPPrnPrgDlg> m_progress;
     QToolBar* m_toolBar;

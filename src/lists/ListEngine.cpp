@@ -1,0 +1,671 @@
+#include "lists/ListEngine.h"
+
+#include "base/Clock.h"
+#include "base/HtmlText.h"
+#include "base/Markup.h"
+#include "base/Numbers.h"
+#include "base/TextUtils.h"
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/FactTitles.h"
+#include "core/PersonList.h"
+#include "dates/DateFormat.h"
+#include "fileio/FileTypes.h"
+#include "render/LatexChars.h"
+#include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/BookMarkup.h"
+#include "settings/OptionFolders.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QFileInfo>
+#include <QFont>
+
+namespace wzk {
+
+TPagePrinter* ListPagePrinter = nullptr;
+
+TListEngineState& ListEngine()
+{
+    static TListEngineState state;
+    return state;
+}
+
+TListRunHooks& ListRunHooks()
+{
+    static TListRunHooks hooks;
+    return hooks;
+}
+
+// ---- the file ------------------------------------------------------------------
+
+TListFile::TListFile(const QString& path) : m_file(path) {}
+
+bool TListFile::Open()
+{
+    return m_file.open(QIODevice::WriteOnly);
+}
+
+void TListFile::Write(const QByteArray& bytes)
+{
+    if (m_failed || bytes.isEmpty())
+        return;
+    if (m_file.write(bytes) != bytes.size())
+        m_failed = true;
+}
+
+void TListFile::Line(const QString& text)
+{
+    Write(text.toUtf8() + "\r\n");
+}
+
+bool TListFile::Commit()
+{
+    if (m_failed) {
+        m_file.cancelWriting();
+        m_file.commit();
+        return false;
+    }
+    return m_file.commit();
+}
+
+void TListFile::Cancel()
+{
+    m_file.cancelWriting();
+    m_file.commit();
+}
+
+// ---- conversions -------------------------------------------------------------------
+
+QString RemoveStyleCodes(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() < 1 || c.unicode() > 6)
+            result += c;
+    return result;
+}
+
+QByteArray ToLatexText(const QString& text)
+{
+    return UnicodeToLatex(text);
+}
+
+QString ToAmiProText(const QString& text)
+{
+    TListEngineState& e = ListEngine();
+    QString r;
+    r.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (c) {
+        case 1: r += QStringLiteral("<+!>"); break;
+        case 2: r += QStringLiteral("<-!>"); break;
+        case 5: r += QStringLiteral("<+#>"); break;
+        case 6: r += QStringLiteral("<-#>"); break;
+        case u'<': r += QStringLiteral("<<"); break;
+        case u'>': r += QStringLiteral("<;>"); break;
+        case 0x00A7: r += QStringLiteral("</g>"); break;
+        case 0x00C4: r += QStringLiteral("<\\D>"); break;
+        case 0x00D6: r += QStringLiteral("<\\V>"); break;
+        case 0x00DC: r += QStringLiteral("<\\\\>"); break;
+        case 0x00E4: r += QStringLiteral("<\\d>"); break;
+        case 0x00F6: r += QStringLiteral("<\\v>"); break;
+        case 0x00FC: r += QStringLiteral("<\\|>"); break;
+        case 0x00DF: r += QStringLiteral("<\\_>"); break;
+        case 13:
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            [[fallthrough]];
+        case 10:
+            if (Options().ReplaceNewlines) {
+                r = EnsureEndsWith(r, QStringLiteral(", "));
+            } else {
+                e.ContinuationLine = !e.FlatEntries;
+                r += QStringLiteral("\r\n\r\n@Wurzelkorb 2@");
+            }
+            break;
+        default: r += c < 32 ? QChar(u' ') : QChar(c); break;
+        }
+    }
+    return r;
+}
+
+// ---- printer -----------------------------------------------------------------------
+
+void PrintListText(const QString& text)
+{
+    TPagePrinter* pp = ListPagePrinter;
+    if (!pp)
+        return;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c != 1 && c != 2 && c != 5 && c != 6 && c != 10 && c != 13)
+            continue;
+        if (i > start)
+            pp->WideWrite(RemoveInlineControls(text.mid(start, i - start)));
+        start = i + 1;
+        QFont f = pp->Font();
+        switch (c) {
+        case 1: f.setBold(true); pp->SetFont(f); break;
+        case 2: f.setBold(false); pp->SetFont(f); break;
+        case 5: f.setUnderline(true); pp->SetFont(f); break;
+        case 6: f.setUnderline(false); pp->SetFont(f); break;
+        case 10: pp->NewLine(); break;
+        default: break;
+        }
+    }
+    if (start < text.size())
+        pp->WideWrite(RemoveInlineControls(text.mid(start)));
+}
+
+void SetListPageBorders(bool on)
+{
+    if (!ListPagePrinter)
+        return;
+    TPageBorders b = ListPagePrinter->PageBorders() & (pbLeft | pbRight);
+    if (on)
+        b |= pbTop | pbBottom;
+    ListPagePrinter->SetPageBorders(b);
+}
+
+// ---- appending and flushing -----------------------------------------------------------
+
+namespace {
+
+bool IsBreakChar(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.': case u',': case u':': case u'!': case u'?': case u'-': case u'/': case u' ': case u'\r': case u'\n':
+        return true;
+    default:
+        return false;
+    }
+}
+
+int AvailableWidth()
+{
+    const TListEngineState& e = ListEngine();
+    return e.ContinuationLine ? e.LineWidth - e.IndentWidth : e.LineWidth;
+}
+
+int FontSizeHalfPoints()
+{
+    return DefaultPrintFontSize() * 2;
+}
+
+// The first cell of an HTML row and the rest of the line.
+void SplitFirstCell(const QString& line, QString& cell, QString& rest)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab >= 0) {
+        cell = line.left(tab + 1);
+        rest = line.mid(tab + 1);
+    } else {
+        const qsizetype blank = line.indexOf(u' ');
+        cell = blank < 0 ? line : line.left(blank);
+        qsizetype cut = cell.size();
+        if (line.size() >= 2 && line.at(0) == markup::BoldOn && line.at(1) == markup::BoldOff)
+            ++cut;
+        rest = line.mid(cut);
+    }
+    qsizetype i = 0;
+    while (i < rest.size() && rest.at(i) == u' ')
+        ++i;
+    rest = rest.mid(i);
+}
+
+void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
+{
+    TListEngineState& e = ListEngine();
+    const QString& line = e.LineBuffer;
+    const int size = FontSizeHalfPoints();
+    switch (e.OutputFormat) {
+    case lfText: {
+        QString t = RemoveStyleCodes(line);
+        if (e.ContinuationLine)
+            t.prepend(QString(e.IndentWidth, u' '));
+        f.Write(t.toUtf8());
+        break;
+    }
+    case lfAmiPro:
+        f.Write(QByteArray(e.ContinuationLine ? "@Wurzelkorb 2@" : "@Wurzelkorb 1@"));
+        f.Write(ToAmiProText(line).toUtf8());
+        break;
+    case lfWordDoc:
+    case lfRtf: {
+        QString start;
+        if (e.ContinuationLine)
+            start = QStringLiteral("\\pard\\s2\\f0\\fs%1\\cf1\\ql\\li283\\sb0\\sa0 ").arg(size);
+        else if (e.FlatEntries)
+            start = QStringLiteral("\\pard\\s1\\f0\\fs%1\\cf1\\ql\\li0\\sb0\\sa0 ").arg(size);
+        else
+            start = QStringLiteral("\\pard\\s1\\f0\\fs%1\\cf1\\ql\\li283\\fi-283\\sb0\\sa0 ").arg(size);
+        f.Write((start + TextToRtf(line)).toLatin1());
+        break;
+    }
+    case lfLatex:
+        if (count >= 1) {
+            if (e.LatexGroupOpen) {
+                f.Write("}\r\n\r\n");
+                e.LatexGroupOpen = false;
+            }
+            f.Write(e.ContinuationLine ? "{\\ZQb " : "{\\ZQa ");
+        }
+        f.Write(ToLatexText(line));
+        break;
+    case lfHtml: {
+        QString out;
+        if (e.ContinuationLine) {
+            if (count >= 1)
+                out = QStringLiteral("<tr><td></td><td>");
+            out += TextToHtml(line);
+        } else {
+            QString cell, rest;
+            SplitFirstCell(line, cell, rest);
+            const QString cellHtml = TextToHtmlFlag(cell, true);
+            if (count >= 1)
+                out = (rightAlignFirstCell ? QStringLiteral("<tr><td align=\"right\" valign=\"top\">")
+                                           : QStringLiteral("<tr><td valign=\"top\">")) +
+                      cellHtml + QStringLiteral("</td><td>");
+            else
+                out = cellHtml;
+            out += TextToHtml(rest);
+        }
+        if (count >= 1)
+            out += QStringLiteral("</td></tr>");
+        f.Write(out.toUtf8());
+        break;
+    }
+    default:
+        f.Write(line.toUtf8());
+        break;
+    }
+}
+
+}  // namespace
+
+void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstCell)
+{
+    TListEngineState& e = ListEngine();
+    qsizetype end = e.LineBuffer.size();
+    while (end > 0 && e.LineBuffer.at(end - 1) == u' ')
+        --end;
+    e.LineBuffer.truncate(end);
+    const bool hadText = !e.LineBuffer.isEmpty();
+
+    if (target == ltPrinter) {
+        TPagePrinter* pp = ListPagePrinter;
+        if (hadText)
+            PrintListText(e.LineBuffer);
+        for (int i = 0; pp && i < count; ++i)
+            if (pp->CurrentY() > 0 || pp->CurrentX() > pp->Indent())
+                pp->NewLine();
+        e.LineBuffer.clear();
+        e.ContinuationLine = !e.FlatEntries;
+        if (pp && e.FlatEntries)
+            pp->SetCurrentX(0);
+        return;
+    }
+
+    if (file) {
+        if (hadText)
+            WriteBufferedLine(count, *file, rightAlignFirstCell);
+        for (int i = 0; i < count; ++i) {
+            const bool firstAfterText = hadText && i == 0;
+            switch (e.OutputFormat) {
+            case lfAmiPro:
+                if (firstAfterText)
+                    file->Write("\r\n");
+                else
+                    file->Write("@Wurzelkorb 2@");
+                break;
+            case lfWordDoc:
+            case lfRtf: file->Write("\\par"); break;
+            case lfHtml:
+                if (!firstAfterText)
+                    file->Write("<tr><td height=\"10\"></td><td></td></tr>");
+                break;
+            case lfLatex:
+                if (hadText && i == count - 1)
+                    e.LatexGroupOpen = true;
+                else if (e.LatexGroupOpen || hadText)
+                    file->Write("\\\\");  // a line break inside the open paragraph only
+                break;
+            default: break;
+            }
+            file->Write("\r\n");
+        }
+    }
+    e.LineBuffer.clear();
+    e.ContinuationLine = !e.FlatEntries;
+}
+
+void EndListLine(int count, int target, TListFile* file)
+{
+    FlushListLine(count, target, file, false);
+}
+
+void AppendListText(const QString& text, int target, TListFile* file)
+{
+    if (text.isEmpty())
+        return;
+    TListEngineState& e = ListEngine();
+    if (target == ltPrinter) {
+        if (!e.LineBuffer.isEmpty()) {
+            PrintListText(e.LineBuffer);
+            e.LineBuffer.clear();
+        }
+        PrintListText(text);
+        return;
+    }
+    const bool wraps = e.OutputFormat == lfText;
+    int width = AvailableWidth();
+    qsizetype length = e.LineBuffer.size();
+    bool pending = false;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype q = pos;
+        while (q < n && text.at(q) == u' ')
+            ++q;
+        qsizetype end = q;
+        while (end < n && !IsBreakChar(text.at(end)))
+            ++end;
+        if (end < n && text.at(end) != u' ') {
+            const bool cr = text.at(end) == u'\r';
+            ++end;
+            if (cr && end < n && text.at(end) == u'\n')
+                ++end;
+        }
+        QString piece = text.mid(length == 0 ? q : pos, end - (length == 0 ? q : pos));
+        pos = end;
+        if (piece.isEmpty())
+            continue;
+        if (!wraps) {
+            e.LineBuffer += piece;
+            length += piece.size();
+            continue;
+        }
+        bool endsLine = false;
+        while (!piece.isEmpty() && (piece.endsWith(u'\n') || piece.endsWith(u'\r'))) {
+            piece.chop(1);
+            endsLine = true;
+        }
+        if (pending || length + piece.size() > width) {
+            if (!e.LineBuffer.isEmpty() || pending) {
+                EndListLine(1, target, file);
+                length = 0;
+                qsizetype k = 0;
+                while (k < piece.size() && piece.at(k) == u' ')
+                    ++k;
+                piece = piece.mid(k);
+            }
+            width = AvailableWidth();
+            pending = false;
+        }
+        e.LineBuffer += piece;
+        length += piece.size();
+        if (endsLine)
+            pending = true;
+    }
+    if (pending)
+        EndListLine(1, target, file);
+}
+
+void WriteListHeading(const QString& text, int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    if (target == ltPrinter) {
+        PrintListText(QString(markup::BoldOn) + text + markup::BoldOff);
+        return;
+    }
+    const int f = e.OutputFormat;
+    const bool codes = f == lfAmiPro || (f >= lfHtml && f <= lfRtf);
+    if (codes)
+        e.LineBuffer += markup::BoldOn;
+    AppendListText(text, target, file);
+    if (codes)
+        e.LineBuffer += markup::BoldOff;
+}
+
+void WriteListPageBreak(int target, TListFile* file)
+{
+    if (target == ltPrinter) {
+        if (ListPagePrinter)
+            ListPagePrinter->NewPage();
+        return;
+    }
+    if (!file)
+        return;
+    switch (ListEngine().OutputFormat) {
+    case lfAmiPro: file->Write("<:p<* >>\r\n\r\n"); break;
+    case lfText: file->Write(QByteArray(60, '=') + "\r\n\r\n"); break;
+    case lfHtml:
+        file->Write("<tr><td height=\"20\" colspan=\"2\"></td></tr>\r\n"
+                    "<tr><td height=\"20\" colspan=\"2\" style=\"border-top: #000000 1px solid\">&nbsp;</td></tr>\r\n");
+        break;
+    case lfWordDoc: file->Write("\\pard\\s1\\par\\page\r\n"); break;
+    case lfRtf: file->Write("\\pard\\s1\\ul" + QByteArray(101, ' ') + "\\ulnone\\par\r\n\\par\r\n"); break;
+    default: break;
+    }
+}
+
+namespace {
+
+QString TodayShortDate()
+{
+    return Today().toString(ShortDateFormat());
+}
+
+QString ReplaceDatePlaceholders(QString line)
+{
+    const QString date = TodayShortDate();
+    for (const QString& key : {QStringLiteral("$DATUM"), QStringLiteral("$DATE")}) {
+        qsizetype at = 0;
+        while ((at = line.indexOf(key, at, Qt::CaseInsensitive)) >= 0) {
+            line.replace(at, key.size(), date);
+            at += date.size();
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+void WriteListTextBlock(int target, TListFile* file)
+{
+    if (!AllData)
+        return;
+    const QString text = AllData->GetSubmitterText();
+    const int lines = CountLines(text);
+    for (int i = 0; i < lines; ++i) {
+        AppendListText(ReplaceDatePlaceholders(GetLine(text, i)), target, file);
+        EndListLine(1, target, file);
+    }
+    if (!text.isEmpty())
+        EndListLine(2, target, file);
+}
+
+QString GetListCreatorLine()
+{
+    const TOptions& o = Options();
+    QString line;
+    if (o.PbDate)
+        line = TodayShortDate();
+    if (o.PbAuthor && AllData) {
+        if (TMyData* subm = AllData->GetSubmitterRecord(false))
+            line = JoinWithComma(line, RemoveInlineControls(subm->GetValueByPath(u"NAME")));
+    }
+    return line.isEmpty() ? line : u'[' + line + u']';
+}
+
+// ---- the list run -------------------------------------------------------------------
+
+TListRun::TListRun(int target, const Spec& spec) : m_target(target), m_spec(spec) {}
+
+TListRun::~TListRun()
+{
+    if (m_file)
+        m_file->Cancel();
+    if (m_busy)
+        Ui().SetBusy(false);
+}
+
+bool TListRun::PageLimitReached() const
+{
+    return m_target == ltPrinter && ListPagePrinter && ListPagePrinter->PageCount() > kMaxPrintPages;
+}
+
+bool TListRun::ChooseFile()
+{
+    TListEngineState& e = ListEngine();
+    for (;;) {
+        e.OutputFileName.clear();
+        if (!ChooseOutputFile(fdSaveList, GetOutputFolder(), GetCurrentOutputTitle()))
+            return false;
+        e.OutputFileName = PendingFileName;
+        e.OutputFormat = FileFormatCode;
+        if (!QFileInfo::exists(e.OutputFileName))
+            return true;
+        const int answer = ShowMessageBox(TranslateKeyText(QStringLiteral("OverwriteFile"), e.OutputFileName),
+                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("OverwriteFile"));
+        if (answer == IDYES)
+            return true;
+    }
+}
+
+bool TListRun::Begin()
+{
+    TListEngineState& e = ListEngine();
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    e.ContinuationLine = true;
+    e.LineBuffer.clear();
+    e.FlatEntries = m_spec.FlatEntries;
+    e.IndentWidth = m_spec.IndentWidth;
+    e.LatexGroupOpen = false;
+    e.StyleSheetFile.clear();
+    const TOptions& o = Options();
+
+    if (m_target == ltPrinter) {
+        TPagePrinter* pp = ListPagePrinter;
+        if (!pp)
+            return false;
+        SetListPageBorders(o.PreviewLines);
+        pp->SetPageOffset(unsigned(std::max(0, o.ListStartPage - 1)));
+        pp->BeginDoc();
+        pp->EndDoc();
+        QFont font = pp->Font();
+        if (!o.PrintFontName.isEmpty())
+            font.setFamily(o.PrintFontName);
+        font.setPointSize(DefaultPrintFontSize());
+        font.setBold(false);
+        font.setUnderline(false);
+        pp->SetFont(font);
+        pp->SetMeasureUnit(muInches);
+        pp->SetMarginLeft(StrToFloatLenient(o.MarginLeft, 0) / 2.54);
+        pp->SetMarginRight(StrToFloatLenient(o.MarginRight, 0) / 2.54);
+        pp->SetMarginTop(StrToFloatLenient(o.MarginTop, 0) / 2.54);
+        pp->SetMarginBottom(StrToFloatLenient(o.MarginBottom, 0) / 2.54);
+        pp->SetAutoHeaderFont(false);
+        pp->SetHeaderFont(font);
+        const QString columns = u'^' + QString::number(pp->PrintableWidth());
+        pp->SetHeaderFormat(columns);
+        pp->SetHeader(e.Title);
+        if (o.ListPageCount) {
+            pp->SetAutoFooterFont(false);
+            pp->SetFooterFont(font);
+            pp->SetFooterFormat(columns);
+            pp->SetFooter(QStringLiteral("- {$PAGE} -"));
+        } else {
+            pp->SetFooterFormat(QString());
+            pp->SetFooter(QString());
+        }
+        pp->SetLineSpacing(lsSingleAndAnEights);
+        pp->SetIndent(pp->Canvas().TextWidth(QString(m_spec.PrinterIndentSpaces, u' ')));
+        pp->SetTitle(e.Title);
+        pp->BeginDoc();
+        pp->SetIndent(pp->Canvas().TextWidth(QString(m_spec.PrinterIndentSpaces, u' ')));
+    } else {
+        if (e.OutputFormat == lfHtml && ListRunHooks().HtmlOptions) {
+            QString title = e.HtmlTitle;
+            if (!ListRunHooks().HtmlOptions(title))
+                return false;
+            e.HtmlTitle = title;
+        }
+        if (!ChooseFile())
+            return false;
+        m_file = std::make_unique<TListFile>(e.OutputFileName);
+        if (!m_file->Open()) {
+            m_file.reset();
+            ShowProblemWhileSaving();
+            return false;
+        }
+        switch (e.OutputFormat) {
+        case lfAmiPro: WriteAmiProHeader(*m_file); break;
+        case lfHtml:
+            if (ListRunHooks().SelectCssFile)
+                e.StyleSheetFile = ListRunHooks().SelectCssFile(e.OutputFileName);
+            e.HtmlTitle = TextToHtml(e.HtmlTitle);
+            WriteHtmlListHeader(*m_file);
+            break;
+        case lfLatex:
+            if (m_spec.LatexTable)
+                WriteLatexTableHeader(*m_file);
+            else
+                WriteLatexHeader(*m_file);
+            break;
+        case lfWordDoc:
+        case lfRtf: WriteRtfHeader(*m_file); break;
+        case lfText:
+            if (m_spec.TextByteOrderMark)
+                m_file->Write("\xEF\xBB\xBF");
+            break;
+        default: break;
+        }
+    }
+    Ui().SetBusy(true);
+    m_busy = true;
+    return true;
+}
+
+bool TListRun::End()
+{
+    if (m_busy) {
+        Ui().SetBusy(false);
+        m_busy = false;
+    }
+    if (m_target == ltPrinter) {
+        if (ListPagePrinter)
+            ListPagePrinter->EndDoc();
+        return true;
+    }
+    if (!m_file)
+        return false;
+    switch (ListEngine().OutputFormat) {
+    case lfAmiPro: WriteAmiProEnd(*m_file); break;
+    case lfHtml: WriteHtmlListEnd(*m_file); break;
+    case lfLatex: WriteLatexEnd(*m_file); break;
+    case lfWordDoc:
+    case lfRtf: WriteRtfEnd(*m_file); break;
+    default: break;
+    }
+    std::unique_ptr<TListFile> file = std::move(m_file);
+    if (!file->Commit()) {
+        ShowSaveError(file->Path());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wzk

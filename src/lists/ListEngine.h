@@ -1,0 +1,150 @@
+#pragma once
+// The list output engine: every printable list writes its text through it,
+// onto the page printer (the preview) or into a file in one of the list
+// formats.  A list appends text pieces carrying the inline codes of
+// base/Markup.h, ends lines, writes headings and page breaks; the engine
+// wraps plain text at 75 columns, indents continuation lines, converts the
+// codes per format and writes the result.
+//
+// Record values are stripped of inline codes by the record renderer before
+// the list adds its own, and every format escapes what could become markup
+// (HTML entities, RTF "\{}", LaTeX through the character table), so data
+// never turns into markup.  One list run at a time, main thread only.
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace wzk {
+
+class TPagePrinter;
+
+// Where a list goes.
+enum TListTarget { ltFile = 119, ltPrinter = 120 };
+// File formats of the list files.
+enum TListFormat {
+    lfAmiPro = 1,
+    lfText = 2,
+    lfHtml = 3,
+    lfLatex = 4,
+    lfWordDoc = 5,  // RTF content under ".doc"
+    lfRtf = 6,
+    lfBirthdays = 7,  // lines unconverted, no header or end
+};
+
+// The file of a list run: written through QSaveFile, so a failed write
+// leaves the old file (or none) and never a partial one.
+class TListFile {
+public:
+    explicit TListFile(const QString& path);
+    bool Open();
+    void Write(const QByteArray& bytes);
+    void WriteAscii(const char* text) { Write(QByteArray(text)); }
+    // "text" and CR LF.
+    void Line(const QString& text);
+    // Commits the file; false (nothing replaced) after any failed write.
+    bool Commit();
+    void Cancel();
+    QString Path() const { return m_file.fileName(); }
+    QString ErrorText() const { return m_file.errorString(); }
+
+private:
+    QSaveFile m_file;
+    bool m_failed = false;
+};
+
+// The engine's state (one list run at a time).
+struct TListEngineState {
+    int OutputFormat = 0;           // ListOutputFormat
+    QString LineBuffer;             // the line being assembled for a file
+    int LineWidth = 75;             // width of plain text lines
+    bool ContinuationLine = true;   // the next flushed line continues an entry
+    bool FlatEntries = false;       // every line is the first of an entry
+    int IndentWidth = 2;            // spaces before continuation lines of text files
+    bool LatexGroupOpen = false;    // a "{\ZQa " / "{\ZQb " group is open
+    QString Title;                  // ListTitle: page header on the printer
+    QString HtmlTitle;              // ListHtmlTitle: title of an HTML file
+    QString OutputFileName;         // the chosen output file
+    QString StyleSheetFile;         // the style sheet an HTML file links, "" inline styles
+};
+TListEngineState& ListEngine();
+
+// The page printer the printer target writes on (the main window's preview
+// sets it; null: printer output does nothing).
+extern TPagePrinter* ListPagePrinter;
+
+// --- the operations of the lists ---------------------------------------------------
+void AppendListText(const QString& text, int target, TListFile* file);
+void EndListLine(int count, int target, TListFile* file);
+void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstCell);
+void PrintListText(const QString& text);
+void WriteListHeading(const QString& text, int target, TListFile* file);
+void WriteListPageBreak(int target, TListFile* file);
+void WriteListTextBlock(int target, TListFile* file);
+QString GetListCreatorLine();
+void SetListPageBorders(bool on);
+
+// --- the formats (headers, ends, line conversions) --------------------------------
+void WriteAmiProHeader(TListFile& file);
+void WriteAmiProEnd(TListFile& file);
+void WriteRtfHeader(TListFile& file);
+void WriteRtfEnd(TListFile& file);
+void WriteLatexHeader(TListFile& file);
+void WriteLatexTableHeader(TListFile& file);
+void WriteLatexEnd(TListFile& file);
+// Uses HtmlTitle (already HTML text) and StyleSheetFile of the engine.
+void WriteHtmlListHeader(TListFile& file);
+void WriteHtmlListEnd(TListFile& file);
+QString ToAmiProText(const QString& text);
+QByteArray ToLatexText(const QString& text);
+// The codes 1 to 6 removed.
+QString RemoveStyleCodes(const QString& text);
+
+// --- the frame of every list run ------------------------------------------------
+// What a list run asks of the user interface; the widget layer installs the
+// dialogs, tools and tests their own answers.
+struct TListRunHooks {
+    // The HTML options dialog with the title in its heading field; false
+    // cancels the list.
+    std::function<bool(QString& title)> HtmlOptions;
+    // The style sheet for an HTML file about to be written ("" none).
+    std::function<QString(const QString& path)> SelectCssFile;
+};
+TListRunHooks& ListRunHooks();
+
+class TListRun {
+public:
+    struct Spec {
+        bool TextByteOrderMark = false;  // plain text starts with EF BB BF
+        bool LatexTable = false;         // \documentclass header of the table lists
+        bool FlatEntries = false;
+        int IndentWidth = 2;
+        int PrinterIndentSpaces = 4;     // page printer indent of wrapped lines, in blanks
+    };
+    TListRun(int target, const Spec& spec);
+    ~TListRun();
+    // Steps 1, 3 to 5 of a run (the title is set by the list before):
+    // false when there is no data, the user cancelled, or the file cannot
+    // be opened (reported).
+    bool Begin();
+    // Ends the document or writes the format's end and commits the file;
+    // false after a write failure (reported "ProblemWhileSaving").
+    bool End();
+    int Target() const { return m_target; }
+    TListFile* File() const { return m_file.get(); }
+    // True once the page printer holds more than the page limit.
+    bool PageLimitReached() const;
+    static constexpr unsigned kMaxPrintPages = 4000;
+
+private:
+    bool ChooseFile();
+    int m_target;
+    Spec m_spec;
+    std::unique_ptr<TListFile> m_file;
+    bool m_busy = false;
+};
+
+}  // namespace wzk

@@ -1,0 +1,169 @@
+#include "ui/lists/ListCommands.h"
+
+#include "core/CoreMessages.h"
+#include "core/PersonList.h"
+#include "lists/AncestorList.h"
+#include "lists/ListEngine.h"
+#include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+#include "ui/lists/CSSSelectForm.h"
+#include "ui/lists/HTMLOptionenForm.h"
+#include "ui/lists/ListDruckForm.h"
+#include "ui/lists/PrintDialogForm.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/MainPreview.h"
+#include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/Printers.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCheckBox>
+
+namespace wzk {
+
+namespace {
+
+bool IsAncestorPage(int page)
+{
+    return page == 0 || page == 9 || page == 10 || page == 11;
+}
+
+// The options a page sets for its run, restored afterwards.
+class PageOptions {
+public:
+    explicit PageOptions(int page) : m_saved(Options())
+    {
+        TOptions& o = Options();
+        o.Liste = page;
+        switch (page) {
+        case 0: o.Linie = 0; break;
+        case 9: o.Linie = 0; o.GenArt = 2; o.Geschwister = 0; break;
+        case 10: o.Linie = 1; o.GenArt = 0; o.Geschwister = o.SLGeschwisterauch ? 1 : 0; break;
+        case 11: o.Linie = 2; o.GenArt = 0; o.Geschwister = o.MSGeschwisterauch ? 1 : 0; break;
+        default: break;
+        }
+    }
+    ~PageOptions()
+    {
+        TOptions& o = Options();
+        o.Linie = m_saved.Linie;
+        o.GenArt = m_saved.GenArt;
+        o.Geschwister = m_saved.Geschwister;
+    }
+
+private:
+    TOptions m_saved;
+};
+
+// The shown list, made again for the save menu and after the options.
+int g_shownPage = -1;
+TPerson* g_shownProband = nullptr;
+
+void SaveShownList(int format)
+{
+    if (g_shownPage < 0 || !g_shownProband)
+        return;
+    ListEngine().OutputFormat = format;
+    BuildList(g_shownPage, g_shownProband, ltFile);
+}
+
+}  // namespace
+
+bool BuildList(int page, TPerson* proband, int target)
+{
+    if (!IsAncestorPage(page))
+        return false;
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    if (!proband) {
+        ShowPersonDoesNotExist();
+        return false;
+    }
+    const PageOptions options(page);
+    const int kind = page == 10 || page == 11 ? 1 : Options().ALSortierung + 1;
+    return WriteAncestorList(proband, target, kind);
+}
+
+bool ListeDruckenClick(int page)
+{
+    TListDruckForm& form = ListDruckForm();
+    if (page >= 0)
+        Options().Liste = page;
+    form.setWindowTitle(TranslateKey(QStringLiteral("CreateAList")));
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    TPagePreviewForm* preview = MainPagePreview();
+    if (!preview)
+        return false;
+    const int chosen = Options().Liste;
+    TPerson* proband = CurrentPerson;
+    ListPagePrinter = &preview->PagePrinter();
+    const bool made = BuildList(chosen, proband, ltPrinter);
+    if (!made)
+        return false;
+    g_shownPage = chosen;
+    g_shownProband = proband;
+    preview->SetListSaveFormats(SaveShownList);
+    ShowMainPagePreview(ListEngine().Title, [chosen, proband] {
+        if (TPagePreviewForm* p = MainPagePreview()) {
+            ListPagePrinter = &p->PagePrinter();
+            BuildList(chosen, proband, ltPrinter);
+        }
+    });
+    return true;
+}
+
+void RebuildListMenu()
+{
+    TMainForm* main = MainForm();
+    QMenu* menu = main ? main->findChild<QMenu*>(QStringLiteral("Erstellen1")) : nullptr;
+    if (!menu)
+        return;
+    ListDruckForm().BuildListMenu(menu, [](int page) { ListeDruckenClick(page); });
+}
+
+bool RunPrintDialog(TPagePrinter& printer)
+{
+    TPrintDialogForm& form = PrintDialogForm();
+    QPrinter* device = GetPrinter();
+    form.FormShow(device ? device->printerName() : QString(), int(printer.PageCount()), false);
+    if (form.QDialog::exec() != QDialog::Accepted)
+        return false;
+    printer.SetCopies(unsigned(form.PrintCopies->value()));
+    printer.SetCollate(form.PrintCollate->isChecked());
+    printer.SetPrintFromPage(0);
+    printer.SetPrintToPage(0);
+    if (form.PrintActPage->isChecked()) {
+        printer.SetPrintToPage(printer.PageNumber());
+        printer.SetPrintFromPage(printer.PageNumber());
+    } else if (form.PrintPages->isChecked()) {
+        printer.SetPrintToPage(unsigned(form.PrintTo->value()));
+        printer.SetPrintFromPage(unsigned(form.PrintFrom->value()));
+    }
+    return true;
+}
+
+void InstallListCommands(QHash<QString, std::function<void()>>& commands)
+{
+    TListDruckForm::PageAvailable = IsAncestorPage;
+    commands.insert(QStringLiteral("TBListeDrucken"), [] { ListeDruckenClick(-1); });
+    ListRunHooks().HtmlOptions = [](QString& title) {
+        THTMLOptionenForm& form = HTMLOptionenForm();
+        form.SetWebControlsVisible(false, false);
+        form.Title->setText(title);
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        title = form.Title->text();
+        return true;
+    };
+    ListRunHooks().SelectCssFile = [](const QString& path) { return CSSSelectForm().SelectCssFile(path); };
+}
+
+}  // namespace wzk

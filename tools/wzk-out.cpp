@@ -1,0 +1,159 @@
+// wzk-out list KIND --person XREF [--lang en|de] FILE OUT
+//
+// Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
+// list by numbers, with the list options at their defaults).  OUT's
+// extension chooses the format: ".txt", ".htm"/".html", ".tex", ".rtf",
+// ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
+// to stderr as their language keys; an existing OUT is replaced.  Exit
+// status 0 on success.
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/FileTypes.h"
+#include "fileio/ImportWiring.h"
+#include "fileio/OpenDispatcher.h"
+#include "lists/AncestorList.h"
+#include "lists/ListEngine.h"
+#include "render/PagePrinter.h"
+#include "render/PrintPdf.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace wzk;
+
+class OutUi final : public SilentUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
+    {
+        lastKey = msg.key.isEmpty() ? msg.text : msg.key;
+        // OUT is replaced, as the usage says; a file without a GEDCOM
+        // version is read all the same.
+        if (msg.key == u"OverwriteFile" || msg.key == u"GedcomFileWithoutVersion")
+            return IDYES;
+        std::fprintf(stderr, "%s\n", qUtf8Printable(lastKey));
+        return SilentUserInterface::ShowMessage(msg, dontShowAgain);
+    }
+    bool ChooseFile(const FileDialogRequest&, FileDialogAnswer& answer) override
+    {
+        answer.path = outPath;
+        answer.filterIndex = filterIndex;
+        return true;
+    }
+    void SetStatusText(const QString& text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
+
+    QString lastKey;
+    QString outPath;
+    int filterIndex = 1;
+};
+
+int Fail(const QString& key)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(key));
+    return 1;
+}
+
+TPerson* FindByXref(const QString& xref)
+{
+    QString id = xref.trimmed();
+    if (!id.startsWith(u'@'))
+        id = u'@' + id + u'@';
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == id)
+            return p;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The page printer measures text: a GUI application without a screen.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString kind, xref, lang = QStringLiteral("en");
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--person" && i + 1 < args.size())
+            xref = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+    if (files.size() == 4 && files[0] == u"list") {
+        kind = files[1];
+        files = files.mid(2);
+    } else {
+        files.clear();
+    }
+    if (kind != u"ancestors" || xref.isEmpty() || files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out list ancestors --person XREF [--lang en|de] FILE OUT\n");
+        return 2;
+    }
+
+    OutUi ui;
+    SetUserInterface(&ui);
+    ResetOptionsToDefaults();
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+    CreateLanguageLists();
+    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
+    SetUiLangName(languageName);
+    LoadLanguageTexts(languageName);
+    SetUiLangID(lang == u"de" ? 1031 : 1033);
+
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    TPerson* proband = FindByXref(xref);
+    if (!proband)
+        return Fail(QStringLiteral("PersonDoesNotExist"));
+
+    TOptions& o = Options();
+    o.Liste = 0;
+    o.Linie = 0;
+    const QString out = QFileInfo(files[1]).absoluteFilePath();
+    const QString ext = QFileInfo(out).suffix().toLower();
+    bool ok = false;
+    if (ext == u"pdf") {
+        TPagePrinter printer;
+        ListPagePrinter = &printer;
+        ok = WriteAncestorList(proband, ltPrinter, o.ALSortierung + 1) && PrintPagesToPdf(printer, out);
+        ListPagePrinter = nullptr;
+    } else {
+        const struct {
+            const char* ext;
+            int format;
+        } types[] = {{"txt", lfText}, {"htm", lfHtml}, {"html", lfHtml}, {"tex", lfLatex}, {"rtf", lfRtf}, {"doc", lfWordDoc}};
+        int format = 0;
+        for (const auto& t : types)
+            if (ext == QLatin1String(t.ext))
+                format = t.format;
+        if (!format)
+            return Fail(QStringLiteral("NoKnownFileFormat"));
+        ui.outPath = out;
+        ui.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
+        DialogFileType = format;
+        ListEngine().OutputFormat = format;
+        ok = WriteAncestorList(proband, ltFile, o.ALSortierung + 1);
+    }
+    if (!ok)
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("ProblemWhileSaving") : ui.lastKey);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
