@@ -143,19 +143,24 @@ QString JsonEscape(const QString& text)
 {
     // Qt's writer escapes every control character, which JSON requires; the
     // array around the string is cut off again.
+    // Decoded whole: a byte-order mark at the start of the bytes would be
+    // dropped by the decoder, and the string's first character may be one.
     const QByteArray json = QJsonDocument(QJsonArray{ReplaceLoneSurrogates(text)}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(2, json.size() - 4));
+    const QString whole = QString::fromUtf8(json);
+    return whole.mid(2, whole.size() - 4);
 }
 
 QString JsonUnescape(const QString& escaped, bool* ok)
 {
+    // Qt's parser drops a byte-order mark at the start of a string: a
+    // character put before the text keeps it from being the first.
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson("[\"" + escaped.toUtf8() + "\"]", &error);
+    const QJsonDocument doc = QJsonDocument::fromJson("[\"-" + escaped.toUtf8() + "\"]", &error);
     const bool valid = error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1
                        && doc.array().at(0).isString();
     if (ok)
         *ok = valid;
-    return valid ? doc.array().at(0).toString() : QString();
+    return valid ? doc.array().at(0).toString().mid(1) : QString();
 }
 
 QString UrlEncodeText(const QString& text)

@@ -61,8 +61,8 @@ QString TextToRtfSized(const QString& text, int fontSize)
         case u'}': result += QStringLiteral("\\}"); continue;
         default: break;
         }
-        if (c >= 256)
-            result += QStringLiteral("\\u") + QString::number(c) + u'?';
+        if (c >= 256)  // RTF's number is a signed 16-bit one
+            result += QStringLiteral("\\u") + QString::number(c >= 0x8000 ? int(c) - 0x10000 : int(c)) + u'?';
         else if (c >= 128)
             result += QStringLiteral("\\'") + QStringLiteral("%1").arg(c, 2, 16, QChar(u'0')).toUpper();
         else if (c < 32)

@@ -853,6 +853,30 @@ QString TAllData::NewRecordId(const QString& type, bool create, const QStringLis
 
 QString TAllData::NewFreeRecordId(const QString& type) { return NewRecordId(type, false, nullptr); }
 
+QStringList TAllData::NewFreeRecordIds(const QString& type, qsizetype count)
+{
+    QStringList ids;
+    if (count <= 0)
+        return ids;
+    if (type.isEmpty()) {
+        while (ids.size() < count)
+            ids << QStringLiteral("@VOID@");
+        return ids;
+    }
+    ids.reserve(count);
+    // As NewRecordId, without an entry between one id and the next: the
+    // numbers are tried upward once for all of them.
+    ids << NewFreeRecordId(type);
+    const TRecordList* list = ensureList(type);
+    const QString prefix = QStringLiteral("@") + FirstAsciiLetterOf(type);
+    for (qint64 n = ids.front().mid(prefix.size()).chopped(1).toLongLong() + 1; ids.size() < count; ++n) {
+        const QString candidate = prefix + QString::number(n) + QLatin1Char('@');
+        if (!list->find(candidate))
+            ids << candidate;
+    }
+    return ids;
+}
+
 QString TAllData::CreateRecordId(const QString& type) { return NewRecordId(type, true, nullptr); }
 
 int TAllData::ComputeIdPadding()

@@ -203,6 +203,9 @@ public:
     TMyData* CreateRecord(const QString& type);
     QString NewRecordId(const QString& type, bool create, const QStringList* extra);
     QString NewFreeRecordId(const QString& type);
+    // count ids no record holds, all different, in the order NewFreeRecordId
+    // would give them if each were entered before the next was asked for.
+    QStringList NewFreeRecordIds(const QString& type, qsizetype count);
     QString CreateRecordId(const QString& type);
     int ComputeIdPadding();
 

@@ -1297,6 +1297,10 @@ TMyData* TMyData::AddChildByPath(QStringView path, const QString& value)
             node = node->NewChild(s.Tag);
             break;
         }
+        if (IsContinuation(s.Tag)) {
+            path = s.Rest;
+            continue;
+        }
         TMyData* next = nullptr;
         for (size_t i = node->children_.size(); i-- > 0;)
             if (node->children_[i].Tag == s.Tag) {

@@ -323,6 +323,9 @@ public:
     // Tag paths: steps separated by "."; the empty path is the node itself.
     QString GetValueByPath(QStringView path) const;
     bool SetValueByPath(QStringView path, const QString& value);
+    // A last step CONC or CONT continues the node's value; one before the
+    // last stands for the node it continues (a line below a CONT line
+    // belongs to the continued line, never to a line of its own).
     TMyData* AddChildByPath(QStringView path, const QString& value);
     TMyData* ForcePath(QStringView path);
     bool DeleteByPath(QStringView path);

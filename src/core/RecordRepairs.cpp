@@ -129,10 +129,18 @@ QString HtmlFragmentToText(const QString& html)
     QString out;
     out.reserve(html.size());
     const qsizetype n = html.size();
+    // The next ">" and ";" are looked up once for every stretch: a text of
+    // many "<" or "&" without them must not cost a search of the rest each.
+    qsizetype nextGt = -2, nextSemi = -2;
+    auto nextAfter = [&](qsizetype& cached, QChar c, qsizetype from) {
+        if (cached != -1 && cached < from)
+            cached = html.indexOf(c, from);
+        return cached;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = html.at(i);
         if (c == u'<' && i + 1 < n && (html.at(i + 1).isLetter() || html.at(i + 1) == u'/' || html.at(i + 1) == u'!')) {
-            const qsizetype close = html.indexOf(u'>', i + 1);
+            const qsizetype close = nextAfter(nextGt, u'>', i + 1);
             if (close < 0) {
                 out += c;
                 continue;
@@ -153,7 +161,7 @@ QString HtmlFragmentToText(const QString& html)
             continue;
         }
         if (c == u'&') {
-            const qsizetype semi = html.indexOf(u';', i + 1);
+            const qsizetype semi = nextAfter(nextSemi, u';', i + 1);
             if (semi > i + 1 && semi - i <= 10) {
                 const QString entity = html.mid(i + 1, semi - i - 1);
                 bool ok = false;

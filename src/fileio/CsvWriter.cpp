@@ -93,7 +93,7 @@ private:
     void Relative(TPerson* p)
     {
         Field(p ? NameOf(p) : QString());
-        Field(p ? p->XrefId : QString());
+        Field(p ? IdAsWritten(p->XrefId) : QString());
     }
 
     TGedcomFile& m_file;
@@ -207,7 +207,7 @@ void CsvTableWriter::FillValues(const TMyData* root, const QHash<QString, int>& 
 
 void CsvTableWriter::WriteRow(TPerson* person)
 {
-    Field(person->XrefId);
+    Field(IdAsWritten(person->XrefId));
     Field(GetPersonNameByRecordNoNumber(person));
     for (int j = 0; j < m_maxParents; ++j) {
         const TMyData* family = person->GetParentFamilyN(j);

@@ -840,6 +840,23 @@ void GedcomReader::Join(GedcomLine& line)
     RememberAsPrevious(m_hasNext ? m_next : line);
 }
 
+// A date is converted as one value: cut into lines, its first line alone
+// would be converted and the rest appended, and every save and read would
+// wrap the result once more.  The continuations join the line here; the line
+// after them waits in m_next, its path taken from the last of them.
+void GedcomReader::JoinDateContinuations(GedcomLine& line)
+{
+    if (line.Tag != u"DATE" && line.Tag != u"_DATE")
+        return;
+    m_next.Path = line.Path;
+    while (ParseLogical(m_next) && m_next.Level == line.Level + 1 && IsContinuationTag(m_next.Tag)) {
+        if (!IsConcTag(m_next.Tag))
+            line.Value += QStringLiteral("\r\n");
+        line.Value += m_next.Value;
+    }
+    m_hasNext = true;
+}
+
 bool GedcomReader::ReadGedcomLine()
 {
     if (m_pushBack) {
@@ -855,6 +872,8 @@ bool GedcomReader::ReadGedcomLine()
         return false;
     }
     Join(m_cur);
+    if (!m_hasNext)
+        JoinDateContinuations(m_cur);
     return true;
 }
 

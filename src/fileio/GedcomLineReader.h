@@ -7,7 +7,8 @@
 //
 // CONC and CONT lines are returned as lines of their own, with the paths
 // "NOTE.CONC" etc., so that TMyData::AddChildByPath joins them to their
-// node.  Two kinds of broken lines are joined here: a record head whose
+// node (a DATE's continuations join its value here, see ReadGedcomLine).
+// Two kinds of broken lines are joined here: a record head whose
 // xref id is broken by CONC ("0 @I" + "1 CONC 1@ INDI") and a pointer
 // broken by CONC ("1 SOUR @S1" + "2 CONC 2@").  In ANSEL and UTF-8 files a
 // character split between a line and its CONC line (a mark before the line
@@ -112,7 +113,8 @@ public:
 
     // ---- lines ---------------------------------------------------------------------------
     // Reads the next logical line; false at the end of the source (level -1,
-    // tag, value and path empty).
+    // tag, value and path empty).  The CONT and CONC lines of a date are
+    // part of its value (a date is read as a whole).
     bool ReadGedcomLine();
     // The next ReadGedcomLine returns the current line once more.
     void PushBack() { m_pushBack = true; }
@@ -152,6 +154,7 @@ private:
     const QString& TagFor(const CharT* s, qsizetype n);
     const QString& StoredTag(QStringView tag);
     void Join(GedcomLine& line);
+    void JoinDateContinuations(GedcomLine& line);
     void FinishValue(GedcomLine& line, bool recordLine, bool hasAt);
     void SetPath(GedcomLine& line);
     void RememberAsPrevious(const GedcomLine& line);

@@ -237,19 +237,38 @@ QString TextAsWritten(const QString& text, bool utf8)
     return FromAnsiBytes(ToAnsiBytes(text));
 }
 
+QString IdAsWritten(const QString& id)
+{
+    if (!HasLineBreak(id))
+        return id;
+    QString clean = id;
+    clean.remove(u'\r');
+    clean.remove(u'\n');
+    return clean;
+}
+
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8)
 {
     if (file.HasError())
         return;
-    const QString text = TextAsWritten(EscapeGedcomValue(tag, value), utf8);
+    // A tag or id cut by a line break would make lines no reader takes back.
+    QString cleanTag, cleanValue;
+    const bool tagBroken = HasLineBreak(tag);
+    const bool valueBroken = coretext::IsXref(value) && HasLineBreak(value);
+    if (tagBroken)
+        cleanTag = IdAsWritten(tag);
+    if (valueBroken)
+        cleanValue = IdAsWritten(value);
+    const QString& lineTag = tagBroken ? cleanTag : tag;
+    const QString text = TextAsWritten(EscapeGedcomValue(lineTag, valueBroken ? cleanValue : value), utf8);
     switch (syntax) {
     case gsGedcom:
-        WriteGedcomSyntax(file, level, tag, text, utf8);
+        WriteGedcomSyntax(file, level, lineTag, text, utf8);
         break;
     case gsGedml:
     case gsGedcomXml:
         if (TGedcomLineSyntax* s = file.LineSyntax())
-            s->WriteLine(file, syntax, level, tag, text);
+            s->WriteLine(file, syntax, level, lineTag, text);
         break;
     default:
         break;

@@ -106,8 +106,14 @@ QString EscapeGedcomValue(const QString& tag, const QString& value);
 // what the code page reads back from the text's ANSI bytes.
 QString TextAsWritten(const QString& text, bool utf8);
 
+// An id or tag as the files carry it: without line breaks (CR and LF are
+// left out), so that it stays on its line.
+QString IdAsWritten(const QString& id);
+
 // One logical line.  The level-0 line of a record passes the xref id as the
 // tag and the record type as the value.  utf8 false: the ANSI code page.
+// The tag, and a value that is a pointer, are written as IdAsWritten gives
+// them.
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, bool utf8);

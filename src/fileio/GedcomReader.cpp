@@ -241,7 +241,7 @@ private:
     // record line of a file can carry, and given a free id once the whole
     // file is read (an id free earlier might come later in the file).
     struct RepeatedRecord {
-        QString Id;           // the id of the file
+        QString Id;           // the id of the file (empty: a person without one)
         QString Provisional;
         TPerson* Person;      // a person, or
         TMyData* Family;      // a family
@@ -249,7 +249,8 @@ private:
     std::vector<RepeatedRecord> m_repeated;
     QString ProvisionalId(const QString& id)
     {
-        return id + QStringLiteral(" #") + QString::number(m_repeated.size() + 1);
+        const QString number = u'#' + QString::number(m_repeated.size() + 1);
+        return id.isEmpty() ? number : id + u' ' + number;
     }
     void RenumberRepeatedRecords();
 
@@ -316,8 +317,8 @@ TMyData* GedcomImport::RecordFor(const QString& type, const QString& id)
 TPerson* GedcomImport::NewPerson(const QString& xref)
 {
     // A second INDI record under an id read before is another person: the
-    // two are never merged.
-    const bool repeated = AllData->GetPerson(xref) != nullptr;
+    // two are never merged.  A person without id is numbered with them.
+    const bool repeated = xref.isEmpty() || AllData->GetPerson(xref) != nullptr;
     const QString id = repeated ? ProvisionalId(xref) : xref;
     TPerson* p = new TPerson(id);
     if (repeated)
@@ -408,6 +409,22 @@ void GedcomImport::StoreRecordLine(QString tag, QString value)
             loc->NewChild(u"NAME")->SetValueRaw(value);
             m_places.push_back({value, loc});
         }
+        return;
+    }
+    if (tag == u"INDI") {
+        // A person without an id is a person all the same: it gets a free id
+        // once the whole file is read, as a repeated one does.
+        m_person = NewPerson(QString());
+        if (m_person)
+            ++m_personCount;
+        return;
+    }
+    if (tag == u"NOTE") {
+        // "0 NOTE text": a note record without id, the text its value (the
+        // lines below continue it).
+        m_record = RecordFor(tag, QString());
+        if (m_record)
+            m_record->SetValueRaw(value);
         return;
     }
     if (!tag.startsWith(QStringLiteral("TRLR")))
@@ -893,28 +910,42 @@ void GedcomImport::RenumberRepeatedRecords()
 {
     if (m_repeated.empty())
         return;
+    // The new ids of each type in one go, and the list entries moved in one
+    // walk: a file of thousands of records under one id stays linear.
+    qsizetype persons = 0;
+    for (const RepeatedRecord& r : m_repeated)
+        persons += r.Person ? 1 : 0;
+    const QStringList personIds = AllData->NewFreeRecordIds(QStringLiteral("INDI"), persons);
+    const QStringList familyIds =
+        AllData->NewFreeRecordIds(QStringLiteral("FAM"), qsizetype(m_repeated.size()) - persons);
+    TIdChanges personChanges, familyChanges;
+    qsizetype nextPerson = 0, nextFamily = 0;
     for (RepeatedRecord& r : m_repeated) {
-        const QString type = r.Person ? QStringLiteral("INDI") : QStringLiteral("FAM");
-        const QString newId = AllData->NewFreeRecordId(type);
-        TIdChanges change;
-        change.Add(r.Provisional, newId);
+        const QString& newId = r.Person ? personIds[nextPerson++] : familyIds[nextFamily++];
         if (r.Person) {
             const QString autoRin = QStringLiteral("ZQ:") + StripXrefAts(r.Provisional);
             r.Person->SetXrefId(newId);
             if (r.Person->GetValueByPath(u"RIN") == autoRin)
                 r.Person->SetValueByPath(QStringLiteral("RIN"), QStringLiteral("ZQ:") + StripXrefAts(newId));
+            personChanges.Add(r.Provisional, newId);
         } else {
             r.Family->SetXrefId(newId);
+            familyChanges.Add(r.Provisional, newId);
         }
-        AllData->RenameRecordEntries(type, change);
-        m_report.ErsetztList.Add(TranslateKeyText2(QStringLiteral("RepeatedRecordId"), r.Id, newId));
+        if (r.Id.isEmpty())
+            m_report.ErsetztList.Add(TranslateKeyText(QStringLiteral("RecordWithoutId"), newId));
+        else
+            m_report.ErsetztList.Add(TranslateKeyText2(QStringLiteral("RepeatedRecordId"), r.Id, newId));
     }
+    AllData->RenameRecordEntries(QStringLiteral("INDI"), personChanges);
+    AllData->RenameRecordEntries(QStringLiteral("FAM"), familyChanges);
     // Families first: a person's family lines may then name a new family.
+    // A record that had no id shares its links with no other.
     for (const RepeatedRecord& r : m_repeated)
-        if (r.Family)
+        if (r.Family && !r.Id.isEmpty())
             SettleRenumberedFamilyLinks(r.Family, r.Id);
     for (const RepeatedRecord& r : m_repeated)
-        if (r.Person)
+        if (r.Person && !r.Id.isEmpty())
             SettleRenumberedPersonLinks(r.Person, r.Id);
 }
 
@@ -1184,19 +1215,13 @@ void GedcomImport::PersonPass()
 
     // Godparents named by xref get the display names once every name is in
     // the program's form (a person later in the list is not yet otherwise).
-    // The names may make the texts longer only in proportion to the texts
-    // themselves: a file naming one huge name in every godparent list must
-    // not grow without bound.
-    qsizetype budget = 1'000'000;
-    for (size_t i = 0; i < persons.size(); ++i)
-        if (godparents[i])
-            budget += 16 * persons[i]->GetGodparents().size();
+    QHash<const TPerson*, QString> names;
     for (size_t i = 0; i < persons.size(); ++i) {
         if (!godparents[i])
             continue;
         TPerson* p = persons[i];
         const QString text = p->GetGodparents();
-        const QString replaced = ReplaceGodparentXrefs(text, &budget);
+        const QString replaced = ReplaceGodparentXrefs(text, &names);
         if (replaced != text)
             p->SetGodparents(replaced);
     }
@@ -1687,10 +1712,12 @@ TPerson* FindPersonByXref(const QString& text)
     return AllData->GetPerson(id);
 }
 
-QString ReplaceGodparentXrefs(const QString& text, qsizetype* budget)
+QString ReplaceGodparentXrefs(const QString& text, QHash<const TPerson*, QString>* names)
 {
     // One pass from left to right: a replaced name is never searched again,
     // and a stretch that names nobody stays, so the walk always ends.
+    const qsizetype allowance = 16 * text.size() + 256;
+    qsizetype growth = 0;
     QString out;
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -1700,22 +1727,26 @@ QString ReplaceGodparentXrefs(const QString& text, qsizetype* budget)
         const qsizetype at = text.indexOf(xref, pos);
         out += QStringView(text).mid(pos, at - pos);
         TPerson* p = FindPersonByXref(xref);
-        const QString name = p ? GetPersonDisplayName(p) : QString();
-        const qsizetype growth = name.size() - xref.size();
-        if (p && (!budget || growth <= *budget)) {
-            out += name;
-            if (budget && growth > 0)
-                *budget -= growth;
-            pos = at + xref.size();
-        } else if (p) {
-            // Out of room: the reference stays, nothing is lost.
-            out += xref;
-            pos = at + xref.size();
-        } else {
+        if (!p) {
             // The closing "@" may open the next stretch.
             out += QStringView(text).mid(at, xref.size() - 1);
             pos = at + xref.size() - 1;
+            continue;
         }
+        QString name;
+        if (names) {
+            auto it = names->constFind(p);
+            if (it == names->constEnd())
+                it = names->insert(p, GetPersonDisplayName(p));
+            name = it.value();
+        } else {
+            name = GetPersonDisplayName(p);
+        }
+        growth += name.size() - xref.size();
+        if (growth > allowance)
+            return text;
+        out += name;
+        pos = at + xref.size();
     }
     out += QStringView(text).mid(pos);
     return out;

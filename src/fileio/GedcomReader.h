@@ -14,6 +14,7 @@
 // place records; places of persons; family pass; record passes; sources
 // without title; report lines; sort; closing questions and notices.
 
+#include <QHash>
 #include <QString>
 
 #include <cstddef>
@@ -55,9 +56,12 @@ TPerson* FindPersonByXref(const QString& text);
 
 // Every "@...@" stretch of a godparent text that names a person replaced by
 // that person's display name; stretches that name nobody stay as they are.
-// With a budget, a name is put in only while the text's growth fits it (the
-// budget shrinks by what was added); a reference that does not fit stays.
-QString ReplaceGodparentXrefs(const QString& text, qsizetype* budget = nullptr);
+// A text the names would make longer than 16 times its length and 256
+// characters comes back whole: the growth stays in proportion to the file,
+// and the text reads back the same each time (a text is either changed all
+// at once or never).  names: the display names made so far, so that each
+// person's is made once however many texts name it.
+QString ReplaceGodparentXrefs(const QString& text, QHash<const TPerson*, QString>* names = nullptr);
 
 // What the last import found in the header, for the main window and the
 // writers (origin texts: GedcomHeader.h).

@@ -159,7 +159,9 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& tag = root->GetOwner() ? kIndi : root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
-    if (!id.isEmpty() && !id.startsWith(u'@'))
+    if (tag == u"NOTE" && !id.startsWith(u'@'))
+        Line(ctx, 0, tag, id + value);  // a note without id: its text (older reads kept the start as id)
+    else if (!id.isEmpty() && !id.startsWith(u'@'))
         Line(ctx, 0, tag, id);  // "0 _EVENT_DEFN Census" was read as type and id
     else if (tag == u"NOTE" && !value.isEmpty())
         Line(ctx, 0, id, JoinWithSpace(tag, value));

@@ -310,21 +310,25 @@ void AddReadRecord(TMyData* root, TNativeNodeReader& nodes)
 // import does.
 void RenumberRepeatedRecords(TNativeNodeReader& nodes)
 {
-    auto rename = [](const QString& type, const QString& oldId, const QString& newId) {
-        TIdChanges change;
-        change.Add(oldId, newId);
-        AllData->RenameRecordEntries(type, change);
-    };
+    // The new ids of each type in one go, the list entries moved in one walk.
+    const QStringList familyIds =
+        AllData->NewFreeRecordIds(QStringLiteral("FAM"), qsizetype(nodes.RepeatedFamilies.size()));
+    TIdChanges familyChanges;
+    qsizetype next = 0;
     for (const auto& [family, id] : nodes.RepeatedFamilies) {
-        const QString provisional = family->GetXrefId();
-        family->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("FAM")));
-        rename(QStringLiteral("FAM"), provisional, family->GetXrefId());
+        familyChanges.Add(family->GetXrefId(), familyIds[next]);
+        family->SetXrefId(familyIds[next++]);
     }
+    AllData->RenameRecordEntries(QStringLiteral("FAM"), familyChanges);
+    const QStringList personIds =
+        AllData->NewFreeRecordIds(QStringLiteral("INDI"), qsizetype(nodes.RepeatedPersons.size()));
+    TIdChanges personChanges;
+    next = 0;
     for (const auto& [person, id] : nodes.RepeatedPersons) {
-        const QString provisional = person->XrefId;
-        person->SetXrefId(AllData->NewFreeRecordId(QStringLiteral("INDI")));
-        rename(QStringLiteral("INDI"), provisional, person->XrefId);
+        personChanges.Add(person->XrefId, personIds[next]);
+        person->SetXrefId(personIds[next++]);
     }
+    AllData->RenameRecordEntries(QStringLiteral("INDI"), personChanges);
     for (const auto& [family, id] : nodes.RepeatedFamilies)
         SettleRenumberedFamilyLinks(family, id);
     for (const auto& [person, id] : nodes.RepeatedPersons)

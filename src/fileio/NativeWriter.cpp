@@ -559,17 +559,30 @@ int TNativeWriter::FieldIdForPath(const QString& path)
 int TNativeWriter::ChildPath(int parent, const QString& tag)
 {
     std::vector<ChildEntry>& children = parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)];
-    // Tags read from a file mostly share their text: the same data is the same tag.
-    for (const ChildEntry& e : children)
-        if ((e.Tag.constData() == tag.constData() && e.Tag.size() == tag.size()) || e.Tag == tag)
-            return e.Path;
+    if (children.size() <= kShortChildList) {
+        // Tags read from a file mostly share their text: the same data is the same tag.
+        for (const ChildEntry& e : children)
+            if ((e.Tag.constData() == tag.constData() && e.Tag.size() == tag.size()) || e.Tag == tag)
+                return e.Path;
+    } else if (auto it = m_manyChildPaths.constFind({parent, tag}); it != m_manyChildPaths.constEnd()) {
+        return it.value();
+    }
     const QString text = parent < 0 ? tag : m_pathTexts[size_t(parent)] + u'.' + tag;
     const int index = int(m_pathTexts.size());
     m_pathTexts.push_back(text);
     m_pathFields.push_back(FieldIdForPath(text));
     m_childPaths.emplace_back();
     // After the emplace: it may have moved the lists.
-    (parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)]).push_back({tag, index});
+    std::vector<ChildEntry>& list = parent < 0 ? m_rootPaths : m_childPaths[size_t(parent)];
+    list.push_back({tag, index});
+    // A path with very many kinds of child lines (a wide table's record) is
+    // looked up by hash from here on.
+    if (list.size() == kShortChildList + 1) {
+        for (const ChildEntry& e : list)
+            m_manyChildPaths.insert({parent, e.Tag}, e.Path);
+    } else if (list.size() > kShortChildList + 1) {
+        m_manyChildPaths.insert({parent, tag}, index);
+    }
     return index;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -70,11 +71,14 @@ public:
 
 private:
     // The paths below each path (the record roots below -1): a path has few
-    // kinds of child lines, so a short list beats hashing the tag.
+    // kinds of child lines, so a short list beats hashing the tag; past
+    // kShortChildList of them a hash by parent and tag finds them.
     struct ChildEntry {
         QString Tag;
         int Path;
     };
+    static constexpr size_t kShortChildList = 16;
+    QHash<std::pair<int, QString>, int> m_manyChildPaths;
     std::vector<ChildEntry> m_rootPaths;
     std::vector<std::vector<ChildEntry>> m_childPaths;
     std::vector<QString> m_pathTexts;

@@ -12,36 +12,47 @@ namespace {
 qsizetype ScanCsvField(QStringView line, QChar separator, qsizetype i, QString* out)
 {
     const qsizetype n = line.size();
-    auto put = [&](qsizetype at) {
+    // The text from..to goes over in one piece, a bare CR becoming CR LF:
+    // a cell of megabytes is copied, not built one character at a time.
+    auto put = [&](qsizetype from, qsizetype to) {
         if (!out)
             return;
-        out->append(line[at]);
-        if (line[at] == u'\r' && (at + 1 >= n || line[at + 1] != u'\n'))
-            out->append(u'\n');
+        for (qsizetype cr = line.mid(from, to - from).indexOf(u'\r'); cr >= 0;
+             cr = line.mid(from, to - from).indexOf(u'\r')) {
+            out->append(line.mid(from, cr + 1));
+            from += cr + 1;
+            if (from >= n || line[from] != u'\n')
+                out->append(u'\n');
+        }
+        out->append(line.mid(from, to - from));
+    };
+    auto runEnd = [&](qsizetype from, QChar stop) {
+        const qsizetype at = line.mid(from).indexOf(stop);
+        return at < 0 ? n : from + at;
     };
     if (i < n && line[i] == u'"' && separator != u'"') {
         ++i;
         while (i < n) {
-            if (line[i] == u'"') {
-                if (i + 1 < n && line[i + 1] == u'"') {
-                    if (out)
-                        out->append(u'"');
-                    i += 2;
-                    continue;
-                }
-                ++i;
+            const qsizetype quote = runEnd(i, u'"');
+            put(i, quote);
+            i = quote;
+            if (i >= n)
                 break;
+            if (i + 1 < n && line[i + 1] == u'"') {
+                if (out)
+                    out->append(u'"');
+                i += 2;
+                continue;
             }
-            put(i++);
+            ++i;
+            break;
         }
         // Text after the closing quote up to the separator is dropped.
-        while (i < n && line[i] != separator)
-            ++i;
-        return i;
+        return runEnd(i, separator);
     }
-    while (i < n && line[i] != separator)
-        put(i++);
-    return i;
+    const qsizetype end = runEnd(i, separator);
+    put(i, end);
+    return end;
 }
 
 }  // namespace

@@ -110,13 +110,16 @@ void TXmlLineSyntax::writeGedml(TGedcomFile& file, int level, const QString& tag
         Put(file, QStringLiteral("<CC/>") + v + kNl);
         return;
     }
-    if (level == 0 && tag.startsWith(u'@')) {
+    if (level == 0 && (tag.startsWith(u'@') || tag.isEmpty())) {
         QString type = value;
         if (type == u"SUBM")
             type = QStringLiteral("SUBMITTER");
         else if (type == u"OBJE")
             type = QStringLiteral("OBJECT");
-        Put(file, u'<' + type + QStringLiteral(" ID=\"") + Attr(Inner(tag)) + QStringLiteral("\">") + kNl);
+        // A record without id is still an element (the writers give every
+        // record they write an id; this only keeps the file well-formed).
+        const QString id = tag.isEmpty() ? QString() : QStringLiteral(" ID=\"") + Attr(Inner(tag)) + u'"';
+        Put(file, u'<' + type + id + u'>' + kNl);
         m_stack.append(type);
         return;
     }
@@ -253,13 +256,15 @@ void TXmlLineSyntax::writeGedcomXml(TGedcomFile& file, int level, const QString&
             Put(file, v + kNl);
         return;
     }
-    if (level == 0 && tag.startsWith(u'@')) {
+    if (level == 0 && (tag.startsWith(u'@') || tag.isEmpty())) {
         const QString r = GetXmlElementName(u'@' + value);
         const QString t = GetXmlElementName(QStringLiteral("T-") + value);
         const QString vt = GetXmlElementName(QStringLiteral("VT-") + value);
         // A record type without an element still needs a well-formed element.
         const QString element = r.isEmpty() ? QStringLiteral("Record") : r;
-        QString head = u'<' + element + QStringLiteral(" Id=\"") + Attr(Inner(tag)) + u'"';
+        QString head = u'<' + element;
+        if (!tag.isEmpty())
+            head += QStringLiteral(" Id=\"") + Attr(Inner(tag)) + u'"';
         if (!t.isEmpty())
             head += QStringLiteral(" Type=\"") + Attr(t) + u'"';
         if (!t.isEmpty() && !vt.isEmpty())
@@ -547,12 +552,22 @@ void WriteXmlFamilies(XmlContext& ctx, int pass, int passes)
     Ui().ProgressSetPass(pass, passes);
     Ui().ProgressSetTotal(count);
     Ui().ProgressSetPosition(0);
+    // A family without id gets one no family holds, for this file only: the
+    // document types want an id on every record.
+    qsizetype withoutId = 0;
+    for (int i = 0; i < count; ++i)
+        if (const TMyData* family = list->RecordAt(i); family && family->GetXrefId().isEmpty() && list->IdAt(i).isEmpty())
+            ++withoutId;
+    const QStringList freeIds = AllData->NewFreeRecordIds(QStringLiteral("FAM"), withoutId);
+    qsizetype nextFree = 0;
     for (int i = 0; i < count; ++i) {
         Ui().ProgressStepBy(1);
         const TMyData* family = list->RecordAt(i);
         if (!family)
             continue;
-        const QString id = family->GetXrefId().isEmpty() ? list->IdAt(i) : family->GetXrefId();
+        QString id = family->GetXrefId().isEmpty() ? list->IdAt(i) : family->GetXrefId();
+        if (id.isEmpty())
+            id = freeIds[nextFree++];
         ctx.Line(0, id, QStringLiteral("FAM"));
         WriteXmlFamilyLinks(ctx, family);
         if (const TMyData* marr = family->FindChild(u"MARR")) {

@@ -298,13 +298,25 @@ QImage DecodeJpeg2000(const QString& path, QSize target)
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get())) {
         const int levels =
             int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
+        // Every tile has a part of its own in the stream, of 14 bytes at the
+        // least (its start and data markers): a header declaring more tiles
+        // than the file could hold is damaged, and decoding it would cost
+        // seconds for nothing.
+        const qint64 tiles = qint64(info->tw) * qint64(info->th);
         opj_destroy_cstr_info(&info);
+        if (tiles * 14 > QFileInfo(path).size())
+            return {};
         while (reduce + 1 < levels &&
                ((target.width() > 0 && target.height() > 0 && (fullW >> (reduce + 1)) >= target.width() &&
                  (fullH >> (reduce + 1)) >= target.height()) ||
                 (fullW >> reduce) * (fullH >> reduce) > kMaxJ2kPixels))
             ++reduce;
     }
+    // The size the header declares decides before anything is decoded: a
+    // small damaged file may declare gigapixels it would take seconds and
+    // gigabytes to decode.
+    if (fullW <= 0 || fullH <= 0 || (fullW >> reduce) * (fullH >> reduce) > kMaxJ2kPixels)
+        return {};
     if (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), OPJ_UINT32(reduce)))
         return {};
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))

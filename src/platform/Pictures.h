@@ -59,9 +59,11 @@ QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how
 // The decoded cover picture of an MP3 file (the attached picture with an
 // empty description, else the first); null when it has none.
 QImage ReadMp3Cover(const QString& path);
-// A JPEG 2000 file or code stream decoded with OpenJPEG; null on failure
-// or beyond 32 million pixels.  With a target size it is decoded at the
-// smallest resolution level that still covers it.
+// A JPEG 2000 file or code stream decoded with OpenJPEG; null on failure.
+// With a target size it is decoded at the smallest resolution level that
+// still covers it; a picture larger than 32 million pixels at the smallest
+// level it has, or a header naming more tiles than the file can hold, is
+// refused from the header, before anything is decoded.
 QImage DecodeJpeg2000(const QString& path, QSize target = {});
 
 // The icon of a file's type from the icon themes of the data folders (PNG

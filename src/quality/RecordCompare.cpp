@@ -31,8 +31,10 @@ const TMyData* Resolve(const TMyData* node)
 
 bool SameContentAt(const TMyData* a, const TMyData* b, int depth);
 
-// Each sub-line of a against the first line of its tag in b (ids and
-// alternative paths aside); called both ways round.
+// Each sub-line of a against the line of its tag in b that stands at the
+// same place among the lines of that tag, or the first one when b has fewer
+// (ids and alternative paths aside); called both ways round.  Two events
+// with the same two sources are the same event.
 bool SubLinesSame(const TMyData* a, const TMyData* b, int depth)
 {
     for (int i = a->ChildCount() - 1; i >= 0; --i) {
@@ -42,7 +44,13 @@ bool SubLinesSame(const TMyData* a, const TMyData* b, int depth)
         const QString& tag = x->GetTag();
         if (tag == u"RIN" || tag == u"_UID" || tag == u"_ALTPATH")
             continue;
-        const TMyData* y = FirstChildWithTag(b, tag);
+        int place = 0;
+        for (int j = 0; j < i; ++j)
+            if (const TMyData* before = a->GetChild(j); before && before->GetTag() == tag)
+                ++place;
+        const TMyData* y = place > 0 ? b->FindChildN(tag, place) : nullptr;
+        if (!y)
+            y = FirstChildWithTag(b, tag);
         if (!y) {
             if (!x->GetValue().isEmpty())
                 return false;

@@ -291,6 +291,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"PostProcessing", u""},
     {u"$CONSTANTS", u"GedcomPlacLocConversion", u"d"},
     {u"$CONSTANTS", u"RepeatedRecordId", u"ss"},
+    {u"$CONSTANTS", u"RecordWithoutId", u"s"},
     {u"$CONSTANTS", u"OptimizedGedcomImport", u"s"},
     {u"$CONSTANTS", u"GeneralGedcomOptimizations", u""},
     // Texts the normalisers of other programs' files write.

@@ -7,7 +7,9 @@
 
 #include <QFile>
 
-#include <deque>
+#include <QHash>
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -171,17 +173,88 @@ QString RemoveSelfClosingTags(const QString& text)
     return out;
 }
 
+// Tag names end at the first blank or ">" after their start.  Equal names
+// get one number: each name is the end of a run of text up to such a stop,
+// and the runs are read backwards into one tree of their characters, so a
+// character is read once however many names end with it (a text of
+// thousands of "</a " is no longer a name per tag the length of the rest).
+// starts: ascending positions; gives the number of text[p, stop) and the
+// stop per start.
+void NumberNames(const QString& text, const std::vector<qsizetype>& starts, std::vector<int>& numbers,
+                 std::vector<qsizetype>& stops)
+{
+    const qsizetype n = text.size();
+    numbers.assign(starts.size(), 0);
+    stops.assign(starts.size(), n);
+    QHash<quint64, int> children;  // (node, character) -> node; 0 is the empty name
+    int nodes = 1;
+    size_t first = 0;
+    while (first < starts.size()) {
+        qsizetype stop = starts[first];
+        while (stop < n && text.at(stop) != u' ' && text.at(stop) != u'>')
+            ++stop;
+        size_t last = first;  // the starts of this run
+        while (last + 1 < starts.size() && starts[last + 1] <= stop)
+            ++last;
+        int node = 0;
+        qsizetype at = stop;
+        for (size_t k = last + 1; k-- > first;) {
+            while (at > starts[k]) {
+                --at;
+                const quint64 key = (quint64(node) << 16) | text.at(at).unicode();
+                auto it = children.constFind(key);
+                node = it != children.constEnd() ? it.value() : *children.insert(key, nodes++);
+            }
+            numbers[k] = node;
+            stops[k] = stop;
+        }
+        first = last + 1;
+    }
+}
+
 // Each opening tag whose closing tag ("</" name ">", exact) follows goes
-// with it.  The closing tags are indexed once, by name, so no tag costs a
-// search of the rest of the text.
+// with it.  The closing tags are listed once per name number, so no tag
+// costs a search of the rest of the text.
 QString RemoveTagPairs(const QString& text)
 {
     const qsizetype n = text.size();
     const std::vector<qsizetype> next = NextGreater(text);
-    QHash<QString, std::deque<std::pair<qsizetype, qsizetype>>> closings;
+    // The names of the tags and of the closing tags that have a ">" later;
+    // a closing tag with a blank inside names nothing.
+    std::vector<qsizetype> starts;
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (text.at(i) == u'<' && text.at(i + 1) == u'/' && next[size_t(i)] > 0)
-            closings[text.mid(i + 2, next[size_t(i)] - i - 2)].push_back({i, next[size_t(i)]});
+        if (text.at(i) != u'<' || next[size_t(i)] < 0)
+            continue;
+        starts.push_back(i + 1);
+        if (text.at(i + 1) == u'/')
+            starts.push_back(i + 2);
+    }
+    std::vector<int> numbers;
+    std::vector<qsizetype> stops;
+    NumberNames(text, starts, numbers, stops);
+    std::vector<int> startIndex(size_t(n) + 1, -1);
+    int count = 0;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        startIndex[size_t(starts[k])] = int(k);
+        count = std::max(count, numbers[k] + 1);
+    }
+    // The closing tags of each name, first to last, as a chain.
+    struct Closing {
+        qsizetype Start, End;
+        int Next;
+    };
+    std::vector<Closing> closings;
+    std::vector<int> firstClosing(size_t(count), -1);
+    for (qsizetype i = n - 1; i-- > 0;) {
+        if (text.at(i) != u'<' || text.at(i + 1) != u'/' || next[size_t(i)] < 0)
+            continue;
+        const qsizetype end = next[size_t(i)];
+        const size_t k = size_t(startIndex[size_t(i) + 2]);
+        if (stops[k] != end)
+            continue;  // a blank inside
+        const int number = numbers[k];
+        closings.push_back({i, end, firstClosing[size_t(number)]});
+        firstClosing[size_t(number)] = int(closings.size()) - 1;
     }
     std::vector<char> deleted(size_t(n), 0);
     std::vector<char> breakBefore(size_t(n) + 1, 0);
@@ -194,32 +267,26 @@ QString RemoveTagPairs(const QString& text)
             continue;
         const QChar c = text.at(i);
         const qsizetype gt = next[size_t(i)];
-        if (c != u'<' || gt < 0) {
+        if (c != u'<' || gt < 0 || i + 1 >= n) {
             out += c;
             continue;
         }
-        qsizetype stop = i + 1;
-        while (stop < n && text.at(stop) != u' ' && text.at(stop) != u'>')
-            ++stop;
-        const QString name = text.mid(i + 1, stop - i - 1);
-        auto found = closings.find(name);
-        if (found == closings.end()) {
+        int& cursor = firstClosing[size_t(numbers[size_t(startIndex[size_t(i) + 1])])];
+        while (cursor >= 0 && (closings[size_t(cursor)].Start <= gt || deleted[size_t(closings[size_t(cursor)].Start)]))
+            cursor = closings[size_t(cursor)].Next;
+        if (cursor < 0) {
             out += c;
             continue;
         }
-        auto& queue = found.value();
-        while (!queue.empty() && (queue.front().first <= gt || deleted[size_t(queue.front().first)]))
-            queue.pop_front();
-        if (queue.empty()) {
-            out += c;
-            continue;
-        }
-        const auto [closeStart, closeEnd] = queue.front();
-        queue.pop_front();
-        std::fill(deleted.begin() + closeStart, deleted.begin() + closeEnd + 1, 1);
-        const bool paragraph = name == u"p";
-        if (paragraph && closeEnd + 1 < n && !IsLineBreak(text.at(closeEnd + 1)))
-            breakBefore[size_t(closeEnd) + 1] = 1;
+        const Closing closing = closings[size_t(cursor)];
+        cursor = closing.Next;
+        // Closing tags that overlap end at the same ">": a deleted character
+        // means the rest up to it is deleted already.
+        for (qsizetype k = closing.Start; k <= closing.End && !deleted[size_t(k)]; ++k)
+            deleted[size_t(k)] = 1;
+        const bool paragraph = text.at(i + 1) == u'p' && i + 2 < n && (text.at(i + 2) == u' ' || text.at(i + 2) == u'>');
+        if (paragraph && closing.End + 1 < n && !IsLineBreak(text.at(closing.End + 1)))
+            breakBefore[size_t(closing.End) + 1] = 1;
         if (paragraph && !out.isEmpty() && out.back() != u'\n')
             out += QStringLiteral("\r\n");
         i = gt;

@@ -91,6 +91,7 @@ TEST(HtmlText, JsonBothWays)
         {u"\u0000\u0001\u001F"_s, u"\\u0000\\u0001\\u001f"_s},
         {u"</script>"_s, u"</script>"_s},
         {u"x"_s + kHigh + u"y"_s, u"x\uFFFDy"_s},
+        {u"\uFEFFa\uFEFF"_s, u"\uFEFFa\uFEFF"_s},  // a leading one is a character like any other
         {QString(), QString()},
     };
     for (const auto& c : cases) {

@@ -35,7 +35,9 @@ TEST_F(NoIndentState, TextToRtfMapsCodesAndCharacters)
         {u"a\nb\rc"_s, u"a"_s + kIndented + u"b"_s + kIndented + u"c"_s},
         {u"\u0000\u000B\u000C\u001F\u007F"_s, u"    \u007F"_s},
         {u"\u20AC\u0080\u00FF"_s, u"\\u8364?\\'80\\'FF"_s},
-        {u"\U0001F600"_s, u"\\u55357?\\u56832?"_s},  // a character beyond U+FFFF as its two halves
+        // RTF's number is a signed 16-bit one: from U+8000 on it is negative.
+        {u"\U0001F600"_s, u"\\u-10179?\\u-8704?"_s},  // a character beyond U+FFFF as its two halves
+        {u"\u7FFF\u8000\uFFFD"_s, u"\\u32767?\\u-32768?\\u-3?"_s},
         {QString(), QString()},
     };
     for (const auto& c : cases)

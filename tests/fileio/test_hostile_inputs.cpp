@@ -219,10 +219,11 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
          [&] {
              if (!ImportGedcomFile(godparentFile, gimOpen, true) || AllData->PersonCount() != lists + 1)
                  return false;
-             // The first names are put in; later references stay as they are.
+             // The name would make every list thousands of times longer: the
+             // lists keep their references, whole.
              const QString first = AllData->GetPerson(QStringLiteral("@I2@"))->GetGodparents();
              const QString last = AllData->GetPerson(QStringLiteral("@I%1@").arg(lists + 1))->GetGodparents();
-             return first.contains(u"nnnnnnnnnn") && last.contains(u"@I1@");
+             return !first.contains(u"nnnnnnnnnn") && first.count(u"@I1@") == perList && last.count(u"@I1@") == perList;
          }},
         {"old layout, one family of many children in reverse order",
          [&] {

@@ -51,7 +51,7 @@ TEST(LatexChars, CoversExactlyTheCodePointsOfItsGroups)
         {0x2260, 0x2262}, {0x2264, 0x2277}, {0x227A, 0x227E}, {0x2280, 0x228B}, {0x228E, 0x229B}, {0x229D, 0x22AA},
         {0x22AC, 0x22AF}, {0x22B2, 0x22B3}, {0x22B6, 0x22B8}, {0x22BA, 0x22BA}, {0x22C0, 0x22D4}, {0x22D6, 0x22E3},
         {0x22E6, 0x22F0}});
-    std::set<int> expected = Range({{0x01, 0x02}, {0x05, 0x06}, {0x22, 0x23}, {0x25, 0x26}, {0x3C, 0x3C}, {0x3E, 0x3E},
+    std::set<int> expected = Range({{0x01, 0x02}, {0x05, 0x06}, {0x22, 0x26}, {0x3C, 0x3C}, {0x3E, 0x3E},
                                     {0x5B, 0x5F}, {0x7B, 0x7B}, {0x7D, 0x7E}, {0x86, 0x86}, {0xA0, 0xAE}, {0xB0, 0xB3},
                                     {0xB5, 0xBF}, {0x45D, 0x45D}, {0x200B, 0x200B}, {0x2012, 0x2015}, {0x2018, 0x2022},
                                     {0x2026, 0x2027}, {0x20A4, 0x20A4}, {0x20AC, 0x20AC}, {0x2102, 0x2102},
@@ -78,7 +78,7 @@ TEST(LatexChars, CoversExactlyTheCodePointsOfItsGroups)
         EXPECT_EQ(row.SpaceAfter, controlWord ? 1 : 0);
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(LatexChars().size(), 653u);
+    EXPECT_EQ(LatexChars().size(), 654u);
 
     // Latin letters: the accent command and the base letter, unless named below.
     const std::map<ushort, QString> accent = {{0x300, "\\`"},  {0x301, "\\'"},  {0x302, "\\^"},  {0x303, "\\~"},
@@ -164,7 +164,7 @@ TEST(LatexChars, UnicodeToLatexConvertsWholeTexts)
         {QStringLiteral("x\U0001F600y"), "x??y"},
         {QStringLiteral("ß"), "\\ss"},              // no blank at the end
         {QStringLiteral("ßü"), "\\ss\\\"u"},         // none between two rows
-        {QStringLiteral("a$b~"), "a$b\\~"},
+        {QStringLiteral("a$b~"), "a\\$b\\~"},  // "$" would open math mode
         {QString::fromUtf16(u"ab\u0000cd", 5), "ab"},
         {QStringLiteral("\u2190x"), "\\leftarrow x"},
     };

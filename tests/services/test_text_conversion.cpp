@@ -64,6 +64,10 @@ TEST_F(EntityTable, HtmlReadAsPlainText)
         {u"a <b c"_s, u"a <b c"_s},
         {u"<!x"_s, u"<!x"_s},
         {u"<<br>br>x"_s, u"<\r\nbr>x"_s},  // the line break keeps the halves apart
+        {u"</a </a >x"_s, u"x"_s},
+        {u"<a b>x</a b>"_s, u"<a b>x"_s},  // a closing tag with a blank names no tag
+        {u"<a<b>x</a<b>y"_s, u"xy"_s},       // names run to the first blank or ">"
+        {u"<p x>a</p>b<p>c</p>"_s, u"a\r\nb\r\nc"_s},
         {QString(), QString()},
     };
     for (const auto& c : cases)
@@ -74,7 +78,8 @@ TEST_F(EntityTable, LongHostileHtmlIsReadWhole)
 {
     // Texts of 100,000 characters made of one piece that would cost a
     // search of the rest of the text per piece.
-    const QString kinds[] = {u"<x>"_s, u"<br"_s, u"&amp;"_s, u"<p>a</p>"_s, u"</"_s, u"<!"_s, u"<a/>"_s};
+    const QString kinds[] = {u"<x>"_s, u"<br"_s, u"&amp;"_s, u"<p>a</p>"_s, u"</"_s, u"<!"_s, u"<a/>"_s,
+                             u"</a "_s, u"</a"_s, u"<a"_s};
     for (const QString& piece : kinds) {
         const QString html = piece.repeated(100000 / piece.size());
         const QString text = HtmlToText(html);
