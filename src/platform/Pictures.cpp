@@ -270,10 +270,46 @@ QImage ReadMp3Cover(const QString& path)
     return QImage::fromData(QByteArray(data.data(), int(data.size())));
 }
 
+namespace {
+
+// The image size marker of a JPEG 2000 code stream, read from the bytes
+// before OpenJPEG sees them: OpenJPEG sets up every declared tile while it
+// reads the header, which for a damaged size takes seconds.  False when the
+// start of the file holds no such marker.
+bool ReadJ2kSize(const QString& path, qint64& pixels, qint64& tiles)
+{
+    const QByteArray bytes = FirstBytes(path, 64 * 1024);
+    const qsizetype at = bytes.indexOf(QByteArray("\xFF\x4F\xFF\x51", 4));
+    if (at < 0 || at + 4 + 38 > bytes.size())
+        return false;
+    auto word = [&](qsizetype offset) {
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at + 4 + offset);
+        return (qint64(p[0]) << 24) | (qint64(p[1]) << 16) | (qint64(p[2]) << 8) | qint64(p[3]);
+    };
+    // After the marker: length and capabilities (2 + 2 bytes), then the
+    // sizes of the image, its offset, the tiles and their offset.
+    const qint64 width = word(4), height = word(8), x0 = word(12), y0 = word(16);
+    const qint64 tileW = word(20), tileH = word(24), tileX0 = word(28), tileY0 = word(32);
+    if (width <= x0 || height <= y0 || tileW <= 0 || tileH <= 0 || tileX0 > x0 || tileY0 > y0)
+        return false;
+    pixels = (width - x0) * (height - y0);
+    tiles = ((width - tileX0 + tileW - 1) / tileW) * ((height - tileY0 + tileH - 1) / tileH);
+    return true;
+}
+
+}  // namespace
+
 QImage DecodeJpeg2000(const QString& path, QSize target)
 {
     const QByteArray head = FirstBytes(path, 12);
     if (!IsJp2Signature(head))
+        return {};
+    // Every tile has a part of its own in the stream, of 14 bytes at the
+    // least (its start and data markers): a header declaring more tiles than
+    // the file could hold is damaged, and decoding it would cost seconds for
+    // nothing.  The pixels are checked again below, with the levels known.
+    qint64 declaredPixels = 0, declaredTiles = 0;
+    if (ReadJ2kSize(path, declaredPixels, declaredTiles) && declaredTiles * 14 > QFileInfo(path).size())
         return {};
     const OPJ_CODEC_FORMAT format = head.startsWith(QByteArray("\xFF\x4F", 2)) ? OPJ_CODEC_J2K : OPJ_CODEC_JP2;
     const QByteArray name = QFile::encodeName(path);
@@ -298,14 +334,7 @@ QImage DecodeJpeg2000(const QString& path, QSize target)
     if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get())) {
         const int levels =
             int(info->m_default_tile_info.tccp_info ? info->m_default_tile_info.tccp_info[0].numresolutions : 1);
-        // Every tile has a part of its own in the stream, of 14 bytes at the
-        // least (its start and data markers): a header declaring more tiles
-        // than the file could hold is damaged, and decoding it would cost
-        // seconds for nothing.
-        const qint64 tiles = qint64(info->tw) * qint64(info->th);
         opj_destroy_cstr_info(&info);
-        if (tiles * 14 > QFileInfo(path).size())
-            return {};
         while (reduce + 1 < levels &&
                ((target.width() > 0 && target.height() > 0 && (fullW >> (reduce + 1)) >= target.width() &&
                  (fullH >> (reduce + 1)) >= target.height()) ||

@@ -9,12 +9,22 @@
 #include "core/Family.h"
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
+#include "fileio/CsvWriter.h"
 #include "fileio/GedcomLineReader.h"
 #include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
 #include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
+#include "fileio/XmlWriter.h"
 #include "importers/ImportReport.h"
+#include "platform/Pictures.h"
+#include "services/Language.h"
+#include "services/TextConversion.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -153,6 +163,15 @@ QByteArray AnselWithNote(const QByteArray& first, const QList<QByteArray>& conc)
     return d + "0 TRLR\n";
 }
 
+// The lines of the node with the tag.
+int CountLines(const TMyData* node, QStringView tag)
+{
+    int n = 0;
+    while (node && node->FindChildN(tag, n))
+        ++n;
+    return n;
+}
+
 // Child ids of the family in line order.
 QString ChildOrder(const TMyData* family)
 {
@@ -266,6 +285,189 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunBounded(c.check), "") << c.name;
+}
+
+// The damaged and generated files of tests/fixtures/hostile, each under the
+// same limits, with the result a sound reader gives.
+TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
+{
+    auto fixture = [](const char* name) { return FixtureDir() + QStringLiteral("/hostile/") + QLatin1String(name); };
+    auto openGedcom = [&](const char* name) { return ImportGedcomFile(fixture(name), gimOpen, true); };
+    auto note = [](const char* id) {
+        const TRecordList* notes = AllData->GetRecordList(QStringLiteral("NOTE"));
+        for (int i = 0; notes && i < notes->Count(); ++i)
+            if (notes->IdAt(i) == QLatin1String(id))
+                return notes->RecordAt(i)->GetValue();
+        return QStringLiteral("(none)");
+    };
+    // The family lines after every one of three CSV saves and reads.
+    auto familyAfterCsvRounds = [&](const char* name, QStringView tag, QStringView sub, int subs) {
+        if (!openGedcom(name))
+            return false;
+        const QString csv = Write(QStringLiteral("round.csv"), {});
+        for (int round = 0; round < 3; ++round) {
+            if (WriteCsvFile(csv, false) != 1)
+                return false;
+            ClearAllData();
+            if (ImportCsvFile(csv, true) != 1 || AllData->PersonCount() != 2)
+                return false;
+            const TMyData* family = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0);
+            if (!family || CountLines(family, tag) != 1 || CountLines(family->FindChild(tag), sub) != subs)
+                return false;
+        }
+        return true;
+    };
+    // Well-formed XML, whatever the data.
+    auto wellFormedGedml = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!WriteXmlToDevice(buffer, QStringLiteral("x.gedml"), xkGedml, true))
+            return false;
+        QXmlStreamReader xml(buffer.data());
+        while (!xml.atEnd())
+            xml.readNext();
+        return !xml.hasError();
+    };
+    auto quickly = [](const std::function<bool()>& f) {
+        QElapsedTimer timer;
+        timer.start();
+        return f() && timer.elapsed() < 2000;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"ages-task-html-memory.ged",
+         [&] {
+             // The task's text is nothing but closing tags: nothing is left of it.
+             if (!openGedcom("ages-task-html-memory.ged"))
+                 return false;
+             const TMyData* todo = AllData->GetPerson(QStringLiteral("@I1@"))->Data->FindChild(u"_TODO");
+             return todo && todo->GetValueByPath(u"DESC") == u"t" && todo->GetValueByPath(u"NOTE").isEmpty();
+         }},
+        {"myheritage-note-unclosed-tags.ged",
+         [&] { return openGedcom("myheritage-note-unclosed-tags.ged") && note("@N1@").startsWith(u"<a<a<a") &&
+                      note("@N1@").size() > 900000; }},
+        {"htmltotext-80k-closing-tags.txt",
+         [&] { return HtmlToText(QString::fromLatin1(ReadBytes(fixture("htmltotext-80k-closing-tags.txt")))).isEmpty(); }},
+        {"ged-40000-persons-one-xref.ged",
+         [&] {
+             if (!openGedcom("ged-40000-persons-one-xref.ged") || AllData->PersonCount() != 40000)
+                 return false;
+             QSet<QString> ids;
+             for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+                 ids.insert(p->XrefId);
+             return ids.size() == 40000 && ImportReport().ErsetztList.Lines.size() >= 39999;
+         }},
+        {"ged-godparent-xrefs-1mb.ged",
+         [&] {
+             // The name would make the value thousands of times longer: it stays whole.
+             if (!openGedcom("ged-godparent-xrefs-1mb.ged"))
+                 return false;
+             const QString godparents = AllData->GetPerson(QStringLiteral("@I2@"))->GetGodparents();
+             return godparents.startsWith(u"@I1@ @I1@") && !godparents.contains(u"NNNN");
+         }},
+        {"ged-person-without-xref-lost.ged",
+         [&] {
+             // The person gets a free id, the report says which, and every writer keeps it.
+             if (!openGedcom("ged-person-without-xref-lost.ged") || AllData->PersonCount() != 2)
+                 return false;
+             TPerson* second = FirstPerson(PersonListAnchor);
+             while (second && second->XrefId == u"@I1@")
+                 second = second->Next;
+             if (!second || second->GetBirthDate() != u"1900" ||
+                 !ImportReport().ErsetztList.Lines.contains(TranslateKeyText(QStringLiteral("RecordWithoutId"), second->XrefId)))
+                 return false;
+             const QString ged = Write(QStringLiteral("p.ged"), {});
+             const QString wzk = Write(QStringLiteral("p.wzk"), {});
+             if (!WriteGedcomFile(ged, true, true) || WriteNativeFile(wzk, false) != 0)
+                 return false;
+             for (const QString& path : {ged, wzk}) {
+                 ClearAllData();
+                 const bool read = path.endsWith(u".ged") ? ImportGedcomFile(path, gimOpen, true) : LoadNativeFile(path, 0, true);
+                 if (!read || AllData->PersonCount() != 2)
+                     return false;
+             }
+             return true;
+         }},
+        {"ged-note-without-xref-loses-text.ged",
+         [&] {
+             if (!openGedcom("ged-note-without-xref-loses-text.ged"))
+                 return false;
+             const QString ged = Write(QStringLiteral("n.ged"), {});
+             if (!WriteGedcomFile(ged, true, true))
+                 return false;
+             ClearAllData();
+             return ImportGedcomFile(ged, gimOpen, true) && note("") == u"first line\r\nsecond line";
+         }},
+        {"ged-date-cont-grows.ged",
+         [&] { return openGedcom("ged-date-cont-grows.ged") &&
+                      AllData->GetPerson(QStringLiteral("@I1@"))->GetBirthDate() == u"1850\r\nabc"; }},
+        {"ged-cont-with-subline-grows.ged",
+         [&] {
+             // The line below the CONT line belongs to the note.
+             if (!openGedcom("ged-cont-with-subline-grows.ged"))
+                 return false;
+             const TMyData* record = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+             return record && record->GetValue() == u"First\r\n" && record->GetValueByPath(u"TIME") == u"x" &&
+                    !record->FindChild(u"CONT");
+         }},
+        {"gedml-empty-element-name.ged", [&] { return openGedcom("gedml-empty-element-name.ged") && wellFormedGedml(); }},
+        {"csv-family-event-doubles.ged", [&] { return familyAfterCsvRounds("csv-family-event-doubles.ged", u"MARR", u"SOUR", 2); }},
+        {"csv-family-media-doubles.ged", [&] { return familyAfterCsvRounds("csv-family-media-doubles.ged", u"OBJE", u"FILE", 2); }},
+        {"csv-family-place-doubles.ged",
+         [&] {
+             if (!familyAfterCsvRounds("csv-family-place-doubles.ged", u"MARR", u"PLAC", 1))
+                 return false;
+             const TMyData* place = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0)->FindChild(u"MARR")->FindChild(u"PLAC");
+             return place->GetValue() == u"Versailles" && CountLines(place, u"NOTE") == 2;
+         }},
+        {"j2k-huge-declared-size.j2k",
+         [&] { return quickly([&] { return DecodeJpeg2000(fixture("j2k-huge-declared-size.j2k")).isNull(); }); }},
+        {"j2k-one-flipped-byte.j2k",
+         [&] { return quickly([&] { return DecodeJpeg2000(fixture("j2k-one-flipped-byte.j2k")).isNull(); }); }},
+        {"csv-refn-with-linebreak.csv",
+         [&] {
+             // The save writes the id on its line; the file opens again.
+             if (ImportCsvFile(fixture("csv-refn-with-linebreak.csv"), true) != 1)
+                 return false;
+             const QString ged = Write(QStringLiteral("r.ged"), {});
+             if (!WriteGedcomFile(ged, true, true) || ReadBytes(ged).contains("@I1\r\n"))
+                 return false;
+             ClearAllData();
+             return ImportGedcomFile(ged, gimOpen, true) && AllData->PersonCount() == 1;
+         }},
+        {"csv-50000-columns.csv",
+         [&] {
+             if (ImportCsvFile(fixture("csv-50000-columns.csv"), true) != 1 || AllData->PersonCount() != 3)
+                 return false;
+             const QString wzk = Write(QStringLiteral("wide.wzk"), {});
+             if (WriteNativeFile(wzk, false) != 0)
+                 return false;
+             ClearAllData();
+             return LoadNativeFile(wzk, 0, true) && AllData->PersonCount() == 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        ClearAllData();
+        ImportReport().ClearReport();
+        EXPECT_EQ(RunBounded(c.check), "") << c.name;
+    }
+}
+
+// A CSV cell of many megabytes opens in time.
+TEST_F(HostileInputs, LongCsvCellOpensWithinTimeAndMemory)
+{
+    const int size = 20'000'000;
+    const QString path = Write(QStringLiteral("long.csv"), "#REFN;NOTE\r\nI1;\"" + QByteArray("ab\r\n\"\"").repeated(size / 6) + "\"\r\n");
+    EXPECT_EQ(RunBounded([&] {
+                  if (ImportCsvFile(path, true) != 1)
+                      return false;
+                  const QString note = FirstPerson(PersonListAnchor)->GetNote();
+                  return note.size() == 5 * (size / 6) && note.startsWith(u"ab\r\n\"ab");
+              }),
+              "");
 }
 
 // Occurrence numbers make empty lines before them; the columns of a row
