@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace wzk;
@@ -260,4 +262,54 @@ TEST_F(HostileFiles, ASecondSaveReadsBackAsTheFirst)
         }
     }
     EXPECT_GE(checked, 2 * 9);
+}
+
+// The broken and generated files saved and read back twice as CSV read the
+// second time with the lines of the first; saved twice as GedML they give the same
+// document (apart from the time of the save), well-formed for xmllint.
+TEST_F(HostileFiles, ASecondCsvOrGedmlSaveIsTheFirst)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is missing (Debian package libxml2-utils)";
+    QStringList files;
+    QDirIterator it(FixtureDir() + QStringLiteral("/hostile"), {QStringLiteral("*.ged"), QStringLiteral("*.csv")}, QDir::Files);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    int checked = 0;
+    for (const QString& input : files) {
+        SCOPED_TRACE(input.toStdString());
+        if (!Open(input))
+            continue;  // refused files are checked on their own
+        const QString csv = Path(QStringLiteral("f.csv"));
+        QStringList reads[2];
+        for (QStringList& read : reads) {
+            ASSERT_TRUE(Save(csv, dfCsv)) << Keys().toStdString();
+            ASSERT_TRUE(Open(csv)) << Keys().toStdString();
+            // A table's columns are shared by all persons, so a person's
+            // facts follow the column order, which the first read may change
+            // (a sex added where the file gave none): the lines are compared
+            // as a whole, which still shows any line gained or lost.
+            read = DataLines();
+            read.sort();
+        }
+        EXPECT_TRUE(reads[0] == reads[1]) << FirstDifference(reads[0], reads[1]);
+
+        ASSERT_TRUE(Open(input));
+        QByteArray documents[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString gedml = Path(QStringLiteral("f%1.gedml").arg(i));
+            ASSERT_TRUE(Save(gedml, dfGedml)) << Keys().toStdString();
+            QProcess lint;
+            lint.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), gedml});
+            ASSERT_TRUE(lint.waitForFinished(60000));
+            EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(500).toStdString();
+            for (const QByteArray& line : ReadBytes(gedml).split('\n'))
+                if (!line.startsWith("<DATE>") && !line.startsWith("<TIME>") && !line.startsWith("<FILE>"))
+                    documents[i] += line + '\n';
+        }
+        EXPECT_EQ(documents[0], documents[1]);
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
 }
