@@ -11,6 +11,8 @@
 #include "fileio/GedcomReader.h"
 #include "fileio/ImportWiring.h"
 #include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
+#include "services/TextConversion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -97,6 +99,54 @@ QByteArray CsvWithColumns(int columns, const QByteArray& suffix)
     return header + "\r\n" + row + "\r\n";
 }
 
+QByteArray GedcomHead() { return "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"; }
+
+// persons INDI records all under the id @I1@.
+QByteArray PersonsUnderOneId(int persons)
+{
+    QByteArray b = GedcomHead();
+    for (int k = 0; k < persons; ++k)
+        b += "0 @I1@ INDI\n1 NAME N" + QByteArray::number(k) + " /S/\n";
+    return b + "0 TRLR\n";
+}
+
+// families FAM records all under the id @F1@.
+QByteArray FamiliesUnderOneId(int families)
+{
+    QByteArray b = GedcomHead() + "0 @I1@ INDI\n1 NAME A /B/\n";
+    for (int k = 0; k < families; ++k)
+        b += "0 @F1@ FAM\n1 HUSB @I1@\n";
+    return b + "0 TRLR\n";
+}
+
+// An AGES task whose text is kilobytes of closing tags "</a ".
+QByteArray AgesTaskHtml(int kilobytes)
+{
+    return "0 HEAD\n1 SOUR AGES\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n"
+           "0 @T1@ _TASK\n1 TITL t\n1 TEXT " +
+           QByteArray("</a ").repeated(kilobytes * 256) + ">\n1 _AUTO\n2 _REC @I1@\n0 TRLR\n";
+}
+
+// A MyHeritage note of kilobytes of "<a" without any ">".
+QByteArray MyHeritageUnclosedTags(int kilobytes)
+{
+    return "0 HEAD\n1 SOUR MYHERITAGE\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n"
+           "1 NOTE @N1@\n0 @N1@ NOTE " + QByteArray("<a").repeated(kilobytes * 512) + "\n0 TRLR\n";
+}
+
+// A godparent value naming a person with a long name thousands of times.
+QByteArray GodparentReferences(int kilobytes)
+{
+    return GedcomHead() + "0 @I1@ INDI\n1 NAME " + QByteArray(10000, 'N') + " /S/\n0 @I2@ INDI\n1 NAME G /S/\n1 CHR\n2 _GODP " +
+           QByteArray("@I1@ ").repeated(kilobytes * 205) + "\n0 TRLR\n";
+}
+
+// One person with a note cell of megabytes.
+QByteArray CsvLongCell(int megabytes)
+{
+    return "#REFN;NAME;NOTE\r\nI1;Karl Ridav;\"" + QByteArray("abcd \"\"").repeated(megabytes * 131072) + "\"\r\n";
+}
+
 void Run(const char* label, int size, const QString& path, const QByteArray& bytes,
          const std::function<bool(const QString&)>& open)
 {
@@ -152,5 +202,35 @@ int main(int argc, char** argv)
             "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " +
                 QByteArray(n * scale * 1000000, '@') + "\n0 TRLR\n",
             [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {12500, 25000, 50000, 100000})
+        Run("GEDCOM persons under one id", n * scale, dir.filePath(QStringLiteral("dup.ged")), PersonsUnderOneId(n * scale),
+            [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {12500, 25000, 50000})
+        Run("GEDCOM families under one id", n * scale, dir.filePath(QStringLiteral("dupfam.ged")),
+            FamiliesUnderOneId(n * scale), [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {40, 80, 160, 320})
+        Run("AGES task of KB of </a", n * scale, dir.filePath(QStringLiteral("ages.ged")), AgesTaskHtml(n * scale),
+            [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {250, 500, 1000, 2000})
+        Run("MyHeritage note KB of <a", n * scale, dir.filePath(QStringLiteral("mh.ged")), MyHeritageUnclosedTags(n * scale),
+            [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {80, 160, 320})
+        Run("HTML to text, KB of </a", n * scale, dir.filePath(QStringLiteral("html.txt")),
+            QByteArray("</a ").repeated(n * scale * 256) + ">",
+            [](const QString& p) {
+                QFile f(p);
+                return f.open(QIODevice::ReadOnly) && HtmlToText(QString::fromLatin1(f.readAll())).isEmpty();
+            });
+    for (int n : {250, 500, 1000})
+        Run("GEDCOM godparent KB of xrefs", n * scale, dir.filePath(QStringLiteral("godp.ged")), GodparentReferences(n * scale),
+            [](const QString& p) { return ImportGedcomFile(p, gimOpen, true); });
+    for (int n : {10, 20, 50})
+        Run("CSV cell of MB", n * scale, dir.filePath(QStringLiteral("cell.csv")), CsvLongCell(n * scale),
+            [](const QString& p) { return ImportCsvFile(p, true) == 1; });
+    for (int n : {12500, 25000, 50000})
+        Run("CSV columns saved as .wzk", n * scale, dir.filePath(QStringLiteral("wide2.csv")), CsvWithColumns(n * scale, {}),
+            [&dir](const QString& p) {
+                return ImportCsvFile(p, true) == 1 && WriteNativeFile(dir.filePath(QStringLiteral("wide.wzk")), false) == 0;
+            });
     return 0;
 }
