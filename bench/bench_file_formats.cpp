@@ -6,7 +6,11 @@
 // ".wzk" save, GEDCOM save.  Prints the median wall time of each phase, its
 // cost per person and the peak memory of its process, and whether the
 // ".wzk" saved after a load equals the one saved after the import.
-// Internal: --phase import|load|savewzk|saveged IN [OUT] runs one phase.
+// Then the same two opens as the user waits for them: each a whole process
+// from its start through the open to its end, the data freed as the
+// program frees it on closing; and the first and second insertion of a new
+// person into the sorted list right after the open.
+// Internal: --phase import|load|savewzk|saveged|whole|insert IN [OUT] runs one phase.
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -73,6 +77,32 @@ int RunPhase(const QString& phase, const QString& in, const QString& out)
     if (!Open(in))
         return 1;
     qint64 ms = timer.elapsed();
+    if (phase == u"whole") {
+        // The parent times the process; the program frees the data at its end.
+        ClearAllData();
+        std::printf("0 %.0f\n", PeakMiB());
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    if (phase == u"insert") {
+        // The first insertion after the open and the one after it, in ms.
+        double first = 0;
+        for (int k = 0; k < 2; ++k) {
+            auto* person = new TPerson();
+            person->SetGivenNames(QStringLiteral("Neu"));
+            person->SetSurname(QStringLiteral("Person%1").arg(k));
+            QElapsedTimer t;
+            t.start();
+            InsertPersonSorted(person);
+            const double one = t.nsecsElapsed() / 1e6;
+            if (k == 0)
+                first = one;
+            else
+                std::printf("%.3f %.3f\n", first, one);
+        }
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     if (phase == u"savewzk" || phase == u"saveged") {
         timer.restart();
         if (!Save(out, phase == u"savewzk" ? int(dfNative) : int(dfGedcomUtf8)))
@@ -89,7 +119,9 @@ struct Figures {
     double peak = 0;
 };
 
-Figures RunChild(const QString& phase, const QString& in, const QString& out, int repeat)
+// whole: the figure is the wall time of the process from its start to its
+// end, as the parent sees it; else the first number the phase prints.
+Figures RunChild(const QString& phase, const QString& in, const QString& out, int repeat, bool whole = false)
 {
     std::vector<double> times, peaks;
     for (int i = 0; i < repeat; ++i) {
@@ -97,14 +129,17 @@ Figures RunChild(const QString& phase, const QString& in, const QString& out, in
         QStringList args{QStringLiteral("--phase"), phase, in};
         if (!out.isEmpty())
             args << out;
+        QElapsedTimer wall;
+        wall.start();
         p.start(QCoreApplication::applicationFilePath(), args);
         p.waitForFinished(-1);
+        const double wallMs = wall.nsecsElapsed() / 1e6;
         const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
         if (p.exitCode() != 0 || parts.size() != 2) {
             std::printf("%s failed\n", qUtf8Printable(phase));
             return {};
         }
-        times.push_back(parts[0].toDouble());
+        times.push_back(whole ? wallMs : parts[0].toDouble());
         peaks.push_back(parts[1].toDouble());
     }
     std::sort(times.begin(), times.end());
@@ -162,6 +197,18 @@ int main(int argc, char** argv)
         std::printf("  load / import: %.2f   .wzk save / import: %.2f   GEDCOM save / import: %.2f\n", load.ms / import.ms,
                     saveWzk.ms / import.ms, saveGed.ms / import.ms);
     }
+    const Figures wholeImport = RunChild(QStringLiteral("whole"), gedcom, QString(), repeat, true);
+    const Figures wholeLoad = RunChild(QStringLiteral("whole"), wzk, QString(), repeat, true);
+    std::printf("  as the user waits (process start, open, data freed, end):\n");
+    line("GEDCOM import", wholeImport, "");
+    line(".wzk load", wholeLoad, "");
+    if (wholeImport.ms > 0)
+        std::printf("  load / import: %.2f\n", wholeLoad.ms / wholeImport.ms);
+    const Figures insertImport = RunChild(QStringLiteral("insert"), gedcom, QString(), repeat);
+    const Figures insertLoad = RunChild(QStringLiteral("insert"), wzk, QString(), repeat);
+    std::printf("  first insertion of a person after the GEDCOM import %.2f ms (the second %.2f ms),"
+                " after the .wzk load %.2f ms (the second %.2f ms)\n",
+                insertImport.ms, insertImport.peak, insertLoad.ms, insertLoad.peak);
     std::printf("  .wzk saved after a load equals the one saved after the import: %s\n",
                 bench::ReadFileBytes(wzk) == bench::ReadFileBytes(wzk2) ? "yes" : "NO");
     std::fflush(stdout);

@@ -28,5 +28,9 @@ std::vector<TPerson*> ListedPersons(const std::function<void(TPerson* const* per
 // Keeps persons as the order gathered last: whoever relinks the whole list
 // (the sort) hands its new order over, so the next walk is a confirmation.
 void KeepListedOrder(std::vector<TPerson*> persons);
+// The same, and the insertion index of the sorted list takes the order too:
+// whoever links the whole list in one go (the sort, a reader) hands it over,
+// so that the first insertion halves it at once (PersonList.cpp).
+void TakeListedOrder(std::vector<TPerson*> persons);
 
 }  // namespace wzk

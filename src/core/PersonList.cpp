@@ -252,6 +252,12 @@ bool InsertAtIndex(TPerson* person, size_t k)
 
 void ForgetPersonListIndex() { InsertIndex = TInsertIndex{}; }
 
+void TakeListedOrder(std::vector<TPerson*> persons)
+{
+    SetInsertIndex(persons);
+    KeepListedOrder(std::move(persons));
+}
+
 void InsertPersonSorted(TPerson* person)
 {
     if (!person)
@@ -649,10 +655,9 @@ bool SortPersonListEx(bool showProgress, int passes)
         }
     });
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
-    SetInsertIndex(sorted);
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
-    KeepListedOrder(std::move(sorted));
+    TakeListedOrder(std::move(sorted));
     return false;
 }
 

@@ -871,8 +871,9 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
         first->Prev = last;
     } else {
         PersonListAnchor = first;
-        // The first walk over the list then only confirms this order.
-        KeepListedOrder(r.Persons);
+        // The first walk over the list then only confirms this order, and
+        // the first insertion need not gather it.
+        TakeListedOrder(r.Persons);
     }
     for (TPerson* p : std::as_const(r.Watched))
         if (!WatchList.contains(p))

@@ -31,6 +31,10 @@ qsizetype ScanCsvField(QStringView line, QChar separator, qsizetype i, QString* 
         return at < 0 ? n : from + at;
     };
     if (i < n && line[i] == u'"' && separator != u'"') {
+        // The field's room up front: a cell of megabytes made of many
+        // doubled quotes is not grown step by step.
+        if (out && out->isEmpty())
+            out->reserve(ScanCsvField(line, separator, i, nullptr) - i);
         ++i;
         while (i < n) {
             const qsizetype quote = runEnd(i, u'"');

@@ -593,6 +593,30 @@ TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
     EXPECT_EQ(named2990, 1);
 }
 
+// The first insertion after a load goes to its place in the sorted order read.
+TEST_F(NativeTest, TheFirstInsertionAfterALoadFindsItsPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorted.wzk"));
+    for (int n = 1; n <= 500; ++n) {
+        TPerson* p = MakePerson(QStringLiteral("@I%1@").arg(n));
+        p->SetGivenNames(QStringLiteral("Vorname%1").arg(n));
+        p->SetSurname(QStringLiteral("Name%1").arg(n % 97));
+    }
+    SortPersonListSilently();
+    ASSERT_TRUE(SaveWzkFile(path, true, false));
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    auto* added = new TPerson();
+    added->SetGivenNames(QStringLiteral("Vorname0"));
+    added->SetSurname(QStringLiteral("Name50"));
+    InsertPersonSorted(added);
+    auto key = [](TPerson* p) { return BuildPersonListName(p, nullptr, false, true); };
+    ASSERT_TRUE(added->Prev && added->Next);
+    EXPECT_LE(ComparePersonsByNameAndDate(key(added->Prev), added->Prev, key(added), added), 0);
+    EXPECT_LE(ComparePersonsByNameAndDate(key(added), added, key(added->Next), added->Next), 0);
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), 501);
+}
+
 // A file in which two persons, or two families, carry one id keeps both: the
 // second gets a free id once the whole file is read, and the links that
 // named the id both had lead each to its own record.
