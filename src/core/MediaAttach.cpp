@@ -206,7 +206,7 @@ bool AddMediaFiles(const QString& path, TMyData* record)
     return true;
 }
 
-QString PastePictureFromClipboard()
+QString PastePictureFromClipboard(QString* typedTitle)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
@@ -214,10 +214,10 @@ QString PastePictureFromClipboard()
     const QImage picture = QGuiApplication::clipboard()->image();
     if (picture.isNull())
         return {};
-    return PastePicture(picture);
+    return PastePicture(picture, typedTitle);
 }
 
-QString PastePicture(const QImage& picture)
+QString PastePicture(const QImage& picture, QString* typedTitle)
 {
     if (picture.isNull())
         return {};
@@ -233,6 +233,8 @@ QString PastePicture(const QImage& picture)
     QString title;
     if (!MediaAttachHooks.AskPictureTitle || !MediaAttachHooks.AskPictureTitle(picture, title))
         return QStringLiteral(".");
+    if (typedTitle)
+        *typedTitle = title;
     QString name = title;
     if (MediaAttachHooks.PersonEditorVisible && MediaAttachHooks.PersonEditorVisible() && CurrentPerson)
         name = GetPersonDisplayName(CurrentPerson) + QLatin1String(" - ") + title;

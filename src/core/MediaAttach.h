@@ -35,9 +35,10 @@ bool AddMediaFiles(const QString& path, TMyData* record);
 // The clipboard picture as a new JPEG file (quality 95) in the media
 // folder: empty when there is none or the user declined, "." when nothing
 // was made (title cancelled, saving failed), else the new file's path.
-QString PastePictureFromClipboard();
+// With title given, it receives the title the user typed.
+QString PastePictureFromClipboard(QString* title = nullptr);
 // The same with the picture given (the clipboard is cleared afterwards).
-QString PastePicture(const QImage& picture);
+QString PastePicture(const QImage& picture, QString* title = nullptr);
 
 // A file name from outside made safe for a folder of ours: reserved and
 // control characters become blanks, leading dots and blanks go; empty when

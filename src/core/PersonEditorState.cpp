@@ -766,6 +766,8 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         CurrentPerson->ClearModified();
         ForgetNaviTexts(CurrentPerson);
         ForgetNaviPicture(CurrentPerson);
+        if (PersonListHooks.ListedPersonStored)
+            PersonListHooks.ListedPersonStored(CurrentPerson);
     }
     PushHistory(PersonHistory, CurrentPerson);
     return true;

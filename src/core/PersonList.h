@@ -158,6 +158,7 @@ struct TPersonListHooks {
     void (*UpdateCaption)() = nullptr;                   // main window: caption and save state
     void (*StopInternetSearch)() = nullptr;              // background record matching
     void (*ListedPersonInserted)(TPerson* person) = nullptr;  // go-to dialog
+    void (*ListedPersonStored)(TPerson* person) = nullptr;    // go-to dialog: the editor stored a change
     void (*ResetSelectionLists)() = nullptr;             // person selection, go-to and choice dialogs
     void (*ResetPersonSelectionList)() = nullptr;        // person selection dialog alone
     void (*ClearSourceManagerRecord)() = nullptr;        // source manager

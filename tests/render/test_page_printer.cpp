@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <map>
 
 using namespace wzk;
@@ -380,12 +383,23 @@ TEST(PagePrinterTable, HeaderLinesRepeatOnEveryPageAndCellsWrapInTheirColumn)
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("A name far too long")));
     EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("1901Here")));
     EXPECT_FALSE(lines.back().contains(QStringLiteral("Here")));
-    // Grid lines: the third column (negative width) has none; the first two do.
-    int gridLines = 0;
-    for (const TPageItem& item : pp.GetPages(2).Items)
-        if (item.kind == TPageItem::Line)
-            ++gridLines;
-    EXPECT_GT(gridLines, 0);
+    // Grid lines: the first two columns are framed at their three edges, the
+    // third column (negative width) has none.
+    const TRecordedPage& second = pp.GetPages(2);
+    std::set<int> edges;
+    double right = 0;
+    for (const TPageItem& item : second.Items) {
+        if (item.kind != TPageItem::Line)
+            continue;
+        if (qRound(item.p1.x()) == qRound(item.p2.x()))
+            edges.insert(qRound(item.p1.x()));
+        right = std::max({right, item.p1.x(), item.p2.x()});
+    }
+    ASSERT_EQ(edges.size(), 3u);
+    const int first = *edges.begin(), middle = *std::next(edges.begin()), last = *edges.rbegin();
+    EXPECT_NEAR(middle - first, 3.0 * second.DpiX, 2);
+    EXPECT_NEAR(last - middle, 1.5 * second.DpiX, 2);
+    EXPECT_LE(right, last);
     EXPECT_EQ(pp.TableFormat(), QStringLiteral("<3|>1.5|^-3.5"));
 }
 

@@ -5,6 +5,7 @@
 // the suite never leaves pictures behind.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,5 +14,11 @@ namespace wzk::test {
 // Saves the widget as <WZK_SCREENSHOT_DIR>/<name>.png after letting pending
 // paint and layout events run; returns the path, empty when not asked for.
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// What a picture would show cut off: the shown labels, buttons, check boxes,
+// group box titles and tabs of the window whose text needs more room than
+// they have, one line each ("object: text").  Lets a picture test assert
+// that every text is readable in each language.
+QStringList ClippedTexts(QWidget* window);
 
 }  // namespace wzk::test

@@ -463,6 +463,22 @@ void TFactSourceSheets::MediumAdd()
     if (!m_node)
         return;
     StoreShownMedium();
+    // A picture in the clipboard is offered first.
+    QString title;
+    const QString pasted = PastePictureFromClipboard(&title);
+    if (pasted == QLatin1String("."))
+        return;
+    if (!pasted.isEmpty()) {
+        const int n = MediaCount(m_node);
+        if (!AddMediaFiles(pasted, m_node))
+            return;
+        SetMediaTitleAt(m_node, n, title);
+        if (TPerson* p = CurrentPerson())
+            p->SetModified(true);
+        m_picTag = -1;
+        FillMedia(MediaCount(m_node) - 1);
+        return;
+    }
     QString& folder = MediaStartFolder();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         folder.clear();

@@ -1,25 +1,32 @@
 #include "ui/editor/RelativeDialogs.h"
 
 #include "core/Ages.h"
+#include "core/CoreGlobals.h"
 #include "core/ListedPersons.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "ui/editor/EditorIcons.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/LookupEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -77,24 +84,58 @@ TPersSuche1Form::TPersSuche1Form(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PersSuche1Form"));
     setWindowTitle(QStringLiteral("Neue Person"));
-    auto* form = new QFormLayout(this);
-    m_surname = Named(new QLineEdit, "EditGeburtsname");
+    auto* layout = new QVBoxLayout(this);
+    auto* group = Named(new QGroupBox(QStringLiteral("Name")), "NameGroupBox");
+    auto* form = new QFormLayout(group);
+    m_surname = Named(new TLookupEdit, "EditNachnamen");
     m_given = Named(new QLineEdit, "EditVornamen");
+    m_sex = Named(new QComboBox, "GeschlechtCB");
+    const struct {
+        const char* text;
+        const char* icon;
+    } sexes[] = {{"männlich", "user"}, {"weiblich", "user_female"}, {"unbekannt", "user_silhouette"}};
+    for (const auto& e : sexes)
+        m_sex->addItem(EditorTabIcon(QString::fromLatin1(e.icon)), QString::fromUtf8(e.text));
+    m_sex->setCurrentIndex(-1);
     form->addRow(Named(new QLabel(QStringLiteral("Geburtsname")), "GeburtsnameLabel"), m_surname);
     form->addRow(Named(new QLabel(QStringLiteral("Vorname(n)")), "VornamenLabel"), m_given);
-    auto* sexes = new QHBoxLayout;
-    m_male = Named(new QRadioButton(QStringLiteral("männlich")), "MaleButton");
-    m_female = Named(new QRadioButton(QStringLiteral("weiblich")), "FemaleButton");
-    m_unknown = Named(new QRadioButton(QStringLiteral("unbekannt")), "UnknownButton");
-    for (QRadioButton* b : {m_male, m_female, m_unknown})
-        sexes->addWidget(b);
-    form->addRow(Named(new QLabel(QStringLiteral("Geschlecht")), "SexLabel"), sexes);
-    m_propose = Named(new QCheckBox(QStringLiteral("Geburtsname automatisch vorschlagen")), "AutoNameCheckBox");
+    form->addRow(Named(new QLabel(QStringLiteral("Geschlecht")), "SexLabel"), m_sex);
+    layout->addWidget(group);
+
+    m_options = Named(new QMenu(this), "PopupOptionen");
+    m_propose = Named(m_options->addAction(QStringLiteral("Geburtsname automatisch vorschlagen")), "AutoGebNameOption");
+    m_propose->setCheckable(true);
     m_propose->setChecked(ProposeNames);
-    connect(m_propose, &QCheckBox::toggled, this, [](bool on) { ProposeNames = on; });
-    form->addRow(m_propose);
-    form->addRow(Buttons(this, "CancelButton", QStringLiteral("Abbrechen")));
+    connect(m_propose, &QAction::toggled, this, [this](bool on) {
+        ProposeNames = on;
+        FillNames();
+    });
+    auto* optionsButton = Named(new QToolButton, "OptionenButton");
+    optionsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
+    optionsButton->setToolTip(QStringLiteral("Optionen"));
+    optionsButton->setAutoRaise(true);
+    connect(optionsButton, &QToolButton::clicked, this, [this, optionsButton] {
+        m_options->popup(optionsButton->mapToGlobal(QPoint(0, optionsButton->height() + 3)));
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(optionsButton);
+    buttons->addStretch(1);
+    auto* ok = Named(new QPushButton(QStringLiteral("&OK")), "OK");
+    auto* cancel = Named(new QPushButton(QStringLiteral("&Abbrechen")), "Abbruch");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TPersSuche1Form::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
     ApplyFormFont(this);
+}
+
+void TPersSuche1Form::FillNames()
+{
+    m_propose->setChecked(ProposeNames);
+    m_surname->setText(ProposeNames ? NewPersonSurname : QString());
+    m_given->setText(ProposeNames ? NewPersonGivenNames : QString());
 }
 
 void TPersSuche1Form::Setup(const TNewPersonQuestion& q)
@@ -104,40 +145,46 @@ void TPersSuche1Form::Setup(const TNewPersonQuestion& q)
     if (!caption.isEmpty())
         caption[0] = caption[0].toUpper();
     setWindowTitle(caption);
-    m_surname->setText(ProposeNames ? NewPersonSurname : QString());
-    m_given->setText(ProposeNames ? NewPersonGivenNames : QString());
-    for (QRadioButton* b : {m_male, m_female, m_unknown}) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
+    m_surname->SetStringList(&SurnameLookupList);
+    FillNames();
+    m_sex->setCurrentIndex(q.SexPreset >= 1 && q.SexPreset <= 3 ? q.SexPreset - 1 : -1);
+}
+
+void TPersSuche1Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    // With a birth name the given names follow it.
+    if (m_surname->text().isEmpty()) {
+        m_surname->setFocus();
+    } else {
+        m_given->setFocus();
+        m_given->setCursorPosition(int(m_given->text().size()));
     }
-    if (q.SexPreset == 1)
-        m_male->setChecked(true);
-    else if (q.SexPreset == 2)
-        m_female->setChecked(true);
-    else if (q.SexPreset == 3)
-        m_unknown->setChecked(true);
-    m_surname->setFocus();
 }
 
 int TPersSuche1Form::Sex() const
 {
-    return m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : -1;
+    const int i = m_sex->currentIndex();
+    return i >= 0 && i <= 2 ? i + 1 : -1;
 }
 
 void TPersSuche1Form::accept()
 {
-    if (m_surname->text().trimmed().isEmpty() && m_given->text().trimmed().isEmpty()) {
+    const QString surname = coretext::TrimControl(m_surname->text());
+    const QString given = coretext::TrimControl(m_given->text());
+    if (surname.isEmpty() && given.isEmpty()) {
         Inform(QStringLiteral("NoNameEntered"), TranslateKey(QStringLiteral("NoNameEntered")));
         m_surname->setFocus();
         return;
     }
     if (Sex() < 0) {
         Inform(QStringLiteral("SelectGender"), TranslateKey(QStringLiteral("SelectGender")));
+        m_sex->setFocus();
         return;
     }
-    NewPersonSurname = m_surname->text().trimmed();
-    NewPersonGivenNames = m_given->text().trimmed();
+    NewPersonSurname = surname;
+    NewPersonGivenNames = given;
     QDialog::accept();
 }
 

@@ -11,37 +11,51 @@
 
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QMenu;
 class QRadioButton;
 class QTabWidget;
 
 namespace wzk {
 
-// Asks for birth name, given names and sex of a relative.
+class TLookupEdit;
+
+// Asks for birth name, given names and sex of a new person: a relative the
+// editor adds, or a person of the main window's new-person command.
 class TPersSuche1Form : public QDialog {
     Q_OBJECT
 public:
     explicit TPersSuche1Form(QWidget* parent = nullptr);
-    // Prefills from NewPersonSurname/NewPersonGivenNames (when the option
-    // to propose the birth name is on), presets the sex, picks the caption.
+    // Prefills from NewPersonSurname/NewPersonGivenNames (while the birth
+    // name is proposed), presets the sex, picks the caption.
     void Setup(const TNewPersonQuestion& question);
     // 1, 2, 3, or -1 when no sex is chosen.
     int Sex() const;
     void accept() override;
 
-    QLineEdit* SurnameEdit() const { return m_surname; }
+    TLookupEdit* SurnameEdit() const { return m_surname; }
     QLineEdit* GivenEdit() const { return m_given; }
+    QComboBox* SexBox() const { return m_sex; }
+    QMenu* OptionsMenu() const { return m_options; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* m_surname = nullptr;
+    // The names proposed while the switch is on, empty boxes while it is off.
+    void FillNames();
+
+    TLookupEdit* m_surname = nullptr;
     QLineEdit* m_given = nullptr;
-    QCheckBox* m_propose = nullptr;
-    QRadioButton *m_male = nullptr, *m_female = nullptr, *m_unknown = nullptr;
+    QComboBox* m_sex = nullptr;
+    QMenu* m_options = nullptr;
+    QAction* m_propose = nullptr;
 };
 
 // All persons in list order, texts made only for the rows shown: a list of

@@ -1156,7 +1156,7 @@ void TNavigator::KindClick(int k)
     AddChildAt(m_childPageStart + k);
 }
 
-void TNavigator::AddChildAt(int index)
+void TNavigator::AddChildAt(int index, bool showChild)
 {
     TPerson* centre = m_slots[1];
     const auto& add = NavigatorDialogs().AddChild;
@@ -1175,17 +1175,17 @@ void TNavigator::AddChildAt(int index)
     TPerson* child = add(centre, other, position);
     if (!child || child == centre)
         return;
-    AfterEditing(child, centre, nullptr);
+    AfterEditing(child, showChild ? nullptr : centre, nullptr);
     RefreshMainWindow();
 }
 
 void TNavigator::AddClick()
 {
-    // After the last child of the shown partnership.
-    int index = 0;
-    while (index < m_childSlots.size() && m_childSlots[index])
-        ++index;
-    AddChildAt(index);
+    // The button counts as the eighth child box of the page shown: without a
+    // partner it places the new child before the eighth child that has no
+    // other parent, or after the last child when there is none.
+    constexpr int addButtonTag = 7;
+    AddChildAt(m_childPageStart + addButtonTag, true);
 }
 
 void TNavigator::SwapClick()

@@ -243,7 +243,9 @@ private:
     // centre stays (empty partner box) or moves to the partner (Add-partner).
     void LinkPartner(int partnership, bool centreOnPartner);
     // Adds a child of the centre at this entry of the shown partnership's children.
-    void AddChildAt(int index);
+    // Adds a child before the index-th child without other parent; the
+    // navigator then shows the centre again, or the child with showChild.
+    void AddChildAt(int index, bool showChild = false);
     void ApplyDisplayOption();
     void BuildMenus();
     void UpdateButtonStates();

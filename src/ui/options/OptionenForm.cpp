@@ -305,6 +305,9 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     m_pages = Named(new QStackedWidget(this), "_PageControl1");
     BuildTree();
     BuildPages();
+    // The long question wraps instead of being cut at the page's edge.
+    if (auto* longLabel = findChild<QLabel*>(QStringLiteral("DSmaxAlterLabel")))
+        longLabel->setWordWrap(true);
 
     m_ok = Named(new QPushButton(QStringLiteral("&OK"), this), "OK");
     m_ok->setDefault(true);

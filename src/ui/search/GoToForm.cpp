@@ -82,6 +82,7 @@ TPersSuche2Form::TPersSuche2Form(QWidget* parent) : QDialog(parent)
     // A removed person leaves the list through the model; a new one goes in
     // after its predecessor.
     PersonListHooks.ListedPersonInserted = [](TPerson* person) { PersSuche2Form().InsertPersonEntry(person); };
+    PersonListHooks.ListedPersonStored = [](TPerson* person) { PersSuche2Form().UpdatePersonEntry(person); };
     ApplyFormFont(this);
     resize(fontMetrics().height() * 32, fontMetrics().height() * 30);
 }
@@ -139,8 +140,10 @@ void TPersSuche2Form::UpdatePersonEntry(TPerson* person)
         return;
     }
     m_model->UpdatePerson(person);
-    m_names.append(GetPersonListName(person));
-    m_edit->SetStringList(&m_names);
+    if (const QString name = GetPersonListName(person); !m_names.contains(name)) {
+        m_names.append(name);
+        m_edit->SetStringList(&m_names);
+    }
 }
 
 void TPersSuche2Form::RemovePersonEntry(TPerson* person)

@@ -33,8 +33,8 @@
 namespace wzk {
 
 TPerson* LastChosenPerson = nullptr;
-QString ChosenSurname;
-QString ChosenGivenNames;
+QString& ChosenSurname = NewPersonSurname;
+QString& ChosenGivenNames = NewPersonGivenNames;
 
 // The core keeps the remembered persons in step when persons leave.
 TPerson*& RememberedYoungestPerson() { return RememberedPersons[0]; }

@@ -43,9 +43,10 @@ TPerson*& RememberedYoungestPerson();
 TPerson*& RememberedOldestPerson();
 TPerson*& RememberedStartPerson();
 extern TPerson* LastChosenPerson;
-// The names of the person chosen or typed last in a person dialog.
-extern QString ChosenSurname;
-extern QString ChosenGivenNames;
+// The names of the person chosen or typed last in a person dialog: the same
+// texts the new-person dialog proposes (NewPersonSurname, NewPersonGivenNames).
+extern QString& ChosenSurname;
+extern QString& ChosenGivenNames;
 
 class TPersSuche3Form : public QDialog {
     Q_OBJECT

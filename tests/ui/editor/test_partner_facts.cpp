@@ -443,10 +443,12 @@ TEST_F(PartnerFactsTest, Screenshots)
         e.Click(Family("@F2@")->FindChild(u"MARR"));
         QApplication::processEvents();
         SaveScreenshot(&e.form, QStringLiteral("partner-facts-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(e.form.findChild<QWidget*>(QStringLiteral("SpousePageControl"))), QStringList());
         e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
             ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseAddressTabSheet")));
         QApplication::processEvents();
         SaveScreenshot(&e.form, QStringLiteral("partner-address-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(e.form.findChild<QWidget*>(QStringLiteral("SpousePageControl"))), QStringList());
         e.form.accept();
     }
 }

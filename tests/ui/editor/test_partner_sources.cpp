@@ -6,11 +6,16 @@
 #include "Screenshots.h"
 
 #include "core/Media.h"
+#include "core/MediaAttach.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "platform/PathsFolders.h"
 #include "ui/widgets/ExtendedListBox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -180,6 +185,44 @@ TEST_F(PartnerSourcesTest, AFileChosenIsAttachedToTheMarriage)
         e.form.accept();
     }
     EXPECT_EQ(GetMediaPath(marr, 0), picture);
+    CurrentFileName = saved;
+}
+
+// A picture in the clipboard is offered before the file dialog: taken, it
+// is saved into the media folder and attached under the title typed.
+TEST_F(PartnerSourcesTest, AClipboardPictureIsAttachedWithItsTitle)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = CurrentFileName;
+    CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
+    Options().AskCopyToMediaDir = false;
+    Options().CopyToMediaDir = false;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QGuiApplication::clipboard()->setImage(image);
+    const TMediaAttachHooks hooks = MediaAttachHooks;
+    MediaAttachHooks.AskPictureTitle = [](const QImage&, QString& title) {
+        title = QStringLiteral("Trauschein");
+        return true;
+    };
+    TMyData* marr = Family("@F1@")->FindChild(u"MARR");
+    {
+        Editor e(Johann(), 0);
+        e.Click(marr);
+        ShowTab(e.form, "SpousePicTabSheet");
+        TestUi().Reset();
+        TestUi().answersByKey["PictureInClipboardFound"] = IDYES;
+        QTest::mouseClick(Get<QToolButton>(e.form, "SpousePicAdd"), Qt::LeftButton);
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PictureInClipboardFound")});
+        EXPECT_TRUE(TestUi().fileRequests.isEmpty());  // no file dialog
+        ASSERT_EQ(Get<QListWidget>(e.form, "SpousePicView")->count(), 1);
+        e.form.accept();
+    }
+    EXPECT_TRUE(GetMediaPath(marr, 0).endsWith(QStringLiteral("Trauschein.jpg"))) << GetMediaPath(marr, 0).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(GetMediaPath(marr, 0)));
+    EXPECT_EQ(GetMediaTitleAt(marr, 0), QStringLiteral("Trauschein"));
+    MediaAttachHooks = hooks;
     CurrentFileName = saved;
 }
 

@@ -13,6 +13,9 @@
 #include "core/Family.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
+#include "services/Language.h"
+#include "ui/widgets/LookupEdit.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/RelativeDialogs.h"
 #include "fileio/GedcomReader.h"
@@ -97,6 +100,75 @@ protected:
     }
 };
 
+TEST_F(RelativeDialogsTest, TheNewPersonDialogProposesChecksAndTrimsTheNames)
+{
+    TPersSuche1Form form;
+    NewPersonSurname = QStringLiteral("Kornfeld");
+    NewPersonGivenNames = QStringLiteral("Lotte");
+    TNewPersonQuestion father;
+    father.Mode = npmFather;
+    father.SexPreset = 1;
+    form.Setup(father);
+    QString caption = TranslateKey(QStringLiteral("Father"));
+    caption[0] = caption[0].toUpper();
+    {
+        ModalScript script({{"PersSuche1Form", [&](QWidget* d) {
+                                 EXPECT_EQ(d->windowTitle(), caption);
+                                 EXPECT_EQ(Child<QLineEdit>(d, "EditNachnamen")->text(), "Kornfeld");
+                                 // With a birth name the caret waits after the given names.
+                                 auto* given = Child<QLineEdit>(d, "EditVornamen");
+                                 EXPECT_EQ(d->focusWidget(), given);
+                                 EXPECT_EQ(given->cursorPosition(), 5);
+                                 auto* sex = Child<QComboBox>(d, "GeschlechtCB");
+                                 EXPECT_EQ(sex->currentIndex(), 0);
+                                 // The options button drops its menu just below itself.
+                                 auto* button = Child<QAbstractButton>(d, "OptionenButton");
+                                 Click(d, "OptionenButton");
+                                 EXPECT_TRUE(form.OptionsMenu()->isVisible());
+                                 EXPECT_EQ(form.OptionsMenu()->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
+                                 form.OptionsMenu()->close();
+                                 Type(d, "EditNachnamen", QString());
+                                 Type(d, "EditVornamen", QStringLiteral("  "));
+                                 Click(d, "OK");
+                                 EXPECT_TRUE(d->isVisible());
+                                 EXPECT_EQ(d->focusWidget(), Child<QLineEdit>(d, "EditNachnamen"));
+                                 Child<QLineEdit>(d, "EditNachnamen")->setText(QStringLiteral(" Zander\t"));
+                                 sex->setCurrentIndex(-1);
+                                 Click(d, "OK");
+                                 EXPECT_TRUE(d->isVisible());
+                                 EXPECT_EQ(d->focusWidget(), sex);
+                                 sex->setCurrentIndex(1);
+                                 Click(d, "OK");
+                             }}});
+        EXPECT_EQ(form.exec(), QDialog::Accepted);
+    }
+    EXPECT_EQ(TestUi().Keys(), (QStringList{"NoNameEntered", "SelectGender"}));
+    EXPECT_EQ(NewPersonSurname, QStringLiteral("Zander"));
+    EXPECT_EQ(NewPersonGivenNames, QString());
+    EXPECT_EQ(form.Sex(), 2);
+
+    // Switched off, the proposal empties the boxes at once and stays off.
+    NewPersonGivenNames = QStringLiteral("Otto");
+    SurnameLookupList.Add(QStringLiteral("Haberland"));
+    TNewPersonQuestion plain;
+    form.Setup(plain);
+    EXPECT_EQ(form.SurnameEdit()->text(), QStringLiteral("Zander"));
+    EXPECT_EQ(form.Sex(), -1);
+    auto* propose = form.OptionsMenu()->findChild<QAction*>(QStringLiteral("AutoGebNameOption"));
+    ASSERT_NE(propose, nullptr);
+    ASSERT_TRUE(propose->isChecked());
+    propose->trigger();
+    EXPECT_TRUE(form.SurnameEdit()->text().isEmpty());
+    EXPECT_TRUE(form.GivenEdit()->text().isEmpty());
+    form.Setup(plain);
+    EXPECT_TRUE(form.SurnameEdit()->text().isEmpty());
+    propose->trigger();
+    EXPECT_EQ(form.GivenEdit()->text(), QStringLiteral("Otto"));
+    // The birth name completes from the family's surnames.
+    EXPECT_EQ(form.SurnameEdit()->CompletionOf(QStringLiteral("Habe")), QStringLiteral("rland"));
+    SurnameLookupList.Clear();
+}
+
 TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
 {
     for (const char* lang : {"English", "German"}) {
@@ -119,12 +191,13 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                 {"PersSuche1Form",
                  [&](QWidget* d) {
                      // The child's surname is proposed: she has no mother.
-                     EXPECT_EQ(Child<QLineEdit>(d, "EditGeburtsname")->text(), "Haberland");
-                     EXPECT_TRUE(Child<QRadioButton>(d, "MaleButton")->isChecked());
-                     Type(d, "EditGeburtsname", "korn");
+                     EXPECT_EQ(Child<QLineEdit>(d, "EditNachnamen")->text(), "Haberland");
+                     EXPECT_EQ(Child<QComboBox>(d, "GeschlechtCB")->currentIndex(), 0);  // male
+                     Type(d, "EditNachnamen", "korn");
                      Type(d, "EditVornamen", "Chr");
                      SaveScreenshot(d, Shot(lang, "new-person"));
-                     Click(d, "OKButton");
+                     EXPECT_EQ(ClippedTexts(d), QStringList());
+                     Click(d, "OK");
                  }},
                 {"PersonenAuswahlForm",
                  [&](QWidget* d) {
@@ -132,12 +205,14 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                      for (int i = 0; i < list->count(); ++i)
                          proposals << list->item(i)->text();
                      SaveScreenshot(d, Shot(lang, "candidates"));
+                     EXPECT_EQ(ClippedTexts(d), QStringList());
                      Click(d, "OKButton");
                  }},
                 {"ElternForm",
                  [&](QWidget* d) {
                      EXPECT_EQ(Child<QComboBox>(d, "CBVater")->count(), 1);
                      SaveScreenshot(d, Shot(lang, "parents"));
+                     EXPECT_EQ(ClippedTexts(d), QStringList());
                      Click(d, "OKButton");
                  }},
             });
@@ -151,6 +226,7 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
         EXPECT_TRUE(TestUi().Keys().contains("OpenNewPerson"));
         EXPECT_EQ(LinkProblems(), QStringList());
         SaveScreenshot(&form, Shot(lang, "parents-page"));
+        EXPECT_EQ(ClippedTexts(&form), QStringList());
         form.hide();
     }
 }
@@ -175,14 +251,15 @@ TEST_F(RelativeDialogsTest, ANewDaughterIsMadeFromTheChildListsSexMenu)
         const int childrenBefore = children->count();
         ASSERT_GT(childrenBefore, 0);
         SaveScreenshot(&form, Shot(lang, "partners-page"));
+        EXPECT_EQ(ClippedTexts(&form), QStringList());
         {
             ModalScript script({
                 {"PersSuche1Form",
                  [&](QWidget* d) {
-                     EXPECT_EQ(Child<QLineEdit>(d, "EditGeburtsname")->text(), "Kornfeld");
-                     EXPECT_TRUE(Child<QRadioButton>(d, "FemaleButton")->isChecked());
+                     EXPECT_EQ(Child<QLineEdit>(d, "EditNachnamen")->text(), "Kornfeld");
+                     EXPECT_EQ(Child<QComboBox>(d, "GeschlechtCB")->currentIndex(), 1);  // female
                      Type(d, "EditVornamen", "Lotte");
-                     Click(d, "OKButton");
+                     Click(d, "OK");
                  }},
                 {"ElternForm",
                  [&](QWidget* d) {
@@ -251,6 +328,7 @@ TEST_F(RelativeDialogsTest, TheChildChoiceReadsBackWhatIsTicked)
         EXPECT_FALSE(list->item(2)->flags() & Qt::ItemIsEnabled);
         list->item(0)->setCheckState(Qt::Unchecked);  // as a click on its box does
         SaveScreenshot(&form, Shot(lang, "children"));
+        EXPECT_EQ(ClippedTexts(&form), QStringList());
         form.Read(choice);
         EXPECT_FALSE(choice.Children[0].Checked);
         EXPECT_TRUE(choice.Children[1].Checked);

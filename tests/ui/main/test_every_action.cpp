@@ -460,6 +460,7 @@ TEST_F(EveryAction, NavigatorPrintGoesThroughThePreview)
     EXPECT_EQ(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 1"));
     EXPECT_EQ(preview->PagePrinter().Orientation(), poLandscape);  // the navigator is wider than high
     SaveScreenshot(m_form.get(), QStringLiteral("preview-navigator-en"));
+    EXPECT_EQ(ClippedTexts(m_form.get()), QStringList());
 
     for (const bool margins : {false, true}) {
         Options().ShowMargins = margins;
@@ -599,6 +600,7 @@ TEST_F(EveryAction, PicturesOfTheReachedWindows)
         TWillkommenForm& welcome = WillkommenForm();
         EXPECT_TRUE(welcome.findChild<QToolButton*>(QStringLiteral("AhnendateiNew"))->isVisible());
         SaveScreenshot(&welcome, QStringLiteral("welcome-") + tag);
+        EXPECT_EQ(ClippedTexts(&welcome), QStringList());
         welcome.close();
 
         Options().InputMode = imSimple;
@@ -611,6 +613,7 @@ TEST_F(EveryAction, PicturesOfTheReachedWindows)
         EXPECT_FALSE(surname->isReadOnly());
         EXPECT_EQ(surname->text(), CurrentPerson->GetSurname());
         SaveScreenshot(&editor, QStringLiteral("editor-simple-") + tag);
+        EXPECT_EQ(ClippedTexts(&editor), QStringList());
         editor.done(QDialog::Rejected);
         Options().InputMode = imComplete;
 
@@ -620,11 +623,13 @@ TEST_F(EveryAction, PicturesOfTheReachedWindows)
         EXPECT_TRUE(fact.NameEdit()->text().isEmpty());
         EXPECT_TRUE(fact.EventButton()->isChecked() || fact.FactButton()->isChecked());
         SaveScreenshot(&fact, QStringLiteral("own-fact-") + tag);
+        EXPECT_EQ(ClippedTexts(&fact), QStringList());
         fact.hide();
 
         m_form->findChild<QAction*>(QStringLiteral("Navigatordrucken1"))->trigger();
         EXPECT_EQ(MainPagePreview()->PagePrinter().PageCount(), 1u);
         SaveScreenshot(m_form.get(), QStringLiteral("preview-") + tag);
+        EXPECT_EQ(ClippedTexts(m_form.get()), QStringList());
         MainPagePreview()->PPCloseClick();
     }
 }

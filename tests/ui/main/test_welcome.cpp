@@ -113,6 +113,7 @@ TEST_F(WelcomeTest, EachLanguageListsItsSamplesAndOneClickOpensTheSample)
         EXPECT_TRUE(Child<QToolButton>("AhnenSamples")->isVisible());
         EXPECT_EQ(Form().focusWidget(), Child<QPushButton>("CloseButton"));
         test::SaveScreenshot(&Form(), QStringLiteral("welcome-%1").arg(QString::fromLatin1(c.language)));
+        EXPECT_EQ(test::ClippedTexts(&Form()), QStringList());
 
         Child<QToolButton>("AhnenSamples")->click();
         EXPECT_FALSE(Form().isVisible());

@@ -522,6 +522,47 @@ TEST_F(NavigatorTest, EditAndAddRelativesGoThroughTheirDialogs)
     EXPECT_FALSE(m_form->NavigatorPanel()->isVisible());
 }
 
+TEST_F(NavigatorTest, TheAddButtonPutsTheNewChildLastAndOpensTheEditorOnIt)
+{
+    QList<TPerson*> edited;
+    MainCommandDialogs().OpenPersonEditor = [&edited](TPerson* p, bool) { edited << p; };
+    struct Call {
+        TPerson *centre = nullptr, *other = nullptr;
+        int position = -2;
+    } call;
+    TPerson* answer = nullptr;
+    NavigatorDialogs().AddChild = [&](TPerson* centre, TPerson* other, int position) -> TPerson* {
+        call = {centre, other, position};
+        return answer;
+    };
+    const struct {
+        const char* centre;
+        const char* shownPartner;  // null: none shown
+    } cases[] = {{"Karl", "Anna"}, {"Paul", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.centre);
+        Show(c.centre);
+        TPerson* centre = Find(c.centre);
+        ASSERT_EQ(m_nav->SlotPerson(0), c.shownPartner ? Find(c.shownPartner) : nullptr);
+        // Cancelled: the editor stays shut and the navigator as it was.
+        answer = centre;
+        edited.clear();
+        Click("Add");
+        EXPECT_EQ(call.centre, centre);
+        EXPECT_EQ(call.other, c.shownPartner ? Find(c.shownPartner) : nullptr);
+        // Fewer than eight children: after the last one.
+        EXPECT_EQ(call.position, centre->ChildCount());
+        EXPECT_TRUE(edited.isEmpty());
+        EXPECT_EQ(m_nav->SlotPerson(1), centre);
+        // A new child: the editor opens on it and the navigator shows it.
+        answer = Find("Rosa");
+        Click("Add");
+        EXPECT_EQ(edited, QList<TPerson*>{Find("Rosa")});
+        EXPECT_EQ(m_nav->SlotPerson(1), Find("Rosa"));
+        EXPECT_EQ(CurrentPerson, Find("Rosa"));
+    }
+}
+
 TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)
 {
     const auto run = [this](const char* name) {

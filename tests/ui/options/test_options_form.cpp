@@ -446,11 +446,13 @@ TEST_F(OptionsFormTest, PicturesOfEveryPage)
             f->StartPageIndex = page;
             f->FormShow();
             SaveScreenshot(f, QStringLiteral("options-%1-%2").arg(QString::fromLatin1(language)).arg(page, 2, 10, QLatin1Char('0')));
+            EXPECT_EQ(ClippedTexts(f), QStringList());
         }
         f->StartPageIndex = opTextbausteine;
         f->FormShow();
         f->findChild<QTabWidget*>(QStringLiteral("TBSPageControl"))->setCurrentIndex(1);
         SaveScreenshot(f, QStringLiteral("options-%1-15-signs").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(f), QStringList());
         delete f;
     }
 }

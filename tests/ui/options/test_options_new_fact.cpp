@@ -122,6 +122,7 @@ TEST_F(NewFactFormTest, Pictures)
         f.DescriptionEdit()->setPlainText(QStringLiteral("Lehrzeit bei einem Meister"));
         f.show();
         SaveScreenshot(&f, QStringLiteral("newfact-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(&f), QStringList());
     }
 }
 

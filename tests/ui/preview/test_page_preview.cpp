@@ -285,24 +285,29 @@ TEST(PagePreviewScreenshots, TestJobAtTwoZoomLevelsInBothLanguages)
         EXPECT_EQ(form.Button("TBPPView2")->text(),
                   QString::fromUtf8(QByteArray(language) == "German" ? "Ganze Seite" : "Whole page"));
         test::SaveScreenshot(&form, QStringLiteral("page_preview_whole_%1").arg(QLatin1String(language)));
+        EXPECT_EQ(test::ClippedTexts(&form), QStringList());
         form.PPView1Click();
         test::SaveScreenshot(&form, QStringLiteral("page_preview_100_%1").arg(QLatin1String(language)));
+        EXPECT_EQ(test::ClippedTexts(&form), QStringList());
         // The small windows of printing.
         TPrinterSelectForm select;
         PrinterSystem().InstalledPrinters = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Cellar")}; };
         select.show();
         select.PrinterChoice()->setCurrentIndex(1);
         test::SaveScreenshot(&select, QStringLiteral("printer_select_%1").arg(QLatin1String(language)));
+        EXPECT_EQ(test::ClippedTexts(&select), QStringList());
         select.hide();
         TPPPrnPrgDlg progress(form.PagePrinter());
         progress.Update(QStringLiteral("Wurzelkorb 4.34 - Ancestor list"), QStringLiteral("Sending Pages To Printer"),
                         PrintProgressPageLabel(2, 1, 3, 2), 6, 2, true);
         test::SaveScreenshot(&progress, QStringLiteral("print_progress_%1").arg(QLatin1String(language)));
+        EXPECT_EQ(test::ClippedTexts(&progress), QStringList());
         progress.Close();
         TPercentageForm percentage;
         percentage.SetValue(150);
         percentage.show();
         test::SaveScreenshot(&percentage, QStringLiteral("percentage_%1").arg(QLatin1String(language)));
+        EXPECT_EQ(test::ClippedTexts(&percentage), QStringList());
         percentage.hide();
     }
     PrinterSystem() = saved;

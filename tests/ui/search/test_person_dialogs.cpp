@@ -10,15 +10,18 @@
 #include "Screenshots.h"
 
 #include "core/DeletePerson.h"
+#include "core/PersonEditorState.h"
 #include "core/RelativeLinks.h"
 #include "ui/editor/RelativeDialogs.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/search/PersonListModel.h"
+#include "ui/widgets/LookupEdit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,9 +155,11 @@ TEST_F(PersonDialogs, ProposalsAndTheRememberedPerson)
                                      proposals << list->item(i)->text().section(u'[', 0, 0).trimmed() +
                                                       (list->item(i)->checkState() == Qt::Checked ? "*" : "");
                                  SaveScreenshot(d, Shot(lang, "choice-proposals"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  pages->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
                                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Kornfeld"));
                                  SaveScreenshot(d, Shot(lang, "choice-all-persons"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  pages->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("Proposals")));
                                  Click(d, "OK");
                              }}});
@@ -192,11 +197,14 @@ TEST_F(PersonDialogs, CreatingANewPerson)
                                  auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
                                  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(d->findChild<QWidget*>(QStringLiteral("Proposals")))));
                                  SaveScreenshot(d, Shot("English", "choice-with-new-person"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  ModalScript inner({{QStringLiteral("PersSuche1Form"), [&](QWidget* n) {
-                                     QTest::keyClicks(n->findChild<QLineEdit*>(QStringLiteral("EditGeburtsname")), QStringLiteral("Zander"));
+                                     auto* surname = n->findChild<QLineEdit*>(QStringLiteral("EditNachnamen"));
+                                     surname->clear();
+                                     QTest::keyClicks(surname, QStringLiteral("Zander"));
                                      QTest::keyClicks(n->findChild<QLineEdit*>(QStringLiteral("EditVornamen")), QStringLiteral("Otto"));
-                                     n->findChild<QRadioButton*>(QStringLiteral("MaleButton"))->setChecked(true);
-                                     Click(n, "OKButton");
+                                     n->findChild<QComboBox*>(QStringLiteral("GeschlechtCB"))->setCurrentIndex(0);
+                                     Click(n, "OK");
                                  }}});
                                  Click(d, "NeuePerson");
                              }}});
@@ -232,6 +240,7 @@ TEST_F(PersonDialogs, ChoosingSeveral)
                                  form.List()->item(1)->setCheckState(Qt::Unchecked);
                                  EXPECT_EQ(form.CountLabel()->text(), QStringLiteral("2"));
                                  SaveScreenshot(d, Shot(lang, "multiple-choice"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
         EXPECT_EQ(form.exec(), QDialog::Accepted);
@@ -264,6 +273,7 @@ TEST_F(PersonDialogs, OneOfSeveralFound)
         form.AddPerson(johann);
         ModalScript script({{QStringLiteral("AuswahlPersonForm"), [&](QWidget* d) {
                                  SaveScreenshot(d, Shot(lang, "one-of-several"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
         EXPECT_EQ(form.exec(), QDialog::Accepted);
@@ -301,6 +311,7 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
                                  EXPECT_TRUE(list->currentIndex().isValid());
                                  d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(true);
                                  SaveScreenshot(d, QStringLiteral("search-goto-%1").arg(QString::fromLatin1(lang)));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
         Trigger("BearbeitenGehezu");
@@ -316,6 +327,21 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
     InsertPersonSorted(added);
     EXPECT_FALSE(form.NeedsRefill());
     EXPECT_GE(form.Model()->RowOf(added), 0);
+    // A person the editor stores with a new name keeps its place and shows
+    // the new name, again without a rebuild.
+    const int row = form.Model()->RowOf(target);
+    {
+        TPersonEditorState editor;
+        editor.CurrentPerson = target;
+        target->SetSurname(QStringLiteral("Zwiebelmann"));
+        target->SetModified(true);
+        ASSERT_TRUE(editor.StorePerson(false, false));
+    }
+    EXPECT_FALSE(form.NeedsRefill());
+    EXPECT_EQ(form.Model()->RowOf(target), row);
+    EXPECT_EQ(form.Model()->ListNameAt(row), GetPersonListName(target));
+    EXPECT_TRUE(form.Model()->data(form.Model()->index(row), Qt::DisplayRole).toString().startsWith(QStringLiteral("Zwiebelmann")));
+    EXPECT_EQ(form.PersonEdit()->CompletionOf(QStringLiteral("Zwiebel")), GetPersonListName(target).mid(7));
     // Without a choice: unknown name and nothing typed.
     TestUi().Reset();
     {

@@ -63,6 +63,7 @@ protected:
                     d->findChild<QCheckBox*>(QStringLiteral("Suchliste"))->setChecked(hitList);
                     if (shot)
                         SaveScreenshot(d, QString::fromLatin1(shot));
+                        EXPECT_EQ(ClippedTexts(d), QStringList());
                     Click(d, "OK");
                 }};
     }
@@ -125,6 +126,7 @@ TEST_F(SearchDialog, HitListFirst)
                                          hits << list->item(i)->text().section(u'[', 0, 0).trimmed();
                                      EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("AllesErsetzen"))->isVisible());
                                      SaveScreenshot(d, QStringLiteral("search-hit-list-%1").arg(QString::fromLatin1(lang)));
+                                     EXPECT_EQ(ClippedTexts(d), QStringList());
                                      list->setCurrentRow(list->count() - 1);
                                      Click(d, "OK");
                                  }}});
@@ -164,6 +166,7 @@ TEST_F(SearchDialog, ReplaceChangesTheDataAndTheNavigatorsTexts)
                                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("Ersetzwoerter")), QStringLiteral("Habermann"));
                                  d->findChild<QCheckBox*>(QStringLiteral("Suchliste"))->setChecked(false);
                                  SaveScreenshot(d, QStringLiteral("search-replace-English"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
         form.RunSearch(0);
@@ -210,6 +213,7 @@ TEST_F(SearchDialog, IdentifierPage)
                                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("KennzeichenText")), QStringLiteral("I1"));
                                  d->findChild<QCheckBox*>(QStringLiteral("Suchliste"))->setChecked(false);
                                  SaveScreenshot(d, QStringLiteral("search-identifier-English"));
+                                 EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
         form.RunSearch(1);

@@ -374,6 +374,14 @@ TEST(Controls, Pictures)
     Type(edit, Qt::Key_B, QStringLiteral("B"));
     Type(edit, Qt::Key_E, QStringLiteral("e"));
     wzk::test::SaveScreenshot(&w, QStringLiteral("controls"));
+    // What the picture shows: the completed place with its rest selected,
+    // the switched-off group's check box greyed, every text readable.
+    EXPECT_EQ(edit->text(), QStringLiteral("Berlin"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("rlin"));
+    EXPECT_TRUE(box->findChild<QCheckBox*>()->isEnabled());
+    EXPECT_FALSE(off->findChild<QCheckBox*>()->isEnabled());
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Bernd Meier (1903-1944)"));
+    EXPECT_EQ(wzk::test::ClippedTexts(&w), QStringList());
 }
 
 }  // namespace

@@ -98,15 +98,18 @@ TEST(SmallWindows, Pictures)
         TInfoForm info;
         info.show();
         test::SaveScreenshot(&info, QStringLiteral("info-") + suffix);
+        EXPECT_EQ(test::ClippedTexts(&info), QStringList());
         TInputForm input;
         input.setWindowTitle(QStringLiteral("Beziehung"));
         input.SetText(QStringLiteral("Taufpate"));
         input.KeepText = true;
         input.show();
         test::SaveScreenshot(&input, QStringLiteral("input-") + suffix);
+        EXPECT_EQ(test::ClippedTexts(&input), QStringList());
         TKalenderForm calendar;
         calendar.show();
         test::SaveScreenshot(&calendar, QStringLiteral("calendar-") + suffix);
+        EXPECT_EQ(test::ClippedTexts(&calendar), QStringList());
     }
 }
 
