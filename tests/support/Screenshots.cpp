@@ -96,12 +96,15 @@ QStringList ClippedTexts(QWidget* window)
             if (!group->title().isEmpty() && label.right() > group->width())
                 found << Finding(group, group->title());
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            // Each tab needs its text, its picture and the style's spacing.
+            const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
             for (int i = 0; i < tabs->count(); ++i) {
                 if (!tabs->isTabVisible(i))
                     continue;
                 const QRect r = tabs->tabRect(i);
-                const int text = TextWidth(tabs, tabs->tabText(i)) + (tabs->tabIcon(i).isNull() ? 0 : tabs->iconSize().width());
-                if (r.right() > tabs->width() || r.left() < 0 || r.width() < text)
+                const int need = TextWidth(tabs, tabs->tabText(i)) + space
+                                 + (tabs->tabIcon(i).isNull() ? 0 : tabs->iconSize().width() + 4);
+                if (r.right() > tabs->width() || r.left() < 0 || r.width() + 1 < need)
                     found << Finding(tabs, tabs->tabText(i));
             }
         }

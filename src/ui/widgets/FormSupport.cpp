@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QTabBar>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -243,6 +246,12 @@ void TranslateOne(const FormTextSource& texts, const QString& section, const QSt
             if (!page.isEmpty() && !page.startsWith(u'_'))
                 tabs->setTabText(i, texts.Read(section, page, tabs->tabText(i)));
         }
+        // A hidden tab bar keeps the width it had for the old texts and
+        // squeezes the new ones into it: give it the room they need.
+        QEvent measure(QEvent::FontChange);
+        QCoreApplication::sendEvent(tabs->tabBar(), &measure);
+        tabs->tabBar()->resize(tabs->tabBar()->sizeHint().width(), tabs->tabBar()->height());
+        QCoreApplication::postEvent(tabs, new QEvent(QEvent::LayoutRequest));
     }
     w->setToolTip(texts.Read(section, name + QStringLiteral(".Hint"), w->toolTip()));
 }

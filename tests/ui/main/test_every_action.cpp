@@ -594,7 +594,10 @@ TEST_F(EveryAction, PicturesOfTheReachedWindows)
 {
     for (const char* lang : {"English", "German"}) {
         SCOPED_TRACE(lang);
-        ApplyLanguage(QString::fromLatin1(lang));
+        // Through the language menu, as a user switches.
+        QAction* language = m_form->findChild<QAction*>(QStringLiteral("_Language") + QString::fromLatin1(lang));
+        ASSERT_NE(language, nullptr);
+        language->trigger();
         const QString tag = lang[0] == 'E' ? QStringLiteral("en") : QStringLiteral("de");
         MainFormHooks().ShowWelcomeWindow();
         TWillkommenForm& welcome = WillkommenForm();
