@@ -112,8 +112,9 @@ TPersSuche1Form::TPersSuche1Form(QWidget* parent) : QDialog(parent)
     });
     auto* optionsButton = Named(new QToolButton, "OptionenButton");
     optionsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
+    if (optionsButton->icon().isNull())
+        optionsButton->setText(QStringLiteral("..."));  // no icon theme: still a visible button
     optionsButton->setToolTip(QStringLiteral("Optionen"));
-    optionsButton->setAutoRaise(true);
     connect(optionsButton, &QToolButton::clicked, this, [this, optionsButton] {
         m_options->popup(optionsButton->mapToGlobal(QPoint(0, optionsButton->height() + 3)));
     });
