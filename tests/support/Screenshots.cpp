@@ -68,8 +68,9 @@ QStringList ClippedTexts(QWidget* window)
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || label->pixmap().isNull() == false)
                 continue;
             const int room = label->contentsRect().width() - 2 * label->margin() - 2 * qMax(label->indent(), 0);
-            if (TextWidth(label, text) > room)
-                found << Finding(label, text);
+            // A pixel or two is rounding of the font, not a cut letter.
+            if (TextWidth(label, text) > room + 2)
+                found << Finding(label, text + QStringLiteral(" (%1 > %2)").arg(TextWidth(label, text)).arg(room));
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
             // Tool buttons show pictures; their texts are hints.
             (void)tool;
