@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,7 +61,9 @@ QStringList ClippedTexts(QWidget* window)
     QStringList found;
     if (!window)
         return found;
+    // What a user sees: the layouts settled, as before the window paints.
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow())
             continue;
