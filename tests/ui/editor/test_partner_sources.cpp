@@ -152,16 +152,31 @@ TEST_F(PartnerSourcesTest, TheFamilysOwnEntryHasMediaWithADate)
     EXPECT_EQ(lines, after);
 }
 
+// The family file lives in a folder of its own; media stay where they are.
+class PartnerMediaTest : public PartnerSourcesTest {
+protected:
+    void SetUp() override
+    {
+        PartnerSourcesTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        saved = CurrentFileName;
+        CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+    }
+    void TearDown() override
+    {
+        CurrentFileName = saved;
+        PartnerSourcesTest::TearDown();
+    }
+    QTemporaryDir dir;
+    QString saved;
+};
+
 // The add button attaches a chosen file to the marriage; a file that is not
 // there is named in a message and adds nothing.
-TEST_F(PartnerSourcesTest, AFileChosenIsAttachedToTheMarriage)
+TEST_F(PartnerMediaTest, AFileChosenIsAttachedToTheMarriage)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString saved = CurrentFileName;
-    CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
-    Options().AskCopyToMediaDir = false;
-    Options().CopyToMediaDir = false;
     const QString picture = dir.filePath(QStringLiteral("scan.png"));
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -185,19 +200,12 @@ TEST_F(PartnerSourcesTest, AFileChosenIsAttachedToTheMarriage)
         e.form.accept();
     }
     EXPECT_EQ(GetMediaPath(marr, 0), picture);
-    CurrentFileName = saved;
 }
 
 // A picture in the clipboard is offered before the file dialog: taken, it
 // is saved into the media folder and attached under the title typed.
-TEST_F(PartnerSourcesTest, AClipboardPictureIsAttachedWithItsTitle)
+TEST_F(PartnerMediaTest, AClipboardPictureIsAttachedWithItsTitle)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString saved = CurrentFileName;
-    CurrentFileName = dir.filePath(QStringLiteral("family.wzk"));
-    Options().AskCopyToMediaDir = false;
-    Options().CopyToMediaDir = false;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
     QGuiApplication::clipboard()->setImage(image);
@@ -223,7 +231,6 @@ TEST_F(PartnerSourcesTest, AClipboardPictureIsAttachedWithItsTitle)
     EXPECT_TRUE(QFileInfo::exists(GetMediaPath(marr, 0)));
     EXPECT_EQ(GetMediaTitleAt(marr, 0), QStringLiteral("Trauschein"));
     MediaAttachHooks = hooks;
-    CurrentFileName = saved;
 }
 
 // The "..." button of a partner entry goes to the partner; a click beside
