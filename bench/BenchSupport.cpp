@@ -159,4 +159,37 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
     }
 }
 
+bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, int& rounds)
+{
+    TGedcomGeneratorOptions options;
+    ReadPersonsAndRounds(args, options.Persons, rounds);
+    if (!OpenGeneratedGedcom(dir, options))
+        return false;
+    std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
+    return true;
+}
+
+std::vector<TPerson*> SpreadPersons(int count, const std::function<bool(TPerson*)>& wanted)
+{
+    std::vector<TPerson*> found;
+    const int step = std::max(1, AllData->PersonCount() / (count + 1));
+    int next = step / 2;
+    int i = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p && int(found.size()) < count; p = p->Next, ++i) {
+        if (i >= next && wanted(p)) {
+            found.push_back(p);
+            next += step;
+        }
+    }
+    return found;
+}
+
+void PrintMedianAndWorst(const char* what, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-34s median %7.3f ms  worst %7.3f ms  (%zu rounds)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+}
+
 }  // namespace wzk::bench

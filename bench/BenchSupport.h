@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace wzk {
@@ -44,6 +45,17 @@ bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions
 
 // Reads "--persons N" and "--rounds R" (at least 1) from the arguments.
 void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds);
+
+// Reads the arguments as above, generates and opens the file in `dir` and
+// prints the number of listed persons; false when writing or importing failed.
+bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, int& rounds);
+
+// Up to `count` persons spread evenly over the person list: from each spread
+// point on, the first person `wanted` accepts.
+std::vector<TPerson*> SpreadPersons(int count, const std::function<bool(TPerson*)>& wanted);
+
+// Prints "<what>  median <ms> ms  worst <ms> ms  (<n> rounds)".
+void PrintMedianAndWorst(const char* what, std::vector<double> ms);
 
 // Links the persons into the person list in the given order, the anchor on
 // the last, as the readers leave them.

@@ -31,22 +31,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     InstallImportSteps();
-    bench::TGedcomGeneratorOptions options;
     int rounds = 20;
-    bench::ReadPersonsAndRounds(app.arguments(), options.Persons, rounds);
     QTemporaryDir dir;
-    if (!bench::OpenGeneratedGedcom(dir, options))
+    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
         return 1;
-    std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
 
-    std::vector<TPerson*> persons;
-    {
-        const int step = std::max(1, AllData->PersonCount() / (rounds + 1));
-        int i = 0;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p && int(persons.size()) < rounds; p = p->Next, ++i)
-            if (i % step == step / 2 && p->Data->FindChild(u"NAME"))
-                persons.push_back(p);
-    }
+    const std::vector<TPerson*> persons =
+        bench::SpreadPersons(rounds, [](TPerson* p) { return p->Data->FindChild(u"NAME") != nullptr; });
     std::vector<double> ms;
     for (size_t r = 0; r < persons.size(); ++r) {
         TPerson* p = persons[r];
@@ -62,10 +53,7 @@ int main(int argc, char** argv)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         std::printf("round %2zu: %s  %7.3f ms\n", r + 1, stored.nameChanged ? "moved" : "kept ", ms.back());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty())
-        std::printf("%-34s median %7.3f ms  worst %7.3f ms  (%zu rounds)\n", "store a changed surname", ms[ms.size() / 2],
-                    ms.back(), ms.size());
+    bench::PrintMedianAndWorst("store a changed surname", ms);
     // The list is still in order.
     int unordered = 0;
     for (TPerson* p = FirstPerson(PersonListAnchor); p && p->Next; p = p->Next)

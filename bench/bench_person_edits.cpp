@@ -26,41 +26,18 @@
 
 using namespace wzk;
 
-namespace {
-
-void Summary(const char* what, std::vector<double> ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-34s median %7.3f ms  worst %7.3f ms  (%zu rounds)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     InstallImportSteps();
-    bench::TGedcomGeneratorOptions options;
     int rounds = 20;
-    bench::ReadPersonsAndRounds(app.arguments(), options.Persons, rounds);
     QTemporaryDir dir;
-    if (!bench::OpenGeneratedGedcom(dir, options))
+    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
         return 1;
-    std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
 
     // Persons with family links of every kind, spread over the list.
-    std::vector<TPerson*> victims;
-    {
-        const int step = std::max(1, AllData->PersonCount() / (rounds + 1));
-        int i = 0;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p && int(victims.size()) < rounds; p = p->Next, ++i)
-            if (i % step == step / 2 && p->GetFather() && p->FamilyCount() > 0)
-                victims.push_back(p);
-            else if (i % step == step / 2)
-                --i;  // the next person with parents and a family
-    }
+    const std::vector<TPerson*> victims =
+        bench::SpreadPersons(rounds, [](TPerson* p) { return p->GetFather() && p->FamilyCount() > 0; });
 
     std::vector<double> inserting, deleting;
     for (int r = 0; r < rounds; ++r) {
@@ -82,8 +59,8 @@ int main(int argc, char** argv)
             std::printf("  delete %7.3f ms", deleting.back());
         std::printf("\n");
     }
-    Summary("insert one new person", inserting);
-    Summary("delete one person with links", deleting);
+    bench::PrintMedianAndWorst("insert one new person", inserting);
+    bench::PrintMedianAndWorst("delete one person with links", deleting);
     std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
     std::fflush(stdout);
     std::_Exit(0);

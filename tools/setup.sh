@@ -6,6 +6,7 @@ set -euo pipefail
 WZK_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qtkeychain-qt6-dev
+  qt6-translations-l10n
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
   libxml2-utils

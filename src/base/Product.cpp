@@ -5,5 +5,6 @@ namespace wzk {
 QString ProductName() { return QStringLiteral("Wurzelkorb"); }
 QString ProgramVersionText() { return QStringLiteral("4.34"); }
 int MajorVersion() { return 4; }
+QString CopyrightYearsText() { return QStringLiteral("2001–2026"); }
 
 }  // namespace wzk

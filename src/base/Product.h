@@ -9,5 +9,8 @@ namespace wzk {
 QString ProductName();         // "Wurzelkorb"
 QString ProgramVersionText();  // "4.34"
 int MajorVersion();            // 4
+// The range of the copyright years, a constant of the build ("2001–2026");
+// the splash window and the About box show the same.
+QString CopyrightYearsText();
 
 }  // namespace wzk

@@ -211,6 +211,8 @@ bool CheckForUpdateEx(bool interactive, UpdateInfo& info)
 {
     BusyScope busy;
     const UpdateLimits& limits = Limits();
+    info = UpdateInfo();
+    info.Failed = true;
     QByteArray body;
     if (!HttpGetLimited(UpdateFileAddress(), limits, body))
         return false;
@@ -222,12 +224,12 @@ bool CheckForUpdateEx(bool interactive, UpdateInfo& info)
     const QString section = ProductName();
     if (!ini.SectionExists(section))
         return false;  // not an update file
+    info.Failed = false;
 
     Options().NV = ini.ReadString(section, QStringLiteral("NextVersion"));
     Options().NL = ini.ReadString(section, QStringLiteral("NextLink"));
     if (UpdateNoticeChanged)
         UpdateNoticeChanged();
-    info = UpdateInfo();
     info.Version = ini.ReadString(section, QStringLiteral("Version"));
     const QString own = ProgramVersionText();
     bool newer;

@@ -49,10 +49,11 @@ struct UpdateInfo {
     QString DownloadPage;
     QStringList Changes;   // the list of changes, newest first
     int ChangesIndex = -1; // first line ending with the program's version; -1 none
+    bool Failed = false;   // the server was not reached or sent no update file
 };
 
 // Checks the server.  True when it names a newer version.  A failed or
-// malformed answer is false and changes nothing; otherwise the next-version
+// malformed answer is false, sets info.Failed and changes nothing; otherwise the next-version
 // notice (Common/NV, NL), the last known version and the day of the check
 // are kept in the options (saved with them at the end).  Download details and
 // the list of changes are read when the result is true or interactive.

@@ -1,4 +1,5 @@
 #include "fileio/GedcomReader.h"
+#include "services/UiLocale.h"
 
 #include "settings/AppServices.h"
 #include "dates/DateDisplay.h"
@@ -1664,7 +1665,7 @@ bool GedcomImport::Run()
 
     m_report.AllgemeinList.Add(QString());
     m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("NumberOfPersons")) + QStringLiteral(": ") +
-                               QLocale().toString(m_personCount));
+                               UiLocale().toString(m_personCount));
     if (m_premature) {
         m_report.AllgemeinList.Add(QString());
         m_report.AllgemeinList.Add(TranslateKey(QStringLiteral("PrematureEOF")));

@@ -1,4 +1,5 @@
 #include "services/Language.h"
+#include "services/UiLocale.h"
 
 #include "base/Encoding.h"
 #include "base/IniFile.h"
@@ -524,6 +525,13 @@ int LanguageIdOfLocale(const QLocale& locale)
             byLanguage = row.id;
     }
     return byLanguage;
+}
+
+QLocale UiLocale()
+{
+    bool known = false;
+    const QLocale locale = LocaleOfLanguageId(UiLangID(), &known);
+    return known ? locale : QLocale();
 }
 
 QLocale LocaleOfLanguageId(int id, bool* known)

@@ -1,4 +1,5 @@
 #include "services/TextFormat.h"
+#include "services/UiLocale.h"
 
 #include <QLocale>
 
@@ -177,7 +178,8 @@ QString Grouped(double v, int precision, const QLocale& locale)
 
 QString FormatText(const QString& f, const QList<FormatArg>& args)
 {
-    const QLocale locale;
+    // Numbers shown to the user follow the interface language.
+    const QLocale locale = UiLocale();
     QString out;
     out.reserve(f.size() + 16);
     int next = 0;

@@ -1,4 +1,5 @@
 #include "settings/Optionen.h"
+#include "services/UiLocale.h"
 
 #include "base/IniFile.h"
 #include "base/Numbers.h"
@@ -638,7 +639,7 @@ void SetSettingsScreen(const std::optional<TSettingsScreen>& screen) { g_fixedSc
 
 void SetProgramSettingsPath(const std::optional<QString>& path) { g_programSettingsPath = path; }
 
-QString DefaultMarginText() { return QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("54"); }
+QString DefaultMarginText() { return QStringLiteral("2") + UiLocale().decimalPoint() + QStringLiteral("54"); }
 
 void ResetSettingsFailureReport() { g_failureReported = false; }
 

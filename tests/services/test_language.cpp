@@ -125,9 +125,10 @@ TEST_F(LanguageFiles, FormattingVariantsInsertTheirArguments)
     LoadLanguageTexts(u"English"_s);
     EXPECT_EQ(TranslateKeyCount(u"Count"_s, 1234567), u"1,234,567 persons"_s);
     EXPECT_EQ(TranslateKeyInt(u"Count"_s, 1234567), u"1234567 persons"_s);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Counts follow the interface language, not the system's locale.
+    SetUiLangID(1031);
     EXPECT_EQ(TranslateKeyCount(u"Count"_s, 1234567), u"1.234.567 persons"_s);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetUiLangID(kDefaultLangId);
 
     EXPECT_EQ(TranslateKeyText2(u"TwoTexts"_s, u"Anna"_s, u"Paul"_s), u"Anna and Paul"_s);
     EXPECT_EQ(TranslateKeyText(u"Removal"_s, u"a.txt"_s), u"File a.txt removed"_s);

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "base/IniFile.h"
 #include "services/Language.h"
 
 #include <QDir>
@@ -55,6 +56,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+namespace {
+int& SavedLangId()
+{
+    static int id = kDefaultLangId;
+    return id;
+}
+}  // namespace
+
 ShippedLanguage::ShippedLanguage(const QString& name)
 {
     FreeLanguageLists();
@@ -62,12 +71,17 @@ ShippedLanguage::ShippedLanguage(const QString& name)
     CreateLanguageLists();
     SetUiLangName(name);
     LoadLanguageTexts(name);
+    SavedLangId() = UiLangID();
+    const int id = IniFile(GetLanguageFilePath(name)).ReadString(QStringLiteral("General"), QStringLiteral("LangID")).toInt();
+    if (id > 0)
+        SetUiLangID(id);
 }
 
 ShippedLanguage::~ShippedLanguage()
 {
     FreeLanguageLists();
     SetUiLangName(QString());
+    SetUiLangID(SavedLangId());
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

@@ -18,6 +18,7 @@
 #include "settings/Optionen.h"
 #include "ui/widgets/WindowHelpers.h"
 
+#include <QDir>
 #include <QHash>
 
 namespace wzk {
@@ -291,8 +292,14 @@ void InstallOtherMainCommands()
     put("InselnZeigen", bool(w.IslandsWindow), IslandsCommand);
     put("AlleBilderzeigen", bool(w.PictureViewer), [] { PictureOverviewCommand(false); });
     put("AlleProfilbilderzeigen", bool(w.PictureViewer), [] { PictureOverviewCommand(true); });
-    // The photo album only asks where it should go.
-    put("HTML1", true, [] { ChooseFolder(TranslateKey(QStringLiteral("WhereToCopyFotoAlbum"))); });
+    // The photo album only asks where it should go; the user is told that
+    // nothing was written there rather than left guessing.
+    put("HTML1", true, [] {
+        const QString folder = ChooseFolder(TranslateKey(QStringLiteral("WhereToCopyFotoAlbum")));
+        if (!folder.isEmpty())
+            ShowInfoMessage(TranslateKeyText(QStringLiteral("FotoAlbumNotWritten"), QDir::toNativeSeparators(folder)),
+                            QStringLiteral("FotoAlbumNotWritten"));
+    });
 }
 
 }  // namespace wzk

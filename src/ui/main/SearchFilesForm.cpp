@@ -1,4 +1,5 @@
 #include "ui/main/SearchFilesForm.h"
+#include "services/UiLocale.h"
 
 #include "base/TextCompare.h"
 #include "dates/DateFormat.h"
@@ -116,7 +117,7 @@ namespace {
 
 QString GroupedNumber(qint64 n)
 {
-    QLocale locale;
+    QLocale locale = UiLocale();
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale.toString(qlonglong(n));
 }
@@ -125,6 +126,14 @@ QString GroupedNumber(qint64 n)
 QString KiloBytes(qint64 size) { return GroupedNumber((size + 512) / 1024) + QStringLiteral(" kB"); }
 
 }  // namespace
+
+QString FoundFileTimeText(const QDateTime& modified)
+{
+    // The program's date pattern is not Qt's ("mm" is the month there).
+    const QDate day = modified.date();
+    return FormatDateByPattern(day.year(), day.month(), day.day(), ShortDateFormat(), DateSeparator()) + u' '
+           + UiLocale().toString(modified.time(), QLocale::ShortFormat);
+}
 
 // Workers told to stop finish on their own; they are joined before the
 // next one starts and at the end of the window, never by a stop request.
@@ -416,7 +425,7 @@ void TSearchFilesForm::AddFoundFile(quint64 generation, const QString& folder, c
         return;
     TFoundFilesModel::Row row;
     row.Texts[0] = name;
-    row.Texts[1] = QLocale().toString(modified.date(), ShortDateFormat()) + u' ' + QLocale().toString(modified.time(), QLocale::ShortFormat);
+    row.Texts[1] = FoundFileTimeText(modified);
     row.Numbers[1] = modified.toMSecsSinceEpoch();
     row.Texts[2] = KiloBytes(size);
     row.Numbers[2] = size;

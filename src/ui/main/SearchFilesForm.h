@@ -110,4 +110,8 @@ private:
     int m_helpContext = 4150;
 };
 
+// The date (the program's date pattern) and short time (the interface
+// language's) of a found file's last change.
+QString FoundFileTimeText(const QDateTime& modified);
+
 }  // namespace wzk

@@ -1,6 +1,5 @@
 #include "ui/main/SplashForm.h"
 
-#include "base/Clock.h"
 #include "base/Product.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
@@ -52,7 +51,7 @@ void TSplashForm::FormShow()
 {
     // Read straight from the file: the language is not active yet.
     m_version->setText(TranslateKeyDirect(QStringLiteral("Version")) + u' ' + ProgramVersionText());
-    const QString years = QStringLiteral(" © 2004–") + QString::number(Now().date().year());
+    const QString years = QStringLiteral(" © ") + CopyrightYearsText();
     if (!m_info->text().endsWith(years))
         m_info->setText(m_info->text() + years);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));

@@ -7,6 +7,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "services/UiService.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -106,7 +107,11 @@ void SearchUpdate(bool fromMenu)
         main->CloseStartScreens();
     UpdateInfo info;
     if (!CheckForUpdateEx(true, info)) {
-        if (fromMenu)
+        // A check that never reached the server must not claim the newest version.
+        if (fromMenu && info.Failed)
+            ShowMessageBox(TranslateKey(QStringLiteral("UpdateCheckFailed")), MB_OK | MB_ICONERROR,
+                           QStringLiteral("UpdateCheckFailed"));
+        else if (fromMenu)
             ShowInfoMessage(TranslateKey(QStringLiteral("UpToDate")), QStringLiteral("UpToDate"));
         return;
     }

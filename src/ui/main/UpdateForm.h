@@ -38,7 +38,8 @@ private:
 TUpdateForm& UpdateForm();
 
 // The update command: checks, shows the window when a newer version exists
-// (else "UpToDate" when asked from the menu) and on "update" opens the
+// (else "UpToDate" when asked from the menu, or "UpdateCheckFailed" when the
+// server could not be reached) and on "update" opens the
 // download page.
 void SearchUpdate(bool fromMenu);
 

@@ -27,7 +27,6 @@ namespace {
 const char* const kGermanSite = "https://www.wurzelkorb.de";
 const char* const kInternationalSite = "https://www.wurzelkorb.com";
 const char* const kSupportMail = "support@wurzelkorb.de";
-const char* const kCopyrightYears = "2001-2026";
 
 template <typename W> W* Named(W* w, const char* name)
 {
@@ -113,7 +112,7 @@ TInfoForm::TInfoForm(QWidget* parent)
 
     ApplyFormFont(this);
     ApplyFormTexts(this);
-    m_copyright->setText(m_copyright->text() + u' ' + QString::fromLatin1(kCopyrightYears) + u' ' + ProductName());
+    m_copyright->setText(m_copyright->text() + u' ' + CopyrightYearsText() + u' ' + ProductName());
     m_usb->setVisible(IsPortableMode());
 }
 

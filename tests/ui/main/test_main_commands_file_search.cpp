@@ -7,6 +7,7 @@
 #include "TestEnv.h"
 
 #include "ui/main/SearchFilesForm.h"
+#include "dates/DateFormat.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "ui/widgets/FormSupport.h"
@@ -103,6 +104,22 @@ protected:
     QStringList m_savedRoots;
     std::array<bool, 3> m_saved{};
 };
+
+// The date column follows the program's date pattern, also one written with
+// a small "mm" as the files keep it, and the time the interface language.
+TEST(FoundFileTime, DatePatternAndLanguageTime)
+{
+    const QDateTime when(QDate(2026, 3, 15), QTime(9, 32, 34));
+    struct Case { const char* language; const char* pattern; const char* expected; };
+    for (const Case& c : {Case{"German", "dd.mm.yyyy", "15.03.2026 09:32"}, Case{"German", "dd.MM.yyyy", "15.03.2026 09:32"},
+                          Case{"English", "mm/dd/yyyy", "03/15/2026 9:32 AM"}}) {
+        ShippedLanguage language{QString::fromLatin1(c.language)};
+        const QString pattern = QString::fromLatin1(c.pattern);
+        ScopedDateSettings dates(pattern, pattern.at(2));
+        // Newer locale data put a narrow no-break space before "AM".
+        EXPECT_EQ(FoundFileTimeText(when).replace(QChar(0x202f), u' '), QString::fromLatin1(c.expected)) << c.pattern;
+    }
+}
 
 TEST_F(SearchFilesWindow, ListsCountsSortsAndChooses)
 {

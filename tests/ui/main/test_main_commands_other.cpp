@@ -221,7 +221,7 @@ TEST_F(OtherCommandsTest, PictureOverviewWithoutPictures)
     EXPECT_TRUE(list.first().Text.startsWith(QStringLiteral("[1] "))) << list.first().Text.toStdString();
 }
 
-// The photo album asks for a folder and writes nothing.
+// The photo album asks for a folder, writes nothing and says so.
 TEST_F(OtherCommandsTest, PhotoAlbumOnlyAsksForAFolder)
 {
     QStringList titles;
@@ -231,9 +231,11 @@ TEST_F(OtherCommandsTest, PhotoAlbumOnlyAsksForAFolder)
     };
     Install();
     const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    TestUi().Reset();
     Trigger("HTML1");
     EXPECT_EQ(titles, QStringList{QStringLiteral("Where should the photo album be copied to?")});
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FotoAlbumNotWritten")});
 }
 
 }  // namespace

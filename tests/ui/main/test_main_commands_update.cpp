@@ -93,4 +93,28 @@ TEST(UpdateNotice, NoNewerVersionFromTheMenu)
     Options() = saved;
 }
 
+// Nothing listens at the address: the menu command reports the failure
+// instead of claiming the newest version; the automatic check stays silent.
+TEST(UpdateNotice, UnreachableServerIsReportedAsAFailure)
+{
+    const TOptions saved = Options();
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    UpdateLimits limits;
+    limits.TimeoutMs = 2000;
+    SetUpdateServerForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port), limits);
+    TestUi().Reset();
+    SearchUpdate(true);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("UpdateCheckFailed")});
+    TestUi().Reset();
+    SearchUpdate(false);
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    SetUpdateServerForTesting({});
+    Options() = saved;
+}
+
 }  // namespace

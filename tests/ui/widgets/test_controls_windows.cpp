@@ -6,8 +6,12 @@
 #include "services/Language.h"
 #include "ui/widgets/ImageData.h"
 #include "ui/widgets/SmallForms.h"
+#include "ui/widgets/WidgetUi.h"
+#include "ui/main/SplashForm.h"
+#include "base/Product.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -35,6 +39,28 @@ TEST(InfoForm, ShowsVersionAndNoPortableBadgeWhenInstalled)
     EXPECT_TRUE(f.VersionLabel()->text().contains(QStringLiteral("4.34")));
     EXPECT_FALSE(f.UsbImage()->isVisible());
     EXPECT_TRUE(f.WebLabel()->text().contains(TInfoForm::WebAddress(UiLangID())));
+}
+
+TEST(InfoForm, SplashAndAboutShowTheSameCopyrightYears)
+{
+    TInfoForm info;
+    info.show();
+    TSplashForm splash;
+    splash.FormShow();
+    EXPECT_TRUE(info.findChild<QLabel*>(QStringLiteral("_Copyright"))->text().contains(CopyrightYearsText()));
+    EXPECT_TRUE(splash.findChild<QLabel*>(QStringLiteral("Label2"))->text().endsWith(CopyrightYearsText()));
+}
+
+// Qt's own dialogs (file, colour, print) speak the interface language.
+TEST(QtTranslations, FollowTheInterfaceLanguage)
+{
+    {
+        test::ShippedLanguage german(QStringLiteral("German"));
+        LoadQtTranslations();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+    LoadQtTranslations();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST(InputForm, OkOnlyWithText)
