@@ -1,4 +1,5 @@
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/CallNames.h"
@@ -62,8 +63,6 @@ void ShowUnknownMark(QCheckBox* box, const TMyData* node, const QLineEdit* date,
     box->setChecked(box->isEnabled() && node &&
                     (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
 }
-
-TEditField Field(const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; }
 
 }  // namespace
 
@@ -573,7 +572,30 @@ bool TDetailsForm::StoreFact(TMyData* node)
     }
     TFactInput in;
     in.dataTab = dataTab;
-    in.value = Field(m_value, dataTab && !m_value->isHidden());
+    in.nameTab = TabShown(m_nameTab);
+    in.addressTab = TabShown(m_addressTab);
+    in.otherAddress = in.addressTab;
+    TFactInputBoxes boxes;
+    boxes.value = m_value;
+    boxes.date = m_date;
+    boxes.place = m_place;
+    boxes.religion = m_religion;
+    boxes.cause = m_cause;
+    boxes.noKnownData = m_noKnownData;
+    boxes.stillborn = m_stillborn;
+    boxes.surname = m_surname;
+    boxes.givenNames = m_given;
+    boxes.callName = m_call;
+    boxes.nickname = m_nick;
+    boxes.prefix = m_npfx;
+    boxes.suffix = m_nsfx;
+    boxes.surnamePrefix = m_spfx;
+    boxes.marriedName = m_marnm;
+    boxes.city = m_city;
+    boxes.postcode = m_zip;
+    boxes.state = m_state;
+    boxes.country = m_country;
+    GatherFactFields(in, boxes);
     // An EVEN without type box: the value box edits its type.
     if (tag == u"EVEN" && in.value.Stored()) {
         const bool hadType = node->FindChild(u"TYPE") != nullptr;
@@ -586,30 +608,7 @@ bool TDetailsForm::StoreFact(TMyData* node)
             p->SetModified(true);
         in.value.visible = false;
     }
-    in.date = Field(m_date, dataTab && !m_date->isHidden());
-    in.place = Field(m_place, dataTab && !m_place->isHidden());
-    in.religion = Field(m_religion, dataTab && !m_religion->isHidden());
-    in.cause = Field(m_cause, dataTab && !m_cause->isHidden());
-    in.noKnownDataVisible = dataTab && !m_noKnownData->isHidden();
-    in.noKnownData = m_noKnownData->isChecked();
-    in.stillbornVisible = dataTab && !m_stillborn->isHidden();
-    in.stillborn = m_stillborn->isChecked();
-    in.nameTab = TabShown(m_nameTab);
-    in.surname = Field(m_surname, in.nameTab);
-    in.givenNames = Field(m_given, in.nameTab);
-    in.callName = Field(m_call, in.nameTab);
-    in.nickname = Field(m_nick, in.nameTab);
-    in.prefix = Field(m_npfx, in.nameTab);
-    in.suffix = Field(m_nsfx, in.nameTab);
-    in.surnamePrefix = Field(m_spfx, in.nameTab);
-    in.marriedName = Field(m_marnm, in.nameTab);
-    in.addressTab = TabShown(m_addressTab);
-    in.otherAddress = in.addressTab;
     in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
-    in.city = Field(m_city, in.addressTab);
-    in.postcode = Field(m_zip, in.addressTab);
-    in.state = Field(m_state, in.addressTab);
-    in.country = Field(m_country, in.addressTab);
     in.notesTab = TabShown(m_notesTab);
     in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_noteTouched};
     in.noteLine = m_noteLine;

@@ -4,6 +4,7 @@
 // lists are edited with their own dialogs.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/Godparents.h"
@@ -247,19 +248,20 @@ void TEingabeForm::ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFact
 void TEingabeForm::CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const
 {
     auto tab = [&](QWidget* w) { return s.tabs->isTabVisible(s.tabs->indexOf(w)); };
-    auto field = [](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     in.addressTab = tab(s.address);
     in.otherAddress = in.addressTab && !s.otherAddress->isHidden();
     in.street = TEditField{s.street->toPlainText(), in.addressTab, s.streetTouched};
-    in.city = field(s.city, in.otherAddress);
-    in.postcode = field(s.zip, in.otherAddress);
-    in.state = field(s.state, in.otherAddress);
-    in.country = field(s.country, in.otherAddress);
     in.contactTab = tab(s.contact);
-    in.phone = field(s.phone, in.contactTab);
-    in.fax = field(s.fax, in.contactTab);
-    in.email = field(s.email, in.contactTab);
-    in.website = field(s.website, in.contactTab);
+    TFactInputBoxes boxes;
+    boxes.city = s.city;
+    boxes.postcode = s.zip;
+    boxes.state = s.state;
+    boxes.country = s.country;
+    boxes.phone = s.phone;
+    boxes.fax = s.fax;
+    boxes.email = s.email;
+    boxes.website = s.website;
+    GatherFactFields(in, boxes);
 }
 
 void TEingabeForm::ClearDetailModified(TDetailSheets& s)

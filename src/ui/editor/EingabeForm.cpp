@@ -1,4 +1,5 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
@@ -473,34 +474,33 @@ TFactInput TEingabeForm::CollectFactInput() const
     TFactInput in;
     in.factsPage = m_pages->isTabVisible(pgFacts);
     auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
-    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     in.dataTab = tab(m_factTab);
-    in.value = field(m_value, in.dataTab && !m_value->isHidden());
-    in.type = field(m_type, in.dataTab && !m_type->isHidden());
-    in.date = field(m_date, in.dataTab && !m_date->isHidden());
-    in.place = field(m_place, in.dataTab && !m_place->isHidden());
-    in.religion = field(m_religion, in.dataTab && !m_religion->isHidden());
-    in.cause = field(m_cause, in.dataTab && !m_cause->isHidden());
-    in.noKnownDataVisible = in.dataTab && !m_noKnownData->isHidden();
-    in.noKnownData = m_noKnownData->isChecked();
-    in.stillbornVisible = in.dataTab && !m_stillborn->isHidden();
-    in.stillborn = m_stillborn->isChecked();
     in.nameTab = tab(m_nameTab);
-    in.surname = field(m_surname, in.nameTab);
-    in.givenNames = field(m_given, in.nameTab);
-    in.callName = field(m_call, in.nameTab);
-    in.nickname = field(m_nick, in.nameTab);
-    in.prefix = field(m_npfx, in.nameTab);
-    in.suffix = field(m_nsfx, in.nameTab);
-    in.surnamePrefix = field(m_spfx, in.nameTab);
-    in.marriedName = field(m_marnm, in.nameTab);
+    TFactInputBoxes boxes;
+    boxes.value = m_value;
+    boxes.type = m_type;
+    boxes.date = m_date;
+    boxes.place = m_place;
+    boxes.religion = m_religion;
+    boxes.cause = m_cause;
+    boxes.noKnownData = m_noKnownData;
+    boxes.stillborn = m_stillborn;
+    boxes.surname = m_surname;
+    boxes.givenNames = m_given;
+    boxes.callName = m_call;
+    boxes.nickname = m_nick;
+    boxes.prefix = m_npfx;
+    boxes.suffix = m_nsfx;
+    boxes.surnamePrefix = m_spfx;
+    boxes.marriedName = m_marnm;
+    GatherFactFields(in, boxes);
     // The type is written only once touched: an untouched box leaves the
     // record as it was.
     in.nameType = TEditField{m_nameType->currentText(), in.nameTab && m_nameTypeTouched, m_nameTypeTouched};
     in.sexTab = tab(m_sexTab);
     in.sexCode = m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : 0;
     in.assoTab = tab(m_assoTab);
-    in.relation = field(m_assoRela, in.assoTab);
+    in.relation = EditField(m_assoRela, in.assoTab);
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
     in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};

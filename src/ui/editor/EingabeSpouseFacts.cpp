@@ -5,6 +5,7 @@
 // links or unlinks a relative, or closes the editor.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/FactEdits.h"
@@ -460,15 +461,16 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     TSpouseFactInput in;
     in.partnerPage = m_pages->isTabVisible(kPartnersPage);
     auto tab = [&](QWidget* w) { return m_spouseTabs->isTabVisible(m_spouseTabs->indexOf(w)); };
-    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     TFactInput& f = in.fact;
     f.dataTab = tab(m_spouseFactTab);
-    f.value = field(m_spValue, f.dataTab && !m_spValue->isHidden());
-    f.type = field(m_spType, f.dataTab && !m_spType->isHidden());
-    f.date = field(m_spDate, f.dataTab && !m_spDate->isHidden());
-    f.place = field(m_spPlace, f.dataTab && !m_spPlace->isHidden());
-    f.religion = field(m_spReligion, f.dataTab && !m_spReligion->isHidden());
-    f.cause = field(m_spCause, f.dataTab && !m_spCause->isHidden());
+    TFactInputBoxes boxes;
+    boxes.value = m_spValue;
+    boxes.type = m_spType;
+    boxes.date = m_spDate;
+    boxes.place = m_spPlace;
+    boxes.religion = m_spReligion;
+    boxes.cause = m_spCause;
+    GatherFactFields(f, boxes);
     // The unknown box counts once clicked: showing a fact never changes it.
     f.noKnownDataVisible = f.dataTab && !m_spNoKnownData->isHidden() && m_spChecksTouched;
     f.noKnownData = m_spNoKnownData->isChecked();
