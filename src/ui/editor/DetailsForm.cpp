@@ -1,5 +1,6 @@
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/FactInputBoxes.h"
+#include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/CallNames.h"
@@ -187,14 +188,16 @@ void TDetailsForm::Build()
         tl->addWidget(m_godMemo, 1);
         tl->addLayout(info);
         m_godPersonsTab = AddNamedTab(m_godTabs, "PersonenPatenTabSheet", QStringLiteral("Personen"));
-        m_godList = Named(new QListWidget, "TaufpatenList");
-        (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godList);
+        m_godPersons = new TPersonLinkList(m_godPersonsTab, "Taufpate");
+        m_godList = m_godPersons->List;
+        (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godPersons->Widget);
+        m_godPersons->Person = [this] { return Person; };
+        m_godPersons->TypedDate = [this] { return m_date->text(); };
         // An entry's person is where the editor goes after the dialog.
-        connect(m_godList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-            PersonToOpen = static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>());
-            if (PersonToOpen)
-                accept();
-        });
+        m_godPersons->JumpTo = [this](TPerson* other) {
+            PersonToOpen = other;
+            accept();
+        };
         l->addWidget(m_godTabs);
     }
     m_notesTab = AddNamedTab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
@@ -410,32 +413,23 @@ void TDetailsForm::ShowNode(TMyData* node)
     // Godparents, or the witnesses of a marriage.
     const bool god = marriage || Flag(tag, 10);
     setTab(m_godTab, god);
-    m_godList->clear();
     if (marriage) {
         m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("WitnessesOfMarriage")));
         m_godLabel->setText(TranslateKey(QStringLiteral("WitnessesOfMarriage")) + u':');
         m_godInfoText->setText(TranslateKey(QStringLiteral("WitnessesInfo")));
         m_godMemo->setPlainText(GetWitnessesText(node));
-        for (int i = 0, n = CountMarriageWitnesses(node); i < n; ++i) {
-            TPerson* w = GetMarriageWitness(node, i);
-            auto* item = new QListWidgetItem(w ? GetPersonNameAndLifeSpan(w) : QStringLiteral("?"), m_godList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(w)));
-        }
     } else {
         m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("Godparents")));
         m_godLabel->setText(TranslateKey(QStringLiteral("Godparents")) + u':');
         m_godInfoText->setText(TranslateKey(QStringLiteral("GodParentsInfo")));
         m_godMemo->setPlainText(god ? GetGodparentsText(node) : QString());
-        for (int i = 0, n = god ? CountGodparents(node) : 0; i < n; ++i) {
-            TPerson* g = GetGodparent(node, i);
-            auto* item = new QListWidgetItem(g ? GetPersonNameAndLifeSpan(g) : QStringLiteral("?"), m_godList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(g)));
-        }
     }
+    // The linked persons: witnesses of a marriage, else godparents.
+    m_godPersons->Show(god ? node : nullptr, marriage);
     m_godInfoImage->setToolTip(m_godInfoText->text());
     m_godTouched = false;
     const bool persons = m_godList->count() > 0;
-    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), persons);
+    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), god);
     m_godInfoImage->setVisible(persons);
     m_godInfoText->setVisible(persons);
     m_godTabs->setCurrentWidget(m_godTextTab);

@@ -190,14 +190,9 @@ void TEingabeForm::Build()
     {
         QWidget* p = AddNamedTab(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
         m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
-        m_noteMemo->setReadOnly(true);
-        (new QVBoxLayout(p))->addWidget(m_noteMemo);
-    }
-    {
-        QWidget* p = AddNamedTab(m_pages, "TSQuellen", QStringLiteral("Quellen"));
+        QWidget* sources = AddNamedTab(m_pages, "TSQuellen", QStringLiteral("Quellen"));
         m_sourceMemo = Named(new QPlainTextEdit, "SourceMemo");
-        m_sourceMemo->setReadOnly(true);
-        (new QVBoxLayout(p))->addWidget(m_sourceMemo);
+        BuildNotesSourcesPages(p, sources);
     }
     {
         QWidget* p = AddNamedTab(m_pages, "TSBilder", QStringLiteral("Medien"));
@@ -215,7 +210,20 @@ void TEingabeForm::Build()
         m_lifeCourse = Named(new QTreeWidget, "CVDataTree");
         m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
                                        QStringLiteral("Ort/Beschreibung")});
-        (new QVBoxLayout(p))->addWidget(m_lifeCourse);
+        // The table, and right of it the choice of events and the refresh.
+        auto* row = new QHBoxLayout(p);
+        row->addWidget(m_lifeCourse, 1);
+        auto* panel = new QVBoxLayout;
+        m_cvFilterButton = Named(new QToolButton, "CVFilterButton");
+        m_cvFilterButton->setToolTip(QStringLiteral("Auswahl angezeigter Ereignisse"));
+        m_cvFilterButton->setText(QStringLiteral("☰"));
+        m_cvUpdate = Named(new QToolButton, "UpdateCV");
+        m_cvUpdate->setToolTip(QStringLiteral("aktualisieren"));
+        m_cvUpdate->setText(QStringLiteral("⟳"));
+        panel->addWidget(m_cvFilterButton);
+        panel->addWidget(m_cvUpdate);
+        panel->addStretch();
+        row->addLayout(panel);
     }
     // Leaving the facts page stores the fact shown; a refusal stays there.
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
@@ -582,8 +590,8 @@ void TEingabeForm::FillReadOnlyPages()
     m_parentsPage->Fill();
     m_partnersPage->Fill();
     FillSpouseFactTree();
-    m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
-    m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
+    ShowNoteTab();
+    ShowSourceTab();
     ShowBasics();
     if (!p)
         return;
@@ -838,6 +846,7 @@ QWidget* TEingabeForm::BuildFactList()
     connect(m_factDel, &QToolButton::clicked, this, [this] { FactDelClick(true); });
     buttons->addWidget(m_factAdd);
     buttons->addWidget(m_factDel);
+    BuildGodparentAtButtons(buttons);
     buttons->addStretch();
     l->addLayout(buttons);
     ChooseFactKind = [this](TPerson*) { return ChooseFactKindFromList(this, false); };
@@ -858,6 +867,7 @@ void TEingabeForm::UpdateFactButtons()
     const bool editable = m_state.CurrentPerson && m_state.InputMode == imComplete;
     m_factAdd->setEnabled(editable);
     m_factDel->setEnabled(editable && m_state.SelectedFact && m_state.SelectedFact->GetParent());
+    UpdateGodparentAtButtons();
 }
 
 void TEingabeForm::FactAddClick()
