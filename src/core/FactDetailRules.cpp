@@ -7,6 +7,7 @@
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonFactModel.h"
 #include "core/PersonQueries.h"
 #include "core/ValueTexts.h"
 #include "services/Language.h"
@@ -236,6 +237,30 @@ QString LifeCourseEventText(TPerson* current, const TMyData* event, int kind)
     else
         relation = QStringLiteral("...");
     return QStringLiteral("> ") + relation + QStringLiteral(" (") + label + u')';
+}
+
+int CompareLifeCourseRows(TPerson* current, const TMyData* a, const TMyData* b, int column)
+{
+    if (!a || !b)
+        return 0;
+    auto texts = [](const QString& x, const QString& y) {
+        const int r = QString::localeAwareCompare(x.toLower(), y.toLower());
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    };
+    switch (column) {
+    case 0:
+        return texts(GetFactLabel(a, false), GetFactLabel(b, false));
+    case 1:
+        return CompareFactRows(current, a, b, fcDate);
+    case 2:
+        return CompareFactRows(current, a, b, fcDescription);
+    case 3:
+        return CompareFactRows(current, a, b, fcAge);
+    case 4:
+        return texts(LifeCourseOtherPersonText(current, a), LifeCourseOtherPersonText(current, b));
+    default:
+        return 0;
+    }
 }
 
 }  // namespace wzk

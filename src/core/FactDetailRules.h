@@ -61,6 +61,10 @@ QString LifeCoursePersonColumn(TPerson* current, const TMyData* event, int kind)
 // godparent or witness row (kind 1); "> " relation " (" label ")" for a
 // relative's event.
 QString LifeCourseEventText(TPerson* current, const TMyData* event, int kind);
+// The order of two life-course rows by a column (0 event, 1 date, 2 place
+// or description, 3 age, 4 other person): negative when a comes first.
+// Dates and ages as the fact list orders them; texts ignoring letter case.
+int CompareLifeCourseRows(TPerson* current, const TMyData* a, const TMyData* b, int column);
 // The person's name in the form of the navigator (given names first or the
 // call name only, as the options say).
 QString NavigatorNameText(const TPerson* person);

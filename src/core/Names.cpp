@@ -294,11 +294,14 @@ bool SetLinkedText(TMyData* node, const QString& text)
     if (coretext::IsXref(value)) {
         TMyData* record = AllData ? AllData->GetRecord(node->GetTag(), value) : nullptr;
         if (record && node->GetTag() == kNote) {
-            changed = record->GetValue() != text;
-            record->SetValue(text);
+            // Clearing takes this line off the shared note; the note's text
+            // stays for every other line that links it.
             if (text.isEmpty()) {
                 node->SetValue(QString());
                 changed = true;
+            } else {
+                changed = record->GetValue() != text;
+                record->SetValue(text);
             }
         } else if (record && node->GetTag() == kSour) {
             changed = record->SetValueByPath(u"TITL", text);

@@ -55,7 +55,7 @@ bool SetSingleChild(TMyData* node, const QString& tag, const QString& value);
 // record's value or the source's short title; empty for a missing record.
 QString GetLinkedText(const TMyData* node);
 // Writes the text where GetLinkedText reads it; an empty text on a linked
-// NOTE line also unlinks the line (the note record stays).
+// NOTE line only unlinks the line (the note record keeps its text).
 bool SetLinkedText(TMyData* node, const QString& text);
 // The tag, or tag + ".TYPE." + the TYPE value when that differs from it
 // (the key of user-defined fact names).

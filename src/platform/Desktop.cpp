@@ -114,6 +114,24 @@ QUrl SafeUrlToOpen(const QString& target)
     return QUrl::fromLocalFile(real.absoluteFilePath());
 }
 
+QUrl MailtoUrlFor(const QString& address)
+{
+    const QString a = address.trimmed();
+    if (!IsPlainMailAddress(a))
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(a);
+    return IsSafeMailtoUrl(url) ? url : QUrl();
+}
+
+QUrl WebUrlFor(const QString& text)
+{
+    const QUrl url = SafeUrlToOpen(text);
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ? url : QUrl();
+}
+
 bool OpenUrlOrFile(const QString& target)
 {
     const QUrl url = SafeUrlToOpen(target);

@@ -22,6 +22,12 @@ bool OpenUrlOrFile(const QString& target);
 // A mailto address that names only plain addresses and at most a subject, a
 // body and copies (no attachments or other headers).
 bool IsSafeMailtoUrl(const QUrl& url);
+// The "mailto:" link of one plain e-mail address typed into a box, built as
+// a URL; invalid for anything else (several addresses, headers, spaces).
+QUrl MailtoUrlFor(const QString& address);
+// A web address typed into a box: http and https only, a bare "www." gets
+// "https://"; invalid for anything else.
+QUrl WebUrlFor(const QString& text);
 // Shows the folder of an existing local file in the desktop's file manager,
 // the file selected when the file manager offers the freedesktop
 // FileManager1 interface (else the folder is opened); false when the file is

@@ -244,8 +244,9 @@ TEST_F(Names, LinkedTextsReadAndWriteTheLinkedRecord)
     EXPECT_EQ(p.Data->GetChild(3)->GetValue(), "@N9@");
     SetLinkedText(p.Data->GetChild(2), QString());
     EXPECT_EQ(p.Data->GetChild(2)->GetValue(), "");
+    // Clearing a linked note drops the link, never the shared note's text.
     SetLinkedText(linkedNote, QString());
-    EXPECT_EQ(note->GetValue(), "");
+    EXPECT_EQ(note->GetValue(), "Notiz");
     EXPECT_EQ(linkedNote->GetValue(), "");
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@")), note);
 }

@@ -133,6 +133,35 @@ TEST(Desktop, OnlyWebMailAndPlainFilesAreOpened)
 }
 
 // The file manager is asked to select the file: one URI, no start-up id.
+TEST(Desktop, BoxAddressesBecomeOnlyMailOrWebLinks)
+{
+    const struct {
+        const char* typed;
+        const char* mail;  // empty: no mail link
+        const char* web;   // empty: no web link
+    } cases[] = {
+        {"hof@example.org", "mailto:hof@example.org", ""},
+        {"  hof@example.org ", "mailto:hof@example.org", ""},
+        {"hof@example.org?attach=/etc/passwd", "", ""},
+        {"a@b.de, c@d.de", "", ""},
+        {"mailto:hof@example.org", "", ""},
+        {"www.example.org/a b", "", ""},
+        {"www.example.org/hof", "", "https://www.example.org/hof"},
+        {"http://example.org", "", "http://example.org"},
+        {"https://example.org/x?y=1", "", "https://example.org/x?y=1"},
+        {"javascript:alert(1)", "", ""},
+        {"file:///etc/passwd", "", ""},
+        {"/etc/passwd", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(MailtoUrlFor(typed).toString(), QString::fromLatin1(c.mail));
+        EXPECT_EQ(WebUrlFor(typed).toString(), QString::fromLatin1(c.web));
+    }
+}
+
 TEST(Desktop, FileManagerSelectsTheFile)
 {
     const QDBusMessage call = FileManagerShowItemsCall(QStringLiteral("/home/anna/Familie Korb.wzk"));

@@ -1,4 +1,6 @@
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/FactInputBoxes.h"
+#include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/CallNames.h"
@@ -62,8 +64,6 @@ void ShowUnknownMark(QCheckBox* box, const TMyData* node, const QLineEdit* date,
     box->setChecked(box->isEnabled() && node &&
                     (node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
 }
-
-TEditField Field(const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; }
 
 }  // namespace
 
@@ -188,14 +188,16 @@ void TDetailsForm::Build()
         tl->addWidget(m_godMemo, 1);
         tl->addLayout(info);
         m_godPersonsTab = AddNamedTab(m_godTabs, "PersonenPatenTabSheet", QStringLiteral("Personen"));
-        m_godList = Named(new QListWidget, "TaufpatenList");
-        (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godList);
+        m_godPersons = new TPersonLinkList(m_godPersonsTab, "Taufpate");
+        m_godList = m_godPersons->List;
+        (new QVBoxLayout(m_godPersonsTab))->addWidget(m_godPersons->Widget);
+        m_godPersons->Person = [this] { return Person; };
+        m_godPersons->TypedDate = [this] { return m_date->text(); };
         // An entry's person is where the editor goes after the dialog.
-        connect(m_godList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-            PersonToOpen = static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>());
-            if (PersonToOpen)
-                accept();
-        });
+        m_godPersons->JumpTo = [this](TPerson* other) {
+            PersonToOpen = other;
+            accept();
+        };
         l->addWidget(m_godTabs);
     }
     m_notesTab = AddNamedTab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
@@ -411,32 +413,23 @@ void TDetailsForm::ShowNode(TMyData* node)
     // Godparents, or the witnesses of a marriage.
     const bool god = marriage || Flag(tag, 10);
     setTab(m_godTab, god);
-    m_godList->clear();
     if (marriage) {
         m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("WitnessesOfMarriage")));
         m_godLabel->setText(TranslateKey(QStringLiteral("WitnessesOfMarriage")) + u':');
         m_godInfoText->setText(TranslateKey(QStringLiteral("WitnessesInfo")));
         m_godMemo->setPlainText(GetWitnessesText(node));
-        for (int i = 0, n = CountMarriageWitnesses(node); i < n; ++i) {
-            TPerson* w = GetMarriageWitness(node, i);
-            auto* item = new QListWidgetItem(w ? GetPersonNameAndLifeSpan(w) : QStringLiteral("?"), m_godList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(w)));
-        }
     } else {
         m_tabs->setTabText(m_tabs->indexOf(m_godTab), TranslateKey(QStringLiteral("Godparents")));
         m_godLabel->setText(TranslateKey(QStringLiteral("Godparents")) + u':');
         m_godInfoText->setText(TranslateKey(QStringLiteral("GodParentsInfo")));
         m_godMemo->setPlainText(god ? GetGodparentsText(node) : QString());
-        for (int i = 0, n = god ? CountGodparents(node) : 0; i < n; ++i) {
-            TPerson* g = GetGodparent(node, i);
-            auto* item = new QListWidgetItem(g ? GetPersonNameAndLifeSpan(g) : QStringLiteral("?"), m_godList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(g)));
-        }
     }
+    // The linked persons: witnesses of a marriage, else godparents.
+    m_godPersons->Show(god ? node : nullptr, marriage);
     m_godInfoImage->setToolTip(m_godInfoText->text());
     m_godTouched = false;
     const bool persons = m_godList->count() > 0;
-    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), persons);
+    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), god);
     m_godInfoImage->setVisible(persons);
     m_godInfoText->setVisible(persons);
     m_godTabs->setCurrentWidget(m_godTextTab);
@@ -573,7 +566,30 @@ bool TDetailsForm::StoreFact(TMyData* node)
     }
     TFactInput in;
     in.dataTab = dataTab;
-    in.value = Field(m_value, dataTab && !m_value->isHidden());
+    in.nameTab = TabShown(m_nameTab);
+    in.addressTab = TabShown(m_addressTab);
+    in.otherAddress = in.addressTab;
+    TFactInputBoxes boxes;
+    boxes.value = m_value;
+    boxes.date = m_date;
+    boxes.place = m_place;
+    boxes.religion = m_religion;
+    boxes.cause = m_cause;
+    boxes.noKnownData = m_noKnownData;
+    boxes.stillborn = m_stillborn;
+    boxes.surname = m_surname;
+    boxes.givenNames = m_given;
+    boxes.callName = m_call;
+    boxes.nickname = m_nick;
+    boxes.prefix = m_npfx;
+    boxes.suffix = m_nsfx;
+    boxes.surnamePrefix = m_spfx;
+    boxes.marriedName = m_marnm;
+    boxes.city = m_city;
+    boxes.postcode = m_zip;
+    boxes.state = m_state;
+    boxes.country = m_country;
+    GatherFactFields(in, boxes);
     // An EVEN without type box: the value box edits its type.
     if (tag == u"EVEN" && in.value.Stored()) {
         const bool hadType = node->FindChild(u"TYPE") != nullptr;
@@ -586,30 +602,7 @@ bool TDetailsForm::StoreFact(TMyData* node)
             p->SetModified(true);
         in.value.visible = false;
     }
-    in.date = Field(m_date, dataTab && !m_date->isHidden());
-    in.place = Field(m_place, dataTab && !m_place->isHidden());
-    in.religion = Field(m_religion, dataTab && !m_religion->isHidden());
-    in.cause = Field(m_cause, dataTab && !m_cause->isHidden());
-    in.noKnownDataVisible = dataTab && !m_noKnownData->isHidden();
-    in.noKnownData = m_noKnownData->isChecked();
-    in.stillbornVisible = dataTab && !m_stillborn->isHidden();
-    in.stillborn = m_stillborn->isChecked();
-    in.nameTab = TabShown(m_nameTab);
-    in.surname = Field(m_surname, in.nameTab);
-    in.givenNames = Field(m_given, in.nameTab);
-    in.callName = Field(m_call, in.nameTab);
-    in.nickname = Field(m_nick, in.nameTab);
-    in.prefix = Field(m_npfx, in.nameTab);
-    in.suffix = Field(m_nsfx, in.nameTab);
-    in.surnamePrefix = Field(m_spfx, in.nameTab);
-    in.marriedName = Field(m_marnm, in.nameTab);
-    in.addressTab = TabShown(m_addressTab);
-    in.otherAddress = in.addressTab;
     in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
-    in.city = Field(m_city, in.addressTab);
-    in.postcode = Field(m_zip, in.addressTab);
-    in.state = Field(m_state, in.addressTab);
-    in.country = Field(m_country, in.addressTab);
     in.notesTab = TabShown(m_notesTab);
     in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_noteTouched};
     in.noteLine = m_noteLine;

@@ -22,6 +22,7 @@ namespace wzk {
 class TLookupEdit;
 class TMyData;
 class TPerson;
+class TPersonLinkList;
 
 class TDetailsForm : public QDialog {
     Q_OBJECT
@@ -90,6 +91,7 @@ private:
     QPlainTextEdit* m_godMemo = nullptr;
     bool m_godTouched = false;
     QListWidget* m_godList = nullptr;
+    TPersonLinkList* m_godPersons = nullptr;
     // notes, sources, media
     QListWidget* m_noteList = nullptr;
     QWidget* m_noteButtons = nullptr;

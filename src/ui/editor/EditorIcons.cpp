@@ -137,6 +137,20 @@ void DrawPicture(QPainter& p, const QString& name)
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRect(QRectF(1.5, 5.5, 11 * share, 5));
+    } else if (name == u"comment") {
+        p.setPen(QPen(ink, 0.8));
+        p.setBrush(QColor(255, 250, 200));
+        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 2, 2);
+        p.drawPolygon(QPolygonF({QPointF(4, 11.5), QPointF(4, 14.5), QPointF(7.5, 11.5)}));
+    } else if (name.startsWith(u"barchart-")) {
+        // "barchart-1" to "barchart-4": as many bars filled as the quality is high.
+        const int filled = name.mid(9).toInt();
+        p.setPen(QPen(ink, 0.6));
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(i < filled ? QColor(60, 130, 200) : QColor(225, 225, 225));
+            const qreal h = 4 + i * 3;
+            p.drawRect(QRectF(1.5 + i * 3.5, 15 - h, 2.5, h - 0.5));
+        }
     } else if (name == u"accept_button") {
         p.setPen(QPen(QColor(40, 120, 40), 0.8));
         p.setBrush(QColor(80, 180, 80));

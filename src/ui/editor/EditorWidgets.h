@@ -2,9 +2,11 @@
 // Small helpers of the editor's forms: a widget with its component name, a
 // box filled without counting as typed into, a tab page with its name.
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QString>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 namespace wzk {
@@ -27,6 +29,17 @@ inline QWidget* AddNamedTab(QTabWidget* tabs, const char* name, const QString& c
     auto* w = Named(new QWidget, name);
     tabs->addTab(w, caption);
     return w;
+}
+
+// A tool button with its component name, text and hint at the end of the row.
+inline QToolButton* AddToolButton(QBoxLayout* row, const QString& name, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    row->addWidget(b);
+    return b;
 }
 
 }  // namespace wzk

@@ -2,6 +2,7 @@
 // occupation boxes, the fact's notes list, the tab pictures, the caret on
 // entering a box, and the life course with the other persons of its events.
 
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactSourceSheets.h"
 
@@ -20,6 +21,9 @@
 #include "core/PersonQueries.h"
 #include "core/RecordHelpers.h"
 #include "core/RecordTexts.h"
+#include "core/NodeUtils.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "ui/editor/EditorIcons.h"
 #include "dates/DateSortKey.h"
 #include "services/Language.h"
@@ -37,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSplitter>
@@ -56,13 +61,6 @@ std::function<TPerson*()> TEingabeForm::NavigatorCentre;
 namespace {
 
 enum LifeColumn { lcEvent, lcDate, lcPlace, lcAge, lcPerson };
-
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QToolButton* TextButton(const char* name, const char* caption)
 {
@@ -183,6 +181,29 @@ void TEingabeForm::BuildFactDetailExtras()
     noteRow->addWidget(m_factNoteList);
     noteRow->addWidget(m_factNote, 1);
     notes->addLayout(noteRow);
+    {
+        auto* buttons = new QHBoxLayout;
+        auto button = [&](const char* name, const char* text, const char* hint) {
+            return AddToolButton(buttons, QString::fromLatin1(name), QString::fromUtf8(text), QString::fromUtf8(hint));
+        };
+        m_factNoteAdd = button("FactNoteAdd", "+", "weitere Notiz hinzufügen");
+        m_factNoteDel = button("FactNoteDel", "✕", "ausgewählte Notiz löschen");
+        m_factNoteUp = button("FactNoteUp", "▲", "nach oben");
+        m_factNoteDown = button("FactNoteDown", "▼", "nach unten");
+        buttons->addStretch();
+        notes->addLayout(buttons);
+        connect(m_factNoteAdd, &QToolButton::clicked, this, [this] { FactNoteAddClick(); });
+        connect(m_factNoteDel, &QToolButton::clicked, this, [this] { FactNoteDelClick(); });
+        connect(m_factNoteUp, &QToolButton::clicked, this, [this] { FactNoteMoveClick(true); });
+        connect(m_factNoteDown, &QToolButton::clicked, this, [this] { FactNoteMoveClick(false); });
+        // The entry shows the note while it is typed; the record follows when it is stored.
+        connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_filling)
+                return;
+            if (QListWidgetItem* item = m_factNoteList->item(m_factNoteShown))
+                item->setText(FirstLine(m_factNote->toPlainText()));
+        });
+    }
     connect(m_factNoteList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_filling || row == m_factNoteShown)
             return;
@@ -261,6 +282,7 @@ void TEingabeForm::BuildFactDetailExtras()
     m_lifeCourse->setRootIsDecorated(false);
     m_lifeCourse->setMouseTracking(true);
     connect(m_lifeCourse, &QTreeWidget::itemClicked, this, &TEingabeForm::LifeCourseRowClicked);
+    BuildLifeCourseCommands();
     InstallCaretPlacement();
 }
 
@@ -395,7 +417,7 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
             auto* item = new QListWidgetItem(FirstLine(GetLinkedText(c)), m_factNoteList);
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
         }
-    m_factNoteList->setVisible(m_factNoteList->count() > 1);
+    UpdateFactNoteButtons();
     if (m_factNoteList->count() > 0) {
         int row = 0;
         if (PreselectRecord && PreselectRecord->GetTag() == u"NOTE") {
@@ -432,6 +454,7 @@ void TEingabeForm::ShowFactNote(int row)
     m_factNote->setReadOnly(false);
     m_factNoteTouched = false;
     m_filling = wasFilling;
+    UpdateFactNoteButtons();
 }
 
 void TEingabeForm::StoreShownFactNote()
@@ -446,6 +469,112 @@ void TEingabeForm::StoreShownFactNote()
     if (QListWidgetItem* item = m_factNoteList->item(m_factNoteShown))
         item->setText(FirstLine(text));
     m_factNoteTouched = false;
+}
+
+// ---- the fact's notes: add, delete, move ---------------------------------------------------
+
+void TEingabeForm::UpdateFactNoteButtons()
+{
+    const int n = m_factNoteList->count();
+    const int s = m_factNoteList->currentRow();
+    const bool many = n > 1;
+    m_factNoteList->setVisible(many);
+    for (QToolButton* b : {m_factNoteDel, m_factNoteUp, m_factNoteDown})
+        b->setVisible(many);
+    m_factNoteDel->setEnabled(s >= 0);
+    m_factNoteUp->setEnabled(many && s >= 1);
+    m_factNoteDown->setEnabled(many && s >= 0 && s < n - 1);
+    m_factNoteAdd->setEnabled(m_state.SelectedFact != nullptr);
+}
+
+void TEingabeForm::FactNoteAddClick()
+{
+    TMyData* fact = m_state.SelectedFact;
+    if (!fact)
+        return;
+    StoreShownFactNote();
+    // An empty note waiting already is taken instead of a new one.
+    for (int i = 0; i < m_factNoteList->count(); ++i) {
+        TMyData* n = NodeOf(m_factNoteList->item(i));
+        if (m_factNoteList->item(i)->text().isEmpty() && IsEmpty(n)) {
+            ShowFactNote(i);
+            UpdateFactNoteButtons();
+            return;
+        }
+    }
+    auto append = [&](const QString& text) {
+        TMyData* line = fact->ForcePath(u"NOTE");
+        if (!text.isEmpty())
+            SetLinkedText(line, text);
+        auto* item = new QListWidgetItem(FirstLine(GetLinkedText(line)), m_factNoteList);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(line)));
+    };
+    // Text typed while the fact had no note becomes its first note.
+    const QString typed = m_factNote->toPlainText();
+    if (m_factNoteShown < 0 && !typed.isEmpty()) {
+        append(typed);
+        if (TPerson* p = m_state.CurrentPerson)
+            p->SetModified(true);
+    }
+    append(QString());
+    ShowFactNote(m_factNoteList->count() - 1);
+    UpdateFactNoteButtons();
+    UpdateFactTabIcons(fact);
+}
+
+void TEingabeForm::FactNoteDelClick()
+{
+    const int i = m_factNoteList->currentRow();
+    TMyData* n = NodeOf(m_factNoteList->item(i));
+    if (i < 0 || !n)
+        return;
+    const bool empty = m_factNoteList->item(i)->text().isEmpty() && IsEmpty(n);
+    if (!empty && ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                 QStringLiteral("RemoveLink")) != IDYES)
+        return;
+    // The memo's text of the deleted note goes with it.
+    m_factNoteShown = -1;
+    m_factNoteLine = nullptr;
+    m_factNoteTouched = false;
+    if (!empty)
+        if (TPerson* p = m_state.CurrentPerson)
+            p->SetModified(true);
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    delete m_factNoteList->takeItem(i);
+    if (TMyData* owner = n->GetParent())
+        owner->DeleteChildAt(owner->IndexOfChild(n));
+    m_filling = wasFilling;
+    ShowFactNote(qMin(i, m_factNoteList->count() - 1));
+    UpdateFactNoteButtons();
+    UpdateFactTabIcons(m_state.SelectedFact);
+}
+
+void TEingabeForm::FactNoteMoveClick(bool up)
+{
+    StoreShownFactNote();
+    const int i = m_factNoteList->currentRow();
+    const int j = up ? i - 1 : i + 1;
+    if (i < 0 || j < 0 || j >= m_factNoteList->count())
+        return;
+    TMyData* a = NodeOf(m_factNoteList->item(i));
+    TMyData* b = NodeOf(m_factNoteList->item(j));
+    if (!a || !b || !a->SwapPositionWith(b))
+        return;
+    if (TPerson* p = m_state.CurrentPerson)
+        p->SetModified(true);
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    QListWidgetItem* moved = m_factNoteList->takeItem(i);
+    m_factNoteList->insertItem(j, moved);
+    // The memo stays on its note.
+    if (m_factNoteShown == i)
+        m_factNoteShown = j;
+    else if (m_factNoteShown == j)
+        m_factNoteShown = i;
+    m_factNoteList->setCurrentRow(j);
+    m_filling = wasFilling;
+    UpdateFactNoteButtons();
 }
 
 // ---- tab pictures ------------------------------------------------------------------------
@@ -571,6 +700,31 @@ bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- the life course ---------------------------------------------------------------------
 
+namespace {
+
+// A life-course row sorts by the column the table is sorted by, with the
+// rules of the life course (dates by their sort keys, equal dates by the
+// fact order).
+class TLifeCourseItem : public QTreeWidgetItem {
+public:
+    TLifeCourseItem(QTreeWidget* tree, const QStringList& texts, TPerson* person, TMyData* event)
+        : QTreeWidgetItem(tree, texts), m_person(person), m_event(event)
+    {
+    }
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const auto& o = static_cast<const TLifeCourseItem&>(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : lcDate;
+        return CompareLifeCourseRows(m_person, m_event, o.m_event, column) < 0;
+    }
+
+private:
+    TPerson* m_person;
+    TMyData* m_event;
+};
+
+}  // namespace
+
 void TEingabeForm::FillLifeCourse()
 {
     m_lifeCourse->clear();
@@ -578,15 +732,8 @@ void TEingabeForm::FillLifeCourse()
     if (p && !p->IsBlank()) {
         TFactTree tree;
         FillLifeEventsTree(p, tree);
-        // In the order of their dates, as the fact list sorts them.
-        std::vector<TFactTreeNode> rows;
-        rows.reserve(size_t(tree.Count()));
-        for (int i = 0; i < tree.Count(); ++i)
-            rows.push_back(tree.Node(i));
-        std::stable_sort(rows.begin(), rows.end(), [](const TFactTreeNode& a, const TFactTreeNode& b) {
-            return DateKeyOrder(a.Data->GetValueByPath(u"DATE"), b.Data->GetValueByPath(u"DATE")) < 0;
-        });
-        for (const TFactTreeNode& node : rows) {
+        for (int i = 0; i < tree.Count(); ++i) {
+            const TFactTreeNode& node = tree.Node(i);
             TMyData* event = node.Data;
             const QString date = event->GetValueByPath(u"DATE");
             QString age;
@@ -594,18 +741,74 @@ void TEingabeForm::FillLifeCourse()
                 age = QString::number(years);
             else if (const int fromChristening = p->AgeAtDateFromChristening(date); fromChristening != -99999)
                 age = u'(' + QString::number(fromChristening) + u')';
-            auto* item = new QTreeWidgetItem(m_lifeCourse, {LifeCourseEventText(p, event, node.Dummy), date,
-                                                            FactValueText(event), age,
-                                                            LifeCoursePersonColumn(p, event, node.Dummy)});
+            auto* item = new TLifeCourseItem(m_lifeCourse,
+                                             {LifeCourseEventText(p, event, node.Dummy), date, FactValueText(event),
+                                              age, LifeCoursePersonColumn(p, event, node.Dummy)},
+                                             p, event);
             item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));
+            item->setData(0, Qt::UserRole + 1, node.Dummy);
             item->setTextAlignment(lcAge, Qt::AlignCenter);
             if (TPerson* other = LifeCourseOtherPerson(p, event))
                 item->setToolTip(lcPerson, JoinNonEmpty(GetPersonDisplayNameOpt(other, false), GetLifeSpanText(other),
                                                         QStringLiteral("\n")));
         }
     }
-    for (int c : {lcDate, lcAge})
-        m_lifeCourse->resizeColumnToContents(c);
+    m_lifeCourse->sortItems(m_cvSortColumn, m_cvSortOrder);
+    m_lifeCourse->resizeColumnToContents(lcDate);
+    m_lifeCourse->setColumnWidth(lcAge, m_cvSortColumn == lcAge ? 48 : 28);
+    SetEditorTabIcon(m_pages, m_pages->widget(epLifeCourse),
+                     m_lifeCourse->topLevelItemCount() > 0 ? QStringLiteral("calendar") : QStringLiteral("empty"));
+}
+
+void TEingabeForm::LifeCourseHeaderClick(int column)
+{
+    if (column == m_cvSortColumn)
+        m_cvSortOrder = m_cvSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_cvSortColumn = column;
+    m_lifeCourse->header()->setSortIndicator(m_cvSortColumn, m_cvSortOrder);
+    m_lifeCourse->sortItems(m_cvSortColumn, m_cvSortOrder);
+    // The captionless age column is wider while its sort glyph shows.
+    m_lifeCourse->setColumnWidth(lcAge, m_cvSortColumn == lcAge ? 48 : 28);
+}
+
+void TEingabeForm::BuildLifeCourseCommands()
+{
+    QHeaderView* header = m_lifeCourse->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(m_cvSortColumn, m_cvSortOrder);
+    header->setSectionsMovable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { LifeCourseHeaderClick(column); });
+    m_cvFilter = new QMenu(this);
+    m_cvFilter->setObjectName(QStringLiteral("CVFilter"));
+    auto item = [&](const char* name, const char* caption, std::function<void(bool)> set) {
+        QAction* a = m_cvFilter->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, set](bool on) {
+            set(on);
+            FillLifeCourse();
+        });
+        return a;
+    };
+    m_cvFamEvents = item("CVFamEvents", "Familienereignisse", [](bool on) { Options().CVRelativesData = on; });
+    m_cvPaten = item("CVPaten", "Patenschaften", [](bool on) { CVGodparentData = on; });
+    m_cvTrauzeugen = item("CVTrauzeugen", "Trauzeugenschaften", [](bool on) { CVWitnessData = on; });
+    connect(m_cvFilter, &QMenu::aboutToShow, this, [this] { UpdateLifeCourseFilterChecks(); });
+    UpdateLifeCourseFilterChecks();
+    connect(m_cvFilterButton, &QToolButton::clicked, this, [this] {
+        UpdateLifeCourseFilterChecks();
+        m_cvFilter->popup(m_cvFilterButton->mapToGlobal(QPoint(0, m_cvFilterButton->height() + 3)));
+    });
+    connect(m_cvUpdate, &QToolButton::clicked, this, [this] { FillLifeCourse(); });
+}
+
+void TEingabeForm::UpdateLifeCourseFilterChecks()
+{
+    m_cvFamEvents->setChecked(Options().CVRelativesData);
+    m_cvPaten->setChecked(CVGodparentData);
+    m_cvTrauzeugen->setChecked(CVWitnessData);
 }
 
 void TEingabeForm::TranslateLifeCourseHeader()

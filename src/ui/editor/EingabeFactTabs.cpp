@@ -4,7 +4,9 @@
 // lists are edited with their own dialogs.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/PersonLinkList.h"
 
 #include "core/Godparents.h"
 #include "core/Media.h"
@@ -112,10 +114,7 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
         s.placeCopy = Named(new QToolButton, prefix, "AddrPlaceCopy");
         s.placeCopy->setText(QStringLiteral("Ort hierher kopieren"));
         s.placeCopy->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(s.placeCopy, &QToolButton::clicked, this, [&s] {
-            s.city->setText(s.place->text());
-            s.city->setModified(true);
-        });
+        connect(s.placeCopy, &QToolButton::clicked, this, [&s] { CopyPlaceIntoAddress(s); });
         f->addRow(Named(new QLabel(QStringLiteral("Ort:")), prefix, "AddrPlaceLabel"), s.city);
         f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), prefix, "AddrZipLabel"), s.zip);
         f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), prefix, "AddrStateLabel"), s.state);
@@ -133,8 +132,26 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
         s.website = Named(new QLineEdit, prefix, "_WebsiteEdit");
         f->addRow(Named(new QLabel(QStringLiteral("Telefon:")), prefix, "TelefonLabel"), s.phone);
         f->addRow(Named(new QLabel(QStringLiteral("Fax:")), prefix, "FaxLabel"), s.fax);
-        f->addRow(Named(new QLabel(QStringLiteral("E-Mail:")), prefix, "EmailLabel"), s.email);
-        f->addRow(Named(new QLabel(QStringLiteral("Website:")), prefix, "WebsiteLabel"), s.website);
+        // The icons beside e-mail and web address open them; shown while the box holds text.
+        auto withLink = [&](QLineEdit* box, QToolButton*& link, const char* name, const char* hint, const char* text) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(box, 1);
+            link = Named(new QToolButton, prefix, name);
+            link->setText(QString::fromUtf8(text));
+            link->setToolTip(QString::fromUtf8(hint));
+            link->setCursor(Qt::PointingHandCursor);
+            link->setVisible(false);
+            row->addWidget(link);
+            connect(box, &QLineEdit::textChanged, link, [box, link] { link->setVisible(!box->text().isEmpty()); });
+            return row;
+        };
+        f->addRow(Named(new QLabel(QStringLiteral("E-Mail:")), prefix, "EmailLabel"),
+                  withLink(s.email, s.mailLink, "MailLink", "E-Mail senden", "@"));
+        f->addRow(Named(new QLabel(QStringLiteral("Website:")), prefix, "WebsiteLabel"),
+                  withLink(s.website, s.webLink, "WebLink", "Internet aufrufen", "🌐"));
+        connect(s.mailLink, &QToolButton::clicked, this, [&s] { MailLinkClick(s.email->text()); });
+        connect(s.webLink, &QToolButton::clicked, this, [&s] { WebLinkClick(s.website->text()); });
     }
 }
 
@@ -143,6 +160,8 @@ void TEingabeForm::BuildSourceSheets(TDetailSheets& s, const QString& prefix)
     // The partnership's own media carry a date.
     s.sourceSheets = new TFactSourceSheets(s.tabs, prefix, !prefix.isEmpty());
     s.sourceSheets->Person = [this] { return m_state.CurrentPerson; };
+    s.sourceSheets->OpenWeb = [](const QString& address) { WebLinkClick(address); };
+    s.sourceSheets->SourcesChanged = [this] { ShowSourceTab(); };
     s.sources = s.sourceSheets->SourcesSheet;
     s.sourceList = s.sourceSheets->SourceList;
     s.sourceMemo = s.sourceSheets->SourceMemo;
@@ -162,8 +181,17 @@ void TEingabeForm::BuildMoreFactTabs()
                 [this] { m_godparentsTouched = !m_filling; });
         (new QVBoxLayout(text))->addWidget(m_godparentsMemo);
         QWidget* persons = Sheet(m_godparentsTabs, "PersonenPatenTabSheet", "Personen");
-        m_godparentsList = Named(new QListWidget, "TaufpatenList");
-        (new QVBoxLayout(persons))->addWidget(m_godparentsList);
+        m_godparents = new TPersonLinkList(persons, "Taufpate");
+        m_godparentsList = m_godparents->List;
+        (new QVBoxLayout(persons))->addWidget(m_godparents->Widget);
+        m_godparents->Person = [this] { return m_state.CurrentPerson; };
+        m_godparents->TypedDate = [this] { return m_date->text(); };
+        // A jump stores without the checks first.
+        m_godparents->JumpTo = [this](TPerson* other) {
+            if (StorePerson(false, true))
+                ShowPerson(other);
+        };
+        m_godparents->Changed = [this] { UpdateFactTabIcons(m_state.SelectedFact); };
         (new QVBoxLayout(m_godparentsTab))->addWidget(m_godparentsTabs);
     }
     BuildSourceSheets(m_details, QString());
@@ -247,19 +275,20 @@ void TEingabeForm::ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFact
 void TEingabeForm::CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const
 {
     auto tab = [&](QWidget* w) { return s.tabs->isTabVisible(s.tabs->indexOf(w)); };
-    auto field = [](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     in.addressTab = tab(s.address);
     in.otherAddress = in.addressTab && !s.otherAddress->isHidden();
     in.street = TEditField{s.street->toPlainText(), in.addressTab, s.streetTouched};
-    in.city = field(s.city, in.otherAddress);
-    in.postcode = field(s.zip, in.otherAddress);
-    in.state = field(s.state, in.otherAddress);
-    in.country = field(s.country, in.otherAddress);
     in.contactTab = tab(s.contact);
-    in.phone = field(s.phone, in.contactTab);
-    in.fax = field(s.fax, in.contactTab);
-    in.email = field(s.email, in.contactTab);
-    in.website = field(s.website, in.contactTab);
+    TFactInputBoxes boxes;
+    boxes.city = s.city;
+    boxes.postcode = s.zip;
+    boxes.state = s.state;
+    boxes.country = s.country;
+    boxes.phone = s.phone;
+    boxes.fax = s.fax;
+    boxes.email = s.email;
+    boxes.website = s.website;
+    GatherFactFields(in, boxes);
 }
 
 void TEingabeForm::ClearDetailModified(TDetailSheets& s)
@@ -279,16 +308,9 @@ void TEingabeForm::ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs)
     // Godparents: the free text and the linked persons; the persons win the
     // sub-tab when both hold something.
     FillMemo(m_godparentsMemo, tabs.godparents && node ? GetGodparentsText(node) : QString(), m_godparentsTouched);
-    m_godparentsList->clear();
-    if (tabs.godparents && node) {
-        for (int i = 0; i < CountGodparents(node); ++i) {
-            TPerson* g = GetGodparent(node, i);
-            m_godparentsList->addItem(g ? GetPersonDisplayNameOpt(g, false) : QStringLiteral("..."));
-        }
-        if (m_godparentsList->count() > 0)
-            m_godparentsList->setCurrentRow(0);
+    m_godparents->Show(tabs.godparents ? node : nullptr, false);
+    if (tabs.godparents && node)
         m_godparentsTabs->setCurrentIndex(m_godparentsList->count() > 0 ? 1 : 0);
-    }
 
     // Privacy: the person's own row marks the person, any other the fact.
     const bool root = node && !node->GetParent();

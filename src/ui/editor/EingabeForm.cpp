@@ -1,4 +1,5 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
@@ -189,14 +190,9 @@ void TEingabeForm::Build()
     {
         QWidget* p = AddNamedTab(m_pages, "TSAnmerkungen", QStringLiteral("Notizen"));
         m_noteMemo = Named(new QPlainTextEdit, "NoteMemo");
-        m_noteMemo->setReadOnly(true);
-        (new QVBoxLayout(p))->addWidget(m_noteMemo);
-    }
-    {
-        QWidget* p = AddNamedTab(m_pages, "TSQuellen", QStringLiteral("Quellen"));
+        QWidget* sources = AddNamedTab(m_pages, "TSQuellen", QStringLiteral("Quellen"));
         m_sourceMemo = Named(new QPlainTextEdit, "SourceMemo");
-        m_sourceMemo->setReadOnly(true);
-        (new QVBoxLayout(p))->addWidget(m_sourceMemo);
+        BuildNotesSourcesPages(p, sources);
     }
     {
         QWidget* p = AddNamedTab(m_pages, "TSBilder", QStringLiteral("Medien"));
@@ -214,7 +210,20 @@ void TEingabeForm::Build()
         m_lifeCourse = Named(new QTreeWidget, "CVDataTree");
         m_lifeCourse->setHeaderLabels({QStringLiteral("Ereignis"), QStringLiteral("Datum"),
                                        QStringLiteral("Ort/Beschreibung")});
-        (new QVBoxLayout(p))->addWidget(m_lifeCourse);
+        // The table, and right of it the choice of events and the refresh.
+        auto* row = new QHBoxLayout(p);
+        row->addWidget(m_lifeCourse, 1);
+        auto* panel = new QVBoxLayout;
+        m_cvFilterButton = Named(new QToolButton, "CVFilterButton");
+        m_cvFilterButton->setToolTip(QStringLiteral("Auswahl angezeigter Ereignisse"));
+        m_cvFilterButton->setText(QStringLiteral("☰"));
+        m_cvUpdate = Named(new QToolButton, "UpdateCV");
+        m_cvUpdate->setToolTip(QStringLiteral("aktualisieren"));
+        m_cvUpdate->setText(QStringLiteral("⟳"));
+        panel->addWidget(m_cvFilterButton);
+        panel->addWidget(m_cvUpdate);
+        panel->addStretch();
+        row->addLayout(panel);
     }
     // Leaving the facts page stores the fact shown; a refusal stays there.
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
@@ -473,34 +482,33 @@ TFactInput TEingabeForm::CollectFactInput() const
     TFactInput in;
     in.factsPage = m_pages->isTabVisible(pgFacts);
     auto tab = [&](QWidget* w) { return m_factTabs->isTabVisible(m_factTabs->indexOf(w)); };
-    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     in.dataTab = tab(m_factTab);
-    in.value = field(m_value, in.dataTab && !m_value->isHidden());
-    in.type = field(m_type, in.dataTab && !m_type->isHidden());
-    in.date = field(m_date, in.dataTab && !m_date->isHidden());
-    in.place = field(m_place, in.dataTab && !m_place->isHidden());
-    in.religion = field(m_religion, in.dataTab && !m_religion->isHidden());
-    in.cause = field(m_cause, in.dataTab && !m_cause->isHidden());
-    in.noKnownDataVisible = in.dataTab && !m_noKnownData->isHidden();
-    in.noKnownData = m_noKnownData->isChecked();
-    in.stillbornVisible = in.dataTab && !m_stillborn->isHidden();
-    in.stillborn = m_stillborn->isChecked();
     in.nameTab = tab(m_nameTab);
-    in.surname = field(m_surname, in.nameTab);
-    in.givenNames = field(m_given, in.nameTab);
-    in.callName = field(m_call, in.nameTab);
-    in.nickname = field(m_nick, in.nameTab);
-    in.prefix = field(m_npfx, in.nameTab);
-    in.suffix = field(m_nsfx, in.nameTab);
-    in.surnamePrefix = field(m_spfx, in.nameTab);
-    in.marriedName = field(m_marnm, in.nameTab);
+    TFactInputBoxes boxes;
+    boxes.value = m_value;
+    boxes.type = m_type;
+    boxes.date = m_date;
+    boxes.place = m_place;
+    boxes.religion = m_religion;
+    boxes.cause = m_cause;
+    boxes.noKnownData = m_noKnownData;
+    boxes.stillborn = m_stillborn;
+    boxes.surname = m_surname;
+    boxes.givenNames = m_given;
+    boxes.callName = m_call;
+    boxes.nickname = m_nick;
+    boxes.prefix = m_npfx;
+    boxes.suffix = m_nsfx;
+    boxes.surnamePrefix = m_spfx;
+    boxes.marriedName = m_marnm;
+    GatherFactFields(in, boxes);
     // The type is written only once touched: an untouched box leaves the
     // record as it was.
     in.nameType = TEditField{m_nameType->currentText(), in.nameTab && m_nameTypeTouched, m_nameTypeTouched};
     in.sexTab = tab(m_sexTab);
     in.sexCode = m_male->isChecked() ? 1 : m_female->isChecked() ? 2 : m_unknown->isChecked() ? 3 : 0;
     in.assoTab = tab(m_assoTab);
-    in.relation = field(m_assoRela, in.assoTab);
+    in.relation = EditField(m_assoRela, in.assoTab);
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
     in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
@@ -582,8 +590,8 @@ void TEingabeForm::FillReadOnlyPages()
     m_parentsPage->Fill();
     m_partnersPage->Fill();
     FillSpouseFactTree();
-    m_noteMemo->setPlainText(p ? p->GetNotesText() : QString());
-    m_sourceMemo->setPlainText(p ? p->GetSourcesText() : QString());
+    ShowNoteTab();
+    ShowSourceTab();
     ShowBasics();
     if (!p)
         return;
@@ -838,6 +846,7 @@ QWidget* TEingabeForm::BuildFactList()
     connect(m_factDel, &QToolButton::clicked, this, [this] { FactDelClick(true); });
     buttons->addWidget(m_factAdd);
     buttons->addWidget(m_factDel);
+    BuildGodparentAtButtons(buttons);
     buttons->addStretch();
     l->addLayout(buttons);
     ChooseFactKind = [this](TPerson*) { return ChooseFactKindFromList(this, false); };
@@ -858,6 +867,7 @@ void TEingabeForm::UpdateFactButtons()
     const bool editable = m_state.CurrentPerson && m_state.InputMode == imComplete;
     m_factAdd->setEnabled(editable);
     m_factDel->setEnabled(editable && m_state.SelectedFact && m_state.SelectedFact->GetParent());
+    UpdateGodparentAtButtons();
 }
 
 void TEingabeForm::FactAddClick()

@@ -14,9 +14,12 @@
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
+class QUrl;
 class QScrollArea;
 class QLabel;
 class QLineEdit;
@@ -37,6 +40,7 @@ class TFactSourceSheets;
 class TLookupEdit;
 class TPerson;
 class TPersonFactModel;
+class TPersonLinkList;
 
 class TEingabeForm : public QDialog {
     Q_OBJECT
@@ -230,6 +234,7 @@ private:
         QLineEdit *city = nullptr, *zip = nullptr, *state = nullptr, *country = nullptr;
         QLineEdit *phone = nullptr, *fax = nullptr, *email = nullptr, *website = nullptr;
         QToolButton* placeCopy = nullptr;
+        QToolButton *mailLink = nullptr, *webLink = nullptr;
         QListWidget *sourceList = nullptr, *mediaList = nullptr;
         QPlainTextEdit* sourceMemo = nullptr;
         // The citations and media with their commands.
@@ -241,6 +246,48 @@ private:
     void ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs);
     void CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const;
     static void ClearDetailModified(TDetailSheets& s);
+    // "Ort hierher kopieren": the fact's place into the address, completed
+    // from the place's record (EingabeLinks.cpp).
+    static void CopyPlaceIntoAddress(TDetailSheets& s);
+
+    // ---- the notes and sources pages (EingabeNotesPages.cpp)
+public:
+    // The person's first NOTE and first SOUR line on their pages.
+    void ShowNoteTab();
+    void StoreNoteTab();
+    void ShowSourceTab();
+    void StoreSourceTab();
+    // "Details": the person's notes (citations) on the facts page.
+    void NoteDetailsClick();
+    void SourceDetailsClick();
+    // The linked source record of the first SOUR line in the source manager.
+    void SourceEditClick();
+
+private:
+    void BuildNotesSourcesPages(QWidget* notes, QWidget* sources);
+    QToolButton *m_noteDetails = nullptr, *m_sourceDetails = nullptr, *m_sourceEdit = nullptr;
+    bool m_noteMemoTouched = false, m_sourceMemoTouched = false;
+    int m_pageShown = -1;
+
+    // ---- godparent and witness roles, contact links (EingabeLinks.cpp)
+public:
+    // Opens a checked web or mail address (tests put their own).
+    static std::function<void(const QUrl& url)> OpenLink;
+    // The mail icon: a plain e-mail address as a mailto link; the web icon:
+    // an http or https address ("www." gets https).  Anything else opens nothing.
+    static void MailLinkClick(const QString& address);
+    static void WebLinkClick(const QString& address);
+    // The menus of the events at which the person is godparent (tag 1) or
+    // witness (tag 2), and going to one of them.
+    QMenu* PateZeugeMenu() const { return m_pateZeugeMenu; }
+    void FillPateZeugeMenu(int tag);
+    void PateZeugeClick(int tag, int index);
+    void UpdateGodparentAtButtons();
+
+private:
+    void BuildGodparentAtButtons(QHBoxLayout* row);
+    QToolButton *m_godparentAt = nullptr, *m_witnessAt = nullptr;
+    QMenu* m_pateZeugeMenu = nullptr;
 
     void BuildMoreFactTabs();
     void ShowMoreFactTabs(TMyData* node, const TFactTabs& tabs);
@@ -251,6 +298,7 @@ private:
     QPlainTextEdit* m_godparentsMemo = nullptr;
     bool m_godparentsTouched = false;
     QListWidget* m_godparentsList = nullptr;
+    TPersonLinkList* m_godparents = nullptr;
     QTabWidget* m_godparentsTabs = nullptr;
     QCheckBox *m_privacy = nullptr, *m_privacyPerson = nullptr, *m_stillborn = nullptr;
 
@@ -265,10 +313,37 @@ private:
     QLabel* m_surnameLabelFN = nullptr;
     int CollapsedDetailsHeight() const;
     void ShowFactNote(int row);
+public:
+    // The notes of the fact shown: a new empty note (the text typed while
+    // the fact had none becomes its first), the selected one deleted (after
+    // the question unless it is empty), moved up or down.
+    void FactNoteAddClick();
+    void FactNoteDelClick();
+    void FactNoteMoveClick(bool up);
+
+private:
+    void UpdateFactNoteButtons();
+    QToolButton *m_factNoteAdd = nullptr, *m_factNoteDel = nullptr, *m_factNoteUp = nullptr, *m_factNoteDown = nullptr;
     void StoreShownFactNote();
     void UpdateFactTabIcons(TMyData* node);
     void UpdatePageIcons();
+public:
     void FillLifeCourse();
+    // The life course's choice of events: family events, godparent and
+    // witness roles (items "CVFamEvents", "CVPaten", "CVTrauzeugen").
+    QMenu* LifeCourseFilterMenu() const { return m_cvFilter; }
+    QTreeWidget* LifeCourseTree() const { return m_lifeCourse; }
+    // A click on a column header: the sort column, or the other direction.
+    void LifeCourseHeaderClick(int column);
+
+private:
+    void BuildLifeCourseCommands();
+    void UpdateLifeCourseFilterChecks();
+    QToolButton *m_cvFilterButton = nullptr, *m_cvUpdate = nullptr;
+    QMenu* m_cvFilter = nullptr;
+    QAction *m_cvFamEvents = nullptr, *m_cvPaten = nullptr, *m_cvTrauzeugen = nullptr;
+    int m_cvSortColumn = 1;
+    Qt::SortOrder m_cvSortOrder = Qt::AscendingOrder;
     void TranslateLifeCourseHeader();
     void InstallCaretPlacement();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -400,6 +475,7 @@ private:
     QCheckBox *m_spNoKnownData = nullptr, *m_spCivil = nullptr, *m_spReligious = nullptr, *m_spPrivacy = nullptr;
     QCheckBox *m_spUnmarried = nullptr, *m_spSameSex = nullptr, *m_spNoChildren = nullptr;
     QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
+    TPersonLinkList* m_witnesses = nullptr;
     bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
 };
 

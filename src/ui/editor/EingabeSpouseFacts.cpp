@@ -5,6 +5,8 @@
 // links or unlinks a relative, or closes the editor.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/PersonLinkList.h"
+#include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/FactEdits.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -160,7 +163,19 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     (new QVBoxLayout(m_spouseNotesTab))->addWidget(m_spNote);
     m_spouseWitnessesTab = Sheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
     m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
-    (new QVBoxLayout(m_spouseWitnessesTab))->addWidget(m_spWitnesses);
+    {
+        // The witnesses as text beside the linked persons.
+        auto* row = new QHBoxLayout(m_spouseWitnessesTab);
+        row->addWidget(m_spWitnesses, 1);
+        m_witnesses = new TPersonLinkList(m_spouseWitnessesTab, "Trauzeuge");
+        row->addWidget(m_witnesses->Widget, 1);
+        m_witnesses->Person = [this] { return m_state.CurrentPerson; };
+        m_witnesses->TypedDate = [this] { return m_spDate->text(); };
+        m_witnesses->JumpTo = [this](TPerson* other) {
+            if (StorePerson(false, true))
+                ShowPerson(other);
+        };
+    }
     // Address, contact, sources and media as on the person's fact tabs.
     BuildAddressSheets(m_spouseDetails, m_spouseTabs, QStringLiteral("Spouse"), m_spPlace);
     BuildSourceSheets(m_spouseDetails, QStringLiteral("Spouse"));
@@ -430,6 +445,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spNote->setPlainText(linkedNote ? QString() : note);
     m_spNote->setReadOnly(linkedNote);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
+    m_witnesses->Show(data && node->GetTag() == u"MARR" ? node : nullptr, true);
     m_spPrivacy->setChecked(node && IsPrivate(node));
     // The family's own entry has sources and media (with their date) too.
     TFactTabs sheets = data ? tabs : TFactTabs{};
@@ -460,15 +476,16 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     TSpouseFactInput in;
     in.partnerPage = m_pages->isTabVisible(kPartnersPage);
     auto tab = [&](QWidget* w) { return m_spouseTabs->isTabVisible(m_spouseTabs->indexOf(w)); };
-    auto field = [&](const QLineEdit* e, bool shown) { return TEditField{e->text(), shown, e->isModified()}; };
     TFactInput& f = in.fact;
     f.dataTab = tab(m_spouseFactTab);
-    f.value = field(m_spValue, f.dataTab && !m_spValue->isHidden());
-    f.type = field(m_spType, f.dataTab && !m_spType->isHidden());
-    f.date = field(m_spDate, f.dataTab && !m_spDate->isHidden());
-    f.place = field(m_spPlace, f.dataTab && !m_spPlace->isHidden());
-    f.religion = field(m_spReligion, f.dataTab && !m_spReligion->isHidden());
-    f.cause = field(m_spCause, f.dataTab && !m_spCause->isHidden());
+    TFactInputBoxes boxes;
+    boxes.value = m_spValue;
+    boxes.type = m_spType;
+    boxes.date = m_spDate;
+    boxes.place = m_spPlace;
+    boxes.religion = m_spReligion;
+    boxes.cause = m_spCause;
+    GatherFactFields(f, boxes);
     // The unknown box counts once clicked: showing a fact never changes it.
     f.noKnownDataVisible = f.dataTab && !m_spNoKnownData->isHidden() && m_spChecksTouched;
     f.noKnownData = m_spNoKnownData->isChecked();

@@ -1,4 +1,5 @@
 #include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/SourceChoiceDialog.h"
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -7,6 +8,8 @@
 #include "core/MediaAttach.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/EventLinks.h"
+#include "ui/editor/EditorIcons.h"
 #include "core/RecordTexts.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -144,7 +147,19 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     };
     m_textPage = page("FactSourcesTextTabSheet", "Text");
     SourceMemo = Named(new QPlainTextEdit, prefix, "FactSourceMemo");
-    (new QVBoxLayout(m_textPage))->addWidget(SourceMemo);
+    {
+        auto* v = new QVBoxLayout(m_textPage);
+        v->addWidget(SourceMemo, 1);
+        auto* panel = Named(new QWidget, prefix, "FactSourceTextAddSourcePanel");
+        auto* h = new QHBoxLayout(panel);
+        h->setContentsMargins(0, 0, 0, 0);
+        SourceAdd2 = Button(prefix, "FactSourceAdd2", "Quellenverwaltung: auswählen/hinzufügen",
+                            "Quellenverwaltung: auswählen/hinzufügen");
+        SourceAdd2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        h->addWidget(SourceAdd2);
+        h->addStretch();
+        v->addWidget(panel);
+    }
     m_sourcePage = page("FactSourcesSourceTabSheet", "Quelle");
     {
         auto* f = new QFormLayout(m_sourcePage);
@@ -156,15 +171,24 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
         f->addRow(Named(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"), SourceTitle);
         f->addRow(Named(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"), SourcePage);
         f->addRow(Named(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"), SourceDate);
-        f->addRow(Named(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), SourceWeb);
+        SourceWebLink = Button(prefix, "SourceWebLink", "🌐", "Internet aufrufen");
+        SourceWebLink->setCursor(Qt::PointingHandCursor);
+        SourceWebLink->setVisible(false);
+        auto* web = new QHBoxLayout;
+        web->addWidget(SourceWeb, 1);
+        web->addWidget(SourceWebLink);
+        f->addRow(Named(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), web);
+        SourceEdit = Button(prefix, "FactSourceEdit", "Quelle bearbeiten", "Quelle bearbeiten");
+        SourceEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        f->addRow(SourceEdit);
     }
-    QWidget* quote = page("FactSourcesCitationTabSheet", "Zitat");
+    QWidget* quote = m_quotePage = page("FactSourcesCitationTabSheet", "Zitat");
     QuoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceCitationMemo");
     (new QVBoxLayout(quote))->addWidget(QuoteMemo);
-    QWidget* note = page("FactSourcesNoteTabSheet", "Notizen");
+    QWidget* note = m_notePage = page("FactSourcesNoteTabSheet", "Notizen");
     SourceNoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceNoteMemo");
     (new QVBoxLayout(note))->addWidget(SourceNoteMemo);
-    QWidget* quality = page("FactSourcesQualityTabSheet", "Qualität");
+    QWidget* quality = m_qualityPage = page("FactSourcesQualityTabSheet", "Qualität");
     {
         auto* v = new QVBoxLayout(quality);
         Quality = Named(new QComboBox, prefix, "FactSourceQualityComboBox");
@@ -181,6 +205,17 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
             CitationSelected();
     });
     connect(SourceNew, &QToolButton::clicked, this, [this] { CitationNew(); });
+    connect(SourceAdd2, &QToolButton::clicked, this, [this] { SourceAddAction(true); });
+    connect(SourceEdit, &QToolButton::clicked, this, [this] { SourceEditClick(); });
+    connect(SourceWeb, &QLineEdit::textChanged, this, [this] { SourceWebLink->setVisible(!SourceWeb->text().isEmpty()); });
+    connect(SourceWebLink, &QToolButton::clicked, this, [this] {
+        if (OpenWeb)
+            OpenWeb(SourceWeb->text());
+    });
+    // The tab pictures follow what is typed.
+    for (QPlainTextEdit* memo : {SourceMemo, QuoteMemo, SourceNoteMemo})
+        connect(memo, &QPlainTextEdit::textChanged, this, [this] { UpdateCitationIcons(); });
+    connect(Quality, &QComboBox::currentIndexChanged, this, [this] { UpdateCitationIcons(); });
     connect(SourceDel, &QToolButton::clicked, this, [this] { CitationDelete(true); });
     // The entry of a text citation follows its text.
     connect(SourceMemo, &QPlainTextEdit::textChanged, this, [this] {
@@ -257,6 +292,13 @@ void TFactSourceSheets::ShowCitation(TMyData* c)
     const TCitationInput in = ReadCitation(c);
     SourceMemo->setPlainText(in.text);
     SourceMemo->setReadOnly(linked);
+    // A linked citation's title is the record's: read-only, the link button gone.
+    SourceMemo->viewport()->setCursor(linked ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    SourceAdd2->parentWidget()->setVisible(!linked);
+    SourceEdit->setEnabled(linked);
+    for (QWidget* w : {static_cast<QWidget*>(SourcePage), static_cast<QWidget*>(SourceDate),
+                       static_cast<QWidget*>(SourceWeb)})
+        w->setEnabled(linked);
     const TMyData* record = linked ? AllData->GetRecord(QStringLiteral("SOUR"), c->GetValue()) : nullptr;
     SourceTitle->setText(record ? GetSourceShortTitle(record) : QString());
     SetLine(SourcePage, in.page);
@@ -274,6 +316,21 @@ void TFactSourceSheets::ShowCitation(TMyData* c)
     else if (active == m_sourcePage && !linked)
         SourcePages->setCurrentWidget(m_textPage);
     m_filling = wasFilling;
+    UpdateCitationIcons();
+}
+
+void TFactSourceSheets::UpdateCitationIcons()
+{
+    auto set = [this](QWidget* page, bool content, const char* icon) {
+        SetEditorTabIcon(SourcePages, page, content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    set(m_textPage, !SourceMemo->toPlainText().isEmpty(), "page_white_text");
+    set(m_sourcePage, !SourceTitle->text().isEmpty(), "book");
+    set(m_quotePage, !QuoteMemo->toPlainText().isEmpty(), "comment");
+    set(m_notePage, !SourceNoteMemo->toPlainText().isEmpty(), "page_white_text");
+    const int entry = Quality->currentIndex();
+    SetEditorTabIcon(SourcePages, m_qualityPage,
+                     entry > 0 ? QStringLiteral("barchart-") + QString::number(entry) : QStringLiteral("empty"));
 }
 
 void TFactSourceSheets::UpdateSourceButtons()
@@ -395,6 +452,106 @@ void TFactSourceSheets::CitationDelete(bool ask)
         SourceList->setCurrentRow(qMin(i, SourceList->count() - 1));
     m_filling = false;
     CitationSelected();
+}
+
+// ---- source records -----------------------------------------------------------------------------
+
+std::function<bool(const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen)>
+    TFactSourceSheets::SourceManager = &ChooseSourceRecord;
+
+void TFactSourceSheets::SourceAddAction(bool dialog)
+{
+    if (!m_node || !AllData)
+        return;
+    // What was typed goes into the record first (text typed with nothing
+    // shown becomes a citation); an empty citation goes.
+    StoreShownCitationNow();
+    TMyData* c = m_sourceTag >= 0 ? m_citation : nullptr;
+    const QString text = SourceMemo->toPlainText();
+    TMyData* source = nullptr;
+    auto ask = [&](const TSourceManagerCall& call) {
+        TMyData* chosen = nullptr;
+        if (!SourceManager || !SourceManager(call, chosen))
+            return false;
+        source = chosen;
+        return true;
+    };
+    if ((!c || IsEmpty(c)) && text.isEmpty()) {
+        // Nothing to make a record of: the manager's list, a new source started.
+        TSourceManagerCall call;
+        call.StartWithNewSource = true;
+        if (!ask(call) || !source)
+            return;
+    } else if (c && coretext::IsXref(c->GetValue())) {
+        // A link already: its record (none when it was deleted: the whole list).
+        TSourceManagerCall call;
+        call.EditSource = AllData->GetRecord(QStringLiteral("SOUR"), c->GetValue());
+        if (dialog && (!ask(call) || !source))
+            return;
+        if (!dialog)
+            source = call.EditSource;
+    } else {
+        // A record of the typed text: with the dialog a source of exactly that
+        // title is taken; otherwise a new one gets the citation's lines.
+        TMyData* made = nullptr;
+        TSourceManagerCall call;
+        call.EditSource = dialog ? AllData->FindSourceByTitle(text) : nullptr;
+        if (!call.EditSource)
+            call.EditSource = made = MakeSourceFromCitation(c, text);
+        if (dialog) {
+            if (!ask(call) || !source) {
+                if (made)
+                    UndoMakeSource(made, c);
+                return;
+            }
+        } else {
+            source = call.EditSource;
+        }
+    }
+    if (!source)
+        return;
+    m_filling = true;
+    if (!c) {
+        c = AddCitation(m_node);
+        AddItem(SourceList, QStringLiteral("..."), c);
+        SourceList->setCurrentRow(SourceList->count() - 1);
+    }
+    LinkCitation(CurrentPerson(), c, source);
+    for (int i = 0; i < SourceList->count(); ++i)
+        if (NodeOf(SourceList->item(i)) == c) {
+            SourceList->item(i)->setText(CitationListText(c));
+            SourceList->setCurrentRow(i);
+        }
+    m_filling = false;
+    m_sourceTag = -2;
+    CitationSelected();
+    SourcePages->setCurrentWidget(SourcePages->isTabVisible(SourcePages->indexOf(m_textPage)) ? m_textPage
+                                                                                              : m_sourcePage);
+    SourcePage->setFocus();
+    if (SourcesChanged)
+        SourcesChanged();
+}
+
+void TFactSourceSheets::SourceEditClick()
+{
+    if (!m_citation || !IsLinkedCitation(m_citation) || !SourceManager)
+        return;
+    TSourceManagerCall call;
+    call.EditSource = AllData->GetRecord(QStringLiteral("SOUR"), m_citation->GetValue());
+    TMyData* chosen = nullptr;
+    if (!SourceManager(call, chosen))
+        return;
+    // Several citations may name the record: every entry is renewed.
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    SourceTitle->setText(GetSourceShortTitle(call.EditSource));
+    SourceMemo->setPlainText(ReadCitation(m_citation).text);
+    for (int i = 0; i < SourceList->count(); ++i)
+        SourceList->item(i)->setText(CitationListText(NodeOf(SourceList->item(i))));
+    m_filling = wasFilling;
+    UpdateCitationIcons();
+    if (SourcesChanged)
+        SourcesChanged();
 }
 
 // ---- media -------------------------------------------------------------------------------------

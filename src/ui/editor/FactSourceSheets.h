@@ -51,6 +51,27 @@ public:
     // ... and the citation left after it (null: none, or dropped).
     void Stored(TMyData* citation);
 
+    // The source manager as the citation commands call it: with
+    // startWithNewSource it starts a new source in its list, with a source
+    // record it shows that record alone.  Returns false for cancel, else
+    // true with the record chosen there (null: none chosen).
+    struct TSourceManagerCall {
+        bool StartWithNewSource = false;
+        TMyData* EditSource = nullptr;
+    };
+    static std::function<bool(const TSourceManagerCall& call, TMyData*& chosen)> SourceManager;
+    // After a link or an edit of a source record (the person's sources page follows).
+    std::function<void()> SourcesChanged;
+    // Opens a web address of a citation (the editor's checked opener).
+    std::function<void(const QString& address)> OpenWeb;
+
+    // "Quellenverwaltung: auswählen/hinzufügen": links the shown citation to a
+    // source record; without the dialog a text citation always becomes a new
+    // record.
+    void SourceAddAction(bool dialog);
+    // "Quelle bearbeiten": the linked source record in the source manager.
+    void SourceEditClick();
+
     // The buttons of the two sheets.
     void CitationNew();
     void CitationDelete(bool ask);
@@ -66,6 +87,7 @@ public:
     QPlainTextEdit *QuoteMemo = nullptr, *SourceNoteMemo = nullptr;
     QComboBox* Quality = nullptr;
     QToolButton *SourceNew = nullptr, *SourceDel = nullptr;
+    QToolButton *SourceAdd2 = nullptr, *SourceEdit = nullptr, *SourceWebLink = nullptr;
     QListWidget* MediaList = nullptr;
     QWidget* MediaInfo = nullptr;
     QLineEdit *MediaTitle = nullptr, *MediaDate = nullptr;
@@ -84,6 +106,8 @@ private:
     void StoredCitation(TMyData* left);
     void ShowCitation(TMyData* citation);
     void UpdateSourceButtons();
+    // The pictures of the citation tabs and of the sources tab.
+    void UpdateCitationIcons();
     // The media list: filled with the entry to select, its selection.
     void FillMedia(int select);
     void MediumSelected();
@@ -98,7 +122,8 @@ private:
     int m_sourceTag = -2;
     TMyData* m_citation = nullptr;
     int m_picTag = -1;
-    QWidget *m_textPage = nullptr, *m_sourcePage = nullptr;
+    QWidget *m_textPage = nullptr, *m_sourcePage = nullptr, *m_quotePage = nullptr, *m_notePage = nullptr,
+            *m_qualityPage = nullptr;
 };
 
 }  // namespace wzk

@@ -1,0 +1,143 @@
+#include "ui/editor/PersonLinkList.h"
+#include "ui/editor/EditorWidgets.h"
+
+#include "core/EventLinks.h"
+#include "core/RelativeLinks.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+std::function<int(bool witness, TPerson*& chosen)> TPersonLinkList::ChoosePerson = [](bool witness, TPerson*& chosen) {
+    TCandidateChoice choice;
+    choice.Label = witness ? TranslateKey(QStringLiteral("WitnessesOfMarriage")) : TranslateKey(QStringLiteral("Godparents"));
+    return RelativeDialogs().ChooseCandidate(choice, chosen);
+};
+
+TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(owner)
+{
+    const QString s = QString::fromLatin1(stem);
+    Widget = new QWidget(owner);
+    auto* l = new QVBoxLayout(Widget);
+    l->setContentsMargins(0, 0, 0, 0);
+    List = new QListWidget;
+    List->setObjectName(s.left(s.size() - 1) + QStringLiteral("enList"));
+    l->addWidget(List, 1);
+    auto* row = new QHBoxLayout;
+    auto button = [&](const char* suffix, const char* text, const char* hint) {
+        return AddToolButton(row, s + QString::fromLatin1(suffix), QString::fromUtf8(text), QString::fromUtf8(hint));
+    };
+    Add = button("Add", "+", "Person hinzufügen");
+    Del = button("Del", "✕", "ausgewählte Person entfernen");
+    Up = button("Up", "▲", "nach oben");
+    Down = button("Down", "▼", "nach unten");
+    row->addStretch();
+    l->addLayout(row);
+    connect(Add, &QToolButton::clicked, this, [this] { AddClick(); });
+    connect(Del, &QToolButton::clicked, this, [this] { DelClick(); });
+    connect(Up, &QToolButton::clicked, this, [this] { MoveClick(true); });
+    connect(Down, &QToolButton::clicked, this, [this] { MoveClick(false); });
+    connect(List, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(List, &QListWidget::itemActivated, this, [this] { JumpClick(); });
+    UpdateButtons();
+}
+
+int TPersonLinkList::Count() const { return List->count(); }
+
+void TPersonLinkList::Show(TMyData* event, bool witness)
+{
+    m_event = event;
+    m_witness = witness;
+    Fill(0);
+}
+
+void TPersonLinkList::Fill(int select)
+{
+    List->clear();
+    const int n = m_event ? CountPersonLinks(m_event, m_witness) : 0;
+    for (int i = 0; i < n; ++i) {
+        const TPerson* p = GetLinkedPersonAt(m_event, i, m_witness);
+        List->addItem(p ? LinkedPersonText(p) : QStringLiteral("..."));
+    }
+    if (n > 0)
+        List->setCurrentRow(qBound(0, select, n - 1));
+    UpdateButtons();
+}
+
+void TPersonLinkList::UpdateButtons()
+{
+    const int n = List->count();
+    const int s = List->currentRow();
+    Add->setEnabled(m_event != nullptr);
+    Del->setVisible(n >= 1);
+    Del->setEnabled(s >= 0);
+    Up->setVisible(n >= 2);
+    Down->setVisible(n >= 2);
+    Up->setEnabled(n >= 2 && s >= 1);
+    Down->setEnabled(n >= 2 && s >= 0 && s < n - 1);
+}
+
+void TPersonLinkList::AddClick()
+{
+    if (!m_event || !ChoosePerson)
+        return;
+    TPerson* chosen = nullptr;
+    if (ChoosePerson(m_witness, chosen) != caTake || !chosen)
+        return;
+    TPerson* current = Person ? Person() : nullptr;
+    const TLinkRefusal refusal =
+        CheckPersonLink(current, m_event, chosen, TypedDate ? TypedDate() : QString(), m_witness);
+    if (refusal.Refused()) {
+        const QString text = refusal.Args.size() > 1
+                                 ? TranslateKeyText2(refusal.Key, refusal.Args[0], refusal.Args[1])
+                                 : TranslateKeyText(refusal.Key, refusal.Args.value(0));
+        ShowMessageBox(text, MB_OK | MB_ICONWARNING, refusal.Key);
+        return;
+    }
+    const int n = List->count();
+    AddPersonLink(current, m_event, chosen, m_witness);
+    Fill(n);
+    if (Changed)
+        Changed();
+}
+
+void TPersonLinkList::DelClick()
+{
+    if (ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("RemoveLink")) != IDYES)
+        return;
+    const int i = List->currentRow();
+    if (i < 0 || !m_event)
+        return;
+    RemovePersonLink(Person ? Person() : nullptr, m_event, i, m_witness);
+    Fill(i);
+    if (Changed)
+        Changed();
+}
+
+void TPersonLinkList::MoveClick(bool up)
+{
+    const int i = List->currentRow();
+    if (!m_event || !MovePersonLink(Person ? Person() : nullptr, m_event, i, up, m_witness))
+        return;
+    Fill(up ? i - 1 : i + 1);
+    if (Changed)
+        Changed();
+}
+
+void TPersonLinkList::JumpClick()
+{
+    const int i = List->currentRow();
+    if (i < 0 || !m_event || !JumpTo)
+        return;
+    if (TPerson* p = GetLinkedPersonAt(m_event, i, m_witness))
+        JumpTo(p);
+}
+
+}  // namespace wzk

@@ -1,0 +1,690 @@
+// The person editor's links from a fact to other records, driven through
+// its widgets on the sample family: the notes of a fact (own text and a
+// shared note record), citations with page and quality linked to source
+// records, godparents and witnesses with their back-references, an address
+// with phone, e-mail and web address, the notes and sources pages and the
+// life course.  Each table ends with the link check and a GEDCOM write and
+// re-read.
+
+#include "../core/GedcomRoundTrip.h"
+#include "PersonEditorFixture.h"
+#include "Screenshots.h"
+
+#include "core/AllData.h"
+#include "core/EventLinks.h"
+#include "core/FactTree.h"
+#include "core/Godparents.h"
+#include "core/LinkCheck.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PlaceIndex.h"
+#include "core/RelativeLinks.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/PersonLinkList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+class EditorLinksTest : public PersonEditorFormTest {
+protected:
+    void TearDown() override
+    {
+        TPersonLinkList::ChoosePerson = m_savedChooser;
+        TFactSourceSheets::SourceManager = m_savedManager;
+        TEingabeForm::OpenLink = m_savedOpener;
+        CVGodparentData = CVWitnessData = true;
+        PersonEditorFormTest::TearDown();
+    }
+    static TPerson* Person(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+    template <typename W>
+    static W* Find(QWidget* form, const char* name)
+    {
+        W* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // The tabs holding the widget come to the front, as a user turns to them.
+    static void Reveal(QWidget* w)
+    {
+        for (; w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                if (tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+    }
+    static void Click(QWidget* form, const char* button)
+    {
+        auto* b = Find<QToolButton>(form, button);
+        Reveal(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void Type(QWidget* form, const char* box, const QString& text)
+    {
+        if (auto* memo = form->findChild<QPlainTextEdit*>(QString::fromLatin1(box))) {
+            Reveal(memo);
+            memo->selectAll();
+            QTest::keyClick(memo, Qt::Key_Delete);
+            QTest::keyClicks(memo, text);
+            return;
+        }
+        auto* edit = Find<QLineEdit>(form, box);
+        Reveal(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    // Shows the fact afresh (a store leaves the tabs as they were).
+    static void Open(TEingabeForm& form, TMyData* fact)
+    {
+        TPerson* p = form.State().CurrentPerson;
+        TMyData* other = fact == p->Data ? p->Data->FindChild(u"BIRT") : p->Data;
+        form.ShowIndiData(other);
+        form.ShowIndiData(fact);
+    }
+    // The lines below a node as "tag value", one level down.
+    static QStringList Lines(const TMyData* node, const char16_t* tag = nullptr)
+    {
+        QStringList out;
+        for (int i = 0; node && i < node->ChildCount(); ++i)
+            if (const TMyData* c = node->GetChild(i); !tag || c->GetTag() == QStringView(tag))
+                out << (c->GetTag() + u' ' + c->GetValue()).trimmed();
+        return out;
+    }
+    // Broken links anywhere in the data besides the family links.
+    static QStringList AllLinkProblems()
+    {
+        QStringList problems = LinkProblems();
+        for (const char* type : {"INDI", "FAM", "SOUR", "NOTE"})
+            if (const TRecordList* list = AllData->GetRecordList(QString::fromLatin1(type)))
+                for (int i = 0; i < list->Count(); ++i)
+                    ReportBrokenLinks(list->RecordAt(i), &problems);
+        return problems;
+    }
+    std::function<int(bool, TPerson*&)> m_savedChooser = TPersonLinkList::ChoosePerson;
+    decltype(TFactSourceSheets::SourceManager) m_savedManager = TFactSourceSheets::SourceManager;
+    std::function<void(const QUrl&)> m_savedOpener = TEingabeForm::OpenLink;
+};
+
+// ---- the notes of a fact ----------------------------------------------------------------
+
+TEST_F(EditorLinksTest, FactNotesAddClearAndReplaceOwnTextAndSharedRecord)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* occupation = johann->Data->FindChild(u"OCCU");
+    TMyData* shared = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    const QString sharedText = shared->GetValue();
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        TMyData* fact;
+        QStringList notes;
+    } cases[] = {
+        {"own text typed into a fact without notes",
+         [&] {
+             Open(form, occupation);
+             Type(&form, "FactNoteMemo", QStringLiteral("Hof an der Mühle"));
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         occupation, {"NOTE Hof an der Mühle"}},
+        {"the text replaced",
+         [&] {
+             Open(form, occupation);
+             Type(&form, "FactNoteMemo", QStringLiteral("Mühlenhof"));
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         occupation, {"NOTE Mühlenhof"}},
+        {"a second note added and written",
+         [&] {
+             Open(form, occupation);
+             Click(&form, "FactNoteAdd");
+             Type(&form, "FactNoteMemo", QStringLiteral("verpachtet 1850"));
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         occupation, {"NOTE Mühlenhof", "NOTE verpachtet 1850"}},
+        {"the second moved up",
+         [&] {
+             Open(form, occupation);
+             Find<QListWidget>(&form, "FactNoteList")->setCurrentRow(1);
+             Click(&form, "FactNoteUp");
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         occupation, {"NOTE verpachtet 1850", "NOTE Mühlenhof"}},
+        {"the first deleted after the question",
+         [&] {
+             Open(form, occupation);
+             Find<QListWidget>(&form, "FactNoteList")->setCurrentRow(0);
+             TestUi().answers = {IDYES};
+             Click(&form, "FactNoteDel");
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         occupation, {"NOTE Mühlenhof"}},
+        {"the shared note cleared on the person's entry: the link goes, the note stays",
+         [&] {
+             Open(form, johann->Data);
+             auto* memo = Find<QPlainTextEdit>(&form, "FactNoteMemo");
+             EXPECT_EQ(memo->toPlainText(), sharedText);
+             Type(&form, "FactNoteMemo", QString());
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         johann->Data, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        johann->Modified = false;
+        DataModified = false;
+        c.step();
+        EXPECT_EQ(Lines(c.fact, u"NOTE"), c.notes);
+        EXPECT_TRUE(johann->Modified);
+        EXPECT_TRUE(DataModified);
+    }
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(), sharedText);
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+// ---- citations ---------------------------------------------------------------------------
+
+TEST_F(EditorLinksTest, CitationsWithPageAndQualityLinkedToSourceRecords)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* occupation = johann->Data->FindChild(u"OCCU");
+    const QString existingTitle = AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"))->GetValueByPath(u"TITL");
+    ASSERT_FALSE(existingTitle.isEmpty());
+    // The source manager takes the record it was given, or cancels.
+    bool cancel = false;
+    QList<bool> startedNew;
+    TFactSourceSheets::SourceManager = [&](const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen) {
+        startedNew << call.StartWithNewSource;
+        chosen = call.EditSource;
+        return !cancel;
+    };
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    auto citation = [&](int i) { return occupation->FindChildN(u"SOUR", i); };
+    const int sourcesBefore = AllData->GetRecordList(QStringLiteral("SOUR"))->Count();
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        int citations;
+        QString value;  // "@new@": a record made by the step
+        QStringList below;
+        int sources;
+    } cases[] = {
+        {"a text citation with its quality",
+         [&] {
+             Open(form, occupation);
+             Type(&form, "FactSourceMemo", QStringLiteral("Gewerbebuch Lindenau"));
+             Find<QComboBox>(&form, "FactSourceQualityComboBox")->setCurrentIndex(3);
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         1, "Gewerbebuch Lindenau", {"QUAY 2"}, 0},
+        {"cancelling the source manager leaves it a text citation",
+         [&] {
+             Open(form, occupation);
+             cancel = true;
+             Click(&form, "FactSourceAdd2");
+             cancel = false;
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         1, "Gewerbebuch Lindenau", {"QUAY 2"}, 0},
+        {"linked to a new record of its text, page typed",
+         [&] {
+             Open(form, occupation);
+             Click(&form, "FactSourceAdd2");
+             Type(&form, "QuelleSeiteEdit", QStringLiteral("S. 12"));
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         1, "@new@", {"PAGE S. 12", "QUAY 2"}, 1},
+        {"a second citation typed with an existing source's title reuses that record",
+         [&] {
+             Open(form, occupation);
+             Click(&form, "FactSourceNew");
+             Type(&form, "FactSourceMemo", existingTitle);
+             Click(&form, "FactSourceAdd2");
+             Find<QComboBox>(&form, "FactSourceQualityComboBox")->setCurrentIndex(4);
+             ASSERT_TRUE(form.StorePersonFully());
+         },
+         2, "@S1@", {"QUAY 3"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step();
+        EXPECT_EQ(Lines(occupation, u"SOUR").size(), c.citations);
+        TMyData* shown = citation(c.citations - 1);
+        ASSERT_NE(shown, nullptr);
+        if (QString(c.value) == u"@new@") {
+            const TMyData* made = AllData->GetRecord(QStringLiteral("SOUR"), shown->GetValue());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetValueByPath(u"TITL"), QStringLiteral("Gewerbebuch Lindenau"));
+        } else {
+            EXPECT_EQ(shown->GetValue(), c.value);
+        }
+        EXPECT_EQ(Lines(shown), c.below);
+        EXPECT_EQ(AllData->GetRecordList(QStringLiteral("SOUR"))->Count(), sourcesBefore + c.sources);
+    }
+    // A linked citation shows the record's title read-only and the source tab.
+    Open(form, occupation);
+    EXPECT_TRUE(Find<QPlainTextEdit>(&form, "FactSourceMemo")->isReadOnly());
+    EXPECT_TRUE(Find<QToolButton>(&form, "FactSourceEdit")->isEnabled());
+    EXPECT_EQ(startedNew, (QList<bool>{false, false, false}));
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+TEST_F(EditorLinksTest, QualityEntriesMapToQuayValuesBothWays)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* birth = johann->Data->FindChild(u"BIRT");
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    // Entry 0 deletes the line, entries 1 to 4 write "0" to "3".
+    const struct {
+        int entry;
+        const char* quay;
+    } written[] = {{4, "3"}, {1, "0"}, {2, "1"}, {3, "2"}, {0, ""}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.entry);
+        Open(form, birth);
+        Find<QComboBox>(&form, "FactSourceQualityComboBox")->setCurrentIndex(w.entry);
+        ASSERT_TRUE(form.StorePersonFully());
+        EXPECT_EQ(birth->GetValueByPath(u"SOUR.QUAY"), QString::fromLatin1(w.quay));
+        EXPECT_EQ(birth->FindChild(u"SOUR")->HasChild(u"QUAY"), w.entry > 0);
+    }
+    // Stored values read back: a number clamped, anything else as "0".
+    const struct {
+        const char* quay;
+        int entry;
+    } read[] = {{"", 0}, {"0", 1}, {"2", 3}, {"3", 4}, {"7", 4}, {"x", 1}};
+    for (const auto& r : read) {
+        SCOPED_TRACE(r.quay);
+        // Set while another fact is shown: leaving the birth stores its boxes.
+        form.ShowIndiData(johann->Data);
+        birth->FindChild(u"SOUR")->SetValueByPath(u"QUAY", QString::fromLatin1(r.quay));
+        form.ShowIndiData(birth);
+        EXPECT_EQ(Find<QComboBox>(&form, "FactSourceQualityComboBox")->currentIndex(), r.entry);
+    }
+    birth->FindChild(u"SOUR")->SetValueByPath(u"QUAY", QStringLiteral("1"));
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+TEST_F(EditorLinksTest, ACitationWhoseSourceWasDeletedShowsAsText)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* birth = georg->Data->FindChild(u"BIRT");
+    ASSERT_EQ(birth->GetValueByPath(u"SOUR"), QStringLiteral("@S2@"));
+    // The record goes elsewhere; the citation keeps its pointer text.
+    AllData->DeleteRecord(QStringLiteral("SOUR"), QStringLiteral("@S2@"));
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    form.ShowIndiData(birth);
+    auto* memo = Find<QPlainTextEdit>(&form, "FactSourceMemo");
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("@S2@"));
+    EXPECT_FALSE(Find<QToolButton>(&form, "FactSourceEdit")->isEnabled());
+    form.reject();
+}
+
+// ---- godparents and witnesses ---------------------------------------------------------
+
+TEST_F(EditorLinksTest, GodparentsAndWitnessesKeepTheirBackReferences)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* christening = georg->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("20 MAY 1832"));
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    TPerson* chosen = nullptr;
+    TPersonLinkList::ChoosePerson = [&](bool, TPerson*& out) {
+        out = chosen;
+        return caTake;
+    };
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    auto godparents = [&] {
+        QStringList ids;
+        for (int i = 0; i < CountGodparents(christening); ++i)
+            ids << GetGodparent(christening, i)->XrefId;
+        return ids;
+    };
+    auto witnesses = [&] {
+        QStringList ids;
+        for (int i = 0; i < CountMarriageWitnesses(marriage); ++i)
+            ids << GetMarriageWitness(marriage, i)->XrefId;
+        return ids;
+    };
+    auto godparentsTab = [&] { form.ShowIndiData(christening); };
+    auto partnerTab = [&] { form.ShowFamData(marriage); };
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        const char* person;
+        const char* button;
+        QList<int> answers;
+        QStringList messages;
+        QStringList godparents, witnesses;
+    } cases[] = {
+        {"the person itself", godparentsTab, "@I4@", "TaufpateAdd", {}, {"PersonNotOwnGodparent"}, {}, {}},
+        {"born after the typed date", godparentsTab, "@I7@", "TaufpateAdd", {}, {"PersonNotLivingAtEvent"}, {}, {}},
+        {"a godparent", godparentsTab, "@I3@", "TaufpateAdd", {}, {}, {"@I3@"}, {}},
+        {"the same again", godparentsTab, "@I3@", "TaufpateAdd", {}, {"PersonIsAlreadyGodparent"}, {"@I3@"}, {}},
+        {"a second godparent", godparentsTab, "@I11@", "TaufpateAdd", {}, {}, {"@I3@", "@I11@"}, {}},
+        {"the second moved up", godparentsTab, nullptr, "TaufpateUp", {}, {}, {"@I11@", "@I3@"}, {}},
+        {"a witness", partnerTab, "@I11@", "TrauzeugeAdd", {}, {}, {"@I11@", "@I3@"}, {"@I11@"}},
+        {"a witness born after the marriage", partnerTab, "@I12@", "TrauzeugeAdd", {}, {"PersonNotLivingAtEvent"},
+         {"@I11@", "@I3@"}, {"@I11@"}},
+        {"removing a witness answered no", partnerTab, nullptr, "TrauzeugeDel", {IDNO}, {"RemoveLink"},
+         {"@I11@", "@I3@"}, {"@I11@"}},
+        {"the witness removed", partnerTab, nullptr, "TrauzeugeDel", {IDYES}, {"RemoveLink"}, {"@I11@", "@I3@"}, {}},
+        {"the first godparent removed", godparentsTab, nullptr, "TaufpateDel", {IDYES}, {"RemoveLink"}, {"@I3@"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        chosen = c.person ? Person(c.person) : nullptr;
+        TestUi().Reset();
+        TestUi().answers = c.answers;
+        Click(&form, c.button);
+        EXPECT_EQ(TestUi().Keys(), c.messages);
+        EXPECT_EQ(godparents(), c.godparents);
+        EXPECT_EQ(witnesses(), c.witnesses);
+        // Every linked person holds the event, nobody else does.
+        for (const char* id : {"@I3@", "@I11@", "@I7@", "@I12@"}) {
+            TPerson* p = Person(id);
+            EXPECT_EQ(p->HasGodparentRef(christening), c.godparents.contains(QString::fromLatin1(id))) << id;
+            EXPECT_EQ(p->HasWitnessRef(marriage), c.witnesses.contains(QString::fromLatin1(id))) << id;
+        }
+    }
+    // The message names the person with the life span and the typed date.
+    form.ShowIndiData(christening);
+    chosen = Person("@I7@");
+    TestUi().Reset();
+    Click(&form, "TaufpateAdd");
+    ASSERT_EQ(TestUi().messages.size(), 1);
+    EXPECT_TRUE(TestUi().messages[0].text.contains(QStringLiteral("Haberland"))) << TestUi().messages[0].text.toStdString();
+    EXPECT_TRUE(TestUi().messages[0].text.contains(QStringLiteral("1832"))) << TestUi().messages[0].text.toStdString();
+    EXPECT_EQ(Lines(christening, u"_ASSO"), QStringList{"_ASSO @I3@"});
+    EXPECT_EQ(christening->GetValueByPath(u"_ASSO.RELA"), QStringLiteral("Godparent"));
+    ASSERT_TRUE(form.StorePersonFully());
+
+    // Katharina's menu of godchildren goes to Georg's christening.
+    TPerson* katharina = Person("@I3@");
+    form.ShowPerson(katharina);
+    auto* at = Find<QToolButton>(&form, "GodparentAt");
+    EXPECT_FALSE(at->isHidden());
+    EXPECT_TRUE(Find<QToolButton>(&form, "WitnessAt")->isHidden());
+    form.FillPateZeugeMenu(1);
+    const QList<QAction*> items = form.PateZeugeMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_EQ(items[0]->text(), at->toolTip());
+    EXPECT_TRUE(items[1]->text().contains(QStringLiteral("Georg")));
+    items[1]->trigger();
+    EXPECT_EQ(form.State().CurrentPerson, georg);
+    EXPECT_EQ(form.State().SelectedFact, christening);
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+    // Read again, the back-reference is there.
+    TPerson* again = AllData->GetPerson(QStringLiteral("@I3@"));
+    ASSERT_EQ(again->GodparentRefCount(), 1);
+    EXPECT_EQ(again->GetGodparentRef(0)->GetTag(), QStringLiteral("CHR"));
+}
+
+// ---- address and contact ------------------------------------------------------------------
+
+TEST_F(EditorLinksTest, AnAddressCompletedFromThePlaceRecordWithPhoneMailAndWeb)
+{
+    TPerson* johann = Person("@I1@");
+    const QString place = QStringLiteral("Lindenau, Saxony, Germany");
+    TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"));
+    loc->AddChildByPath(u"NAME", place);
+    loc->AddChildByPath(u"_POST", QStringLiteral("04177"));
+    loc->AddChildByPath(u"_STAE", QStringLiteral("Sachsen"));
+    EnsurePlaceEntry(place)->LocId = QStringLiteral("@L1@");
+    TMyData* residence = johann->Data->AddChildByPath(u"RESI", QString());
+    residence->AddChildByPath(u"PLAC", place);
+    QList<QUrl> opened;
+    TEingabeForm::OpenLink = [&](const QUrl& url) { opened << url; };
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    form.ShowIndiData(residence);
+    // A country typed before stays: the record names none.
+    Type(&form, "_AddrCountryEdit", QStringLiteral("Deutschland"));
+    Click(&form, "AddrPlaceCopy");
+    EXPECT_EQ(Find<QLineEdit>(&form, "_AddrPlaceEdit")->text(), place);
+    EXPECT_EQ(Find<QLineEdit>(&form, "_AddrZipEdit")->text(), QStringLiteral("04177"));
+    EXPECT_EQ(Find<QLineEdit>(&form, "_AddrStateEdit")->text(), QStringLiteral("Sachsen"));
+    EXPECT_EQ(Find<QLineEdit>(&form, "_AddrCountryEdit")->text(), QStringLiteral("Deutschland"));
+    Type(&form, "_TelefonEdit", QStringLiteral("+49 341 12345"));
+    auto* mail = Find<QToolButton>(&form, "MailLink");
+    EXPECT_TRUE(mail->isHidden());
+    Type(&form, "_EmailEdit", QStringLiteral("hof@example.org"));
+    EXPECT_FALSE(mail->isHidden());
+    Type(&form, "_WebsiteEdit", QStringLiteral("www.example.org/hof"));
+    // The icons open only checked addresses.
+    const struct {
+        const char* box;
+        const char* text;
+        const char* icon;
+        const char* url;  // empty: nothing opens
+    } links[] = {
+        {"_EmailEdit", "hof@example.org", "MailLink", "mailto:hof@example.org"},
+        {"_EmailEdit", "hof@example.org?attach=/etc/passwd", "MailLink", ""},
+        {"_EmailEdit", "a@b.de, c@d.de", "MailLink", ""},
+        {"_WebsiteEdit", "www.example.org/hof", "WebLink", "https://www.example.org/hof"},
+        {"_WebsiteEdit", "http://example.org", "WebLink", "http://example.org"},
+        {"_WebsiteEdit", "javascript:alert(1)", "WebLink", ""},
+        {"_WebsiteEdit", "/usr/bin/xterm", "WebLink", ""},
+        {"_WebsiteEdit", "www.example.org/hof", "WebLink", "https://www.example.org/hof"},
+        {"_EmailEdit", "hof@example.org", "MailLink", "mailto:hof@example.org"},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.text);
+        opened.clear();
+        Type(&form, l.box, QString::fromUtf8(l.text));
+        Click(&form, l.icon);
+        EXPECT_EQ(opened, *l.url ? QList<QUrl>{QUrl(QString::fromLatin1(l.url))} : QList<QUrl>{});
+    }
+    Type(&form, "_EmailEdit", QString());
+    EXPECT_TRUE(mail->isHidden());
+    Type(&form, "_EmailEdit", QStringLiteral("hof@example.org"));
+    ASSERT_TRUE(form.StorePersonFully());
+    EXPECT_EQ(residence->GetValueByPath(u"ADDR.CITY"), place);
+    EXPECT_EQ(residence->GetValueByPath(u"ADDR.POST"), QStringLiteral("04177"));
+    EXPECT_EQ(residence->GetValueByPath(u"ADDR.STAE"), QStringLiteral("Sachsen"));
+    EXPECT_EQ(residence->GetValueByPath(u"ADDR.CTRY"), QStringLiteral("Deutschland"));
+    EXPECT_EQ(residence->GetValueByPath(u"PHON"), QStringLiteral("+49 341 12345"));
+    EXPECT_EQ(residence->GetValueByPath(u"EMAIL"), QStringLiteral("hof@example.org"));
+    EXPECT_EQ(residence->GetValueByPath(u"WWW"), QStringLiteral("www.example.org/hof"));
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+// ---- the notes and sources pages ----------------------------------------------------------
+
+TEST_F(EditorLinksTest, NotesAndSourcesPagesEditThePersonsFirstLines)
+{
+    TPerson* johann = Person("@I1@");
+    TPerson* georg = Person("@I4@");
+    const QString sharedText = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue();
+    Options().InputMode = imSimple;
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    auto* pages = Find<QTabWidget>(&form, "PageControlMain");
+    // A note and a source typed for a person without them; leaving creates the lines.
+    pages->setCurrentIndex(epNotes);
+    Type(&form, "NoteMemo", QStringLiteral("Schmied und Bauer"));
+    pages->setCurrentIndex(epSources);
+    Type(&form, "SourceMemo", QStringLiteral("Familienbibel"));
+    pages->setCurrentIndex(epBasics);
+    EXPECT_EQ(Lines(georg->Data, u"NOTE"), QStringList{"NOTE Schmied und Bauer"});
+    EXPECT_EQ(Lines(georg->Data, u"SOUR"), QStringList{"SOUR Familienbibel"});
+    EXPECT_EQ(EditorTabIconName(pages->widget(epSources)), QStringLiteral("book"));
+    // Johann's note links the shared record: cleared, the link goes, the text stays.
+    ASSERT_TRUE(form.StorePersonFully());
+    form.ShowPerson(johann);
+    pages->setCurrentIndex(epNotes);
+    EXPECT_EQ(Find<QPlainTextEdit>(&form, "NoteMemo")->toPlainText(), sharedText);
+    Type(&form, "NoteMemo", QString());
+    EXPECT_EQ(EditorTabIconName(pages->widget(epNotes)), QStringLiteral("empty"));
+    pages->setCurrentIndex(epBasics);
+    EXPECT_EQ(Lines(johann->Data, u"NOTE"), QStringList{"NOTE"});
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(), sharedText);
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+// ---- the life course ---------------------------------------------------------------------
+
+TEST_F(EditorLinksTest, LifeCourseOrderWithFamilyEventsGodparentAndWitnessRoles)
+{
+    Options().CVRelativesData = true;
+    TPerson* johann = Person("@I1@");
+    // Johann stood godparent at Heinrich's christening and witnessed Georg's marriage.
+    TPerson* heinrich = Person("@I8@");
+    TMyData* christening = heinrich->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
+    AddPersonLink(nullptr, christening, johann, false);
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    AddPersonLink(nullptr, marriage, johann, true);
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    auto rows = [&] {
+        QStringList out;
+        QTreeWidget* tree = form.LifeCourseTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            out << tree->topLevelItem(i)->text(1) + QStringLiteral(" | ") + tree->topLevelItem(i)->text(0);
+        return out;
+    };
+    const QStringList all = rows();
+    ASSERT_FALSE(all.isEmpty());
+    // In the order of the dates; a child's marriage and the witness role of
+    // the same marriage both appear.
+    auto index = [&](const QString& part) {
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].contains(part))
+                return i;
+        return -1;
+    };
+    const int birth = index(QStringLiteral("3 FEB 1806"));
+    const int firstMarriage = index(QStringLiteral("16 JAN 1831"));
+    const int georgBorn = index(QStringLiteral("12 MAY 1832"));
+    const int annaDied = index(QStringLiteral("2 MAR 1840"));
+    const int secondMarriage = index(QStringLiteral("5 MAY 1842"));
+    const int godparent = index(QStringLiteral("7 MAR 1858"));
+    const int death = index(QStringLiteral("14 NOV 1871"));
+    for (int i : {birth, firstMarriage, georgBorn, annaDied, secondMarriage, godparent, death})
+        EXPECT_GE(i, 0) << all.join(u'\n').toStdString();
+    EXPECT_LT(birth, firstMarriage);
+    EXPECT_LT(firstMarriage, georgBorn);
+    EXPECT_LT(georgBorn, annaDied);
+    EXPECT_LT(annaDied, secondMarriage);
+    EXPECT_LT(secondMarriage, godparent);
+    EXPECT_LT(godparent, death);
+    EXPECT_EQ(death, all.size() - 1) << all.join(u'\n').toStdString();
+    EXPECT_EQ(all.filter(QStringLiteral("20 OCT 1856")).size(), 2) << all.join(u'\n').toStdString();
+    EXPECT_TRUE(all[godparent].contains(QStringLiteral("- "))) << all[godparent].toStdString();
+    // Relatives' deaths after Johann's own are not listed (Georg died 1899).
+    EXPECT_EQ(index(QStringLiteral("30 SEP 1899")), -1);
+
+    // The menu's toggles take the roles and the family events away and back.
+    QMenu* menu = form.LifeCourseFilterMenu();
+    auto item = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(item("CVFamEvents") && item("CVPaten") && item("CVTrauzeugen"));
+    EXPECT_TRUE(item("CVPaten")->isChecked());
+    item("CVPaten")->trigger();
+    EXPECT_FALSE(CVGodparentData);
+    EXPECT_EQ(rows().filter(QStringLiteral("7 MAR 1858")).size(), 0);
+    item("CVTrauzeugen")->trigger();
+    EXPECT_EQ(rows().filter(QStringLiteral("20 OCT 1856")).size(), 1);
+    item("CVFamEvents")->trigger();
+    EXPECT_FALSE(Options().CVRelativesData);
+    EXPECT_EQ(rows().filter(QStringLiteral("2 MAR 1840")).size(), 0);
+    for (const char* name : {"CVFamEvents", "CVPaten", "CVTrauzeugen"})
+        item(name)->trigger();
+    EXPECT_EQ(rows(), all);
+    // The age header twice: by age descending, the column 48 pixels wide.
+    form.LifeCourseHeaderClick(3);
+    form.LifeCourseHeaderClick(3);
+    EXPECT_EQ(form.LifeCourseTree()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(form.LifeCourseTree()->columnWidth(3), 48);
+    EXPECT_EQ(rows().first(), all.last());
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+// ---- pictures -----------------------------------------------------------------------------
+
+TEST_F(EditorLinksTest, ScreenshotsOfTheLinkTabsInBothLanguages)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* christening = georg->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("20 MAY 1832"));
+    AddPersonLink(nullptr, christening, Person("@I3@"), false);
+    TMyData* birth = georg->Data->FindChild(u"BIRT");
+    birth->FindChild(u"SOUR")->AddChildByPath(u"QUAY", QStringLiteral("2"));
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        const QString l = QString::fromLatin1(language);
+        Options().InputMode = imComplete;
+        TEingabeForm form;
+        form.Retranslate();
+        form.resize(960, 640);
+        form.ShowPerson(georg);
+        form.show();
+        auto* tabs = Find<QTabWidget>(&form, "FactsPageControl");
+        const struct {
+            const char* name;
+            TMyData* fact;
+            const char* tab;
+        } shots[] = {{"godparents", christening, "GodParentsTabSheet"},
+                     {"citation", birth, "SourcesTabSheet"},
+                     {"contact", birth, "ContactTabSheet"},
+                     {"notes", birth, "NotesTabSheet"}};
+        for (const auto& s : shots) {
+            form.ShowIndiData(s.fact);
+            tabs->setCurrentWidget(Find<QWidget>(&form, s.tab));
+            QApplication::processEvents();
+            EXPECT_EQ(ClippedTexts(&form), QStringList()) << s.name << " " << language;
+            SaveScreenshot(&form, QStringLiteral("editor-%1-%2").arg(QString::fromLatin1(s.name), l));
+        }
+        auto* pages = Find<QTabWidget>(&form, "PageControlMain");
+        const std::pair<int, const char*> pageShots[] = {
+            {epLifeCourse, "life-course"}, {epNotes, "notes-page"}, {epSources, "sources-page"}};
+        for (const auto& [page, name] : pageShots) {
+            pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            EXPECT_EQ(ClippedTexts(&form), QStringList()) << name << " " << language;
+            SaveScreenshot(&form, QStringLiteral("editor-%1-%2").arg(QString::fromLatin1(name), l));
+        }
+        form.reject();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
