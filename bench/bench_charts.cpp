@@ -1,8 +1,9 @@
-// The largest ancestor chart of the generated 200,000-person file: the
-// deepest person's ancestors with as many generations as stay within the
-// 8,000 frames a chart may have, then collected, laid out and written as a
-// PDF file.  The figures are the three steps of one run, and a descendant
-// chart of the file's first couple for comparison.
+// The largest ancestor charts of the generated 200,000-person file, each
+// collected, laid out, painted and written as a PDF file: the youngest
+// person's plain ancestor chart (the file's couples are mostly cousins, so
+// it stays small), and the same person's ancestor chart with siblings,
+// partners and the growth of more ancestors and descendants, with as many
+// generations as stay within the 8,000 frames a chart may have.
 // Usage: bench_charts [--persons N] [--runs N]
 
 #include "BenchSupport.h"
@@ -86,6 +87,42 @@ int main(int argc, char** argv)
         return 1;
     const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
     TOptions& o = Options();
+    TChartKind kind = ckAncestor;
+    const auto measure = [&](const char* what) {
+        std::vector<qint64> times;
+        int frames = 0;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            TChartRun run;
+            run.Proband = proband;
+            run.Kind = kind;
+            if (!CreateChart(run, ChartOptions(), design))
+                return false;
+            const qint64 drawn = t.elapsed();
+            const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+            if (!SaveChartFile(*run.Page, pdf))
+                return false;
+            const qint64 total = t.elapsed();
+            frames = run.Frames;
+            std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
+                        "with the PDF %lld ms (%lld KiB)\n",
+                        r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
+                        static_cast<long long>(total), static_cast<long long>(QFileInfo(pdf).size() / 1024));
+            times.push_back(total);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s, %d frames, to PDF: median %lld ms\n", what, frames,
+                    static_cast<long long>(times[times.size() / 2]));
+        return true;
+    };
+    if (!measure("plain ancestor chart"))
+        return 1;
+    const QByteArray grow = qgetenv("WZK_GROW");
+    o.ATGeschwister = grow.contains('s');
+    o.ATGeschwisterPartner = o.ATPartner = o.ATProbandPartnerVorfahren = grow.contains('p');
+    o.ATMehrVorfahren = grow.contains('a');
+    o.ATMehrNachkommen = o.STPartner = grow.contains('d');
     o.ATNichtAlleGen = true;
     // the most generations whose chart stays within the limit
     int generations = 1;
@@ -102,31 +139,32 @@ int main(int argc, char** argv)
             break;
     }
     o.ATMaxAnzGen = generations;
-    bench::Report(timer, QStringLiteral("largest ancestor chart within the limit: %1 generations").arg(generations));
-    std::vector<qint64> times;
-    int frames = 0;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        TChartRun run;
-        run.Proband = proband;
-        run.Kind = ckAncestor;
-        if (!CreateChart(run, ChartOptions(), design))
-            return 1;
-        const qint64 drawn = t.elapsed();
-        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
-        if (!SaveChartFile(*run.Page, pdf))
-            return 1;
-        const qint64 total = t.elapsed();
-        frames = run.Frames;
-        std::printf("run %d: %d frames, %d persons, collected+laid out+painted %lld ms, with PDF %lld ms (%lld KiB)\n",
-                    r + 1, run.Frames, run.Persons, static_cast<long long>(drawn), static_cast<long long>(total),
-                    static_cast<long long>(QFileInfo(pdf).size() / 1024));
-        times.push_back(total);
+    bench::Report(timer, QStringLiteral("grown ancestor chart within the limit: %1 generations").arg(generations));
+    if (!measure("grown ancestor chart"))
+        return 1;
+    // a descendant chart of the oldest couple's man, as many generations
+    // as stay within the limit: the size the ancestor charts of this file
+    // cannot reach
+    ResetOptionsToDefaults();
+    Options().STNichtAlleGen = true;
+    kind = ckDescendant;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == u"@I1@")
+            proband = p;
+    generations = 1;
+    for (int g = 2; g <= 40; ++g) {
+        Options().STMaxAnzGen = g;
+        TChartRun probe;
+        probe.Proband = proband;
+        probe.Kind = kind;
+        if (!CreateChart(probe, ChartOptions(), design) || probe.Frames > kChartFrameLimit)
+            break;
+        generations = g;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("ancestor chart of %d frames to PDF: median %lld ms\n", frames,
-                static_cast<long long>(times[times.size() / 2]));
+    Options().STMaxAnzGen = generations;
+    bench::Report(timer, QStringLiteral("descendant chart of @I1@ within the limit: %1 generations").arg(generations));
+    if (!measure("descendant chart"))
+        return 1;
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

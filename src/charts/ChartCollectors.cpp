@@ -13,16 +13,9 @@ namespace {
 // A person gets at most this many frames from the kinship collector.
 constexpr qint64 kMaxKinshipFrames = 4;
 
-// Destroys a frame that never stood in a row: the destructor's lowering of
-// the usage counter is undone and the frame counter lowered.
 void DiscardFrame(TRahmenData* frame)
 {
-    TPerson* person = frame->Person;
-    const qint64 shown = person ? person->WorkNumber : 0;
-    delete frame;
-    if (person)
-        person->WorkNumber = shown;
-    --ChartFrameCount;
+    TZqArray::Discard(frame);
 }
 
 void LinkPartners(TRahmenData* a, TRahmenData* b)
@@ -93,6 +86,21 @@ void ChoosePartnerFamilies(TPerson* P, bool onlyShown, int& first, int& second)
         std::swap(first, second);
 }
 
+std::vector<int> PartnerFamilyOrder(TPerson* P, int& first)
+{
+    int second = -1;
+    ChoosePartnerFamilies(P, false, first, second);
+    std::vector<int> order;
+    if (first >= 0)
+        order.push_back(first);
+    if (second >= 0)
+        order.push_back(second);
+    for (int m = 0; m < P->FamilyCount(); ++m)
+        if (m != first && m != second)
+            order.push_back(m);
+    return order;
+}
+
 bool FirstPartnerGoesLeft(TPerson* person)
 {
     return person && (person->FamilyCount() > 1 || person->GetSex() == 2);
@@ -136,16 +144,8 @@ void TChartCollector::PlacePartners(TRahmenData* F, TPerson* P, int row)
             PlacePartners(second, P, row);
         return;
     }
-    int first = -1, secondFamily = -1;
-    ChoosePartnerFamilies(P, false, first, secondFamily);
-    std::vector<int> order;
-    if (first >= 0)
-        order.push_back(first);
-    if (secondFamily >= 0)
-        order.push_back(secondFamily);
-    for (int m = 0; m < P->FamilyCount(); ++m)
-        if (m != first && m != secondFamily)
-            order.push_back(m);
+    int first = -1;
+    const std::vector<int> order = PartnerFamilyOrder(P, first);
     int L = std::max(0, g.IndexOf(row, F));
     int R = L;
     const bool firstLeft = FirstPartnerGoesLeft(P);
@@ -406,7 +406,8 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
     std::vector<TPerson*> left, right;
     for (int k = 0; k < siblings.size(); ++k) {
         TPerson* s = siblings[k];
-        if (s == P || F->HasSiblingPerson(s))
+        // a sibling who is also a partner (a broken file) stands as partner
+        if (s == P || F->HasSiblingPerson(s) || P->IsPartnerOf(s))
             continue;
         const bool before = partnerSide == 1 || (partnerSide == 0 && (own < 0 || k < own));
         (before ? left : right).push_back(s);
@@ -452,19 +453,12 @@ void TChartCollector::PlaceSiblingPartners(TRahmenData* S, int r, bool leftSide)
 {
     TZqArray& g = *AncestorGrid;
     TPerson* P = S->Person;
-    int first = -1, second = -1;
-    ChoosePartnerFamilies(P, false, first, second);
-    std::vector<int> order;
-    if (first >= 0)
-        order.push_back(first);
-    if (second >= 0)
-        order.push_back(second);
-    for (int m = 0; m < P->FamilyCount(); ++m)
-        if (m != first && m != second)
-            order.push_back(m);
+    int first = -1;
+    const std::vector<int> order = PartnerFamilyOrder(P, first);
     for (int m : order) {
         TPerson* Q = P->GetSpouse(m);
-        if (!Q || S->HasPartnerPerson(Q) || Q->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
+        if (!Q || S->HasPartnerPerson(Q) || Q->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom()
+            || FullSiblingsOf(P).contains(Q))
             continue;
         TRahmenData* qf = NewFrame(Q);
         int at = g.IndexOf(r, S);

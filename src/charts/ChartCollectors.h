@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace wzk {
 
@@ -30,6 +31,9 @@ constexpr int kChartFrameQuestion = 2500;
 // families, -1 none): more common children first, then the partner with
 // fewer families; with onlyShown, only families that ShowFamilyWith allows.
 void ChoosePartnerFamilies(TPerson* person, bool onlyShown, int& first, int& second);
+// The person's families in the order their partners are placed: the first,
+// the second, then the others by index; first receives the first family.
+std::vector<int> PartnerFamilyOrder(TPerson* person, int& first);
 // Whether the first partner stands left of the person's frame.
 bool FirstPartnerGoesLeft(TPerson* person);
 

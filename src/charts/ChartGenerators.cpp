@@ -125,6 +125,11 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         TPerson* first = father ? father : mother;
         TPerson* second = father ? mother : nullptr;
         int probandIndex = -1;
+        // The sibling links are made once the proband's frame is known: a
+        // sibling's partner placed before may be the proband (siblings
+        // married to each other in a broken file).
+        TFrameList siblingFrames;
+        TRahmenData* firstRoot = root;
         for (int i = 0, n = first->OwnChildCountWith(second); i < n; ++i) {
             TPerson* child = first->GetOwnChildWith(i, second);
             if (!child)
@@ -133,19 +138,13 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
             if (there) {
                 if (child == proband)
                     root = there;
-                else if (hourglass && there != root) {
-                    there->AddSibling(root);
-                    root->AddSibling(there);
-                    root->JoinSiblings(there);
-                }
+                else if (hourglass)
+                    siblingFrames.push_back(there);
                 continue;
             }
             TRahmenData* f = child == proband ? root : new TRahmenData(child);
-            if (f != root) {
-                f->AddSibling(root);
-                root->AddSibling(f);
-                root->JoinSiblings(f);
-            }
+            if (f != root)
+                siblingFrames.push_back(f);
             if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren)
                 g.Insert(P, probandIndex, std::unique_ptr<TRahmenData>(f));
             else
@@ -157,8 +156,20 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
             if (o.ATPartner)
                 c.PlacePartners(f, child, P);
         }
+        if (firstRoot != root && !g.Contains(firstRoot)) {
+            const qint64 shown = proband->WorkNumber;
+            delete firstRoot;
+            proband->WorkNumber = shown;
+            --ChartFrameCount;
+        }
         if (!g.Contains(root))
             root = placeRoot();
+        for (TRahmenData* f : siblingFrames)
+            if (f != root) {
+                f->AddSibling(root);
+                root->AddSibling(f);
+                root->JoinSiblings(f);
+            }
         return root;
     }
     root = placeRoot();

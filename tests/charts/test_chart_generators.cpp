@@ -69,9 +69,12 @@ protected:
     {
         run.KeepGridText = true;
         run.Notify = false;
-        return CreateChart(run, ChartOptions(), TFrameDesign());
+        // the design the driver uses, so that its output is the golden file
+        return CreateChart(run, ChartOptions(), FindFrameDesign(ChartOptions().FrameDesign, 1033));
     }
-    // The golden file's text; with WZK_WRITE_GOLDEN set it is written first.
+    // The golden file's text (written by "wzk-out chart KIND --person XREF
+    // [--generations N] royal92.ged NAME.txt"); with WZK_WRITE_GOLDEN set it
+    // is written first.
     static QString Golden(const QString& name, const QString& actual)
     {
         const QString path = FixtureDir() + QStringLiteral("/charts/") + name;
@@ -112,9 +115,6 @@ TEST_F(ChartGeneratorTest, GoldenGridsOfRoyal92)
             o.ATNichtAlleGen = o.STNichtAlleGen = true;
             o.ATMaxAnzGen = o.STMaxAnzGen = c.generations;
         }
-        // partners on the descendant side, siblings beside the proband
-        o.STPartner = c.kind == ckHourglass || c.kind == ckDescendant;
-        o.STProbandenGeschwister = c.kind == ckDescendant;
         TChartRun run;
         run.Kind = c.kind;
         run.Proband = ByXref(c.person);
@@ -127,25 +127,35 @@ TEST_F(ChartGeneratorTest, GoldenGridsOfRoyal92)
     }
 }
 
-TEST_F(ChartGeneratorTest, AncestorChartOfRoyal92HasEveryAncestorOnce)
+TEST_F(ChartGeneratorTest, PedigreeCollapseOfRoyal92IsShownOnceExpanded)
 {
-    // Six generations of William: the collapse shows each ancestor in one
-    // frame per generation it stands in at most.
+    // Ten generations of William: ancestors met twice (in one generation or
+    // in two) get a frame each time, but their own ancestors once.
     ASSERT_TRUE(OpenRoyal());
     TOptions& o = Options();
     o.ATNichtAlleGen = true;
-    o.ATMaxAnzGen = 6;
+    o.ATMaxAnzGen = 10;
     TChartRun run;
     run.Kind = ckAncestor;
     run.Proband = ByXref("@I115@");
     ASSERT_TRUE(Run(run));
-    EXPECT_EQ(run.Generations, 6);
+    EXPECT_EQ(run.Generations, 10);
+    EXPECT_LT(run.Persons, run.Frames);
     const QStringList lines = run.GridText.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("1 0 @I115@")));
-    // parents of the proband in row 2: Charles and Diana
-    EXPECT_TRUE(run.GridText.contains(QStringLiteral("2 0 @I58@")) || run.GridText.contains(QStringLiteral("2 0 @I")));
-    EXPECT_LE(run.Frames, 63);
+    EXPECT_TRUE(run.GridText.contains(QStringLiteral("2 0 @I58@")));  // Charles left of Diana
+    EXPECT_TRUE(run.GridText.contains(QStringLiteral("2 1 @I65@")));
+    // in every row the frames stand left to right without overlapping
+    int lastRow = 0, lastX = -1;
+    for (const QString& line : lines) {
+        const int row = line.section(u' ', 0, 0).toInt();
+        const int x = line.section(u' ', 3, 3).mid(2).toInt();
+        if (row == lastRow)
+            EXPECT_GT(x, lastX) << line.toStdString();
+        lastRow = row;
+        lastX = x;
+    }
 }
 
 // A proband with n children, shown in a descendant chart of one frame each.
