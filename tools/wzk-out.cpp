@@ -1,4 +1,6 @@
 // wzk-out list KIND --person XREF [--lang en|de] FILE OUT
+// wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
+//   (the charts: WzkOutChart.h)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults).  OUT's
@@ -28,6 +30,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "WzkOutChart.h"
 
 namespace {
 
@@ -83,6 +87,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args[0] == u"chart") {
+        const int status = chartout::RunChartCommand(args.mid(1));
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {

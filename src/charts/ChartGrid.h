@@ -154,6 +154,9 @@ public:
     void ExpandWithSiblings(std::unique_ptr<TRahmenData> frame, int row, bool keepOrder, bool fullSiblingsOnly,
                             int lastRow);
     void MergeAdjacentDuplicates();
+    // Destroys a frame a collector made that stands in no row: its person's
+    // usage counter stays, the frame counter is lowered.
+    static void Discard(TRahmenData* frame);
 
 private:
     friend class TChartLayout;
@@ -161,9 +164,6 @@ private:
     const TRow* RowAt(int row) const;
     void EnsureRows(int row);
     void Reindex(int row, int from);
-    // Destroys a frame made by the expansion that stands in no row, and
-    // lowers the frame counter.
-    static void Discard(TRahmenData* frame);
     // The frame at (row, index) adjacent in its row; null at the ends.
     TRahmenData* LeftNeighbour(const TRahmenData* f) const;
     TRahmenData* RightNeighbour(const TRahmenData* f) const;

@@ -1,6 +1,7 @@
 // Growing a chart grid downward from a frame (children in the next row), and
 // joining neighbouring frames of one person before the layout.
 
+#include "charts/ChartCollectors.h"
 #include "charts/ChartGrid.h"
 #include "charts/ChartPersons.h"
 #include "core/Person.h"
@@ -82,7 +83,10 @@ void TZqArray::Expand(TRahmenData* frame, int a, bool add, int b, int c)
 {
     if (!frame)
         return;
-    if ((c != -1 && c < a) || (frame->Person && frame->Person->WorkNumber >= kMaxFramesPerPerson)) {
+    // One frame beyond the limit is kept, so that the generator sees the
+    // chart is too large; the rest are not made.
+    const bool full = add && ChartFrameCount > kChartFrameLimit + 1;
+    if (full || (c != -1 && c < a) || (frame->Person && frame->Person->WorkNumber >= kMaxFramesPerPerson)) {
         if (add)
             Discard(frame);
         return;

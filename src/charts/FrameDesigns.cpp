@@ -116,4 +116,14 @@ TFrameDesign& CurrentFrameDesign()
     return design;
 }
 
+TFrameDesign FindFrameDesign(const QString& remembered, int langId)
+{
+    TFrameDesignList list;
+    list.Build(langId);
+    const int i = list.IndexToSelect(remembered);
+    if (i < 0)
+        return {};
+    return ReadFrameDesign(list.Entries[i].file, list.Entries[i].section);
+}
+
 }  // namespace wzk

@@ -55,6 +55,10 @@ struct TFrameDesign {
 // relative to the design file's folder.
 TFrameDesign ReadFrameDesign(const QString& file, const QString& section);
 
+// The design of a remembered name from the designs found (IndexToSelect);
+// an empty design when there is none.
+TFrameDesign FindFrameDesign(const QString& remembered, int langId);
+
 // The design the chart dialog and the generators use (the dialog's choice).
 TFrameDesign& CurrentFrameDesign();
 

@@ -1,34 +1,227 @@
 #include "ui/charts/ChartCommands.h"
 
+#include "charts/AncestorPages.h"
+#include "charts/ChartGenerators.h"
 #include "charts/ChartPicture.h"
+#include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/RecordHelpers.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "ui/charts/BildgroesseForm.h"
+#include "ui/charts/FormatForm.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
+#include "ui/preview/PagePreviewForm.h"
 
+#include <QFileInfo>
+
+#include <exception>
 
 namespace wzk {
+
+namespace {
+
+std::shared_ptr<TRecordedPage> g_lastChart;
+TChartSizes g_lastSizes;
+int g_lastPage = -1;
+TPerson* g_lastPerson = nullptr;
+
+double ReferenceDpi()
+{
+    // pixels of the reference device: the printer, else 300 dpi
+    double dpi = 300;
+    if (PagePrinterHooks.ReferenceDevice) {
+        const TPageDevice device = PagePrinterHooks.ReferenceDevice(poPortrait);
+        if (device.IsPrinter && device.DpiX > 0)
+            dpi = device.DpiX;
+    }
+    return dpi;
+}
+
+void ReportFailure(const QString& what)
+{
+    const QString key = QStringLiteral("UnknownProblemCreatingTafel");
+    ShowMessageBox(TranslateKey(key) + QStringLiteral("\n\n") + what, MB_OK | MB_ICONERROR, key);
+}
+
+// The run of a poster chart page; false for the pages without one.
+bool PosterRun(int page, TPerson* person, TChartRun& run)
+{
+    const TChartOptions& o = ChartOptions();
+    run.Proband = person;
+    switch (page) {
+    case cpAncestor:
+        run.Kind = ckAncestor;
+        run.StartPos = o.AncestorStartPos;
+        return true;
+    case cpDescendant:
+        run.Kind = ckDescendant;
+        run.StartPos = o.DescendantStartPos;
+        return true;
+    case cpHourglass:
+        run.Kind = ckHourglass;
+        run.StartPos = o.HourglassStartPos;
+        return true;
+    case cpKinship: {
+        run.Kind = ckKinship;
+        const bool ancestorBased = o.KinshipVariant == 0;
+        run.Proband = FindPersonWithMostGenerations(person, ancestorBased ? 1 : 2, true);
+        if (!run.Proband)
+            run.Proband = person;
+        const int pos = Options().VerwandtschaftStartPos;
+        run.StartPos = ancestorBased ? pos : 1 - pos;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify)
+{
+    TChartRun run;
+    if (!PosterRun(page, person, run))
+        return nullptr;
+    run.Notify = notify;
+    run.Dpi = ReferenceDpi();
+    run.Sizes.RequestedWidth = g_lastPage == page ? g_lastSizes.RequestedWidth : 0;
+    run.Sizes.RequestedHeight = g_lastPage == page ? g_lastSizes.RequestedHeight : 0;
+    try {
+        if (!CreateChart(run, ChartOptions(), CurrentFrameDesign()))
+            return nullptr;
+    } catch (const std::exception& e) {
+        ReportFailure(QString::fromLocal8Bit(e.what()));
+        return nullptr;
+    }
+    g_lastChart = run.Page;
+    g_lastSizes = run.Sizes;
+    g_lastPage = page;
+    g_lastPerson = person;
+    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    if (notify && run.Frames != run.Persons && Options().ShowDuplicatePersonsInChart) {
+        const QString key = QStringLiteral("DuplicatePersonsInChart");
+        ShowMessageBox(TranslateKeyInt(key, run.Frames - run.Persons), MB_OK | MB_ICONINFORMATION, key);
+    }
+    return run.Page;
+}
+
+}  // namespace
+
+std::shared_ptr<TRecordedPage> LastChart()
+{
+    return g_lastChart;
+}
+
+bool ShowChart(int page, TPerson* person, bool notify)
+{
+    if (!person)
+        return false;
+    TTafelDruckForm& form = TafelDruckForm();
+    const QString title = form.Pages()->tabText(page);
+    if (page == cpAncestorPages) {
+        TPagePreviewForm* preview = MainPagePreview();
+        if (!preview)
+            return false;
+        const auto record = [person] {
+            TPagePreviewForm* p = MainPagePreview();
+            if (!p)
+                return;
+            TAncestorPagesRun pages;
+            pages.Proband = person;
+            pages.Printer = &p->PagePrinter();
+            p->PagePrinter().Tag = 1;
+            CreateAncestorPages(pages, ChartOptions(), CurrentFrameDesign());
+        };
+        record();
+        ShowMainPagePreview(title, record);
+        return true;
+    }
+    TChartRun probe;
+    if (!PosterRun(page, person, probe)) {
+        PreviewDrawing(title, [person] {
+            return PaintTwoGenerationChart(person, ChartOptions(), CurrentFrameDesign(), ReferenceDpi());
+        });
+        return true;
+    }
+    if (!DrawPoster(page, person, notify))
+        return false;
+    auto first = std::make_shared<bool>(true);
+    PreviewDrawing(title, [page, person, first]() -> std::shared_ptr<TRecordedPage> {
+        if (*first) {
+            *first = false;
+            return g_lastChart;
+        }
+        return DrawPoster(page, person, false);
+    });
+    if (TPagePreviewForm* preview = MainPagePreview())
+        preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
+    return true;
+}
 
 void ChartCommand()
 {
     TTafelDruckForm& form = TafelDruckForm();
     if (form.exec() != QDialog::Accepted)
         return;
-    TPerson* person = CurrentPerson;
-    if (!person)
+    ShowChart(form.ActivePage(), CurrentPerson, true);
+}
+
+bool SaveChartCommand()
+{
+    if (!g_lastChart)
+        return false;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = TranslateKey(QStringLiteral("SaveChart"));
+    request.filters = {TranslateKey(QStringLiteral("PdfFilter")), QStringLiteral("SVG|*.svg"),
+                       QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg")};
+    request.defaultExtension = QStringLiteral("pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer))
+        return false;
+    QString path = answer.path;
+    static const char* const extensions[] = {"pdf", "svg", "png", "jpg"};
+    if (QFileInfo(path).suffix().isEmpty() && answer.filterIndex >= 1 && answer.filterIndex <= 4)
+        path += u'.' + QString::fromLatin1(extensions[answer.filterIndex - 1]);
+    const QString ext = QFileInfo(path).suffix().toLower();
+    QSize size;
+    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg") {
+        TBildgroesseForm& dialog = BildgroesseForm();
+        const QSize recommended = RecommendedPictureSize(g_lastChart->SizePx);
+        dialog.PixelWidth = recommended.width();
+        dialog.PixelHeight = recommended.height();
+        dialog.WidthMm = g_lastSizes.ChartWidthMm();
+        dialog.HeightMm = g_lastSizes.ChartHeightMm();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        size = QSize(dialog.PixelWidth, dialog.PixelHeight);
+    }
+    return SaveChartFile(*g_lastChart, path, size);
+}
+
+void FormatChartCommand()
+{
+    if (!g_lastChart || !g_lastPerson)
         return;
-    const QString title = form.Pages()->tabText(form.ActivePage());
-    PreviewDrawing(title, [person] {
-        // pixels of the reference device: the printer, else 300 dpi
-        double dpi = 300;
-        if (PagePrinterHooks.ReferenceDevice) {
-            const TPageDevice device = PagePrinterHooks.ReferenceDevice(poPortrait);
-            if (device.IsPrinter && device.DpiX > 0)
-                dpi = device.DpiX;
-        }
-        return PaintTwoGenerationChart(person, ChartOptions(), CurrentFrameDesign(), dpi);
-    });
+    TFormatForm& dialog = FormatForm();
+    dialog.Sizes = g_lastSizes;
+    dialog.Sizes.Device = CurrentChartDevice();
+    dialog.FrameWidthOfChart = ChartOptions().PosterFrameWidth;
+    dialog.FanChart = false;
+    dialog.PrinterPortrait = Options().Ausrichtung != 1;
+    dialog.PrinterNameText = dialog.Sizes.Device.HasPrinter ? QStringLiteral("-") : TranslateKey(QStringLiteral("NoPrinter"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;
+    ChartOptions().PosterFrameWidth = dialog.ChosenFrameWidth;
+    Options().RahmenBreite = dialog.ChosenFrameWidth;
+    g_lastSizes.RequestedWidth = dialog.FixedChartWidth;
+    g_lastSizes.RequestedHeight = dialog.FixedChartHeight;
+    ShowChart(g_lastPage, g_lastPerson, false);
 }
 
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands)

@@ -1,17 +1,37 @@
 #pragma once
 // The chart command of the main window: the chart dialog, then the chart
-// of the current person in the page preview.  Until the chart generators
-// exist, every chart kind shows the fixed two-generation chart.
+// of its active page for the current person in the page preview.  The
+// poster charts (ancestor, descendant, hourglass, complete kinship) are
+// drawn once and fitted onto the preview's page; their save button writes
+// PDF, SVG, PNG or JPEG (a picture after the picture size dialog) and its
+// menu opens the output format dialog.  The page-based ancestor chart is
+// printed onto the preview's pages.  The chart kinds without a generator
+// yet show the fixed two-generation chart.
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace wzk {
 
+class TPerson;
+class TRecordedPage;
+
 // Shows the chart dialog; after OK the chart in the preview.
 void ChartCommand();
+// The chart of the dialog's page (an index of TChartPage) for the person,
+// in the preview.  False when nothing was drawn (stopped, or no person).
+bool ShowChart(int page, TPerson* person, bool notify);
+// The last poster chart drawn, for saving (null before one).
+std::shared_ptr<TRecordedPage> LastChart();
+// Saves the last poster chart: the file dialog, the picture size dialog for
+// pictures.  False when cancelled or failed (the user was told).
+bool SaveChartCommand();
+// The output format dialog for the last poster chart; on OK the frame width
+// and the fixed size are stored and the chart is drawn again.
+void FormatChartCommand();
 // "TBTafelDrucken" (the tool bar's chart button).
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands);
 

@@ -474,6 +474,8 @@ void TPagePreviewForm::TBOptionenClick()
 void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
 {
     m_saveListFormat = std::move(save);
+    m_saveChart = nullptr;
+    m_formatChart = nullptr;
     QToolButton* button = Button(QStringLiteral("TBPPExport"));
     if (!m_saveListFormat) {
         button->setMenu(nullptr);
@@ -506,8 +508,46 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
     button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
+void TPagePreviewForm::SetChartCommands(std::function<void()> save, std::function<void()> format)
+{
+    m_saveChart = std::move(save);
+    m_formatChart = std::move(format);
+    QToolButton* button = Button(QStringLiteral("TBPPExport"));
+    if (!m_saveChart) {
+        if (!m_saveListFormat) {
+            button->setMenu(nullptr);
+            button->setPopupMode(QToolButton::DelayedPopup);
+        }
+        return;
+    }
+    auto* menu = button->findChild<QMenu*>(QStringLiteral("ChartSaveMenu"));
+    if (!menu) {
+        menu = new QMenu(button);
+        menu->setObjectName(QStringLiteral("ChartSaveMenu"));
+        QAction* save = menu->addAction(QStringLiteral("Speichern..."));
+        save->setObjectName(QStringLiteral("ChartSave"));
+        connect(save, &QAction::triggered, this, [this] {
+            if (m_saveChart)
+                m_saveChart();
+        });
+        QAction* formatAction = menu->addAction(QStringLiteral("Ausgabe formatieren..."));
+        formatAction->setObjectName(QStringLiteral("TBPPFormat"));
+        connect(formatAction, &QAction::triggered, this, [this] {
+            if (m_formatChart)
+                m_formatChart();
+        });
+        ApplyFormTexts(this);
+    }
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
 void TPagePreviewForm::TBPPExportClick()
 {
+    if (m_saveChart) {
+        m_saveChart();
+        return;
+    }
     if (m_printer->PageCount() == 0) {
         ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
         return;
@@ -523,6 +563,7 @@ void TPagePreviewForm::PPCloseClick()
     m_printer->SetFriendlyFooter(QString());
     m_printer->SetFooter(QString());
     m_printer->Tag = 0;
+    SetChartCommands(nullptr, nullptr);
     for (QLabel* panel : m_panels)
         panel->clear();
     hide();

@@ -70,6 +70,10 @@ public:
     // formats (RTF, Word, HTML, LaTeX, text), each calling this with its
     // format code; null takes the menu away.
     void SetListSaveFormats(std::function<void(int format)> save);
+    // While a poster chart is shown: the save button saves the chart (its
+    // own file formats) and its menu offers the output format dialog; nulls
+    // take them away.
+    void SetChartCommands(std::function<void()> save, std::function<void()> format);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +87,7 @@ private:
     bool PrintToPdfFile(bool allPages);
 
     std::function<void(int format)> m_saveListFormat;
+    std::function<void()> m_saveChart, m_formatChart;
     std::unique_ptr<TPagePrinter> m_printer;
     std::unique_ptr<TPPPrnPrgDlg> m_progress;
     QToolBar* m_toolBar;

@@ -32,6 +32,9 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/main/LanguageSwitch.h"
 #include "charts/ChartOptions.h"
+#include "ui/charts/ChartCommands.h"
+#include "ui/charts/TafelDruckForm.h"
+#include "ui/widgets/FormSupport.h"
 #include "ui/main/MainPreview.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/preview/PagePreview.h"
@@ -501,6 +504,37 @@ TEST_F(EveryAction, ChartButtonShowsTheChartInThePreview)
         << texts.join(u'|').toStdString();
     SaveScreenshot(m_form.get(), QStringLiteral("preview-chart-en"));
     preview->PPCloseClick();
+}
+
+// Every chart kind with a generator shows in the preview: the poster charts
+// on one page, the page-based ancestor chart on its pages; pictures of each
+// in English and German.
+TEST_F(EveryAction, ChartKindsShowInThePreview)
+{
+    m_closer.stop();
+    ChartOptions().Load();
+    const struct {
+        int page;
+        const char* name;
+    } kinds[] = {{cpAncestor, "ancestor"},   {cpDescendant, "descendant"}, {cpHourglass, "hourglass"},
+                 {cpKinship, "kinship"},     {cpAncestorPages, "pages"}};
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TranslateAllForms();
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.name);
+            ASSERT_TRUE(ShowChart(k.page, CurrentPerson, false));
+            TPagePreviewForm* preview = MainPagePreview();
+            ASSERT_NE(preview, nullptr);
+            EXPECT_TRUE(preview->isVisible());
+            ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
+            if (k.page != cpAncestorPages)
+                EXPECT_NE(LastChart(), nullptr);
+            SaveScreenshot(m_form.get(), QStringLiteral("preview-%1-%2").arg(QString::fromLatin1(k.name), QString::fromLatin1(language)));
+            preview->PPCloseClick();
+        }
+    }
+    TranslateAllForms();
 }
 
 // What the options dialog's OK changed reaches the main window.

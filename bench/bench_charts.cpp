@@ -1,0 +1,171 @@
+// The largest ancestor charts of the generated 200,000-person file, each
+// collected, laid out, painted and written as a PDF file: the youngest
+// person's plain ancestor chart (the file's couples are mostly cousins, so
+// it stays small), and the same person's ancestor chart with siblings,
+// partners and the growth of more ancestors and descendants, with as many
+// generations as stay within the 8,000 frames a chart may have.
+// Usage: bench_charts [--persons N] [--runs N]
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "charts/ChartCollectors.h"
+#include "charts/ChartGenerators.h"
+#include "charts/ChartOptions.h"
+#include "charts/FrameDesigns.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace wzk;
+
+namespace {
+
+class BenchUi final : public SilentUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
+    {
+        if (msg.key == u"TafelTooBigContinue" || msg.key == u"TafelVeryBigContinue")
+            return IDYES;
+        if (msg.key == u"TafelVeryBigSaveNow")
+            return IDNO;
+        last = msg.key;
+        return SilentUserInterface::ShowMessage(msg, dontShowAgain);
+    }
+    void SetStatusText(const QString&) override {}
+    QString last;
+};
+
+// The person with most generations of ancestors: the youngest of the
+// generated file (its persons are numbered from the oldest couple on).
+TPerson* LastPerson()
+{
+    TPerson* last = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetFather() && (!last || p->GetXrefId().mid(2).chopped(1).toInt() > last->GetXrefId().mid(2).chopped(1).toInt()))
+            last = p;
+    return last;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    bench::TGedcomGeneratorOptions options;
+    int runs = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--persons")
+            options.Persons = args[++i].toInt();
+        else if (args[i] == u"--runs")
+            runs = std::max(1, args[++i].toInt());
+    }
+    BenchUi ui;
+    SetUserInterface(&ui);
+    ResetOptionsToDefaults();
+    ChartOptions().LoadFromOptions();
+    QTemporaryDir dir;
+    if (!bench::OpenGeneratedGedcom(dir, options))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    TPerson* proband = LastPerson();
+    bench::Report(timer, QStringLiteral("proband %1").arg(proband ? proband->GetXrefId() : QString()));
+    if (!proband)
+        return 1;
+    const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
+    TOptions& o = Options();
+    TChartKind kind = ckAncestor;
+    const auto measure = [&](const char* what) {
+        std::vector<qint64> times;
+        int frames = 0;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            TChartRun run;
+            run.Proband = proband;
+            run.Kind = kind;
+            if (!CreateChart(run, ChartOptions(), design))
+                return false;
+            const qint64 drawn = t.elapsed();
+            const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+            if (!SaveChartFile(*run.Page, pdf))
+                return false;
+            const qint64 total = t.elapsed();
+            frames = run.Frames;
+            std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
+                        "with the PDF %lld ms (%lld KiB)\n",
+                        r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
+                        static_cast<long long>(total), static_cast<long long>(QFileInfo(pdf).size() / 1024));
+            times.push_back(total);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s, %d frames, to PDF: median %lld ms\n", what, frames,
+                    static_cast<long long>(times[times.size() / 2]));
+        return true;
+    };
+    if (!measure("plain ancestor chart"))
+        return 1;
+    const QByteArray grow = qgetenv("WZK_GROW");
+    o.ATGeschwister = grow.contains('s');
+    o.ATGeschwisterPartner = o.ATPartner = o.ATProbandPartnerVorfahren = grow.contains('p');
+    o.ATMehrVorfahren = grow.contains('a');
+    o.ATMehrNachkommen = o.STPartner = grow.contains('d');
+    o.ATNichtAlleGen = true;
+    // the most generations whose chart stays within the limit
+    int generations = 1;
+    for (int g = 2; g <= 40; ++g) {
+        o.ATMaxAnzGen = g;
+        TChartRun probe;
+        probe.Proband = proband;
+        probe.Kind = ckAncestor;
+        ui.last.clear();
+        if (!CreateChart(probe, ChartOptions(), design) || probe.Frames > kChartFrameLimit)
+            break;
+        generations = g;
+        if (probe.Frames == 0)
+            break;
+    }
+    o.ATMaxAnzGen = generations;
+    bench::Report(timer, QStringLiteral("grown ancestor chart within the limit: %1 generations").arg(generations));
+    if (!measure("grown ancestor chart"))
+        return 1;
+    // a descendant chart of the oldest couple's man, as many generations
+    // as stay within the limit: the size the ancestor charts of this file
+    // cannot reach
+    ResetOptionsToDefaults();
+    Options().STNichtAlleGen = true;
+    kind = ckDescendant;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == u"@I1@")
+            proband = p;
+    generations = 1;
+    for (int g = 2; g <= 40; ++g) {
+        Options().STMaxAnzGen = g;
+        TChartRun probe;
+        probe.Proband = proband;
+        probe.Kind = kind;
+        if (!CreateChart(probe, ChartOptions(), design) || probe.Frames > kChartFrameLimit)
+            break;
+        generations = g;
+    }
+    Options().STMaxAnzGen = generations;
+    bench::Report(timer, QStringLiteral("descendant chart of @I1@ within the limit: %1 generations").arg(generations));
+    if (!measure("descendant chart"))
+        return 1;
+    std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,632 @@
+#include "charts/ChartGenerators.h"
+
+#include "charts/ChartCollectors.h"
+#include "charts/ChartGrid.h"
+#include "charts/ChartLayout.h"
+#include "charts/ChartOptions.h"
+#include "charts/ChartPicture.h"
+#include "charts/FrameDesigns.h"
+#include "charts/FramePainter.h"
+#include "charts/FramePictures.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "render/RecordingDevice.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace wzk {
+
+namespace {
+
+// The growth rounds end after this many.
+constexpr int kGrowthRounds = 9;
+
+// Sets the group number of the person and its ancestors to 1 (the direct
+// line), with an explicit stack; a person already marked ends its branch.
+void MarkDirectAncestors(TPerson* person)
+{
+    std::vector<TPerson*> stack{person};
+    while (!stack.empty()) {
+        TPerson* p = stack.back();
+        stack.pop_back();
+        if (!p || p->Group != 0)
+            continue;
+        p->Group = 1;
+        stack.push_back(p->GetFather());
+        stack.push_back(p->GetMother());
+    }
+}
+
+// The options the complete kinship chart forces for its run; the previous
+// values come back when the run ends.
+class TKinshipOptions {
+public:
+    TKinshipOptions() : m_saved(Options())
+    {
+        TOptions& o = Options();
+        o.ATNichtAlleGen = o.ATGwNichtAlleGen = o.STNichtAlleGen = o.STPartnerNFL = false;
+        o.ATGeschwister = o.ATGeschwisterPartner = o.ATGeschwisterKinder = o.ATStiefeltern =
+            o.ATStiefgeschwister = o.ATPartner = o.ATPartnerPartner = o.ATProbandPartnerVorfahren =
+                o.ATMehrVorfahren = o.ATMehrNachkommen = o.ATAllePersonen = o.STMehrVorfahren =
+                    o.STMehrNachkommen = true;
+        o.STPartner = o.STPartnerPartner = o.STProbandenGeschwister = o.STAllePersonen = true;
+        o.ZuDruckendeNF = 2;
+        o.ATGwMaxGen = -1;
+    }
+    ~TKinshipOptions() { Options() = m_saved; }
+
+private:
+    TOptions m_saved;
+};
+
+int ParentTotal(TPerson* p)
+{
+    return (p->GetFather() ? 1 : 0) + (p->GetMother() ? 1 : 0);
+}
+
+// The proband's row of an ancestor or hourglass chart: the proband, its
+// siblings and partners as the options ask (row P).
+TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* proband, int P, bool hourglass)
+{
+    TZqArray& g = *c.AncestorGrid;
+    const TOptions& o = Options();
+    const bool siblingsShown = o.ATGeschwister && !(o.ATGwNichtAlleGen && o.ATGwMaxAnzGen < 1);
+    auto placeRoot = [&]() -> TRahmenData* {
+        if (TRahmenData* there = g.FindPersonInRow(P, proband)) {
+            if (there != root && !g.Contains(root)) {
+                // the descendant side placed the proband already
+                const qint64 shown = proband->WorkNumber;
+                delete root;
+                proband->WorkNumber = shown;
+                --ChartFrameCount;
+            }
+            return there;
+        }
+        g.Add(P, std::unique_ptr<TRahmenData>(root));
+        ++proband->WorkNumber;
+        root->Row = P;
+        return root;
+    };
+    if (!siblingsShown) {
+        if (!o.ATPartner) {
+            return placeRoot();
+        }
+        root = placeRoot();
+        c.PlacePartners(root, proband, P);
+        if (hourglass)
+            for (TRahmenData* child : TFrameList(root->Children))
+                if (child->Parents.size() < 2)
+                    for (TRahmenData* partner : root->Partners)
+                        if (child->Person
+                            && (child->Person->GetFather() == partner->Person
+                                || child->Person->GetMother() == partner->Person)
+                            && !child->HasParent(partner)) {
+                            child->AddParent(partner);
+                            partner->AddChild(child);
+                        }
+        return root;
+    }
+    TPerson* father = proband->GetFather();
+    TPerson* mother = proband->GetMother();
+    if (father || mother) {
+        TPerson* first = father ? father : mother;
+        TPerson* second = father ? mother : nullptr;
+        int probandIndex = -1;
+        // The sibling links are made once the proband's frame is known: a
+        // sibling's partner placed before may be the proband (siblings
+        // married to each other in a broken file).
+        TFrameList siblingFrames;
+        TRahmenData* firstRoot = root;
+        for (int i = 0, n = first->OwnChildCountWith(second); i < n; ++i) {
+            TPerson* child = first->GetOwnChildWith(i, second);
+            if (!child)
+                continue;
+            TRahmenData* there = g.FindPersonInRow(P, child);
+            if (there) {
+                if (child == proband)
+                    root = there;
+                else if (hourglass)
+                    siblingFrames.push_back(there);
+                continue;
+            }
+            TRahmenData* f = child == proband ? root : new TRahmenData(child);
+            if (f != root)
+                siblingFrames.push_back(f);
+            if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren)
+                g.Insert(P, probandIndex, std::unique_ptr<TRahmenData>(f));
+            else
+                g.Add(P, std::unique_ptr<TRahmenData>(f));
+            if (child == proband)
+                probandIndex = g.IndexOf(P, f);
+            ++child->WorkNumber;
+            f->Row = P;
+            if (o.ATPartner)
+                c.PlacePartners(f, child, P);
+        }
+        if (firstRoot != root && !g.Contains(firstRoot)) {
+            const qint64 shown = proband->WorkNumber;
+            delete firstRoot;
+            proband->WorkNumber = shown;
+            --ChartFrameCount;
+        }
+        if (!g.Contains(root))
+            root = placeRoot();
+        for (TRahmenData* f : siblingFrames)
+            if (f != root) {
+                f->AddSibling(root);
+                root->AddSibling(f);
+                root->JoinSiblings(f);
+            }
+        return root;
+    }
+    root = placeRoot();
+    if (o.ATPartner)
+        c.PlacePartners(root, proband, P);
+    QList<TPerson*> siblings;
+    proband->CollectSiblings(siblings);
+    for (int i = int(siblings.size()) - 1; i >= 0; --i) {
+        TPerson* s = siblings[i];
+        if (!s || s == proband || g.FindPersonInRow(P, s))
+            continue;
+        auto* f = new TRahmenData(s);
+        f->AddSibling(root);
+        root->AddSibling(f);
+        root->JoinSiblings(f);
+        g.Add(P, std::unique_ptr<TRahmenData>(f));
+        ++s->WorkNumber;
+        f->Row = P;
+        if (o.ATPartner)
+            c.PlacePartners(f, s, P);
+    }
+    return root;
+}
+
+// A walk over the rows that tolerates frames added while it runs: it goes on
+// after the frame's new index.
+template <class Visit>
+void WalkRows(TZqArray& g, int fromRow, int toRow, Visit visit)
+{
+    for (int row = fromRow; row <= std::min(toRow, g.RowCount()); ++row)
+        for (int i = 0; i < g.RowSize(row); ++i) {
+            if (!ChartFrameRoom())
+                return;
+            TRahmenData* f = g.GetFrame(row, i);
+            visit(f, row);
+            i = std::max(i, g.IndexOf(row, f));
+        }
+}
+
+// Replaces a lone partner frame of a person shown beside its partner by
+// that neighbour (partners who are both descendants).
+void MergeNeighbourPartners(TZqArray& g)
+{
+    for (int row = 1; row <= g.RowCount(); ++row)
+        for (int i = 1; i + 1 < g.RowSize(row); ++i) {
+            TRahmenData* F = g.GetFrame(row, i);
+            for (TRahmenData* P : TFrameList(F->Partners)) {
+                if (!P->Person || P->Person->WorkNumber < 2 || !P->Parents.empty() || !P->Siblings.empty()
+                    || !P->Children.empty() || P->Partners.size() != 1)
+                    continue;
+                TRahmenData* chosen = nullptr;
+                for (TRahmenData* n : {g.GetFrame(row, i - 1), g.GetFrame(row, i + 1)})
+                    if (!chosen && n && n != P && n->Person == P->Person && !F->HasPartner(n))
+                        chosen = n;
+                if (!chosen)
+                    continue;
+                const int pi = g.IndexOf(row, P);
+                if (pi < 0)
+                    continue;
+                F->AddPartner(chosen);
+                chosen->AddPartner(F);
+                g.Delete(row, pi, true).reset();
+                --ChartFrameCount;
+                if (pi < i)
+                    --i;
+            }
+        }
+}
+
+bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options, const TFrameDesign& design,
+                    bool descendantOrientation, bool focus)
+{
+    TFramePainter painter(options);
+    painter.LoadDesign(design);
+    painter.LoadPlaceholders();
+    const double framePx = options.PosterFrameWidth / 25.4 * run.Dpi;
+    const double W = painter.malePicture.Width();
+    const double s = framePx / W;
+    // the layout wants the youngest generation in row 1
+    if (descendantOrientation)
+        grid.Flip();
+    grid.Renumber();
+    TLayoutRequest request;
+    request.FrameWidth = W;
+    request.Scale = s;
+    request.Proband = focus ? run.Proband : nullptr;
+    request.ProbandAtTop = !descendantOrientation;
+    TChartSizes& sizes = run.Sizes;
+    sizes.Device.DpiX = sizes.Device.DpiY = run.Dpi;
+    if (Layout(grid, request, sizes) < 0)
+        return false;
+    // row 1 is the youngest generation: at the top for start position 0 of
+    // the ancestor charts, at the bottom for the descendant chart's 0
+    const bool youngestTop = descendantOrientation ? run.StartPos == 1 : run.StartPos == 0;
+    if (!youngestTop)
+        grid.Flip();
+    if (run.KeepGridText)
+        run.GridText = ChartGridText(grid);
+    TChartPaintRequest paint;
+    paint.dpi = run.Dpi;
+    paint.frameWidthMm = options.PosterFrameWidth;
+    paint.parentsBelow = youngestTop;
+    paint.photos = options.MitBild && Options().RahmenMitBilder;
+    paint.title = run.Title;
+    run.Page = PaintChart(grid, painter, paint);
+    run.Sizes.ChartWidth = run.Page->SizePx.width();
+    run.Sizes.ChartHeight = run.Page->SizePx.height();
+    if (run.Sizes.ContentHeight <= 0)
+        run.Sizes.ContentHeight = run.Sizes.ChartHeight;
+    if (run.Sizes.ContentWidth <= 0)
+        run.Sizes.ContentWidth = run.Sizes.ChartWidth;
+    // persons and frames
+    std::unordered_set<TPerson*> persons;
+    run.Frames = grid.FrameCount();
+    for (TRahmenData* f : grid.AllFrames())
+        if (f->Person)
+            persons.insert(f->Person);
+    run.Persons = int(persons.size());
+    run.Generations = grid.RowCount();
+    return true;
+}
+
+QString TitleFor(const TChartRun& run, const TChartOptions& options, bool siblingsFlag, bool partnersFlag)
+{
+    const TOptions& o = Options();
+    if (!o.TafelUeberschrift)
+        return {};
+    if (o.TafelUeberschriftEigene)
+        return o.TafelUeberschriftText;
+    if (run.Kind == ckKinship)
+        return TranslateKey(QStringLiteral("KinshipTable"));
+    QString base;
+    if (run.Kind == ckDescendant)
+        base = o.STAllePersonen ? QStringLiteral("Sheet") : QStringLiteral("MainBoard");
+    else
+        base = run.Kind == ckHourglass || o.ATAllePersonen ? QStringLiteral("Sheet") : QStringLiteral("AncestorSheet");
+    return BuildChartTitle(run.Proband, TranslateKey(base), siblingsFlag, partnersFlag, options.NurErsterVorname)
+        .trimmed();
+}
+
+bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design, bool hourglass)
+{
+    TPerson* proband = run.Proband;
+    const TOptions& o = Options();
+    ChartFrameCount = 0;
+    ResetPersonWorkFields();
+    MarkDirectAncestors(proband);
+    TChartCollector c;
+    auto* root = new TRahmenData(proband);
+    const int descLimit = o.STNichtAlleGen ? o.STMaxAnzGen : -1;
+    if (hourglass) {
+        ResetPersonNumbers();
+        c.DescendantGrid = std::make_unique<TZqArray>();
+        root->Mark = 0;
+        if (o.STProbandenGeschwister)
+            c.AddSiblings(root, 1, true, true, descLimit);
+        else
+            c.CollectDescendants(root, 1, descLimit);
+        c.DescendantGrid->Flip();
+        c.AncestorGrid = std::move(c.DescendantGrid);
+        c.AncestorGrid->Renumber();
+    } else {
+        ResetPersonNumbers();
+        c.AncestorGrid = std::make_unique<TZqArray>();
+    }
+    TZqArray& g = *c.AncestorGrid;
+    const int P = std::max(1, g.RowCount());
+    TRahmenData* rootInGrid = hourglass ? g.FindPersonInRow(P, proband) : nullptr;
+    if (rootInGrid)
+        root = rootInGrid;
+    root = PlaceProbandRow(c, root, proband, P, hourglass);
+    root->Mark = 0;
+    root->Row = P;
+    c.ProbandRowOffset = hourglass ? g.RowCount() - 1 : 0;
+    int ancestorLimit = -1;
+    if (o.ATNichtAlleGen)
+        ancestorLimit = hourglass ? o.ATMaxAnzGen + P - 1 : o.ATMaxAnzGen;
+    c.KinshipSideState = 0;
+    c.CollectKinship(root, P, false, ancestorLimit);
+    if (o.ATPartner && o.ATProbandPartnerVorfahren)
+        for (TRahmenData* partner : TFrameList(root->Partners)) {
+            c.KinshipSideState = 0;
+            c.CollectKinship(partner, P, false, ancestorLimit);
+        }
+    c.ProbandRowOffset = 0;
+    g.MoveLonePartners();
+    c.KinshipSideState = -1;
+
+    TChartSizeCheck check;
+    for (int round = 0; round < kGrowthRounds; ++round) {
+        if (!check.Check(ChartFrameCount))
+            break;
+        const int before = ChartFrameCount;
+        if (o.ATMehrVorfahren)
+            WalkRows(g, P, g.RowCount(), [&](TRahmenData* f, int row) {
+                TPerson* p = f->Person;
+                if (p && (int(f->Parents.size()) != ParentTotal(p)))
+                    c.CollectKinship(f, row, false, ancestorLimit);
+            });
+        if (!check.Check(ChartFrameCount))
+            break;
+        if (o.ATMehrNachkommen) {
+            g.Flip();
+            const int probandRow = g.RowCount() - P + 1;
+            const int genLimit = run.Kind == ckKinship ? -1 : g.RowCount();
+            WalkRows(g, 1, probandRow, [&](TRahmenData* f, int row) {
+                TPerson* p = f->Person;
+                if (p && (int(f->Children.size()) != p->OwnChildCount() || int(f->Partners.size()) != p->PartnerCount()))
+                    g.ExpandDescendants(f, row, genLimit);
+            });
+            g.Flip();
+        }
+        if (ChartFrameCount == before)
+            break;
+    }
+    if (!check.Check(ChartFrameCount))
+        return false;
+    g.Renumber();
+    g.LinkLoneSiblings();
+    g.MoveLonePartners();
+    g.MergeAdjacentDuplicates();
+    g.Renumber();
+    const bool siblingsShown = o.ATGeschwister && !(o.ATGwNichtAlleGen && o.ATGwMaxAnzGen < 1);
+    run.Title = TitleFor(run, options, hourglass ? o.STProbandenGeschwister && siblingsShown : siblingsShown,
+                         o.ATPartner && o.ATProbandPartnerVorfahren);
+    const bool focus = !(run.Kind == ckKinship || hourglass || o.ATAllePersonen);
+    return LayoutAndPaint(run, g, options, design, false, focus);
+}
+
+bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design)
+{
+    TPerson* proband = run.Proband;
+    const TOptions& o = Options();
+    ChartFrameCount = 0;
+    ResetPersonWorkFields();
+    TChartCollector c;
+    c.KinshipSideState = -1;
+    c.DescendantGenerationLimit = o.STNichtAlleGen ? o.STMaxAnzGen : -1;
+    c.DescendantGrid = std::make_unique<TZqArray>();
+    TZqArray& g = *c.DescendantGrid;
+    auto* root = new TRahmenData(proband);
+    if (o.STProbandenGeschwister)
+        c.AddSiblings(root, 1, false, false, c.DescendantGenerationLimit);
+    else
+        c.CollectDescendants(root, 1, c.DescendantGenerationLimit);
+    g.MoveLonePartners();
+
+    TChartSizeCheck check;
+    for (int round = 0; round < kGrowthRounds; ++round) {
+        if (!check.Check(ChartFrameCount))
+            break;
+        const int before = ChartFrameCount;
+        if (o.STMehrNachkommen)
+            WalkRows(g, 1, g.RowCount(), [&](TRahmenData* f, int row) {
+                TPerson* p = f->Person;
+                if (p && (int(f->Children.size()) < p->OwnChildCount() || int(f->Partners.size()) < p->FamilyCount()))
+                    g.ExpandDescendants(f, row, c.DescendantGenerationLimit);
+            });
+        if (!check.Check(ChartFrameCount))
+            break;
+        if (o.STMehrVorfahren) {
+            // the kinship collector works on the same grid, turned round
+            c.AncestorGrid.reset(c.DescendantGrid.release());
+            TZqArray& a = *c.AncestorGrid;
+            a.Flip();
+            const int limit = run.Kind == ckKinship ? -1 : a.RowCount();
+            WalkRows(a, 1, a.RowCount() - 1, [&](TRahmenData* f, int row) {
+                TPerson* p = f->Person;
+                if (p && int(f->Parents.size()) < p->ParentCount())
+                    c.CollectKinship(f, row, false, limit);
+            });
+            a.Flip();
+            c.DescendantGrid.reset(c.AncestorGrid.release());
+        }
+        if (ChartFrameCount == before)
+            break;
+    }
+    TZqArray& d = *c.DescendantGrid;
+    if (!check.Check(ChartFrameCount))
+        return false;
+    d.Renumber();
+    d.MoveLonePartners();
+    MergeNeighbourPartners(d);
+    d.Renumber();
+    run.Title = TitleFor(run, options, o.STAllePersonen ? false : o.STProbandenGeschwister, false);
+    const bool focus = !(run.Kind == ckKinship || o.STAllePersonen);
+    return LayoutAndPaint(run, d, options, design, true, focus);
+}
+
+}  // namespace
+
+bool TChartSizeCheck::Check(int frames)
+{
+    if (Stopped)
+        return false;
+    if (frames > kChartFrameLimit) {
+        const QString key = QStringLiteral("TafelTooBigStop");
+        ShowMessageBox(TranslateKeyCount2(key, kChartFrameLimit, frames), MB_OK | MB_ICONERROR, key);
+        Stopped = true;
+        return false;
+    }
+    if (frames > kChartFrameQuestion && !Asked) {
+        Asked = true;
+        const QString key = QStringLiteral("TafelTooBigContinue");
+        if (ShowMessageBox(TranslateKeyCount2(key, kChartFrameQuestion, frames), MB_YESNO | MB_ICONQUESTION, key)
+            != IDYES)
+            Stopped = true;
+    }
+    return !Stopped;
+}
+
+bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design)
+{
+    if (!run.Proband)
+        return false;
+    run.Page.reset();
+    bool ok = false;
+    if (run.Kind == ckKinship) {
+        TKinshipOptions forced;
+        if (options.KinshipVariant == 1)
+            ok = CreateDescendantChart(run, options, design);
+        else
+            ok = CreateAncestorChart(run, options, design, false);
+    } else if (run.Kind == ckDescendant) {
+        ok = CreateDescendantChart(run, options, design);
+    } else {
+        ok = CreateAncestorChart(run, options, design, run.Kind == ckHourglass);
+    }
+    // the usage counters are the chart's; the rest of the program starts clean
+    ResetPersonNumbers();
+    return ok;
+}
+
+QString ChartGridText(const TZqArray& grid)
+{
+    QString text;
+    for (int row = 1; row <= grid.RowCount(); ++row)
+        for (int i = 0; i < grid.RowSize(row); ++i) {
+            const TRahmenData* f = grid.GetFrame(row, i);
+            TPerson* p = f->Person;
+            text += QStringLiteral("%1 %2 %3 x=%4 %5\n")
+                        .arg(row)
+                        .arg(i)
+                        .arg(p ? p->GetXrefId() : QStringLiteral("-"))
+                        .arg(f->X)
+                        .arg(p ? (p->GetGivenNames() + u' ' + p->GetSurname()).trimmed() : QString());
+        }
+    return text;
+}
+
+QString ChartPersonsText(int persons, int frames)
+{
+    QString text = TranslateKeyInt(persons == 1 ? QStringLiteral("XPersonInBoard") : QStringLiteral("XPersonsInBoard"),
+                                   persons);
+    if (frames != persons)
+        text += QStringLiteral(" [%1 %2]").arg(frames).arg(TranslateKey(QStringLiteral("Frames")));
+    return text;
+}
+
+QSize RecommendedPictureSize(QSize chart)
+{
+    const double W = std::max(1, chart.width());
+    const double H = std::max(1, chart.height());
+    const float f = std::max(1.0f, float(std::sqrt(H * 3 * W / 64000000.0)));
+    return {int(W / f + 0.5), int(H / f + 0.5)};
+}
+
+namespace {
+
+bool ReportSaveProblem(const QString& fileName)
+{
+    ShowMessageBox(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), fileName), MB_ICONERROR,
+                   QStringLiteral("ProblemWhileSaving"));
+    return false;
+}
+
+}  // namespace
+
+bool SaveChartSvg(const TRecordedPage& page, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return ReportSaveProblem(fileName);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(page.SizePx);
+        svg.setViewBox(QRect(QPoint(0, 0), page.SizePx));
+        svg.setResolution(int(std::lround(page.DpiX)));
+        svg.setTitle(QFileInfo(fileName).completeBaseName());
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            file.cancelWriting();
+            return ReportSaveProblem(fileName);
+        }
+        DrawRecordedPage(painter, page, QPointF(0, 0), 1.0, 1.0);
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        return ReportSaveProblem(fileName);
+    return true;
+}
+
+bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size)
+{
+    if (size.isEmpty())
+        size = RecommendedPictureSize(page.SizePx);
+    // checked before the picture is made: a chart too large for memory is
+    // refused, never written as an empty picture
+    if (size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > kMaxPicturePixels
+        || size.width() > 32767 || size.height() > 32767) {
+        const QString key = QStringLiteral("PictureTooLarge");
+        ShowMessageBox(TranslateKeyInt2(key, size.width(), size.height()), MB_OK | MB_ICONERROR, key);
+        return false;
+    }
+    QImage image(size, QImage::Format_RGB888);
+    if (image.isNull()) {
+        const QString key = QStringLiteral("PictureTooLarge");
+        ShowMessageBox(TranslateKeyInt2(key, size.width(), size.height()), MB_OK | MB_ICONERROR, key);
+        return false;
+    }
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double sx = size.width() / double(std::max(1, page.SizePx.width()));
+        const double sy = size.height() / double(std::max(1, page.SizePx.height()));
+        DrawRecordedPage(painter, page, QPointF(0, 0), sx, sy);
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return ReportSaveProblem(fileName);
+    QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
+    if (writer.format() == "jpg" || writer.format() == "jpeg")
+        writer.setQuality(90);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return ReportSaveProblem(fileName);
+    }
+    if (!file.commit())
+        return ReportSaveProblem(fileName);
+    return true;
+}
+
+bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == u"pdf")
+        return SaveChartPdf(page, fileName);
+    if (ext == u"svg")
+        return SaveChartSvg(page, fileName);
+    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"bmp")
+        return SaveChartPicture(page, fileName, pictureSize);
+    const QString key = QStringLiteral("NoKnownFileFormat");
+    ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONERROR, key);
+    return false;
+}
+
+}  // namespace wzk

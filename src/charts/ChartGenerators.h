@@ -1,0 +1,86 @@
+#pragma once
+// The generators of the poster charts: the ancestor chart, the hourglass
+// chart, the descendant chart and the complete kinship chart.  Each runs the
+// same road: collect the persons into a grid, grow it in rounds, check its
+// size (a question above 2,500 frames, a refusal above 8,000), lay it out
+// and paint it into a recorded page of the chart's size, which replays onto
+// the preview, a printer, a PDF, an SVG or a picture file.
+
+#include "charts/ChartPages.h"
+#include "render/PageRecording.h"
+
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace wzk {
+
+class TChartOptions;
+class TPerson;
+class TZqArray;
+struct TFrameDesign;
+
+enum TChartKind : int {
+    ckAncestor = 0,
+    ckHourglass = 1,
+    ckDescendant = 2,
+    ckKinship = 3,  // the complete kinship chart
+};
+
+// One run of a generator: what it is asked, and what it gives back.
+struct TChartRun {
+    TChartKind Kind = ckAncestor;
+    TPerson* Proband = nullptr;
+    int StartPos = 0;     // 0 the proband's (youngest) row at the top, 1 at the bottom
+    bool Notify = true;   // the user asked for it (not a redraw)
+    double Dpi = 300;     // of the reference device
+    bool KeepGridText = false;  // fill GridText (tests and the driver)
+
+    std::shared_ptr<TRecordedPage> Page;
+    TChartSizes Sizes;
+    QString Title;
+    QString GridText;  // every frame by row and position, after the layout
+    int Persons = 0, Frames = 0, Generations = 0;
+};
+
+// The frame-count checks of one run: above 8,000 frames "TafelTooBigStop"
+// and the run stops; above 2,500 "TafelTooBigContinue" is asked once per
+// run, No stops.  Nothing is checked once stopped.
+struct TChartSizeCheck {
+    bool Asked = false;
+    bool Stopped = false;
+    // False when the run must stop.
+    bool Check(int frames);
+};
+
+// Runs the generator of the kind; false when the user stopped at a size
+// question or the layout was cancelled (nothing is drawn then).  The
+// complete kinship chart forces its options for the run and restores them.
+bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design);
+
+// The grid as text: one line per frame, "row index xref x=X name".
+QString ChartGridText(const TZqArray& grid);
+
+// "XPersonsInBoard" (or "XPersonInBoard") with the frames suffix when
+// frames and persons differ.
+QString ChartPersonsText(int persons, int frames);
+
+// ---- output of a finished chart
+// The largest picture that stays within 64,000,000 bytes at 24 bits per
+// pixel, in the chart's proportions.
+QSize RecommendedPictureSize(QSize chart);
+// Pictures above this many pixels are refused before anything is allocated.
+constexpr qint64 kMaxPicturePixels = qint64(400) * 1000 * 1000;
+// The chart as an SVG file; false, after telling the user, on failure.
+bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
+// The chart drawn into a picture of the size (PNG, JPEG, BMP by the file's
+// extension); a picture too large to hold is refused with "PictureTooLarge"
+// before it is allocated, and a failed write is reported, never taken for
+// success.
+bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size);
+// By the extension: ".pdf", ".svg", ".png", ".jpg"/".jpeg", ".bmp" (a
+// picture of the given size, the recommended one when empty).
+bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize());
+
+}  // namespace wzk

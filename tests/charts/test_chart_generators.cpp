@@ -1,0 +1,366 @@
+// The poster chart generators end to end: golden grids of royal92.ged
+// (pedigree collapse) for the ancestor, hourglass, descendant and kinship
+// charts, the frame limits with generated data, a loop in the data, and
+// the outputs (SVG parses, the PDF names the proband, a picture has the
+// size asked and a huge one is refused before it is made).
+
+#include "../core/CoreFixture.h"
+#include "ChartFixture.h"
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+#include "charts/AncestorPages.h"
+#include "charts/ChartCollectors.h"
+#include "charts/ChartGenerators.h"
+#include "charts/ChartOptions.h"
+#include "charts/FrameDesigns.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wzk::test {
+namespace {
+
+class ChartGeneratorTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        ResetOptionsToDefaults();
+        m_language = std::make_unique<ShippedLanguage>(QStringLiteral("English"));
+        SetUiLangID(1033);
+        ChartOptions().LoadFromOptions();
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+        TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
+    }
+    void TearDown() override
+    {
+        ClearAllData();
+        m_language.reset();
+        CoreTest::TearDown();
+    }
+    static bool OpenRoyal()
+    {
+        ClearAllData();
+        TestUi().answersByKey.insert(QStringLiteral("GedcomFileWithoutVersion"), IDYES);
+        return ImportGedcomFile(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged"), gimOpen, true);
+    }
+    static TPerson* ByXref(const char* xref)
+    {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            if (p->GetXrefId() == QString::fromLatin1(xref))
+                return p;
+        return nullptr;
+    }
+    static bool Run(TChartRun& run)
+    {
+        run.KeepGridText = true;
+        run.Notify = false;
+        // the design the driver uses, so that its output is the golden file
+        return CreateChart(run, ChartOptions(), FindFrameDesign(ChartOptions().FrameDesign, 1033));
+    }
+    // The golden file's text (written by "wzk-out chart KIND --person XREF
+    // [--generations N] royal92.ged NAME.txt"); with WZK_WRITE_GOLDEN set it
+    // is written first.
+    static QString Golden(const QString& name, const QString& actual)
+    {
+        const QString path = FixtureDir() + QStringLiteral("/charts/") + name;
+        if (qEnvironmentVariableIsSet("WZK_WRITE_GOLDEN")) {
+            QFile out(path);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(actual.toUtf8());
+        }
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return QStringLiteral("missing golden file ") + path;
+        return QString::fromUtf8(in.readAll());
+    }
+    std::unique_ptr<ShippedLanguage> m_language;
+};
+
+TEST_F(ChartGeneratorTest, GoldenGridsOfRoyal92)
+{
+    ASSERT_TRUE(OpenRoyal());
+    TPerson* william = ByXref("@I115@");
+    ASSERT_NE(william, nullptr);
+    const struct {
+        TChartKind kind;
+        const char* person;
+        int generations;  // 0: the defaults
+        const char* golden;
+    } cases[] = {
+        {ckAncestor, "@I115@", 6, "royal92-ancestor-6.txt"},
+        {ckHourglass, "@I52@", 4, "royal92-hourglass.txt"},
+        {ckDescendant, "@I52@", 4, "royal92-descendant.txt"},
+        {ckKinship, "@I115@", 0, "royal92-kinship.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        ResetOptionsToDefaults();
+        TOptions& o = Options();
+        if (c.generations > 0) {
+            o.ATNichtAlleGen = o.STNichtAlleGen = true;
+            o.ATMaxAnzGen = o.STMaxAnzGen = c.generations;
+        }
+        TChartRun run;
+        run.Kind = c.kind;
+        run.Proband = ByXref(c.person);
+        ASSERT_NE(run.Proband, nullptr);
+        ASSERT_TRUE(Run(run));
+        EXPECT_EQ(run.GridText, Golden(QString::fromLatin1(c.golden), run.GridText));
+        EXPECT_GT(run.Frames, 1);
+        EXPECT_LE(run.Persons, run.Frames);
+        EXPECT_TRUE(run.Page && !run.Page->SizePx.isEmpty());
+    }
+}
+
+TEST_F(ChartGeneratorTest, PedigreeCollapseOfRoyal92IsShownOnceExpanded)
+{
+    // Ten generations of William: ancestors met twice (in one generation or
+    // in two) get a frame each time, but their own ancestors once.
+    ASSERT_TRUE(OpenRoyal());
+    TOptions& o = Options();
+    o.ATNichtAlleGen = true;
+    o.ATMaxAnzGen = 10;
+    TChartRun run;
+    run.Kind = ckAncestor;
+    run.Proband = ByXref("@I115@");
+    ASSERT_TRUE(Run(run));
+    EXPECT_EQ(run.Generations, 10);
+    EXPECT_LT(run.Persons, run.Frames);
+    const QStringList lines = run.GridText.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("1 0 @I115@")));
+    EXPECT_TRUE(run.GridText.contains(QStringLiteral("2 0 @I58@")));  // Charles left of Diana
+    EXPECT_TRUE(run.GridText.contains(QStringLiteral("2 1 @I65@")));
+    // in every row the frames stand left to right without overlapping
+    int lastRow = 0, lastX = -1;
+    for (const QString& line : lines) {
+        const int row = line.section(u' ', 0, 0).toInt();
+        const int x = line.section(u' ', 3, 3).mid(2).toInt();
+        if (row == lastRow)
+            EXPECT_GT(x, lastX) << line.toStdString();
+        lastRow = row;
+        lastX = x;
+    }
+}
+
+// A proband with n children, shown in a descendant chart of one frame each.
+class FrameLimitTest : public ChartTest {
+protected:
+    TPerson* Family(int children)
+    {
+        TPerson* father = Make(QStringLiteral("Father"), 1, QStringLiteral("Big"));
+        TPerson* mother = Make(QStringLiteral("Mother"), 2, QStringLiteral("Big"));
+        for (int i = 0; i < children; ++i)
+            SetParents(Make(QStringLiteral("Child"), 1 + i % 2, QStringLiteral("Big")), father, mother);
+        father->RebuildChildList();
+        mother->RebuildChildList();
+        TOptions& o = Options();
+        o.STPartner = o.STProbandenGeschwister = o.STMehrNachkommen = o.STMehrVorfahren = false;
+        o.ZuDruckendeNF = 2;
+        return father;
+    }
+};
+
+TEST_F(FrameLimitTest, BoundariesOfTheQuestionAndTheRefusal)
+{
+    const struct {
+        int children;
+        bool asked, drawn;
+    } cases[] = {{2499, false, true}, {2500, true, true}, {7999, true, true}, {8000, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.children + 1);
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+        TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
+        TChartRun run;
+        run.Kind = ckDescendant;
+        run.Proband = Family(c.children);
+        EXPECT_EQ(CreateChart(run, ChartOptions(), TFrameDesign()), c.drawn);
+        const QStringList keys = TestUi().Keys();
+        EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigContinue")), c.asked ? 1 : 0);
+        EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigStop")), c.drawn ? 0 : 1);
+        if (c.drawn)
+            EXPECT_EQ(run.Frames, c.children + 1);
+    }
+}
+
+TEST_F(FrameLimitTest, NoAtTheQuestionStops)
+{
+    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDNO);
+    TChartRun run;
+    run.Kind = ckDescendant;
+    run.Proband = Family(2600);
+    EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelTooBigContinue")), 1);
+    EXPECT_EQ(run.Page, nullptr);
+}
+
+TEST(ChartSizeCheck, AsksOnceAndStopsAboveTheLimit)
+{
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
+    TChartSizeCheck check;
+    EXPECT_TRUE(check.Check(2500));
+    EXPECT_TRUE(check.Check(2501));
+    EXPECT_TRUE(check.Check(5000));
+    EXPECT_TRUE(check.Check(8000));
+    EXPECT_FALSE(check.Check(8001));
+    EXPECT_FALSE(check.Check(10));  // nothing is checked once stopped
+    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("TafelTooBigContinue"), QStringLiteral("TafelTooBigStop")}));
+}
+
+class LoopTest : public ChartTest {};
+
+TEST_F(LoopTest, APersonWhoIsTheirOwnAncestorEnds)
+{
+    // a broken file: the grandson is also the grandfather's father
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 1);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    SetParents(b, a, nullptr);
+    SetParents(c, b, nullptr);
+    SetParents(a, c, nullptr);
+    TOptions& o = Options();
+    o.ATGeschwister = o.ATMehrVorfahren = o.ATMehrNachkommen = true;
+    for (TChartKind kind : {ckAncestor, ckHourglass, ckDescendant, ckKinship}) {
+        SCOPED_TRACE(int(kind));
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = kind;
+        run.Proband = c;
+        run.KeepGridText = true;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        EXPECT_LE(run.Frames, 12);
+        EXPECT_EQ(run.Persons, 3);
+    }
+    // the page-based chart too
+    TPagePrinter printer;
+    TAncestorPagesRun pages;
+    pages.Proband = c;
+    pages.Printer = &printer;
+    ASSERT_TRUE(CreateAncestorPages(pages, ChartOptions(), TFrameDesign()));
+    EXPECT_GE(pages.Pages, 1);
+}
+
+TEST_F(LoopTest, OccurrencesAreCountedOnceEach)
+{
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 1);
+    SetParents(b, a, nullptr);
+    SetParents(a, b, nullptr);
+    ResetPersonWorkFields();
+    CountAncestorOccurrences(b, -1);
+    EXPECT_EQ(b->Index, 2);
+    EXPECT_EQ(a->Index, 1);
+}
+
+class ChartOutputTest : public ChartGeneratorTest {
+protected:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ChartOutputTest, EveryKindWritesSvgPdfAndPictures)
+{
+    ASSERT_TRUE(OpenRoyal());
+    TPerson* william = ByXref("@I115@");
+    const bool havePdfToText = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    for (TChartKind kind : {ckAncestor, ckHourglass, ckDescendant, ckKinship}) {
+        SCOPED_TRACE(int(kind));
+        ResetOptionsToDefaults();
+        Options().ATNichtAlleGen = Options().STNichtAlleGen = true;
+        Options().ATMaxAnzGen = Options().STMaxAnzGen = 3;
+        TChartRun run;
+        run.Kind = kind;
+        run.Proband = kind == ckKinship ? william : ByXref("@I52@");
+        ASSERT_TRUE(Run(run));
+        const QString svg = m_dir.filePath(QStringLiteral("c%1.svg").arg(kind));
+        ASSERT_TRUE(SaveChartFile(*run.Page, svg));
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&f);
+        QString root;
+        int texts = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                if (root.isEmpty())
+                    root = xml.name().toString();
+                if (xml.name() == u"text")
+                    ++texts;
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(root, QStringLiteral("svg"));
+        EXPECT_GT(texts, 0);
+        const QString pdf = m_dir.filePath(QStringLiteral("c%1.pdf").arg(kind));
+        ASSERT_TRUE(SaveChartFile(*run.Page, pdf));
+        if (havePdfToText) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+            EXPECT_TRUE(text.contains(run.Proband->GetGivenNames().section(u' ', 0, 0))) << text.left(300).toStdString();
+        }
+        const QString png = m_dir.filePath(QStringLiteral("c%1.png").arg(kind));
+        ASSERT_TRUE(SaveChartFile(*run.Page, png, QSize(640, 480)));
+        EXPECT_EQ(QImage(png).size(), QSize(640, 480));
+        const QString jpg = m_dir.filePath(QStringLiteral("c%1.jpg").arg(kind));
+        ASSERT_TRUE(SaveChartFile(*run.Page, jpg, QSize(300, 200)));
+        EXPECT_EQ(QImage(jpg).size(), QSize(300, 200));
+    }
+}
+
+TEST_F(ChartOutputTest, AHugePictureIsRefusedBeforeItIsMade)
+{
+    TRecordedPage page(QSize(1000, 1000), 300, 300);
+    const QString png = m_dir.filePath(QStringLiteral("huge.png"));
+    TestUi().Reset();
+    EXPECT_FALSE(SaveChartPicture(page, png, QSize(100000, 100000)));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PictureTooLarge")});
+    EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(ChartPictureSize, RecommendedSizeStaysWithin64MB)
+{
+    const QSize small = RecommendedPictureSize(QSize(1000, 500));
+    EXPECT_EQ(small, QSize(1000, 500));  // f is at least 1
+    const QSize big = RecommendedPictureSize(QSize(40000, 20000));
+    EXPECT_LE(qint64(big.width()) * big.height() * 3, 64000000 * 1.01);
+    EXPECT_NEAR(double(big.width()) / big.height(), 2.0, 0.01);
+}
+
+TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
+{
+    ASSERT_TRUE(OpenRoyal());
+    TPagePrinter printer;
+    TAncestorPagesRun pages;
+    pages.Proband = ByXref("@I115@");
+    pages.Printer = &printer;
+    TChartOptions options = ChartOptions();
+    options.AnzGenSeite = 4;
+    options.NichtAlleGen = true;
+    options.MaxAnzGen = 7;
+    ASSERT_TRUE(CreateAncestorPages(pages, options, TFrameDesign()));
+    EXPECT_GT(pages.Pages, 1);
+    EXPECT_EQ(int(printer.PageCount()), pages.Pages);
+    // every new reference heads a page, numbered in print order
+    EXPECT_TRUE(pages.Text.contains(QStringLiteral("ref 8 -> page 2")));
+    EXPECT_TRUE(pages.Text.startsWith(QStringLiteral("page 1: n=1 @I115@")));
+}
+
+}  // namespace
+}  // namespace wzk::test

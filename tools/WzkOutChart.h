@@ -1,0 +1,170 @@
+#pragma once
+// wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
+//
+// Writes a chart of FILE without the window.  KIND: "ancestor",
+// "hourglass", "descendant", "kinship" or "pages" (the page-based ancestor
+// chart).  OUT's extension chooses the format: ".pdf", ".svg", ".png",
+// ".jpg" (a picture of the recommended size), or ".txt" (the chart's grid,
+// one frame per line, for the tests).  The chart options are the defaults;
+// --generations sets the last generation.  The size question above 2,500
+// frames is answered Yes; a refusal exits non-zero with its key on stderr.
+// Included by wzk-out.cpp only.
+
+#include "charts/AncestorPages.h"
+#include "charts/ChartGenerators.h"
+#include "charts/ChartOptions.h"
+#include "charts/FrameDesigns.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/ImportWiring.h"
+#include "fileio/OpenDispatcher.h"
+#include "render/PagePrinter.h"
+#include "render/PrintPdf.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace wzk::chartout {
+
+class ChartOutUi final : public SilentUserInterface {
+public:
+    int ShowMessage(const UiMessage& msg, bool* dontShowAgain) override
+    {
+        const QString key = msg.key.isEmpty() ? msg.text : msg.key;
+        if (msg.key == u"GedcomFileWithoutVersion" || msg.key == u"TafelTooBigContinue"
+            || msg.key == u"TafelVeryBigContinue" || msg.key == u"OverwriteFile")
+            return IDYES;
+        if (msg.key == u"TafelVeryBigSaveNow")
+            return IDNO;
+        lastKey = key;
+        std::fprintf(stderr, "%s\n", qUtf8Printable(key));
+        return SilentUserInterface::ShowMessage(msg, dontShowAgain);
+    }
+    void SetStatusText(const QString&) override {}
+    QString lastKey;
+};
+
+inline TPerson* FindPersonByXref(const QString& xref)
+{
+    QString id = xref.trimmed();
+    if (!id.startsWith(u'@'))
+        id = u'@' + id + u'@';
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == id)
+            return p;
+    return nullptr;
+}
+
+// The chart command of the driver; args are the arguments after "chart".
+inline int RunChartCommand(const QStringList& args)
+{
+    QString kind, xref, lang = QStringLiteral("en");
+    int generations = -1;
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--person" && i + 1 < args.size())
+            xref = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else if (args[i] == u"--generations" && i + 1 < args.size())
+            generations = args[++i].toInt();
+        else if (kind.isEmpty())
+            kind = args[i];
+        else
+            files << args[i];
+    }
+    const QStringList kinds{QStringLiteral("ancestor"), QStringLiteral("hourglass"), QStringLiteral("descendant"),
+                            QStringLiteral("kinship"), QStringLiteral("pages")};
+    if (!kinds.contains(kind) || xref.isEmpty() || files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages --person XREF "
+                             "[--generations N] [--lang en|de] FILE OUT\n");
+        return 2;
+    }
+    static ChartOutUi ui;
+    SetUserInterface(&ui);
+    ResetOptionsToDefaults();
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+    CreateLanguageLists();
+    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
+    SetUiLangName(languageName);
+    LoadLanguageTexts(languageName);
+    SetUiLangID(lang == u"de" ? 1031 : 1033);
+
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    auto fail = [&](const QString& fallback) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ui.lastKey.isEmpty() ? fallback : ui.lastKey));
+        return 1;
+    };
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return fail(QStringLiteral("CouldNotOpenFile"));
+    TPerson* proband = FindPersonByXref(xref);
+    if (!proband)
+        return fail(QStringLiteral("PersonDoesNotExist"));
+
+    TOptions& o = Options();
+    ChartOptions().LoadFromOptions();
+    TChartOptions options = ChartOptions();
+    if (generations > 0) {
+        o.ATNichtAlleGen = o.STNichtAlleGen = true;
+        o.ATMaxAnzGen = o.STMaxAnzGen = generations;
+        options.NichtAlleGen = true;
+        options.MaxAnzGen = generations;
+    }
+    const QString out = QFileInfo(files[1]).absoluteFilePath();
+    const QString ext = QFileInfo(out).suffix().toLower();
+    const TFrameDesign design = FindFrameDesign(options.FrameDesign, UiLangID());
+
+    if (kind == u"pages") {
+        TPagePrinter printer;
+        TAncestorPagesRun pages;
+        pages.Proband = proband;
+        pages.Printer = &printer;
+        if (!CreateAncestorPages(pages, options, design))
+            return fail(QStringLiteral("ProblemWhileSaving"));
+        if (ext == u"pdf")
+            return PrintPagesToPdf(printer, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+        if (ext == u"txt") {
+            QFile f(out);
+            if (!f.open(QIODevice::WriteOnly))
+                return fail(QStringLiteral("ProblemWhileSaving"));
+            f.write(pages.Text.toUtf8());
+            return 0;
+        }
+        if (printer.PageCount() == 0)
+            return fail(QStringLiteral("ProblemWhileSaving"));
+        return SaveChartFile(printer.GetPages(1), out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+    }
+
+    TChartRun run;
+    run.Proband = proband;
+    run.Kind = kind == u"hourglass" ? ckHourglass
+             : kind == u"descendant" ? ckDescendant
+             : kind == u"kinship"    ? ckKinship
+                                     : ckAncestor;
+    run.Notify = false;
+    run.KeepGridText = ext == u"txt";
+    run.StartPos = 0;
+    if (!CreateChart(run, options, design) || !run.Page)
+        return fail(QStringLiteral("TafelTooBigStop"));
+    if (ext == u"txt") {
+        QFile f(out);
+        if (!f.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("ProblemWhileSaving"));
+        f.write(run.GridText.toUtf8());
+        return 0;
+    }
+    return SaveChartFile(*run.Page, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+}
+
+}  // namespace wzk::chartout
