@@ -530,19 +530,36 @@ void TAllData::FreeAll()
         Ui().ProgressSetTotal(total);
     }
     qint64 step = 0;
+    std::vector<TPerson*> persons;
+    std::vector<TMyData*> records;
     while (!types_.empty()) {
         std::unique_ptr<TRecordList> list = std::move(types_.back().List);
         types_.pop_back();
-        for (size_t i = list->entries_.size(); i-- > 0;) {
-            TRecordList::Entry& e = list->entries_[i];
+        persons.clear();
+        records.clear();
+        for (const TRecordList::Entry& e : list->entries_) {
             if (!e.Live)
                 continue;
+            if (e.Person)
+                persons.push_back(e.Person);
+            else if (e.Record)
+                records.push_back(e.Record);
+        }
+        // In the order of their memory, which is the order they were made
+        // in: a file read in another order than its ids (a native file
+        // holds its persons by name) would else be freed with a cache miss
+        // for nearly every line.
+        std::sort(persons.begin(), persons.end(), std::less<>());
+        std::sort(records.begin(), records.end(), std::less<>());
+        for (TPerson* p : persons) {
             if (total > 0)
                 Ui().ProgressSetPosition(step++);
-            if (e.Person)
-                delete e.Person;
-            else
-                delete e.Record;
+            delete p;
+        }
+        for (TMyData* r : records) {
+            if (total > 0)
+                Ui().ProgressSetPosition(step++);
+            delete r;
         }
     }
     if (total > 0)

@@ -7,6 +7,7 @@
 #include "base/FileNames.h"
 #include "base/Numbers.h"
 #include "base/SharedTexts.h"
+#include "platform/LargePages.h"
 #include "platform/Paths.h"
 #include "core/RecordHelpers.h"
 #include "settings/TextLines.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <optional>
 
 namespace wzk {
 
@@ -449,6 +451,12 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         for (qsizetype i = 0; i < n; ++i)
             units[i] = char16_t(quint8(p[i]));
         const QStringView view(units, n);
+        if (IsRepeatingFarApart(tag, view)) {
+            // Family pointers and times: a string of their own each would
+            // cost the end of the program a free of a block another thread
+            // made, for every person.
+            return SharedValue(view);
+        }
         if (!IsRepeatingValue(tag, view)) {
             *own = view.toString();
             return nullptr;
@@ -467,7 +475,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         return slot.Text;
     }
     *own = DecodeNativeText(bytes, CodePage);
-    return IsRepeatingValue(tag, *own) ? SharedValue(*own, own) : nullptr;
+    return IsRepeatingValue(tag, *own) || IsRepeatingFarApart(tag, *own) ? SharedValue(*own, own) : nullptr;
 }
 
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
@@ -677,6 +685,13 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     const TNodeBlockHelper nodeBlocks;
     const bool parallel = !oldLayout && !nodes.Merging && !r.OtherFolder;
     TNativeSections sections(path, &nodeBlocks, parallel ? in.Size() : 0);
+    // The heap grows on large pages while a big file is read, as in the
+    // GEDCOM import: fewer faults now, fewer address-cache misses in every
+    // walk after, down to the freeing at the end.
+    std::optional<TLargePageHeap> largePages;
+    if (parallel)
+        largePages.emplace();
+    unsigned passed = 0;
     auto readSections = [&] {
         for (;;) {
             const int code = nodes.Damaged ? -1 : in.ReadByte();
@@ -713,6 +728,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                         sections.ExpectPersons(r.PersonCount);
                     r.Persons.push_back(nullptr);  // made by a worker
                     sections.Take(in, true, r.FileCodePage);
+                    if ((++passed & 255) == 0)
+                        largePages->Advise();
                 } else {
                     auto* person = new TPerson(TPerson::Unfilled{});
                     r.Persons.push_back(person);

@@ -8,6 +8,7 @@
 #include "fileio/NativeExport.h"
 #include "fileio/NativeFormat.h"
 #include "fileio/NativeReader.h"
+#include "platform/LargePages.h"
 
 #include <optional>
 
@@ -146,6 +147,9 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         local.CodePage = At(begin).CodePage;
         local.Shared.clear();
     }
+    // The persons' own texts come from this thread's heap: on large pages,
+    // as the main heap while a file is read.
+    TLargePageHeap::AdviseThreadHeap();
     QList<TPerson*> flagged;
     local.Watched = &flagged;
     for (std::size_t i = begin; i < end; ++i) {

@@ -132,7 +132,29 @@ void TLargePageHeap::Advise()
             m_prefetcher->Update(use + kProbeBytes, m_advisedEnd);
     }
 }
+
+void TLargePageHeap::AdviseThreadHeap()
+{
+#if UINTPTR_MAX > 0xffffffffu
+    // The C library's heaps of the other arenas: this size, aligned to it.
+    constexpr std::uintptr_t kArenaHeap = std::uintptr_t(64) << 20;
+    thread_local std::uintptr_t advised = 0;
+    void* probe = std::malloc(64);
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    if (!probe || at < HeapEnd())
+        return;  // the main heap (Advise marks it)
+    const std::uintptr_t heap = at & ~(kArenaHeap - 1);
+    if (heap == advised)
+        return;
+    advised = heap;
+    // Address space only, parts of it not yet usable: the mark holds for
+    // what the arena makes usable later.  A refusal only costs speed.
+    (void)madvise(reinterpret_cast<void*>(heap), kArenaHeap, MADV_HUGEPAGE);
+#endif
+}
 #else
+void TLargePageHeap::AdviseThreadHeap() {}
 struct TLargePageHeap::Prefetcher {};
 TLargePageHeap::TLargePageHeap() = default;
 TLargePageHeap::~TLargePageHeap() = default;

@@ -21,6 +21,11 @@ public:
     // that the reading thread does not wait for the system to clear them.
     void Advise();
 
+    // The same for the heap of the calling thread's own arena (a thread
+    // beyond the first allocates from heaps of its own), for threads that
+    // make much of a read's memory; cheap, to be called now and then.
+    static void AdviseThreadHeap();
+
 private:
     struct Prefetcher;
     std::uintptr_t m_start = 0;

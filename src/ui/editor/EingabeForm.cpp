@@ -48,6 +48,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace wzk {
 
@@ -741,9 +742,10 @@ QString CreateOwnFactKind(bool family)
 
 // The kinds of the person or the family table that have a label, by
 // label: a small stand-in for the full fact chooser.
-QString ChooseFactKindFromList(QWidget* parent, bool family)
+QDialog* MakeFactSelectForm(QWidget* parent, bool family)
 {
-    QDialog dialog(parent);
+    auto* made = new QDialog(parent);
+    QDialog& dialog = *made;
     dialog.setObjectName(QStringLiteral("FactSelectForm"));
     dialog.setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
     auto* list = Named(new QListWidget, "FactListTree");
@@ -764,14 +766,7 @@ QString ChooseFactKindFromList(QWidget* parent, bool family)
         auto* item = new QListWidgetItem(label, list);
         item->setData(Qt::UserRole, key);
     }
-    // A kind of the user's own: made, added to the catalogue and chosen.
-    QString own;
     auto* ownKind = Named(new QPushButton(QStringLiteral("Eigenes Ereignis/Fakt erstellen...")), "EVENButton");
-    QObject::connect(ownKind, &QPushButton::clicked, &dialog, [&dialog, &own, family] {
-        own = CreateOwnFactKind(family);
-        if (!own.isEmpty())
-            dialog.accept();
-    });
     auto* ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
     auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -786,6 +781,22 @@ QString ChooseFactKindFromList(QWidget* parent, bool family)
     l->addWidget(list);
     l->addLayout(buttons);
     TranslateForm(&dialog);
+    return made;
+}
+
+QString ChooseFactKindFromList(QWidget* parent, bool family)
+{
+    const std::unique_ptr<QDialog> made(MakeFactSelectForm(parent, family));
+    QDialog& dialog = *made;
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("FactListTree"));
+    // A kind of the user's own: made, added to the catalogue and chosen.
+    QString own;
+    QObject::connect(dialog.findChild<QPushButton*>(QStringLiteral("EVENButton")), &QPushButton::clicked, &dialog,
+                     [&dialog, &own, family] {
+                         own = CreateOwnFactKind(family);
+                         if (!own.isEmpty())
+                             dialog.accept();
+                     });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     if (!own.isEmpty())

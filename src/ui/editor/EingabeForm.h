@@ -482,6 +482,8 @@ private:
 // The fact kind key the user chooses among the person's (or with family
 // the partnership's) kinds; empty when cancelled.
 QString ChooseFactKindFromList(QWidget* parent, bool family);
+// Its dialog, filled and translated (also for the translation template).
+QDialog* MakeFactSelectForm(QWidget* parent, bool family);
 
 // The one editor window of the program.
 TEingabeForm& EingabeForm();

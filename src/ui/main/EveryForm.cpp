@@ -11,13 +11,78 @@
 #include "ui/options/NewFactForm.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePercentageForm.h"
+#include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/widgets/ProgressForm.h"
 #include "ui/widgets/ProtokollForm.h"
 #include "ui/widgets/SmallForms.h"
+#include "ui/widgets/TranslationTemplate.h"
+#include "ui/editor/DetailsForm.h"
+#include "ui/editor/InputmodeForm.h"
+#include "ui/editor/RelativeDialogs.h"
+#include "ui/lists/ALOptionenForm.h"
+#include "ui/lists/CSSSelectForm.h"
+#include "ui/lists/HTMLOptionenForm.h"
+#include "ui/lists/ListDruckForm.h"
+#include "ui/lists/PrintDialogForm.h"
+#include "ui/main/SearchFilesForm.h"
+#include "ui/main/SplashForm.h"
+#include "ui/main/TBAnpassenForm.h"
+#include "ui/search/ChoiceLists.h"
+#include "ui/search/GoToForm.h"
+#include "ui/search/PersonChoiceForm.h"
+#include "ui/search/SearchForm.h"
+
+#include <QToolBar>
 
 namespace wzk {
+
+namespace {
+
+template <typename F> QWidget* Make() { return new F(nullptr); }
+
+// The tool bar dialog edits a bar: one of its own, freed with it.
+QWidget* MakeFactSelect() { return MakeFactSelectForm(nullptr, false); }
+
+QWidget* MakeToolBarForm()
+{
+    auto* bar = new QToolBar;
+    auto* form = new TTBAnpassenForm(bar);
+    bar->setParent(form);
+    return form;
+}
+
+const TTemplateForm kPassingForms[] = {
+    {u"DetailsForm", &Make<TDetailsForm>},
+    {u"FactSelectForm", &MakeFactSelect},
+    {u"InputmodeForm", &Make<TInputmodeForm>},
+    {u"PersSuche1Form", &Make<TPersSuche1Form>},
+    {u"PersonenAuswahlForm", &Make<TPersonenAuswahlForm>},
+    {u"ElternForm", &Make<TElternForm>},
+    {u"KinderForm", &Make<TKinderForm>},
+    {u"PersSuche2Form", &Make<TPersSuche2Form>},
+    {u"PersSuche3Form", &Make<TPersSuche3Form>},
+    {u"PersonenAuswahlForm2", &Make<TPersonenAuswahlForm2>},
+    {u"AuswahlPersonForm", &Make<TAuswahlPersonForm>},
+    {u"SuchlisteForm", &Make<TSuchlisteForm>},
+    {u"SuchNachForm", &Make<TSuchNachForm>},
+    {u"GedcomFehlerForm", &Make<TGedcomFehlerForm>},
+    {u"ALOptionenForm", &Make<TALOptionenForm>},
+    {u"CSSSelectForm", &Make<TCSSSelectForm>},
+    {u"HTMLOptionenForm", &Make<THTMLOptionenForm>},
+    {u"PrintDialogForm", &Make<TPrintDialogForm>},
+    {u"ListDruckForm", &Make<TListDruckForm>},
+    {u"TBAnpassenForm", &MakeToolBarForm},
+    {u"SearchFilesForm", &Make<TSearchFilesForm>},
+    {u"SplashForm", &Make<TSplashForm>},
+    // with its print progress dialog
+    {u"PagePreviewForm", &Make<TPagePreviewForm>},
+};
+
+}  // namespace
+
+std::span<const TTemplateForm> PassingForms() { return kPassingForms; }
 
 void MakeEveryForm()
 {

@@ -89,7 +89,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
 {
     g_mainForm = this;
-    SetTemplateFormMaker(MakeEveryForm);
+    SetTemplateFormMaker(MakeEveryForm, PassingForms);
     setObjectName(QStringLiteral("MainForm"));
     resize(1024, 720);
 

@@ -22,12 +22,17 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QSet>
+
+#include <memory>
+#include <vector>
 
 namespace wzk {
 
 namespace {
 
 void (*g_makeEveryForm)() = nullptr;
+std::span<const TTemplateForm> (*g_passingForms)() = nullptr;
 
 QString Key(const QString& name, int i) { return name + u'.' + QString::number(i); }
 
@@ -108,7 +113,11 @@ void WriteOne(IniFile& ini, const QString& section, const QString& name, QObject
 
 }  // namespace
 
-void SetTemplateFormMaker(void (*makeEveryForm)()) { g_makeEveryForm = makeEveryForm; }
+void SetTemplateFormMaker(void (*makeEveryForm)(), std::span<const TTemplateForm> (*passingForms)())
+{
+    g_makeEveryForm = makeEveryForm;
+    g_passingForms = passingForms;
+}
 
 void WriteTemplateEntry(IniFile& ini, const QString& section, const QString& key, const QString& value)
 {
@@ -145,6 +154,16 @@ bool WriteTranslationTemplate(const QString& path)
 
     if (g_makeEveryForm)
         g_makeEveryForm();
+    // The dialogs built each time they are shown exist only now.
+    std::vector<std::unique_ptr<QWidget>> passing;
+    if (g_passingForms) {
+        QSet<QString> shown;
+        for (QWidget* form : ProgramForms())
+            shown.insert(form->objectName());
+        for (const TTemplateForm& f : g_passingForms())
+            if (!shown.contains(QString::fromUtf16(f.Section)))
+                passing.emplace_back(f.Make());
+    }
     for (QWidget* form : ProgramForms()) {
         const QString section = form->objectName();
         const QString caption = form->windowTitle();

@@ -7,16 +7,27 @@
 
 #include <QString>
 
+#include <span>
+
 class QObject;
+class QWidget;
 
 namespace wzk {
 
 class IniFile;
 
+// A dialog the program builds anew each time it shows it: the template
+// makes one (a section no form shown holds yet) and frees it after.
+struct TTemplateForm {
+    const char16_t* Section;
+    QWidget* (*Make)();
+};
+
 // The program makes most of its forms when they are first used; the
-// start-up installs the function that makes every one of them, so that a
-// template covers them all, not only the forms made so far.
-void SetTemplateFormMaker(void (*makeEveryForm)());
+// start-up installs the function that makes every one of them and the list
+// of the dialogs made each time, so that a template covers them all, not
+// only the forms made so far.
+void SetTemplateFormMaker(void (*makeEveryForm)(), std::span<const TTemplateForm> (*passingForms)() = nullptr);
 
 // Writes the template into the file at path; entries the file held before and
 // that no form writes again stay.  False when the file could not be written.

@@ -240,6 +240,13 @@ TEST_F(MainFormLanguage, TranslationTemplateFromTheForms)
         EXPECT_TRUE(ini.SectionExists(QString::fromLatin1(form))) << form;
     EXPECT_EQ(ini.ReadString(QStringLiteral("$CONSTANTS"), QStringLiteral("PrinterMustBeInstalled")),
               ShippedText(QStringLiteral("German"), QStringLiteral("$CONSTANTS"), QStringLiteral("PrinterMustBeInstalled")));
+    // Every form the shipped language file translates, also the dialogs
+    // built each time they are shown; those are gone again afterwards.
+    const IniFile shipped(GetLanguageFilePath(QStringLiteral("English")), IniEncoding::Utf8OrAnsi);
+    for (const QString& section : shipped.ReadSections())
+        EXPECT_TRUE(ini.SectionExists(section)) << qPrintable(section);
+    for (QWidget* form : ProgramForms())
+        EXPECT_NE(form->objectName(), QStringLiteral("FactSelectForm"));
 
     // Texts without a letter are not written; "=" and line ends are escaped.
     IniFile entries;
