@@ -1,9 +1,11 @@
-// wzk-out list KIND --person XREF [--lang en|de] FILE OUT
+// wzk-out list KIND [--person XREF] [--lang en|de] FILE OUT
 // wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
 //   (the charts: WzkOutChart.h)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
-// list by numbers, with the list options at their defaults).  OUT's
+// list by numbers, with the list options at their defaults; needs --person),
+// or one of the data lists (see DataListKinds below; "descendants" needs
+// --person).  OUT's
 // extension chooses the format: ".txt", ".htm"/".html", ".tex", ".rtf",
 // ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
 // to stderr as their language keys; an existing OUT is replaced.  Exit
@@ -17,6 +19,11 @@
 #include "fileio/ImportWiring.h"
 #include "fileio/OpenDispatcher.h"
 #include "lists/AncestorList.h"
+#include "lists/DataLists.h"
+#include "lists/DescendantList.h"
+#include "lists/EventList.h"
+#include "lists/ListChoices.h"
+#include "lists/TaskList.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
@@ -79,6 +86,41 @@ TPerson* FindByXref(const QString& xref)
     return nullptr;
 }
 
+// ---- the data lists --------------------------------------------------------------
+struct DataListKind {
+    const char* name;
+    bool needsPerson;
+    bool (*run)(TPerson* person, int target);
+};
+
+// The lists with the options at their defaults, the choices of the list
+// dialog named by the kind.
+const DataListKind kDataListKinds[] = {
+    {"descendants", true, [](TPerson* p, int t) { return WriteDescendantListEntry(p, t, Options().Partner + 1, 0); }},
+    {"family", false, [](TPerson*, int t) { return WriteDescendantFamilyList(nullptr, t, 4, 0, false); }},
+    {"family-stems", false, [](TPerson*, int t) { return WriteDescendantFamilyList(nullptr, t, 5, 0, false); }},
+    {"events", false, [](TPerson*, int t) { return WriteEventList(t); }},
+    {"events-by-years", false,
+     [](TPerson*, int t) {
+         ListRunChoices().AllEvents = true;
+         ListRunChoices().EventGrouping = 0;
+         return WriteEventList(t);
+     }},
+    {"names", false, [](TPerson*, int t) { return WriteNamesList(t); }},
+    {"places", false, [](TPerson*, int t) { return WritePlacesList(t); }},
+    {"tasks", false, [](TPerson*, int t) { return WriteTaskList(t); }},
+    {"sources", false, [](TPerson*, int t) { return WriteSourcesList(t, 0); }},
+    {"sources-by-sources", false, [](TPerson*, int t) { return WriteSourcesList(t, 1); }},
+};
+
+const DataListKind* FindDataListKind(const QString& kind)
+{
+    for (const DataListKind& k : kDataListKinds)
+        if (kind == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,8 +150,13 @@ int main(int argc, char** argv)
     } else {
         files.clear();
     }
-    if (kind != u"ancestors" || xref.isEmpty() || files.size() != 2 || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out list ancestors --person XREF [--lang en|de] FILE OUT\n");
+    const DataListKind* dataList = FindDataListKind(kind);
+    const bool needsPerson = !dataList || dataList->needsPerson;
+    if ((kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
+        (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out list ancestors|descendants --person XREF [--lang en|de] FILE OUT\n"
+                             "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
+                             "sources|sources-by-sources [--lang en|de] FILE OUT\n");
         return 2;
     }
 
@@ -129,9 +176,12 @@ int main(int argc, char** argv)
     PendingFileName = QFileInfo(files[0]).absoluteFilePath();
     if (!OpenDataFileEx(omOpenByName, QString()))
         return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
-    TPerson* proband = FindByXref(xref);
-    if (!proband)
+    TPerson* proband = xref.isEmpty() ? nullptr : FindByXref(xref);
+    if (needsPerson && !proband)
         return Fail(QStringLiteral("PersonDoesNotExist"));
+    const auto writeList = [&](int target) {
+        return dataList ? dataList->run(proband, target) : WriteAncestorList(proband, target, Options().ALSortierung + 1);
+    };
 
     TOptions& o = Options();
     o.Liste = 0;
@@ -142,7 +192,7 @@ int main(int argc, char** argv)
     if (ext == u"pdf") {
         TPagePrinter printer;
         ListPagePrinter = &printer;
-        ok = WriteAncestorList(proband, ltPrinter, o.ALSortierung + 1) && PrintPagesToPdf(printer, out);
+        ok = writeList(ltPrinter) && PrintPagesToPdf(printer, out);
         ListPagePrinter = nullptr;
     } else {
         const struct {
@@ -159,7 +209,7 @@ int main(int argc, char** argv)
         ui.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
         DialogFileType = format;
         ListEngine().OutputFormat = format;
-        ok = WriteAncestorList(proband, ltFile, o.ALSortierung + 1);
+        ok = writeList(ltFile);
     }
     if (!ok)
         return Fail(ui.lastKey.isEmpty() ? QStringLiteral("ProblemWhileSaving") : ui.lastKey);

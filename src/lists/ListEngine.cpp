@@ -603,6 +603,7 @@ bool TListRun::Begin()
                 return false;
             e.HtmlTitle = title;
         }
+        e.HtmlTitleText = e.HtmlTitle;
         if (!ChooseFile())
             return false;
         m_file = std::make_unique<TListFile>(e.OutputFileName);

@@ -67,6 +67,7 @@ struct TListEngineState {
     bool LatexGroupOpen = false;    // a "{\ZQa " / "{\ZQb " group is open
     QString Title;                  // ListTitle: page header on the printer
     QString HtmlTitle;              // ListHtmlTitle: title of an HTML file
+    QString HtmlTitleText;          // the title the user confirmed for an HTML file, as plain text
     QString OutputFileName;         // the chosen output file
     QString StyleSheetFile;         // the style sheet an HTML file links, "" inline styles
 };

@@ -14,7 +14,9 @@ struct Row {
 };
 
 // Accented letters are the accent command and the base letter, Greek letters
-// their math command in "$...$", the IPA letters numbers of the tipa
+// their math command in "$...$", the ASCII characters LaTeX reserves their
+// text-mode forms (list text is never in math mode: "\[" would open display
+// math, "\langle" needs math mode, "\^" and "\~" are accents), the IPA letters numbers of the tipa
 // encoding, arrows and operators their LaTeX or AMS command.
 constexpr Row kRows[] = {
     {"{\\bf", 0x0001},
@@ -26,16 +28,16 @@ constexpr Row kRows[] = {
     {"\\$", 0x0024},
     {"\\%", 0x0025},
     {"\\&", 0x0026},
-    {"\\langle", 0x003C},
-    {"\\rangle", 0x003E},
-    {"\\[", 0x005B},
+    {"\\textless", 0x003C},
+    {"\\textgreater", 0x003E},
+    {"{[}", 0x005B},
     {"\\textbackslash", 0x005C},
-    {"\\]", 0x005D},
-    {"\\^", 0x005E},
+    {"{]}", 0x005D},
+    {"\\textasciicircum", 0x005E},
     {"\\_", 0x005F},
     {"\\{", 0x007B},
     {"\\}", 0x007D},
-    {"\\~", 0x007E},
+    {"\\textasciitilde", 0x007E},
     {"\\textdagger", 0x0086},
     {"\\nobreakspace", 0x00A0},
     {"\\textexclamdown", 0x00A1},
@@ -723,8 +725,10 @@ QByteArray UnicodeToLatex(const QString& text)
             pendingBlank = row->SpaceAfter != 0;
             continue;
         }
+        // A control word swallows the blanks after it: a blank of the text
+        // itself is kept by an empty group.
         if (pendingBlank)
-            result += ' ';
+            result += unit == ' ' ? "{}" : " ";
         pendingBlank = false;
         result += unit < 32 ? ' ' : unit >= 128 ? '?' : char(unit);
     }

@@ -118,8 +118,8 @@ TEST(LatexChars, RowsNamedOneByOne)
 {
     const std::map<int, QString> rows = {
         {0x01, "{\\bf"}, {0x02, "}"}, {0x05, "{\\underline{"}, {0x06, "}}"}, {0x22, "\\dq"}, {0x23, "\\#"},
-        {0x25, "\\%"}, {0x26, "\\&"}, {0x3C, "\\langle"}, {0x3E, "\\rangle"}, {0x5B, "\\["}, {0x5C, "\\textbackslash"},
-        {0x5D, "\\]"}, {0x5E, "\\^"}, {0x5F, "\\_"}, {0x7B, "\\{"}, {0x7D, "\\}"}, {0x7E, "\\~"}, {0x86, "\\textdagger"},
+        {0x25, "\\%"}, {0x26, "\\&"}, {0x3C, "\\textless"}, {0x3E, "\\textgreater"}, {0x5B, "{[}"}, {0x5C, "\\textbackslash"},
+        {0x5D, "{]}"}, {0x5E, "\\textasciicircum"}, {0x5F, "\\_"}, {0x7B, "\\{"}, {0x7D, "\\}"}, {0x7E, "\\textasciitilde"}, {0x86, "\\textdagger"},
         {0xA0, "\\nobreakspace"}, {0xA3, "\\pounds"}, {0xA7, "\\S"}, {0xA8, "\\\"{}"}, {0xAD, "\\-"},
         {0xB1, "\\plusminus"}, {0xB5, "$\\mu $"}, {0xB8, "\\c{}"}, {0xBC, "$\\frac14 $"}, {0xBF, "\\textquestiondown"},
         {0x45D, "\\S"}, {0x200B, "\\textcompwordmark"}, {0x2012, "\\textendash"}, {0x2015, "\\textemdash"},
@@ -162,9 +162,12 @@ TEST(LatexChars, UnicodeToLatexConvertsWholeTexts)
         {QStringLiteral("ŉ 中"), "? ?"},
         {QStringLiteral("αβ"), "?$\\beta $"},
         {QStringLiteral("x\U0001F600y"), "x??y"},
+        {QStringLiteral("ß x"), "\\ss{} x"},          // the blank survives the control word
         {QStringLiteral("ß"), "\\ss"},              // no blank at the end
         {QStringLiteral("ßü"), "\\ss\\\"u"},         // none between two rows
-        {QStringLiteral("a$b~"), "a\\$b\\~"},  // "$" would open math mode
+        {QStringLiteral("a$b~"), "a\\$b\\textasciitilde"},  // "$" would open math mode
+        // Outside math mode: "[" must not open display math, "<" needs no math command.
+        {QStringLiteral("[x] <y> a^b ~c"), "{[}x{]} \\textless y\\textgreater{} a\\textasciicircum b \\textasciitilde c"},
         {QString::fromUtf16(u"ab\u0000cd", 5), "ab"},
         {QStringLiteral("\u2190x"), "\\leftarrow x"},
     };

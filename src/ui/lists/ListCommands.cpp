@@ -3,6 +3,11 @@
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"
 #include "lists/AncestorList.h"
+#include "lists/DataLists.h"
+#include "lists/DescendantList.h"
+#include "lists/EventList.h"
+#include "lists/TaskList.h"
+#include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
@@ -31,6 +36,20 @@ namespace {
 bool IsAncestorPage(int page)
 {
     return page == 0 || page == 9 || page == 10 || page == 11;
+}
+
+// Lists of one person: the ancestor lists and the descendant list.
+bool NeedsProband(int page)
+{
+    return IsAncestorPage(page) || page == 1;
+}
+
+bool IsBuiltPage(int page)
+{
+    switch (page) {
+    case 1: case 2: case 3: case 5: case 6: case 8: case 17: return true;
+    default: return IsAncestorPage(page);
+    }
 }
 
 // The options a page sets for its run, restored afterwards.
@@ -66,7 +85,7 @@ TPerson* g_shownProband = nullptr;
 
 void SaveShownList(int format)
 {
-    if (g_shownPage < 0 || !g_shownProband)
+    if (g_shownPage < 0 || (NeedsProband(g_shownPage) && !g_shownProband))
         return;
     ListEngine().OutputFormat = format;
     BuildList(g_shownPage, g_shownProband, ltFile);
@@ -76,17 +95,28 @@ void SaveShownList(int format)
 
 bool BuildList(int page, TPerson* proband, int target)
 {
-    if (!IsAncestorPage(page))
+    if (!IsBuiltPage(page))
         return false;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
     }
-    if (!proband) {
+    if (!proband && NeedsProband(page)) {
         ShowPersonDoesNotExist();
         return false;
     }
     const PageOptions options(page);
+    const TOptions& o = Options();
+    switch (page) {
+    case 1: return WriteDescendantListEntry(proband, target, o.Partner + 1, 0);
+    case 2: return WriteDescendantFamilyList(proband, target, o.FLSortierung + 4, 0, ListRunChoices().FamilyFilter);
+    case 3: return WriteEventList(target);
+    case 5: return WritePlacesList(target);
+    case 6: return WriteNamesList(target);
+    case 8: return WriteTaskList(target);
+    case 17: return WriteSourcesList(target, o.SrcSort);
+    default: break;
+    }
     const int kind = page == 10 || page == 11 ? 1 : Options().ALSortierung + 1;
     return WriteAncestorList(proband, target, kind);
 }
@@ -152,7 +182,7 @@ bool RunPrintDialog(TPagePrinter& printer)
 
 void InstallListCommands(QHash<QString, std::function<void()>>& commands)
 {
-    TListDruckForm::PageAvailable = IsAncestorPage;
+    TListDruckForm::PageAvailable = IsBuiltPage;
     commands.insert(QStringLiteral("TBListeDrucken"), [] { ListeDruckenClick(-1); });
     ListRunHooks().HtmlOptions = [](QString& title) {
         THTMLOptionenForm& form = HTMLOptionenForm();

@@ -1,13 +1,18 @@
 #include "ui/lists/ListDruckForm.h"
 
+#include "core/PlaceIndex.h"
+#include "core/TagInfo.h"
+#include "lists/ListChoices.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/FilterTexts.h"
 #include "settings/Optionen.h"
 #include "ui/lists/ALOptionenForm.h"
 #include "ui/main/EigenschaftenForm.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/search/ChoiceLists.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -176,6 +181,10 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
         filterLayout->addWidget(i, row++, 1);
     }
     p->layout()->addWidget(filter);
+    connect(Find<QPushButton>(filter, "ChooseSurnames"), &QPushButton::clicked, this, &TListDruckForm::ChooseSurnamesClick);
+    connect(Find<QPushButton>(filter, "ChoosePlaces"), &QPushButton::clicked, this, &TListDruckForm::ChoosePlacesClick);
+    connect(Find<QPushButton>(filter, "ChooseEvents"), &QPushButton::clicked, this, &TListDruckForm::ChooseEventsClick);
+    connect(filter, &QGroupBox::toggled, this, &TListDruckForm::UpdateFilterHints);
 
     p = NewPage(3, "TabSheet4", "Ereignisliste");
     Check(p, "Kurznamen", "nur Rufnamen");
@@ -396,14 +405,15 @@ void TListDruckForm::FormShow()
     combo("ZuDruckendeNF", ReadIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2));
     check(o.FLSortierung == 1 ? "chronologisch" : "alphabetisch", true);
     check("Kurznamen", o.GLKurznamen);
-    combo("cbGLPersonenGruppe", 0);
-    check("cbgGLOrte", true);
-    check("cbOrteKuerzen", true);
-    check("cgbGLEreignisse", true);
+    const TListRunChoices& run = ListRunChoices();
+    combo("cbGLPersonenGruppe", run.PersonGroup);
+    check("cbgGLOrte", run.EventPlaces);
+    check("cbOrteKuerzen", run.ShortenPlaces);
+    check("cgbGLEreignisse", !run.AllEvents);
     check("cbGeburtstage", o.GlGeburtstage);
     check("cbHochzeitstage", o.GlHochzeitstage);
     check("cbTodestage", o.GlTodestage);
-    check("rbGLMonths", true);
+    check(run.EventGrouping == 0 ? "rbGLYears" : "rbGLMonths", true);
     combo("cbBookShowPics", o.BookShowPics);
     check("cbBookProfileNotDoubled", o.BookProfileNotDoubled);
     check("cbBookProfilePicSquare", o.BookProfilePicSquare);
@@ -419,8 +429,11 @@ void TListDruckForm::FormShow()
     check("NameListPlaces", o.NLPlaces);
     combo("FFList", o.FamilyFactsDetails);
     check("FFGraphic", o.FamilyFactsGraphic);
-    check("TLSearch", false);
-    check("TLRBSearchPerson", true);
+    check("TLSearch", run.TaskSearch);
+    Find<QLineEdit>(this, "TLSearchEdit")->setText(run.TaskSearchText);
+    check(run.SearchInPerson ? "TLRBSearchPerson" : "TLRBSearchTask", true);
+    Find<QGroupBox>(this, "FilterGroupBox")->setChecked(run.FamilyFilter);
+    UpdateFilterHints();
     check("TLCBStatusOpen", o.TLStatus & 1);
     check("TLCBStatusInProgress", o.TLStatus & 2);
     check("TLCBStatusDone", o.TLStatus & 4);
@@ -537,6 +550,90 @@ void TListDruckForm::Optionen2Click()
         Find<QCheckBox>(this, name)->setChecked(o.PbAuthor);
 }
 
+void TListDruckForm::UpdateFilterHints()
+{
+    const bool on = Find<QGroupBox>(this, "FilterGroupBox")->isChecked();
+    const auto hint = [&](const char* name, const QString& summary) {
+        Find<QToolButton>(this, name)->setToolTip(on ? summary : QString());
+    };
+    hint("SurnamesInfo", FormatFilterSummary(ListFilterText(lfpSurnames)));
+    hint("PlacesInfo", FormatFilterSummary(ListFilterText(lfpPlaces)));
+    hint("EventsInfo", FormatFilterSummaryTranslated(ListFilterText(lfpEvents)));
+}
+
+namespace {
+
+QStringList LookupTexts(const TStringList& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.Count(); ++i)
+        if (!list.Get(i).isEmpty())
+            texts << list.Get(i);
+    return texts;
+}
+
+// Chooses entries of a filter list; false when cancelled.
+bool ChooseFilterTexts(TListFilterPart part, const QStringList& texts, const QString& captionKey,
+                       const QString& listKey)
+{
+    TPersonenAuswahlForm2& form = PersonenAuswahlForm2();
+    form.FillTexts(texts);
+    form.CheckItemsFromText(ListFilterText(part));
+    const QString words = TranslateKey(listKey);
+    if (form.ShowWithCaptions(TranslateKey(captionKey), words, words) != QDialog::Accepted)
+        return false;
+    SetListFilterText(part, form.GetCheckedItemsText());
+    return true;
+}
+
+}  // namespace
+
+void TListDruckForm::ChooseSurnamesClick()
+{
+    if (ChooseFilterTexts(lfpSurnames, LookupTexts(SurnameLookupList), QStringLiteral("BirthnameChoice"),
+                          QStringLiteral("Birthnames")))
+        UpdateFilterHints();
+}
+
+void TListDruckForm::ChoosePlacesClick()
+{
+    if (ChooseFilterTexts(lfpPlaces, LookupTexts(PlaceLookupList), QStringLiteral("PlaceChoice"),
+                          QStringLiteral("Places")))
+        UpdateFilterHints();
+}
+
+void TListDruckForm::ChooseEventsClick()
+{
+    // Names of the person facts, then the family facts, each name once.
+    QStringList nameValues, names;
+    if (TagInfo) {
+        for (bool person : {true, false}) {
+            const TTagList& tags = person ? TagInfo->IndiTags : TagInfo->FamTags;
+            for (const QString& tag : tags.Names()) {
+                if (tag == u"EVEN" || tag == u"FACT" || tag == u"ADDR" || tag == u"SEX" || tag.contains(u'.'))
+                    continue;
+                const bool wanted = person ? TagInfo->IndiTagProperty(tag, 1) && TagInfo->IndiTagProperty(tag, 4)
+                                           : TagInfo->FamTagProperty(tag, 1) && TagInfo->FamTagProperty(tag, 4);
+                if (!wanted)
+                    continue;
+                const QString name = LookupTranslation(tag, false);
+                if (name.isEmpty() || names.contains(name))
+                    continue;
+                names << name;
+                nameValues << name + u'=' + tag;
+            }
+        }
+    }
+    TPersonenAuswahlForm2& form = PersonenAuswahlForm2();
+    form.FillTexts(names);
+    form.CheckTranslatedItemsFromText(ListFilterText(lfpEvents));
+    const QString words = TranslateKey(QStringLiteral("Events"));
+    if (form.ShowWithCaptions(TranslateKey(QStringLiteral("EventChoice")), words, words) != QDialog::Accepted)
+        return;
+    SetListFilterText(lfpEvents, form.GetCheckedValuesText(nameValues));
+    UpdateFilterHints();
+}
+
 void TListDruckForm::OKClick()
 {
     const auto checked = [this](const char* name) { return Find<QAbstractButton>(this, name)->isChecked(); };
@@ -601,6 +698,16 @@ void TListDruckForm::OKClick()
     o.ListStartPage = Find<QSpinBox>(this, "seStartPage")->value();
     o.BookPicDpi = item("_cbListPicDpi");
     WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), item("ZuDruckendeNF"));
+    TListRunChoices& run = ListRunChoices();
+    run.AllEvents = !checked("cgbGLEreignisse");
+    run.EventGrouping = checked("rbGLYears") ? 0 : 1;
+    run.PersonGroup = item("cbGLPersonenGruppe");
+    run.EventPlaces = checked("cbgGLOrte");
+    run.ShortenPlaces = checked("cbOrteKuerzen");
+    run.TaskSearchText = Find<QLineEdit>(this, "TLSearchEdit")->text();
+    run.TaskSearch = checked("TLSearch") && !run.TaskSearchText.isEmpty();
+    run.SearchInPerson = checked("TLRBSearchPerson");
+    run.FamilyFilter = Find<QGroupBox>(this, "FilterGroupBox")->isChecked();
     SavePrintSettings();
     accept();
 }

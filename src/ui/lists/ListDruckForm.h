@@ -44,6 +44,9 @@ public:
     void OptionenClick();
     void Optionen2Click();
     void ErstellerButtonClick();
+    void ChooseSurnamesClick();
+    void ChoosePlacesClick();
+    void ChooseEventsClick();
     int exec() override;
 
     int ActivePage() const;
@@ -58,6 +61,7 @@ public:
     void BuildListMenu(QMenu* menu, const std::function<void(int page)>& onList);
 
 private:
+    void UpdateFilterHints();
     QWidget* NewPage(int index, const char* name, const char* caption);
     QRadioButton* Radio(QWidget* page, const char* name, const char* text);
     QCheckBox* Check(QWidget* page, const char* name, const char* text);

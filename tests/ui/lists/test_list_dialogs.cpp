@@ -8,10 +8,15 @@
 #include "ModalScript.h"
 #include "Screenshots.h"
 
+#include "base/TextCompare.h"
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
 #include "ui/lists/ALOptionenForm.h"
 #include "ui/lists/CSSSelectForm.h"
+#include "ui/lists/FamAuswahlForm.h"
 #include "ui/lists/HTMLOptionenForm.h"
 #include "ui/lists/ListCommands.h"
 #include "ui/lists/ListDruckForm.h"
@@ -25,10 +30,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -220,6 +227,106 @@ TEST_F(ListDialogsTest, ListOntoThePreviewAndSavedAsHtml)
     EXPECT_FALSE(DataModified);
 }
 
+TEST_F(ListDialogsTest, FamilySelectionSortsChecksAndRefusesNone)
+{
+    TFamAuswahlForm& form = FamAuswahlForm();
+    ASSERT_TRUE(form.FillAllFamilies());
+    QTableWidget* table = form.Tree();
+    const int rows = table->rowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_TRUE(form.FamiliesLabel()->text().startsWith(QString::number(rows) + u' '));
+    // Sorted by "Mann": husband names ascending, then the wives.
+    for (int r = 1; r < rows; ++r) {
+        const int c = CompareLocaleNoCase(table->item(r - 1, 1)->text(), table->item(r, 1)->text());
+        EXPECT_LE(c, 0) << r;
+        if (c == 0)
+            EXPECT_LE(CompareLocaleNoCase(table->item(r - 1, 3)->text(), table->item(r, 3)->text()), 0) << r;
+    }
+    // A click on "Kinder" sorts numerically; a second click reverses.
+    form.TreeHeaderClick(5);
+    for (int r = 1; r < rows; ++r)
+        EXPECT_LE(table->item(r - 1, 5)->text().toInt(), table->item(r, 5)->text().toInt());
+    form.TreeHeaderClick(5);
+    for (int r = 1; r < rows; ++r)
+        EXPECT_GE(table->item(r - 1, 5)->text().toInt(), table->item(r, 5)->text().toInt());
+    // None checked: OK keeps the dialog open with the message.
+    form.findChild<QToolButton*>(QStringLiteral("FamiliesNoneButton"))->click();
+    EXPECT_TRUE(form.CheckedFamilies().isEmpty());
+    TestUi().Reset();
+    form.OKClick();
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("MinOneMustChoosen")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    form.findChild<QToolButton*>(QStringLiteral("FamiliesAllButton"))->click();
+    EXPECT_EQ(form.CheckedFamilies().size(), rows);
+    // One family alone.
+    TMyData* first = form.CheckedFamilies().first();
+    EXPECT_TRUE(form.FillOneFamily(first));
+    EXPECT_EQ(form.CheckedFamilies(), QList<TMyData*>{first});
+    EXPECT_FALSE(form.FillOneFamily(nullptr));
+}
+
+TEST_F(ListDialogsTest, ListDialogKeepsTheRunChoices)
+{
+    TListDruckForm& form = ListDruckForm();
+    form.FormShow();
+    form.SetActivePage(3);
+    form.findChild<QCheckBox*>(QStringLiteral("cgbGLEreignisse"))->setChecked(false);
+    form.findChild<QRadioButton*>(QStringLiteral("rbGLYears"))->setChecked(true);
+    form.findChild<QComboBox*>(QStringLiteral("cbGLPersonenGruppe"))->setCurrentIndex(2);
+    form.findChild<QGroupBox*>(QStringLiteral("FilterGroupBox"))->setChecked(true);
+    form.findChild<QCheckBox*>(QStringLiteral("TLSearch"))->setChecked(true);
+    form.findChild<QLineEdit*>(QStringLiteral("TLSearchEdit"))->setText(QStringLiteral("Kirche"));
+    form.findChild<QRadioButton*>(QStringLiteral("TLRBSearchTask"))->setChecked(true);
+    form.OKClick();
+    const TListRunChoices& c = ListRunChoices();
+    EXPECT_TRUE(c.AllEvents);
+    EXPECT_EQ(c.EventGrouping, 0);
+    EXPECT_EQ(c.PersonGroup, 2);
+    EXPECT_TRUE(c.FamilyFilter);
+    EXPECT_TRUE(c.TaskSearch);
+    EXPECT_FALSE(c.SearchInPerson);
+    EXPECT_EQ(c.TaskSearchText, QStringLiteral("Kirche"));
+    // Shown again as the run keeps them.
+    form.FormShow();
+    EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("rbGLYears"))->isChecked());
+    EXPECT_FALSE(form.findChild<QCheckBox*>(QStringLiteral("cgbGLEreignisse"))->isChecked());
+    // The surname filter through the choice dialog: one name checked.
+    SetListFilterText(lfpSurnames, QString());
+    {
+        ModalScript script({{QStringLiteral("PersonenAuswahlForm2"), [](QWidget* w) {
+                                 auto* list = w->findChild<QListWidget*>();
+                                 ASSERT_NE(list, nullptr);
+                                 ASSERT_GT(list->count(), 1);
+                                 for (int i = 1; i < list->count(); ++i)
+                                     list->item(i)->setCheckState(Qt::Unchecked);
+                                 static_cast<QDialog*>(w)->accept();
+                             }}});
+        form.ChooseSurnamesClick();
+    }
+    EXPECT_FALSE(ListFilterText(lfpSurnames).isEmpty());
+    EXPECT_FALSE(ListFilterText(lfpSurnames).contains(u'\t'));
+    EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("SurnamesInfo"))->toolTip().isEmpty());
+    ListRunChoices() = TListRunChoices{};
+    SetListFilterText(lfpSurnames, QString());
+}
+
+TEST_F(ListDialogsTest, EveryNewListOntoThePreview)
+{
+    CurrentPerson = FirstPerson(PersonListAnchor);
+    ListPagePrinter = &MainPagePreview()->PagePrinter();
+    for (int page : {1, 2, 3, 5, 6, 17}) {
+        SCOPED_TRACE(page);
+        TestUi().Reset();
+        const bool made = BuildList(page, CurrentPerson, ltPrinter);
+        // The family file of the main window has no sources.
+        if (page == 17)
+            EXPECT_TRUE(made || TestUi().Keys().contains(QStringLiteral("NoSourcesInFamily")));
+        else
+            EXPECT_TRUE(made);
+    }
+    ListPagePrinter = nullptr;
+}
+
 TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
 {
     CurrentPerson = nullptr;
@@ -260,6 +367,16 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         };
         ListDruckForm().FormShow();
         shoot(&ListDruckForm(), "list-dialog");
+        for (const auto& [page, name] : {std::pair{1, "list-dialog-descendants"}, std::pair{2, "list-dialog-family"},
+                                         std::pair{3, "list-dialog-events"}, std::pair{5, "list-dialog-places"},
+                                         std::pair{6, "list-dialog-names"}, std::pair{8, "list-dialog-tasks"},
+                                         std::pair{17, "list-dialog-sources"}}) {
+            ListDruckForm().SetActivePage(page);
+            shoot(&ListDruckForm(), name);
+        }
+        TranslateForm(&FamAuswahlForm());
+        FamAuswahlForm().FillAllFamilies();
+        shoot(&FamAuswahlForm(), "family-selection");
         ALOptionenForm().FormShow();
         shoot(&ALOptionenForm(), "ancestor-options");
         HTMLOptionenForm().FormShow();
@@ -267,12 +384,16 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         PrintDialogForm().FormShow(QString(), 4, false);
         shoot(&PrintDialogForm(), "print-dialog");
         ListPagePrinter = &MainPagePreview()->PagePrinter();
-        ASSERT_TRUE(BuildList(0, CurrentPerson, ltPrinter));
-        m_form->resize(1000, 760);
-        ShowMainPagePreview(ListEngine().Title, nullptr);
-        QTest::qWait(100);  // the panel takes its size first
-        MainPagePreview()->PPView3Click();  // the page at the window's width
-        SaveScreenshot(m_form.get(), QStringLiteral("list-preview") + suffix);
+        for (const auto& [page, name] : {std::pair{0, "list-preview"}, std::pair{1, "list-preview-descendants"},
+                                         std::pair{3, "list-preview-events"}, std::pair{6, "list-preview-names"}}) {
+            ListPagePrinter = &MainPagePreview()->PagePrinter();
+            ASSERT_TRUE(BuildList(page, CurrentPerson, ltPrinter));
+            m_form->resize(1000, 760);
+            ShowMainPagePreview(ListEngine().Title, nullptr);
+            QTest::qWait(100);  // the panel takes its size first
+            MainPagePreview()->PPView3Click();  // the page at the window's width
+            SaveScreenshot(m_form.get(), QString::fromLatin1(name) + suffix);
+        }
     }
 }
 

@@ -1,0 +1,131 @@
+// The lists of events, descendants and families, names, places, tasks and
+// sources on the generated 200,000-person file, each written as an HTML
+// file (the descendant list of the person with most descendants); every
+// tenth person gets a task first.
+// Usage: bench_data_lists [--persons N]
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "lists/DataLists.h"
+#include "lists/DescendantList.h"
+#include "lists/EventList.h"
+#include "lists/ListChoices.h"
+#include "lists/ListEngine.h"
+#include "lists/TaskList.h"
+#include "platform/SettingsFile.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <functional>
+
+using namespace wzk;
+
+namespace {
+
+class BenchUi final : public SilentUserInterface {
+public:
+    bool ChooseFile(const FileDialogRequest&, FileDialogAnswer& answer) override
+    {
+        answer.path = path;
+        answer.filterIndex = 3;  // ".htm" in the list file types
+        return true;
+    }
+    QString path;
+};
+
+// A person without parents with the most children: the start of the
+// descendant list.
+TPerson* PersonWithMostChildren()
+{
+    TPerson* best = nullptr;
+    int most = -1;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        if (p->GetFather() || p->GetMother())
+            continue;
+        const int n = p->ChildCount();
+        if (n > most) {
+            most = n;
+            best = p;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    bench::TGedcomGeneratorOptions options;
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--persons")));
+    if (at > 0 && at + 1 < args.size())
+        options.Persons = args[at + 1].toInt();
+    BenchUi ui;
+    SetUserInterface(&ui);
+    ResetOptionsToDefaults();
+    QTemporaryDir dir;
+    if (!bench::OpenGeneratedGedcom(dir, options))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    int n = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next, ++n) {
+        if (n % 10)
+            continue;
+        TMyData* task = p->Data->AddChildByPath(u"_TODO", QString());
+        task->AddChildByPath(u"DESC", QStringLiteral("Kirchenbuch lesen"));
+        task->AddChildByPath(u"STAT", n % 20 ? QStringLiteral("open") : QStringLiteral("pending"));
+        task->AddChildByPath(u"PRTY", QString::number(n % 9 + 1));
+    }
+    bench::Report(timer, QStringLiteral("tasks added"));
+    TPerson* start = PersonWithMostChildren();
+    WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
+
+    TOptions& o = Options();
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        std::function<bool()> run;
+    } lists[] = {
+        {"event list, every fact by years", [] { ListRunChoices().AllEvents = true; ListRunChoices().EventGrouping = 0; },
+         [] { return WriteEventList(ltFile); }},
+        {"event list, anniversaries by months",
+         [&o] { ListRunChoices().AllEvents = false; ListRunChoices().EventGrouping = 1; o.GlGeburtstage = o.GlHochzeitstage = o.GlTodestage = true; },
+         [] { return WriteEventList(ltFile); }},
+        {"descendant list, partners as appendix", [] {}, [start] { return WriteDescendantListEntry(start, ltFile, 1, 0); }},
+        {"family list, alphabetical", [] {}, [] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }},
+        {"family list, stems", [] {}, [] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); }},
+        {"names list", [&o] { o.NLYears = o.NLPlaces = true; }, [] { return WriteNamesList(ltFile); }},
+        {"places list with surnames", [&o] { o.OLOrtsDetails = true; o.OLOption = 1; }, [] { return WritePlacesList(ltFile); }},
+        {"places list with events", [&o] { o.OLOption = 3; }, [] { return WritePlacesList(ltFile); }},
+        {"task list", [&o] { o.TLStatus = 7; o.TLSort = 2; }, [] { return WriteTaskList(ltFile); }},
+        {"sources list by persons", [] {}, [] { return WriteSourcesList(ltFile, 0); }},
+        {"sources list by sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
+    };
+    int i = 0;
+    for (const auto& l : lists) {
+        l.setup();
+        ui.path = dir.filePath(QStringLiteral("list%1.htm").arg(++i));
+        ListEngine().OutputFormat = lfHtml;
+        timer.restart();
+        if (!l.run()) {
+            std::printf("%s: failed\n", l.name);
+            continue;
+        }
+        bench::Report(timer, QStringLiteral("%1 (%2 KiB)").arg(QString::fromLatin1(l.name)).arg(QFileInfo(ui.path).size() / 1024));
+    }
+    std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,81 @@
+#include "lists/DataListSupport.h"
+
+#include "base/TextCompare.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/PersonNames.h"
+#include "dates/DateSortKey.h"
+#include "lists/ListEngine.h"
+
+#include <QCollatorSortKey>
+
+#include <algorithm>
+
+namespace wzk {
+
+void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out)
+{
+    if (!record)
+        return;
+    for (int i = record->ChildCount() - 1; i >= 0; --i) {
+        TMyData* f = record->GetChild(i);
+        if (!f || f->IsSkippedTag(false))
+            continue;
+        const QString& t = f->GetTag();
+        if (t == u"CHAN" || t.startsWith(u'_') || (!tag.isEmpty() && t != tag))
+            continue;
+        if (!f->HasPath(u"DATE"))
+            continue;
+        QString key = BuildDateSortKey(f->GetValueByPath(u"DATE"), QString());
+        if (!key.isEmpty())
+            out.push_back({std::move(key), f});
+    }
+}
+
+void SortDatedFacts(std::vector<TDatedFact>& facts)
+{
+    std::stable_sort(facts.begin(), facts.end(), [](const TDatedFact& a, const TDatedFact& b) {
+        return CompareAsciiNoCase(a.Key, b.Key) < 0;
+    });
+}
+
+std::vector<int> LocaleOrder(const QStringList& texts)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(LocaleSortKey(t));
+    std::vector<int> order(size_t(texts.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    });
+    return order;
+}
+
+QString FactOwnerTitle(const TMyData* fact, bool callNameOnly)
+{
+    if (!fact)
+        return QStringLiteral("...");
+    TMyData* root = const_cast<TMyData*>(fact)->GetRoot();
+    const auto name = [callNameOnly](const TPerson* p) {
+        return p ? GetPersonDisplayNameVariant(p, true, callNameOnly) : QStringLiteral("...");
+    };
+    if (root->GetTag() == u"INDI")
+        return name(root->GetOwnerPerson());
+    if (root->GetTag() == u"FAM")
+        return name(GetHusband(root)) + QStringLiteral(" / ") + name(GetWife(root));
+    return QStringLiteral("...");
+}
+
+void WriteListTitleHeading(const TListRun& run)
+{
+    const TListEngineState& e = ListEngine();
+    if (run.Target() != ltFile || e.OutputFormat == lfBirthdays)
+        return;
+    WriteListHeading(e.OutputFormat == lfHtml ? e.HtmlTitleText : e.Title, run.Target(), run.File());
+    EndListLine(2, run.Target(), run.File());
+}
+
+}  // namespace wzk

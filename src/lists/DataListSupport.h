@@ -1,0 +1,46 @@
+#pragma once
+// Pieces the lists of events, names, places, tasks and sources share: the
+// dated facts of a record collected without sorting, one stable sort of
+// such entries, the title of the record a fact belongs to, and the opening
+// and heading every one of these lists writes.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace wzk {
+
+class TListFile;
+class TListRun;
+class TMyData;
+
+// A fact with the ten-character sort key of its date.
+struct TDatedFact {
+    QString Key;
+    TMyData* Fact = nullptr;
+};
+
+// Appends the record's facts with a readable DATE (last line first, as the
+// sorted collectors meet them), leaving out skipped lines, "CHAN" and tags
+// beginning with "_"; only facts of the tag when it is not empty.
+void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
+// Sorts once by key; equal keys keep their order.  The keys hold only
+// ASCII letters, digits and "/", whose order by the user's locale with case
+// ignored is their code order, so they are compared by code.
+void SortDatedFacts(std::vector<TDatedFact>& facts);
+
+// The positions of the texts in their order by the user's locale with
+// letter case ignored (equal texts keep their order); one collation key per
+// text, so long lists sort fast.
+std::vector<int> LocaleOrder(const QStringList& texts);
+
+// The person's display name (call name only when asked) for a person's
+// fact, "husband / wife" for a family's fact ("..." for a missing partner).
+QString FactOwnerTitle(const TMyData* fact, bool callNameOnly);
+
+// The title heading of a file list (not on the printer, not in the birthday
+// calendar): the HTML title for HTML, else the title, and two line ends.
+void WriteListTitleHeading(const TListRun& run);
+
+}  // namespace wzk

@@ -1,0 +1,516 @@
+#include "lists/DataLists.h"
+
+#include "base/Markup.h"
+#include "base/TextCompare.h"
+#include "core/Ages.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/FactLabels.h"
+#include "core/FactTitles.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonFacts.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
+#include "core/PlaceTexts.h"
+#include "core/RecordTexts.h"
+#include "base/StringList.h"
+#include "fileio/TinyTafel.h"
+#include "lists/DataListSupport.h"
+#include "lists/ListEngine.h"
+#include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace wzk {
+
+namespace {
+
+constexpr int kDetailIndent = 4;  // blanks before detail lines on the printer
+
+void SetPrinterIndent(int target, int blanks)
+{
+    if (target == ltPrinter && ListPagePrinter)
+        ListPagePrinter->SetIndent(blanks ? ListPagePrinter->Canvas().TextWidth(QString(blanks, u' ')) : 0);
+}
+
+void PrinterHalfLine(int target)
+{
+    TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
+    if (!pp)
+        return;
+    pp->SetLineSpacing(lsHalfSpace);
+    pp->NewLine();
+    pp->SetLineSpacing(lsSingleAndAnEights);
+}
+
+// The opening the names and places lists share; false when the run could
+// not begin.
+TListRun::Spec DataListSpec()
+{
+    TListRun::Spec spec;
+    spec.TextByteOrderMark = true;
+    spec.PrinterIndentSpaces = 0;
+    return spec;
+}
+
+// "A - B", or A alone when both are the same; two blanks first in a file.
+void WriteRangeLine(const QString& a, const QString& b, int target, TListFile* file)
+{
+    ListEngine().ContinuationLine = true;
+    QString text = target == ltFile ? QStringLiteral("  ") : QString();
+    text += a;
+    if (a != b)
+        text += QStringLiteral(" - ") + b;
+    AppendListText(text, target, file);
+    EndListLine(1, target, file);
+}
+
+struct NameGroup {
+    QString Surname;
+    int Count = 0;
+    int Earliest = -1, Latest = -1;
+    QString EarliestPlace, LatestPlace;
+};
+
+void CloseNameGroup(const NameGroup& g, const TOptions& o, int target, TListFile* file)
+{
+    if (g.Surname.isEmpty())
+        return;
+    ListEngine().ContinuationLine = false;
+    SetPrinterIndent(target, 0);
+    const QString line = g.Surname + QStringLiteral(" [") + QString::number(g.Count) + u']';
+    if (o.NLYears || o.NLPlaces)
+        WriteListHeading(line, target, file);
+    else
+        AppendListText(line, target, file);
+    SetPrinterIndent(target, kDetailIndent);
+    EndListLine(1, target, file);
+    if (o.NLYears && (g.Earliest > 0 || g.Latest > 0)) {
+        const QString a = g.Earliest < 1 ? QStringLiteral("...") : QString::number(g.Earliest);
+        const QString b = g.Latest < 1 ? QStringLiteral("...") : QString::number(g.Latest);
+        WriteRangeLine(a, b, target, file);
+    }
+    if (o.NLPlaces && (!g.EarliestPlace.isEmpty() || !g.LatestPlace.isEmpty()))
+        WriteRangeLine(DotsIfEmpty(g.EarliestPlace), DotsIfEmpty(g.LatestPlace), target, file);
+    if (o.NLYears || o.NLPlaces)
+        PrinterHalfLine(target);
+}
+
+// One step of the earliest or latest year and its place.
+void TakeYear(int& year, QString& place, int personYear, const QString& personPlace, bool earliest)
+{
+    year = earliest ? MinKnownYear(year, personYear) : MaxKnownYear(year, personYear);
+    if (year == personYear)
+        place = personPlace;
+}
+
+void TakePersonYears(NameGroup& g, TPerson* p, bool earliest)
+{
+    int& year = earliest ? g.Earliest : g.Latest;
+    QString& place = earliest ? g.EarliestPlace : g.LatestPlace;
+    const int birth = YearNumberOfDate(p->GetBirthDate());
+    TakeYear(year, place, birth, p->GetBirthPlace(), earliest);
+    if (birth == -1)
+        TakeYear(year, place, YearNumberOfDate(p->GetChristeningDate()), p->GetChristeningPlace(), earliest);
+}
+
+}  // namespace
+
+bool WriteNamesList(int target)
+{
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    const TOptions& o = Options();
+    TListEngineState& e = ListEngine();
+    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("ListOfNames")), GetListCreatorLine());
+    e.HtmlTitle = e.Title;
+    TListRun run(target, DataListSpec());
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    ClearPersonSelection();
+    WriteListTitleHeading(run);
+    ResetPersonNumbers();
+    NameGroup group;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        const QString surname = p->GetSurname();
+        if (surname != group.Surname) {
+            CloseNameGroup(group, o, target, file);
+            group = NameGroup{};
+            group.Surname = surname;
+        }
+        ++group.Count;
+        TakePersonYears(group, p, true);
+        TakePersonYears(group, p, false);
+    }
+    CloseNameGroup(group, o, target, file);
+    ClearPersonSelection();
+    return run.End();
+}
+
+namespace {
+
+// The renderer marks the lines it has written; a place is rendered afresh.
+void ClearMarks(TMyData* root)
+{
+    std::vector<TMyData*> pending{root};
+    while (!pending.empty()) {
+        TMyData* n = pending.back();
+        pending.pop_back();
+        n->Mark = 0;
+        for (int i = 0; i < n->ChildCount(); ++i)
+            if (TMyData* c = n->GetChild(i))
+                pending.push_back(c);
+    }
+}
+
+QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
+{
+    const QString span = GetLifeSpanTextOpt(p, false, true);
+    return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
+}
+
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
+    e.ContinuationLine = false;
+    if (pp) {
+        pp->SetCurrentX(0);
+        pp->SetIndent(0);
+    }
+    const QString line = name + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    if (o.OLOption != 0 || o.OLOrtsDetails)
+        WriteListHeading(line, target, file);
+    else
+        AppendListText(line, target, file);
+    SetPrinterIndent(target, kDetailIndent);
+    EndListLine(1, target, file);
+
+    bool separated = false;
+    if (o.OLOrtsDetails && !back.LocId.isEmpty() && AllData) {
+        if (TMyData* loc = AllData->GetRecord(QStringLiteral("_LOC"), back.LocId)) {
+            ClearMarks(loc);
+            const bool codes = target == ltPrinter || e.OutputFormat != lfText;
+            const QString details = GetPlaceRecordText(loc, codes, false);
+            if (!details.isEmpty()) {
+                if (pp) {
+                    PrintListText(details);
+                    pp->NewLine();
+                } else {
+                    AppendListText(details, target, file);
+                    EndListLine(1, target, file);
+                }
+            }
+            if (pp) {
+                PrinterHalfLine(target);
+                separated = true;
+            }
+        }
+    }
+
+    e.ContinuationLine = true;
+    bool wrote = false;
+    if (o.OLOption == 1 || o.OLOption == 2) {
+        QStringList names;
+        QList<int> counts;
+        QHash<QString, int> seen;  // folded surname -> entry
+        for (const QString& id : back) {
+            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
+            if (!p)
+                continue;
+            if (o.OLOption == 1) {
+                const QString s = p->GetSurname();
+                const QString folded = LocaleLowerCase(s);
+                const auto it = seen.constFind(folded);
+                if (it == seen.constEnd()) {
+                    seen.insert(folded, int(names.size()));
+                    names << s;
+                    counts << 1;
+                } else {
+                    ++counts[*it];
+                }
+            } else {
+                QString n = GetPersonNameSurnameFirstEx(p, true);
+                n.remove(markup::BoldOn);
+                n.remove(markup::BoldOff);
+                names << PersonNameWithLifeSpan(p, n);
+            }
+        }
+        const std::vector<int> order = LocaleOrder(names);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const int i = order[k];
+            if (o.OLOption == 1) {
+                QString item = names[i] + QStringLiteral(" [") + QString::number(counts[i]) + u']';
+                if (k + 1 < order.size())
+                    item += QStringLiteral(", ");
+                AppendListText(item, target, file);
+            } else {
+                AppendListText(names[i], target, file);
+                EndListLine(1, target, file);
+            }
+            wrote = true;
+        }
+        if (o.OLOption == 1 && wrote)
+            EndListLine(1, target, file);
+    } else if (o.OLOption == 3) {
+        TStringList events;
+        for (const QString& id : back)
+            if (TPerson* p = AllData ? AllData->GetPerson(id) : nullptr)
+                CollectPlaceEvents(p, &events, name);
+        std::vector<TDatedFact> facts;
+        facts.reserve(size_t(events.Count()));
+        for (int i = 0; i < events.Count(); ++i)
+            facts.push_back({events.Get(i), events.ObjectAs<TMyData>(i)});
+        SortDatedFacts(facts);
+        for (const TDatedFact& f : facts) {
+            const QString label = GetFactLabelEx(f.Fact, false, true) + u':';
+            AppendListText(FactOwnerTitle(f.Fact, false) + QStringLiteral(" [") +
+                               AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
+                               u']',
+                           target, file);
+            EndListLine(1, target, file);
+            wrote = true;
+        }
+    }
+    if ((o.OLOrtsDetails || o.OLOption != 0) && (wrote || !separated))
+        PrinterHalfLine(target);
+}
+
+}  // namespace
+
+bool WritePlacesList(int target)
+{
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    const TOptions& o = Options();
+    TListEngineState& e = ListEngine();
+    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("ListOfPlaces")), GetListCreatorLine());
+    e.HtmlTitle = e.Title;
+    TListRun run(target, DataListSpec());
+    if (!run.Begin())
+        return false;
+    ClearPersonSelection();
+    WriteListTitleHeading(run);
+    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+        const TOrteBackList* back = PlaceEntryAt(i);
+        if (!back || back->IsEmpty())
+            continue;
+        WritePlace(PlaceLookupList.Get(i), *back, o, target, run.File());
+    }
+    ClearPersonSelection();
+    return run.End();
+}
+
+// ---- sources --------------------------------------------------------------------------------
+
+QList<TMyData*> CollectCitedSources(TPerson* person)
+{
+    QList<TMyData*> sources;
+    if (!person || !AllData)
+        return sources;
+    const QString sour = QStringLiteral("SOUR");
+    std::vector<const TMyData*> stack{person->Data};
+    for (const TMyData::Entry& e : person->Data->Children())
+        if (e.Node && e.Node->GetTag() == u"FAMS")
+            if (const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), e.Node->GetValue()))
+                stack.push_back(family);
+    // Each tree walked depth first in line order, with an explicit stack.
+    for (const TMyData* root : stack) {
+        std::vector<const TMyData*> pending{root};
+        while (!pending.empty()) {
+            const TMyData* n = pending.back();
+            pending.pop_back();
+            if (n != root && n->GetTag() == sour && coretext::IsXref(n->GetValue()))
+                if (TMyData* s = AllData->GetRecord(sour, n->GetValue()))
+                    sources << s;
+            for (int i = n->ChildCount() - 1; i >= 0; --i)
+                if (const TMyData* c = n->GetChild(i))
+                    pending.push_back(c);
+        }
+    }
+    return sources;
+}
+
+namespace {
+
+struct Citation {
+    TPerson* Person;
+    TMyData* Source;
+};
+
+QString CitingPersonLine(TPerson* p)
+{
+    const QString name = GetPersonListNameForPrint(p, false);
+    const QString span = GetLifeSpanTextAge(p, false);
+    return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+}
+
+}  // namespace
+
+bool WriteSourcesList(int target, int sorting)
+{
+    if (!PersonListAnchor || !AllData) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    TRecordList* records = AllData->GetRecordList(QStringLiteral("SOUR"));
+    if (!records || records->Count() == 0) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoSourcesInFamily")), MB_OK, QStringLiteral("NoSourcesInFamily"));
+        return false;
+    }
+    // Collection.
+    std::vector<Citation> citations;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        for (TMyData* s : CollectCitedSources(p))
+            citations.push_back({p, s});
+    QList<TMyData*> sources;
+    QStringList sourceTexts;
+    for (int i = 0; i < records->Count(); ++i)
+        if (TMyData* s = records->RecordAt(i)) {
+            sources << s;
+            sourceTexts << GetSourceShortTitle(s);
+        }
+    {
+        const std::vector<int> order = LocaleOrder(sourceTexts);
+        QList<TMyData*> sorted;
+        for (int i : order)
+            sorted << sources[i];
+        sources = sorted;
+    }
+    std::vector<Citation> byPerson;
+    if (sorting == 0) {
+        QStringList texts;
+        for (const Citation& c : citations)
+            texts << GetPersonListNameForPrint(c.Person, false) + u'\t' + c.Source->GetValueByPath(u"TITL");
+        for (int i : LocaleOrder(texts))
+            byPerson.push_back(citations[size_t(i)]);
+    }
+
+    TListEngineState& e = ListEngine();
+    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("Sources")), GetListCreatorLine());
+    e.HtmlTitle = e.Title;
+    TListRun::Spec spec;
+    spec.IndentWidth = 5;
+    spec.PrinterIndentSpaces = 0;
+    TListRun run(target, spec);
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    WriteListTitleHeading(run);
+    TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
+    const bool html = target == ltFile && e.OutputFormat == lfHtml;
+    static const char* const kFields[] = {"AUTH", "PUBL", "TEXT", "NOTE"};
+    int b = 0, l = 0;
+    if (pp) {
+        b = pp->Canvas().TextWidth(QStringLiteral("    "));
+        for (const char* f : kFields)
+            l = std::max(l, pp->Canvas().TextWidth(TranslateKey(QString::fromLatin1(f))));
+        l += pp->Canvas().TextWidth(QStringLiteral(": ")) + b + (sorting == 1 ? b : 0);
+    }
+    const auto at = [pp](int x) {
+        if (pp) {
+            pp->SetIndent(x);
+            pp->SetCurrentX(x);
+        }
+    };
+    // A bold line at the left edge; in files the first line of an entry.
+    const auto boldLine = [&](const QString& text) {
+        at(0);
+        if (target == ltFile) {
+            e.ContinuationLine = html;
+            e.FlatEntries = true;
+        }
+        AppendListText(QString(markup::BoldOn) + text + markup::BoldOff, target, file);
+        FlushListLine(2, target, file, true);
+    };
+    const auto plainLine = [&](const QString& text) {
+        at(b);
+        e.ContinuationLine = true;
+        e.FlatEntries = false;
+        AppendListText(text, target, file);
+        FlushListLine(1, target, file, true);
+    };
+
+    QHash<TMyData*, int> numbers;
+    if (sorting == 0) {
+        QList<TMyData*> detailed;
+        for (TMyData* s : sources)
+            if (s->HasChild(u"AUTH") || s->HasChild(u"PUBL") || s->HasChild(u"TEXT") || s->HasChild(u"NOTE")) {
+                detailed << s;
+                numbers.insert(s, int(detailed.size()));
+            }
+        sources = detailed;
+        TPerson* previous = nullptr;
+        for (const Citation& c : byPerson) {
+            if (c.Person != previous) {
+                if (previous)
+                    FlushListLine(1, target, file, true);
+                boldLine(CitingPersonLine(c.Person));
+                previous = c.Person;
+            }
+            QString line = c.Source->GetValueByPath(u"TITL");
+            if (const int n = numbers.value(c.Source))
+                line += QStringLiteral(" [") + QString::number(n) + u']';
+            plainLine(line);
+        }
+        if (previous && !sources.isEmpty())
+            WriteListPageBreak(target, file);
+    }
+
+    QHash<TMyData*, QList<TPerson*>> citing;
+    if (sorting == 1)
+        for (const Citation& c : citations)
+            citing[c.Source] << c.Person;
+    int number = 0;
+    for (TMyData* s : sources) {
+        ++number;
+        const QString shortTitle = GetSourceShortTitle(s);
+        boldLine(sorting == 0 ? u'[' + QString::number(number) + QStringLiteral("] ") + shortTitle : shortTitle);
+        e.ContinuationLine = true;
+        e.FlatEntries = false;
+        bool fieldWritten = false;
+        for (const char* tag : {"TITL", "AUTH", "PUBL", "TEXT", "NOTE"}) {
+            const QString key = QString::fromLatin1(tag);
+            const QString value = s->GetValueByPath(key);
+            if (value.isEmpty() || (key == u"TITL" && value == shortTitle))
+                continue;
+            at(b);
+            AppendListText(TranslateKey(key) + QStringLiteral(": "), target, file);
+            at(b + l);
+            AppendListText(value, target, file);
+            FlushListLine(1, target, file, true);
+            fieldWritten = true;
+        }
+        if (fieldWritten)
+            FlushListLine(1, target, file, true);
+        if (sorting == 1) {
+            const QList<TPerson*> persons = citing.value(s);
+            for (TPerson* p : persons)
+                plainLine(CitingPersonLine(p));
+            if (!persons.isEmpty())
+                FlushListLine(1, target, file, true);
+        }
+    }
+    const bool ok = run.End();
+    e.FlatEntries = false;
+    e.IndentWidth = 2;
+    SetListPageBorders(false);
+    return ok;
+}
+
+}  // namespace wzk

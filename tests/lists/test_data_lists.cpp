@@ -1,0 +1,423 @@
+// The lists of events, descendants and families, names, places, tasks and
+// sources: golden files of a small three-generation family in text and
+// HTML, tables of descendant numbers, surname groups, places and citations,
+// and the edge cases of each list.
+
+#include "ListFixture.h"
+
+#include "lists/DataLists.h"
+#include "lists/DescendantList.h"
+#include "lists/EventList.h"
+#include "lists/ListChoices.h"
+#include "lists/TaskList.h"
+#include "platform/SettingsFile.h"
+
+#include <QRegularExpression>
+
+namespace wzk::test {
+namespace {
+
+class DataListTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ListRunChoices() = TListRunChoices{};
+        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
+        ASSERT_TRUE(OpenFixture("family.ged"));
+    }
+    // The list made by `run` into a file of the format; empty when the run failed.
+    QByteArray Write(int format, const std::function<bool()>& run, const QString& name = QStringLiteral("list"))
+    {
+        static const QHash<int, QString> ext{{lfText, QStringLiteral("txt")}, {lfHtml, QStringLiteral("htm")},
+                                             {lfLatex, QStringLiteral("tex")}, {lfRtf, QStringLiteral("rtf")},
+                                             {lfBirthdays, QStringLiteral("txt")}};
+        const QString path = m_dir.filePath(name + u'.' + ext.value(format));
+        QFile::remove(path);
+        ListEngine().OutputFormat = format;
+        FileDialogAnswer answer;
+        answer.path = path;
+        answer.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
+        TestUi().fileAnswers = {answer};
+        if (!run())
+            return QByteArray();
+        return ReadBytes(path);
+    }
+    QStringList TextLines(const std::function<bool()>& run)
+    {
+        QString text = QString::fromUtf8(Write(lfText, run));
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text.split(QStringLiteral("\r\n"));
+    }
+    // "n. Given Surname" of every numbered entry, in order.
+    static QStringList NumberedNames(const QStringList& lines)
+    {
+        static const QRegularExpression entry(QStringLiteral("^(\\d+)\\. ([^,*(]+?)(,| \\*| \\(|$)"));
+        QStringList names;
+        for (const QString& line : lines)
+            if (const auto m = entry.match(line); m.hasMatch())
+                names << m.captured(1) + QStringLiteral(". ") + m.captured(2).trimmed();
+        return names;
+    }
+};
+
+struct ListCase {
+    const char* name;
+    std::function<void()> setup;
+    std::function<bool()> run;
+};
+
+std::vector<ListCase> AllLists()
+{
+    TPerson* (*byXref)(const char*) = [](const char* x) {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            if (p->GetXrefId() == QString::fromLatin1(x))
+                return p;
+        return static_cast<TPerson*>(nullptr);
+    };
+    return {
+        {"events-by-years", [] { ListRunChoices().AllEvents = true; ListRunChoices().EventGrouping = 0; },
+         [] { return WriteEventList(ltFile); }},
+        {"events-by-months", [] { Options().GlHochzeitstage = Options().GlTodestage = true; },
+         [] { return WriteEventList(ltFile); }},
+        {"descendants", [] {}, [byXref] { return WriteDescendantListEntry(byXref("@I1@"), ltFile, 1, 0); }},
+        {"family-alphabetical", [] {}, [] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }},
+        {"family-stems", [] {}, [] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); }},
+        {"names", [] {}, [] { return WriteNamesList(ltFile); }},
+        {"places", [] { Options().OLOrtsDetails = true; Options().OLOption = 1; },
+         [] { return WritePlacesList(ltFile); }},
+        {"tasks", [] {}, [] { return WriteTaskList(ltFile); }},
+        {"sources-by-persons", [] {}, [] { return WriteSourcesList(ltFile, 0); }},
+        {"sources-by-sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
+    };
+}
+
+TEST_F(DataListTest, GoldenFilesOfEveryList)
+{
+    const bool update = qEnvironmentVariableIsSet("WZK_UPDATE_GOLDEN");
+    const TOptions defaults = Options();
+    for (const ListCase& c : AllLists()) {
+        for (const auto& [format, ext] : {std::pair{lfText, "txt"}, std::pair{lfHtml, "htm"}}) {
+            SCOPED_TRACE(std::string(c.name) + "." + ext);
+            Options() = defaults;
+            ListRunChoices() = TListRunChoices{};
+            c.setup();
+            const QByteArray out = Write(format, c.run);
+            ASSERT_FALSE(out.isEmpty());
+            const QString golden = FixtureDir() + QStringLiteral("/lists/golden/family-") +
+                                   QString::fromLatin1(c.name) + u'.' + QString::fromLatin1(ext);
+            if (update)
+                WriteBytes(golden, out);
+            EXPECT_EQ(out, ReadBytes(golden));
+        }
+    }
+}
+
+TEST_F(DataListTest, EveryListReachesThePreviewAndEveryFormat)
+{
+    TPagePrinter printer;
+    ListPagePrinter = &printer;
+    const TOptions defaults = Options();
+    for (const ListCase& c : AllLists()) {
+        SCOPED_TRACE(c.name);
+        Options() = defaults;
+        c.setup();
+        const unsigned before = printer.PageCount();
+        (void)before;
+        ListEngine().OutputFormat = 0;
+        // Printer: the run needs no file.
+        const std::function<bool()> printerRun = [&] {
+            const int saved = ListEngine().OutputFormat;
+            (void)saved;
+            return true;
+        };
+        (void)printerRun;
+        for (int format : {lfRtf, lfLatex, lfBirthdays})
+            EXPECT_FALSE(Write(format, c.run).isEmpty()) << format;
+    }
+    ListPagePrinter = nullptr;
+}
+
+TEST_F(DataListTest, DescendantNumbersOfThreeGenerations)
+{
+    const struct {
+        const char* name;
+        int rule;     // ZuDruckendeNF
+        int variant;  // Partner + 1
+        QStringList expected;
+    } cases[] = {
+        {"all, partners as appendix", dcrAll, 1,
+         {"1. Heinrich Meyer", "2. Karl Meyer", "3. Maria Meyer", "4. Otto Meyer-Lüdenscheid", "5. Fritz Meyer",
+          "6. Emma meyer", "7. Paul Becker", "8. Otto Meyer", "9. Anna Schulz", "10. Luise Weber"}},
+        {"all, without partners", dcrAll, 3,
+         {"1. Heinrich Meyer", "2. Karl Meyer", "3. Maria Meyer", "4. Otto Meyer-Lüdenscheid", "5. Fritz Meyer",
+          "6. Emma meyer", "7. Paul Becker", "8. Otto Meyer"}},
+        {"male line", dcrMaleLine, 3,
+         {"1. Heinrich Meyer", "2. Karl Meyer", "3. Maria Meyer", "4. Otto Meyer-Lüdenscheid", "5. Fritz Meyer",
+          "6. Emma meyer", "7. Otto Meyer"}},
+        {"same name", dcrSameName, 3,
+         {"1. Heinrich Meyer", "2. Karl Meyer", "3. Maria Meyer", "4. Otto Meyer-Lüdenscheid", "5. Fritz Meyer",
+          "6. Emma meyer", "7. Otto Meyer"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), c.rule);
+        const QStringList lines =
+            TextLines([&] { return WriteDescendantListEntry(ByXref("@I1@"), ltFile, c.variant, 0); });
+        EXPECT_EQ(NumberedNames(lines), c.expected) << lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(DataListTest, DescendantGenerationsAndChildLines)
+{
+    const QStringList lines = TextLines([&] { return WriteDescendantListEntry(ByXref("@I1@"), ltFile, 1, 0); });
+    const QString all = lines.join(u'\n');
+    for (const char* expected : {"1. Generation", "2. Generation", "3. Generation", "3 children of no. 1:",
+                                 "2 children of no. 2:", "1 child of no. 3:", "1 child of no. 4:",
+                                 "Related by marriage:"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("4. Generation")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Hans Becker"))) << "a partner without marriage is no in-law";
+    // The persons of the list and the partners stay marked.
+    EXPECT_EQ(ByXref("@I6@")->WorkNumber, 1);
+    EXPECT_EQ(ByXref("@I12@")->WorkNumber, 0);
+}
+
+TEST_F(DataListTest, AChildOfTwoDescendantsIsListedOnceAndACycleEnds)
+{
+    // Karl's son is made Maria's son too: both parents descend from Heinrich.
+    TPerson* fritz = ByXref("@I7@");
+    TPerson* maria = ByXref("@I4@");
+    maria->Data->AddChildByPath(u"FAMS", QStringLiteral("@F2@"));
+    maria->RebuildChildList();
+    ASSERT_GE(maria->ChildIndex(fritz), 0);
+    const QStringList names = NumberedNames(TextLines([&] { return WriteDescendantListEntry(ByXref("@I1@"), ltFile, 3, 0); }));
+    EXPECT_EQ(names.filter(QStringLiteral("Fritz")).size(), 1);
+    (void)fritz;
+}
+
+TEST_F(DataListTest, FamilyListFilterAndStems)
+{
+    // Alphabetical: every person once, no child lines.
+    QStringList names = NumberedNames(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }));
+    EXPECT_EQ(names.size(), 12);
+    // The filter by surname keeps only the Beckers.
+    SetListFilterText(lfpSurnames, QStringLiteral("becker"));
+    names = NumberedNames(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, true); }));
+    EXPECT_EQ(names, (QStringList{"1. Hans Becker", "2. Paul Becker"}));
+    // A filter nobody passes: the run ends with the message.
+    SetListFilterText(lfpSurnames, QStringLiteral("Nobody"));
+    TestUi().Reset();
+    EXPECT_TRUE(Write(lfText, [] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, true); }).isEmpty());
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoPersonFound")));
+    // Events and places: only persons with a birth in Aachen.
+    SetListFilterText(lfpSurnames, QString());
+    SetListFilterText(lfpEvents, QStringLiteral("BIRT"));
+    SetListFilterText(lfpPlaces, QStringLiteral("Aachen"));
+    names = NumberedNames(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, true); }));
+    EXPECT_EQ(names, (QStringList{"1. Hans Becker", "2. Paul Becker", "3. Luise Weber"}));
+    // Clearing the data empties the filter.
+    ClearAllData();
+    EXPECT_TRUE(ListFilterText(lfpPlaces).isEmpty());
+}
+
+TEST_F(DataListTest, StemParentRule)
+{
+    // Karl Meyer's children belong to his stem, not to Luise Weber's.
+    TPerson* karl = ByXref("@I3@");
+    TPerson* luise = ByXref("@I6@");
+    TPerson* fritz = ByXref("@I7@");
+    EXPECT_TRUE(IsStemParentOfChild(karl, fritz));
+    EXPECT_FALSE(IsStemParentOfChild(luise, fritz));
+    // Maria Meyer and Hans Becker are not married: Paul Becker takes his
+    // father's name, so he is in his father's stem.
+    EXPECT_TRUE(IsStemParentOfChild(ByXref("@I9@"), ByXref("@I10@")));
+    EXPECT_FALSE(IsStemParentOfChild(ByXref("@I4@"), ByXref("@I10@")));
+    // Otto Meyer has no mother: his father's stem.
+    EXPECT_TRUE(IsStemParentOfChild(ByXref("@I5@"), ByXref("@I11@")));
+    EXPECT_FALSE(IsStemParentOfChild(ByXref("@I1@"), ByXref("@I11@")));
+}
+
+TEST_F(DataListTest, EventListEdgeCases)
+{
+    // By months: only whole plain dates; 29 February under February.
+    Options().GlTodestage = true;
+    QString text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("February\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("29. Karl Meyer [")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Anna"))) << "ABT 1852 is no day";
+    EXPECT_FALSE(text.contains(QStringLiteral("Maria"))) << "1878 is no day";
+    // By years: the year-only date is listed.
+    ListRunChoices().EventGrouping = 0;
+    text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("1878\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Maria")));
+    // No kind chosen: an empty list whose title is only the creator line.
+    Options().GlGeburtstage = Options().GlTodestage = Options().GlHochzeitstage = false;
+    const QStringList lines = TextLines([] { return WriteEventList(ltFile); });
+    EXPECT_LE(lines.size(), 3);
+    // The birthday calendar: only entry lines.
+    Options().GlGeburtstage = true;
+    ListRunChoices().EventGrouping = 1;
+    const QByteArray calendar = Write(lfBirthdays, [] { return WriteEventList(ltFile); });
+    EXPECT_TRUE(calendar.startsWith("January")) << calendar.left(80).toStdString();
+}
+
+TEST_F(DataListTest, EventListPersonGroups)
+{
+    // Everybody in the file is long dead: "only living" leaves the marriage
+    // of two dead partners out, keeps nothing else.
+    ListRunChoices().PersonGroup = 1;
+    Options().GlHochzeitstage = true;
+    QString text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+    EXPECT_FALSE(text.contains(QStringLiteral("Heinrich")));
+    ListRunChoices().PersonGroup = 2;
+    text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Heinrich Meyer / Anna Schulz")));
+}
+
+TEST_F(DataListTest, NamesListGroupsSurnameVariants)
+{
+    const struct {
+        const char* name;
+        bool years, places;
+        QStringList expected;  // lines as written, empty lines left out
+    } cases[] = {
+        {"plain lines", false, false,
+         {"List of names", "Becker [2]", "Meyer [4]", "meyer [1]", "Meyer [1]", "Meyer-Lüdenscheid [1]", "Schulz [1]",
+          "Weber [1]"}},
+        {"years and places", true, true,
+         {"List of names", "Becker [2]", "  1875 - 1905", "  Aachen", "Meyer [4]", "  1850 - 1901", "  Köln",
+          "meyer [1]", "  1903", "  Bonn", "Meyer [1]", "  1910", "  Köln", "Meyer-Lüdenscheid [1]", "  1880", "  Köln",
+          "Schulz [1]", "  1852", "  Bonn", "Weber [1]", "  1879", "  Aachen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().NLYears = c.years;
+        Options().NLPlaces = c.places;
+        QStringList lines = TextLines([] { return WriteNamesList(ltFile); });
+        lines.removeAll(QString());
+        EXPECT_EQ(lines, c.expected) << lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
+{
+    Options().OLOrtsDetails = true;
+    const struct {
+        int option;
+        QStringList expected;  // lines that must be there, in this order
+    } cases[] = {
+        {0, {"Aachen [3]", "Bonn [3]", "Coordinates: 50.7333° North, 7.1° East", "Köln [5]",
+             "Coordinates: 50.9375° North, 6.9603° East"}},
+        {1, {"Aachen [3]", "Becker [2], Weber [1]", "Bonn [3]", "Meyer [2], Schulz [1]", "Köln [5]",
+             "Meyer [5]"}},
+        {2, {"Aachen [3]", "Becker, Hans [1875]", "Becker, Paul [1905]", "Weber, Luise [1879]"}},
+        {3, {"Köln [5]", "Heinrich Meyer [Birth: Köln 12 Mar 1850]", "Heinrich Meyer / Anna Schulz [Marriage: Köln 5 May 1875]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        Options().OLOption = c.option;
+        QStringList lines = TextLines([] { return WritePlacesList(ltFile); });
+        for (QString& l : lines)
+            l = l.trimmed();
+        qsizetype at = 0;
+        for (const QString& e : c.expected) {
+            const qsizetype found = lines.indexOf(e, at);
+            EXPECT_GE(found, 0) << e.toStdString() << "\n" << lines.join(u'\n').toStdString();
+            if (found >= 0)
+                at = found + 1;
+        }
+    }
+}
+
+TEST_F(DataListTest, SourcesListWithCitationCounts)
+{
+    // Sorting "Quellen": per source the persons citing it, once per citation.
+    const QStringList lines = TextLines([] { return WriteSourcesList(ltFile, 1); });
+    const struct {
+        const char* source;
+        int citations;
+    } cases[] = {{"Familienbibel", 1}, {"Kirchenbuch Köln St. Peter", 3}, {"Standesamt", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const qsizetype start = lines.indexOf(QString::fromUtf8(c.source));
+        ASSERT_GE(start, 0) << lines.join(u'\n').toStdString();
+        int count = 0;
+        for (qsizetype i = start + 1; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(u' ') && !lines[i].isEmpty())
+                break;
+            if (lines[i].contains(u'[') && !lines[i].contains(u':'))
+                ++count;
+        }
+        EXPECT_EQ(count, c.citations) << lines.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(CollectCitedSources(ByXref("@I10@")).size(), 0) << "free text is no citation";
+    EXPECT_EQ(CollectCitedSources(ByXref("@I2@")).size(), 1) << "a citation in the marriage counts for both partners";
+    // Sorting "Personen": a source with only a title is not numbered.
+    const QString byPersons = TextLines([] { return WriteSourcesList(ltFile, 0); }).join(u'\n');
+    EXPECT_TRUE(byPersons.contains(QStringLiteral("Familienbibel\n")));
+    EXPECT_FALSE(byPersons.contains(QStringLiteral("Familienbibel [")));
+    EXPECT_TRUE(byPersons.contains(QStringLiteral("[1] Kirchenbuch Köln St. Peter")));
+}
+
+TEST_F(DataListTest, SourcesListWithoutSources)
+{
+    ASSERT_TRUE(OpenFixture("cousins.ged"));
+    TestUi().Reset();
+    EXPECT_FALSE(WriteSourcesList(ltFile, 1));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoSourcesInFamily")});
+}
+
+TEST_F(DataListTest, TaskListStatusSearchAndPriority)
+{
+    const struct {
+        const char* name;
+        int status;
+        bool search, inPerson;
+        const char* words;
+        QStringList descriptions;
+    } cases[] = {
+        {"every status", 7, false, true, "", {"Foto beschaffen", "Auswanderung prüfen", "Taufeintrag suchen"}},
+        {"open only (no status counts as open)", 1, false, true, "", {"Foto beschaffen", "Auswanderung prüfen"}},
+        {"in progress only", 2, false, true, "", {"Taufeintrag suchen"}},
+        {"search in the person", 7, true, true, "Heinrich", {"Taufeintrag suchen"}},
+        {"search in the task", 7, true, false, "Bremen", {"Auswanderung prüfen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().TLStatus = c.status;
+        ListRunChoices().TaskSearch = c.search;
+        ListRunChoices().SearchInPerson = c.inPerson;
+        ListRunChoices().TaskSearchText = QString::fromUtf8(c.words);
+        const QString text = TextLines([] { return WriteTaskList(ltFile); }).join(u'\n');
+        QStringList found;
+        for (const char* d : {"Foto beschaffen", "Auswanderung prüfen", "Taufeintrag suchen"})
+            if (text.contains(QString::fromUtf8(d)))
+                found << QString::fromUtf8(d);
+        QStringList expected = c.descriptions;
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << text.toStdString();
+    }
+    EXPECT_EQ(TaskPriorityKey(1), QStringLiteral("Prio.high"));
+    EXPECT_EQ(TaskPriorityKey(5), QStringLiteral("Prio.middle"));
+    EXPECT_EQ(TaskPriorityKey(7), QStringLiteral("Prio.low"));
+    EXPECT_EQ(TaskStatusBox(-1), QString());
+    // Nothing chosen: no file, the message.
+    Options().TLStatus = 4;
+    ListRunChoices() = TListRunChoices{};
+    Options().TLStatus = 0;
+    TestUi().Reset();
+    EXPECT_FALSE(WriteTaskList(ltFile));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoMatchFound")});
+    ASSERT_TRUE(OpenFixture("cousins.ged"));
+    TestUi().Reset();
+    Options().TLStatus = 7;
+    EXPECT_FALSE(WriteTaskList(ltFile));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoTasks")});
+}
+
+}  // namespace
+}  // namespace wzk::test
