@@ -12,6 +12,8 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PrinterSelectForm.h"
+#include "ui/quality/PartnerstatusForm.h"
+#include "ui/quality/PlausiForm.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/widgets/ProgressForm.h"
 #include "ui/widgets/ProtokollForm.h"
@@ -33,6 +35,8 @@ void MakeEveryForm()
     (void)TafelDruckForm();
     (void)PercentageForm();
     (void)PrinterSelectForm();
+    (void)PlausiForm();
+    (void)PartnerstatusForm();
     (void)MsgBoxForm();
     (void)ProgressForm();
     (void)ProtokollForm();
