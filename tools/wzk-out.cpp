@@ -1,6 +1,7 @@
 // wzk-out list KIND [--person XREF] [--lang en|de] FILE OUT
 // wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
 //   (the charts: WzkOutChart.h)
+// wzk-out check [--lang en|de] FILE OUT.txt
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -10,6 +11,10 @@
 // ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
 // to stderr as their language keys; an existing OUT is replaced.  Exit
 // status 0 on success.
+//
+// check: the plausibility check of every person of FILE with the options at
+// their defaults; OUT is its saved protocol.  Exit status 0 whatever it
+// finds; 1 when FILE cannot be read or OUT not written.
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -25,6 +30,7 @@
 #include "lists/ListChoices.h"
 #include "lists/TaskList.h"
 #include "lists/ListEngine.h"
+#include "quality/PlausiCheck.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
 #include "services/Language.h"
@@ -121,6 +127,51 @@ const DataListKind* FindDataListKind(const QString& kind)
     return nullptr;
 }
 
+// The language and options of a run without the window.
+void PrepareSession(const QString& lang)
+{
+    ResetOptionsToDefaults();
+    FreeLanguageLists();
+    SetLanguageFolder(QString());
+    CreateLanguageLists();
+    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
+    SetUiLangName(languageName);
+    LoadLanguageTexts(languageName);
+    SetUiLangID(lang == u"de" ? 1031 : 1033);
+}
+
+// wzk-out check [--lang en|de] FILE OUT.txt
+int CheckCommand(const QStringList& args)
+{
+    QString lang = QStringLiteral("en");
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out check [--lang en|de] FILE OUT.txt\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    TPlausiFindings findings;
+    CheckAllPersons(findings, TPlausiRun{});
+    if (!SavePlausiProtocol(QFileInfo(files[1]).absoluteFilePath(), TranslateKey(QStringLiteral("PlausiCheck")),
+                            FindingsHeader(findings.Count()), findings))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +185,8 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(status);
     }
+    if (args.value(0) == u"check")
+        return CheckCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
@@ -162,14 +215,7 @@ int main(int argc, char** argv)
 
     OutUi ui;
     SetUserInterface(&ui);
-    ResetOptionsToDefaults();
-    FreeLanguageLists();
-    SetLanguageFolder(QString());
-    CreateLanguageLists();
-    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
-    SetUiLangName(languageName);
-    LoadLanguageTexts(languageName);
-    SetUiLangID(lang == u"de" ? 1031 : 1033);
+    PrepareSession(lang);
 
     InstallImportSteps();
     AllData = new TAllData();

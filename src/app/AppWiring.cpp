@@ -13,6 +13,7 @@
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/search/SearchWiring.h"
+#include "ui/quality/QualityCommands.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -262,6 +263,9 @@ void InstallMainWindowServices()
     static const int optionsHandler = AddOptionsAppliedHandler(ApplyChangedOptions);
     Q_UNUSED(optionsHandler);
 
+    // The plausibility check and the partner status: before the main
+    // commands, which look for the partner-status hooks.
+    InstallQualityCommands(h.Commands);
     // ---- the main window's edit, search and web-page commands
     InstallMainCommands();
     // The search and person dialogs where the commands and windows ask for them.

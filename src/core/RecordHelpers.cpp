@@ -113,6 +113,11 @@ int DefaultMatchPersonPair(TPerson* a, TPerson* b)
 
 }  // namespace
 
+int PersonPairGrade(TPerson* a, TPerson* b)
+{
+    return RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair(a, b) : DefaultMatchPersonPair(a, b);
+}
+
 int CountPersons(qint64 value)
 {
     int n = 0;
@@ -149,7 +154,7 @@ bool AnyPersonHasMedia(TPerson* anchor)
 
 bool HasAdjacentDuplicates()
 {
-    auto match = RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair : &DefaultMatchPersonPair;
+    auto match = &PersonPairGrade;
     return AnyPerson(PersonListAnchor, [&](TPerson* p) {
         return (p->GetNext() && match(p, p->GetNext()) == 1) || (p->GetPrev() && match(p, p->GetPrev()) == 1);
     });

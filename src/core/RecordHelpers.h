@@ -104,5 +104,7 @@ struct TRecordHelperHooks {
     int (*MatchPersonPair)(TPerson* a, TPerson* b) = nullptr;
 };
 extern TRecordHelperHooks RecordHelperHooks;
+// The installed duplicate test, else the default one described above.
+int PersonPairGrade(TPerson* a, TPerson* b);
 
 }  // namespace wzk

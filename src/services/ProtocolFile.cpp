@@ -16,13 +16,18 @@ QString ProtocolClipboardText(const QStringList& lines)
 
 QString ProposedProtocolFileName(const QString& familyFile)
 {
+    return ProposedReportFileName(familyFile, TranslateKey(QStringLiteral("Protocol")));
+}
+
+QString ProposedReportFileName(const QString& familyFile, const QString& title)
+{
     // Family file names written elsewhere may carry backslashes.
     const qsizetype sep = qMax(familyFile.lastIndexOf(u'/'), familyFile.lastIndexOf(u'\\'));
     QString name = familyFile.mid(sep + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);
-    return name + QStringLiteral(" - ") + TranslateKey(QStringLiteral("Protocol")) + QStringLiteral(".txt");
+    return name + QStringLiteral(" - ") + title + QStringLiteral(".txt");
 }
 
 bool WriteProtocolFile(const QString& path, const QString& title, const QStringList& lines)
@@ -32,6 +37,11 @@ bool WriteProtocolFile(const QString& path, const QString& title, const QStringL
         text += QStringLiteral("  ") + line + QStringLiteral("\r\n");
     if (!lines.isEmpty())
         text += QStringLiteral("\r\n");
+    return WriteUtf8TextFile(path, text);
+}
+
+bool WriteUtf8TextFile(const QString& path, const QString& text)
+{
     // Unbuffered, and committed only when every write went through: the old
     // file stays otherwise.
     QSaveFile file(path);

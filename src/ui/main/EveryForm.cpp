@@ -13,6 +13,8 @@
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
+#include "ui/quality/PartnerstatusForm.h"
+#include "ui/quality/PlausiForm.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/widgets/ProgressForm.h"
 #include "ui/widgets/ProtokollForm.h"
@@ -98,6 +100,8 @@ void MakeEveryForm()
     (void)TafelDruckForm();
     (void)PercentageForm();
     (void)PrinterSelectForm();
+    (void)PlausiForm();
+    (void)PartnerstatusForm();
     (void)MsgBoxForm();
     (void)ProgressForm();
     (void)ProtokollForm();

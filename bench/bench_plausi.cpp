@@ -1,0 +1,53 @@
+// The whole plausibility check of the generated 200,000-person file, with
+// the option defaults and with every optional rule on (duplicates, call
+// names, sex, persons without links, GEDCOM dates); the second round shows
+// the run on data already in name order.  Prints the times and the number
+// of findings.
+// Usage: bench_plausi [--persons N]
+
+#include "BenchSupport.h"
+#include "GedcomGenerator.h"
+
+#include "fileio/ImportWiring.h"
+#include "quality/PlausiCheck.h"
+#include "settings/Optionen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace wzk;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    InstallImportSteps();
+    ResetOptionsToDefaults();
+    bench::TGedcomGeneratorOptions options;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i] == u"--persons" && i + 1 < args.size())
+            options.Persons = args[++i].toInt();
+    QTemporaryDir dir;
+    if (!bench::OpenGeneratedGedcom(dir, options))
+        return 1;
+
+    QElapsedTimer timer;
+    TPlausiFindings findings;
+    for (int round = 1; round <= 2; ++round) {
+        timer.start();
+        const int n = CheckAllPersons(findings, TPlausiRun{});
+        std::printf("findings with the default options: %d\n", n);
+        bench::Report(timer, QStringLiteral("check of all persons, round %1").arg(round));
+    }
+    TOptions& o = Options();
+    o.PlausiRufnameInVornamen = o.PlausiUnbekanntesGeschlecht = o.PlausiKeineVerweise = o.PlausiGedcomDatum = true;
+    timer.start();
+    const int n = CheckAllPersons(findings, TPlausiRun{});
+    std::printf("findings with every optional rule: %d\n", n);
+    bench::Report(timer, QStringLiteral("check with every optional rule"));
+    std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    return 0;
+}

@@ -1,0 +1,1012 @@
+#include "quality/PlausiCheck.h"
+
+#include "core/Ages.h"
+#include "core/AllData.h"
+#include "core/CallNames.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/FactLabels.h"
+#include "core/Family.h"
+#include "core/Godparents.h"
+#include "core/MediaFiles.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/RecordHelpers.h"
+#include "core/TagInfo.h"
+#include "dates/DateCompare.h"
+#include "dates/DateKeywords.h"
+#include "dates/DateValues.h"
+#include "dates/LenientDates.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <cstdlib>
+
+namespace wzk {
+
+namespace {
+
+// A stored date text and its triple (ParseDate: 0 missing, negative year
+// uncertain).
+struct TDateTriple {
+    QString Text;
+    int D = 0, M = 0, Y = 0;
+};
+
+TDateTriple Parse(const QString& text)
+{
+    TDateTriple t;
+    t.Text = text;
+    if (!text.isEmpty())
+        ParseDate(text, t.D, t.M, t.Y);
+    return t;
+}
+
+bool Later(const TDateTriple& a, const TDateTriple& b) { return IsDateLater(a.D, a.M, a.Y, b.D, b.M, b.Y); }
+bool LaterOrEqual(const TDateTriple& a, const TDateTriple& b)
+{
+    return IsDateLaterOrEqual(a.D, a.M, a.Y, b.D, b.M, b.Y);
+}
+int Years(const TDateTriple& from, const TDateTriple& to) { return YearsBetween(from.D, from.M, from.Y, to.D, to.M, to.Y); }
+
+// The value of the line's first DATE child.
+QString LineDate(const TMyData* line)
+{
+    const TMyData* date = line ? line->FindChild(u"DATE") : nullptr;
+    return date ? date->GetValue() : QString();
+}
+
+QString Display(const TPerson* p) { return GetPersonDisplayNameOpt(p, false); }
+QString Natural(const TPerson* p) { return GetPersonDisplayName(p); }
+
+bool IsSameSexFamily(const TMyData* family)
+{
+    return family
+        && QString::compare(family->GetValueByPath(u"_TYPE"), QStringLiteral("same-sex"), Qt::CaseInsensitive) == 0;
+}
+
+// Birth or natural, ignoring case; empty counts too where the caller says.
+bool IsBirthRelation(const QString& value, bool emptyCounts)
+{
+    if (value.isEmpty())
+        return emptyCounts;
+    return value.compare(QStringLiteral("birth"), Qt::CaseInsensitive) == 0
+        || value.compare(QStringLiteral("natural"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// The values one check shares between its rules.
+struct TPlausiCheck {
+    TPerson* P = nullptr;
+    const TPlausiRun* Run = nullptr;
+    TPlausiFindings* Findings = nullptr;
+    const TPlausiRule* Rule = nullptr;
+    const TOptions& O = Options();
+    int Count = 0;
+    bool Stopped = false;
+
+    TDateTriple Today;
+    TPerson* Father = nullptr;
+    TPerson* Mother = nullptr;
+    QList<TPerson*> Children, Siblings, Partners, Seen;
+    TDateTriple Birth, Chr, Conf, Death, Burial;
+
+    // The element of the loop a row runs in.
+    int Index = -1;
+    TPerson* Partner = nullptr;
+    TMyData* Family = nullptr;
+    TMyData* Line = nullptr;
+    TDateTriple LineDate;
+    TPerson* Child = nullptr;
+    TDateTriple ChildBirth;
+    TDateTriple Marr, Div;
+    QString Suffix;
+
+    TMyData* First(QStringView tag) const { return P->GetFact(tag, 0); }
+
+    void Fire(const QString& text, TMyData* node, int page)
+    {
+        if (Stopped)
+            return;
+        if (Run->Collect && Run->FromEditor && (Rule->Flags & prfSilentFromEditor))
+            return;
+        Findings->Add(P, node, page, text, QString::fromLatin1(Rule->Id));
+        ++Count;
+        if (!Run->Collect)
+            Stopped = true;
+    }
+    QString Key() const { return QString::fromUtf16(Rule->Key); }
+};
+
+namespace {
+
+using C = TPlausiCheck;
+
+// ---- relationships, roles and links ------------------------------------------------------------
+
+void OwnParent(C& c)
+{
+    if (c.Father && c.Father == c.P)
+        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnFather")), nullptr, 22);
+    else if (c.Mother && c.Mother == c.P)
+        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnMother")), nullptr, 22);
+}
+
+void ParentIsOwnChild(C& c)
+{
+    if (c.Father && c.Children.contains(c.Father))
+        c.Fire(TranslateKeyText(QStringLiteral("FatherIsOwnChild"), Display(c.Father)), nullptr, 22);
+    else if (c.Mother && c.Children.contains(c.Mother))
+        c.Fire(TranslateKeyText(QStringLiteral("MotherIsOwnChild"), Display(c.Mother)), nullptr, 22);
+}
+
+void OwnSpouse(C& c)
+{
+    if (c.Partners.contains(c.P))
+        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
+}
+
+void OwnChild(C& c)
+{
+    if (c.Children.contains(c.P))
+        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnChild")), nullptr, 4);
+}
+
+void MarriedOwnParent(C& c)
+{
+    if (c.Father && c.Partners.contains(c.Father))
+        c.Fire(TranslateKey(QStringLiteral("PersonHasMarriedOwnFather")), nullptr, 3);
+    else if (c.Mother && c.Partners.contains(c.Mother))
+        c.Fire(TranslateKey(QStringLiteral("PersonHasMarriedOwnMother")), nullptr, 3);
+}
+
+void MarriedOwnGrandparent(C& c)
+{
+    TPerson* grandfathers[2] = {c.Father ? c.Father->GetFather() : nullptr, c.Mother ? c.Mother->GetFather() : nullptr};
+    TPerson* grandmothers[2] = {c.Father ? c.Father->GetMother() : nullptr, c.Mother ? c.Mother->GetMother() : nullptr};
+    auto married = [&c](TPerson* const(&list)[2]) {
+        return (list[0] && c.Partners.contains(list[0])) || (list[1] && c.Partners.contains(list[1]));
+    };
+    if (married(grandfathers))
+        c.Fire(TranslateKey(QStringLiteral("PersonHasMarriedOwnGrandFather")), nullptr, 3);
+    else if (married(grandmothers))
+        c.Fire(TranslateKey(QStringLiteral("PersonHasMarriedOwnGrandMother")), nullptr, 3);
+}
+
+void MarriedOwnChild(C& c)
+{
+    for (TPerson* partner : std::as_const(c.Partners))
+        if (partner && (partner == c.Father || partner == c.Mother))
+            c.Fire(TranslateKey(QStringLiteral("PersonHasMarriedOwnChild")) + u'\n' + Display(partner), nullptr, 3);
+}
+
+void ParentSexes(C& c)
+{
+    QString key;
+    const int f = c.Father ? c.Father->GetSex() : 0;
+    const int m = c.Mother ? c.Mother->GetSex() : 0;
+    if (IsSameSexFamily(c.P->GetParentFamily())) {
+        if (c.Father && c.Mother && f != m)
+            key = QStringLiteral("DifferentGenderInSameSexParents");
+    } else if (c.Father && c.Mother) {
+        if (f == 2 && m == 1)
+            key = QStringLiteral("ParentsAreMixedUp");
+        else if (f == 2)
+            key = QStringLiteral("WrongGenderFather");
+        else if (m == 1)
+            key = QStringLiteral("WrongGenderMother");
+    } else if (c.Father && f == 2) {
+        key = QStringLiteral("WrongGenderFather");
+    } else if (c.Mother && m == 1) {
+        key = QStringLiteral("WrongGenderMother");
+    }
+    if (!key.isEmpty())
+        c.Fire(TranslateKey(key), nullptr, 22);
+}
+
+void SameFatherAndMother(C& c)
+{
+    if (c.Father && c.Father == c.Mother)
+        c.Fire(TranslateKey(c.Key()), nullptr, 22);
+}
+
+void MarriedWithSibling(C& c)
+{
+    if (!c.P->HasSiblings())
+        return;
+    for (TPerson* partner : std::as_const(c.Partners))
+        if (partner && c.Siblings.contains(partner))
+            c.Fire(TranslateKey(c.Key()) + u'\n' + Display(partner), nullptr, 21);
+}
+
+void ChildIsSibling(C& c)
+{
+    if (!c.P->HasChildren())
+        return;
+    for (TPerson* sibling : std::as_const(c.Siblings))
+        if (sibling && c.Children.contains(sibling))
+            c.Fire(TranslateKey(c.Key()) + u'\n' + Display(sibling), nullptr, 21);
+}
+
+void ParentIsSibling(C& c, TPerson* parent)
+{
+    if (parent && c.Siblings.contains(parent))
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Display(parent), nullptr, 21);
+}
+void FatherIsSibling(C& c) { ParentIsSibling(c, c.Father); }
+void MotherIsSibling(C& c) { ParentIsSibling(c, c.Mother); }
+
+// The partner loop: steps a to d for each partner.
+void SameSexPartnerDiffers(C& c)
+{
+    if (IsSameSexFamily(c.Family) && c.P->GetSex() != c.Partner->GetSex())
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Natural(c.Partner), nullptr, 3);
+}
+
+void PartnerOfSameSex(C& c)
+{
+    const int s = c.P->GetSex();
+    if (!IsSameSexFamily(c.Family) && s == c.Partner->GetSex() && (s == 1 || s == 2))
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Natural(c.Partner), nullptr, 3);
+}
+
+QString SpouseName(C& c, int i)
+{
+    const TPerson* spouse = GetOtherPartner(c.P->FindFamily(i), c.P);
+    return DotsIfEmpty(spouse ? GetPersonDisplayName(spouse) : QString());
+}
+
+void MarriageDateAndPlace(const TMyData* family, QString& date, QString& place)
+{
+    const TMyData* marr = family ? family->FindChild(u"MARR") : nullptr;
+    date = marr ? marr->GetValueByPath(u"DATE") : QString();
+    place = marr ? marr->GetValueByPath(u"PLAC") : QString();
+    if (marr && place.isEmpty())
+        place = marr->GetValueByPath(u"ADDR.CITY");
+}
+
+void DuplicateMarriage(C& c)
+{
+    if (!c.Seen.contains(c.Partner)) {
+        c.Seen.append(c.Partner);
+        return;
+    }
+    const int j = int(c.Partners.indexOf(c.Partner));
+    QString di, pi, dj, pj;
+    MarriageDateAndPlace(c.Family, di, pi);
+    MarriageDateAndPlace(c.P->FindFamily(j), dj, pj);
+    const bool fires = (di.isEmpty() && pi.isEmpty()) || (dj.isEmpty() && pj.isEmpty())
+                    || ((di == dj || di.isEmpty() || dj.isEmpty()) && (pi == pj || pi.isEmpty() || pj.isEmpty()));
+    if (fires)
+        c.Fire(TranslateKey(c.Key()) + u'\n' + SpouseName(c, j) + QStringLiteral(" / ") + SpouseName(c, c.Index),
+               nullptr, 3);
+}
+
+void WrongLinkToPartner(C& c)
+{
+    if (!c.Run->ShiftHeld || !c.Family)
+        return;
+    if (!c.Partner->FindChildWithValue(u"FAMS", c.Family->GetXrefId()))
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Natural(c.Partner), nullptr, 3);
+}
+
+void LinksToSameChild(C& c)
+{
+    for (qsizetype k = c.Children.size() - 1; k >= 0; --k) {
+        TPerson* child = c.Children[k];
+        if (!child || c.Children.indexOf(child) == k || child->ParentFamilyCount() > 1)
+            continue;
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Display(child), nullptr, 4);
+    }
+}
+
+// ---- own events and dates ------------------------------------------------------------------------
+
+void MultipleEvent(C& c, QStringView tag)
+{
+    const int n = c.P->CountTag(tag);
+    if (n < 2)
+        return;
+    TMyData* last = c.P->GetFact(tag, n - 1);
+    c.Fire(TranslateKeyText(c.Key(), GetFactLabel(last, false)), last, 1);
+}
+void MultipleBirth(C& c) { MultipleEvent(c, u"BIRT"); }
+void MultipleDeath(C& c) { MultipleEvent(c, u"DEAT"); }
+
+void TooOldAt(C& c, const TDateTriple& event, QStringView tag)
+{
+    if (event.Y <= 0 || c.Birth.Y <= 0 || !LaterOrEqual(event, c.Birth))
+        return;
+    const int years = Years(c.Birth, event);
+    if (years > c.O.PlausiMaxAlter)
+        c.Fire(TranslateKeyInt2(c.Key(), years, c.O.PlausiMaxAlter), c.First(tag), 1);
+}
+void TooOldForChristening(C& c) { TooOldAt(c, c.Chr, u"CHR"); }
+void TooOldForConfirmation(C& c) { TooOldAt(c, c.Conf, u"CONF"); }
+
+// An earlier event E later than a later event L.
+void Order(C& c, const TDateTriple& e, const TDateTriple& l, QStringView nodeTag)
+{
+    if (l.Y > 0 && Later(e, l))
+        c.Fire(TranslateKeyText2(c.Key(), e.Text, l.Text), c.First(nodeTag), 1);
+}
+void BirthAfterChristening(C& c) { Order(c, c.Birth, c.Chr, u"CHR"); }
+void BirthAfterConfirmation(C& c) { Order(c, c.Birth, c.Conf, u"CONF"); }
+void BirthAfterDeath(C& c) { Order(c, c.Birth, c.Death, u"DEAT"); }
+void BirthAfterBurial(C& c) { Order(c, c.Birth, c.Burial, u"BURI"); }
+void ChristeningAfterConfirmation(C& c) { Order(c, c.Chr, c.Conf, u"CONF"); }
+void ChristeningAfterDeath(C& c) { Order(c, c.Chr, c.Death, u"CHR"); }
+void ChristeningAfterBurial(C& c) { Order(c, c.Chr, c.Burial, u"CHR"); }
+void ConfirmationAfterDeath(C& c) { Order(c, c.Conf, c.Death, u"CONF"); }
+void ConfirmationAfterBurial(C& c) { Order(c, c.Conf, c.Burial, u"CONF"); }
+void DeathAfterBurial(C& c) { Order(c, c.Death, c.Burial, u"DEAT"); }
+
+bool IsInvalidDate(const TDateTriple& d) { return IsDayBeyondMonth(d.D, d.M, std::abs(d.Y)); }
+bool IsFutureDate(C& c, const TDateTriple& d) { return Later(d, c.Today); }
+bool HasNoGedcomForm(const QString& text)
+{
+    const QString gedcom = DateKeywordsToGedcom(text);
+    return gedcom.isEmpty() || gedcom.startsWith(u'(');
+}
+
+QString DateSuffix(const TDateTriple& d) { return QStringLiteral(" [") + d.Text + QStringLiteral("]."); }
+
+void PersonDateRule(C& c, bool fires)
+{
+    if (fires)
+        c.Fire(TranslateKeyText(c.Key(), GetFactLabelOrTag(c.Line, false)) + DateSuffix(c.LineDate), c.Line, 1);
+}
+void InvalidEventDate(C& c) { PersonDateRule(c, IsInvalidDate(c.LineDate)); }
+void EventDateInFuture(C& c) { PersonDateRule(c, IsFutureDate(c, c.LineDate)); }
+void NoGedcomEventDate(C& c) { PersonDateRule(c, HasNoGedcomForm(c.LineDate.Text)); }
+
+// ---- parents, children and siblings --------------------------------------------------------------
+
+// A parent born after an event of the person.
+void ParentBornAfter(C& c, TPerson* parent, const TDateTriple& event, int page, QStringView nodeTag)
+{
+    if (!parent || event.Y <= 0)
+        return;
+    const TDateTriple born = Parse(parent->GetBirthDate());
+    if (Later(born, event))
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Text, event.Text),
+               nodeTag.isEmpty() ? nullptr : c.First(nodeTag), page);
+}
+void FatherBornAfterBirth(C& c) { ParentBornAfter(c, c.Father, c.Birth, 1, u"BIRT"); }
+void FatherBornAfterChristening(C& c) { ParentBornAfter(c, c.Father, c.Chr, 1, u"CHR"); }
+void FatherBornAfterDeath(C& c) { ParentBornAfter(c, c.Father, c.Death, 1, u"DEAT"); }
+void FatherBornAfterBurial(C& c) { ParentBornAfter(c, c.Father, c.Burial, 1, u"BURI"); }
+void MotherBornAfterBirth(C& c) { ParentBornAfter(c, c.Mother, c.Birth, 4, {}); }
+void MotherBornAfterChristening(C& c) { ParentBornAfter(c, c.Mother, c.Chr, 1, u"CHR"); }
+void MotherBornAfterDeath(C& c) { ParentBornAfter(c, c.Mother, c.Death, 22, {}); }
+void MotherBornAfterBurial(C& c) { ParentBornAfter(c, c.Mother, c.Burial, 1, u"BURI"); }
+
+// The person born after a parent's death or burial; for a father the date
+// moves one year on.
+void BornAfterParentEnd(C& c, TPerson* parent, bool burial, int grace)
+{
+    if (!parent)
+        return;
+    TDateTriple end = Parse(burial ? parent->GetBurialDate() : parent->GetDeathDate());
+    if (end.Y <= 0)
+        return;
+    TDateTriple limit = end;
+    limit.Y += grace;
+    if (Later(c.Birth, limit))
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Text, c.Birth.Text), nullptr, 22);
+}
+void BornAfterFatherDied(C& c) { BornAfterParentEnd(c, c.Father, false, 1); }
+void BornAfterFatherBuried(C& c) { BornAfterParentEnd(c, c.Father, true, 1); }
+void BornAfterMotherDied(C& c) { BornAfterParentEnd(c, c.Mother, false, 0); }
+void BornAfterMotherBuried(C& c) { BornAfterParentEnd(c, c.Mother, true, 0); }
+
+void ChildBornBefore(C& c)
+{
+    if (c.ChildBirth.Y > 0 && Later(c.Birth, c.ChildBirth))
+        c.Fire(TranslateKeyText3(c.Key(), Display(c.Child), c.ChildBirth.Text, c.Birth.Text), nullptr, 4);
+}
+
+// The person's age at the child's birth; -1 when the rules do not apply.
+int AgeAtChildBirth(const C& c)
+{
+    if (c.ChildBirth.Y <= 0 || c.Birth.Y <= 0 || !LaterOrEqual(c.ChildBirth, c.Birth))
+        return -1;
+    const int age = Years(c.Birth, c.ChildBirth);
+    return age < 0 ? c.ChildBirth.Y - c.Birth.Y : age;
+}
+
+void TooYoungForChild(C& c)
+{
+    const int age = AgeAtChildBirth(c);
+    if (age >= 0 && age < c.O.PlausiMinAlterGeburt)
+        c.Fire(TranslateKeyTextIntInt(c.Key(), Display(c.Child), age, c.O.PlausiMinAlterGeburt), nullptr, 4);
+}
+
+void TooOldForChild(C& c)
+{
+    const int age = AgeAtChildBirth(c);
+    if (age < 0 || age < c.O.PlausiMinAlterGeburt)
+        return;
+    const int sex = c.P->GetSex();
+    const int limit = sex == 1 ? c.O.PlausiMaxAlterGeburtM : c.O.PlausiMaxAlterGeburtW;
+    if ((sex == 1 || sex == 2) && age > limit)
+        c.Fire(TranslateKeyTextIntInt(c.Key(), Display(c.Child), age, limit), nullptr, 4);
+}
+
+// Whole years between two births in either order; -1 when they cannot be ordered.
+int BirthDifference(const TDateTriple& a, const TDateTriple& b)
+{
+    if (a.Y <= 0 || b.Y <= 0)
+        return -1;
+    if (Later(b, a))
+        return Years(a, b);
+    if (Later(a, b))
+        return Years(b, a);
+    return -1;
+}
+
+void SiblingsFarApart(C& c)
+{
+    for (TPerson* sibling : std::as_const(c.Siblings)) {
+        if (!sibling)
+            continue;
+        const int diff = BirthDifference(c.Birth, Parse(sibling->GetBirthDate()));
+        if (diff > c.O.PlausiMaxDiffGeschwister)
+            c.Fire(TranslateKeyTextIntInt(c.Key(), Display(sibling), diff, c.O.PlausiMaxDiffGeschwister), nullptr, 21);
+    }
+}
+
+// ---- partners and marriages ---------------------------------------------------------------------
+
+void FamilyDates(C& c, const TDateTriple& a, const TDateTriple& b)
+{
+    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Text, b.Text) + c.Suffix, nullptr, 3);
+}
+
+void MarriedAfterDivorce(C& c)
+{
+    if (c.Div.Y > 0 && Later(c.Marr, c.Div))
+        FamilyDates(c, c.Marr, c.Div);
+}
+
+void SpousesFarApart(C& c)
+{
+    if (!c.Partner)
+        return;
+    const int diff = BirthDifference(c.Birth, Parse(c.Partner->GetBirthDate()));
+    if (diff > c.O.PlausiMaxDiffPartner)
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, diff, c.O.PlausiMaxDiffPartner) + c.Suffix, nullptr, 3);
+}
+
+// The age at the marriage; -1 when the age rules do not apply.
+int AgeAtMarriage(const C& c)
+{
+    if (c.Marr.Y <= 0 || c.Birth.Y <= 0 || !LaterOrEqual(c.Marr, c.Birth))
+        return -1;
+    const int age = Years(c.Birth, c.Marr);
+    return age < 0 ? c.Marr.Y - c.Birth.Y : age;
+}
+
+void TooYoungToMarry(C& c)
+{
+    const int age = AgeAtMarriage(c);
+    if (age >= 0 && age < c.O.PlausiMinAlterEhe)
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMinAlterEhe) + c.Suffix, nullptr, 3);
+}
+
+void TooOldToMarry(C& c)
+{
+    const int age = AgeAtMarriage(c);
+    if (age > c.O.PlausiMaxAlter)
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMaxAlter) + c.Suffix, nullptr, 3);
+}
+
+void MarriedAfterDeath(C& c)
+{
+    if (c.Death.Y > 0 && Later(c.Marr, c.Death))
+        FamilyDates(c, c.Marr, c.Death);
+}
+
+void MarriedAfterBurial(C& c)
+{
+    if (c.Burial.Y > 0 && Later(c.Marr, c.Burial))
+        FamilyDates(c, c.Marr, c.Burial);
+}
+
+void MarriedBeforeBirth(C& c)
+{
+    if (c.Marr.Y > 0 && Later(c.Birth, c.Marr))
+        FamilyDates(c, c.Marr, c.Birth);
+}
+
+void ParentBornAfterMarriage(C& c, TPerson* parent)
+{
+    if (!parent || c.Marr.Y <= 0)
+        return;
+    const TDateTriple born = Parse(parent->GetBirthDate());
+    if (Later(born, c.Marr))
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Text, c.Marr.Text), nullptr, 3);
+}
+void FatherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Father); }
+void MotherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Mother); }
+
+void FamilyDateRule(C& c, bool fires)
+{
+    if (fires)
+        c.Fire(TranslateKeyTextNumber(c.Key(), GetFactLabelOrTag(c.Line, false), c.Index + 1) + DateSuffix(c.LineDate)
+                   + c.Suffix,
+               c.Line, 1);
+}
+void InvalidPartnerDate(C& c) { FamilyDateRule(c, IsInvalidDate(c.LineDate)); }
+void PartnerDateInFuture(C& c) { FamilyDateRule(c, IsFutureDate(c, c.LineDate)); }
+void NoGedcomPartnerDate(C& c) { FamilyDateRule(c, HasNoGedcomForm(c.LineDate.Text)); }
+
+// ---- the person itself -------------------------------------------------------------------------
+
+void PersonTooOld(C& c)
+{
+    const int born = c.Birth.Y != 0 ? c.Birth.Y : c.Chr.Y;
+    const int ended = c.Death.Y != 0 ? c.Death.Y : c.Burial.Y;
+    if (born == 0 || ended == 0)
+        return;
+    const int age = std::abs(ended) - std::abs(born);
+    if (age > c.O.PlausiMaxAlter)
+        c.Fire(TranslateKeyInt2(c.Key(), age, c.O.PlausiMaxAlter), c.Burial.Y != 0 ? c.First(u"BURI") : c.First(u"DEAT"),
+               1);
+}
+
+void UnderscoresInGivenNames(C& c)
+{
+    const QString given = c.P->GetGivenNames();
+    if (given.contains(u'_'))
+        c.Fire(TranslateKeyText(c.Key(), given), c.First(u"NAME"), 1);
+}
+
+void CallNameNotInGivenNames(C& c)
+{
+    const QString call = c.P->GetValueByPath(u"NAME._RUFNAME");
+    const QString given = c.P->GetGivenNames();
+    if (!call.isEmpty() && !given.contains(call))
+        c.Fire(TranslateKeyText2(c.Key(), call, given), c.First(u"NAME"), 1);
+}
+
+void UnknownGender(C& c)
+{
+    const int sex = c.P->GetSex();
+    if (sex == 0 || sex == 3)
+        c.Fire(TranslateKey(c.Key()), c.First(u"SEX"), 1);
+}
+
+// Only the run of same-name neighbours in the name-ordered list is compared.
+void DuplicatePerson(C& c)
+{
+    TPerson* first = c.P;
+    while (first->GetPrev() && c.P->HasSameNameAs(first->GetPrev()))
+        first = first->GetPrev();
+    for (TPerson* q = first; q && (q == c.P || c.P->HasSameNameAs(q)); q = q->GetNext())
+        if (q != c.P && PersonPairGrade(c.P, q) == 1)
+            c.Fire(TranslateKey(c.Key()) + u'\n' + GetNameWithLifeSpan(q), nullptr, 1);
+}
+
+void PersonWithoutLinks(C& c)
+{
+    TPerson* p = c.P;
+    if (!c.Father && !c.Mother && !p->HasSiblings() && c.Partners.isEmpty() && !p->HasChildren()
+        && p->GodparentRefCount() == 0 && p->WitnessRefCount() == 0 && !p->HasGodparentLinks()
+        && !p->HasMarriageWitnessLinks() && !p->Data->FindChild(u"ASSO"))
+        c.Fire(TranslateKey(c.Key()), nullptr, 1);
+}
+
+// Missing media files reported by CheckMediaFile go to the findings of the
+// check that runs.
+TPlausiFindings* g_mediaFindings = nullptr;
+
+void ReportMissingMedia(TPerson* person, TMyData* node, int category, const QString& text)
+{
+    if (g_mediaFindings)
+        g_mediaFindings->Add(person, node, category, text, QStringLiteral("MissingMediaFile"));
+}
+
+// Runs CheckMediaFile over a record with this check's findings as receiver.
+QString CheckMedia(TMyData* record, TPerson* person, TPlausiFindings* findings, int* count)
+{
+    auto* previousReporter = MediaProblemReporter;
+    TPlausiFindings* previousFindings = g_mediaFindings;
+    MediaProblemReporter = &ReportMissingMedia;
+    g_mediaFindings = findings;
+    const QString text = CheckMediaFile(record, person, findings != nullptr, count);
+    MediaProblemReporter = previousReporter;
+    g_mediaFindings = previousFindings;
+    return text;
+}
+
+void MissingMediaFiles(C& c)
+{
+    if (c.Run->Collect) {
+        CheckMedia(c.P->Data, c.P, c.Findings, &c.Count);
+        return;
+    }
+    const QString text = CheckMedia(c.P->Data, c.P, nullptr, nullptr);
+    if (!text.isEmpty())
+        c.Fire(text, nullptr, 8);
+}
+
+void GodparentEmpty(C& c)
+{
+    for (int k = 0; k < c.P->TreeChildCount(); ++k) {
+        TMyData* line = c.P->GetTreeChild(k);
+        if (!line || !TakesGodparentsTag(line->GetTag()))
+            continue;
+        const int n = CountGodparents(line);
+        for (int g = 0; g < n; ++g)
+            if (!GetGodparent(line, g))
+                c.Fire(TranslateKeyInt(c.Key(), g + 1), line, 1);
+    }
+}
+
+void WitnessEmpty(C& c)
+{
+    for (int f = 0; f < c.P->FamilyCount(); ++f) {
+        const TMyData* family = c.P->FindFamily(f);
+        if (!family)
+            continue;
+        for (int j = 0; j < family->ChildCount(); ++j) {
+            TMyData* line = family->GetChild(j);
+            if (!line || !TagInfo || !TagInfo->FamTagProperty(line->GetTag(), 10))
+                continue;
+            const int n = CountMarriageWitnesses(line);
+            for (int w = 0; w < n; ++w) {
+                if (GetMarriageWitness(line, w))
+                    continue;
+                const TPerson* partner = GetOtherPartner(family, c.P);
+                const QString name = DotsIfEmpty(partner ? GetPersonNameText(partner, true, true) : QString());
+                c.Fire(TranslateKeyTextIntInt(c.Key(), name, f + 1, w + 1), line, 3);
+            }
+        }
+    }
+}
+
+void TooManyBirthParents(C& c)
+{
+    const int n = c.P->CountTag(u"FAMC");
+    if (n <= 1)
+        return;
+    QList<TPerson*> fathers, mothers;
+    for (int k = 0; k < n; ++k) {
+        const TMyData* family = c.P->GetParentFamilyN(k);
+        const TMyData* line = c.P->GetFact(u"FAMC", k);
+        if (!family || !line)
+            continue;
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+        GetPartners(family, husband, wife);
+        const QString pedigree = line->GetValueByPath(u"PEDI");
+        bool father = false, mother = false;
+        if (pedigree.isEmpty()) {
+            if (const TMyData* child = family->FindChildWithValue(u"CHIL", c.P->GetXrefId())) {
+                father = IsBirthRelation(child->GetValueByPath(u"_FREL"), true);
+                mother = IsBirthRelation(child->GetValueByPath(u"_MREL"), true);
+            }
+        } else if (IsBirthRelation(pedigree, false)) {
+            father = mother = true;
+        }
+        if (father && husband && !fathers.contains(husband))
+            fathers.append(husband);
+        if (mother && wife && !mothers.contains(wife))
+            mothers.append(wife);
+    }
+    if (fathers.size() > 1 || mothers.size() > 1)
+        c.Fire(TranslateKeyInt2(c.Key(), fathers.size(), mothers.size()), nullptr, 22);
+}
+
+// ---- the table -----------------------------------------------------------------------------------
+
+using S = TPlausiScope;
+using O = TOptions;
+
+const QList<TPlausiRule> kRules = {
+    // relationships, roles and links
+    {"OwnParent", u"PersonIsOwnFather", S::Person, OwnParent, nullptr, prfSilentFromEditor},
+    {"ParentIsOwnChild", u"FatherIsOwnChild", S::Person, ParentIsOwnChild, nullptr, prfSilentFromEditor},
+    {"OwnSpouse", u"PersonIsOwnSpouse", S::Person, OwnSpouse, nullptr, prfSilentFromEditor},
+    {"OwnChild", u"PersonIsOwnChild", S::Person, OwnChild, nullptr, prfSilentFromEditor},
+    {"MarriedOwnParent", u"PersonHasMarriedOwnFather", S::Person, MarriedOwnParent, nullptr, prfSilentFromEditor},
+    {"MarriedOwnGrandparent", u"PersonHasMarriedOwnGrandFather", S::Person, MarriedOwnGrandparent, nullptr,
+     prfSilentFromEditor},
+    {"MarriedOwnChild", u"PersonHasMarriedOwnChild", S::Person, MarriedOwnChild, nullptr, prfSilentFromEditor},
+    {"ParentSexes", u"WrongGenderFather", S::Person, ParentSexes, nullptr, prfSilentFromEditor},
+    {"SameFatherAndMother", u"SameFatherAndMother", S::Person, SameFatherAndMother, nullptr, prfSilentFromEditor},
+    {"MarriedWithSibling", u"MarriedWithOwnBroSis", S::Person, MarriedWithSibling, nullptr, prfNone},
+    {"ChildIsSibling", u"ChildIsOwnBroSis", S::Person, ChildIsSibling, nullptr, prfNone},
+    {"FatherIsSibling", u"FatherIsOwnBroSis", S::Person, FatherIsSibling, nullptr, prfNone},
+    {"MotherIsSibling", u"MotherIsOwnBroSis", S::Person, MotherIsSibling, nullptr, prfNone},
+    {"SameSexPartnerDiffers", u"DifferentGenderInSameSexMarriage", S::Partner, SameSexPartnerDiffers, nullptr,
+     prfNone},
+    {"PartnerOfSameSex", u"SpouseWithSameGender", S::Partner, PartnerOfSameSex, nullptr, prfNone},
+    {"DuplicateMarriage", u"DuplicateMarriage", S::Partner, DuplicateMarriage, nullptr, prfNone},
+    {"WrongLinkToPartner", u"WrongLinkToPartner", S::Partner, WrongLinkToPartner, nullptr, prfNone},
+    {"LinksToSameChild", u"LinksToSameChild", S::Person, LinksToSameChild, nullptr, prfNone},
+    // own events and dates
+    {"MultipleBirth", u"MultipleEvent", S::Person, MultipleBirth, nullptr, prfNone},
+    {"MultipleDeath", u"MultipleEvent", S::Person, MultipleDeath, nullptr, prfNone},
+    {"TooOldForChristening", u"TooOldForChristening", S::Person, TooOldForChristening, nullptr, prfNone},
+    {"TooOldForConfirmation", u"TooOldForConfirmation", S::Person, TooOldForConfirmation, nullptr, prfNone},
+    {"BirthAfterChristening", u"BirthdayAfterChristday", S::Person, BirthAfterChristening, nullptr, prfNone},
+    {"BirthAfterConfirmation", u"BirthdayAfterConfirmday", S::Person, BirthAfterConfirmation, nullptr, prfNone},
+    {"BirthAfterDeath", u"BirthdayAfterDeathday", S::Person, BirthAfterDeath, nullptr, prfNone},
+    {"BirthAfterBurial", u"BirthdayAfterBurialday", S::Person, BirthAfterBurial, nullptr, prfNone},
+    {"ChristeningAfterConfirmation", u"ChristdayAfterConfirmday", S::Person, ChristeningAfterConfirmation, nullptr,
+     prfNone},
+    {"ChristeningAfterDeath", u"ChristdayAfterDeathday", S::Person, ChristeningAfterDeath, nullptr, prfNone},
+    {"ChristeningAfterBurial", u"ChristdayAfterBurialday", S::Person, ChristeningAfterBurial, nullptr, prfNone},
+    {"ConfirmationAfterDeath", u"ConfirmdayAfterDeathday", S::Person, ConfirmationAfterDeath, nullptr, prfNone},
+    {"ConfirmationAfterBurial", u"ConfirmdayAfterBurialday", S::Person, ConfirmationAfterBurial, nullptr, prfNone},
+    {"DeathAfterBurial", u"DeathdayAfterBurialday", S::Person, DeathAfterBurial, nullptr, prfNone},
+    {"InvalidEventDate", u"InvalidEventDate", S::PersonLine, InvalidEventDate, nullptr, prfNone},
+    {"EventDateInFuture", u"EventDateInFuture", S::PersonLine, EventDateInFuture, &O::PlausiZukunftsdatum, prfNone},
+    {"NoGedcomEventDate", u"NoGedcomCompatibleEventDate", S::PersonLine, NoGedcomEventDate, &O::PlausiGedcomDatum,
+     prfNone},
+    // parents, children and siblings
+    {"FatherBornAfterBirth", u"FatherLaterBornThanBirth", S::Person, FatherBornAfterBirth, nullptr, prfNone},
+    {"FatherBornAfterChristening", u"FatherLaterBornThanChrist", S::Person, FatherBornAfterChristening, nullptr,
+     prfNone},
+    {"FatherBornAfterDeath", u"FatherLaterBornThanDeath", S::Person, FatherBornAfterDeath, nullptr, prfNone},
+    {"FatherBornAfterBurial", u"FatherLaterBornThanBurial", S::Person, FatherBornAfterBurial, nullptr, prfNone},
+    {"BornAfterFatherDied", u"FatherLaterDiedThanBirth", S::Person, BornAfterFatherDied, nullptr, prfNone},
+    {"BornAfterFatherBuried", u"FatherLaterBurriedThanBirth", S::Person, BornAfterFatherBuried, nullptr, prfNone},
+    {"MotherBornAfterBirth", u"MotherLaterBornThanBirth", S::Person, MotherBornAfterBirth, nullptr, prfNone},
+    {"MotherBornAfterChristening", u"MotherLaterBornThanChrist", S::Person, MotherBornAfterChristening, nullptr,
+     prfNone},
+    {"MotherBornAfterDeath", u"MotherLaterBornThanDeath", S::Person, MotherBornAfterDeath, nullptr, prfNone},
+    {"MotherBornAfterBurial", u"MotherLaterBornThanBurial", S::Person, MotherBornAfterBurial, nullptr, prfNone},
+    {"BornAfterMotherDied", u"MotherDiedBeforeThanBirth", S::Person, BornAfterMotherDied, nullptr, prfNone},
+    {"BornAfterMotherBuried", u"MotherBurriedBeforeThanBirth", S::Person, BornAfterMotherBuried, nullptr, prfNone},
+    {"ChildBornBefore", u"ChildBornBeforeOwnBirth", S::Child, ChildBornBefore, nullptr, prfNone},
+    {"TooYoungForChild", u"TooYoungWhenChildBorn", S::Child, TooYoungForChild, nullptr, prfNone},
+    {"TooOldForChild", u"TooOldWhenChildBorn", S::Child, TooOldForChild, nullptr, prfNone},
+    {"SiblingsFarApart", u"AgeDiffBroSisTooBig", S::Person, SiblingsFarApart, nullptr, prfNone},
+    // partners and marriages
+    {"MarriedAfterDivorce", u"MarriedAfterDivorce", S::Family, MarriedAfterDivorce, nullptr, prfNone},
+    {"SpousesFarApart", u"AgeDiffSpousesTooBig", S::Family, SpousesFarApart, nullptr, prfNone},
+    {"TooYoungToMarry", u"TooYoungToMarry", S::Family, TooYoungToMarry, nullptr, prfNone},
+    {"TooOldToMarry", u"TooOldToMarry", S::Family, TooOldToMarry, nullptr, prfNone},
+    {"MarriedAfterDeath", u"MarriedAfterDeath", S::Family, MarriedAfterDeath, nullptr, prfNone},
+    {"MarriedAfterBurial", u"MarriedAfterBurial", S::Family, MarriedAfterBurial, nullptr, prfNone},
+    {"MarriedBeforeBirth", u"MarriedBeforeBirth", S::Family, MarriedBeforeBirth, nullptr, prfNone},
+    {"FatherBornAfterMarriage", u"FatherBornAfterMarriage", S::Family, FatherBornAfterMarriage, nullptr, prfNone},
+    {"MotherBornAfterMarriage", u"MotherBornAfterMarriage", S::Family, MotherBornAfterMarriage, nullptr, prfNone},
+    {"InvalidPartnerDate", u"InvalidPartnerDate", S::FamilyLine, InvalidPartnerDate, nullptr, prfNone},
+    {"PartnerDateInFuture", u"PartnerDateInFuture", S::FamilyLine, PartnerDateInFuture, &O::PlausiZukunftsdatum,
+     prfNone},
+    {"NoGedcomPartnerDate", u"NoGedcomCompatiblePartnerDate", S::FamilyLine, NoGedcomPartnerDate,
+     &O::PlausiGedcomDatum, prfNone},
+    // the person itself
+    {"PersonTooOld", u"PersonTooOld", S::Person, PersonTooOld, nullptr, prfNone},
+    {"UnderscoresInGivenNames", u"NoMoreUnderscoresInGivenNames", S::Person, UnderscoresInGivenNames,
+     &O::PlausiUnterstriche, prfNone},
+    {"CallNameNotInGivenNames", u"RufnameMustPartOfGivenNames", S::Person, CallNameNotInGivenNames,
+     &O::PlausiRufnameInVornamen, prfNone},
+    {"UnknownGender", u"UnknownGender", S::Person, UnknownGender, &O::PlausiUnbekanntesGeschlecht, prfNone},
+    {"DuplicatePerson", u"DuplicatePerson", S::Person, DuplicatePerson, &O::PlausiDoppeltePersonen, prfNone},
+    {"PersonWithoutLinks", u"PersonWithoutLinks", S::Person, PersonWithoutLinks, &O::PlausiKeineVerweise,
+     prfSkipFromEditor},
+    {"MissingMediaFile", u"CouldNotFindFile", S::Person, MissingMediaFiles, &O::PlausiSuchtBilder, prfSkipFromEditor},
+    {"GodparentEmpty", u"GodfatherEmpty", S::Person, GodparentEmpty, nullptr, prfNone},
+    {"WitnessEmpty", u"WitnessEmpty", S::Person, WitnessEmpty, nullptr, prfNone},
+    {"TooManyBirthParents", u"TooManyBirthParents", S::Person, TooManyBirthParents, nullptr, prfNone},
+};
+
+bool IsOn(const C& c, const TPlausiRule& rule)
+{
+    if (rule.Switch && !(c.O.*rule.Switch))
+        return false;
+    if (c.Run->FromEditor && (rule.Flags & prfSkipFromEditor))
+        return false;
+    return c.Run->OnlyRules.isEmpty() || c.Run->OnlyRules.contains(QString::fromLatin1(rule.Id));
+}
+
+// Runs the block's rows of one scope on the current element.
+void RunRows(C& c, const QList<const TPlausiRule*>& rows, TPlausiScope scope)
+{
+    for (const TPlausiRule* rule : rows) {
+        if (rule->Scope != scope)
+            continue;
+        c.Rule = rule;
+        rule->Check(c);
+        if (c.Stopped)
+            return;
+    }
+}
+
+void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
+{
+    const TPlausiScope scope = rows.first()->Scope;
+    TPerson* p = c.P;
+    switch (scope) {
+    case S::Person:
+        RunRows(c, rows, scope);
+        break;
+    case S::Partner:
+        c.Seen.clear();
+        for (int i = 0; i < c.Partners.size() && !c.Stopped; ++i) {
+            if (!c.Partners[i])
+                continue;
+            c.Index = i;
+            c.Partner = c.Partners[i];
+            c.Family = p->FindFamily(i);
+            RunRows(c, rows, scope);
+        }
+        break;
+    case S::PersonLine:
+        for (int k = 0; k < p->TreeChildCount() && !c.Stopped; ++k) {
+            c.Line = p->GetTreeChild(k);
+            const QString date = LineDate(c.Line);
+            if (date.isEmpty())
+                continue;
+            c.LineDate = Parse(date);
+            RunRows(c, rows, scope);
+        }
+        break;
+    case S::Child:
+        for (int k = 0; k < c.Children.size() && !c.Stopped; ++k) {
+            c.Child = c.Children[k];
+            if (!c.Child)
+                continue;
+            c.ChildBirth = Parse(c.Child->GetBirthDate());
+            RunRows(c, rows, scope);
+        }
+        break;
+    case S::Family:
+    case S::FamilyLine:
+        for (int i = 0; i < c.Partners.size() && !c.Stopped; ++i) {
+            // A FAMS line naming a missing record has nothing to check (and
+            // the check makes no record for it).
+            TMyData* family = p->FindFamily(i);
+            if (!family)
+                continue;
+            c.Index = i;
+            c.Family = family;
+            c.Partner = c.Partners[i];
+            const TMyData* marr = family->FindChild(u"MARR");
+            c.Marr = Parse(marr ? LineDate(marr) : QString());
+            const TMyData* div = family->FindChild(u"DIV");
+            c.Div = Parse(div ? LineDate(div) : QString());
+            c.Suffix = u'\n' + GetPersonDisplayName(p) + QStringLiteral(" / ")
+                     + DotsIfEmpty(c.Partner ? GetPersonDisplayName(c.Partner) : QString());
+            RunRows(c, rows, S::Family);
+            for (int j = 0; j < family->ChildCount() && !c.Stopped; ++j) {
+                c.Line = family->GetChild(j);
+                const QString date = LineDate(c.Line);
+                if (date.isEmpty())
+                    continue;
+                c.LineDate = Parse(date);
+                RunRows(c, rows, S::FamilyLine);
+            }
+        }
+        break;
+    }
+}
+
+void Prepare(C& c)
+{
+    TPerson* p = c.P;
+    GetTodayDMY(c.Today.D, c.Today.M, c.Today.Y);
+    p->CollectChildren(c.Children);
+    p->CollectSiblings(c.Siblings);
+    const int families = p->FamilyCount();
+    for (int i = 0; i < families; ++i)
+        c.Partners.append(GetOtherPartner(p->FindFamily(i), p));
+    c.Father = p->GetFather();
+    c.Mother = p->GetMother();
+    c.Birth = Parse(p->GetBirthDate());
+    QString chr = p->GetChristeningDate();
+    if (chr.isEmpty())
+        chr = p->GetValueByPath(u"BAPM.DATE");
+    c.Chr = Parse(chr);
+    c.Conf = Parse(p->GetConfirmationDate());
+    c.Death = Parse(p->GetDeathDate());
+    c.Burial = Parse(p->GetBurialDate());
+}
+
+}  // namespace
+
+const QList<TPlausiRule>& PlausiRules() { return kRules; }
+
+const TPlausiRule* FindPlausiRule(QStringView id)
+{
+    for (const TPlausiRule& rule : kRules)
+        if (id == QLatin1String(rule.Id))
+            return &rule;
+    return nullptr;
+}
+
+int CheckPerson(TPerson* person, TPlausiFindings& findings, const TPlausiRun& run)
+{
+    if (!person || !person->Data)
+        return 0;
+    C c;
+    c.P = person;
+    c.Run = &run;
+    c.Findings = &findings;
+    bool prepared = false;
+    // Consecutive rows of one loop (a family's lines belong to its family)
+    // form a block that runs element by element.
+    QList<const TPlausiRule*> block;
+    auto flush = [&] {
+        if (block.isEmpty() || c.Stopped)
+            return;
+        if (!prepared) {
+            Prepare(c);
+            prepared = true;
+        }
+        RunBlock(c, block);
+        block.clear();
+    };
+    TPlausiScope current = S::Person;
+    for (const TPlausiRule& rule : kRules) {
+        const TPlausiScope scope = rule.Scope == S::FamilyLine ? S::Family : rule.Scope;
+        if (scope != current) {
+            flush();
+            current = scope;
+        }
+        if (IsOn(c, rule))
+            block.append(&rule);
+    }
+    flush();
+    return c.Stopped ? -1 : c.Count;
+}
+
+int CheckPersonFromEditor(TPerson* person, TPlausiFindings& findings)
+{
+    TPlausiRun run;
+    run.Collect = true;
+    run.FromEditor = true;
+    return CheckPerson(person, findings, run);
+}
+
+int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& run)
+{
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return 0;
+    }
+    BusyScope busy;
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("ExamineData")));
+    SortPersonListSilently();
+    const int total = NumberPersons(PersonListAnchor);
+    Ui().ProgressSetTotal(total);
+    if (run.Collect)
+        findings.Clear();
+    int result = 0;
+    int step = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        // The progress window lets events through: ask it now and then only.
+        if ((++step & 255) == 0) {
+            Ui().ProgressSetPosition(step);
+            if (Ui().ProgressCancelled()) {
+                result = -2;
+                break;
+            }
+        }
+        if (CheckPerson(p, findings, run) < 0) {
+            result = -1;
+            break;
+        }
+    }
+    if (result == 0 && run.Collect && Options().PlausiSuchtBilder && AllData) {
+        for (const QString& type : {QStringLiteral("_LOC"), QStringLiteral("SOUR")}) {
+            const TRecordList* list = AllData->GetRecordList(type);
+            for (int i = list ? list->Count() - 1 : -1; i >= 0; --i)
+                CheckMedia(list->RecordAt(i), nullptr, &findings, nullptr);
+        }
+    }
+    Ui().ProgressEnd();
+    return result == 0 ? findings.Count() : result;
+}
+
+}  // namespace wzk

@@ -1,0 +1,92 @@
+#pragma once
+// The findings of the plausibility check and what is made of them: the
+// protocol file, research tasks and the watch list.  A finding names its
+// person and its record line by ids and a path of tags, never by pointer, so
+// a person deleted or merged while the findings are shown leaves an entry
+// that simply finds nothing.
+
+#include <QList>
+#include <QString>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// One step from a record's root towards a line: the n-th (0-based) child
+// with exactly this tag.
+struct TNodeStep {
+    QString Tag;
+    int N = 0;
+    friend bool operator==(const TNodeStep&, const TNodeStep&) = default;
+};
+
+// Where a line lies: its record (type and id) and the steps from the root.
+struct TNodeLocation {
+    QString RecordType;  // "INDI", "FAM", "_LOC", "SOUR", ...; empty: no line
+    QString RecordId;
+    QList<TNodeStep> Path;
+    bool IsEmpty() const { return RecordType.isEmpty(); }
+};
+TNodeLocation LocateNode(const TMyData* node);
+// The line again, or null when its record or the line is gone.
+TMyData* ResolveNode(const TNodeLocation& where);
+// The person of an xref id in the open data; null when there is none.
+TPerson* FindPersonById(const QString& id);
+
+struct TPlausiFinding {
+    QString RuleId;       // the rule's id in the rule table; empty for media findings
+    QString PersonId;     // empty for the media findings of places and sources
+    TNodeLocation Node;   // the line the editor selects; empty for none
+    int Page = 0;         // the person editor's page code
+    QString ListText;     // the line of the findings list
+    QString Text;         // the message; lines separated by LF
+};
+
+class TPlausiFindings {
+public:
+    void Clear() { m_items.clear(); }
+    int Count() const { return int(m_items.size()); }
+    bool IsEmpty() const { return m_items.isEmpty(); }
+    const TPlausiFinding& At(int i) const { return m_items[i]; }
+    const QList<TPlausiFinding>& Items() const { return m_items; }
+
+    // Appends a finding: the list line is the person's name with life span,
+    // or for a line of a place or source record that record's name.
+    void Add(TPerson* person, TMyData* node, int page, const QString& text, const QString& ruleId = {});
+    void AddPersonFinding(TPerson* person, const QString& text, int page) { Add(person, nullptr, page, text); }
+
+    TPerson* PersonAt(int i) const;   // null when none or gone
+    TMyData* NodeAt(int i) const;     // null when none or gone
+    QString MemoText(int i) const;    // the text with CR LF line breaks
+
+private:
+    QList<TPlausiFinding> m_items;
+};
+
+// The count line of the window and the protocol ("XProblemsFound").
+QString FindingsHeader(int count);
+// The protocol: the caption, an empty line, the header, an empty line, and
+// per finding "* " and its list line, its text and an empty line; CR LF.
+QString PlausiProtocolText(const QString& caption, const QString& header, const TPlausiFindings& findings);
+// Written as UTF-8 with byte-order mark through a save file; false (the
+// old file kept) when it could not be written.
+bool SavePlausiProtocol(const QString& path, const QString& caption, const QString& header,
+                        const TPlausiFindings& findings);
+
+// Appends an open research task ("_TODO" with PRTY 5, STAT open, today's
+// date and the description) unless one of the person's tasks has exactly
+// this description; true when one was added.
+bool AddResearchTask(TPerson* person, const QString& description);
+
+struct TTaskCount {
+    int Added = 0;
+    int Existing = 0;  // findings of a person whose task was there already
+};
+// Every person finding as a task at its person, its text made one line;
+// marks the data modified when one was added.
+TTaskCount AddTasksFromFindings(const TPlausiFindings& findings);
+// The persons of the findings on the watch list, each once; how many were added.
+int AddFindingPersonsToWatchlist(const TPlausiFindings& findings);
+
+}  // namespace wzk

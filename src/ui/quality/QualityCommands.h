@@ -1,0 +1,24 @@
+#pragma once
+// The main window's commands and hooks of the data quality windows: the
+// plausibility check (collect and interactive), the partner status, and the
+// person editor's check while typing.
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace wzk {
+
+class TPerson;
+
+// Puts the commands into the main window's table and fills the hooks of the
+// main window's other commands (OtherCommandWindows) and of the editor; call
+// before the main commands are installed.
+void InstallQualityCommands(QHash<QString, std::function<void()>>& commands);
+
+// The live check of the person editor: the person's findings in the
+// plausibility window; true when the user chose to go back to the person.
+bool CheckPersonWhileTyping(TPerson* person);
+
+}  // namespace wzk

@@ -1,0 +1,195 @@
+// The run over all persons, the person check's frame, and what is made of
+// the findings: the protocol against a golden file, tasks entered once, the
+// watch list, and a check that leaves the data as it was.
+
+#include "PlausiFixture.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/NativeWriter.h"
+#include "services/ProtocolFile.h"
+#include "settings/Optionen.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace wzk::test {
+namespace {
+
+QString FixtureText(const QString& name) { return ReadTextFile(FixtureDir() + QStringLiteral("/plausi/") + name); }
+
+class PlausiRun : public PlausiTest {
+protected:
+    bool OpenFixture()
+    {
+        QString text = FixtureText(QStringLiteral("findings.ged"));
+        const qsizetype head = text.indexOf(QStringLiteral("\n0 @"));
+        const qsizetype end = text.lastIndexOf(QStringLiteral("0 TRLR"));
+        return Open(text.mid(head + 1, end - head - 1));
+    }
+    QByteArray ProtocolOf(const TPlausiFindings& findings)
+    {
+        const QString path = Path(u"protocol.txt");
+        EXPECT_TRUE(SavePlausiProtocol(path, TranslateKey(QStringLiteral("PlausiCheck")),
+                                       FindingsHeader(findings.Count()), findings));
+        return ReadBytes(path);
+    }
+};
+
+TEST_F(PlausiRun, TheProtocolOfTheFixtureIsTheGoldenFile)
+{
+    ASSERT_TRUE(OpenFixture());
+    TPlausiFindings findings;
+    ASSERT_GT(CheckAllPersons(findings, TPlausiRun{}), 0);
+    const QByteArray golden = ReadBytes(FixtureDir() + QStringLiteral("/plausi/findings-protocol.txt"));
+    const QString path = Path(u"protocol.txt");
+    ASSERT_TRUE(SavePlausiProtocol(path, TranslateKey(QStringLiteral("PlausiCheck")), FindingsHeader(findings.Count()),
+                                   findings));
+    EXPECT_EQ(ReadBytes(path), golden);
+}
+
+// The command-line driver writes the same protocol and ends with 0.
+TEST_F(PlausiRun, TheDriverWritesTheProtocolOfAFile)
+{
+    QProcess driver;
+    const QString out = Path(u"out.txt");
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                 {QStringLiteral("check"), FixtureDir() + QStringLiteral("/plausi/findings.ged"), out});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadBytes(out), ReadBytes(FixtureDir() + QStringLiteral("/plausi/findings-protocol.txt")));
+}
+
+TEST_F(PlausiRun, AnEmptyProtocolHoldsCaptionAndHeader)
+{
+    EXPECT_EQ(ProtocolOf(TPlausiFindings{}),
+              QByteArray("\xEF\xBB\xBF" "Plausibility check\r\n\r\n0 problem(s) found\r\n\r\n"));
+}
+
+TEST_F(PlausiRun, AProtocolThatCannotBeWrittenFailsAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(OpenFixture());
+    TPlausiFindings findings;
+    CheckAllPersons(findings, TPlausiRun{});
+    const QString path = Path(u"old.txt");
+    WriteBytes(path, "old");
+    {
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(SavePlausiProtocol(path, QStringLiteral("x"), QStringLiteral("y"), findings));
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    EXPECT_FALSE(SavePlausiProtocol(Path(u"missing/folder/p.txt"), QStringLiteral("x"), QStringLiteral("y"), findings));
+}
+
+TEST_F(PlausiRun, TasksFromTheFindingsAreEnteredOnceOnly)
+{
+    ASSERT_TRUE(OpenFixture());
+    TPlausiFindings findings;
+    const int count = CheckAllPersons(findings, TPlausiRun{});
+    ClearDataModified();
+    const TTaskCount first = AddTasksFromFindings(findings);
+    EXPECT_EQ(first.Added, count);
+    EXPECT_EQ(first.Existing, 0);
+    EXPECT_TRUE(DataModified);
+    // The second run finds the same problems and adds no task.
+    ClearDataModified();
+    TPlausiFindings again;
+    CheckAllPersons(again, TPlausiRun{});
+    const TTaskCount second = AddTasksFromFindings(again);
+    EXPECT_EQ(second.Added, 0);
+    EXPECT_EQ(second.Existing, count);
+    EXPECT_FALSE(DataModified);
+    // A task: priority, state, today and the finding as one line.
+    TPerson* p = FindPersonById(again.At(0).PersonId);
+    const TMyData* task = p->Data->FindChild(u"_TODO");
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetValueByPath(u"PRTY"), u"5");
+    EXPECT_EQ(task->GetValueByPath(u"STAT"), u"open");
+    EXPECT_EQ(task->GetValueByPath(u"DATE"), u"15.01.2026");
+    EXPECT_FALSE(task->GetValueByPath(u"DESC").contains(u'\n'));
+}
+
+TEST_F(PlausiRun, TheWatchListGetsEachPersonOnce)
+{
+    ASSERT_TRUE(OpenFixture());
+    TPlausiFindings findings;
+    CheckAllPersons(findings, TPlausiRun{});
+    QSet<QString> persons;
+    for (const TPlausiFinding& f : findings.Items())
+        persons.insert(f.PersonId);
+    ClearDataModified();
+    EXPECT_EQ(AddFindingPersonsToWatchlist(findings), persons.size());
+    EXPECT_TRUE(DataModified);
+    ClearDataModified();
+    EXPECT_EQ(AddFindingPersonsToWatchlist(findings), 0);
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(WatchList.size(), persons.size());
+}
+
+// A FAMS line naming a missing family makes no family record, and a clean
+// file is written byte for byte as before the check.
+TEST_F(PlausiRun, CheckingChangesNothing)
+{
+    ASSERT_TRUE(Open(Lines("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 FAMS @F9@;1 FAMS @F1@;"
+                           "0 @I2@ INDI;1 NAME Anna /Alt/;1 SEX F;1 FAMS @F1@;1 BIRT;2 DATE 31 APR 1850;"
+                           "0 @F1@ FAM;1 HUSB @I1@;1 WIFE @I2@;1 MARR;2 DATE 1900")));
+    ClearDataModified();
+    ASSERT_TRUE(SaveWzkFile(Path(u"before.wzk"), false, false));
+    TPlausiFindings findings;
+    EXPECT_GT(CheckAllPersons(findings, TPlausiRun{}), 0);
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F9@")), nullptr);
+    EXPECT_FALSE(DataModified);
+    ASSERT_TRUE(SaveWzkFile(Path(u"after.wzk"), false, false));
+    EXPECT_EQ(ReadBytes(Path(u"after.wzk")), ReadBytes(Path(u"before.wzk")));
+}
+
+// Findings name persons by id: a person deleted meanwhile is not found.
+TEST_F(PlausiRun, AFindingOfADeletedPersonFindsNothing)
+{
+    ASSERT_TRUE(Open(Lines("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE 31 APR 1850")));
+    TPlausiFindings findings;
+    ASSERT_EQ(CheckAllPersons(findings, TPlausiRun{}), 1);
+    EXPECT_NE(findings.PersonAt(0), nullptr);
+    EXPECT_EQ(findings.NodeAt(0), FindPersonById(QStringLiteral("@I1@"))->GetFact(u"BIRT", 0));
+    ASSERT_TRUE(Open(Lines("0 @I2@ INDI;1 NAME Anna /Alt/")));
+    EXPECT_EQ(findings.PersonAt(0), nullptr);
+    EXPECT_EQ(findings.NodeAt(0), nullptr);
+}
+
+TEST_F(PlausiRun, TheEditorCheckIsSilentOnLoopsAndTheInteractiveRunStopsAtTheFirst)
+{
+    ASSERT_TRUE(Open(Lines("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 FAMC @F1@;1 BIRT;2 DATE 31 APR 1850;"
+                           "1 DEAT;2 DATE 29 FEB 1900;0 @F1@ FAM;1 HUSB @I1@;1 CHIL @I1@")));
+    const QStringList all = Findings(QStringLiteral("@I1@"));
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0], u"The person is their own father.");
+    TPlausiFindings live;
+    EXPECT_EQ(CheckPersonFromEditor(FindPersonById(QStringLiteral("@I1@")), live), 2);
+    TPlausiFindings one;
+    TPlausiRun interactive;
+    interactive.Collect = false;
+    EXPECT_EQ(CheckPerson(FindPersonById(QStringLiteral("@I1@")), one, interactive), -1);
+    ASSERT_EQ(one.Count(), 1);
+    EXPECT_EQ(one.At(0).Text, all[0]);
+    EXPECT_EQ(one.At(0).Page, 22);
+}
+
+TEST_F(PlausiRun, FindingsOfOnePartnerComeTogetherInTableOrder)
+{
+    // Two partners, each with a same-sex and a date problem: the partner loop
+    // reports the first partner's findings before the second's.
+    ASSERT_TRUE(Open(Lines("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 FAMS @F1@;1 FAMS @F2@;"
+                           "0 @I2@ INDI;1 NAME Karl /Alt/;1 SEX M;1 FAMS @F1@;"
+                           "0 @I3@ INDI;1 NAME Paul /Alt/;1 SEX M;1 FAMS @F2@;"
+                           "0 @F1@ FAM;1 HUSB @I1@;1 WIFE @I2@;1 MARR;2 DATE 31 APR 1850;"
+                           "0 @F2@ FAM;1 HUSB @I1@;1 WIFE @I3@;1 MARR;2 DATE 31 JUN 1860")));
+    const QStringList texts = Findings(QStringLiteral("@I1@"));
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_TRUE(texts[0].endsWith(u"Karl Alt"));
+    EXPECT_TRUE(texts[1].endsWith(u"Paul Alt"));
+    EXPECT_TRUE(texts[2].contains(u"31.04.1850"));
+    EXPECT_TRUE(texts[3].contains(u"31.06.1860"));
+}
+
+}  // namespace
+}  // namespace wzk::test

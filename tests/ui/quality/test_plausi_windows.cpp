@@ -1,0 +1,179 @@
+// The plausibility window from the main window's command, go to, the live
+// check of the editor, and the partner status window; with
+// WZK_SCREENSHOT_DIR set both windows are saved as pictures in English and
+// German, and no text of theirs may be cut.
+
+#include "MainCommandsFixture.h"
+#include "ModalScript.h"
+#include "Screenshots.h"
+
+#include "core/Family.h"
+#include "quality/PartnerStatus.h"
+#include "ui/quality/PartnerstatusForm.h"
+#include "ui/quality/PlausiForm.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/quality/QualityCommands.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace wzk::test {
+namespace {
+
+class PlausiWindows : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        InstallQualityCommands(MainFormHooks().Commands);
+        InstallMainCommands();
+        m_form->UpdateMenuStates();
+    }
+    void TearDown() override
+    {
+        MainFormHooks().Commands.remove(QStringLiteral("BearbeitenFehlendeVerbindungen"));
+        MainFormHooks().Commands.remove(QStringLiteral("zumnchstenFehler1"));
+        OtherCommandWindows().FillPartnerStatus = nullptr;
+        OtherCommandWindows().ShowPartnerStatus = nullptr;
+        MainCommandsTest::TearDown();
+    }
+    // A birth date that cannot be, on the first person of the list.
+    TPerson* SpoilOnePerson()
+    {
+        TPerson* p = FirstPerson(PersonListAnchor);
+        p->SetValueByPath(QStringLiteral("BIRT.DATE"), QStringLiteral("31.04.1850"));
+        return p;
+    }
+};
+
+TEST_F(PlausiWindows, TheCommandListsTheFindingsAndGoToOpensTheEditorThere)
+{
+    TPerson* spoilt = SpoilOnePerson();
+    TPlausiForm& form = PlausiForm();
+    bool openedAt = false;
+    OtherCommandWindows().OpenEditorAtRecord = [&](TPerson* person, TMyData* node, int page) {
+        openedAt = person == spoilt && node == spoilt->GetFact(u"BIRT", 0) && page == 1;
+    };
+    QString header, memo;
+    ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                             header = form.findChild<QLabel*>(QStringLiteral("_Header"))->text();
+                             for (int i = 0; i < form.Findings.Count(); ++i)
+                                 if (form.Findings.At(i).PersonId == spoilt->GetXrefId())
+                                     form.List()->setCurrentRow(i);
+                             memo = form.Memo()->toPlainText();
+                             form.findChild<QPushButton*>(QStringLiteral("_OK"))->click();
+                         }}});
+    Trigger("BearbeitenFehlendeVerbindungen");
+    EXPECT_TRUE(header.endsWith(u"problem(s) found")) << header.toStdString();
+    EXPECT_TRUE(memo.startsWith(u"Invalid date: ")) << memo.toStdString();
+    EXPECT_TRUE(openedAt);
+    OtherCommandWindows().OpenEditorAtRecord = nullptr;
+}
+
+TEST_F(PlausiWindows, ACleanFileSaysSoAndTheInteractiveRunOpensTheEditor)
+{
+    Options().PlausiDoppeltePersonen = false;
+    PlausiForm().Findings.Clear();
+    TPlausiFindings probe;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        CheckPerson(p, probe, TPlausiRun{});
+    if (!probe.IsEmpty())
+        GTEST_SKIP() << "the shared family has findings of its own";
+    Trigger("BearbeitenFehlendeVerbindungen");
+    EXPECT_TRUE(TestUi().Keys().contains(u"NoProblems"));
+    TPerson* spoilt = SpoilOnePerson();
+    TPerson* opened = nullptr;
+    OtherCommandWindows().OpenEditorAtRecord = [&](TPerson* person, TMyData*, int) { opened = person; };
+    Trigger("zumnchstenFehler1");
+    EXPECT_EQ(opened, spoilt);
+    OtherCommandWindows().OpenEditorAtRecord = nullptr;
+}
+
+TEST_F(PlausiWindows, TheLiveCheckKeepsTheUserOnThePersonWithBack)
+{
+    TPerson* spoilt = SpoilOnePerson();
+    TPlausiForm& form = PlausiForm();
+    bool tasksHidden = false;
+    {
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 tasksHidden = !form.findChild<QWidget*>(QStringLiteral("AddTasks"))->isVisible();
+                                 form.findChild<QPushButton*>(QStringLiteral("_OK"))->click();
+                             }}});
+        EXPECT_TRUE(CheckPersonWhileTyping(spoilt));
+    }
+    EXPECT_TRUE(tasksHidden);
+    {
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 form.findChild<QPushButton*>(QStringLiteral("_Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(CheckPersonWhileTyping(spoilt));
+    }
+}
+
+TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
+{
+    TPerson* a = Person("@I1@");
+    TPerson* b = Person("@I2@");
+    ASSERT_TRUE(a && b);
+    TMyData* family = AllData->MakeFamily(a, b, true);
+    family->DeleteByPath(u"MARR");
+    TPartnerstatusForm& form = PartnerstatusForm();
+    ASSERT_TRUE(form.FillLists());
+    EXPECT_GT(form.UnmarriedTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(GetPartnerStatus(family), TPartnerStatus::Unmarried);
+    form.SetAllChecks(form.UnmarriedTree(), true);
+    const int unmarried = form.UnmarriedTree()->topLevelItemCount();
+    form.MoveUpClick();
+    EXPECT_EQ(form.UnmarriedTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(GetPartnerStatus(family), TPartnerStatus::MarriedWithoutData);
+    EXPECT_EQ(family->GetValueByPath(u"MARR"), u"Y");
+    EXPECT_TRUE(DataModified);
+    form.SetAllChecks(form.MarriedTree(), true);
+    form.MoveDownClick();
+    EXPECT_GE(form.UnmarriedTree()->topLevelItemCount(), unmarried);
+    EXPECT_EQ(family->GetValueByPath(u"_STAT"), u"NOT MARRIED");
+    EXPECT_EQ(family->GetValueByPath(u"_MARR"), u"N");
+    const QLabel* label = form.findChild<QLabel*>(QStringLiteral("_UnmarriedLabel"));
+    EXPECT_TRUE(label->text().endsWith(u"partnerships") || label->text().endsWith(u"partnership"));
+}
+
+TEST_F(PlausiWindows, ScreenshotsInEnglishAndGerman)
+{
+    TPerson* spoilt = SpoilOnePerson();
+    spoilt->SetValueByPath(QStringLiteral("NAME.GIVN"), QStringLiteral("Hans _Peter"));
+    AllData->MakeFamily(Person("@I1@"), Person("@I2@"), true);
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage shipped(QString::fromLatin1(language));
+        const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
+        TPlausiForm& plausi = PlausiForm();
+        TPlausiRun run;
+        CheckAllPersons(plausi.Findings, run);
+        TranslateForm(&plausi);
+        plausi.FormShow();
+        plausi.show();
+        EXPECT_EQ(ClippedTexts(&plausi), QStringList{}) << language;
+        SaveScreenshot(&plausi, QStringLiteral("plausi") + suffix);
+        plausi.hide();
+        plausi.SinglePersonMode = true;
+        plausi.FormShow();
+        plausi.show();
+        EXPECT_EQ(ClippedTexts(&plausi), QStringList{}) << language;
+        SaveScreenshot(&plausi, QStringLiteral("plausi-live") + suffix);
+        plausi.hide();
+        plausi.SinglePersonMode = false;
+        TPartnerstatusForm& status = PartnerstatusForm();
+        status.FillLists();
+        TranslateForm(&status);
+        status.show();
+        EXPECT_EQ(ClippedTexts(&status), QStringList{}) << language;
+        SaveScreenshot(&status, QStringLiteral("partnerstatus") + suffix);
+        status.hide();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
