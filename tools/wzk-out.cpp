@@ -1,4 +1,5 @@
 // wzk-out list KIND --person XREF [--lang en|de] FILE OUT
+// wzk-out duplicates FILE OUT.txt
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults).  OUT's
@@ -6,6 +7,11 @@
 // ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
 // to stderr as their language keys; an existing OUT is replaced.  Exit
 // status 0 on success.
+//
+// "duplicates" runs the duplicate search over FILE and writes one candidate
+// pair a line: both xrefs and the pair's duplicate grade, separated by
+// blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
+// carry grade -1 or 0.
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -16,6 +22,8 @@
 #include "fileio/OpenDispatcher.h"
 #include "lists/AncestorList.h"
 #include "lists/ListEngine.h"
+#include "quality/DuplicateGrade.h"
+#include "quality/DuplicateSearch.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
 #include "services/Language.h"
@@ -25,6 +33,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +84,38 @@ TPerson* FindByXref(const QString& xref)
     return nullptr;
 }
 
+bool OpenDuplicatesFile(const QString& file, OutUi& ui)
+{
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(file).absoluteFilePath();
+    if (OpenDataFileEx(omOpenByName, QString()))
+        return true;
+    Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    return false;
+}
+
+// The duplicate candidates of FILE, one pair a line.
+int WriteDuplicates(const QString& file, const QString& outFile, OutUi& ui)
+{
+    if (!OpenDuplicatesFile(file, ui))
+        return 1;
+    TMergeCandidates& candidates = MergeCandidates();
+    if (!FindDuplicateCandidates(candidates))
+        return Fail(QStringLiteral("Cancelled"));
+    QByteArray text;
+    for (const TMergeCandidate& line : candidates.Lines()) {
+        const TPersonsPair& pair = line.Pair;
+        text += pair.First->GetXrefId().toUtf8() + ' ' + pair.Second->GetXrefId().toUtf8() + ' ' +
+                QByteArray::number(MatchPersonPair(pair.First, pair.Second)) + '\n';
+    }
+    QSaveFile out(QFileInfo(outFile).absoluteFilePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,14 +134,20 @@ int main(int argc, char** argv)
         else
             files << args[i];
     }
-    if (files.size() == 4 && files[0] == u"list") {
+    const bool duplicates = files.size() == 3 && files[0] == u"duplicates";
+    if (duplicates) {
+        kind = files[0];
+        files = files.mid(1);
+    } else if (files.size() == 4 && files[0] == u"list") {
         kind = files[1];
         files = files.mid(2);
     } else {
         files.clear();
     }
-    if (kind != u"ancestors" || xref.isEmpty() || files.size() != 2 || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out list ancestors --person XREF [--lang en|de] FILE OUT\n");
+    if ((!duplicates && (kind != u"ancestors" || xref.isEmpty())) || files.size() != 2 ||
+        (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out list ancestors --person XREF [--lang en|de] FILE OUT\n"
+                             "       wzk-out duplicates FILE OUT.txt\n");
         return 2;
     }
 
@@ -115,6 +162,8 @@ int main(int argc, char** argv)
     LoadLanguageTexts(languageName);
     SetUiLangID(lang == u"de" ? 1031 : 1033);
 
+    if (duplicates)
+        return WriteDuplicates(files[0], files[1], ui);
     InstallImportSteps();
     AllData = new TAllData();
     PendingFileName = QFileInfo(files[0]).absoluteFilePath();

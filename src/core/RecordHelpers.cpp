@@ -99,18 +99,6 @@ bool AnyPerson(TPerson* anchor, const Visit& visit)
     return false;
 }
 
-int DefaultMatchPersonPair(TPerson* a, TPerson* b)
-{
-    const QString name = GetPersonNameByRecord(a);
-    if (name.isEmpty() || name != GetPersonNameByRecord(b) || a->GetSex() != b->GetSex())
-        return 0;
-    const QString birth = a->GetBirthDate();
-    const QString death = a->GetDeathDate();
-    if (birth.isEmpty() && death.isEmpty())
-        return 0;
-    return birth == b->GetBirthDate() && death == b->GetDeathDate() ? 1 : 0;
-}
-
 }  // namespace
 
 int CountPersons(qint64 value)
@@ -149,7 +137,10 @@ bool AnyPersonHasMedia(TPerson* anchor)
 
 bool HasAdjacentDuplicates()
 {
-    auto match = RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair : &DefaultMatchPersonPair;
+    // Without the duplicate grade nothing counts as a duplicate.
+    const auto match = RecordHelperHooks.MatchPersonPair;
+    if (!match)
+        return false;
     return AnyPerson(PersonListAnchor, [&](TPerson* p) {
         return (p->GetNext() && match(p, p->GetNext()) == 1) || (p->GetPrev() && match(p, p->GetPrev()) == 1);
     });
