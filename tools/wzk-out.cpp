@@ -2,6 +2,7 @@
 // wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
 //   (the charts: WzkOutChart.h)
 // wzk-out check [--lang en|de] FILE OUT.txt
+// wzk-out duplicates FILE OUT.txt
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -15,6 +16,10 @@
 // check: the plausibility check of every person of FILE with the options at
 // their defaults; OUT is its saved protocol.  Exit status 0 whatever it
 // finds; 1 when FILE cannot be read or OUT not written.
+// "duplicates" runs the duplicate search over FILE and writes one candidate
+// pair a line: both xrefs and the pair's duplicate grade, separated by
+// blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
+// carry grade -1 or 0.
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -31,6 +36,8 @@
 #include "lists/TaskList.h"
 #include "lists/ListEngine.h"
 #include "quality/PlausiCheck.h"
+#include "quality/DuplicateGrade.h"
+#include "quality/DuplicateSearch.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
 #include "services/Language.h"
@@ -40,6 +47,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +180,38 @@ int CheckCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+bool OpenDuplicatesFile(const QString& file, OutUi& ui)
+{
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(file).absoluteFilePath();
+    if (OpenDataFileEx(omOpenByName, QString()))
+        return true;
+    Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    return false;
+}
+
+// The duplicate candidates of FILE, one pair a line.
+int WriteDuplicates(const QString& file, const QString& outFile, OutUi& ui)
+{
+    if (!OpenDuplicatesFile(file, ui))
+        return 1;
+    TMergeCandidates& candidates = MergeCandidates();
+    if (!FindDuplicateCandidates(candidates))
+        return Fail(QStringLiteral("Cancelled"));
+    QByteArray text;
+    for (const TMergeCandidate& line : candidates.Lines()) {
+        const TPersonsPair& pair = line.Pair;
+        text += pair.First->GetXrefId().toUtf8() + ' ' + pair.Second->GetXrefId().toUtf8() + ' ' +
+                QByteArray::number(MatchPersonPair(pair.First, pair.Second)) + '\n';
+    }
+    QSaveFile out(QFileInfo(outFile).absoluteFilePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -197,19 +237,24 @@ int main(int argc, char** argv)
         else
             files << args[i];
     }
-    if (files.size() == 4 && files[0] == u"list") {
+    const bool duplicates = files.size() == 3 && files[0] == u"duplicates";
+    if (duplicates) {
+        kind = files[0];
+        files = files.mid(1);
+    } else if (files.size() == 4 && files[0] == u"list") {
         kind = files[1];
         files = files.mid(2);
     } else {
         files.clear();
     }
-    const DataListKind* dataList = FindDataListKind(kind);
-    const bool needsPerson = !dataList || dataList->needsPerson;
-    if ((kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
+    const DataListKind* dataList = duplicates ? nullptr : FindDataListKind(kind);
+    const bool needsPerson = !duplicates && (!dataList || dataList->needsPerson);
+    if ((!duplicates && kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
         (lang != u"en" && lang != u"de")) {
         std::fprintf(stderr, "usage: wzk-out list ancestors|descendants --person XREF [--lang en|de] FILE OUT\n"
                              "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
-                             "sources|sources-by-sources [--lang en|de] FILE OUT\n");
+                             "sources|sources-by-sources [--lang en|de] FILE OUT\n"
+                             "       wzk-out duplicates FILE OUT.txt\n");
         return 2;
     }
 
@@ -217,6 +262,8 @@ int main(int argc, char** argv)
     SetUserInterface(&ui);
     PrepareSession(lang);
 
+    if (duplicates)
+        return WriteDuplicates(files[0], files[1], ui);
     InstallImportSteps();
     AllData = new TAllData();
     PendingFileName = QFileInfo(files[0]).absoluteFilePath();

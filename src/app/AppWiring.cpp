@@ -10,6 +10,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/main/MainToolBarCommands.h"
 #include "ui/navigator/Navigator.h"
+#include "ui/quality/MergeWiring.h"
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/search/SearchWiring.h"
@@ -267,6 +268,8 @@ void InstallMainWindowServices()
     // commands, which look for the partner-status hooks.
     InstallQualityCommands(h.Commands);
     // ---- the main window's edit, search and web-page commands
+    // The duplicate search, its windows and the change history.
+    InstallMergeWindows();
     InstallMainCommands();
     // The search and person dialogs where the commands and windows ask for them.
     InstallSearchDialogs();

@@ -785,8 +785,12 @@ void ClearDataModified()
         PersonListHooks.ResetPersonSelectionList();
 }
 
+quint64 DataChangeStamp = 0;
+
 bool MarkSelectionWindowsStale(bool b)
 {
+    if (b)
+        ++DataChangeStamp;
     SelectionWindowsStale = SelectionWindowsStale || b;
     return b;
 }

@@ -100,6 +100,9 @@ int CountPersonSelection();
 bool SetDataModified(bool b);
 void ClearDataModified();
 bool MarkSelectionWindowsStale(bool b);
+// Grows with every marking of a change (SetDataModified(true)): windows that
+// keep lists built from the data compare it with the stamp of their build.
+extern quint64 DataChangeStamp;
 // Lower-cased, with the first character and every character after one below
 // "A" (blank, dot, hyphen, apostrophe, digit...) upper-cased: "o'brien-smith"
 // gives "O'Brien-Smith".  Marks the open data modified when that changed the

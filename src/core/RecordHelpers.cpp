@@ -99,23 +99,12 @@ bool AnyPerson(TPerson* anchor, const Visit& visit)
     return false;
 }
 
-int DefaultMatchPersonPair(TPerson* a, TPerson* b)
-{
-    const QString name = GetPersonNameByRecord(a);
-    if (name.isEmpty() || name != GetPersonNameByRecord(b) || a->GetSex() != b->GetSex())
-        return 0;
-    const QString birth = a->GetBirthDate();
-    const QString death = a->GetDeathDate();
-    if (birth.isEmpty() && death.isEmpty())
-        return 0;
-    return birth == b->GetBirthDate() && death == b->GetDeathDate() ? 1 : 0;
-}
-
 }  // namespace
 
 int PersonPairGrade(TPerson* a, TPerson* b)
 {
-    return RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair(a, b) : DefaultMatchPersonPair(a, b);
+    // Without the duplicate grade nothing counts as a duplicate.
+    return RecordHelperHooks.MatchPersonPair ? RecordHelperHooks.MatchPersonPair(a, b) : 0;
 }
 
 int CountPersons(qint64 value)
@@ -154,7 +143,9 @@ bool AnyPersonHasMedia(TPerson* anchor)
 
 bool HasAdjacentDuplicates()
 {
-    auto match = &PersonPairGrade;
+    if (!RecordHelperHooks.MatchPersonPair)
+        return false;
+    const auto match = &PersonPairGrade;
     return AnyPerson(PersonListAnchor, [&](TPerson* p) {
         return (p->GetNext() && match(p, p->GetNext()) == 1) || (p->GetPrev() && match(p, p->GetPrev()) == 1);
     });

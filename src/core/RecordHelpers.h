@@ -97,14 +97,14 @@ QString BuildPersonNameAndLifeSpan(TPerson* person, bool nameAsRecorded, TMyData
 QString GetPersonNameAndLifeSpan(TPerson* person);
 QString GetPersonNameAndLifeSpanEx(TPerson* person, bool nameAsRecorded);
 
-// The duplicate test of the data quality tools when installed (1 same
-// person, -1 possibly, 0 not); without it two persons count as the same
-// only when name, sex, birth and death dates are equal and not all empty.
+// The duplicate grade of the data quality tools (1 same person, -1
+// possibly, 0 not), installed at start; without it no two persons count as
+// the same.
 struct TRecordHelperHooks {
     int (*MatchPersonPair)(TPerson* a, TPerson* b) = nullptr;
 };
 extern TRecordHelperHooks RecordHelperHooks;
-// The installed duplicate test, else the default one described above.
+// The installed duplicate grade; 0 while none is installed.
 int PersonPairGrade(TPerson* a, TPerson* b);
 
 }  // namespace wzk

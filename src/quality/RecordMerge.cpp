@@ -18,6 +18,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordRepairs.h"
+#include "quality/DuplicateGrade.h"
 #include "quality/RecordCompare.h"
 #include "core/FactLabels.h"
 #include "core/PersonNames.h"
@@ -42,44 +43,6 @@ bool IsLinkTag(QStringView tag)
 TPerson* PersonOf(const QString& id) { return AllData ? AllData->GetPerson(id) : nullptr; }
 
 TMyData* FamilyOf(const QString& id) { return AllData ? AllData->GetRecord(QStringLiteral("FAM"), id) : nullptr; }
-
-bool IsPairListed(const TPersonPairList* keep, const TPersonPairList* dup, TPerson* a, TPerson* b)
-{
-    if (!keep || !dup)
-        return false;
-    for (qsizetype i = 0; i < keep->size() && i < dup->size(); ++i)
-        if ((keep->at(i) == a && dup->at(i) == b) || (keep->at(i) == b && dup->at(i) == a))
-            return true;
-    return false;
-}
-
-// The duplicate grade of two persons: the quality tools' test when
-// installed, else equal name, sex and birth and death dates.
-int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* rejected1, TPersonPairList* rejected2)
-{
-    if (!a || !b)
-        return 0;
-    if (a == b)
-        return 1;
-    if (IsPairListed(rejected1, rejected2, a, b))
-        return 0;
-    int grade = 0;
-    if (RecordHelperHooks.MatchPersonPair) {
-        grade = RecordHelperHooks.MatchPersonPair(a, b);
-    } else {
-        const QString name = GetPersonNameByRecord(a);
-        const QString birth = a->GetBirthDate();
-        const QString death = a->GetDeathDate();
-        if (!name.isEmpty() && name == GetPersonNameByRecord(b) && a->GetSex() == b->GetSex() &&
-            !(birth.isEmpty() && death.isEmpty()) && birth == b->GetBirthDate() && death == b->GetDeathDate())
-            grade = 1;
-    }
-    if (grade == 0 && rejected1 && rejected2) {
-        rejected1->append(a);
-        rejected2->append(b);
-    }
-    return grade;
-}
 
 // The text of a line with its sub-lines: its value and theirs, joined by ", ".
 QString SubtreeText(const TMyData* node)
@@ -118,17 +81,15 @@ void MoveUnder(TMyData* parent, TMyData* node)
 bool HasContent(const TMyData* node) { return !IsEmptyEx(node, false); }
 
 // Back-references of godparents and witnesses follow a line to its
-// replacement.
+// replacement, whatever the tag: a line is only freed once no list names it
+// (the bookkeeping would drop the entry, and the link would be lost).
 void MoveBackRefs(TMyData* from, TMyData* to)
 {
-    if (!from->InBackRefs)
+    if (!from || !to || from == to || !from->InBackRefs)
         return;
-    const QString& tag = to->GetTag();
     for (TPerson* p : BackRefHolders(from)) {
-        if (tag == u"CHR" || tag == u"BAPM")
-            p->ReplaceGodparentRef(from, to);
-        else if (tag == u"MARR")
-            p->ReplaceWitnessRef(from, to);
+        p->ReplaceGodparentRef(from, to);
+        p->ReplaceWitnessRef(from, to);
     }
 }
 
@@ -149,9 +110,15 @@ private:
     void MergeLine(TMyData* self, TMyData* other, TMyData* line);
     void TakeRemainingLines(TMyData* self, TMyData* other);
     bool MergeValues(TMyData* self, TMyData* other);
+    // Two different persons only fit when they can be queued for their own
+    // merge: without a queue one of them would lose its family link.
     bool Fits(TPerson* a, TPerson* b)
     {
-        return a == b || IsPairListed(keep_, dup_, a, b) || MatchPersons(a, b, rej1_, rej2_) != 0;
+        if (a == b)
+            return true;
+        if (!keep_ || !dup_)
+            return false;
+        return IsPairListed(a, b, keep_, dup_) || MatchPersons(a, b, rej1_, rej2_) != 0;
     }
     void QueuePair(TPerson* a, TPerson* b)
     {
@@ -172,8 +139,7 @@ bool Merger::Merge(TMyData* self, TMyData* other)
     if (!self || !other)
         return false;
     // Back-references of the other line name this one.
-    if (self->GetTag() == u"CHR" || self->GetTag() == u"BAPM" || self->GetTag() == u"MARR")
-        MoveBackRefs(other, self);
+    MoveBackRefs(other, self);
 
     // The partners' cached child lists follow the moved children at the end.
     std::vector<TPerson*> partners;
@@ -278,7 +244,7 @@ void Merger::FamilyChildren(TMyData* self, TMyData* other)
         for (int j = self->ChildCount() - 1; j >= 0 && !same; --j) {
             const TMyData* own = self->GetChild(j);
             if (own && own->GetTag() == u"CHIL")
-                if (TPerson* s = PersonOf(own->GetValue()); s && MatchPersons(s, child, rej1_, rej2_) != 0)
+                if (TPerson* s = PersonOf(own->GetValue()); s && (s == child || Fits(s, child)))
                     same = s;
         }
         if (same) {
@@ -390,13 +356,13 @@ void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
         }))
         return;
     if (tag == u"OBJE") {
-        // A linked media record stands for its line; a dangling link is cleared.
+        // A linked media record stands for its line.  A dangling link keeps
+        // its value: it is all that is known of that media entry.
         auto mediaOf = [](TMyData* node) -> TMyData* {
             if (!coretext::IsXref(node->GetValue()))
                 return node;
             if (TMyData* record = AllData ? AllData->GetRecord(QStringLiteral("OBJE"), node->GetValue()) : nullptr)
                 return record;
-            node->SetValueRaw(QString());
             return node;
         };
         TMyData* media = mediaOf(l);
@@ -404,7 +370,9 @@ void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
         if (!path.isEmpty() && visit([&](TMyData* o) {
                 TMyData* otherMedia = mediaOf(o);
                 const QString otherPath = ResolveMediaPath(otherMedia);
-                if (otherPath.isEmpty() || !FilesAreIdentical(path, otherPath) || !Merge(media, otherMedia))
+                // Two links to one record: the other link line is redundant.
+                if (otherMedia != media &&
+                    (otherPath.isEmpty() || !FilesAreIdentical(path, otherPath) || !Merge(media, otherMedia)))
                     return false;
                 delete o;
                 return true;
@@ -460,14 +428,23 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
             TMyData* own = FirstChildWithTag(self, tag);
             if (!own || IsRepeatableTag(tag)) {
                 MoveUnder(self, c);
-            } else if (IsJoinableTag(tag)) {
+                continue;
+            }
+            // c goes below unless it is moved: its back-references go to own.
+            if (!tag.startsWith(u'_') || IsJoinableTag(tag) || SameContentAs(own, c))
+                MoveBackRefs(c, own);
+            if (IsJoinableTag(tag)) {
                 own->SetValue(JoinNonEmpty(own->GetValue(), c->GetValue(), kJoinSeparator));
                 delete c;
             } else if (!tag.startsWith(u'_')) {
                 AddConflictNote(self, c);
                 delete c;
-            } else {
+            } else if (SameContentAs(own, c)) {
                 delete c;
+            } else {
+                // A user-defined line of other content is data of its own
+                // (another identifier, say): it stays beside the own one.
+                MoveUnder(self, c);
             }
             continue;
         }
@@ -614,6 +591,7 @@ bool MergeData(TMyData* self, TMyData* other, TPersonPairList* keepPairs, TPerso
 
 void InstallRecordMergeHooks()
 {
+    InstallDuplicateGrade();
     NodeSearchHooks.SameContentAs = &SameContentAs;
     PlaceIndexHooks.MergeRecords = [](TMyData* target, TMyData* source) { return MergeData(target, source); };
     RepairServices.MergeRecords = [](TMyData* target, TMyData* source) { return MergeData(target, source) ? 1 : 0; };

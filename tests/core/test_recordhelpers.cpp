@@ -64,11 +64,10 @@ TEST_F(RecordHelpers, CountsAndTestsOverThePersonList)
 
 TEST_F(RecordHelpers, AdjacentDuplicates)
 {
-    TPerson* a = Make(QStringLiteral("Riro"), 1, QStringLiteral("Ridav"));
-    TPerson* b = Make(QStringLiteral("Riro"), 1, QStringLiteral("Ridav"));
-    EXPECT_FALSE(HasAdjacentDuplicates());  // names alone are not enough
-    a->SetBirthDate(QStringLiteral("1900"));
-    b->SetBirthDate(QStringLiteral("1900"));
+    Make(QStringLiteral("Riro"), 1, QStringLiteral("Ridav"));
+    Make(QStringLiteral("Riro"), 1, QStringLiteral("Ridav"));
+    EXPECT_FALSE(HasAdjacentDuplicates());  // no grade installed: no duplicates
+    RecordHelperHooks.MatchPersonPair = [](TPerson* x, TPerson* y) { return x->GetNext() == y ? 1 : 0; };
     EXPECT_TRUE(HasAdjacentDuplicates());
     RecordHelperHooks.MatchPersonPair = [](TPerson*, TPerson*) { return -1; };
     EXPECT_FALSE(HasAdjacentDuplicates());

@@ -100,6 +100,8 @@ TEST_F(RecordMerge, LinesOfTwoTrees)
         {false, "1 SEX M", "1 SEX F", "1 SEX U", true},
         {true, "1 _UID A", "1 _UID B", "1 _UID A\n1 _UID B", true},
         {false, "1 _UID A", "1 _UID A", "1 _UID A", true},
+        // A user-defined line of other content is kept beside the own one.
+        {false, "1 _UID A", "1 _UID B", "1 _UID A\n1 _UID B", true},
         {true, "1 OCCU Bauer", "1 OCCU Schmied", "1 OCCU Bauer ; Schmied", true},
         {false, "1 OCCU Bauer", "1 OCCU Schmied", "1 OCCU Bauer\n1 OCCU Schmied", true},
         {true, "1 BIRT\n2 DATE 1900", "1 BIRT\n2 DATE ABT 1900", "1 BIRT\n2 DATE ABT 1900", true},

@@ -1,0 +1,119 @@
+#include "quality/ChangeHistory.h"
+
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "services/UiService.h"
+
+#include <algorithm>
+
+namespace wzk {
+
+QString ChangeDateKey(const QString& date)
+{
+    static const char16_t* const months[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+                                             u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
+    QString key;
+    int month = 0;
+    qsizetype p = -1;
+    for (int m = 0; m < 12 && month == 0; ++m) {
+        p = date.indexOf(QStringView(months[m]));
+        if (p >= 0)
+            month = m + 1;
+    }
+    if (month > 0) {
+        // p is 0-based here: the day stands before the blank ahead of the month.
+        const QString day = date.left(qMax<qsizetype>(0, p - 1));
+        const QString year = date.mid(p + 4);
+        key = year + (month < 10 ? QStringLiteral("0") : QString()) + QString::number(month) +
+              (p == 2 ? QStringLiteral("0") : QString()) + day;
+    } else {
+        QString text = date;
+        text.replace(u'.', u' ').replace(u'/', u' ').replace(u'-', u' ');
+        const qsizetype b = text.indexOf(u' ');
+        if (b >= 0) {
+            // 1-based position b + 1: a day of one or two characters first.
+            if (b + 1 <= 3) {
+                const QString day = (QStringLiteral("00") + text.left(b)).right(2);
+                text = day + text.mid(b + 1);
+            }
+            if (text.indexOf(u' ') == 3)
+                text.insert(2, u'0');
+            text.remove(u' ');
+        }
+        key = text;
+        if (key.size() == 8)
+            key = key.mid(4, 4) + key.mid(2, 2) + key.left(2);
+    }
+    return (QStringLiteral("00000000") + key).right(8);
+}
+
+TChangeHistory::TChangeHistory()
+{
+    TPersonObserver observer;
+    observer.PersonRemovedOrReplaced = [this](TPerson*, TPerson*) { m_needsRefresh = true; };
+    observer.DataCleared = [this] { Clear(); };
+    m_observer = AddPersonObserver(std::move(observer));
+}
+
+TChangeHistory::~TChangeHistory() { RemovePersonObserver(m_observer); }
+
+void TChangeHistory::Clear()
+{
+    m_list.clear();
+    m_needsRefresh = true;
+}
+
+bool TChangeHistory::BuildChangeList()
+{
+    if (!m_needsRefresh && m_stamp == DataChangeStamp && !m_list.isEmpty())
+        return false;
+    const BusyScope busy;
+    m_list.clear();
+    const int count = NumberPersons(PersonListAnchor);
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        const QString date = p->GetValueByPath(u"CHAN.DATE");
+        if (date.isEmpty())
+            continue;
+        const QString time = (QStringLiteral("00000000") + p->GetValueByPath(u"CHAN.DATE.TIME")).right(8);
+        const QString position = QStringLiteral("%1").arg(count - p->WorkNumber, 7, 10, QLatin1Char('0'));
+        m_list.append({ChangeDateKey(date) + time + position, p});
+    }
+    std::stable_sort(m_list.begin(), m_list.end(),
+                     [](const TChangeEntry& a, const TChangeEntry& b) { return a.Key < b.Key; });
+    m_stamp = DataChangeStamp;
+    m_needsRefresh = false;
+    return true;
+}
+
+int TChangeHistory::GetListLimit(int comboIndex) const
+{
+    switch (comboIndex) {
+    case 0:
+        return 10;
+    case 1:
+        return 100;
+    case 2:
+        return 500;
+    case 3:
+        return 1000;
+    default:
+        return int(m_list.size());
+    }
+}
+
+QList<TPerson*> TChangeHistory::Newest(int limit) const
+{
+    QList<TPerson*> persons;
+    const qsizetype stop = qMax<qsizetype>(m_list.size() - limit, 0);
+    for (qsizetype i = m_list.size() - 1; i >= stop; --i)
+        persons.append(m_list[i].Person);
+    return persons;
+}
+
+TChangeHistory& ChangeHistory()
+{
+    static TChangeHistory history;
+    return history;
+}
+
+}  // namespace wzk

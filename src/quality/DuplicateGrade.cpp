@@ -1,0 +1,315 @@
+#include "quality/DuplicateGrade.h"
+
+#include "base/TextUtils.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Names.h"
+#include "core/Person.h"
+#include "core/PersonNames.h"
+#include "core/RecordHelpers.h"
+#include "dates/DateSortKey.h"
+#include "dates/LenientDates.h"
+
+namespace wzk {
+
+namespace {
+
+// The five events the test compares, in its order.
+struct TEventOfPerson {
+    QString Date;
+    QString Place;
+};
+
+TEventOfPerson EventOf(const TPerson* p, int k)
+{
+    const TMyData* node = nullptr;
+    QString date;
+    switch (k) {
+    case 0:
+        node = p->FindChildN(u"BIRT", 0);
+        date = p->GetBirthDate();
+        break;
+    case 1:
+        node = p->GetChristeningEvent();
+        date = p->GetChristeningDate();
+        break;
+    case 2:
+        node = p->FindChildN(u"CONF", 0);
+        date = p->GetConfirmationDate();
+        break;
+    case 3:
+        node = p->FindChildN(u"DEAT", 0);
+        date = p->GetDeathDate();
+        break;
+    default:
+        node = p->FindChildN(u"BURI", 0);
+        date = p->GetBurialDate();
+        break;
+    }
+    return {date, node ? GetPlaceText(node) : QString()};
+}
+
+constexpr int kEvents = 5;
+
+bool SameNoCase(const QString& a, const QString& b) { return coretext::SameTextLocale(a, b); }
+
+// Non-empty and letters only, or longer than 4 characters (an initial
+// with a full stop is no given name).
+bool IsRealGivenName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    if (name.size() > 4)
+        return true;
+    for (QChar c : name)
+        if (!c.isLetter())
+            return false;
+    return true;
+}
+
+bool IsFatherOf(TPerson* father, TPerson* child) { return child && father && child->GetFather() == father; }
+
+// A's parent is B's full sibling, child or partner.
+bool ParentIsCloseKinOf(TPerson* a, TPerson* b)
+{
+    for (TPerson* parent : {a->GetFather(), a->GetMother()}) {
+        if (!parent)
+            continue;
+        if (parent->IsFullSiblingOf(b) || b->IsParentOf(parent) || b->IsPartnerOf(parent))
+            return true;
+    }
+    return false;
+}
+
+bool SharesChildOrPartner(TPerson* a, TPerson* b)
+{
+    QList<TPerson*> list;
+    a->CollectChildren(list);
+    for (TPerson* c : std::as_const(list))
+        if (b->IsParentOf(c))
+            return true;
+    list.clear();
+    b->CollectChildren(list);
+    for (TPerson* c : std::as_const(list))
+        if (a->IsParentOf(c))
+            return true;
+    list.clear();
+    a->CollectSpouses(list);
+    for (TPerson* s : std::as_const(list))
+        if (s && b->IsPartnerOf(s))
+            return true;
+    list.clear();
+    b->CollectSpouses(list);
+    for (TPerson* s : std::as_const(list))
+        if (s && a->IsPartnerOf(s))
+            return true;
+    return false;
+}
+
+// The four name tests of two parents; false on a difference, score -1
+// when a part is shorter than 4 characters.
+bool NamesAlike(const TPerson* x, const TPerson* y, int& score)
+{
+    const QString s1 = x->GetSurname().trimmed();
+    const QString s2 = y->GetSurname().trimmed();
+    if (!SameNoCase(s1, s2))
+        return false;
+    if (s1.size() < 4 || s2.size() < 4)
+        score = -1;
+    const QString g1 = x->GetGivenNames().trimmed();
+    const QString g2 = y->GetGivenNames().trimmed();
+    if (!SameNoCase(g1, g2) && !ContainsTextIgnoringCase(g1, g2) && !ContainsTextIgnoringCase(g2, g1))
+        return false;
+    if (g1.size() < 4 || g2.size() < 4)
+        score = -1;
+    return true;
+}
+
+}  // namespace
+
+bool IsPairListed(TPerson* a, TPerson* b, const TPersonPairList* listA, const TPersonPairList* listB)
+{
+    if (!listA || !listB)
+        return false;
+    const qsizetype n = qMin(listA->size(), listB->size());
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        TPerson* x = listA->at(i);
+        TPerson* y = listB->at(i);
+        if ((x == a && y == b) || (x == b && y == a))
+            return true;
+    }
+    return false;
+}
+
+int CompareDatesForMatch(const QString& d1, const QString& d2)
+{
+    const QString k1 = BuildDateSortKey(d1, QString());
+    const QString k2 = BuildDateSortKey(d2, QString());
+    if (k1.size() < 10 || k2.size() < 10)
+        return -2;
+    auto isOpen = [](QChar kind) { return kind == u'1' || kind == u'B'; };
+    if (isOpen(k1.at(9)) || isOpen(k2.at(9)))
+        return 0;
+    const QStringView a(k1);
+    const QStringView b(k2);
+    const bool samePrefix = a.first(9) == b.first(9);
+    if (k1.at(9) == u'3' && samePrefix && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
+        return 1;
+    if (samePrefix)
+        return -1;
+    if (a.sliced(2, 4) != b.sliced(2, 4))
+        return 0;
+    if (k1.at(6) != k2.at(6) && k1.at(6) != u'0' && k2.at(6) != u'0')
+        return 0;
+    if (a.sliced(7, 2) != b.sliced(7, 2) && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
+        return 0;
+    return -1;
+}
+
+int CompareNamesForMatch(TPerson* a, TPerson* b)
+{
+    if (!a || !b)
+        return -2;
+    if (a->GetFatherName().trimmed().isEmpty() || b->GetFatherName().trimmed().isEmpty())
+        return -2;
+    TPerson* f1 = a->GetFather();
+    TPerson* m1 = a->GetMother();
+    TPerson* f2 = b->GetFather();
+    TPerson* m2 = b->GetMother();
+    if (f1 == f2 && m1 == m2)
+        return 1;
+    if (!f1 || !f2)
+        return -2;
+    int score = 1;
+    if (!NamesAlike(f1, f2, score))
+        return 0;
+    if (m1 && m2 && !NamesAlike(m1, m2, score))
+        return 0;
+    return score;
+}
+
+bool LacksStrongLikeness(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList* listB)
+{
+    if (!a || !b)
+        return true;
+    if (a == b)
+        return false;
+    if (listA && listB && IsPairListed(a, b, listA, listB))
+        return true;
+    const QString s1 = a->GetSurname();
+    const QString s2 = b->GetSurname();
+    const QString g1 = a->GetGivenNames();
+    const QString g2 = b->GetGivenNames();
+    if (s1.size() >= 4 && s2.size() >= 4 && SameNoCase(s1, s2) && g1.size() >= 4 && g2.size() >= 4 &&
+        SameNoCase(g1, g2))
+        return false;
+    TEventOfPerson ea[kEvents];
+    TEventOfPerson eb[kEvents];
+    for (int k = 0; k < kEvents; ++k) {
+        ea[k] = EventOf(a, k);
+        eb[k] = EventOf(b, k);
+    }
+    if (ea[0].Date.size() >= 4 && eb[0].Date.size() >= 4 && SameNoCase(ea[0].Date, eb[0].Date))
+        return false;
+    for (int k = 1; k < kEvents; ++k)
+        if (ea[k].Date.size() >= 4 && eb[k].Date.size() >= 4 && ea[k].Date == eb[k].Date)
+            return false;
+    bool datesAlike = true;
+    for (int k = 0; k < kEvents && datesAlike; ++k) {
+        const QString& x = ea[k].Date;
+        const QString& y = eb[k].Date;
+        datesAlike = (x.isEmpty() && y.isEmpty()) || (k == 0 ? SameNoCase(x, y) : x == y);
+    }
+    if (datesAlike && ((s1.isEmpty() && s2.isEmpty()) || SameNoCase(s1, s2)) && IsRealGivenName(g1) &&
+        IsRealGivenName(g2) && SameNoCase(g1, g2))
+        return false;
+    if (listA && listB) {
+        listA->append(a);
+        listB->append(b);
+    }
+    return true;
+}
+
+bool PairLacksStrongLikeness(TPerson* a, TPerson* b) { return LacksStrongLikeness(a, b, nullptr, nullptr); }
+
+int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList* listB)
+{
+    if (!a || !b)
+        return 0;
+    if (a == b)
+        return 1;
+    const int sexA = a->GetSex();
+    const int sexB = b->GetSex();
+    if (sexA != 3 && sexB != 3 && sexA != sexB)
+        return 0;
+    if ((a->GetSurname().isEmpty() && a->GetGivenNames().isEmpty()) ||
+        (b->GetSurname().isEmpty() && b->GetGivenNames().isEmpty()))
+        return 0;
+    const bool lists = listA && listB;
+    if (lists && LacksStrongLikeness(a, b, listA, listB))
+        return 0;
+    if (!a->HasSameNameAs(b))
+        return 0;
+    const int parents = CompareNamesForMatch(a, b);
+    // A father and a son of the same name.
+    TPerson* fatherA = a->GetFather();
+    TPerson* fatherB = b->GetFather();
+    if (fatherA == b || fatherB == a || IsFatherOf(b, fatherA) || IsFatherOf(a, fatherB))
+        return 0;
+    bool same = false;
+    for (int k = 0; k < kEvents; ++k) {
+        const TEventOfPerson ea = EventOf(a, k);
+        const TEventOfPerson eb = EventOf(b, k);
+        int r = CompareDatesForMatch(ea.Date, eb.Date);
+        if (r == 0)
+            return 0;
+        if (r == -1) {
+            if (parents == 0)
+                return 0;
+            if (ea.Place.size() >= 4 && eb.Place.size() >= 4 &&
+                (ContainsTextIgnoringCase(ea.Place, eb.Place) || ContainsTextIgnoringCase(eb.Place, ea.Place)))
+                r = 1;
+        }
+        if (r == 1)
+            same = true;
+    }
+    if (same)
+        return 1;
+    if (!lists && LacksStrongLikeness(a, b, nullptr, nullptr))
+        return -1;
+    if (ParentIsCloseKinOf(a, b) || ParentIsCloseKinOf(b, a))
+        return 0;
+    return SharesChildOrPartner(a, b) ? 1 : -1;
+}
+
+int MatchPersonPair(TPerson* a, TPerson* b) { return MatchPersons(a, b, nullptr, nullptr); }
+
+bool MarriagesMatchForMerge(TMyData* famA, TMyData* famB)
+{
+    if (!famA || !famB)
+        return false;
+    const QString dateA = famA->GetValueByPath(u"MARR.DATE");
+    const QString dateB = famB->GetValueByPath(u"MARR.DATE");
+    if (!dateA.isEmpty() && !dateB.isEmpty()) {
+        int d = 0, m = 0, y = 0;
+        ParseDate(dateA, d, m, y);
+        if (d > 0 && m > 0 && y > 0) {
+            int d2 = 0, m2 = 0, y2 = 0;
+            ParseDate(dateB, d2, m2, y2);
+            return d == d2 && m == m2 && y == y2;
+        }
+    }
+    for (int i = 0; i < famB->ChildCount(); ++i) {
+        const TMyData* line = famB->GetChild(i);
+        if (line && line->GetTag() == u"CHIL" && !line->GetValue().isEmpty() &&
+            famA->FindChildWithValue(u"CHIL", line->GetValue()))
+            return true;
+    }
+    return false;
+}
+
+void InstallDuplicateGrade() { RecordHelperHooks.MatchPersonPair = &MatchPersonPair; }
+
+}  // namespace wzk

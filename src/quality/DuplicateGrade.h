@@ -1,0 +1,50 @@
+#pragma once
+// The duplicate test: whether two person records describe the same human
+// being.  The grade is 1 (the same person), -1 (possibly the same) or 0
+// (different persons).  A fixed chain of steps over the persons' own data
+// and their closest relatives; each step may end it.
+//
+// The rejected-pair lists are two parallel person lists (entry i of both is
+// one pair) owned by the merge candidate list; only LacksStrongLikeness
+// appends to them, and a pair recorded there is graded 0 at once by every
+// later test given the lists.  Either list may be null.
+
+#include "quality/RecordMerge.h"
+
+#include <QString>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList* listB);
+int MatchPersonPair(TPerson* a, TPerson* b);
+
+// The parents of the two persons: -2 when a father is missing, 1 the same
+// parents or names alike, -1 alike with a name part shorter than 4
+// characters, 0 different.
+int CompareNamesForMatch(TPerson* a, TPerson* b);
+// Two date texts: -2 one missing, 0 different (or BEF/AFT), 1 the same
+// plain date with day (only the first date's kind is looked at), -1
+// possibly the same.
+int CompareDatesForMatch(const QString& d1, const QString& d2);
+
+// True when nothing in the persons' own data ties them strongly; with
+// lists, a listed pair is true at once and a new true result is recorded.
+bool LacksStrongLikeness(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList* listB);
+bool PairLacksStrongLikeness(TPerson* a, TPerson* b);
+
+// The pair stands at one index of the two lists, in either order; false
+// when a list is null.
+bool IsPairListed(TPerson* a, TPerson* b, const TPersonPairList* listA, const TPersonPairList* listB);
+
+// Two family records are the same marriage: by famA's complete marriage
+// date, else by a shared child.
+bool MarriagesMatchForMerge(TMyData* famA, TMyData* famB);
+
+// Puts the grade where the core asks for it (the adjacent-duplicates
+// question after adding a file).
+void InstallDuplicateGrade();
+
+}  // namespace wzk

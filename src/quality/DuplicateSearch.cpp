@@ -1,0 +1,800 @@
+#include "quality/DuplicateSearch.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/DeletePerson.h"
+#include "core/FactLabels.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/PersonQueries.h"
+#include "dates/DateSortKey.h"
+#include "quality/DuplicateGrade.h"
+#include "search/Phonem.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+
+#include <QCollator>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace wzk {
+
+// ---- the candidate list ------------------------------------------------------------------------
+
+TMergeCandidates::TMergeCandidates()
+{
+    TPersonObserver observer;
+    observer.PersonRemovedOrReplaced = [this](TPerson* removed, TPerson* replacement) { Replace(removed, replacement); };
+    observer.DataCleared = [this] {
+        ClearPairs();
+        Rejected1.clear();
+        Rejected2.clear();
+    };
+    m_observer = AddPersonObserver(std::move(observer));
+}
+
+TMergeCandidates::~TMergeCandidates() { RemovePersonObserver(m_observer); }
+
+TMergeCandidates::Key TMergeCandidates::PairKey(const TPerson* a, const TPerson* b)
+{
+    return std::less<const TPerson*>()(a, b) ? Key(a, b) : Key(b, a);
+}
+
+void TMergeCandidates::SetChecked(int i, bool checked)
+{
+    if (i >= 0 && i < m_lines.size())
+        m_lines[i].Checked = checked;
+}
+
+void TMergeCandidates::ClearPairs()
+{
+    m_lines.clear();
+    m_keys.clear();
+    KeepQueue.clear();
+    MergeQueue.clear();
+}
+
+bool TMergeCandidates::ContainsPair(TPerson* a, TPerson* b) const { return m_keys.contains(PairKey(a, b)); }
+
+bool TMergeCandidates::AddPair(TPerson* a, TPerson* b, bool checked)
+{
+    if (ContainsPair(a, b))
+        return false;
+    AddPairByHand(a, b);
+    m_lines.last().Checked = checked;
+    return true;
+}
+
+void TMergeCandidates::AddPairByHand(TPerson* a, TPerson* b)
+{
+    m_lines.append({{a, b}, true});
+    m_keys.insert(PairKey(a, b));
+}
+
+void TMergeCandidates::RebuildKeys()
+{
+    m_keys.clear();
+    for (const TMergeCandidate& line : std::as_const(m_lines))
+        m_keys.insert(PairKey(line.Pair.First, line.Pair.Second));
+}
+
+// A person that leaves the data: its lines and queue entries follow the
+// replacement, or go without one.
+void TMergeCandidates::Replace(TPerson* removed, TPerson* replacement)
+{
+    if (!removed)
+        return;
+    bool changed = false;
+    for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
+        TPersonsPair& pair = m_lines[i].Pair;
+        if (pair.First != removed && pair.Second != removed)
+            continue;
+        changed = true;
+        if (!replacement) {
+            m_lines.removeAt(i);
+            continue;
+        }
+        if (pair.First == removed)
+            pair.First = replacement;
+        if (pair.Second == removed)
+            pair.Second = replacement;
+    }
+    if (changed)
+        RebuildKeys();
+    auto follow = [removed](TPersonPairList& a, TPersonPairList& b, TPerson* replacement) {
+        for (qsizetype i = qMin(a.size(), b.size()) - 1; i >= 0; --i) {
+            if (a[i] != removed && b[i] != removed)
+                continue;
+            if (!replacement) {
+                a.removeAt(i);
+                b.removeAt(i);
+                continue;
+            }
+            if (a[i] == removed)
+                a[i] = replacement;
+            if (b[i] == removed)
+                b[i] = replacement;
+        }
+    };
+    follow(KeepQueue, MergeQueue, replacement);
+    // A rejection was about the person that leaves, not its replacement.
+    follow(Rejected1, Rejected2, nullptr);
+}
+
+TMergeCandidates& MergeCandidates()
+{
+    static TMergeCandidates candidates;
+    return candidates;
+}
+
+// ---- the search ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kEventKinds = 5;
+
+QString EventDate(const TPerson* p, int kind)
+{
+    switch (kind) {
+    case 0:
+        return p->GetBirthDate();
+    case 1:
+        return p->GetChristeningDate();
+    case 2:
+        return p->GetConfirmationDate();
+    case 3:
+        return p->GetDeathDate();
+    default:
+        return p->GetBurialDate();
+    }
+}
+
+// The year of a date (era and four digits of its sort key), -1 without one.
+int YearOf(const QString& date)
+{
+    if (date.isEmpty())
+        return -1;
+    const QString key = BuildDateSortKey(date, QString());
+    if (key.size() < 10)
+        return -1;
+    bool ok = false;
+    const int year = QStringView(key).sliced(2, 4).toInt(&ok);
+    if (!ok || year == 0)
+        return -1;
+    return key.at(1) == u'1' ? -year : year;
+}
+
+// One entry of a block: a person under one event year.
+struct TBlockEntry {
+    int Surname = 0;  // number of the surname's phonetic key
+    int Given = 0;    // number of the given names' phonetic key
+    int Kind = 0;
+    int Year = 0;
+    int Person = 0;  // position in the list
+    bool operator<(const TBlockEntry& o) const
+    {
+        return std::tie(Surname, Kind, Year, Given, Person) < std::tie(o.Surname, o.Kind, o.Year, o.Given, o.Person);
+    }
+};
+
+class TCandidateSearch {
+public:
+    explicit TCandidateSearch(TMergeCandidates& c) : m_candidates(c) {}
+    bool Run();
+
+private:
+    int KeyNumber(const QString& text)
+    {
+        const QString key = PhoneticNameKeys().KeyOf(text);
+        const auto it = m_keyNumbers.constFind(key);
+        if (it != m_keyNumbers.constEnd())
+            return *it;
+        const int n = int(m_keyNumbers.size()) + 1;
+        m_keyNumbers.insert(key, n);
+        return n;
+    }
+    void Propose(int i, int j)
+    {
+        if (i == j)
+            return;
+        if (i > j)
+            std::swap(i, j);
+        const quint64 key = (quint64(quint32(i)) << 32) | quint32(j);
+        if (m_tested.contains(key))
+            return;
+        m_tested.insert(key);
+        TPerson* a = m_persons[i];
+        TPerson* b = m_persons[j];
+        if (MatchPersonPair(a, b) == 1)
+            m_candidates.AddPair(a, b, true);
+    }
+    bool ByEventYears();
+    bool BySharedRelatives();
+    bool ByUid();
+
+    TMergeCandidates& m_candidates;
+    std::vector<TPerson*> m_persons;
+    std::vector<int> m_surnameKey;
+    std::vector<int> m_givenKey;
+    QHash<QString, int> m_keyNumbers;
+    QSet<quint64> m_tested;
+};
+
+bool TCandidateSearch::Run()
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        m_persons.push_back(p);
+    const qint64 total = qint64(m_persons.size());
+    Ui().ProgressSetTotal(total);
+    Ui().ProgressSetPass(1, 2);
+    if (!ByEventYears() || !BySharedRelatives())
+        return false;
+    Ui().ProgressSetPass(2, 2);
+    Ui().ProgressSetPosition(0);
+    return ByUid();
+}
+
+// Persons of alike surnames with an event in the same year (or the next):
+// within a block, those whose given names sound alike are graded.
+bool TCandidateSearch::ByEventYears()
+{
+    std::vector<TBlockEntry> entries;
+    entries.reserve(m_persons.size() * 2);
+    m_surnameKey.resize(m_persons.size());
+    m_givenKey.resize(m_persons.size());
+    for (int i = 0; i < int(m_persons.size()); ++i) {
+        TPerson* p = m_persons[i];
+        const QString surname = p->GetSurname();
+        const QString given = p->GetGivenNames();
+        m_surnameKey[i] = surname.isEmpty() ? 0 : KeyNumber(surname);
+        m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
+        if (m_surnameKey[i] != 0 && m_givenKey[i] != 0) {
+            for (int kind = 0; kind < kEventKinds; ++kind) {
+                const int year = YearOf(EventDate(p, kind));
+                if (year != -1)
+                    entries.push_back({m_surnameKey[i], m_givenKey[i], kind, year, i});
+            }
+        }
+        if ((i & 1023) == 0) {
+            Ui().ProgressSetPosition(i / 2);
+            if (Ui().ProgressCancelled())
+                return false;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    // A run: one surname key, event kind, year and given-name key.
+    auto runEnd = [&](size_t from, int yearOffset, int surname, int kind, int year, int given) {
+        auto lo = std::lower_bound(entries.begin() + from, entries.end(),
+                                   TBlockEntry{surname, given, kind, year + yearOffset, -1});
+        auto hi = lo;
+        while (hi != entries.end() && hi->Surname == surname && hi->Kind == kind && hi->Year == year + yearOffset &&
+               hi->Given == given)
+            ++hi;
+        return std::make_pair(lo, hi);
+    };
+    size_t done = 0;
+    for (size_t s = 0; s < entries.size();) {
+        size_t e = s + 1;
+        while (e < entries.size() && entries[e].Surname == entries[s].Surname && entries[e].Kind == entries[s].Kind &&
+               entries[e].Year == entries[s].Year && entries[e].Given == entries[s].Given)
+            ++e;
+        for (size_t x = s; x < e; ++x)
+            for (size_t y = x + 1; y < e; ++y)
+                Propose(entries[x].Person, entries[y].Person);
+        // The window: the same event one year later.
+        const auto [lo, hi] = runEnd(e, 1, entries[s].Surname, entries[s].Kind, entries[s].Year, entries[s].Given);
+        for (size_t x = s; x < e; ++x)
+            for (auto it = lo; it != hi; ++it)
+                Propose(entries[x].Person, it->Person);
+        s = e;
+        if (s - done > 4096) {
+            done = s;
+            Ui().ProgressSetPosition(qint64(m_persons.size() / 2 + (m_persons.size() / 2) * s / entries.size()));
+            if (Ui().ProgressCancelled())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Persons of the same name that share a partner or a child, whatever
+// their dates.
+bool TCandidateSearch::BySharedRelatives()
+{
+    // The persons are numbered in list order (FindDuplicateCandidates).
+    auto consider = [&](int i, TPerson* q) {
+        if (!q || q == m_persons[i] || q->WorkNumber < 0 || q->WorkNumber >= qint64(m_persons.size()) ||
+            m_persons[size_t(q->WorkNumber)] != q)
+            return;
+        const int j = int(q->WorkNumber);
+        if (m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j])
+            Propose(i, j);
+    };
+    for (int i = 0; i < int(m_persons.size()); ++i) {
+        TPerson* p = m_persons[i];
+        if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+            continue;
+        // Other partners of p's partners, other parents of p's children.
+        for (int f = 0; f < p->FamilyCount(); ++f) {
+            const TMyData* family = p->FindFamily(f);
+            if (!family)
+                continue;
+            TPerson* partner = GetHusband(family) == p ? GetWife(family) : GetHusband(family);
+            if (partner)
+                for (int g = 0; g < partner->FamilyCount(); ++g)
+                    if (const TMyData* other = partner->FindFamily(g); other && other != family) {
+                        consider(i, GetHusband(other));
+                        consider(i, GetWife(other));
+                    }
+            QList<TPerson*> children;
+            CollectFamilyChildren(family, children, nullptr);
+            for (TPerson* child : std::as_const(children))
+                for (int k = 0; k < child->ParentFamilyCount(); ++k)
+                    if (const TMyData* parents = child->GetParentFamilyN(k); parents && parents != family) {
+                        consider(i, GetHusband(parents));
+                        consider(i, GetWife(parents));
+                    }
+        }
+        if ((i & 1023) == 0 && Ui().ProgressCancelled())
+            return false;
+    }
+    return true;
+}
+
+// Two persons with one identifier are always proposed, checked when they
+// share a strong trait.
+bool TCandidateSearch::ByUid()
+{
+    QHash<QString, TPerson*> index;
+    for (int i = 0; i < int(m_persons.size()); ++i) {
+        TPerson* p = m_persons[i];
+        for (int n = p->Data->ChildCount() - 1; n >= 0; --n) {
+            const TMyData* line = p->Data->GetChild(n);
+            if (!line || line->GetTag() != u"_UID")
+                continue;
+            const QString key = line->GetValue().left(32).toCaseFolded();
+            if (key.isEmpty())
+                continue;
+            const auto it = index.constFind(key);
+            if (it == index.constEnd()) {
+                index.insert(key, p);
+                continue;
+            }
+            TPerson* q = *it;
+            if (q != p && !m_candidates.ContainsPair(p, q))
+                m_candidates.AddPair(p, q, !PairLacksStrongLikeness(p, q));
+        }
+        if ((i & 1023) == 0) {
+            Ui().ProgressSetPosition(i);
+            if (Ui().ProgressCancelled())
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindDuplicateCandidates(TMergeCandidates& candidates)
+{
+    candidates.ClearPairs();
+    SortPersonListSilently();
+    NumberPersons(PersonListAnchor);
+    TCandidateSearch search(candidates);
+    return search.Run();
+}
+
+// ---- the merge run -----------------------------------------------------------------------------------
+
+namespace {
+
+bool HasLine(const TMyData* node, QStringView tag, const QString& value)
+{
+    return node && node->FindChildWithValue(tag, value) != nullptr;
+}
+
+void ForgetParents(TPerson* p)
+{
+    p->FatherCache = nullptr;
+    p->MotherCache = nullptr;
+}
+
+void RebuildPartnersOf(const TMyData* family)
+{
+    if (!family)
+        return;
+    if (TPerson* h = GetHusband(family))
+        h->RebuildChildList();
+    if (TPerson* w = GetWife(family))
+        w->RebuildChildList();
+}
+
+// In the family, the child line of the merged person names the kept one,
+// or goes when the kept one is listed already.
+void ChildLineToKept(TMyData* family, TPerson* kept, TPerson* merged)
+{
+    if (HasLine(family, u"CHIL", kept->XrefId)) {
+        family->DeleteByPathAndValue(u"CHIL", merged->XrefId);
+    } else if (TMyData* line = family->FindChildWithValue(u"CHIL", merged->XrefId)) {
+        line->SetValue(kept->XrefId);
+    } else {
+        family->NewChild(u"CHIL")->SetValue(kept->XrefId);
+    }
+}
+
+class TMergeRun {
+public:
+    explicit TMergeRun(TMergeCandidates& c) : m_c(c) {}
+    TMergeRunResult Run();
+
+private:
+    void MergePair(TPerson* a, TPerson* b);
+    void ParentFamilies(TPerson* a, TPerson* b);
+    void OwnFamilies(TPerson* a, TPerson* b);
+    void MoveRemainingFamilies(TPerson* a, TPerson* b);
+    void MoveRemainingParentFamilies(TPerson* a, TPerson* b);
+    bool TidyUp(TPerson* k);
+    void Queue(TPerson* a, TPerson* b)
+    {
+        m_c.KeepQueue.append(a);
+        m_c.MergeQueue.append(b);
+    }
+
+    TMergeCandidates& m_c;
+    QList<TPerson*> m_kept;
+};
+
+TMergeRunResult TMergeRun::Run()
+{
+    TMergeRunResult result;
+    m_c.Rejected1.clear();
+    m_c.Rejected2.clear();
+    m_c.KeepQueue.clear();
+    m_c.MergeQueue.clear();
+    for (const TMergeCandidate& line : m_c.Lines())
+        if (line.Checked && line.Pair.First && line.Pair.Second)
+            Queue(line.Pair.First, line.Pair.Second);
+    const bool progress = !m_c.KeepQueue.isEmpty();
+    if (progress) {
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("MeltTogether")) + QStringLiteral("..."));
+        Ui().ProgressSetPass(1, 1);
+    }
+    ResetPersonNumbers();
+    int steps = 0;
+    while (!m_c.KeepQueue.isEmpty() && !m_c.MergeQueue.isEmpty()) {
+        Ui().ProgressSetTotal(m_c.KeepQueue.size() + steps);
+        Ui().ProgressSetPosition(steps);
+        ++steps;
+        TPerson* a = m_c.KeepQueue.first();
+        TPerson* b = m_c.MergeQueue.first();
+        if (a && b && a != b) {
+            MergePair(a, b);
+            ++result.Pairs;
+        }
+        if (!m_c.KeepQueue.isEmpty())
+            m_c.KeepQueue.removeFirst();
+        if (!m_c.MergeQueue.isEmpty())
+            m_c.MergeQueue.removeFirst();
+    }
+    if (progress)
+        Ui().ProgressEnd();
+    result.Steps = steps;
+    // The families of the kept persons, until a sweep finds nothing.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (TPerson* k : std::as_const(m_kept))
+            changed = TidyUp(k) || changed;
+    }
+    m_kept.clear();
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        p->MergeDuplicateFactsOfTag(nullptr, QStringLiteral("ASSO"));
+    SortPersonListSilently();
+    return result;
+}
+
+void TMergeRun::MergePair(TPerson* a, TPerson* b)
+{
+    ParentFamilies(a, b);
+    OwnFamilies(a, b);
+    MoveRemainingFamilies(a, b);
+    // The merge of the trees drops link lines: what is left of b's parent
+    // families moves over first, so that no link is lost.
+    MoveRemainingParentFamilies(a, b);
+    a->MergeWith(b, &m_c.Rejected1, &m_c.Rejected2);
+    a->WorkNumber += b->WorkNumber + 1;
+    for (TPerson*& p : m_c.KeepQueue)
+        if (p == b)
+            p = a;
+    for (TPerson*& p : m_c.MergeQueue)
+        if (p == b)
+            p = a;
+    if (!m_kept.contains(a))
+        m_kept.append(a);
+    m_kept.removeAll(b);
+    ReplacePerson(b, a);
+    ForgetParents(a);
+    a->RebuildChildList();
+    SetDataModified(true);
+}
+
+void TMergeRun::ParentFamilies(TPerson* a, TPerson* b)
+{
+    TMyData* famA = a->GetParentFamily();
+    TMyData* famB = b->GetParentFamily();
+    if (famA == famB)
+        return;
+    TPerson* fA = famA ? GetHusband(famA) : nullptr;
+    TPerson* mA = famA ? GetWife(famA) : nullptr;
+    TPerson* fB = famB ? GetHusband(famB) : nullptr;
+    TPerson* mB = famB ? GetWife(famB) : nullptr;
+    bool fathersAgree = fA == fB;
+    if (fA && fB && fA != fB && MatchPersons(fA, fB, &m_c.Rejected1, &m_c.Rejected2) != 0) {
+        Queue(fA, fB);
+        fathersAgree = true;
+    }
+    bool mothersAgree = mA == mB;
+    if (mA && mB && mA != mB && MatchPersons(mA, mB, &m_c.Rejected1, &m_c.Rejected2) != 0) {
+        Queue(mA, mB);
+        mothersAgree = true;
+    }
+    const QString idB = famB ? famB->GetXrefId() : QString();
+    if (famB && !famA) {
+        if (TMyData* line = b->Data->FindChildWithValue(u"FAMC", idB))
+            AdoptChild(a->Data, line);
+        else
+            a->Data->NewChild(u"FAMC")->SetValue(idB);
+        ChildLineToKept(famB, a, b);
+        ForgetParents(a);
+        ForgetParents(b);
+        RebuildPartnersOf(famB);
+        return;
+    }
+    if (!famA || !famB)
+        return;
+    if ((fA && fB && !fathersAgree) || (mA && mB && !mothersAgree)) {
+        // Parents in conflict: a is a child of both families.
+        if (!HasLine(a->Data, u"FAMC", idB)) {
+            if (TMyData* line = b->Data->FindChildWithValue(u"FAMC", idB)) {
+                AdoptChild(a->Data, line);
+                famB->DeleteByPathAndValue(u"CHIL", b->XrefId);
+            } else {
+                a->Data->NewChild(u"FAMC")->SetValue(idB);
+            }
+        }
+        if (!HasLine(famB, u"CHIL", a->XrefId))
+            famB->NewChild(u"CHIL")->SetValue(a->XrefId);
+        ForgetParents(b);
+        RebuildPartnersOf(famB);
+        return;
+    }
+    if (MergeData(famA, famB, &m_c.KeepQueue, &m_c.MergeQueue, &m_c.Rejected1, &m_c.Rejected2))
+        DeleteFamilyRecord(famB);
+    ForgetParents(a);
+    ForgetParents(b);
+    RebuildPartnersOf(famA);
+}
+
+void TMergeRun::OwnFamilies(TPerson* a, TPerson* b)
+{
+    auto partnerIn = [](const TMyData* family, const TPerson* p) -> TPerson* {
+        TPerson* h = GetHusband(family);
+        return h == p ? GetWife(family) : h;
+    };
+    for (int n = a->FamilyCount() - 1; n >= 0; --n) {
+        TMyData* fa = a->FindFamily(n);
+        if (!fa)
+            continue;
+        TPerson* pa = partnerIn(fa, a);
+        TMyData* fb = nullptr;
+        TPerson* pb = nullptr;
+        for (int m = b->FamilyCount() - 1; m >= 0 && !fb; --m) {
+            TMyData* candidate = b->FindFamily(m);
+            if (!candidate)
+                continue;
+            TPerson* partner = partnerIn(candidate, b);
+            if (MatchPersons(pa, partner, &m_c.Rejected1, &m_c.Rejected2) != 0 || (!pa && !partner) ||
+                MarriagesMatchForMerge(fa, candidate)) {
+                fb = candidate;
+                pb = partner;
+            }
+        }
+        if (!fb)
+            continue;
+        if (pa && pb && pa != pb)
+            Queue(pa, pb);
+        for (const char16_t* role : {u"HUSB", u"WIFE"})
+            if (TMyData* line = fa->FindChildWithValue(role, b->XrefId))
+                line->SetValue(a->XrefId);
+        if (fa != fb && MergeData(fa, fb, &m_c.KeepQueue, &m_c.MergeQueue, &m_c.Rejected1, &m_c.Rejected2))
+            DeleteFamilyRecord(fb);
+        RebuildPartnersOf(fa);
+        // The loop's index may have shifted with the merge.
+        n = qMin(n, a->FamilyCount());
+    }
+}
+
+void TMergeRun::MoveRemainingFamilies(TPerson* a, TPerson* b)
+{
+    for (int n = 0; n < b->Data->ChildCount();) {
+        TMyData* line = b->Data->GetChild(n);
+        TMyData* family = line && line->GetTag() == u"FAMS" && AllData
+                              ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue())
+                              : nullptr;
+        if (!family) {
+            ++n;
+            continue;
+        }
+        for (const char16_t* role : {u"HUSB", u"WIFE"})
+            if (TMyData* partner = family->FindChildWithValue(role, b->XrefId))
+                partner->SetValue(a->XrefId);
+        if (!HasLine(a->Data, u"FAMS", family->GetXrefId()))
+            a->Data->NewChild(u"FAMS")->SetValue(family->GetXrefId());
+        delete line;
+        RebuildPartnersOf(family);
+    }
+}
+
+void TMergeRun::MoveRemainingParentFamilies(TPerson* a, TPerson* b)
+{
+    for (int n = 0; n < b->Data->ChildCount();) {
+        TMyData* line = b->Data->GetChild(n);
+        TMyData* family = line && line->GetTag() == u"FAMC" && AllData
+                              ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue())
+                              : nullptr;
+        if (!family) {
+            ++n;
+            continue;
+        }
+        ChildLineToKept(family, a, b);
+        if (HasLine(a->Data, u"FAMC", family->GetXrefId()))
+            delete line;
+        else
+            AdoptChild(a->Data, line);
+        RebuildPartnersOf(family);
+    }
+    ForgetParents(a);
+    ForgetParents(b);
+}
+
+// Two lines of one family, or two look-alike families, of the kept person
+// become one.
+bool TMergeRun::TidyUp(TPerson* k)
+{
+    bool changed = false;
+    auto sweep = [&](QStringView tag, bool (*lookAlike)(TPerson*, int, int)) {
+        auto lineAt = [&](int i) { return k->Data->FindChildN(tag, i); };
+        for (int j = 0; lineAt(j); ++j) {
+            for (int m = j + 1; lineAt(m);) {
+                TMyData* lj = lineAt(j);
+                TMyData* lm = lineAt(m);
+                if (lj->GetValue() == lm->GetValue()) {
+                    delete lm;
+                    changed = true;
+                    continue;
+                }
+                if (lookAlike(k, j, m)) {
+                    TMyData* fj = AllData->GetRecord(QStringLiteral("FAM"), lj->GetValue());
+                    TMyData* fm = AllData->GetRecord(QStringLiteral("FAM"), lm->GetValue());
+                    if (fj && fm && fj != fm && MergeData(fj, fm)) {
+                        DeleteFamilyRecord(fm);
+                        RebuildPartnersOf(fj);
+                        changed = true;
+                        continue;
+                    }
+                }
+                ++m;
+            }
+        }
+    };
+    sweep(u"FAMS", &FamiliesLookAlike);
+    sweep(u"FAMC", &ParentFamiliesLookAlike);
+    if (changed)
+        ForgetParents(k);
+    return changed;
+}
+
+}  // namespace
+
+TMergeRunResult RunMerge(TMergeCandidates& candidates)
+{
+    TMergeRun run(candidates);
+    return run.Run();
+}
+
+// ---- the report ------------------------------------------------------------------------------------
+
+QStringList CollectLinesContaining(TPerson* person, const QString& text)
+{
+    QStringList lines;
+    if (!person || !person->Data)
+        return lines;
+    QSet<const TMyData*> seen;
+    // Does the record (followed once) hold the text?
+    std::function<bool(const TMyData*)> holds = [&](const TMyData* node) {
+        if (node->GetValue().contains(text))
+            return true;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (const TMyData* c = node->GetChild(i); c && holds(c))
+                return true;
+        return false;
+    };
+    std::vector<const TMyData*> stack;
+    for (int i = person->Data->ChildCount() - 1; i >= 0; --i)
+        if (const TMyData* c = person->Data->GetChild(i))
+            stack.push_back(c);
+    while (!stack.empty()) {
+        const TMyData* node = stack.back();
+        stack.pop_back();
+        const TMyData* fact = node;
+        while (fact->GetParent() && fact->GetParent() != person->Data)
+            fact = fact->GetParent();
+        const QString& value = node->GetValue();
+        if (coretext::IsXref(value)) {
+            const QString& tag = node->GetTag();
+            if ((tag == u"SOUR" || tag == u"NOTE" || tag == u"OBJE") && AllData) {
+                const TMyData* record = AllData->GetRecord(tag, value);
+                if (record && !seen.contains(record)) {
+                    seen.insert(record);
+                    if (holds(record))
+                        lines << QStringLiteral(" - ") + GetFactLabel(fact, false) + QStringLiteral(": ") + value;
+                }
+            }
+        } else if (value.contains(text)) {
+            lines << QStringLiteral(" - ") + GetFactLabel(fact, false) + QStringLiteral(": ") + value;
+        }
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            if (const TMyData* c = node->GetChild(i))
+                stack.push_back(c);
+    }
+    return lines;
+}
+
+TMergeReport BuildMergeReport()
+{
+    TMergeReport report;
+    const QString separator = QStringLiteral(" ; ");
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        const QStringList lines = CollectLinesContaining(p, separator);
+        if (!lines.isEmpty()) {
+            ++report.PersonsToCheck;
+            report.ToCheck.append({GetPersonListName(p), p});
+            for (const QString& line : lines)
+                report.ToCheck.append({line, p});
+        }
+        if (p->WorkNumber > 0)
+            report.Merged.append({GetPersonListName(p) + QStringLiteral(" [") + QString::number(p->WorkNumber) + u']', p});
+        else
+            report.NotMerged.append({GetPersonListName(p), p});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto byText = [&](const TMergeReport::Line& x, const TMergeReport::Line& y) {
+        return collator.compare(x.Text, y.Text) < 0;
+    };
+    std::stable_sort(report.Merged.begin(), report.Merged.end(), byText);
+    std::stable_sort(report.NotMerged.begin(), report.NotMerged.end(), byText);
+    return report;
+}
+
+bool WriteTextLinesFile(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = "\xEF\xBB\xBF";
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace wzk

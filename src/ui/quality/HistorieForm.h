@@ -1,0 +1,54 @@
+#pragma once
+// The change history ("Änderungshistorie"): the persons in the order of
+// their last change, newest first, limited to the last 10, 100, 500 or 1000
+// changed persons or all.  Choosing a person closes the window with it
+// (the caller opens the editor); "Liste erstellen..." asks for the same list
+// as a printable list.  The sorted list itself is the model's
+// (quality/ChangeHistory.h).  One instance, made at first use.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wzk {
+
+class TPerson;
+
+class THistorieForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit THistorieForm(QWidget* parent = nullptr);
+
+    // Rebuilds the list when the data changed, and refills the tree.
+    void BuildChangeList();
+    void PersonenzahlChange();
+
+    TPerson* SelectedPerson = nullptr;
+    bool PrintRequested = false;
+
+    QTreeWidget* Tree() const { return m_tree; }
+    QComboBox* Count() const { return m_count; }
+    QLabel* CountLabel() const { return m_found; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void RowChosen(QTreeWidgetItem* item);
+
+    QComboBox* m_count;
+    QTreeWidget* m_tree;
+    QLabel* m_found;
+    QPushButton* m_print;
+    QPushButton* m_close;
+    bool m_filling = false;
+};
+
+THistorieForm& HistorieForm();
+
+}  // namespace wzk
