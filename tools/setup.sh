@@ -16,6 +16,7 @@ WZK_PACKAGES=(
   strace
   poppler-utils
   tidy unrtf
+  qt6-webengine-dev libjs-leaflet
 )
 
 # The list, one package a line (tools/check-packages.sh reads it).

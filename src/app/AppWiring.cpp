@@ -31,6 +31,8 @@
 #include "settings/OptionMap.h"
 #include "settings/ProgramFileTypes.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/places/OrtsverwaltungForm.h"
+#include "managers/PlaceRecords.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -219,6 +221,22 @@ void InstallMainWindowServices()
                 Options().InputMode = mode;
         }
     };
+    // ---- place manager: the main window's places command, the editor's place links
+    InstallPlaceManagerHooks();
+    OtherCommandWindows().PlaceManager = [] {
+        TOrtsverwaltungForm& form = OrtsverwaltungForm();
+        TManagerResult r;
+        if (form.Open() == QDialog::Accepted && form.ChosenPerson) {
+            r.Person = form.ChosenPerson;
+            r.PlaceName = form.ChosenPlace;
+        }
+        return r;
+    };
+    TEingabeForm::PlaceManagerAt = [](const QString& place) -> TPerson* {
+        TOrtsverwaltungForm& form = OrtsverwaltungForm();
+        return form.Open(place, 1) == QDialog::Accepted ? form.ChosenPerson : nullptr;
+    };
+    // ---- end of the place manager block
     // ---- main-window commands: input mode, help, family-file search
     OtherCommandWindows().InputMode = ChooseInputMode;
     // ---- end of the main-window command block

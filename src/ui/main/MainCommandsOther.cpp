@@ -1,5 +1,7 @@
 #include "ui/main/MainCommandsOther.h"
 
+#include "core/PlaceIndex.h"
+
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
 #include "ui/navigator/Navigator.h"
@@ -86,13 +88,17 @@ void DataCorrectionCommand()
 
 void PlaceManagerCommand()
 {
-    if (!AllData || AllData->PlaceIndex.Count() == 0) {
+    // The place index, not the store's record-name table (which lives only
+    // while a file is read).
+    if (!AllData || PlaceLookupList.Count() == 0) {
         ShowMessageBox(TranslateKey(QStringLiteral("NoPlacesInFamily")), MB_OK | MB_ICONINFORMATION, QStringLiteral("NoPlacesInFamily"));
         return;
     }
     const TManagerResult r = OtherCommandWindows().PlaceManager();
-    if (!r.Person)
+    if (!r.Person) {
+        RefreshMainWindow();  // the places may have changed
         return;
+    }
     CurrentPerson = r.Person;
     TMyData* node = r.Node ? r.Node : r.Person->FindNodeWithValue(u"PLAC", r.PlaceName);
     OpenEditorAt(r.Person, node, 0);

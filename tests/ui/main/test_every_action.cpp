@@ -82,8 +82,6 @@ const QHash<QString, QString>& WaitingCommands()
         {QStringLiteral("TBAngleichen"), QStringLiteral("data correction dialog")},
         {QStringLiteral("Quellenverwaltung"), QStringLiteral("source manager")},
         {QStringLiteral("TBQuellenverwaltung"), QStringLiteral("source manager")},
-        {QStringLiteral("Ortsverwaltung"), QStringLiteral("place manager")},
-        {QStringLiteral("TBOrtsverwaltung"), QStringLiteral("place manager")},
         {QStringLiteral("Aufgabenverwaltung"), QStringLiteral("task manager")},
         {QStringLiteral("TBAufgabenverwaltung"), QStringLiteral("task manager")},
         {QStringLiteral("Adressverwaltung"), QStringLiteral("address book")},

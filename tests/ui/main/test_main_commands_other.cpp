@@ -5,6 +5,7 @@
 #include "MainCommandsFixture.h"
 
 #include "ui/main/MainCommandsOther.h"
+#include "core/PlaceIndex.h"
 #include "core/MyData.h"
 
 using namespace wzk;
@@ -66,15 +67,15 @@ TEST_F(OtherCommandsTest, PlaceManagerOpensTheEditorAtThePlace)
         return r;
     };
     Install();
-    if (AllData->PlaceIndex.Count() == 0)
-        AllData->PlaceIndex.Add(QStringLiteral("Korbach"));
+    if (PlaceLookupList.Count() == 0)
+        AddPlaceReference(QStringLiteral("Korbach"), nullptr);
     Trigger("TBOrtsverwaltung");
     EXPECT_EQ(opened, 1);
     ASSERT_EQ(edited, QList<TPerson*>{chosen});
     EXPECT_EQ(CurrentPerson, chosen);
 
     // A family without places: the manager is not opened.
-    AllData->PlaceIndex.Clear();
+    PlaceLookupList.Clear();
     TestUi().Reset();
     Trigger("Ortsverwaltung");
     EXPECT_EQ(opened, 1);

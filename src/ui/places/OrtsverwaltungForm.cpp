@@ -1,0 +1,1456 @@
+#include "ui/places/OrtsverwaltungForm.h"
+
+#include "base/Coordinates.h"
+#include "core/Ages.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/Media.h"
+#include "core/MediaAttach.h"
+#include "core/MediaInfo.h"
+#include "core/MediaLocations.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/PlaceIndex.h"
+#include "managers/Geocoding.h"
+#include "managers/PlaceRecords.h"
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "platform/PathsFolders.h"
+#include "platform/SettingsFile.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/places/PlaceMapView.h"
+#include "ui/places/PreviewForm.h"
+#include "ui/places/SearchCoordForm.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kPersonRole = Qt::UserRole + 2;
+constexpr int kThumb = 64;
+
+QLineEdit* Edit(const char* name, int maxWidth = 0)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxWidth > 0)
+        e->setMaximumWidth(maxWidth);
+    return e;
+}
+
+QLabel* Label(const char* name, const char* text, QWidget* buddy = nullptr)
+{
+    auto* l = new QLabel(QString::fromUtf8(text));
+    l->setObjectName(QString::fromLatin1(name));
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QToolButton* Tool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
+    b->setIcon(themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QPushButton* Button(const char* name, const char* text)
+{
+    auto* b = new QPushButton(QString::fromUtf8(text));
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+TOrteBackList* EntryOf(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<TOrteBackList*>(item->data(0, kEntryRole).value<quintptr>()) : nullptr;
+}
+
+// The coordinates tab's picture is the program's own globe; the others are
+// the editor's tab pictures.
+void SetTabIcon(QTabWidget* tabs, QWidget* page, const QString& name)
+{
+    if (name != u"globe_model") {
+        SetEditorTabIcon(tabs, page, name);
+        return;
+    }
+    page->setProperty("tabIcon", name);
+    QIcon globe = QIcon::fromTheme(QStringLiteral("applications-internet"));
+    if (globe.isNull())
+        globe = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
+    tabs->setTabIcon(tabs->indexOf(page), globe);
+}
+
+void SetField(QLineEdit* e, const TFieldText& f)
+{
+    e->setText(f.Text);
+    e->setModified(f.Modified);
+}
+
+TFieldText FieldOf(const QLineEdit* e) { return {e->text(), e->isModified()}; }
+
+TFieldText FieldOf(const QPlainTextEdit* e)
+{
+    return {e->toPlainText(), e->document()->isModified()};
+}
+
+QIcon Thumbnail(const QString& path, const QColor& background)
+{
+    QPixmap square(kThumb, kThumb);
+    square.fill(background);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!path.isEmpty() && size.isValid()) {
+        // Cropped to a square and stretched over it.
+        const int side = std::min(size.width(), size.height());
+        reader.setClipRect(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
+        reader.setScaledSize(QSize(kThumb, kThumb));
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            QPainter p(&square);
+            p.drawImage(0, 0, image);
+            return QIcon(square);
+        }
+    }
+    const QIcon file = QFileIconProvider().icon(QFileInfo(path));
+    QPainter p(&square);
+    file.paint(&p, QRect(8, 8, kThumb - 16, kThumb - 16));
+    return QIcon(square);
+}
+
+}  // namespace
+
+std::function<bool(const QString&)> TOrtsverwaltungForm::OpenAddress = [](const QString& a) { return OpenUrlOrFile(a); };
+
+TOrtsverwaltungForm& OrtsverwaltungForm() { return MainWindowDialog<TOrtsverwaltungForm>(); }
+
+TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OrtsverwaltungForm"));
+    setWindowTitle(QStringLiteral("Ortsverwaltung"));
+    BuildListPanel();
+
+    nameGroup_ = new QGroupBox(QStringLiteral("Ortsname"));
+    nameGroup_->setObjectName(QStringLiteral("NameGroupBox"));
+    name_ = Edit("OrtsnameEdit");
+    nameOk_ = Tool("OKImage", "neuen Ortsnamen bestätigen", "dialog-ok-apply", QStyle::SP_DialogApplyButton);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(name_, 1);
+    nameRow->addWidget(nameOk_);
+
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControlMain"));
+    tsPersons_ = new QWidget;
+    tsPersons_->setObjectName(QStringLiteral("TSPersonen"));
+    persons_ = new QTreeWidget;
+    persons_->setObjectName(QStringLiteral("PersonsTree"));
+    persons_->setHeaderLabels({QStringLiteral("Personen")});
+    persons_->setRootIsDecorated(false);
+    persons_->setAlternatingRowColors(true);
+    persons_->setFocusPolicy(Qt::ClickFocus);
+    persons_->setSortingEnabled(true);
+    persons_->sortByColumn(0, Qt::AscendingOrder);
+    (new QVBoxLayout(tsPersons_))->addWidget(persons_);
+    pages_->addTab(tsPersons_, QStringLiteral("Personen"));
+    tsData_ = BuildDataTab();
+    pages_->addTab(tsData_, QStringLiteral("Daten"));
+    tsNote_ = new QWidget;
+    tsNote_->setObjectName(QStringLiteral("TSAnmerkungen"));
+    note_ = new QPlainTextEdit;
+    note_->setObjectName(QStringLiteral("_NoteMemo"));
+    (new QVBoxLayout(tsNote_))->addWidget(note_);
+    pages_->addTab(tsNote_, QStringLiteral("Notiz"));
+    tsSources_ = new QWidget;
+    tsSources_->setObjectName(QStringLiteral("TSQuellen"));
+    sources_ = new QPlainTextEdit;
+    sources_->setObjectName(QStringLiteral("_SourceMemo"));
+    (new QVBoxLayout(tsSources_))->addWidget(sources_);
+    pages_->addTab(tsSources_, QStringLiteral("Quellen"));
+    tsMedia_ = BuildMediaTab();
+    pages_->addTab(tsMedia_, QStringLiteral("Medien"));
+    tsCoords_ = BuildCoordinatesTab();
+    pages_->addTab(tsCoords_, QStringLiteral("Koordinaten"));
+
+    auto* nameLayout = new QVBoxLayout(nameGroup_);
+    nameLayout->addLayout(nameRow);
+    nameLayout->addWidget(pages_, 1);
+
+    apply_ = Button("Uebernahme", "Übernehmen");
+    cancel_ = Button("Abbruch", "&Abbrechen");
+    ok_ = Button("OK", "&OK");
+    ok_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {apply_, cancel_, ok_})
+        buttons->addWidget(b);
+    auto* right = new QVBoxLayout;
+    right->addWidget(nameGroup_, 1);
+    right->addLayout(buttons);
+    auto* rightWidget = new QWidget;
+    rightWidget->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+
+    auto* l = new QHBoxLayout(this);
+    l->addWidget(listPanel_);
+    l->addWidget(rightWidget, 1);
+
+    connect(filter_, &QLineEdit::textChanged, this, [this] { FilterEditChange(); });
+    connect(places_, &QTreeWidget::currentItemChanged, this, &TOrtsverwaltungForm::ListCurrentChanged);
+    connect(persons_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { PersonChosen(item); });
+    connect(placeAdd_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PlaceAddClick);
+    connect(placeDel_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PlaceDelClick);
+    connect(placeUnusedDel_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PlaceUnusedDelClick);
+    connect(name_, &QLineEdit::textChanged, this, [this] { nameOk_->setEnabled(name_->isModified() && !name_->text().isEmpty()); });
+    connect(nameOk_, &QToolButton::clicked, this, &TOrtsverwaltungForm::OKImageClick);
+    connect(apply_, &QPushButton::clicked, this, &TOrtsverwaltungForm::UebernahmeClick);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        QWidget* page = pages_->currentWidget();
+        if (page == tsNote_)
+            note_->setFocus();
+        else if (page == tsSources_)
+            sources_->setFocus();
+        else if (page == tsData_)
+            short_->setFocus();
+    });
+    resize(900, 620);
+    ApplyFormFont(this);
+    TranslateForm(this);
+}
+
+void TOrtsverwaltungForm::BuildListPanel()
+{
+    listPanel_ = new QWidget;
+    listPanel_->setObjectName(QStringLiteral("ListPanel"));
+    placeAdd_ = Tool("PlaceAdd", "Ort hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    placeDel_ = Tool("PlaceDel", "Ort löschen", "list-remove", QStyle::SP_TrashIcon);
+    placeUnusedDel_ = Tool("PlaceUnusedDel", "unbenutzte Orte entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
+    filter_ = Edit("FilterEdit");
+    filter_->setClearButtonEnabled(true);
+    places_ = new QTreeWidget;
+    places_->setObjectName(QStringLiteral("FilterTree"));
+    places_->setHeaderLabels({QStringLiteral("Name")});
+    places_->setHeaderHidden(true);
+    places_->setRootIsDecorated(false);
+    places_->setAlternatingRowColors(true);
+    places_->setUniformRowHeights(true);
+    auto* top = new QHBoxLayout;
+    for (QToolButton* b : {placeAdd_, placeDel_, placeUnusedDel_})
+        top->addWidget(b);
+    top->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label("PlacesLabel", "Orte:"));
+    count_ = Label("_PlacesCount", "0");
+    bottom->addWidget(count_);
+    bottom->addStretch();
+    auto* l = new QVBoxLayout(listPanel_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addLayout(top);
+    l->addWidget(filter_);
+    l->addWidget(places_, 1);
+    l->addLayout(bottom);
+    listPanel_->setMinimumWidth(200);
+}
+
+QWidget* TOrtsverwaltungForm::BuildDataTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TSDaten"));
+    short_ = Edit("_PlaceShortEdit");
+    zip_ = Edit("_PlaceZipEdit");
+    state_ = Edit("_PlaceStateEdit");
+    country_ = Edit("_PlaceCountryEdit");
+    gov_ = Edit("_GOVEdit");
+    govDetails_ = Button("GOVDetailsWeblink", "Details...");
+    govDetails_->setToolTip(QStringLiteral("GOV-Webseite aufrufen"));
+    govSearch_ = Button("GOVSearchWeblink", "Suche...");
+    govSearch_->setToolTip(QStringLiteral("GOV-Suche aufrufen"));
+    auto* govRow = new QHBoxLayout;
+    govRow->addWidget(gov_, 1);
+    govRow->addWidget(govDetails_);
+    govRow->addWidget(govSearch_);
+    auto* f = new QFormLayout;
+    f->addRow(Label("ShortLabel", "Kurzname:", short_), short_);
+    f->addRow(Label("ZipLabel", "Postleitzahl:", zip_), zip_);
+    f->addRow(Label("StateLabel", "Bundesland/Region:", state_), state_);
+    f->addRow(Label("CountryLabel", "Land:", country_), country_);
+    f->addRow(Label("GovLabel", "GOV-Kennung:", gov_), govRow);
+    auto* l = new QVBoxLayout(page);
+    l->addLayout(f);
+    l->addStretch();
+    connect(gov_, &QLineEdit::textChanged, this, [this] { govDetails_->setEnabled(!gov_->text().isEmpty()); });
+    connect(govDetails_, &QPushButton::clicked, this, [this] { OpenGovLink(QStringLiteral("Show")); });
+    connect(govSearch_, &QPushButton::clicked, this, [this] { OpenGovLink(QStringLiteral("Search")); });
+    return page;
+}
+
+QWidget* TOrtsverwaltungForm::BuildMediaTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TSBilder"));
+    pics_ = new QListWidget;
+    pics_->setObjectName(QStringLiteral("PicView"));
+    pics_->setViewMode(QListView::IconMode);
+    pics_->setIconSize(QSize(kThumb, kThumb));
+    pics_->setGridSize(QSize(int(kThumb * 1.1) + 40, int(kThumb * 1.33) + 20));
+    pics_->setResizeMode(QListView::Adjust);
+    pics_->setMovement(QListView::Static);
+    pics_->setWordWrap(true);
+    pics_->setMinimumWidth(120);
+    pics_->setAcceptDrops(true);
+    pics_->viewport()->setAcceptDrops(true);
+    pics_->viewport()->installEventFilter(this);
+    picAdd_ = Tool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    picDel_ = Tool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
+    picUp_ = Tool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
+    picDown_ = Tool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
+    picInfo_ = new QGroupBox;
+    picInfo_->setObjectName(QStringLiteral("FactPicInfoPanel"));
+    picTitle_ = Edit("_PicTitle");
+    picOpen_ = Tool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
+    picOpenPath_ = Tool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
+    auto* info = new QHBoxLayout(picInfo_);
+    info->addWidget(Label("PicTitleLabel", "Titel:", picTitle_));
+    info->addWidget(picTitle_, 1);
+    info->addWidget(picOpen_);
+    info->addWidget(picOpenPath_);
+    auto* side = new QVBoxLayout;
+    for (QToolButton* b : {picAdd_, picDel_, picUp_, picDown_})
+        side->addWidget(b);
+    side->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(pics_, 1);
+    row->addLayout(side);
+    auto* l = new QVBoxLayout(page);
+    l->addLayout(row, 1);
+    l->addWidget(picInfo_);
+    connect(pics_, &QListWidget::currentRowChanged, this, [this] { PicViewChange(); });
+    connect(pics_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (pics_->row(item) == mediaEditIndex_)
+            StoreMediaTitle();
+    });
+    connect(pics_, &QListWidget::itemDoubleClicked, this, [this] { PicOpenPicClick(); });
+    connect(picAdd_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicAddClick);
+    connect(picDel_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicDelClick);
+    connect(picUp_, &QToolButton::pressed, this, [this] { PicMove(-1); });
+    connect(picDown_, &QToolButton::pressed, this, [this] { PicMove(1); });
+    connect(picOpen_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicOpenPicClick);
+    connect(picOpenPath_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicOpenPathClick);
+    connect(picTitle_, &QLineEdit::textEdited, this, [this] { editor_.MediaTitleModified = true; });
+    return page;
+}
+
+QWidget* TOrtsverwaltungForm::BuildCoordinatesTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TSKoordinaten"));
+    latDeg_ = Edit("BreiteGrad", 60);
+    latMin_ = Edit("BreiteMinute", 50);
+    latSec_ = Edit("BreiteSekunde", 60);
+    lonDeg_ = Edit("LaengeGrad", 60);
+    lonMin_ = Edit("LaengeMinute", 50);
+    lonSec_ = Edit("LaengeSekunde", 60);
+    northSouth_ = new QComboBox;
+    northSouth_->setObjectName(QStringLiteral("NordSuedComboBox"));
+    northSouth_->addItems({QStringLiteral("Nord"), QStringLiteral("Süd")});
+    eastWest_ = new QComboBox;
+    eastWest_->setObjectName(QStringLiteral("OstWestComboBox"));
+    eastWest_->addItems({QStringLiteral("Ost"), QStringLiteral("West")});
+    auto* traditional = new QWidget;
+    traditional->setObjectName(QStringLiteral("TSTraditionell"));
+    auto* g = new QGridLayout(traditional);
+    g->addWidget(Label("BreiteLabel", "Breitengrad:", latDeg_), 0, 0);
+    g->addWidget(latDeg_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("°")), 0, 2);
+    g->addWidget(latMin_, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("'")), 0, 4);
+    g->addWidget(latSec_, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("\"")), 0, 6);
+    g->addWidget(northSouth_, 0, 7);
+    g->addWidget(Label("LaengeLabel", "Längengrad:", lonDeg_), 1, 0);
+    g->addWidget(lonDeg_, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("°")), 1, 2);
+    g->addWidget(lonMin_, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("'")), 1, 4);
+    g->addWidget(lonSec_, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("\"")), 1, 6);
+    g->addWidget(eastWest_, 1, 7);
+    g->setColumnStretch(8, 1);
+    auto* decimal = new QWidget;
+    decimal->setObjectName(QStringLiteral("TSDezimal"));
+    latDec_ = Edit("BreiteDezimalEdit", 140);
+    lonDec_ = Edit("LaengeDezimalEdit", 140);
+    auto* d = new QFormLayout(decimal);
+    d->addRow(Label("BreiteDezLabel", "Breitengrad:", latDec_), latDec_);
+    d->addRow(Label("LaengeDezLabel", "Längengrad:", lonDec_), lonDec_);
+    coordPages_ = new QTabWidget;
+    coordPages_->setObjectName(QStringLiteral("KoordinatenPageControl"));
+    coordPages_->addTab(traditional, QStringLiteral("Traditionell"));
+    coordPages_->addTab(decimal, QStringLiteral("Dezimal"));
+
+    fromClipboard_ = Tool("GetCoordFromClipboard", "Koordinaten aus\nZwischenablage übernehmen", "edit-paste", QStyle::SP_DialogOpenButton);
+    deleteCoord_ = Tool("DeleteCoord", "Koordinaten löschen", "edit-delete", QStyle::SP_DialogDiscardButton);
+    refreshMap_ = Tool("RefreshMap", "Kartenansicht aktualisieren", "view-refresh", QStyle::SP_BrowserReload);
+    searchCoord_ = Tool("SearchCoord", "Koordinaten suchen...", "edit-find", QStyle::SP_FileDialogContentsView);
+    osmLink_ = Button("OpenstreetmapWeblink", "OpenStreetMap...");
+    bingLink_ = Button("BingmapsWeblink", "Bing Maps...");
+    googleLink_ = Button("GooglemapsWeblink", "Google Maps...");
+    auto* tools = new QVBoxLayout;
+    for (QToolButton* b : {fromClipboard_, deleteCoord_, refreshMap_, searchCoord_})
+        tools->addWidget(b);
+    tools->addStretch();
+    auto* links = new QVBoxLayout;
+    for (QPushButton* b : {osmLink_, bingLink_, googleLink_})
+        links->addWidget(b);
+    links->addStretch();
+    auto* group = new QGroupBox;
+    group->setObjectName(QStringLiteral("KoordinatenGroup"));
+    auto* gl = new QHBoxLayout(group);
+    gl->addWidget(coordPages_, 1);
+    gl->addLayout(tools);
+    gl->addLayout(links);
+
+    map_ = new TPlaceMapView;
+    map_->setObjectName(QStringLiteral("MyMap"));
+    map_->setMinimumHeight(160);
+    map_->hide();
+    edgeInfo_ = new QTextBrowser;
+    edgeInfo_->setObjectName(QStringLiteral("EdgeInfo"));
+    edgeInfo_->setOpenLinks(false);
+    edgeInfo_->hide();
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(group);
+    l->addWidget(map_, 1);
+    l->addWidget(edgeInfo_, 1);
+    l->addStretch(0);
+
+    for (QLineEdit* e : {latDeg_, latMin_, latSec_, latDec_, lonDec_})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { CoordLatiChange(e); });
+    for (QLineEdit* e : {lonDeg_, lonMin_, lonSec_})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { CoordLongChange(e); });
+    auto correctOnLeave = [this](QLineEdit* e, std::function<QString(const QString&)> correct) {
+        connect(e, &QLineEdit::editingFinished, this, [e, correct] {
+            const bool modified = e->isModified();
+            e->setText(correct(e->text()));
+            e->setModified(modified);
+        });
+    };
+    correctOnLeave(latDeg_, [](const QString& t) { return CorrectWholeField(t, 90); });
+    correctOnLeave(lonDeg_, [](const QString& t) { return CorrectWholeField(t, 180); });
+    for (QLineEdit* e : {latMin_, lonMin_})
+        correctOnLeave(e, [](const QString& t) { return CorrectWholeField(t, 59); });
+    for (QLineEdit* e : {latSec_, lonSec_})
+        correctOnLeave(e, [](const QString& t) { return CorrectSecondsField(t); });
+    connect(northSouth_, &QComboBox::activated, this, [this] {
+        ++editor_.ChangeCount;
+        editor_.HemisphereChanged = true;
+        CoordLatiChange(northSouth_);
+    });
+    connect(eastWest_, &QComboBox::activated, this, [this] {
+        ++editor_.ChangeCount;
+        editor_.HemisphereChanged = true;
+        CoordLongChange(eastWest_);
+    });
+    connect(coordPages_, &QTabWidget::currentChanged, this, [this] { CoordFromDec(); });
+    connect(fromClipboard_, &QToolButton::clicked, this, &TOrtsverwaltungForm::GetCoordFromClipboardClick);
+    connect(deleteCoord_, &QToolButton::clicked, this, &TOrtsverwaltungForm::DeleteCoordClick);
+    connect(refreshMap_, &QToolButton::clicked, this, &TOrtsverwaltungForm::RefreshMapClick);
+    connect(searchCoord_, &QToolButton::clicked, this, &TOrtsverwaltungForm::SearchCoordClick);
+    connect(osmLink_, &QPushButton::clicked, this, [this] { OpenMapLink(QStringLiteral("Openstreetmap")); });
+    connect(bingLink_, &QPushButton::clicked, this, [this] { OpenMapLink(QStringLiteral("Bing")); });
+    connect(googleLink_, &QPushButton::clicked, this, [this] { OpenMapLink(QStringLiteral("Google")); });
+    return page;
+}
+
+// ---- opening and closing ------------------------------------------------------------------------
+
+int TOrtsverwaltungForm::Open(const QString& requestedPlace, int startTab)
+{
+    RequestedPlace = requestedPlace;
+    StartTab = startTab;
+    const int result = exec();
+    RequestedPlace.clear();
+    StartTab = 1;
+    return result;
+}
+
+void TOrtsverwaltungForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    mapRuntime_ = MapRuntimeAvailable();
+    persons_->setHeaderLabels({TranslateKey(QStringLiteral("PlacePersonsHeader"))});
+    editor_.PlaceState = -1;
+    FillPlaceList();
+    const bool list = RequestedPlace.isEmpty();
+    listPanel_->setVisible(list);
+    if (list && savedClientWidth_ >= 1)
+        resize(savedClientWidth_, height());
+    filter_->clear();
+    if (!RequestedPlace.isEmpty())
+        LastPlace = RequestedPlace;
+    TOrteBackList* last = FindPlaceEntry(LastPlace);
+    if (!nodes_.contains(last))
+        last = places_->topLevelItemCount() > 0 ? EntryOf(places_->topLevelItem(0)) : nullptr;
+    if (last && nodes_.contains(last)) {
+        places_->setCurrentItem(nodes_.value(last));  // shows the place
+        if (editor_.Entry() != last)
+            ShowPlace(PlaceEntryName(last));
+    } else {
+        ShowPlace(QString());
+    }
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    coordPages_->setCurrentIndex(0);
+    ChosenPerson = nullptr;
+    ChosenPlace.clear();
+    UpdateCount();
+    pages_->setCurrentIndex(std::clamp(StartTab, 0, 5));
+    if (list)
+        filter_->setFocus();
+}
+
+bool TOrtsverwaltungForm::LeaveChangedPlace()
+{
+    if (editor_.PlaceState == -1 || !IsModified())
+        return true;
+    UiMessage m;
+    m.key = QStringLiteral("PlaceStoreChanges");
+    m.text = TranslateKey(m.key);
+    m.flags = MB_YESNOCANCEL | MB_ICONQUESTION;
+    const int answer = Ui().ShowMessage(m);
+    if (answer == IDYES)
+        return StorePlace();
+    return answer == IDNO;
+}
+
+void TOrtsverwaltungForm::done(int result)
+{
+    if (result == QDialog::Accepted && !ChosenPerson) {
+        if (!StorePlace())
+            return;
+    } else if (result != QDialog::Accepted || ChosenPerson) {
+        // Cancel, Esc, the window's close box and a chosen person leave the
+        // place; what was typed is stored or dropped only by the user's word.
+        if (!LeaveChangedPlace()) {
+            ChosenPerson = nullptr;
+            ChosenPlace.clear();
+            return;
+        }
+        if (result != QDialog::Accepted)
+            editor_.Cancel();
+    }
+    if (!places_->currentItem() && !name_->text().isEmpty())
+        SelectEntry(FindPlaceEntry(name_->text()));
+    if (listPanel_->isVisible())
+        savedClientWidth_ = width();
+    LastPlace = PlaceEntryName(EntryOf(places_->currentItem()));
+    StartTab = 1;
+    QDialog::done(result);
+}
+
+void TOrtsverwaltungForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- the place list -----------------------------------------------------------------------------
+
+void TOrtsverwaltungForm::AddListNode(TOrteBackList* entry)
+{
+    if (!entry || nodes_.contains(entry))
+        return;
+    auto* item = new QTreeWidgetItem(QStringList{PlaceEntryName(entry)});
+    item->setData(0, kEntryRole, QVariant::fromValue(quintptr(entry)));
+    places_->addTopLevelItem(item);
+    nodes_.insert(entry, item);
+}
+
+void TOrtsverwaltungForm::FillPlaceList()
+{
+    const QSignalBlocker block(places_);
+    filter_->clear();
+    places_->clear();
+    nodes_.clear();
+    QList<QTreeWidgetItem*> items;
+    const int n = std::min(PlaceLookupList.Count(), 999999);
+    for (int i = 0; i < n; ++i) {
+        TOrteBackList* entry = PlaceEntryAt(i);
+        if (!entry)
+            continue;
+        auto* item = new QTreeWidgetItem(QStringList{PlaceLookupList.Get(i)});
+        item->setData(0, kEntryRole, QVariant::fromValue(quintptr(entry)));
+        items << item;
+        nodes_.insert(entry, item);
+    }
+    // The index is in the locale's order already.
+    places_->addTopLevelItems(items);
+    if (items.isEmpty()) {
+        editor_.PlaceState = 0;
+        editor_.CurrentPlaceRecord = nullptr;
+    }
+    UpdatePlaceButtons();
+}
+
+void TOrtsverwaltungForm::SelectEntry(TOrteBackList* entry)
+{
+    const QSignalBlocker block(places_);
+    QTreeWidgetItem* item = nodes_.value(entry);
+    places_->setCurrentItem(item);
+    if (!item)
+        places_->clearSelection();
+    UpdatePlaceButtons();
+}
+
+void TOrtsverwaltungForm::FilterEditChange()
+{
+    const QString filter = filter_->text();
+    for (int i = 0; i < places_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = places_->topLevelItem(i);
+        item->setHidden(!filter.isEmpty() && !item->text(0).contains(filter, Qt::CaseInsensitive));
+    }
+    ScrollToFocusedPlace();
+}
+
+void TOrtsverwaltungForm::ScrollToFocusedPlace()
+{
+    places_->scrollToTop();
+    if (QTreeWidgetItem* item = places_->currentItem(); item && !item->isHidden())
+        places_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+}
+
+void TOrtsverwaltungForm::UpdatePlaceButtons()
+{
+    placeDel_->setVisible(places_->currentItem() != nullptr);
+    placeUnusedDel_->setVisible(places_->topLevelItemCount() > 0);
+}
+
+void TOrtsverwaltungForm::UpdateCount() { count_->setText(QLocale().toString(places_->topLevelItemCount())); }
+
+int TOrtsverwaltungForm::PlaceCount() const { return places_->topLevelItemCount(); }
+
+void TOrtsverwaltungForm::ListCurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before)
+{
+    if (filling_)
+        return;
+    TOrteBackList* target = EntryOf(now);
+    const bool leaving = (before && editor_.PlaceState == 1) || (!before && editor_.PlaceState == 0);
+    if (leaving && IsModified()) {
+        if (!StorePlace()) {
+            const QSignalBlocker block(places_);
+            places_->setCurrentItem(before);
+            return;
+        }
+        // The store may have joined the chosen place into the one stored.
+        if (removedByStore_.contains(target))
+            target = editor_.Entry();
+    }
+    if (target && nodes_.contains(target)) {
+        SelectEntry(target);
+        ShowPlace(PlaceEntryName(target));
+    }
+    UpdatePlaceButtons();
+}
+
+// ---- showing a place ----------------------------------------------------------------------------
+
+void TOrtsverwaltungForm::ShowPlace(const QString& name)
+{
+    filling_ = true;
+    bool enteredNew = false;
+    const TPlaceFields f = editor_.ShowPlace(name, &enteredNew);
+    if (enteredNew) {
+        AddListNode(editor_.Entry());
+        places_->sortItems(0, Qt::AscendingOrder);
+    }
+    SelectEntry(editor_.Entry());
+    WriteFields(f);
+    govDetails_->setEnabled(!f.Gov.Text.isEmpty());
+    {
+        persons_->setSortingEnabled(false);
+        persons_->clear();
+        if (const TOrteBackList* entry = editor_.Entry()) {
+            for (const QString& id : entry->Ids()) {
+                TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
+                if (!p)
+                    continue;
+                QString text = GetPersonListName(p);
+                if (text.trimmed().isEmpty())
+                    text = QStringLiteral("...");
+                const QString span = GetLifeSpanTextOpt(p, false, true);
+                if (!span.isEmpty())
+                    text += QStringLiteral(" [") + span + u']';
+                auto* item = new QTreeWidgetItem(QStringList{text});
+                item->setData(0, kPersonRole, QVariant::fromValue(quintptr(p)));
+                QStringList hint{GetPersonDisplayName(p), GetLifeSpanTextOpt(p, true, true)};
+                hint.removeAll(QString());
+                item->setToolTip(0, hint.join(u'\n'));
+                persons_->addTopLevelItem(item);
+            }
+        }
+        persons_->setSortingEnabled(true);
+        persons_->sortByColumn(0, Qt::AscendingOrder);
+    }
+    FillMedia();
+    filling_ = false;
+    UpdateCoordControls(CoordinatesPresent());
+    UpdateTabIcons();
+    if (name.isEmpty())
+        name_->setFocus();
+    RefreshMapClick();
+    nameOk_->setEnabled(false);
+}
+
+void TOrtsverwaltungForm::WriteFields(const TPlaceFields& f)
+{
+    const bool wasFilling = std::exchange(filling_, true);
+    SetField(name_, f.Name);
+    SetField(short_, f.ShortName);
+    SetField(zip_, f.PostalCode);
+    SetField(state_, f.Region);
+    SetField(country_, f.Country);
+    SetField(gov_, f.Gov);
+    if (note_->toPlainText() != f.Note.Text)
+        note_->setPlainText(f.Note.Text);
+    note_->document()->setModified(f.Note.Modified);
+    if (sources_->toPlainText() != f.Sources.Text)
+        sources_->setPlainText(f.Sources.Text);
+    sources_->document()->setModified(f.Sources.Modified);
+    SetField(latDeg_, f.Latitude.Degrees);
+    SetField(latMin_, f.Latitude.Minutes);
+    SetField(latSec_, f.Latitude.Seconds);
+    SetField(latDec_, f.Latitude.Decimal);
+    northSouth_->setCurrentIndex(f.Latitude.Hemisphere);
+    SetField(lonDeg_, f.Longitude.Degrees);
+    SetField(lonMin_, f.Longitude.Minutes);
+    SetField(lonSec_, f.Longitude.Seconds);
+    SetField(lonDec_, f.Longitude.Decimal);
+    eastWest_->setCurrentIndex(f.Longitude.Hemisphere);
+    filling_ = wasFilling;
+}
+
+TPlaceFields TOrtsverwaltungForm::ReadFields() const
+{
+    TPlaceFields f;
+    f.Name = FieldOf(name_);
+    f.ShortName = FieldOf(short_);
+    f.PostalCode = FieldOf(zip_);
+    f.Region = FieldOf(state_);
+    f.Country = FieldOf(country_);
+    f.Gov = FieldOf(gov_);
+    f.Note = FieldOf(note_);
+    f.Sources = FieldOf(sources_);
+    f.Latitude.Degrees = FieldOf(latDeg_);
+    f.Latitude.Minutes = FieldOf(latMin_);
+    f.Latitude.Seconds = FieldOf(latSec_);
+    f.Latitude.Decimal = FieldOf(latDec_);
+    f.Latitude.Hemisphere = northSouth_->currentIndex();
+    f.Longitude.Degrees = FieldOf(lonDeg_);
+    f.Longitude.Minutes = FieldOf(lonMin_);
+    f.Longitude.Seconds = FieldOf(lonSec_);
+    f.Longitude.Decimal = FieldOf(lonDec_);
+    f.Longitude.Hemisphere = eastWest_->currentIndex();
+    return f;
+}
+
+void TOrtsverwaltungForm::UpdateTabIcons()
+{
+    const TPlaceFields f = ReadFields();
+    SetTabIcon(pages_, tsPersons_, persons_->topLevelItemCount() > 0 ? QStringLiteral("user") : QStringLiteral("empty"));
+    SetTabIcon(pages_, tsNote_, f.Note.Text.isEmpty() ? QStringLiteral("empty") : QStringLiteral("page_white_text"));
+    SetTabIcon(pages_, tsSources_, f.Sources.Text.isEmpty() ? QStringLiteral("empty") : QStringLiteral("book"));
+    SetTabIcon(pages_, tsCoords_, osmLink_->isEnabled() ? QStringLiteral("globe_model") : QStringLiteral("empty"));
+    SetTabIcon(pages_, tsData_, f.DataTabFilled() ? QStringLiteral("textfield") : QStringLiteral("empty"));
+    SetTabIcon(pages_, tsMedia_, pics_->count() > 0 ? QStringLiteral("picture-zq") : QStringLiteral("empty"));
+}
+
+bool TOrtsverwaltungForm::IsModified() const
+{
+    return editor_.IsModified(ReadFields()) || picTitle_->isModified();
+}
+
+// ---- storing ------------------------------------------------------------------------------------
+
+bool TOrtsverwaltungForm::StorePlace()
+{
+    StoreMediaTitle();
+    TPlaceFields f = ReadFields();
+    removedByStore_.clear();
+    const TStoreResult r = editor_.StorePlace(f, persons_->topLevelItemCount() > 0);
+    if (r.Failed != TStoreResult::None) {
+        if (r.Failed == TStoreResult::EmptyName) {
+            name_->setFocus();
+        } else {
+            pages_->setCurrentWidget(tsCoords_);
+            const bool latitude = r.Failed == TStoreResult::Latitude;
+            const bool decimalPage = coordPages_->currentIndex() == 1;
+            (decimalPage ? (latitude ? latDec_ : lonDec_) : (latitude ? latDeg_ : lonDeg_))->setFocus();
+        }
+        return false;
+    }
+    if (r.Stored) {
+        filling_ = true;
+        WriteFields(f);
+        filling_ = false;
+        removedByStore_ = r.RemovedEntries;
+        if (r.Renamed || r.EntryAdded) {
+            {
+                const QSignalBlocker block(places_);
+                for (const TOrteBackList* gone : r.RemovedEntries)
+                    delete nodes_.take(const_cast<TOrteBackList*>(gone));
+            }
+            AddListNode(editor_.Entry());
+            if (QTreeWidgetItem* item = nodes_.value(editor_.Entry()))
+                item->setText(0, PlaceEntryName(editor_.Entry()));
+            places_->sortItems(0, Qt::AscendingOrder);
+            SelectEntry(editor_.Entry());
+            FilterEditChange();
+        }
+        if (r.Renamed)
+            ShowPlace(PlaceEntryName(editor_.Entry()));
+        nameOk_->setEnabled(false);
+        UpdateTabIcons();
+    }
+    UpdateCount();
+    return true;
+}
+
+void TOrtsverwaltungForm::UebernahmeClick()
+{
+    if (editor_.PlaceState == -1 || !StorePlace())
+        return;
+    if (!places_->currentItem())
+        SelectEntry(FindPlaceEntry(name_->text()));
+}
+
+void TOrtsverwaltungForm::OKImageClick()
+{
+    if (!StorePlace())
+        return;
+    if (!places_->currentItem())
+        SelectEntry(FindPlaceEntry(name_->text()));
+    ShowPlace(name_->text());
+}
+
+void TOrtsverwaltungForm::PersonChosen(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    ChosenPerson = reinterpret_cast<TPerson*>(item->data(0, kPersonRole).value<quintptr>());
+    ChosenPlace = name_->text();
+    accept();
+}
+
+// ---- adding and removing places -----------------------------------------------------------------
+
+void TOrtsverwaltungForm::PlaceAddClick()
+{
+    if (name_->text().isEmpty()) {
+        ShowMessageBox(TranslateKey(QStringLiteral("PlaceShouldntBeEmpty")), MB_OK | MB_ICONINFORMATION,
+                       QStringLiteral("PlaceShouldntBeEmpty"));
+        name_->setFocus();
+        return;
+    }
+    if (editor_.PlaceState == 1 && IsModified() && !StorePlace())
+        return;
+    SelectEntry(nullptr);
+    ShowPlace(QString());
+    editor_.PlaceState = 0;
+    UpdateCount();
+}
+
+void TOrtsverwaltungForm::PlaceDelClick()
+{
+    QTreeWidgetItem* item = places_->currentItem();
+    if (!item)
+        return;
+    if (ShowMessageBox(TranslateKeyText(QStringLiteral("RemovePlace"), name_->text()),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("RemovePlace"))
+        != IDYES)
+        return;
+    if (persons_->topLevelItemCount() > 0) {
+        pages_->setCurrentWidget(tsPersons_);
+        ShowMessageBox(TranslateKey(QStringLiteral("PlaceStillInUse")), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("PlaceStillInUse"));
+        return;
+    }
+    const int row = places_->indexOfTopLevelItem(item);
+    QTreeWidgetItem* next = places_->topLevelItem(row + 1);
+    if (!next)
+        next = places_->topLevelItem(row - 1);
+    TOrteBackList* entry = EntryOf(item);
+    if (entry != editor_.Entry() || !editor_.DeletePlace())
+        return;
+    nodes_.remove(entry);
+    {
+        const QSignalBlocker block(places_);
+        delete item;
+    }
+    editor_.PlaceState = -1;
+    if (next) {
+        SelectEntry(EntryOf(next));
+        ShowPlace(PlaceEntryName(EntryOf(next)));
+    }
+    UpdateCount();
+    if (places_->topLevelItemCount() == 0)
+        accept();
+}
+
+void TOrtsverwaltungForm::PlaceUnusedDelClick()
+{
+    BusyScope busy;
+    const QStringList names = TPlaceEditor::UnusedPlaces();
+    if (names.isEmpty()) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoDelEntries")), MB_OK | MB_ICONINFORMATION,
+                       QStringLiteral("NoDelEntries"));
+        return;
+    }
+    if (!AskDeleteList(TranslateKey(QStringLiteral("RemoveUnusedPlacesTitle")), names, this))
+        return;
+    editor_.Forget();
+    const int deleted = TPlaceEditor::DeleteUnusedPlaces();
+    FillPlaceList();
+    UpdateCount();
+    ShowMessageBox(TranslateKeyCount(QStringLiteral("XDeletedEntries"), deleted), MB_OK | MB_ICONINFORMATION,
+                   QStringLiteral("XDeletedEntries"));
+    FillPlaceList();
+    if (places_->topLevelItemCount() > 0) {
+        TOrteBackList* first = EntryOf(places_->topLevelItem(0));
+        SelectEntry(first);
+        ShowPlace(PlaceEntryName(first));
+        ScrollToFocusedPlace();
+    } else {
+        ShowPlace(QString());
+    }
+    UpdatePlaceButtons();
+    UpdateCount();
+}
+
+// ---- coordinates --------------------------------------------------------------------------------
+
+bool TOrtsverwaltungForm::CoordinatesPresent() const
+{
+    if (coordPages_->currentIndex() == 1)
+        return !latDec_->text().isEmpty() || !lonDec_->text().isEmpty();
+    for (const QLineEdit* e : {latDeg_, latMin_, latSec_, lonDeg_, lonMin_, lonSec_})
+        if (!e->text().isEmpty())
+            return true;
+    return false;
+}
+
+void TOrtsverwaltungForm::CoordLatiChange(QObject* sender)
+{
+    if (filling_)
+        return;
+    const bool decimalPage = coordPages_->currentIndex() == 1;
+    const bool fromDecimal = sender == latDec_ || sender == lonDec_;
+    if (decimalPage != fromDecimal)
+        return;  // the other notation follows this one, not the reverse
+    UpdateCoordControls(CoordinatesPresent());
+    if (!latDeg_->isModified() && !latMin_->isModified() && !latSec_->isModified() && !editor_.HemisphereChanged
+        && !(decimalPage && (latDec_->isModified() || lonDec_->isModified())))
+        return;
+    if (decimalPage) {
+        CoordFromDec();
+        return;
+    }
+    TCoordinateFields axis;
+    axis.Degrees.Text = latDeg_->text();
+    axis.Minutes.Text = latMin_->text();
+    axis.Seconds.Text = latSec_->text();
+    axis.Hemisphere = northSouth_->currentIndex();
+    const QSignalBlocker block(latDec_);
+    latDec_->setText(DecimalFromDms(axis));
+}
+
+void TOrtsverwaltungForm::CoordLongChange(QObject* sender)
+{
+    if (filling_)
+        return;
+    (void)sender;
+    UpdateCoordControls(CoordinatesPresent());
+    if (!lonDeg_->isModified() && !lonMin_->isModified() && !lonSec_->isModified() && !editor_.HemisphereChanged)
+        return;
+    TCoordinateFields axis;
+    axis.Degrees.Text = lonDeg_->text();
+    axis.Minutes.Text = lonMin_->text();
+    axis.Seconds.Text = lonSec_->text();
+    axis.Hemisphere = eastWest_->currentIndex();
+    const QSignalBlocker block(lonDec_);
+    lonDec_->setText(DecimalFromDms(axis));
+}
+
+void TOrtsverwaltungForm::CoordFromDec()
+{
+    TPlaceFields f = ReadFields();
+    wzk::CoordFromDec(f.Latitude, f.Longitude);
+    const bool wasFilling = std::exchange(filling_, true);
+    for (auto [edit, field] : {std::pair{latDeg_, &f.Latitude.Degrees}, std::pair{latMin_, &f.Latitude.Minutes},
+                               std::pair{latSec_, &f.Latitude.Seconds}, std::pair{lonDeg_, &f.Longitude.Degrees},
+                               std::pair{lonMin_, &f.Longitude.Minutes}, std::pair{lonSec_, &f.Longitude.Seconds}})
+        if (edit->text() != field->Text)
+            SetField(edit, *field);
+    northSouth_->setCurrentIndex(f.Latitude.Hemisphere);
+    eastWest_->setCurrentIndex(f.Longitude.Hemisphere);
+    filling_ = wasFilling;
+}
+
+void TOrtsverwaltungForm::UpdateCoordControls(bool present)
+{
+    const bool internet = Options().InternetMap;
+    for (QWidget* w : std::initializer_list<QWidget*>{osmLink_, bingLink_, googleLink_, refreshMap_})
+        w->setEnabled(present && internet);
+    deleteCoord_->setEnabled(present);
+    searchCoord_->setEnabled(internet && mapRuntime_);
+    if (present && internet && mapRuntime_)
+        return;
+    map_->hide();
+    edgeInfo_->setVisible(present && internet && !mapRuntime_);
+    if (edgeInfo_->isVisible() && edgeInfo_->toPlainText().isEmpty())
+        edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+}
+
+void TOrtsverwaltungForm::RefreshMapClick()
+{
+    if (latDec_->text().isEmpty() || lonDec_->text().isEmpty()) {
+        map_->hide();
+        edgeInfo_->hide();
+        return;
+    }
+    const double lat = ReadCoordinateField(latDec_->text());
+    const double lon = ReadCoordinateField(lonDec_->text());
+    if (Options().InternetMap && mapRuntime_) {
+        edgeInfo_->hide();
+        map_->show();
+        map_->ShowPlace(lat, lon);
+        return;
+    }
+    map_->hide();
+    edgeInfo_->setVisible(Options().InternetMap && !mapRuntime_);
+    if (edgeInfo_->isVisible())
+        edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+}
+
+void TOrtsverwaltungForm::DeleteCoordClick()
+{
+    for (QLineEdit* e : {latDeg_, latMin_, latSec_, lonDeg_, lonMin_, lonSec_, latDec_, lonDec_})
+        e->clear();
+    latDeg_->setModified(true);
+    latDec_->setModified(true);
+    SetTabIcon(pages_, tsCoords_, QStringLiteral("empty"));
+    UpdateCoordControls(false);
+}
+
+void TOrtsverwaltungForm::GetCoordFromClipboardClick()
+{
+    const QString text = QApplication::clipboard()->text();
+    TPlaceFields f = ReadFields();
+    if (!ApplyPastedCoordinates(text, f.Latitude, f.Longitude)) {
+        ShowMessageBox(TranslateKeyText(QStringLiteral("IncorrectCoord"), text.trimmed()), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("IncorrectCoord"));
+        return;
+    }
+    // Pasted fields count as typed: storing writes them.
+    for (TCoordinateFields* axis : {&f.Latitude, &f.Longitude}) {
+        axis->Decimal.Modified = true;
+        axis->Degrees.Modified = true;
+    }
+    WriteFields(f);
+    UpdateCoordControls(true);
+    RefreshMapClick();
+    UpdateTabIcons();
+}
+
+void TOrtsverwaltungForm::SearchCoordClick()
+{
+    if (!ConfirmGeocoding())
+        return;
+    TSearchCoordForm& search = SearchCoordForm();
+    search.setWindowTitle(TranslateKeyText(QStringLiteral("SearchCoordFor"), name_->text()));
+    const QString abbreviation = editor_.CurrentPlaceRecord ? editor_.CurrentPlaceRecord->GetValueByPath(u"ABBR") : QString();
+    search.SetSearchText(abbreviation.isEmpty() ? ShortenPlaceName(name_->text(), false) : abbreviation);
+    if (search.exec() != QDialog::Accepted)
+        return;
+    if (search.TakeDetails()) {
+        for (auto [edit, text] : {std::pair{zip_, search.PostalCode()}, std::pair{state_, search.Region()},
+                                  std::pair{country_, search.Country()}}) {
+            edit->setText(text);
+            edit->setModified(true);
+        }
+    }
+    if (search.TakeCoordinates()) {
+        latDec_->setText(search.Latitude());
+        latDec_->setModified(true);
+        lonDec_->setText(search.Longitude());
+        lonDec_->setModified(true);
+    }
+    SetTabIcon(pages_, tsCoords_, QStringLiteral("globe_model"));
+    SetTabIcon(pages_, tsData_, ReadFields().DataTabFilled() ? QStringLiteral("textfield") : QStringLiteral("empty"));
+    CoordFromDec();
+    UpdateCoordControls(CoordinatesPresent() || !latDec_->text().isEmpty());
+    RefreshMapClick();
+}
+
+// ---- web links ----------------------------------------------------------------------------------
+
+void TOrtsverwaltungForm::OpenMapLink(const QString& key)
+{
+    const QString pattern = ReadProgramIniString(QStringLiteral("Settings.ini"), QStringLiteral("MapLinks"), key);
+    if (pattern.isEmpty())
+        return;
+    TLinkValues v{latDec_->text(), lonDec_->text(), name_->text(), gov_->text()};
+    OpenAddress(FillMapLink(pattern, v));
+}
+
+void TOrtsverwaltungForm::OpenGovLink(const QString& key)
+{
+    const QString pattern = ReadProgramIniString(QStringLiteral("Settings.ini"), GovSection(UiLangID()), key);
+    if (pattern.isEmpty())
+        return;
+    TLinkValues v{latDec_->text(), lonDec_->text(), name_->text(), gov_->text()};
+    OpenAddress(FillGovLink(pattern, v));
+}
+
+// ---- media --------------------------------------------------------------------------------------
+
+QString TOrtsverwaltungForm::MediaPath(int index) const
+{
+    return editor_.CurrentPlaceRecord ? GetMediaPath(editor_.CurrentPlaceRecord, index) : QString();
+}
+
+void TOrtsverwaltungForm::FillMedia()
+{
+    const QSignalBlocker block(pics_);
+    pics_->clear();
+    mediaEditIndex_ = -1;
+    picTitle_->clear();
+    picTitle_->setModified(false);
+    if (TMyData* r = editor_.CurrentPlaceRecord)
+        for (int i = 0; i < MediaCount(r); ++i)
+            AddMediaItem(i);
+    if (pics_->count() > 0)
+        pics_->setCurrentRow(0);
+    mediaEditIndex_ = pics_->currentRow();
+    ShowMediaDetails();
+    UpdateMediaButtons();
+}
+
+void TOrtsverwaltungForm::AddMediaItem(int index)
+{
+    TMyData* r = editor_.CurrentPlaceRecord;
+    if (!r)
+        return;
+    const QString path = GetMediaPath(r, index);
+    auto* item = new QListWidgetItem(Thumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
+    item->setToolTip(GetMediaFileInfoText(GetMediaNode(r, index), path));
+    pics_->insertItem(std::min(index, pics_->count()), item);
+    pics_->scrollToItem(item);
+}
+
+void TOrtsverwaltungForm::ShowMediaDetails()
+{
+    const int k = pics_->currentRow();
+    picInfo_->setVisible(k >= 0);
+    if (k < 0 || !editor_.CurrentPlaceRecord)
+        return;
+    picTitle_->setText(GetMediaTitleAt(editor_.CurrentPlaceRecord, k));
+    picTitle_->setModified(false);
+    const QString path = MediaPath(k);
+    picOpen_->setEnabled(!path.isEmpty());
+    picOpenPath_->setEnabled(!path.isEmpty() && !IsWebAddress(path));
+}
+
+void TOrtsverwaltungForm::StoreMediaTitle()
+{
+    if (mediaEditIndex_ < 0 || !picTitle_->isModified())
+        return;
+    const QString text = picTitle_->text();
+    QListWidgetItem* item = pics_->item(mediaEditIndex_);
+    if (TMyData* r = editor_.CurrentPlaceRecord) {
+        SetMediaTitleAt(r, mediaEditIndex_, text);
+        if (!item || item->text() != text)
+            SetDataModified(true);
+    }
+    if (item)
+        item->setText(text);
+    picTitle_->setModified(false);
+    editor_.MediaTitleModified = false;
+}
+
+void TOrtsverwaltungForm::UpdateMediaButtons()
+{
+    const int n = pics_->count();
+    const int k = pics_->currentRow();
+    picUp_->setEnabled(n >= 2 && k >= 1);
+    picDown_->setEnabled(n >= 2 && k >= 0 && k < n - 1);
+    picDel_->setEnabled(n >= 1 && k >= 0);
+    picUp_->setVisible(n > 1);
+    picDown_->setVisible(n > 1);
+    picDel_->setVisible(n > 0);
+    SetTabIcon(pages_, tsMedia_, n == 0 ? QStringLiteral("empty") : QStringLiteral("picture-zq"));
+}
+
+void TOrtsverwaltungForm::PicViewChange()
+{
+    StoreMediaTitle();
+    mediaEditIndex_ = pics_->currentRow();
+    ShowMediaDetails();
+    UpdateMediaButtons();
+}
+
+void TOrtsverwaltungForm::PicMove(int step)
+{
+    const int k = pics_->currentRow();
+    const int j = k + step;
+    if (k < 0 || j < 0 || j >= pics_->count())
+        return;
+    StoreMediaTitle();
+    mediaEditIndex_ = -1;
+    if (TMyData* r = editor_.CurrentPlaceRecord) {
+        TMyData* a = GetMediaNode(r, k);
+        TMyData* b = GetMediaNode(r, j);
+        if (a && b)
+            a->SwapPositionWith(b);
+    }
+    SetDataModified(true);
+    {
+        const QSignalBlocker block(pics_);
+        QListWidgetItem* item = pics_->takeItem(k);
+        pics_->insertItem(j, item);
+    }
+    pics_->setCurrentRow(j);
+    PicViewChange();
+}
+
+void TOrtsverwaltungForm::PicDelClick()
+{
+    const int k = pics_->currentRow();
+    if (k < 0)
+        return;
+    if (ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("RemoveLink"))
+        != IDYES)
+        return;
+    {
+        const QSignalBlocker block(pics_);
+        delete pics_->takeItem(k);
+    }
+    if (TMyData* r = editor_.CurrentPlaceRecord) {
+        TMyData* node = GetMediaNode(r, k);
+        const QString path = MediaPath(k);
+        if (!path.isEmpty() && !CurrentFileName.isEmpty() && !IsWebAddress(path)
+            && QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(GetMediaFolder(CurrentFileName))
+            && ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteFileAlso"), path),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("DeleteFileAlso"))
+                == IDYES)
+            MoveToTrash(path);
+        if (node) {
+            if (!IsEmpty(node))
+                SetDataModified(true);
+            delete node;
+        }
+    }
+    mediaEditIndex_ = -1;
+    pics_->setCurrentRow(std::min(k, pics_->count() - 1));
+    PicViewChange();
+}
+
+void TOrtsverwaltungForm::PicOpenPicClick()
+{
+    const int k = pics_->currentRow();
+    const QString path = MediaPath(k);
+    if (k < 0 || path.isEmpty())
+        return;
+    if (!IsImageFile(path) || IsWebAddress(path))
+        OpenAddress(path);
+    else
+        PreviewForm().ShowPicture(this, path, frameGeometry());
+}
+
+void TOrtsverwaltungForm::PicOpenPathClick()
+{
+    const QString path = MediaPath(pics_->currentRow());
+    if (!path.isEmpty() && !IsWebAddress(path))
+        ShowFileInFolder(path);
+}
+
+void TOrtsverwaltungForm::AddDroppedFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    BusyScope busy;
+    TMyData* r = editor_.EnsurePlaceRecord(name_->text());
+    if (!r)
+        return;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile()) {
+            ShowMessageBox(TranslateKeyText(QStringLiteral("CouldNotFindFile"), path), MB_OK | MB_ICONWARNING,
+                           QStringLiteral("CouldNotFindFile"));
+            continue;
+        }
+        const int index = MediaCount(r);
+        if (AddMediaFiles(path, r)) {
+            AddMediaItem(index);
+            SetDataModified(true);
+            editor_.MediaTitleModified = true;  // the place changed: storing keeps the record
+        }
+    }
+    if (pics_->count() > 0)
+        pics_->setCurrentRow(pics_->count() - 1);
+    ShowMediaDetails();
+    UpdateMediaButtons();
+}
+
+void TOrtsverwaltungForm::PicAddClick()
+{
+    QString title;
+    const QString pasted = PastePictureFromClipboard(&title);
+    if (pasted == u".")
+        return;
+    if (!pasted.isEmpty()) {
+        TMyData* r = editor_.EnsurePlaceRecord(name_->text());
+        const int index = r ? MediaCount(r) : 0;
+        if (r && AddMediaFiles(pasted, r)) {
+            SetMediaTitleAt(r, index, title);
+            AddMediaItem(index);
+            SetDataModified(true);
+            editor_.MediaTitleModified = true;
+        }
+        if (pics_->count() > 0)
+            pics_->setCurrentRow(pics_->count() - 1);
+        ShowMediaDetails();
+        UpdateMediaButtons();
+        return;
+    }
+    if (!pictureFolder_.isEmpty() && !QFileInfo(pictureFolder_).isDir())
+        pictureFolder_.clear();
+    if (pictureFolder_.isEmpty())
+        pictureFolder_ = Options().Bilder;
+    FileDialogRequest request;
+    request.title = TranslateKey(QStringLiteral("AddMediaFile"));
+    request.folder = pictureFolder_;
+    request.filters = QStringList{
+        QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
+        QStringLiteral("GIF Image (*.gif)|*.gif"),
+        QStringLiteral("JPEG (*.jpg,*.jpeg)|*.jpg;*.jpeg"),
+        QStringLiteral("Portable Network Graphics (*.png)|*.png"),
+        QStringLiteral("TIFF (*.tif,*.tiff)|*.tif;*.tiff"),
+        QStringLiteral("*.bmp,*.gif,*.jpg,*.jpeg,*.png,*.tif,*.tiff|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"),
+        QStringLiteral("*.doc,*.docx,*.rtf,*.pdf,*.odt,*.sxw|*.doc;*.docx;*.rtf;*.pdf;*.odt;*.sxw"),
+        QStringLiteral("*.wav,*.mp3|*.wav;*.mp3"),
+        QStringLiteral("*.avi,*.mpg,*.mpeg,*.mp4,*.mov,*.wmv|*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
+        QStringLiteral("*.*|*")};
+    request.filterIndex = 6;
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return;
+    pictureFolder_ = QFileInfo(answer.path).absolutePath();
+    AddDroppedFiles({answer.path});
+}
+
+bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pics_->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* e = static_cast<QDropEvent*>(event);
+            QStringList paths;
+            for (const QUrl& url : e->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths << url.toLocalFile();
+            e->acceptProposedAction();
+            AddDroppedFiles(paths);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- the deletion list --------------------------------------------------------------------------
+
+bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("DelListForm"));
+    dialog.setWindowTitle(caption);
+    auto* question = Label("QuestionLabel", "Sollen folgende Einträge gelöscht werden?");
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("DelList"));
+    list->addItems(names);
+    auto* count = new QLabel(names.size() == 1 ? TranslateKey(QStringLiteral("1Entry"))
+                                               : TranslateKeyCount(QStringLiteral("XEntries"), names.size()));
+    count->setObjectName(QStringLiteral("_CountLabel"));
+    auto* yes = Button("JaButton", "Ja");
+    auto* no = Button("NeinButton", "Nein");
+    no->setDefault(true);
+    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(count);
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(question);
+    l->addWidget(list, 1);
+    l->addLayout(buttons);
+    ApplyFormFont(&dialog);
+    TranslateForm(&dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace wzk

@@ -1,0 +1,391 @@
+// The place manager driven offscreen as a user does: the list and its
+// filter, adding, storing (also on leaving a place), removing, pictures,
+// coordinates and links, and pictures of the window in both languages.
+
+#include "../managers/PlaceFixture.h"
+#include "ModalScript.h"
+#include "Screenshots.h"
+#include "TestEnv.h"
+
+#include "core/Media.h"
+#include "managers/PlaceEditor.h"
+#include "services/Language.h"
+#include "ui/places/OrtsverwaltungForm.h"
+#include "ui/places/PlaceMapView.h"
+#include "ui/places/PreviewForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace wzk::test {
+namespace {
+
+class PlaceManager : public PlaceTest {
+protected:
+    void SetUp() override
+    {
+        PlaceTest::SetUp();
+        ForceMapRuntime(0);
+        Options().InternetMap = true;
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+        Load();
+        opened.clear();
+        TOrtsverwaltungForm::OpenAddress = [this](const QString& a) {
+            opened << a;
+            return true;
+        };
+        form = std::make_unique<TOrtsverwaltungForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ForceMapRuntime(-1);
+        TOrtsverwaltungForm::OpenAddress = [](const QString& a) { return OpenUrlOrFile(a); };
+        PlaceTest::TearDown();
+    }
+    template <typename T> T* W(const char* name) const
+    {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList ListedPlaces() const
+    {
+        QStringList out;
+        auto* tree = W<QTreeWidget>("FilterTree");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (!tree->topLevelItem(i)->isHidden())
+                out << tree->topLevelItem(i)->text(0);
+        return out;
+    }
+    void Choose(const QString& place)
+    {
+        auto* tree = W<QTreeWidget>("FilterTree");
+        const auto items = tree->findItems(place, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << place.toStdString();
+        tree->setCurrentItem(items.first());
+    }
+    void Type(const char* edit, const QString& text)
+    {
+        auto* e = W<QLineEdit>(edit);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    QString Shown() const { return W<QLineEdit>("OrtsnameEdit")->text(); }
+
+    std::unique_ptr<TOrtsverwaltungForm> form;
+    QStringList opened;
+};
+
+TEST_F(PlaceManager, OpensWithEveryPlaceAndFilters)
+{
+    form->show();
+    EXPECT_EQ(ListedPlaces(), (QStringList{QStringLiteral("Berlin"), QStringLiteral("Koeln"), QStringLiteral("Köln"),
+                                          QStringLiteral("Leer")}));
+    EXPECT_EQ(W<QLabel>("_PlacesCount")->text(), QStringLiteral("4"));
+    EXPECT_EQ(Shown(), QStringLiteral("Berlin"));
+    EXPECT_EQ(W<QTabWidget>("PageControlMain")->currentIndex(), 1);
+    Type("FilterEdit", QStringLiteral("KÖ"));
+    EXPECT_EQ(ListedPlaces(), QStringList{QStringLiteral("Köln")});
+    W<QLineEdit>("FilterEdit")->clear();
+    EXPECT_EQ(ListedPlaces().size(), 4);
+    Choose(QStringLiteral("Koeln"));
+    auto* persons = W<QTreeWidget>("PersonsTree");
+    ASSERT_EQ(persons->topLevelItemCount(), 2);
+    EXPECT_TRUE(persons->topLevelItem(0)->text(0).startsWith(QStringLiteral("Alt, Anna")));
+    EXPECT_EQ(W<QLineEdit>("BreiteGrad")->text(), QStringLiteral("50"));
+    EXPECT_EQ(W<QPlainTextEdit>("_NoteMemo")->toPlainText(), QStringLiteral("alte Schreibung"));
+    form->reject();
+    EXPECT_EQ(form->LastPlace, QStringLiteral("Koeln"));
+}
+
+TEST_F(PlaceManager, RequestedPlaceShowsItAloneAndStartTab)
+{
+    form->RequestedPlace = QStringLiteral("Köln");
+    form->StartTab = 4;
+    form->show();
+    EXPECT_FALSE(W<QWidget>("ListPanel")->isVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("Köln"));
+    EXPECT_EQ(W<QTabWidget>("PageControlMain")->currentIndex(), 4);
+    EXPECT_EQ(W<QLineEdit>("_PlaceZipEdit")->text(), QStringLiteral("50667"));
+}
+
+TEST_F(PlaceManager, ANewPlaceIsAddedAndStored)
+{
+    form->show();
+    form->PlaceAddClick();
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_EQ(form->Editor().PlaceState, 0);
+    form->PlaceAddClick();  // still unnamed
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PlaceShouldntBeEmpty")});
+    Type("OrtsnameEdit", QStringLiteral("Neustadt"));
+    W<QPlainTextEdit>("_NoteMemo")->setFocus();
+    QTest::keyClicks(W<QPlainTextEdit>("_NoteMemo"), QStringLiteral("am Fluss"));
+    W<QPushButton>("Uebernahme")->click();
+    ASSERT_NE(FindPlaceEntry(QStringLiteral("Neustadt")), nullptr);
+    TMyData* record = PlaceRecordOf(FindPlaceEntry(QStringLiteral("Neustadt")));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetValueByPath(u"NOTE"), QStringLiteral("am Fluss"));
+    EXPECT_TRUE(ListedPlaces().contains(QStringLiteral("Neustadt")));
+    EXPECT_EQ(W<QLabel>("_PlacesCount")->text(), QStringLiteral("5"));
+    EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(PlaceManager, LeavingAChangedPlaceStoresIt)
+{
+    form->show();
+    Choose(QStringLiteral("Köln"));
+    Type("_PlaceStateEdit", QStringLiteral("Nordrhein-Westfalen"));
+    Choose(QStringLiteral("Leer"));
+    EXPECT_EQ(Loc("@L2@")->GetValueByPath(u"_STAE"), QStringLiteral("Nordrhein-Westfalen"));
+    EXPECT_EQ(Shown(), QStringLiteral("Leer"));
+    // A refused store keeps the window on the place.
+    W<QTabWidget>("KoordinatenPageControl")->setCurrentIndex(1);
+    Type("BreiteDezimalEdit", QStringLiteral("95"));
+    Choose(QStringLiteral("Berlin"));
+    EXPECT_EQ(Shown(), QStringLiteral("Leer"));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("IncorrectCoord")});
+    EXPECT_EQ(W<QTabWidget>("PageControlMain")->currentIndex(), 5);
+}
+
+TEST_F(PlaceManager, CancellingAChangedPlaceAsksFirst)
+{
+    form->show();
+    Choose(QStringLiteral("Leer"));
+    W<QPlainTextEdit>("_NoteMemo")->setFocus();
+    QTest::keyClicks(W<QPlainTextEdit>("_NoteMemo"), QStringLiteral("!"));
+    TestUi().answersByKey[QStringLiteral("PlaceStoreChanges")] = IDCANCEL;
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    TestUi().answersByKey[QStringLiteral("PlaceStoreChanges")] = IDYES;
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Loc("@L3@")->GetValueByPath(u"NOTE").endsWith(u'!'));
+}
+
+TEST_F(PlaceManager, ChoosingAPersonReturnsItAfterAsking)
+{
+    form->show();
+    Choose(QStringLiteral("Koeln"));
+    Type("_PlaceShortEdit", QStringLiteral("K"));
+    TestUi().answersByKey[QStringLiteral("PlaceStoreChanges")] = IDNO;
+    auto* persons = W<QTreeWidget>("PersonsTree");
+    emit persons->itemClicked(persons->topLevelItem(1), 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->ChosenPerson, P("@I2@"));
+    EXPECT_EQ(form->ChosenPlace, QStringLiteral("Koeln"));
+    EXPECT_FALSE(Loc("@L1@")->HasChild(u"ABBR"));
+}
+
+TEST_F(PlaceManager, RenamingIntoAnotherPlaceJoinsThemInTheList)
+{
+    form->show();
+    Choose(QStringLiteral("Koeln"));
+    TestUi().answersByKey[QStringLiteral("ChangePlaceQuestion")] = IDYES;
+    TestUi().answersByKey[QStringLiteral("JoinDuplicatePlaces")] = IDYES;
+    Type("OrtsnameEdit", QStringLiteral("Köln"));
+    EXPECT_TRUE(W<QToolButton>("OKImage")->isEnabled());
+    W<QToolButton>("OKImage")->click();
+    EXPECT_EQ(ListedPlaces(), (QStringList{QStringLiteral("Berlin"), QStringLiteral("Köln"), QStringLiteral("Leer")}));
+    EXPECT_EQ(Shown(), QStringLiteral("Köln"));
+    EXPECT_EQ(W<QTreeWidget>("PersonsTree")->topLevelItemCount(), 2);
+    EXPECT_EQ(PlaceLines(P("@I1@")->Data), QStringList{QStringLiteral("Köln @L2@ N50.9375 E6.96")});
+}
+
+TEST_F(PlaceManager, RemovingPlaces)
+{
+    form->show();
+    Choose(QStringLiteral("Koeln"));
+    TestUi().answersByKey[QStringLiteral("RemovePlace")] = IDYES;
+    form->PlaceDelClick();
+    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("RemovePlace"), QStringLiteral("PlaceStillInUse")}));
+    EXPECT_EQ(W<QTabWidget>("PageControlMain")->currentIndex(), 0);
+    Choose(QStringLiteral("Leer"));
+    form->PlaceDelClick();
+    EXPECT_EQ(ListedPlaces(), (QStringList{QStringLiteral("Berlin"), QStringLiteral("Koeln"), QStringLiteral("Köln")}));
+    EXPECT_EQ(Shown(), QStringLiteral("Köln"));  // the last one went: the one before
+    EXPECT_EQ(Loc("@L3@"), nullptr);
+
+    // The unused ones, through the deletion list.
+    form->ShowPlace(QStringLiteral("Zuletzt"));
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("DelListForm"), [](QWidget* d) {
+                                 auto* list = d->findChild<QListWidget*>(QStringLiteral("DelList"));
+                                 EXPECT_EQ(list->count(), 1);
+                                 d->findChild<QPushButton*>(QStringLiteral("JaButton"))->click();
+                             }}});
+        form->PlaceUnusedDelClick();
+    }
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("XDeletedEntries")});
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Zuletzt")), nullptr);
+    TestUi().Reset();
+    form->PlaceUnusedDelClick();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoDelEntries")});
+}
+
+TEST_F(PlaceManager, PicturesAreAddedTitledMovedAndRemoved)
+{
+    QImage red(300, 200, QImage::Format_RGB32), blue(100, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const QString a = dir_.filePath(QStringLiteral("a.png"));
+    const QString b = dir_.filePath(QStringLiteral("b.png"));
+    ASSERT_TRUE(red.save(a));
+    ASSERT_TRUE(blue.save(b));
+    QApplication::clipboard()->clear();
+    form->show();
+    Choose(QStringLiteral("Berlin"));  // a place without a record
+    TestUi().fileAnswers << FileDialogAnswer{a, 6};
+    form->PicAddClick();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests[0].filterIndex, 6);
+    TMyData* record = form->Editor().CurrentPlaceRecord;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Berlin"))->LocId, record->GetXrefId());
+    form->AddDroppedFiles({b, dir_.filePath(QStringLiteral("gone.png"))});
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("CouldNotFindFile")));
+    auto* pics = W<QListWidget>("PicView");
+    ASSERT_EQ(pics->count(), 2);
+    EXPECT_EQ(pics->currentRow(), 1);
+    Type("_PicTitle", QStringLiteral("Blau"));
+    form->PicMove(-1);
+    EXPECT_EQ(pics->currentRow(), 0);
+    EXPECT_EQ(GetMediaTitleAt(record, 0), QStringLiteral("Blau"));
+    EXPECT_TRUE(GetMediaPath(record, 0).endsWith(QStringLiteral("b.png")));
+    EXPECT_FALSE(W<QToolButton>("PicUp")->isEnabled());
+    // Storing keeps the record that the pictures made.
+    W<QPushButton>("Uebernahme")->click();
+    EXPECT_EQ(PlaceRecordOf(FindPlaceEntry(QStringLiteral("Berlin"))), record);
+    EXPECT_EQ(PlaceLines(P("@I3@")->Data), QStringList{QStringLiteral("Berlin ") + record->GetXrefId()});
+
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    form->PicDelClick();
+    form->PicDelClick();
+    EXPECT_EQ(pics->count(), 0);
+    EXPECT_EQ(MediaCount(record), 0);
+    EXPECT_FALSE(W<QToolButton>("PicDel")->isVisibleTo(form.get()));
+    EXPECT_FALSE(W<QWidget>("FactPicInfoPanel")->isVisibleTo(form.get()));
+}
+
+TEST_F(PlaceManager, PicturePreviewZooms)
+{
+    QImage big(2000, 1500, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    const QString path = dir_.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(big.save(path));
+    TPreviewForm preview;
+    ASSERT_TRUE(preview.ShowPicture(nullptr, path, QRect(0, 0, 300, 200)));
+    EXPECT_EQ(preview.size(), QSize(400, 400));
+    EXPECT_EQ(preview.pos(), QPoint(0, 0));
+    EXPECT_TRUE(preview.windowTitle().endsWith(QStringLiteral(" - ") + path));
+    const double fit = preview.FitZoom();
+    EXPECT_NEAR(preview.Zoom(), fit, 0.01);
+    auto* bigger = preview.findChild<QToolButton*>(QStringLiteral("BiggerButton"));
+    for (int i = 0; i < 3; ++i)
+        bigger->click();
+    EXPECT_EQ(preview.Position(), 12);
+    EXPECT_NEAR(preview.Zoom(), fit + 24, 0.01);
+    preview.findChild<QToolButton*>(QStringLiteral("ExpandButton"))->click();
+    EXPECT_DOUBLE_EQ(preview.Zoom(), 100);
+    preview.findChild<QToolButton*>(QStringLiteral("CollapseButton"))->click();
+    EXPECT_NEAR(preview.Zoom(), fit, 0.01);
+    EXPECT_EQ(preview.Position(), 0);
+    // A broken file is reported.
+    const QString broken = dir_.filePath(QStringLiteral("broken.png"));
+    WriteBytes(broken, "no picture");
+    EXPECT_FALSE(preview.ShowPicture(nullptr, broken, QRect(0, 0, 300, 200)));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ErrorWhileOpening")));
+}
+
+TEST_F(PlaceManager, CoordinatesFollowEachOtherAndFeedTheLinks)
+{
+    form->show();
+    Choose(QStringLiteral("Leer"));
+    W<QTabWidget>("PageControlMain")->setCurrentIndex(5);
+    EXPECT_FALSE(W<QPushButton>("OpenstreetmapWeblink")->isEnabled());
+    Type("BreiteGrad", QStringLiteral("51"));
+    Type("BreiteMinute", QStringLiteral("30"));
+    Type("BreiteSekunde", QStringLiteral("15"));
+    EXPECT_EQ(W<QLineEdit>("BreiteDezimalEdit")->text(), QStringLiteral("51.504167"));
+    auto* ns = W<QComboBox>("NordSuedComboBox");
+    ns->setCurrentIndex(1);
+    emit ns->activated(1);
+    EXPECT_EQ(W<QLineEdit>("BreiteDezimalEdit")->text(), QStringLiteral("-51.504167"));
+    Type("LaengeGrad", QStringLiteral("7"));
+    EXPECT_TRUE(W<QPushButton>("OpenstreetmapWeblink")->isEnabled());
+    // Leaving a field corrects it.
+    Type("LaengeMinute", QStringLiteral("75"));
+    emit W<QLineEdit>("LaengeMinute")->editingFinished();
+    EXPECT_EQ(W<QLineEdit>("LaengeMinute")->text(), QStringLiteral("59"));
+
+    W<QPushButton>("OpenstreetmapWeblink")->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("https://www.openstreetmap.org/?mlat=-51.504167&mlon=7.983333")));
+    W<QLineEdit>("_GOVEdit")->setText(QStringLiteral("LEEER1JO33"));
+    W<QPushButton>("GOVDetailsWeblink")->click();
+    EXPECT_EQ(opened.value(1), QStringLiteral("https://gov.genealogy.net/item/show/LEEER1JO33?lang=en"));
+
+    W<QPushButton>("Uebernahme")->click();
+    EXPECT_EQ(Loc("@L3@")->GetValueByPath(u"MAP.LATI"), QStringLiteral("S51.504167"));
+    EXPECT_EQ(Loc("@L3@")->GetValueByPath(u"MAP.LONG"), QStringLiteral("E7.983333"));
+
+    // Pasted coordinates, and a refused paste.
+    QApplication::clipboard()->setText(QStringLiteral("48.137154, 11.575382"));
+    form->GetCoordFromClipboardClick();
+    EXPECT_EQ(W<QLineEdit>("BreiteSekunde")->text(), QStringLiteral("13.8"));
+    EXPECT_EQ(ns->currentIndex(), 0);
+    QApplication::clipboard()->setText(QStringLiteral("Köln"));
+    form->GetCoordFromClipboardClick();
+    EXPECT_EQ(TestUi().Keys().last(), QStringLiteral("IncorrectCoord"));
+    EXPECT_EQ(W<QLineEdit>("BreiteDezimalEdit")->text(), QStringLiteral("48.137154"));
+
+    // Without the map runtime the notice stands where the map would.
+    EXPECT_TRUE(W<QWidget>("EdgeInfo")->isVisibleTo(form.get()));
+    EXPECT_FALSE(W<QToolButton>("SearchCoord")->isEnabled());
+    form->DeleteCoordClick();
+    EXPECT_FALSE(W<QToolButton>("DeleteCoord")->isEnabled());
+    W<QPushButton>("Uebernahme")->click();
+    EXPECT_FALSE(Loc("@L3@")->HasChild(u"MAP"));
+}
+
+TEST_F(PlaceManager, PicturesInBothLanguages)
+{
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TOrtsverwaltungForm f;
+        TranslateForm(&f);
+        f.show();
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+        auto* tree = f.findChild<QTreeWidget*>(QStringLiteral("FilterTree"));
+        tree->setCurrentItem(tree->findItems(QStringLiteral("Koeln"), Qt::MatchExactly).value(0));
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            SaveScreenshot(&f, QStringLiteral("places-%1-%2").arg(QString::fromLatin1(language)).arg(page));
+            EXPECT_EQ(ClippedTexts(&f), QStringList()) << language << " page " << page;
+        }
+        f.findChild<QTabWidget*>(QStringLiteral("KoordinatenPageControl"))->setCurrentIndex(1);
+        SaveScreenshot(&f, QStringLiteral("places-%1-decimal").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(&f), QStringList()) << language;
+        f.reject();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
