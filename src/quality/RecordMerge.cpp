@@ -109,7 +109,7 @@ void AddConflictNote(TMyData* self, const TMyData* line)
 
 // Moves the node beside others under the parent; a node that cannot move
 // (a record root held by the store) is given up.
-void MoveUnder(TMyData* parent, TMyData* node)
+void MoveBelow(TMyData* parent, TMyData* node)
 {
     if (!AdoptChild(parent, node))
         delete node;
@@ -200,7 +200,7 @@ bool Merger::Merge(TMyData* self, TMyData* other)
         otherTag.startsWith(u'_') && tag != u"_RUFNAME" && tag != u"_MARNM" && tag != u"_GODP" && tag != u"_WITN") {
         if (self->GetValue() != other->GetValue() && self->GetParent()) {
             if (other->GetParent() != self->GetParent())
-                MoveUnder(self->GetParent(), other);
+                MoveBelow(self->GetParent(), other);
             return false;
         }
         return true;
@@ -385,7 +385,7 @@ void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
             if (SameContentAs(l, o))
                 delete o;
             else
-                MoveUnder(self, o);
+                MoveBelow(self, o);
             return true;
         }))
         return;
@@ -459,7 +459,7 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
             }
             TMyData* own = FirstChildWithTag(self, tag);
             if (!own || IsRepeatableTag(tag)) {
-                MoveUnder(self, c);
+                MoveBelow(self, c);
             } else if (IsJoinableTag(tag)) {
                 own->SetValue(JoinNonEmpty(own->GetValue(), c->GetValue(), kJoinSeparator));
                 delete c;
@@ -514,7 +514,7 @@ bool Merger::MergeValues(TMyData* self, TMyData* other)
         self->SetValue(JoinNonEmpty(a, b, kJoinSeparator));
     } else if (IsRepeatableTag(tag) && self->GetParent()) {
         if (other->GetParent() != self->GetParent())
-            MoveUnder(self->GetParent(), other);
+            MoveBelow(self->GetParent(), other);
         return false;
     } else if (!tag.startsWith(u'_') && tag != u"FILE") {
         AddConflictNote(self, other);

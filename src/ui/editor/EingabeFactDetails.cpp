@@ -3,6 +3,7 @@
 // entering a box, and the life course with the other persons of its events.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/AllData.h"
@@ -56,13 +57,6 @@ std::function<TPerson*()> TEingabeForm::NavigatorCentre;
 namespace {
 
 enum LifeColumn { lcEvent, lcDate, lcPlace, lcAge, lcPerson };
-
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QToolButton* TextButton(const char* name, const char* caption)
 {

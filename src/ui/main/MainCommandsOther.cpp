@@ -38,7 +38,7 @@ void ShowCurrent()
         MainFormHooks().ShowPerson(CurrentPerson);
 }
 
-void RefreshMainWindow()
+void RefreshMainForm()
 {
     if (TMainForm* main = MainForm()) {
         main->UpdateCaptionAndCount();
@@ -80,7 +80,7 @@ void DataCorrectionCommand()
             CurrentPerson = FindStartPerson(PersonListAnchor);
         ShowCurrent();
     }
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void PlaceManagerCommand()
@@ -95,7 +95,7 @@ void PlaceManagerCommand()
     CurrentPerson = r.Person;
     TMyData* node = r.Node ? r.Node : r.Person->FindNodeWithValue(u"PLAC", r.PlaceName);
     OpenEditorAt(r.Person, node, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void SourceManagerCommand()
@@ -108,7 +108,7 @@ void SourceManagerCommand()
     const TManagerResult r = w.SourceManager();
     if (r.Person)
         OpenEditorAt(r.Person, r.Node, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void TaskManagerCommand()
@@ -158,7 +158,7 @@ void MergeCommand()
     TOtherCommandWindows& w = OtherCommandWindows();
     if (w.SearchDuplicatePersons())
         w.ShowMergeReport();
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void IslandsCommand()
@@ -186,7 +186,7 @@ void IslandsCommand()
             PersonSelection = current ? current : last;
     }
     OpenEditorAt(chosen, nullptr, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void PictureOverviewCommand(bool imagesOnly)
@@ -208,7 +208,7 @@ void PictureOverviewCommand(bool imagesOnly)
     } else {
         ShowCurrent();
     }
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ void InstallOtherMainCommands()
                 return;
             }
             (OtherCommandWindows().*hook)();
-            RefreshMainWindow();
+            RefreshMainForm();
         };
     };
     put("Datenangleichen", bool(w.DataCorrection), DataCorrectionCommand);
