@@ -413,6 +413,7 @@ bool UnderSubm(TMyData* n) { return ParentIs(n, u"SUBM"); }
 bool UnderSour(TMyData* n) { return ParentIs(n, u"SOUR"); }
 bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 bool Always(TMyData*) { return true; }
+bool HasParent(TMyData* n) { return n->GetParent() != nullptr; }
 bool SourceRecord(TMyData* n) { return n->Level == 0 && !n->GetParent(); }
 bool Level1(TMyData* n) { return n->Level == 1; }
 bool Level1WithParent(TMyData* n) { return n->Level == 1 && n->GetParent(); }

@@ -140,6 +140,7 @@ bool UnderSubm(TMyData* n);
 bool UnderSour(TMyData* n);
 bool AgeWithValue(TMyData* n);  // a value and a line above
 bool Always(TMyData* n);
+bool HasParent(TMyData* n);
 bool SourceRecord(TMyData* n);  // a record's own line
 bool Level1(TMyData* n);
 bool Level1WithParent(TMyData* n);
