@@ -12,8 +12,6 @@ namespace wzk {
 
 namespace {
 
-QString TrimWhite(const QString& text) { return text.trimmed(); }
-
 QString UserDecimalSeparator() { return QLocale().decimalPoint(); }
 
 // The user's number format without thousands separators: "36,5" must not
@@ -60,8 +58,6 @@ QString DecimalText(double v)
         s = QStringLiteral("0");
     return s;
 }
-
-bool IsAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 double AxisLimit(QChar positive, QChar negative)
 {
@@ -137,7 +133,7 @@ QString NormalizeLongitude(const QString& text) { return NormalizeCoordinate(tex
 
 QString NormalizeCoordinate(const QString& text, QChar positive, QChar negative)
 {
-    QString s = TrimWhite(text);
+    QString s = text.trimmed();
     if (s.isEmpty())
         return s;
 

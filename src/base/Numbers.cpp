@@ -9,7 +9,7 @@
 namespace wzk {
 namespace {
 
-QString TrimWhite(const QString& text)
+QString TrimAsciiWhite(const QString& text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -21,13 +21,12 @@ QString TrimWhite(const QString& text)
 }
 
 inline bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-inline bool IsAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 }  // namespace
 
 double StrToFloatLenient(const QString& text, int defaultValue)
 {
-    const QString t = TrimWhite(text);
+    const QString t = TrimAsciiWhite(text);
     QLocale locale;
     // The platform's conversion takes no thousands separators: "1.234,5" is no
     // number under any locale.
@@ -49,7 +48,7 @@ double StrToFloatLenient(const QString& text, int defaultValue)
 int StrToIntMin(const QString& text, int minimum)
 {
     bool ok = false;
-    const int v = TrimWhite(text).toInt(&ok, 10);
+    const int v = TrimAsciiWhite(text).toInt(&ok, 10);
     if (!ok)
         return minimum;
     return v < minimum ? minimum : v;

@@ -29,6 +29,7 @@ quint32 SwapRedBlue(quint32 colour);
 // ---- character tests ----
 
 bool IsDigitsOnly(const QString& text);  // false for an empty text
+inline bool IsAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 // Digits and the date separator only; true for an empty text.  Without a
 // separator given, the one of the program date format (dates/DateFormat.h).
 bool IsDigitsOrDateSeparators(const QString& text, QChar dateSeparator);

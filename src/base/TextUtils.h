@@ -13,6 +13,9 @@ namespace wzk {
 
 class TStringList;
 
+// The line break inside GEDCOM values and notes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // ---- positions and pieces ----
 
 // From pos on, at most count characters.  Empty when pos > length or

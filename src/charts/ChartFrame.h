@@ -11,9 +11,14 @@
 
 #include <QtGlobal>
 
+#include <cmath>
 #include <vector>
 
 namespace wzk {
+
+// Chart geometry rounds halves up and cuts towards zero.
+inline int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
+inline int CutToInt(double v) { return int(v); }
 
 class TPerson;
 class TZqArray;

@@ -17,9 +17,6 @@
 namespace wzk {
 
 namespace {
-// Half up, as the chart geometry rounds.
-int Round(double v) { return int(std::floor(v + 0.5)); }
-int Cut(double v) { return int(v); }
 
 // Some frame strictly between the two indexes of the row has partner or
 // child frames.
@@ -136,34 +133,34 @@ void TConnectorPen::DrawConnectorLineTo(int x, int y)
 
 int TFrameGeometry::TowardParents(double k) const
 {
-    return parentsBelow ? Round(y0 + s * (H + W * p * k) - v) : Round(y0 - s * W * p * k);
+    return parentsBelow ? RoundHalfUp(y0 + s * (H + W * p * k) - v) : RoundHalfUp(y0 - s * W * p * k);
 }
 
 int TFrameGeometry::TowardPartners(double k) const
 {
-    return parentsBelow ? Round(y0 - s * W * p * k) : Round(y0 + s * (H + W * p * k) - v);
+    return parentsBelow ? RoundHalfUp(y0 - s * W * p * k) : RoundHalfUp(y0 + s * (H + W * p * k) - v);
 }
 
-int TFrameGeometry::PhotoAreaBottom() const { return Round(y0 + s * (P - 0.05 * W)); }
+int TFrameGeometry::PhotoAreaBottom() const { return RoundHalfUp(y0 + s * (P - 0.05 * W)); }
 
 bool TFrameGeometry::OtherPhotoAreaEmpty(bool hasPicture, bool hasPlaceholder) const
 {
     return photoRow && photosOutside && !hasPicture && !(Options().UseDefaultPic && photoShown && hasPlaceholder);
 }
 
-int TFrameGeometry::Centre(const TRahmenData* f) const { return Round(f->X + s * W / 2); }
+int TFrameGeometry::Centre(const TRahmenData* f) const { return RoundHalfUp(f->X + s * W / 2); }
 
 int TFrameGeometry::Attachment(const TRahmenData* f, bool partnerToTheRight) const
 {
-    return partnerToTheRight ? Round(f->X + s * W * (1 + PartnerOffsetFactor) / 2)
-                             : Round(f->X + s * W * (1 - PartnerOffsetFactor) / 2);
+    return partnerToTheRight ? RoundHalfUp(f->X + s * W * (1 + PartnerOffsetFactor) / 2)
+                             : RoundHalfUp(f->X + s * W * (1 - PartnerOffsetFactor) / 2);
 }
 
 void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame)
 {
     if (frame->Siblings.empty() && frame->Parents.empty())
         return;
-    const int x = Round(g.x0 + g.s * g.W / 2);
+    const int x = RoundHalfUp(g.x0 + g.s * g.W / 2);
     pen.MoveTo(x, !g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardParents(LineGapFactor));
     pen.DrawConnectorLineTo(x, g.TowardParents(SiblingLineFactor));
     TRahmenData* right = frame->RightmostSibling();
@@ -189,12 +186,12 @@ void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             // a bypass inside the frames, hidden behind the frames between
             const int k = std::min(std::max(int(i), hi - lo) - 2, 7);
             const double f = k % 2 == 0 ? 0.5 + (k / 2) / 16.0 : 0.5 - ((k + 1) / 2) / 16.0;
-            const int y = Round((g.s * g.H - g.O) * f + g.y0 + g.O - g.v);
+            const int y = RoundHalfUp((g.s * g.H - g.O) * f + g.y0 + g.O - g.v);
             for (int c = lo; c < hi; ++c) {
                 const TRahmenData* left = g.grid->GetFrame(row, c);
                 const TRahmenData* right = g.grid->GetFrame(row, c + 1);
-                pen.MoveTo(Round(left->X + sw), y);
-                pen.DrawConnectorLineTo(Round(right->X), y);
+                pen.MoveTo(RoundHalfUp(left->X + sw), y);
+                pen.DrawConnectorLineTo(RoundHalfUp(right->X), y);
             }
             continue;
         }
@@ -203,12 +200,12 @@ void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
         if (texts.options)
             MarriageTexts(frame->Person, q->Person, *texts.options, true, t1, t2);
         if (!t1.isEmpty() && q->Row == frame->Row) {
-            const int xa = Round(frame->X + sw * (1 - PartnerOffsetFactor) / 2);
-            const int xb = Round(q->X + sw * (1 + PartnerOffsetFactor) / 2);
+            const int xa = RoundHalfUp(frame->X + sw * (1 - PartnerOffsetFactor) / 2);
+            const int xb = RoundHalfUp(q->X + sw * (1 + PartnerOffsetFactor) / 2);
             const int ya = g.TowardPartners(LineGapFactor);
             const int yb = g.TowardPartners(0.9 * g.marriageTextFactor);
-            const int x = Cut(std::min(xa, xb) + sw * g.marriageTextFactor * g.p * 0.1);
-            const int width = Cut(std::abs(xa - xb) - sw * g.marriageTextFactor * g.p * 0.2);
+            const int x = CutToInt(std::min(xa, xb) + sw * g.marriageTextFactor * g.p * 0.1);
+            const int width = CutToInt(std::abs(xa - xb) - sw * g.marriageTextFactor * g.p * 0.2);
             DrawMarriageBand(texts, x, width, ya, yb, t1, t2);
         }
         const int xOwn = g.Attachment(frame, partnerRight);
@@ -237,7 +234,7 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
     TPerson* P1 = pf1 ? pf1->Person : nullptr;
     TPerson* P2 = pf2 ? pf2->Person : nullptr;
     const double sw = g.s * g.W;
-    auto mid = [&](int lo, int hi) { return Round((sw + lo + hi) / 2); };
+    auto mid = [&](int lo, int hi) { return RoundHalfUp((sw + lo + hi) / 2); };
     const double tolerance = g.W * g.s * Options().ChartLinesUserDefinedValue;
     const int yS = g.TowardParents(SiblingLineFactor);
     const int yB = g.TowardParents(1 - g.marriageTextFactor);
@@ -247,13 +244,13 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
         if (compact || std::abs(owner->X - ((sw + lo + hi) / 2 + 0.5)) <= tolerance)
             pen.MoveTo(mid(lo, hi), yS);
         else if (owner->X < lo)
-            pen.MoveTo(Round(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
+            pen.MoveTo(RoundHalfUp(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
         else
-            pen.MoveTo(Round(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
+            pen.MoveTo(RoundHalfUp(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
     };
 
     if (P1 && P1 != frame->Person && pf1->Row != 0 && g.grid) {
-        pen.MoveTo(Round(g.x0 + sw / 2), yS);
+        pen.MoveTo(RoundHalfUp(g.x0 + sw / 2), yS);
         if (pf2) {
             int lo = 1, hi = 1;
             bool spanSet = false;
@@ -264,8 +261,8 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
                         hi = spanSet ? std::max(hi, c->X) : c->X;
                         spanSet = true;
                     }
-            const int a = Round(std::min(pf1->X, pf2->X) + sw * PartnerOffsetFactor / 2);
-            const int b = Round(std::max(pf1->X, pf2->X) - sw * PartnerOffsetFactor / 2);
+            const int a = RoundHalfUp(std::min(pf1->X, pf2->X) + sw * PartnerOffsetFactor / 2);
+            const int b = RoundHalfUp(std::max(pf1->X, pf2->X) - sw * PartnerOffsetFactor / 2);
             const bool overlap = (a < lo && lo < b) || (a < hi && hi < b) || (lo < a && a < hi) || (lo < b && b < hi);
             if (lo != hi) {
                 TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf1, pf2);
@@ -276,9 +273,9 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
                 else if (overlap)
                     pen.MoveTo(mid(std::max(lo, a), std::min(hi, b)), yS);
                 else if (compact || b >= lo)
-                    pen.MoveTo(compact || hi >= a ? mid(lo, hi) : Round(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
+                    pen.MoveTo(compact || hi >= a ? mid(lo, hi) : RoundHalfUp(hi + sw * (1 - PartnerOffsetFactor) / 2), yS);
                 else
-                    pen.MoveTo(Round(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
+                    pen.MoveTo(RoundHalfUp(lo + sw * (1 + PartnerOffsetFactor) / 2), yS);
             }
             const int i1 = g.grid->IndexOf(pf1->Row, pf1), i2 = g.grid->IndexOf(pf1->Row, pf2);
             const bool neighbours = i1 >= 0 && i2 >= 0 && std::abs(i1 - i2) == 1;
@@ -293,11 +290,11 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             } else {
                 const int pa = std::min(pf1->X, pf2->X), pb = std::max(pf1->X, pf2->X);
                 const bool first = compact || hi >= pa, second = compact || pb >= lo;
-                int endX = Round((sw + pf1->X + pf2->X) / 2);
+                int endX = RoundHalfUp((sw + pf1->X + pf2->X) / 2);
                 if (first && !second)
-                    endX = Round(pb + sw * (1 - 2 * PartnerOffsetFactor) / 2);
+                    endX = RoundHalfUp(pb + sw * (1 - 2 * PartnerOffsetFactor) / 2);
                 else if (!first)
-                    endX = Round(pa + sw * (1 + 2 * PartnerOffsetFactor) / 2);
+                    endX = RoundHalfUp(pa + sw * (1 + 2 * PartnerOffsetFactor) / 2);
                 pen.DrawConnectorLineTo(endX, yB);
             }
         } else {
@@ -320,13 +317,13 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             int end = g.TowardParents(1 - LineGapFactor);
             if (g.parentsBelow &&
                 g.OtherPhotoAreaEmpty(P1->HasImageFile(), hasDefaultPhoto && hasDefaultPhoto(P1)))
-                end += Cut(g.s * g.P);
+                end += CutToInt(g.s * g.P);
             pen.DrawConnectorLineTo(g.Centre(pf1), end);
         }
     }
 
     if (P2 && P2 != frame->Person && pf2->Row != 0) {
-        pen.MoveTo(Round(g.x0 + sw / 2), yS);
+        pen.MoveTo(RoundHalfUp(g.x0 + sw / 2), yS);
         TRahmenData* owner = TRahmenData::GetDescentLineOwner(pf2, pf1);
         if (!owner && PartneredBetween(g.grid, pf1, pf2)) {
             if (pf1->Partners.size() == 1 && pf2->Partners.size() > 1)
@@ -357,7 +354,7 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             pen.DrawConnectorLineTo(g.Centre(pf2), yB);
             pen.DrawConnectorLineTo(g.Centre(pf2), g.TowardParents(1 - LineGapFactor));
         } else {
-            const int middle = Round((sw + pf1->X + pf2->X) / 2);
+            const int middle = RoundHalfUp((sw + pf1->X + pf2->X) / 2);
             pen.MoveTo(lo < middle && middle < hi ? middle : mid(lo, hi), yS);
         }
     }
@@ -373,33 +370,33 @@ void DrawPageLines(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* fra
         partner = frame->Partners[0]->Person;
     frame->Partners.clear();
     const double sw = g.s * g.W;
-    const int yNear = Round(page.Y - sw * 0.05 * g.p);
-    const int yBracket = Round(page.Y - sw * g.marriageTextFactor * g.p);
+    const int yNear = RoundHalfUp(page.Y - sw * 0.05 * g.p);
+    const int yBracket = RoundHalfUp(page.Y - sw * g.marriageTextFactor * g.p);
     if (n % 2 == 0 && partner) {
         QString t1, t2;
         if (texts.options)
             MarriageTexts(frame->Person, partner, *texts.options, false, t1, t2);
-        const int xc = Cut(page.X + sw / 2);
+        const int xc = CutToInt(page.X + sw / 2);
         pen.MoveTo(xc, !g.photoShown && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : yNear);
         pen.DrawConnectorLineTo(xc, yBracket);
-        const int xm = Cut(xc + g.s * (g.W + page.gx));
+        const int xm = CutToInt(xc + g.s * (g.W + page.gx));
         pen.DrawConnectorLineTo(xm, yBracket);
         const bool lowered = g.OtherPhotoAreaEmpty(partner->HasMainPictureFile(), HasDefault(texts, partner));
         pen.DrawConnectorLineTo(xm, lowered ? g.PhotoAreaBottom() : yNear);
-        DrawMarriageBand(texts, xc, Cut(g.s * (g.W + page.gx)), yNear, Round(page.Y - sw * g.marriageTextFactor * g.p * 0.9),
+        DrawMarriageBand(texts, xc, CutToInt(g.s * (g.W + page.gx)), yNear, RoundHalfUp(page.Y - sw * g.marriageTextFactor * g.p * 0.9),
                          t1, t2);
     }
     if (n > 1) {
         if (partner && n % 2 == 1)
             return;
         if (partner) {
-            pen.MoveTo(Round(sw + page.X + g.s * page.gx / 2), yBracket);
+            pen.MoveTo(RoundHalfUp(sw + page.X + g.s * page.gx / 2), yBracket);
         } else {
-            pen.MoveTo(Round(page.X + sw / 2), yNear);
-            pen.DrawConnectorLineTo(Round(page.X + sw / 2), yBracket);
+            pen.MoveTo(RoundHalfUp(page.X + sw / 2), yNear);
+            pen.DrawConnectorLineTo(RoundHalfUp(page.X + sw / 2), yBracket);
         }
-        pen.DrawConnectorLineTo(Round(page.childX + sw / 2),
-                                Round(page.childY + g.s * (g.W * g.p * 0.05 + page.maleHeight) - g.v));
+        pen.DrawConnectorLineTo(RoundHalfUp(page.childX + sw / 2),
+                                RoundHalfUp(page.childY + g.s * (g.W * g.p * 0.05 + page.maleHeight) - g.v));
     }
 }
 

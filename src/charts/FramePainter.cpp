@@ -20,9 +20,6 @@ namespace wzk {
 
 namespace {
 
-int Cut(double v) { return int(v); }
-int Round(double v) { return int(std::floor(v + 0.5)); }
-
 int SexIndex(const TPerson* person)
 {
     const int sex = person ? person->GetSex() : 0;
@@ -37,7 +34,7 @@ QImage SquarePhoto(const QImage& photo, double factor)
     const int shorter = std::min(w, h);
     const int longer = std::min(std::max(w, h), int(shorter * 1.1));
     const QRect cut = w >= h ? QRect((w - longer) / 2, 0, longer, h) : QRect(0, (h - longer) / 2, w, longer);
-    const int side = std::max(1, Cut(shorter * factor));
+    const int side = std::max(1, CutToInt(shorter * factor));
     return photo.copy(cut).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -169,17 +166,17 @@ bool TFramePainter::DrawPhoto(QPainter& painter, int x0, int y0, TPerson* person
         } else {
             const double f = std::min(fx, fy);
             if (f < 1)
-                photo = photo.scaled(std::max(1, Cut(photo.width() * f)), std::max(1, Cut(photo.height() * f)),
+                photo = photo.scaled(std::max(1, CutToInt(photo.width() * f)), std::max(1, CutToInt(photo.height() * f)),
                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }
     QRect target;
     const double W = malePicture.Width();
     if (o.BilderAusserhalbRahmen)
-        target = QRect(QPoint(x0, y0), QPoint(Cut(x0 + s * W), Cut(y0 + s * (P - 0.05 * W))));
+        target = QRect(QPoint(x0, y0), QPoint(CutToInt(x0 + s * W), CutToInt(y0 + s * (P - 0.05 * W))));
     else
-        target = QRect(QPoint(Cut(x0 + s * design.BorderLeft), Cut(y0 + s * (design.BorderTop - P))),
-                       QPoint(Cut(x0 + s * (design.BorderLeft + P)), Cut(y0 + s * design.BorderTop)));
+        target = QRect(QPoint(CutToInt(x0 + s * design.BorderLeft), CutToInt(y0 + s * (design.BorderTop - P))),
+                       QPoint(CutToInt(x0 + s * (design.BorderLeft + P)), CutToInt(y0 + s * design.BorderTop)));
     // QRect's bottom right is inclusive; the rectangles here end before it
     target.setRight(target.right() - 1);
     target.setBottom(target.bottom() - 1);
@@ -214,8 +211,8 @@ void TFramePainter::DrawTexts(QPainter& painter, const QRect& area, int x0, int 
     int badgeRadius = 0;
     if (number > 0) {
         QFont small(options.FrameFont);
-        small.setPointSize(std::max(1, Round(0.75 * frameFontSize)));
-        badgeRadius = Round(0.75 * QFontMetrics(small, painter.device()).height());
+        small.setPointSize(std::max(1, RoundHalfUp(0.75 * frameFontSize)));
+        badgeRadius = RoundHalfUp(0.75 * QFontMetrics(small, painter.device()).height());
     }
     int slot = 0;
     for (int pos = 0; pos < codes.size(); ++pos) {
@@ -231,7 +228,7 @@ void TFramePainter::DrawTexts(QPainter& painter, const QRect& area, int x0, int 
         int width = area.width();
         if (number > 0 && area.top() + pos * (area.height() / std::max<qsizetype>(1, codes.size())) < y0 + 2 * badgeRadius &&
             2 * badgeRadius > s * design.BorderRight)
-            width = Cut(s * (W - design.BorderLeft) - 2 * badgeRadius);
+            width = CutToInt(s * (W - design.BorderLeft) - 2 * badgeRadius);
         const TFrameLineBox box{area.left(), area.top(), width, area.height(), slot, std::max(0, number)};
         QFont font(options.FrameFont);
         font.setPointSize(std::max(1, frameFontSize));
@@ -288,12 +285,12 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
     const double p = o.PlatzZwischenRahmen;
     const int P = W - design.BorderLeft - design.BorderRight;
     const bool outside = o.BilderAusserhalbRahmen;
-    const int O = photoRow && outside ? Cut(s * P) : 0;
+    const int O = photoRow && outside ? CutToInt(s * P) : 0;
     const int v = photoRow && outside && design.PictureOverlap >= 0
-                      ? Cut(s * (design.BorderTop - P) * design.PictureOverlap + Cut(s * W * 0.05))
+                      ? CutToInt(s * (design.BorderTop - P) * design.PictureOverlap + CutToInt(s * W * 0.05))
                       : 0;
-    const QRect area(Cut(x0 + s * design.BorderLeft), Cut(y0 + s * design.BorderTop - v), Cut(s * P),
-                     Cut(s * (H - design.BorderTop - design.BorderBottom)));
+    const QRect area(CutToInt(x0 + s * design.BorderLeft), CutToInt(y0 + s * design.BorderTop - v), CutToInt(s * P),
+                     CutToInt(s * (H - design.BorderTop - design.BorderBottom)));
 
     const QColor lineColour = ColorFromValue(o.LineColorLikeHeader ? options.HeaderColor : o.LineColor);
     const int lineWidth = std::max(1, PointsToDeviceX(o.LinienDicke, painter.device()));
@@ -302,16 +299,16 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
     auto drawFramePicture = [&](int top, int bottom) {
         if (own.empty)
             return;
-        const QRect target(QPoint(x0, top), QPoint(Round(x0 + s * Wsex) - 1, bottom - 1));
+        const QRect target(QPoint(x0, top), QPoint(RoundHalfUp(x0 + s * Wsex) - 1, bottom - 1));
         painter.drawImage(target, own.image);
     };
     if (!outside)
-        drawFramePicture(y0, Round(y0 + s * H));
+        drawFramePicture(y0, RoundHalfUp(y0 + s * H));
     bool photoShown = false;
     if (photoRow && (o.UseDefaultPic || person->HasImageFile()))
         photoShown = DrawPhoto(painter, x0, y0, person, s, P);
     if (outside)
-        drawFramePicture(y0 + O - v, Round(y0 + s * H - v));
+        drawFramePicture(y0 + O - v, RoundHalfUp(y0 + s * H - v));
 
     TFrameGeometry g;
     g.x0 = x0;
@@ -356,15 +353,15 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
         number = int(at + 1);
         if (number > 0)
             if (const TRahmenData* other = g.grid->FindOtherFrameOfPerson(frame))
-                angle = GetLineAngle(x0, y0, Cut(other->X - s * W / 2), other->Y);
+                angle = GetLineAngle(x0, y0, CutToInt(other->X - s * W / 2), other->Y);
     }
     DrawTexts(painter, area, x0, y0, s, person, number);
     if (number > 0) {
         QFont small(options.FrameFont);
-        small.setPointSize(std::max(1, Round(0.75 * frameFontSize)));
+        small.setPointSize(std::max(1, RoundHalfUp(0.75 * frameFontSize)));
         painter.setFont(small);
-        const int r = Round(0.75 * QFontMetrics(small, painter.device()).height());
-        DrawReferenceMarker(painter, Cut(s * W + x0 - r), y0 + r, r, angle, number);
+        const int r = RoundHalfUp(0.75 * QFontMetrics(small, painter.device()).height());
+        DrawReferenceMarker(painter, CutToInt(s * W + x0 - r), y0 + r, r, angle, number);
     }
     DrawParentConnector(pen, g, frame, o.ChartLinesCompact, texts.hasDefaultPhoto);
     if (ancestorNumber > 0 && pagePosition) {
@@ -375,7 +372,7 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
         page.Y = at.y();
         page.childX = child.x();
         page.childY = child.y();
-        page.gx = Round(W / 10.0);
+        page.gx = RoundHalfUp(W / 10.0);
         page.maleHeight = malePicture.Height();
         DrawPageLines(pen, g, frame, ancestorNumber, page, texts);
     }

@@ -1,5 +1,6 @@
 #include "charts/FramePictures.h"
 
+#include "charts/ChartFrame.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "platform/Pictures.h"
@@ -35,8 +36,6 @@ void KeyOutArea(QImage& image, QPoint start)
     }
 }
 
-int Cut(double v) { return int(v); }
-int Round(double v) { return int(std::floor(v + 0.5)); }
 
 }  // namespace
 
@@ -81,9 +80,9 @@ int GetPageFrameX(qint64 n, int generationsPerPage, QSize picture, int gap, doub
     const qint64 off = (last - first) / 2;
     const int w = picture.width();
     if (number <= 1)
-        return Cut((page.physicalWidth - scale * w) / 2 - page.gutterLeft);
-    const int left = Cut((page.physicalWidth - scale * (last * w + gap * (last - 1))) / 2 - page.gutterLeft);
-    return Cut((gap + w) * scale * double(number - first + off) + left);
+        return CutToInt((page.physicalWidth - scale * w) / 2 - page.gutterLeft);
+    const int left = CutToInt((page.physicalWidth - scale * (last * w + gap * (last - 1))) / 2 - page.gutterLeft);
+    return CutToInt((gap + w) * scale * double(number - first + off) + left);
 }
 
 int GetPageFrameY(qint64 n, int generationsPerPage, QSize picture, int gap, double scale,
@@ -92,9 +91,9 @@ int GetPageFrameY(qint64 n, int generationsPerPage, QSize picture, int gap, doub
     const qint64 number = n & 0xFFFFFFFF;
     const int h = picture.height();
     int y = page.marginTopFromGutter +
-            Round((page.printableHeight - scale * (generationsPerPage * h + gap * (generationsPerPage - 1))) / 2);
+            RoundHalfUp((page.printableHeight - scale * (generationsPerPage * h + gap * (generationsPerPage - 1))) / 2);
     for (qint64 k = 2; k <= number; k *= 2)
-        y = Cut(y + scale * (gap + h));
+        y = CutToInt(y + scale * (gap + h));
     return y;
 }
 

@@ -198,7 +198,7 @@ struct NameKey {
     QString given;
 };
 
-NameKey KeyOf(const TPerson* p)
+NameKey NameKeyOf(const TPerson* p)
 {
     NameKey k;
     if (const TMyData* name = p->GetFact(u"NAME", 0)) {
@@ -221,12 +221,12 @@ int DateNumberOf(const TPerson* p)
 // Compares the moving person with others; its own date number is read once.
 class Comparer {
 public:
-    explicit Comparer(const TPerson* person) : person_(person), key_(KeyOf(person)) {}
+    explicit Comparer(const TPerson* person) : person_(person), key_(NameKeyOf(person)) {}
 
     // +1: the person belongs after the other; -1 before; 0 equal.
     int operator()(const TPerson* other)
     {
-        const NameKey k = KeyOf(other);
+        const NameKey k = NameKeyOf(other);
         int c = CompareLocaleNoCase(key_.surname, k.surname);
         if (c == 0)
             c = CompareLocaleNoCase(key_.given, k.given);

@@ -16,7 +16,7 @@ namespace coretext {
 
 namespace {
 
-inline char16_t FoldAscii(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
+inline char16_t LowerAscii(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QString FoldedKey(QStringView id)
     QString key(id.size(), Qt::Uninitialized);
     QChar* out = key.data();
     for (qsizetype i = 0; i < id.size(); ++i)
-        out[i] = QChar(FoldAscii(id[i].unicode()));
+        out[i] = QChar(LowerAscii(id[i].unicode()));
     return key;
 }
 

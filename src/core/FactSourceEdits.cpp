@@ -23,7 +23,7 @@ namespace wzk {
 
 namespace {
 
-void Mark(TPerson* person, bool changed)
+void MarkChanged(TPerson* person, bool changed)
 {
     if (changed && person)
         person->SetModified(true);
@@ -88,7 +88,7 @@ bool StoreCitationInput(TPerson* person, TMyData* c, const TCitationInput& in)
         return false;
     bool any = false;
     auto write = [&](bool changed) {
-        Mark(person, changed);
+        MarkChanged(person, changed);
         any = any || changed;
     };
     if (IsLinkedCitation(c)) {
@@ -123,7 +123,7 @@ void DeleteCitation(TPerson* person, TMyData* citation)
     TMyData* fact = citation ? citation->GetParent() : nullptr;
     if (!fact)
         return;
-    Mark(person, !IsEmpty(citation));
+    MarkChanged(person, !IsEmpty(citation));
     fact->DeleteChildAt(fact->IndexOfChild(citation));
 }
 
@@ -155,17 +155,17 @@ bool StoreMediaBoxes(TPerson* person, TMyData* node, int i, const TMediaBoxes& i
     if (in.titleModified) {
         if (node)
             SetMediaTitleAt(node, i, in.title);
-        Mark(person, true);
+        MarkChanged(person, true);
     }
     if (!node)
         return in.titleModified;
     if (in.dateVisible && in.dateModified) {
         SetMediaDateAt(node, i, in.date);
-        Mark(person, true);
+        MarkChanged(person, true);
     }
     if (in.category != GetMediaCategoryAt(node, i) + 1) {
         SetMediaCategoryAt(node, i, in.category - 1);
-        Mark(person, true);
+        MarkChanged(person, true);
     }
     return in.titleModified;
 }
@@ -183,7 +183,7 @@ bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask)
         SamePath(QFileInfo(file).absolutePath(), GetMediaFolder(CurrentFileName)) &&
         AskYesNo(QStringLiteral("DeleteFileAlso"), TranslateKeyText(QStringLiteral("DeleteFileAlso"), file)))
         Commonpas::DeleteFileWithUndo(file);
-    Mark(person, !IsEmpty(line));
+    MarkChanged(person, !IsEmpty(line));
     node->DeleteChildAt(node->IndexOfChild(line));
     return true;
 }

@@ -26,7 +26,7 @@ QString NameAndAddressText(const TMyData* record)
 }
 
 // An empty text deletes the last line with the tag; any other sets the first.
-void SetOrDelete(TMyData* record, const QString& tag, const QString& text)
+void SetOrDeletePath(TMyData* record, const QString& tag, const QString& text)
 {
     if (text.isEmpty())
         record->DeleteByPath(tag);
@@ -89,7 +89,7 @@ QString TAllData::GetSubmitterName() const
 void TAllData::SetSubmitterPhone(const QString& text)
 {
     if (TMyData* record = GetSubmitterRecord(false))
-        SetOrDelete(record, QStringLiteral("PHON"), text);
+        SetOrDeletePath(record, QStringLiteral("PHON"), text);
 }
 
 QString TAllData::GetSubmitterPhone() const
@@ -101,7 +101,7 @@ QString TAllData::GetSubmitterPhone() const
 void TAllData::SetSubmitterEmail(const QString& text)
 {
     if (TMyData* record = GetSubmitterRecord(false))
-        SetOrDelete(record, QStringLiteral("EMAIL"), text);
+        SetOrDeletePath(record, QStringLiteral("EMAIL"), text);
 }
 
 QString TAllData::GetSubmitterEmail() const
@@ -116,7 +116,7 @@ void TAllData::SetCopyright(const QString& text)
     if (!header && !text.isEmpty())
         header = NewRecord(kHead, kHead);
     if (header)
-        SetOrDelete(header, QStringLiteral("COPR"), text);
+        SetOrDeletePath(header, QStringLiteral("COPR"), text);
 }
 
 QString TAllData::GetCopyright() const
@@ -131,7 +131,7 @@ void TAllData::SetHeaderNote(const QString& text)
     if (!header && !text.isEmpty())
         header = NewRecord(kHead, kHead);
     if (header)
-        SetOrDelete(header, QStringLiteral("NOTE"), text);
+        SetOrDeletePath(header, QStringLiteral("NOTE"), text);
 }
 
 QString TAllData::GetHeaderNote() const

@@ -18,7 +18,7 @@ using namespace familytags;
 
 // True when the node or a line below it has exactly the tag and value;
 // FAMS lines lead into their families.
-bool ContainsExactTagValue(const TMyData* node, const QString& tag, const QString& value)
+bool HasExactTagValue(const TMyData* node, const QString& tag, const QString& value)
 {
     if (!node)
         return false;
@@ -26,10 +26,10 @@ bool ContainsExactTagValue(const TMyData* node, const QString& tag, const QStrin
         return true;
     if (node->GetTag() == kFams && AllData)
         if (const TMyData* family = AllData->GetRecord(kFam, node->GetValue()))
-            if (ContainsExactTagValue(family, tag, value))
+            if (HasExactTagValue(family, tag, value))
                 return true;
     for (const auto& e : node->Children())
-        if (e.Node && ContainsExactTagValue(e.Node.get(), tag, value))
+        if (e.Node && HasExactTagValue(e.Node.get(), tag, value))
             return true;
     return false;
 }
@@ -123,7 +123,7 @@ void TPerson::MoveToParentFamily(const QString& familyId)
     }
     SetValueByPath(kFamc, familyId);
     if (TMyData* family = AllData ? AllData->GetRecord(kFam, familyId) : nullptr)
-        if (!ContainsExactTagValue(family, kChil, XrefId))
+        if (!HasExactTagValue(family, kChil, XrefId))
             family->AddChildByPath(kChil, XrefId);
 }
 
@@ -296,7 +296,7 @@ void SetMarriageValue(TPerson* person, int i, const QString& path, const QString
     if (!family)
         return;
     family->SetValueByPath(path, text);
-    if (!text.isEmpty() && ContainsExactTagValue(family, QStringLiteral("MARR"), QStringLiteral("Y")))
+    if (!text.isEmpty() && HasExactTagValue(family, QStringLiteral("MARR"), QStringLiteral("Y")))
         if (TMyData* marr = family->FindChild(u"MARR"))
             marr->SetValue(QString());
     if (TMyData* marr = family->FindChild(u"MARR"); marr && marr->ChildCount() == 0)

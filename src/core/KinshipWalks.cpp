@@ -23,7 +23,7 @@ inline bool IsMarked(const TPerson* p) { return p->WorkNumber > 0; }
 
 inline int SignOf(qint64 v) { return (v > 0) - (v < 0); }
 
-TMyData* FamilyOfLine(const TMyData* line)
+TMyData* FamilyRecordOf(const TMyData* line)
 {
     return (line && AllData) ? AllData->GetRecord(kFam, line->GetValue()) : nullptr;
 }
@@ -37,7 +37,7 @@ void ChildSequence(const TPerson* p, std::vector<TPerson*>& out, bool withMissin
     for (const auto& e : p->Data->Children()) {
         if (!e.Node || e.Node->GetTag() != kFams)
             continue;
-        const TMyData* family = FamilyOfLine(e.Node.get());
+        const TMyData* family = FamilyRecordOf(e.Node.get());
         if (!family)
             continue;
         for (const auto& c : family->Children()) {
@@ -428,7 +428,7 @@ bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
     for (auto r = lines.rbegin(); r != lines.rend(); ++r) {
         if (!r->Node || r->Node->GetTag() != kFams)
             continue;
-        const TMyData* family = FamilyOfLine(r->Node.get());
+        const TMyData* family = FamilyRecordOf(r->Node.get());
         if (!family)
             continue;
         TPerson* husband = nullptr;

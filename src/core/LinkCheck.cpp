@@ -22,7 +22,7 @@ namespace {
 
 const QString kIndi = QStringLiteral("INDI");
 using namespace familytags;
-const QString kSubm = QStringLiteral("SUBM");
+const QString kSubmTag = QStringLiteral("SUBM");
 
 QString UpperXref(const QString& text) { return text.toUpper(); }
 
@@ -80,7 +80,7 @@ int DeleteDescendantsWhere(TMyData* node, Doomed doomed)
 
 // Visits the node and every line below it, each line before its children.
 template <typename Visit>
-void ForEachNode(TMyData* node, Visit visit)
+void VisitEveryNode(TMyData* node, Visit visit)
 {
     if (!node)
         return;
@@ -112,7 +112,7 @@ bool ShorterThanRenumbered(const QString& value)
 int RemapLinksOfType(TMyData* node, const QString& type, const TIdChanges& changes)
 {
     int count = 0;
-    ForEachNode(node, [&](TMyData* n) {
+    VisitEveryNode(node, [&](TMyData* n) {
         const QString& value = n->GetValue();
         if (ShorterThanRenumbered(value) || !IsXref(value))
             return;
@@ -163,7 +163,7 @@ QString LinkTypeOfTag(const QString& tag)
         if (tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL" || tag == u"ASSO" || tag == u"_WTN" || tag == u"ALIA")
             return kIndi;
         if (tag == u"ANCI" || tag == u"DESI")
-            return kSubm;
+            return kSubmTag;
         break;
     case 5:
         if (tag == u"_ASSO" || tag == u"_SHAR")
@@ -239,7 +239,7 @@ int DeleteBrokenLinkNodes(TMyData* node, QStringList* report)
 int ReportBrokenLinks(const TMyData* node, QStringList* report)
 {
     int count = 0;
-    ForEachNode(const_cast<TMyData*>(node), [&](TMyData* n) {
+    VisitEveryNode(const_cast<TMyData*>(node), [&](TMyData* n) {
         if (!IsBrokenLink(n))
             return;
         ++count;
@@ -277,7 +277,7 @@ int ReplaceLinkValue(TMyData* node, const QString& oldId, const QString& newId)
 
 int NormalizeXrefCase(TMyData* node, int count)
 {
-    ForEachNode(node, [&](TMyData* n) {
+    VisitEveryNode(node, [&](TMyData* n) {
         const QString& value = n->GetValue();
         if (!value.startsWith(u'@') && !(value.size() > 0 && value[0].unicode() <= 32))
             return;
@@ -656,7 +656,7 @@ void TAllData::RemoveLinksToIds(const QStringList& ids)
 
 namespace {
 
-bool SameId(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameIdNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool IsFamilyLinkTag(const QString& tag) { return tag == u"FAMS" || tag == u"FAMC"; }
 bool IsMemberLinkTag(const QString& tag) { return tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL"; }
 
@@ -665,7 +665,7 @@ bool LinksTo(const TMyData* record, bool (*isLink)(const QString&), const QStrin
 {
     for (int i = 0; record && i < record->ChildCount(); ++i) {
         const TMyData* line = record->GetChild(i);
-        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), id))
+        if (line && isLink(line->GetTag()) && SameIdNoCase(line->GetValue(), id))
             return true;
     }
     return false;
@@ -675,7 +675,7 @@ void RedirectLinks(TMyData* record, bool (*isLink)(const QString&), const QStrin
 {
     for (int i = 0; i < record->ChildCount(); ++i) {
         TMyData* line = record->GetChild(i);
-        if (line && isLink(line->GetTag()) && SameId(line->GetValue(), oldId))
+        if (line && isLink(line->GetTag()) && SameIdNoCase(line->GetValue(), oldId))
             line->SetValue(newId);
     }
 }

@@ -26,7 +26,7 @@ TMyData* Followed(TMyData* node)
 
 // One media entry: its link line and its media node (null when a linked
 // record is missing).
-struct Entry {
+struct MediaEntry {
     TMyData* link = nullptr;
     TMyData* media = nullptr;
 };
@@ -41,17 +41,17 @@ template <typename F> void ForEachEntry(const TMyData* node, F&& f)
         if (!e.Node || !IsMediaEntryTag(e.Node->GetTag()))
             continue;
         TMyData* link = e.Node->GetTag() == u"OBJE" ? e.Node.get() : const_cast<TMyData*>(node);
-        if (!f(position++, Entry{link, Followed(link)}))
+        if (!f(position++, MediaEntry{link, Followed(link)}))
             return;
     }
 }
 
-Entry EntryAt(const TMyData* node, int i)
+MediaEntry EntryAt(const TMyData* node, int i)
 {
-    Entry found;
+    MediaEntry found;
     if (i < 0)
         return found;
-    ForEachEntry(node, [&](int position, const Entry& e) {
+    ForEachEntry(node, [&](int position, const MediaEntry& e) {
         if (position != i)
             return true;
         found = e;
@@ -60,7 +60,7 @@ Entry EntryAt(const TMyData* node, int i)
     return found;
 }
 
-bool IsImageEntry(const Entry& e) { return e.media && IsImageFile(GetMediaFileName(e.media)); }
+bool IsImageEntry(const MediaEntry& e) { return e.media && IsImageFile(GetMediaFileName(e.media)); }
 
 QString FormatOf(const QString& fileName)
 {
@@ -79,7 +79,7 @@ TMyData* NewInlineEntry(TMyData* node) { return node->AddChildByPath(u"OBJE", QS
 int MediaCount(const TMyData* node)
 {
     int n = 0;
-    ForEachEntry(node, [&](int, const Entry&) {
+    ForEachEntry(node, [&](int, const MediaEntry&) {
         ++n;
         return true;
     });
@@ -307,7 +307,7 @@ bool TPerson::HasLocalMediaFile() const { return wzk::HasLocalMediaFile(Data); }
 int TPerson::CountImageMedia() const
 {
     int n = 0;
-    ForEachEntry(Data, [&](int, const Entry& e) {
+    ForEachEntry(Data, [&](int, const MediaEntry& e) {
         n += IsImageEntry(e) ? 1 : 0;
         return true;
     });
@@ -336,7 +336,7 @@ int TPerson::MediaIndexOfImage(int n) const
 {
     int found = -1;
     int images = 0;
-    ForEachEntry(Data, [&](int position, const Entry& e) {
+    ForEachEntry(Data, [&](int position, const MediaEntry& e) {
         if (!IsImageEntry(e))
             return true;
         if (images++ == n) {
@@ -352,7 +352,7 @@ int TPerson::ImageIndexOfMedia(int position) const
 {
     int result = -1;
     int images = 0;
-    ForEachEntry(Data, [&](int p, const Entry& e) {
+    ForEachEntry(Data, [&](int p, const MediaEntry& e) {
         const bool image = IsImageEntry(e);
         if (p == position) {
             result = image ? images : -1;
@@ -369,7 +369,7 @@ int TPerson::PrimaryPictureIndex() const
     int primary = -1;
     int firstPerson = -1;
     int firstWithout = -1;
-    ForEachEntry(Data, [&](int position, const Entry& e) {
+    ForEachEntry(Data, [&](int position, const MediaEntry& e) {
         if (!IsImageEntry(e))
             return true;
         if (e.link->GetValueByPath(u"_PRIM") == u"Y") {

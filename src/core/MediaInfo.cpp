@@ -25,7 +25,7 @@ namespace wzk {
 
 namespace {
 
-char16_t FoldAscii(char16_t c)
+char16_t UpperAscii(char16_t c)
 {
     return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
@@ -44,10 +44,10 @@ bool MatchSet(QStringView m, qsizetype& i, char16_t c)
     bool first = true;
     while (j < m.size() && (first || m[j] != u']')) {
         first = false;
-        char16_t lo = FoldAscii(m[j].unicode());
+        char16_t lo = UpperAscii(m[j].unicode());
         char16_t hi = lo;
         if (j + 2 < m.size() && m[j + 1] == u'-' && m[j + 2] != u']') {
-            hi = FoldAscii(m[j + 2].unicode());
+            hi = UpperAscii(m[j + 2].unicode());
             j += 2;
         }
         if (c >= lo && c <= hi)
@@ -67,7 +67,7 @@ bool MatchMask(QStringView m, QStringView t)
     // Greedy match with one remembered star: linear for masks with few stars.
     qsizetype mi = 0, ti = 0, starM = -1, starT = 0;
     while (ti < t.size()) {
-        const char16_t c = FoldAscii(t[ti].unicode());
+        const char16_t c = UpperAscii(t[ti].unicode());
         if (mi < m.size() && m[mi] == u'*') {
             starM = ++mi;
             starT = ti;
@@ -82,7 +82,7 @@ bool MatchMask(QStringView m, QStringView t)
             } else if (m[mi] == u'[') {
                 ok = MatchSet(m, next, c);
             } else {
-                ok = FoldAscii(m[mi].unicode()) == c;
+                ok = UpperAscii(m[mi].unicode()) == c;
                 next = mi + 1;
             }
             if (ok) {

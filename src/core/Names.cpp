@@ -21,7 +21,7 @@ namespace {
 const QString kNote = QStringLiteral("NOTE");
 const QString kSour = QStringLiteral("SOUR");
 
-QString ChildValue(const TMyData* node, QStringView tag)
+QString NamePartValue(const TMyData* node, QStringView tag)
 {
     const TMyData* child = node->FindChild(tag);
     return child ? child->GetValue() : QString();
@@ -40,7 +40,7 @@ QString Apostrophes(const QString& text) { return u'\'' + text + u'\''; }
 // With mark-up, a part's own characters of the output codes go first.
 QString NamePart(const TMyData* name, QStringView tag, bool markup)
 {
-    const QString value = ChildValue(name, tag);
+    const QString value = NamePartValue(name, tag);
     return markup ? RemoveOutputCodes(value) : value;
 }
 
@@ -85,10 +85,10 @@ struct Surname {
 
 QString BirthSurname(const TMyData* name, bool upper)
 {
-    QString surname = ChildValue(name, u"SURN");
+    QString surname = NamePartValue(name, u"SURN");
     if (upper)
         surname = LocaleUpperCase(surname);
-    return JoinWithSpace(ChildValue(name, u"SPFX"), surname);
+    return JoinWithSpace(NamePartValue(name, u"SPFX"), surname);
 }
 
 // The surname by FamilyNameMode; the GEDCOM form always holds the birth
@@ -332,7 +332,7 @@ QString BuildNameText(const TMyData* name, bool gedcomForm, bool showCallName, b
         return QString();
     QString r = NamePart(name, u"NPFX", markup);
 
-    const QString given = ChildValue(name, u"GIVN");
+    const QString given = NamePartValue(name, u"GIVN");
     if (!given.isEmpty())
         AppendWithSpace(r, gedcomForm ? given : DisplayGivenNames(name, given, showCallName, markup));
 
@@ -418,7 +418,7 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
         }
         r += part;
     };
-    QString given = ChildValue(name, u"GIVN");
+    QString given = NamePartValue(name, u"GIVN");
     if (markup && !given.isEmpty())
         given = DisplayGivenNames(name, given, true, true);
     append(given);
@@ -433,8 +433,8 @@ QString GetGivenNamesField(const TMyData* name)
 {
     if (!IsNameLine(name))
         return QString();
-    QString given = ChildValue(name, u"GIVN");
-    QString nick = ChildValue(name, u"NICK");
+    QString given = NamePartValue(name, u"GIVN");
+    QString nick = NamePartValue(name, u"NICK");
     const TMyData* callLine = name->FindChild(u"_RUFNAME");
     QString call = callLine ? callLine->GetValue() : nick;
     if (!call.isEmpty()) {
@@ -447,7 +447,7 @@ QString GetGivenNamesField(const TMyData* name)
             call.clear();
         }
     }
-    const QString prefix = ChildValue(name, u"NPFX");
+    const QString prefix = NamePartValue(name, u"NPFX");
     if (!prefix.isEmpty())
         given = given.isEmpty() ? u'(' + prefix + u')' : u'(' + prefix + QStringLiteral(") ") + given;
     for (const QString& extra : {call, nick})
@@ -461,7 +461,7 @@ QString GetSurnameField(const TMyData* name)
     if (!IsNameLine(name))
         return QString();
     QString s;
-    const QString prefix = ChildValue(name, u"SPFX");
+    const QString prefix = NamePartValue(name, u"SPFX");
     if (!prefix.isEmpty())
         s = u'(' + prefix + u')';
     if (const TMyData* surname = name->FindChild(u"SURN")) {
@@ -469,7 +469,7 @@ QString GetSurnameField(const TMyData* name)
             s += u' ';
         s += surname->GetValue();
     }
-    const QString suffix = ChildValue(name, u"NSFX");
+    const QString suffix = NamePartValue(name, u"NSFX");
     if (!suffix.isEmpty()) {
         if (!s.isEmpty())
             s += u' ';

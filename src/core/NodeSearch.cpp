@@ -22,7 +22,7 @@ namespace {
 using namespace familytags;
 
 // The family a FAMS line names, unless the walk is inside a family already.
-const TMyData* FamilyOf(const TMyData* node, bool insideFamily)
+const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 {
     if (insideFamily || !AllData || node->GetTag() != u"FAMS")
         return nullptr;
@@ -51,7 +51,7 @@ bool Walk(const TMyData* root, bool followRoot, const Visit& visit)
             if (it->Node)
                 stack.push_back({it->Node.get(), item.insideFamily, true});
         if (item.follow)
-            if (const TMyData* family = FamilyOf(item.node, item.insideFamily))
+            if (const TMyData* family = FamilyOfFams(item.node, item.insideFamily))
                 stack.push_back({family, true, true});
     }
     return true;
@@ -102,7 +102,7 @@ bool DeleteTagValueIn(TMyData* root, const QString& tag, const QString& value)
     while (!stack.empty()) {
         auto [node, insideFamily] = stack.back();
         stack.pop_back();
-        if (TMyData* family = const_cast<TMyData*>(FamilyOf(node, insideFamily)))
+        if (TMyData* family = const_cast<TMyData*>(FamilyOfFams(node, insideFamily)))
             stack.emplace_back(family, true);
         for (int i = node->ChildCount() - 1; i >= 0; --i) {
             TMyData* child = node->GetChild(i);
@@ -143,7 +143,7 @@ void CollectLinked(const TMyData* root, const QString& tag, TStringList& list)
             if (it->Node)
                 stack.push_back({it->Node.get(), item.insideFamily});
         if (!record)
-            if (const TMyData* family = FamilyOf(node, item.insideFamily))
+            if (const TMyData* family = FamilyOfFams(node, item.insideFamily))
                 stack.push_back({family, true});
     }
 }
@@ -154,7 +154,7 @@ void CollectPlacesIn(const TMyData* node, TStringList& list, bool insideFamily)
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        if (const TMyData* family = FamilyOf(line, insideFamily)) {
+        if (const TMyData* family = FamilyOfFams(line, insideFamily)) {
             CollectPlacesIn(family, list, true);
         } else if (const TMyData* place = line->FindChild(u"PLAC")) {
             if (!place->GetValue().isEmpty())

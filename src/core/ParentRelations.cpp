@@ -16,7 +16,7 @@ namespace {
 
 // The line's sub-line of the tag set to the word: the first one takes it
 // (made when missing); an empty word deletes every such line.
-bool SetOrDelete(TMyData* line, QStringView tag, const QString& word)
+bool SetOrDeleteTagged(TMyData* line, QStringView tag, const QString& word)
 {
     bool changed = false;
     if (word.isEmpty()) {
@@ -39,7 +39,7 @@ bool SetOrDelete(TMyData* line, QStringView tag, const QString& word)
     return changed;
 }
 
-TMyData* FamilyOf(const TMyData* famc)
+TMyData* FamilyOfFamc(const TMyData* famc)
 {
     return famc && AllData ? AllData->GetRecord(QStringLiteral("FAM"), famc->GetValue().trimmed()) : nullptr;
 }
@@ -126,7 +126,7 @@ int GetPedigreeIndex(const TPerson* person, int pair, const QString& tag)
         return prsBirth;
     QString v = famc->GetValueByPath(u"PEDI");
     if (v.isEmpty()) {
-        if (const TMyData* chil = ChildLineOf(FamilyOf(famc), person))
+        if (const TMyData* chil = ChildLineOf(FamilyOfFamc(famc), person))
             v = chil->GetValueByPath(tag);
         if (v.isEmpty())
             v = famc->GetValueByPath(tag);
@@ -144,13 +144,13 @@ bool StorePedigree(TPerson* person, int pair, const QString& tag, int index)
     TMyData* famc = person->Data->FindChildN(u"FAMC", pair);
     if (!famc)
         return false;
-    bool changed = SetOrDelete(famc, u"PEDI", gedcomWord ? word : QString());
-    if (TMyData* chil = ChildLineOf(FamilyOf(famc), person)) {
+    bool changed = SetOrDeleteTagged(famc, u"PEDI", gedcomWord ? word : QString());
+    if (TMyData* chil = ChildLineOf(FamilyOfFamc(famc), person)) {
         if (both) {
-            changed |= SetOrDelete(chil, u"_MREL", word);
-            changed |= SetOrDelete(chil, u"_FREL", word);
+            changed |= SetOrDeleteTagged(chil, u"_MREL", word);
+            changed |= SetOrDeleteTagged(chil, u"_FREL", word);
         } else {
-            changed |= SetOrDelete(chil, tag, word);
+            changed |= SetOrDeleteTagged(chil, tag, word);
         }
     }
     if (changed)

@@ -41,7 +41,7 @@ int Tell(const QString& key, const QString& text, int flags)
 }
 
 // A write reported to the person: only a change marks it.
-void Mark(TPerson* person, bool changed)
+void MarkEdited(TPerson* person, bool changed)
 {
     if (changed)
         person->SetModified(true);
@@ -166,11 +166,11 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
         if (in.value.Stored()) {
             const bool changed = node->GetValue() != in.value.text;
             node->SetValue(in.value.text);
-            Mark(person, changed);
+            MarkEdited(person, changed);
         }
         if (in.date.Stored()) {
             r.dateChanged = node->SetValueByPath(u"DATE", date);
-            Mark(person, r.dateChanged);
+            MarkEdited(person, r.dateChanged);
         }
         // An empty place takes the city of the address tab.
         QString placeText = in.place.text;
@@ -188,28 +188,28 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
                 const int at = node->IndexOfChildTag(u"PLAC");
                 if (at >= 0) {
                     node->DeleteChildAt(at);
-                    Mark(person, true);
+                    MarkEdited(person, true);
                 }
             } else {
-                Mark(person, node->SetValueByPath(u"PLAC", place));
+                MarkEdited(person, node->SetValueByPath(u"PLAC", place));
             }
         }
         if (in.religion.Stored())
-            Mark(person, node->SetValueByPath(u"RELI", in.religion.text));
+            MarkEdited(person, node->SetValueByPath(u"RELI", in.religion.text));
         if (in.type.Stored())
-            Mark(person, node->SetValueByPath(u"TYPE", in.type.text));
+            MarkEdited(person, node->SetValueByPath(u"TYPE", in.type.text));
         if (in.cause.Stored())
-            Mark(person, node->SetValueByPath(u"CAUS", in.cause.text));
+            MarkEdited(person, node->SetValueByPath(u"CAUS", in.cause.text));
         if (in.noKnownDataVisible) {
             if (in.noKnownData) {
                 const bool changed = r.dateChanged || node->GetValue() != u"Y";
                 node->SetValue(QStringLiteral("Y"));
-                Mark(person, changed);
+                MarkEdited(person, changed);
                 r.dateChanged = changed;
             } else if (tag != u"EVEN") {
                 const bool changed = r.dateChanged || !node->GetValue().isEmpty();
                 node->SetValue(QString());
-                Mark(person, changed);
+                MarkEdited(person, changed);
                 r.dateChanged = changed;
             }
         }
@@ -217,10 +217,10 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
             const bool has = ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN"));
             if (in.stillborn && !has) {
                 node->SetValueByPath(u"AGE", QStringLiteral("STILLBORN"));
-                Mark(person, true);
+                MarkEdited(person, true);
             } else if (!in.stillborn && has) {
                 node->DeleteByPath(u"AGE");
-                Mark(person, true);
+                MarkEdited(person, true);
             }
         }
     }
@@ -236,7 +236,7 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
             TMyData* parent = node->GetParent();
             if (parent) {
                 parent->DeleteChildAt(parent->IndexOfChild(node));
-                Mark(person, true);
+                MarkEdited(person, true);
             }
             r.factDeleted = true;
             return r;
@@ -247,11 +247,11 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
             return refuse(TFactField::Relation);
         }
         if (in.relation.Stored())
-            Mark(person, SetAssociationRelation(node, in.relation.text));
+            MarkEdited(person, SetAssociationRelation(node, in.relation.text));
     }
 
     if (in.sexTab && in.sexCode >= 1 && in.sexCode <= 3 && SexCodeFromGedcom(node->GetValue()) != in.sexCode) {
-        Mark(person, person->SetValueByPath(QStringLiteral("SEX"), SexCodeToGedcom(in.sexCode)));
+        MarkEdited(person, person->SetValueByPath(QStringLiteral("SEX"), SexCodeToGedcom(in.sexCode)));
         r.sexChanged = person->GetSex() == 1 || person->GetSex() == 2;
     }
 
@@ -282,28 +282,28 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
                      {in.suffix, u"NSFX"},  {in.surnamePrefix, u"SPFX"}};
         for (const auto& p : parts)
             if (p.field.Stored())
-                Mark(person, node->SetValueByPath(QStringView(p.path), p.field.text));
+                MarkEdited(person, node->SetValueByPath(QStringView(p.path), p.field.text));
         if (in.givenNames.visible && givenModified)
-            Mark(person, node->SetValueByPath(u"GIVN", given));
+            MarkEdited(person, node->SetValueByPath(u"GIVN", given));
         if (in.callName.Stored()) {
             const bool changed = GetCallName(node) != in.callName.text;
             SetCallName(node, in.callName.text);
-            Mark(person, changed);
+            MarkEdited(person, changed);
         }
         if (in.marriedName.Stored()) {
             const bool changed = GetMarriedName(node) != in.marriedName.text;
             SetMarriedName(node, in.marriedName.text);
-            Mark(person, changed);
+            MarkEdited(person, changed);
         }
         if (in.nameType.visible)
-            Mark(person, node->SetValueByPath(u"TYPE", NameTypeValue(in.nameType.text)));
+            MarkEdited(person, node->SetValueByPath(u"TYPE", NameTypeValue(in.nameType.text)));
         // A typed name may move the person in the name-ordered list.
         if (r.nameChanged && PersonListAnchor)
             RepositionPersonInList(person);
     }
 
     if (in.privacyVisible)
-        Mark(person, SetPrivate(node, in.privacy));
+        MarkEdited(person, SetPrivate(node, in.privacy));
 
     if (in.addressTab) {
         const bool addressLine = IsAddressLine(node);
@@ -311,7 +311,7 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
         if (in.street.Stored()) {
             const bool changed = GetAddress(target) != in.street.text;
             SetAddress(target, in.street.text);
-            Mark(person, changed);
+            MarkEdited(person, changed);
         }
         if (in.otherAddress) {
             const struct {
@@ -324,7 +324,7 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
                          {in.country, u"CTRY", u"ADDR.CTRY"}};
             for (const auto& p : parts)
                 if (p.field.Stored())
-                    Mark(person, node->SetValueByPath(QStringView(addressLine ? p.own : p.below), p.field.text));
+                    MarkEdited(person, node->SetValueByPath(QStringView(addressLine ? p.own : p.below), p.field.text));
         }
     }
 
@@ -332,27 +332,27 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
         const bool addressLine = in.addressTab && IsAddressLine(node);
         TMyData* target = addressLine ? node->GetParent() : node;
         if (in.phone.Stored())
-            Mark(person, target->SetValueByPath(u"PHON", in.phone.text));
+            MarkEdited(person, target->SetValueByPath(u"PHON", in.phone.text));
         if (in.fax.Stored())
-            Mark(person, target->SetValueByPath(u"FAX", in.fax.text));
+            MarkEdited(person, target->SetValueByPath(u"FAX", in.fax.text));
         if (in.email.Stored()) {
-            Mark(person, target->SetValueByPath(u"EMAIL", in.email.text));
+            MarkEdited(person, target->SetValueByPath(u"EMAIL", in.email.text));
             if (addressLine) {
                 const int at = target->IndexOfChildTag(u"EMAL");
                 if (at >= 0) {
                     target->DeleteChildAt(at);
-                    Mark(person, true);
+                    MarkEdited(person, true);
                 }
             }
         }
         if (in.website.Stored())
-            Mark(person, target->SetValueByPath(addressLine ? u"URL" : u"WWW", in.website.text));
+            MarkEdited(person, target->SetValueByPath(addressLine ? u"URL" : u"WWW", in.website.text));
     }
 
     if (in.godparentsTab && in.godparents.Stored()) {
         const bool changed = GetGodparentsText(node) != in.godparents.text;
         SetGodparentsText(node, in.godparents.text);
-        Mark(person, changed);
+        MarkEdited(person, changed);
     }
 
     if (r.sexChanged && (person->ChildCount() > 0 || person->FamilyCount() > 0))
@@ -362,9 +362,9 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
         if (in.noteLine) {
             const bool changed = GetLinkedText(in.noteLine) != in.note.text;
             SetLinkedText(in.noteLine, in.note.text);
-            Mark(person, changed);
+            MarkEdited(person, changed);
         } else {
-            Mark(person, node->SetValueByPath(u"NOTE", in.note.text));
+            MarkEdited(person, node->SetValueByPath(u"NOTE", in.note.text));
         }
     }
     return r;
@@ -421,7 +421,7 @@ void ApplySexChangeToFamilies(TPerson* person)
                                      GetPersonDisplayNameOpt(partner, false) + QStringLiteral("\n\n") +
                                      TranslateKey(QStringLiteral("SameSexPartnership"));
                 if (Tell(QStringLiteral("SameSexPartnership"), text, MB_YESNO | MB_ICONQUESTION) == IDYES)
-                    Mark(person, family->SetValueByPath(u"_TYPE", QStringLiteral("same-sex")));
+                    MarkEdited(person, family->SetValueByPath(u"_TYPE", QStringLiteral("same-sex")));
             }
             continue;
         }
@@ -446,9 +446,9 @@ void ApplySexChangeToFamilies(TPerson* person)
         const QString& wife = sex == 1 ? other : own;
         for (const auto& [tag, id] : {std::pair{u"HUSB", husb}, std::pair{u"WIFE", wife}}) {
             if (id.isEmpty())
-                Mark(person, family->DeleteByPath(QStringView(tag)));
+                MarkEdited(person, family->DeleteByPath(QStringView(tag)));
             else
-                Mark(person, family->SetValueByPath(QStringView(tag), id));
+                MarkEdited(person, family->SetValueByPath(QStringView(tag), id));
         }
     }
 }

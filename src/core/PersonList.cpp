@@ -48,7 +48,7 @@ bool SelectionWindowsStale = false;
 
 namespace {
 
-int Sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+int CompareSign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
 
 QString ListKeyName(const TPerson* p) { return BuildPersonListName(p, nullptr, false, true); }
 
@@ -166,7 +166,7 @@ void ResetPersonWorkFields()
 
 int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString& name2, TPerson* p2)
 {
-    int r = Sign(CompareLocaleNoCase(name1, name2));
+    int r = CompareSign(CompareLocaleNoCase(name1, name2));
     if (r == 0 && p1 && p2) {
         const int s1 = DateSortNumber(p1->GetBirthOrChristeningDate());
         const int s2 = DateSortNumber(p2->GetBirthOrChristeningDate());
@@ -398,7 +398,7 @@ struct NameSource {
     friend size_t qHash(const NameSource& s, size_t seed) { return qHashMulti(seed, s.Given, s.Surname); }
 };
 
-bool TagIs(const QString& tag, QStringView wanted)
+bool TagIsNoCase(const QString& tag, QStringView wanted)
 {
     return tag.size() == wanted.size() && SameLocaleNoCase(tag, wanted);
 }
@@ -408,7 +408,7 @@ NameSource ReadNameSource(const TPerson* p)
     NameSource source;
     const TMyData* name = nullptr;
     for (const auto& e : p->Data->Children()) {
-        if (e.Node && TagIs(e.Node->GetTag(), u"NAME")) {
+        if (e.Node && TagIsNoCase(e.Node->GetTag(), u"NAME")) {
             name = e.Node.get();
             break;
         }
@@ -420,10 +420,10 @@ NameSource ReadNameSource(const TPerson* p)
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        if (!given && TagIs(line->GetTag(), u"GIVN")) {
+        if (!given && TagIsNoCase(line->GetTag(), u"GIVN")) {
             given = true;
             source.Given = line->GetValue();
-        } else if (!surname && TagIs(line->GetTag(), u"SURN")) {
+        } else if (!surname && TagIsNoCase(line->GetTag(), u"SURN")) {
             surname = true;
             source.Surname = line->GetValue();
         }

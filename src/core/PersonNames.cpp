@@ -29,7 +29,7 @@ struct NameParts {
 };
 
 // A tag as the list lookup compares it: letter case ignored.
-bool TagIs(const QString& tag, QStringView wanted)
+bool TagIsSameText(const QString& tag, QStringView wanted)
 {
     return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
 }
@@ -45,9 +45,9 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        if (!name && TagIs(line->GetTag(), u"NAME"))
+        if (!name && TagIsSameText(line->GetTag(), u"NAME"))
             name = line;
-        else if (withTitleAndMarried && n.title.isNull() && TagIs(line->GetTag(), u"TITL"))
+        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line->GetTag(), u"TITL"))
             n.title = line->GetValue();
     }
     if (!name)
@@ -60,19 +60,19 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
         const QString& tag = line->GetTag();
         if (tag.size() != 4)
             continue;
-        if (!given && TagIs(tag, u"GIVN")) {
+        if (!given && TagIsSameText(tag, u"GIVN")) {
             given = true;
             n.given = line->GetValue();
-        } else if (!surname && TagIs(tag, u"SURN")) {
+        } else if (!surname && TagIsSameText(tag, u"SURN")) {
             surname = true;
             n.surname = line->GetValue();
-        } else if (!spfx && TagIs(tag, u"SPFX")) {
+        } else if (!spfx && TagIsSameText(tag, u"SPFX")) {
             spfx = true;
             n.surnamePrefix = line->GetValue();
-        } else if (!npfx && TagIs(tag, u"NPFX")) {
+        } else if (!npfx && TagIsSameText(tag, u"NPFX")) {
             npfx = true;
             n.prefix = line->GetValue();
-        } else if (!nsfx && TagIs(tag, u"NSFX")) {
+        } else if (!nsfx && TagIsSameText(tag, u"NSFX")) {
             nsfx = true;
             n.suffix = line->GetValue();
         }
@@ -453,11 +453,11 @@ QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup)
 
 namespace {
 
-bool SameNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool EqualNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool IsNotMarriedWord(const QString& v)
+bool IsNotMarriedText(const QString& v)
 {
-    return SameNoCase(v, u"NOT MARRIED") || SameNoCase(v, u"NOT_MARRIED");
+    return EqualNoCase(v, u"NOT MARRIED") || EqualNoCase(v, u"NOT_MARRIED");
 }
 
 bool MarrHasContent(const TMyData* marr)
@@ -473,20 +473,20 @@ bool IsMarriedFamily(const TMyData* node)
         return false;
     const TMyData* marr = node->GetTag() == u"MARR" ? node : node->FindChild(u"MARR");
     if (MarrHasContent(marr)) {
-        if (SameNoCase(marr->GetValue(), u"N"))
+        if (EqualNoCase(marr->GetValue(), u"N"))
             return false;
-        if (SameNoCase(marr->GetValue(), u"Y"))
+        if (EqualNoCase(marr->GetValue(), u"Y"))
             return true;
-        if (IsNotMarriedWord(marr->GetValueByPath(u"DATE")) || IsNotMarriedWord(marr->GetValueByPath(u"TYPE")))
+        if (IsNotMarriedText(marr->GetValueByPath(u"DATE")) || IsNotMarriedText(marr->GetValueByPath(u"TYPE")))
             return false;
         return true;
     }
-    if (SameNoCase(node->GetValueByPath(u"_MARR"), u"N"))
+    if (EqualNoCase(node->GetValueByPath(u"_MARR"), u"N"))
         return false;
     const QString stat = node->GetValueByPath(u"_STAT");
-    if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+    if (IsNotMarriedText(stat) || EqualNoCase(stat, u"NOTMARRIED"))
         return false;
-    if (SameNoCase(stat, u"MARRIED"))
+    if (EqualNoCase(stat, u"MARRIED"))
         return true;
     return false;
 }
@@ -500,9 +500,9 @@ bool IsNotMarriedFamily(const TMyData* family)
     const TMyData* marr = family->FindChild(u"MARR");
     if (!MarrHasContent(marr)) {
         const QString stat = family->GetValueByPath(u"_STAT");
-        if (IsNotMarriedWord(stat) || SameNoCase(stat, u"NOTMARRIED"))
+        if (IsNotMarriedText(stat) || EqualNoCase(stat, u"NOTMARRIED"))
             return true;
-        if (SameNoCase(family->GetValueByPath(u"_MARR"), u"N"))
+        if (EqualNoCase(family->GetValueByPath(u"_MARR"), u"N"))
             return true;
     }
     return !marr || IsEmpty(marr);

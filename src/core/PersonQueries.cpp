@@ -20,13 +20,13 @@ namespace wzk {
 
 namespace {
 
-inline TMyData* RootOf(TPerson* person) { return person ? person->Data : nullptr; }
+inline TMyData* DataOf(TPerson* person) { return person ? person->Data : nullptr; }
 
 }  // namespace
 
 TMyData* FindFact(TPerson* person, QStringView tag, int n)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     if (!root)
         return nullptr;
     if (tag == u"INDI")
@@ -36,86 +36,86 @@ TMyData* FindFact(TPerson* person, QStringView tag, int n)
 
 bool OwnsNode(TPerson* person, const TMyData* node)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && node && root->IndexOfChild(node) >= 0;
 }
 
 int CountTagEntries(TPerson* person, QStringView tag)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root ? CountTagEntries(root, tag) : 0;
 }
 
 bool AdoptFact(TPerson* person, TMyData* node)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root && AdoptChild(root, node);
 }
 
 int AppendCopy(TPerson* person, const TMyData* source)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root ? AppendCopy(root, source) : 0;
 }
 
 TMyData* FindEmptyFact(TPerson* person, QStringView tag)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root ? FindEmptyChild(root, tag) : nullptr;
 }
 
 TMyData* FindBareFactWithType(TPerson* person, QStringView tag, const QString& type)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root ? FindBareFactWithType(root, tag, type) : nullptr;
 }
 
 void CollectLinkedRecords(TPerson* person, const QString& tag, TStringList& list)
 {
     list.Clear();
-    if (const TMyData* root = RootOf(person))
+    if (const TMyData* root = DataOf(person))
         CollectLinkedRecords(root, tag, list);
 }
 
 void CollectPlaces(TPerson* person, TStringList& list)
 {
-    if (const TMyData* root = RootOf(person))
+    if (const TMyData* root = DataOf(person))
         CollectPlaces(root, list);
 }
 
 QString CollectTagText(TPerson* person, const QString& tag)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root ? CollectTagText(root, tag) : QString();
 }
 
 bool ContainsExactTagValue(TPerson* person, const QString& tag, const QString& value)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && ContainsExactTagValue(root, tag, value);
 }
 
 bool ContainsExactTagValueEx(TPerson* person, const QString& tag, const QString& value, bool follow)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && ContainsExactTagValueEx(root, tag, value, follow);
 }
 
 bool ContainsEqualNode(TPerson* person, const TMyData* node)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && ContainsEqualNode(root, node);
 }
 
 bool DeleteTagValue(TPerson* person, const QString& tag, const QString& value)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root && DeleteTagValue(root, tag, value);
 }
 
 void ClearMarks(TPerson* person)
 {
-    if (TMyData* root = RootOf(person))
+    if (TMyData* root = DataOf(person))
         SetMark(root, 0);
 }
 
@@ -123,51 +123,51 @@ void ClearMarks(TPerson* person)
 
 bool IsDocumentOrIgnoredAt(TPerson* person, int i)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && IsDocumentOrIgnoredAt(root, i);
 }
 
 bool HasMediaFile(TPerson* person, const QString& fileName)
 {
-    const TMyData* root = RootOf(person);
+    const TMyData* root = DataOf(person);
     return root && HasMediaFile(root, fileName);
 }
 
 void RelinkMediaToFolder(TPerson* person, const QString& folder, bool copyFiles, int& changed, int& toCopy)
 {
-    if (TMyData* root = RootOf(person); root && RecordWalkOps.RelinkMediaToFolder)
+    if (TMyData* root = DataOf(person); root && RecordWalkOps.RelinkMediaToFolder)
         RecordWalkOps.RelinkMediaToFolder(root, folder, copyFiles, changed, toCopy);
 }
 
 int ResolveMediaFiles(TPerson* person, const QString& folder, bool flag)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root && RecordWalkOps.ResolveMediaFiles ? RecordWalkOps.ResolveMediaFiles(root, folder, flag, 0) : 0;
 }
 
 int CleanupMediaNodes(TPerson* person, const QString& folder, bool download, QStringList* report)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root && RecordWalkOps.CleanupMediaNodes ? RecordWalkOps.CleanupMediaNodes(root, folder, download, report, 0)
                                                    : 0;
 }
 
 QString CheckMediaFiles(TPerson* person, bool report, int* problems)
 {
-    TMyData* root = RootOf(person);
+    TMyData* root = DataOf(person);
     return root ? CheckMediaFile(root, person, report, problems) : QString();
 }
 
 bool HasMainPictureFile(TPerson* person)
 {
-    if (!RootOf(person) || person->CountImageMedia() == 0)
+    if (!DataOf(person) || person->CountImageMedia() == 0)
         return false;
     return !person->GetMediaPath(person->PrimaryPictureIndex()).isEmpty();
 }
 
 bool HasImageFile(TPerson* person)
 {
-    if (!RootOf(person))
+    if (!DataOf(person))
         return false;
     for (int n = person->CountImageMedia() - 1; n >= 0; --n)
         if (!person->GetMediaPath(person->MediaIndexOfImage(n)).isEmpty())

@@ -1,4 +1,5 @@
 #include "core/PersonSummary.h"
+#include "base/TextUtils.h"
 
 #include "base/FileNames.h"
 #include "base/TextCompare.h"
@@ -25,7 +26,6 @@ namespace wzk {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kParagraph = QStringLiteral("\r\n\r\n");
 
 struct SummaryOptions {
@@ -43,7 +43,7 @@ struct SummaryOptions {
 QString FlatIfOption(const QString& text) { return Options().ReplaceNewlines ? JoinLinesComma(text) : text; }
 
 // The children with the tag rendered alone, one per line, each marked done.
-QString RenderedChildren(TMyData* node, QStringView tag, const SummaryOptions& so)
+QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so)
 {
     QString text;
     for (int i = 0; i < node->ChildCount(); ++i) {
@@ -148,8 +148,8 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     if (!married)
         marriage = JoinWithSpace(PendingMarriageSign(), partnerText.isEmpty() ? QStringLiteral("...") : partnerText);
     PutPartnerInList(so.personList, partner);
-    const QString famNotes = RenderedChildren(fam, u"NOTE", so);
-    const QString famSources = RenderedChildren(fam, u"SOUR", so);
+    const QString famNotes = SummaryChildren(fam, u"NOTE", so);
+    const QString famSources = SummaryChildren(fam, u"SOUR", so);
     QString famText;
     if ((so.privacyMask & 3) < 2) {
         famText = JoinWithSpace(famText, marriage);
@@ -287,8 +287,8 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     if (level >= 2)
         for (const char* path : {"BIRT", "CHR", "CONF", "DEAT", "BURI"})
             text = so.Render(record, text, QString::fromLatin1(path));
-    const QString notes = RenderedChildren(record, u"NOTE", so);
-    const QString sources = RenderedChildren(record, u"SOUR", so);
+    const QString notes = SummaryChildren(record, u"NOTE", so);
+    const QString sources = SummaryChildren(record, u"SOUR", so);
     if (level == 3) {
         QString others;
         for (int i = 0; i < record->ChildCount(); ++i) {

@@ -156,7 +156,7 @@ namespace {
 // Runs are split when they grow past twice this.
 constexpr size_t kIdRun = 256;
 
-bool SameId(const QString& a, const QString& b)
+bool SamePlaceId(const QString& a, const QString& b)
 {
     const TOrteBackList::IdLess less;
     return !less(a, b) && !less(b, a);
@@ -178,7 +178,7 @@ bool TOrteBackList::IdRuns::Contains(const QString& id) const
         return false;
     const std::vector<QString>& run = runs_[RunFor(id)];
     const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
-    return it != run.end() && SameId(*it, id);
+    return it != run.end() && SamePlaceId(*it, id);
 }
 
 bool TOrteBackList::IdRuns::Insert(const QString& id)
@@ -191,7 +191,7 @@ bool TOrteBackList::IdRuns::Insert(const QString& id)
     const size_t r = RunFor(id);
     std::vector<QString>& run = runs_[r];
     const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
-    if (it != run.end() && SameId(*it, id))
+    if (it != run.end() && SamePlaceId(*it, id))
         return false;
     run.insert(it, id);
     ++count_;
@@ -210,7 +210,7 @@ bool TOrteBackList::IdRuns::Erase(const QString& id)
     const size_t r = RunFor(id);
     std::vector<QString>& run = runs_[r];
     const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
-    if (it == run.end() || !SameId(*it, id))
+    if (it == run.end() || !SamePlaceId(*it, id))
         return false;
     run.erase(it);
     --count_;

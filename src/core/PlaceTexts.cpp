@@ -1,4 +1,5 @@
 #include "core/PlaceTexts.h"
+#include "base/TextUtils.h"
 
 #include "base/Coordinates.h"
 #include "core/DatePlaceTexts.h"
@@ -12,10 +13,9 @@ namespace wzk {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Every child with the tag rendered alone, one per line; each marked done.
-QString RenderedChildren(TMyData* record, QStringView tag, bool forOutput, bool forWeb)
+QString PlaceChildrenText(TMyData* record, QStringView tag, bool forOutput, bool forWeb)
 {
     QString text;
     for (int i = 0; i < record->ChildCount(); ++i) {
@@ -51,8 +51,8 @@ QString GetPlaceRecordText(TMyData* record, bool forOutput, bool forWeb)
         return QString();
     if (TMyData* name = record->FindChild(u"NAME"))
         name->Mark = 1;
-    const QString notes = RenderedChildren(record, u"NOTE", forOutput, forWeb);
-    const QString sources = RenderedChildren(record, u"SOUR", forOutput, forWeb);
+    const QString notes = PlaceChildrenText(record, u"NOTE", forOutput, forWeb);
+    const QString sources = PlaceChildrenText(record, u"SOUR", forOutput, forWeb);
     QString text;
     auto line = [&](const QString& key, const QString& value) {
         if (!value.isEmpty())

@@ -71,7 +71,7 @@ TMyData* NewPlaceRecord()
     return AllData->NewRecord(kLoc, id);
 }
 
-enum class Walk { Into, Skip, Stop };
+enum class PlaceWalk { Into, Skip, Stop };
 
 // Pre-order over the node and its subtree with an explicit stack, so that a
 // deeply nested tree cannot exhaust the call stack.  Children added while a
@@ -81,9 +81,9 @@ template <typename F> bool WalkTree(const TMyData* root, F&& visit)
     if (!root)
         return false;
     switch (visit(const_cast<TMyData*>(root))) {
-    case Walk::Stop: return true;
-    case Walk::Skip: return false;
-    case Walk::Into: break;
+    case PlaceWalk::Stop: return true;
+    case PlaceWalk::Skip: return false;
+    case PlaceWalk::Into: break;
     }
     std::vector<std::pair<const TMyData*, int>> stack{{root, 0}};
     while (!stack.empty()) {
@@ -97,10 +97,10 @@ template <typename F> bool WalkTree(const TMyData* root, F&& visit)
         TMyData* child = node->GetChild(i);
         if (!child)
             continue;
-        const Walk w = visit(child);
-        if (w == Walk::Stop)
+        const PlaceWalk w = visit(child);
+        if (w == PlaceWalk::Stop)
             return true;
-        if (w == Walk::Into)
+        if (w == PlaceWalk::Into)
             stack.emplace_back(child, 0);
     }
     return false;
@@ -123,7 +123,7 @@ bool PersonUsesPlace(const TPerson* p, const QString& value)
 {
     auto has = [&](const TMyData* root) {
         return WalkTree(root, [&](TMyData* n) {
-            return n->GetTag() == u"PLAC" && n->GetValue() == value ? Walk::Stop : Walk::Into;
+            return n->GetTag() == u"PLAC" && n->GetValue() == value ? PlaceWalk::Stop : PlaceWalk::Into;
         });
     };
     if (has(p->Data))
@@ -565,7 +565,7 @@ void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second)
         } else if (tag.size() == 6 && tag == marnm) {
             AddLookupValue(SurnameLookupList, n->GetValue());
         }
-        return Walk::Into;
+        return PlaceWalk::Into;
     });
 }
 
@@ -744,7 +744,7 @@ QString FindPlaceLocId(const TMyData* node, const QString& name)
 bool HasNoPlace(const TMyData* node)
 {
     return !WalkTree(node, [](TMyData* n) {
-        return n->GetTag() == u"PLAC" && !n->GetValue().isEmpty() ? Walk::Stop : Walk::Into;
+        return n->GetTag() == u"PLAC" && !n->GetValue().isEmpty() ? PlaceWalk::Stop : PlaceWalk::Into;
     });
 }
 
@@ -754,7 +754,7 @@ bool HasPlaceMatchingFilter(const TMyData* node)
     if (!matches)
         return false;
     return WalkTree(node, [&](TMyData* n) {
-        return n->GetTag() == u"PLAC" && matches(n->GetValue()) ? Walk::Stop : Walk::Into;
+        return n->GetTag() == u"PLAC" && matches(n->GetValue()) ? PlaceWalk::Stop : PlaceWalk::Into;
     });
 }
 
@@ -763,7 +763,7 @@ void RemovePlaceReferences(const TMyData* node, const QString& id)
     WalkTree(node, [&](TMyData* n) {
         if (n->GetTag() == u"PLAC")
             RemovePlaceReference(n->GetValue(), id);
-        return Walk::Into;
+        return PlaceWalk::Into;
     });
 }
 
@@ -801,7 +801,7 @@ void TAllData::MergeLinkedPlaceNotes()
                 WalkTree(list->RecordAt(j), [&](TMyData* n) {
                     if (n->GetTag() == u"NOTE" && coretext::IsXref(n->GetValue()))
                         ++(*refs)[n->GetValue()];
-                    return Walk::Into;
+                    return PlaceWalk::Into;
                 });
         }
     };
@@ -839,7 +839,7 @@ void TAllData::MergeLinkedPlaceNotes()
                     WalkTree(note, [&](TMyData* n) {
                         if (n->GetTag() == u"NOTE" && coretext::IsXref(n->GetValue()))
                             --(*refs)[n->GetValue()];
-                        return Walk::Into;
+                        return PlaceWalk::Into;
                     });
                     delete note;
                 }

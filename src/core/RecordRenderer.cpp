@@ -1,4 +1,5 @@
 #include "core/RecordRenderer.h"
+#include "base/TextUtils.h"
 
 #include "base/Coordinates.h"
 #include "core/FactTitles.h"
@@ -32,7 +33,6 @@ namespace {
 QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool Is(const QString& tag, QStringView wanted) { return tag.compare(wanted, Qt::CaseInsensitive) == 0; }
 

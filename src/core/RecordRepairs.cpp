@@ -30,7 +30,7 @@ TRepairServices RepairServices;
 
 namespace {
 
-const TMyData* RootOf(const TMyData* node)
+const TMyData* TopNodeOf(const TMyData* node)
 {
     while (node->GetParent())
         node = node->GetParent();
@@ -226,7 +226,7 @@ bool NormalizeDatesIn(TMyData* node, QStringList* list, int depth, QSet<const TM
             changed = NormalizeDatesIn(child, list, depth + 1, visited) || changed;
         } catch (const std::exception&) {
             ShowMessageBox(child->GetTag() + QStringLiteral(": ") + child->GetValue(), MB_OK);
-            const TMyData* root = RootOf(node);
+            const TMyData* root = TopNodeOf(node);
             ShowMessageBox(root->GetTag() + QStringLiteral(": ") + root->GetXrefId(), MB_OK);
         }
     }

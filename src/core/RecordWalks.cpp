@@ -20,7 +20,7 @@ TRecordWalkOps RecordWalkOps;
 
 namespace {
 
-const QString kIndi = QStringLiteral("INDI");
+const QString kIndiTag = QStringLiteral("INDI");
 
 TStoreWalk FromFirst(bool progress)
 {
@@ -218,7 +218,7 @@ void TAllData::WriteNativeRecords(const QString& path, TNativeRecordSink& sink, 
                 continue;
             handled.insert(key);
             const QString type = key.left(at);
-            if (type == kIndi)
+            if (type == kIndiTag)
                 continue;  // persons are written by the person walk
             if (TMyData* record = GetRecord(type, key.mid(at)))
                 writeFramed(record);
@@ -241,7 +241,7 @@ void TAllData::WriteNativeRecords(const QString& path, TNativeRecordSink& sink, 
     qint64 step = 0;
     for (int t = 0; t < RecordTypeCount(); ++t) {
         const QString type = RecordTypeAt(t);
-        if (type == kIndi) {
+        if (type == kIndiTag) {
             for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
                 sink.WritePerson(p, filtered);
                 if (progress)

@@ -145,7 +145,7 @@ void RebuildParentsOf(TMyData* family)
         w->RebuildChildList();
 }
 
-TPersonEntry Entry(const QString& text, TPerson* p) { return TPersonEntry{text, p, true, true}; }
+TPersonEntry ListEntry(const QString& text, TPerson* p) { return TPersonEntry{text, p, true, true}; }
 
 int IndexOfPerson(const QList<TPersonEntry>& list, const TPerson* p)
 {
@@ -368,7 +368,7 @@ bool TRelativeLinker::ChooseRelativeEx(TPerson*& found, TPerson* otherParent, bo
     choice.Label = (NewPersonSurname.isEmpty() ? QStringLiteral("...") : NewPersonSurname) + QStringLiteral(", ") +
                    (NewPersonGivenNames.isEmpty() ? QStringLiteral("...") : NewPersonGivenNames);
     for (TPerson* t : CollectRelativeCandidates(found, Current, otherParent, unfiltered, sex))
-        choice.Proposals.append(Entry(GetNameWithLifeSpan(t), t));
+        choice.Proposals.append(ListEntry(GetNameWithLifeSpan(t), t));
     found = nullptr;
     if (choice.Proposals.isEmpty())
         return true;
@@ -510,7 +510,7 @@ TPerson* TRelativeLinker::AddParent(TPerson* person, int kind)
             CollectFamilyChildren(f, list, nullptr);
             for (TPerson* c : list) {
                 QString text = GetNameWithLifeSpan(c);
-                TPersonEntry e = Entry(text.isEmpty() ? QStringLiteral("...") : text, c);
+                TPersonEntry e = ListEntry(text.isEmpty() ? QStringLiteral("...") : text, c);
                 e.Enabled = !bothThere && c != person;
                 anyEnabled = anyEnabled || e.Enabled;
                 kids.Children.append(e);
@@ -518,7 +518,7 @@ TPerson* TRelativeLinker::AddParent(TPerson* person, int kind)
             }
         }
         if (IndexOfPerson(kids.Children, person) < 0) {
-            TPersonEntry e = Entry(GetNameWithLifeSpan(person), person);
+            TPersonEntry e = ListEntry(GetNameWithLifeSpan(person), person);
             e.Enabled = false;
             kids.Children.prepend(e);
             homes.prepend(nullptr);
@@ -611,11 +611,11 @@ TPerson* TRelativeLinker::AddParent(TPerson* person, int kind)
         parents.LabelKind = GetPersonListName(person);
         QList<TPersonEntry>& own = father ? parents.Fathers : parents.Mothers;
         QList<TPersonEntry>& other = father ? parents.Mothers : parents.Fathers;
-        own.append(Entry(DisplayName(n), n));
+        own.append(ListEntry(DisplayName(n), n));
         for (int i = 0; i < n->FamilyCount(); ++i)
             if (TPerson* s = n->GetSpouse(i); s && IndexOfPerson(other, s) < 0)
-                other.append(Entry(DisplayName(s), s));
-        other.append(Entry(Bracketed(father ? "NoMother" : "NoFather"), nullptr));
+                other.append(ListEntry(DisplayName(s), s));
+        other.append(ListEntry(Bracketed(father ? "NoMother" : "NoFather"), nullptr));
         (father ? parents.Father : parents.Mother) = 0;
         (father ? parents.Mother : parents.Father) = 0;
         const int families = n->FamilyCount();
@@ -709,7 +709,7 @@ TPerson* TRelativeLinker::LinkPartnership(TPerson* person, int familyIndex)
         TPerson* f = c->GetFather();
         TPerson* m = c->GetMother();
         const bool free = (!f || f == person || f == found) && (!m || m == person || m == found);
-        TPersonEntry e = Entry(text, c);
+        TPersonEntry e = ListEntry(text, c);
         e.Enabled = e.Checked = free;
         anyEnabled = anyEnabled || free;
         kids.Children.append(e);
@@ -923,14 +923,14 @@ TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex)
     TParentsChoice parents;
     parents.RequiredPerson = person;
     parents.LabelKind = GetPersonListName(c);
-    parents.Fathers.append(Entry(DisplayName(person), person));
-    parents.Fathers.append(Entry(Bracketed("NoFather"), nullptr));
-    parents.Mothers.append(Entry(DisplayName(person), person));
-    parents.Mothers.append(Entry(Bracketed("NoMother"), nullptr));
+    parents.Fathers.append(ListEntry(DisplayName(person), person));
+    parents.Fathers.append(ListEntry(Bracketed("NoFather"), nullptr));
+    parents.Mothers.append(ListEntry(DisplayName(person), person));
+    parents.Mothers.append(ListEntry(Bracketed("NoMother"), nullptr));
     for (int k = 0; k < families; ++k)
         if (TPerson* s = person->GetSpouse(k)) {
-            parents.Fathers.append(Entry(DisplayName(s), s));
-            parents.Mothers.append(Entry(DisplayName(s), s));
+            parents.Fathers.append(ListEntry(DisplayName(s), s));
+            parents.Mothers.append(ListEntry(DisplayName(s), s));
         }
     const int psex = person->GetSex();
     if (psex == 1 || (psex == 3 && c->GetSurname().compare(person->GetSurname(), Qt::CaseInsensitive) == 0)) {
@@ -952,7 +952,7 @@ TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex)
             return;
         int at = IndexOfPerson(list, x);
         if (at < 0) {
-            list.append(Entry(present ? DisplayName(x) : GetPersonShortNameOpt(x, false), x));
+            list.append(ListEntry(present ? DisplayName(x) : GetPersonShortNameOpt(x, false), x));
             at = int(list.size()) - 1;
         }
         index = at;
@@ -1025,16 +1025,16 @@ TPerson* TRelativeLinker::AddSibling(TPerson* person, int sex)
                 return;
             for (int k = 0; k < x->FamilyCount(); ++k)
                 if (TPerson* y = x->GetSpouse(k); y && IndexOfPerson(list, y) < 0)
-                    list.append(Entry(DisplayName(y), y));
+                    list.append(ListEntry(DisplayName(y), y));
         };
         if (af)
-            parents.Fathers.append(Entry(DisplayName(af), af));
+            parents.Fathers.append(ListEntry(DisplayName(af), af));
         partnersOf(am, parents.Fathers);
-        parents.Fathers.append(Entry(Bracketed("NoFather"), nullptr));
+        parents.Fathers.append(ListEntry(Bracketed("NoFather"), nullptr));
         if (am)
-            parents.Mothers.append(Entry(DisplayName(am), am));
+            parents.Mothers.append(ListEntry(DisplayName(am), am));
         partnersOf(af, parents.Mothers);
-        parents.Mothers.append(Entry(Bracketed("NoMother"), nullptr));
+        parents.Mothers.append(ListEntry(Bracketed("NoMother"), nullptr));
         parents.Father = af ? 0 : int(parents.Fathers.size()) - 1;
         parents.Mother = am ? 0 : int(parents.Mothers.size()) - 1;
         if (!RelativeDialogs().ChooseParents(parents)) {

@@ -20,7 +20,7 @@ namespace {
 using namespace familytags;
 
 // The sort key of a date text; empty for an empty text (undated).
-QString KeyOf(const QString& date) { return date.isEmpty() ? QString() : GetDateSortKey(date); }
+QString DateKeyOf(const QString& date) { return date.isEmpty() ? QString() : GetDateSortKey(date); }
 
 // A key later than another, by the locale comparison ignoring case.
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
@@ -49,7 +49,7 @@ bool SortFamilyChildren(TMyData* family)
     std::vector<QString> keys(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         if (TPerson* child = GetLinkedPerson(lines[size_t(i)]))
-            keys[size_t(i)] = KeyOf(child->GetBirthOrChristeningDate());
+            keys[size_t(i)] = DateKeyOf(child->GetBirthOrChristeningDate());
     for (int last = count - 1; last > 0; --last) {
         for (int j = 0; j < last; ++j) {
             const QString& dn = keys[size_t(j + 1)];
@@ -105,7 +105,7 @@ bool SortPartnerships(TPerson* person)
     const std::vector<TMyData*> before = lines;
     std::vector<QString> keys(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        keys[size_t(i)] = KeyOf(FamilySortDate(person->FindFamily(i)));
+        keys[size_t(i)] = DateKeyOf(FamilySortDate(person->FindFamily(i)));
     // Bubble sort over the dated families; undated ones keep their places.
     for (int last = count - 1; last > 0; --last) {
         for (int i = 0; i < last; ++i) {

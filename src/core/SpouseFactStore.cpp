@@ -18,7 +18,7 @@ namespace wzk {
 
 namespace {
 
-void Mark(TPerson* person, bool changed)
+void MarkSpouseEdited(TPerson* person, bool changed)
 {
     if (changed)
         person->SetModified(true);
@@ -44,15 +44,15 @@ void StoreMarriageType(TPerson* person, TMyData* node, const TSpouseFactInput& i
     if (!TagInfo || !TagInfo->FamTagProperty(GetTagWithType(node), 21))
         return;
     if (in.civilVisible && in.civil)
-        Mark(person, node->SetValueByPath(u"TYPE", QStringLiteral("CIVIL")));
+        MarkSpouseEdited(person, node->SetValueByPath(u"TYPE", QStringLiteral("CIVIL")));
     else if (in.religiousVisible && in.religious)
-        Mark(person, node->SetValueByPath(u"TYPE", QStringLiteral("RELI")));
+        MarkSpouseEdited(person, node->SetValueByPath(u"TYPE", QStringLiteral("RELI")));
     else if (in.fact.value.visible)
-        Mark(person, node->SetValueByPath(u"TYPE", in.fact.value.text));
+        MarkSpouseEdited(person, node->SetValueByPath(u"TYPE", in.fact.value.text));
     else
-        Mark(person, DeleteFirstChild(node, u"TYPE"));
+        MarkSpouseEdited(person, DeleteFirstChild(node, u"TYPE"));
     if (!in.fact.religion.visible)
-        Mark(person, DeleteFirstChild(node, u"RELI"));
+        MarkSpouseEdited(person, DeleteFirstChild(node, u"RELI"));
 }
 
 // The family's marks on the more tab.  False when the user kept a marriage
@@ -71,23 +71,23 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
                                       QStringLiteral("ClearMarriageWhenNotMarried")) != IDYES) {
                 kept = false;
             } else {
-                Mark(person, family->SetValueByPath(u"_STAT", QStringLiteral("NOT MARRIED")));
-                Mark(person, family->SetValueByPath(u"_MARR", QStringLiteral("N")));
+                MarkSpouseEdited(person, family->SetValueByPath(u"_STAT", QStringLiteral("NOT MARRIED")));
+                MarkSpouseEdited(person, family->SetValueByPath(u"_MARR", QStringLiteral("N")));
                 if (marr) {
-                    Mark(person, !marr->GetValue().isEmpty() || marr->ChildCount() > 0);
+                    MarkSpouseEdited(person, !marr->GetValue().isEmpty() || marr->ChildCount() > 0);
                     family->ClearChildContent(u"MARR");
                 }
             }
         } else {
-            Mark(person, DeleteFirstChild(family, u"_STAT"));
-            Mark(person, DeleteFirstChild(family, u"_MARR"));
+            MarkSpouseEdited(person, DeleteFirstChild(family, u"_STAT"));
+            MarkSpouseEdited(person, DeleteFirstChild(family, u"_MARR"));
             TMyData* marr = family->FindChild(u"MARR");
             if (!marr) {
                 marr = family->AddChildByPath(u"MARR", QString());
-                Mark(person, true);
+                MarkSpouseEdited(person, true);
             }
             if (marr && IsEmpty(marr)) {
-                Mark(person, marr->GetValue() != u"Y" || marr->ChildCount() > 0);
+                MarkSpouseEdited(person, marr->GetValue() != u"Y" || marr->ChildCount() > 0);
                 family->ClearChildContent(u"MARR");
                 marr->SetValue(QStringLiteral("Y"));
             }
@@ -98,7 +98,7 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
             family->SetValueByPath(u"_TYPE", QStringLiteral("same-sex"));
         else
             DeleteFirstChild(family, u"_TYPE", QStringLiteral("same-sex"));
-        Mark(person, true);
+        MarkSpouseEdited(person, true);
     }
     if (in.noChildren != IsChildlessFamily(family)) {
         if (in.noChildren) {
@@ -108,7 +108,7 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
             DeleteFirstChild(family, u"_NONE");
             DeleteFirstChild(family, u"NCHI", QStringLiteral("0"));
         }
-        Mark(person, true);
+        MarkSpouseEdited(person, true);
     }
     return kept;
 }
@@ -165,7 +165,7 @@ TSpouseFactStoreResult StoreSpouseFactInput(TPerson* person, TMyData* node, cons
     if (in.witnessesTab && in.witnesses.Stored()) {
         const bool changed = GetWitnessesText(node) != in.witnesses.text;
         SetWitnessesText(node, in.witnesses.text);
-        Mark(person, changed);
+        MarkSpouseEdited(person, changed);
     }
     if (in.moreTab && !node->GetParent())
         r.unmarriedDeclined = !StoreFamilyMarks(person, node, in);
@@ -173,8 +173,8 @@ TSpouseFactStoreResult StoreSpouseFactInput(TPerson* person, TMyData* node, cons
     // A marriage with content makes a left-over "not married" pair wrong.
     if (tag == u"MARR" && !IsEmpty(node))
         if (TMyData* family = node->GetParent()) {
-            Mark(person, DeleteFirstChild(family, u"_STAT"));
-            Mark(person, DeleteFirstChild(family, u"_MARR"));
+            MarkSpouseEdited(person, DeleteFirstChild(family, u"_STAT"));
+            MarkSpouseEdited(person, DeleteFirstChild(family, u"_MARR"));
         }
 
     if (person->FactModified)

@@ -14,7 +14,7 @@ TGedcomTagNames* TagNames = nullptr;
 
 namespace {
 
-int MakeDefaultLangId(int id) { return (id & 1023) + 1024; }
+int DefaultLangIdOf(int id) { return (id & 1023) + 1024; }
 
 QString TagNameFileName(int langId) { return QStringLiteral("Gedcom_%1.ini").arg(langId); }
 
@@ -52,7 +52,7 @@ void TGedcomTagNames::ReadTagNames(int langId, const QString& folder)
     const QDir dir(folder);
     QString file = dir.filePath(TagNameFileName(langId));
     if (!QFileInfo(file).isFile()) {
-        const int defaultId = MakeDefaultLangId(langId);
+        const int defaultId = DefaultLangIdOf(langId);
         if (defaultId == langId)
             return;
         file = dir.filePath(TagNameFileName(defaultId));

@@ -7,7 +7,7 @@ namespace wzk {
 
 namespace {
 
-bool SameNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameTextNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Characters up to the blank removed at both ends.
 QString TrimToPrintable(const QString& text)
@@ -24,7 +24,7 @@ const TMyData* LineOrChild(const TMyData* node, QStringView tag)
 {
     if (!node)
         return nullptr;
-    return SameNoCase(node->GetTag(), tag) ? node : node->FindChild(tag);
+    return SameTextNoCase(node->GetTag(), tag) ? node : node->FindChild(tag);
 }
 
 // "<parent tag>.<tag>[.<value>]"
@@ -64,7 +64,7 @@ QString GetTypeDisplayText(const TMyData* node)
     QString value = type->GetValue();
     const TMyData* parent = type->GetParent();
     if (parent && parent->GetTag() == u"MARR" &&
-        (SameNoCase(value, u"Religious") || SameNoCase(value, u"Religious marriage")))
+        (SameTextNoCase(value, u"Religious") || SameTextNoCase(value, u"Religious marriage")))
         value = QStringLiteral("RELI");
     const QString text = Text(ValueKey(type, u"TYPE", value));
     return text.isEmpty() ? type->GetValue() : text;
@@ -125,11 +125,11 @@ int GetTaskStatusCode(const TMyData* task)
     if (!stat)
         return 99;
     const QString v = TaskStatusValue(stat->GetValue());
-    if (SameNoCase(v, u"completed"))
+    if (SameTextNoCase(v, u"completed"))
         return 2;
-    if (SameNoCase(v, u"pending"))
+    if (SameTextNoCase(v, u"pending"))
         return 1;
-    if (SameNoCase(v, u"open"))
+    if (SameTextNoCase(v, u"open"))
         return 0;
     return 99;
 }

@@ -33,7 +33,7 @@ constexpr Escape kEscapes[] = {{u"@#DGREGORIAN@", kCalendarGregorian}, {u"@#DJUL
                            {u"@#DUNKNOWN@", kCalendarUnknown},     {u"@#DFRENCHR@", kCalendarFrench},
                            {u"@#DFRENCH R@", kCalendarFrench}};
 
-bool IsYearWord(QStringView w, int calendar)
+bool IsCalendarYearWord(QStringView w, int calendar)
 {
     return IsNumber(w) || ((calendar == kCalendarGregorian || calendar == kCalendarJulian) && IsDualYear(w));
 }
@@ -55,7 +55,7 @@ bool IsValidSecondDate(const WordList& w, qsizetype i, int calendar)
     if (TakeEscape(w, i, calendar) == Taken::Bad || i >= w.size())
         return false;
     const qsizetype n = w.size();
-    if (IsNumber(w.at(i)) || (IsYearWord(w.at(i), calendar))) {
+    if (IsNumber(w.at(i)) || (IsCalendarYearWord(w.at(i), calendar))) {
         const bool dual = !IsNumber(w.at(i));
         ++i;
         if (i == n)
@@ -69,7 +69,7 @@ bool IsValidSecondDate(const WordList& w, qsizetype i, int calendar)
         return false;
     ++i;
     // The year, and the era after it ("1 JAN 44 B.C.").
-    return i < n && IsYearWord(w.at(i), calendar) && (i == n - 1 || (i == n - 2 && Same(w.at(n - 1), u"B.C.")));
+    return i < n && IsCalendarYearWord(w.at(i), calendar) && (i == n - 1 || (i == n - 2 && Same(w.at(n - 1), u"B.C.")));
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ bool IsValidGedcomDate(const QString& text)
     if (i >= n)
         return false;
 
-    if (IsYearWord(w.at(i), calendar)) {
+    if (IsCalendarYearWord(w.at(i), calendar)) {
         const bool dual = !IsNumber(w.at(i));
         ++i;
         if (kind == Kind::Interpreted && RestIsPhrase(w, i))
@@ -268,7 +268,7 @@ bool IsValidGedcomDate(const QString& text)
         if (dual || !IsMonth(w.at(i), calendar))
             return false;
         ++i;
-        if (i >= n || !IsYearWord(w.at(i), calendar))
+        if (i >= n || !IsCalendarYearWord(w.at(i), calendar))
             return false;
         ++i;
         if (i < n && Same(w.at(i), u"B.C."))
@@ -277,7 +277,7 @@ bool IsValidGedcomDate(const QString& text)
         if (!IsMonth(w.at(i), calendar))
             return false;
         ++i;
-        if (i >= n || !IsYearWord(w.at(i), calendar))
+        if (i >= n || !IsCalendarYearWord(w.at(i), calendar))
             return false;
         ++i;
         if (i < n && Same(w.at(i), u"B.C."))

@@ -64,7 +64,7 @@ const QString kHead = QStringLiteral("HEAD");
 
 // The id with as many "X" after its "@" as the open data's id padding, so
 // that the ids of an added file cannot meet the open data's.
-QString PrefixXref(const QString& text)
+QString PrefixedXref(const QString& text)
 {
     if (!AllData || AllData->IdPadding <= 0 || !coretext::IsXref(text))
         return text;
@@ -373,8 +373,8 @@ void GedcomImport::StoreRecordLine(QString tag, QString value)
         value = QStringLiteral("SUBM");
     }
     if (m_add) {
-        tag = PrefixXref(tag);
-        value = PrefixXref(value);
+        tag = PrefixedXref(tag);
+        value = PrefixedXref(value);
     }
     EndRecord();
     const bool recordHead = tag.startsWith(u'@');
@@ -466,7 +466,7 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
     TMyData* const record = target.Record;
     QString prefixed;
     if (m_add) {
-        prefixed = PrefixXref(valueText ? *valueText : valueView.toString());
+        prefixed = PrefixedXref(valueText ? *valueText : valueView.toString());
         valueView = prefixed;
         valueText = &prefixed;
     }

@@ -15,7 +15,7 @@ QString MediaTargetFolder;
 
 namespace {
 
-constexpr qsizetype kBufferSize = 1 << 20;
+constexpr qsizetype kNativeBufferSize = 1 << 20;
 
 int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
@@ -73,7 +73,7 @@ QList<QByteArray> SplitNativeText(const QString& text)
 // ---------------------------------------------------------------- output
 
 TNativeOutput::TNativeOutput(QIODevice* device)
-    : m_device(device), m_buffer(device ? kBufferSize : 0, Qt::Uninitialized)
+    : m_device(device), m_buffer(device ? kNativeBufferSize : 0, Qt::Uninitialized)
 {
 }
 

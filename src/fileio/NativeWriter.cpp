@@ -89,7 +89,7 @@ QString ValueOfChild(const TMyData* node, QStringView tag)
     return c ? c->GetValue() : QString();
 }
 
-bool IsAbsoluteFolder(const QString& folder)
+bool IsAbsoluteMediaFolder(const QString& folder)
 {
     return (folder.size() > 2 && folder.at(1) == QLatin1Char(':')) || QDir::isAbsolutePath(folder);
 }
@@ -741,7 +741,7 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
             }
         }
     } else {
-        alt = IsAbsoluteFolder(copyFolder) ? relativeOf(d) : QString();
+        alt = IsAbsoluteMediaFolder(copyFolder) ? relativeOf(d) : QString();
     }
     if (x.isEmpty() || x == d)
         x = alt;

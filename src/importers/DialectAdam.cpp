@@ -16,8 +16,6 @@ namespace {
 
 using R = TRuleResult;
 
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
 R DateIntoNote(TMyData* n)
 {
     if (HasValue(n))
@@ -26,7 +24,7 @@ R DateIntoNote(TMyData* n)
 }
 
 // In the order they are tested; several may apply to one line.
-const TDialectRule kRules[] = {
+const TDialectRule kAdamRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"PLAC", PersonLine, PlaceIntoResidence, 1},
     {u"DATE", SourceRecordLine, DateIntoNote, 1},
@@ -34,6 +32,6 @@ const TDialectRule kRules[] = {
 
 }  // namespace
 
-bool TMyData::NormalizeFromAdam() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromAdam() { return ApplyDialectRules(this, kAdamRules); }
 
 }  // namespace wzk

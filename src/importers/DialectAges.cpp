@@ -5,6 +5,7 @@
 // say that two persons differ.
 
 #include "importers/DialectFacts.h"
+#include "base/TextUtils.h"
 #include "importers/DialectRules.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
@@ -30,7 +31,6 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool PlaceRecordWithNotes(TMyData* n)
 {
@@ -95,7 +95,6 @@ R Residence(TMyData* resi)
     return R::Keep;
 }
 
-bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 
 R Agency(TMyData* n)
 {
@@ -134,7 +133,6 @@ R ToStatus(TMyData* n)
     return R::Keep;
 }
 
-bool FamilyLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"FAM"); }
 bool HoldsReligiousType(const TMyData* node)
 {
     for (const TMyData::Entry& e : node->Children())
@@ -162,7 +160,6 @@ R ToReference(TMyData* n)
     Retag(n, QStringLiteral("REFN"));
     return R::Keep;
 }
-bool HasParent(TMyData* n) { return n->GetParent(); }
 R Primary(TMyData* n)
 {
     Retag(n, QStringLiteral("_PRIM"));

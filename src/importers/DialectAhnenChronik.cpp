@@ -22,7 +22,6 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // A level-1 TEXT line after another line: its sub-lines and its text go to
 // the line before it.
@@ -50,14 +49,13 @@ const TDialectRule kTextRules[] = {
 };
 
 bool BelowLevel1(TMyData* n) { return n->Level > 1; }
-bool Level1(TMyData* n) { return n->Level == 1; }
-R Residence(TMyData* n)
+R RetagResi(TMyData* n)
 {
     Retag(n, QStringLiteral("RESI"));
     return R::Keep;
 }
 
-R Association(TMyData* n)
+R AssociationToCustom(TMyData* n)
 {
     Retag(n, QStringLiteral("_ASSO"));
     return R::Keep;
@@ -114,13 +112,12 @@ R NoteRecord(TMyData* n)
     return R::Keep;
 }
 
-bool UnderObje(TMyData* n) { return ParentIs(n, u"OBJE"); }
 // In the order they are tested; several may apply to one line.
 const TDialectRule kMainRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"CHAN", BelowLevel1, DeleteLine, 1},
-    {u"SITE", Level1, Residence, 1},
-    {u"ASSO", BelowLevel1, Association, 1},
+    {u"SITE", Level1, RetagResi, 1},
+    {u"ASSO", BelowLevel1, AssociationToCustom, 1},
     {u"PLAC", Level1, RecordPlace, 1},
     {u"OCCU", EmptyValue, Occupation, 0},
     {u"NOTE", NoteRecordWithParts, NoteRecord, 0},

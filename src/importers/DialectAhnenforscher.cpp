@@ -3,6 +3,7 @@
 // marriages without content, each into the program's forms.
 
 #include "importers/DialectRules.h"
+#include "base/TextUtils.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 R DuplicateFamilyLinks(TMyData* indi)
 {
@@ -97,7 +97,6 @@ R Miscellaneous(TMyData* n)
     return R::Delete;
 }
 
-bool UnderIndi(TMyData* n) { return ParentIs(n, u"INDI"); }
 
 R PersonAddress(TMyData* addr)
 {
@@ -129,7 +128,6 @@ R PersonAddress(TMyData* addr)
     return R::Delete;
 }
 
-bool UnderObje(TMyData* n) { return ParentIs(n, u"OBJE"); }
 R MediaForm(TMyData* n)
 {
     if (TMyData* file = FirstSub(n->GetParent(), u"FILE"))

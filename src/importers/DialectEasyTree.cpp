@@ -31,7 +31,6 @@ R MoveTo(TMyData* target, TMyData* n)
     return R::Delete;
 }
 
-bool Level1(TMyData* n) { return n->Level == 1 && n->GetParent(); }
 
 R CauseToDeath(TMyData* n) { return MoveTo(FirstOrNew(n->GetParent(), u"DEAT"), n); }
 
@@ -43,7 +42,6 @@ R ClawAsEvent(TMyData* n)
     return R::Keep;
 }
 
-bool SourceRecord(TMyData* n) { return n->Level == 0 && !n->GetParent(); }
 
 // The values of every line of the tag joined into the first; the others go
 // (+1 each).
@@ -135,8 +133,6 @@ R Retagged(TMyData* n)
 constexpr char16_t kEmail[] = u"EMAIL";
 constexpr char16_t kWww[] = u"WWW";
 
-bool SubmitterLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SUBM"); }
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 bool PersonOrFamilyLine(TMyData* n) { return n->Level == 1 && (ParentIs(n, u"INDI") || ParentIs(n, u"FAM")); }
 
 R WitnessToBaptism(TMyData* n)
@@ -166,7 +162,7 @@ R RetaggedToResidence(TMyData* n)
 
 const TDialectRule kEasyTreeRules[] = {
     {nullptr, HasValue, TrimValue, 0},
-    {u"CAUS", Level1, CauseToDeath, 1},
+    {u"CAUS", Level1WithParent, CauseToDeath, 1},
     {u"CLAW", nullptr, ClawAsEvent, 1},
     {u"SOUR", SourceRecord, OneTitleAndText, 0},
     {u"CONC", ContinuationWithLines, LinesToNote, 1},

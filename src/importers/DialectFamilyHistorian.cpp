@@ -24,7 +24,6 @@ R ToCallName(TMyData* n)
 }
 
 bool ObjectRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"OBJE"); }
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
 
 // A citation of a note belongs to the line that owns the note.
 bool IsNoteCitation(TMyData* n) { return ParentIs(n, u"NOTE") && n->GetParent()->GetParent(); }

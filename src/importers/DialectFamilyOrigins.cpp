@@ -13,7 +13,6 @@ using namespace dialect;
 
 namespace {
 
-bool Always(TMyData*) { return true; }
 bool IsNo(TMyData* n) { return n->GetValue() == u"N"; }
 
 const TDialectRule kFamilyOriginsRules[] = {

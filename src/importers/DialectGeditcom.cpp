@@ -87,7 +87,6 @@ R CoordinatesToMap(TMyData* gps)
     return R::Keep;
 }
 
-bool ParentIsSource(TMyData* n) { return ParentIs(n, u"SOUR"); }
 R DateToPublication(TMyData* date)
 {
     TMyData* sour = date->GetParent();
@@ -95,11 +94,10 @@ R DateToPublication(TMyData* date)
     return R::Delete;
 }
 
-bool ParentIsObject(TMyData* n) { return ParentIs(n, u"OBJE"); }
 
 bool IsObjectLocation(TMyData* n)
 {
-    return ParentIsObject(n) && !IsXref(n->GetValue()) && FirstSub(n->GetParent(), u"FILE");
+    return UnderObje(n) && !IsXref(n->GetValue()) && FirstSub(n->GetParent(), u"FILE");
 }
 R LocationToTitle(TMyData* loc)
 {
@@ -153,10 +151,10 @@ const TDialectRule kGeditcomRules[] = {
     {u"ADOP", IsChildAdoption, ChildAdoption, 1},
     {u"NCHI", IsNone, NoChildren, 1},
     {u"_GPS", IsPlaceCoordinates, CoordinatesToMap, 1},
-    {u"_DATE", ParentIsSource, DateToPublication, 1},
-    {u"_ZOOM _SCALE", ParentIsObject, DeleteLine, 1},
+    {u"_DATE", UnderSour, DateToPublication, 1},
+    {u"_ZOOM _SCALE", UnderObje, DeleteLine, 1},
     {u"_LOC", IsObjectLocation, LocationToTitle, 1},
-    {u"_TYPE", ParentIsSource, DeleteLine, 1},
+    {u"_TYPE", UnderSour, DeleteLine, 1},
     {u"_NOPOR", nullptr, DeleteLine, 1},
     {u"_LOG", IsLink, DeleteLine, 1},
     {u"_KEY _DIST", nullptr, DeleteLine, 1},

@@ -4,6 +4,7 @@
 // own location and repository records.
 
 #include "importers/DialectRules.h"
+#include "base/TextUtils.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
@@ -26,14 +27,11 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString T(const char* key) { return TranslateKey(QString::fromLatin1(key)); }
 bool UnderPlac(TMyData* n) { return ParentIs(n, u"PLAC"); }
-bool UnderSour(TMyData* n) { return ParentIs(n, u"SOUR"); }
 bool ValueUnderPlac(TMyData* n) { return HasValue(n) && UnderPlac(n); }
-bool Level2(TMyData* n) { return n->Level >= 2; }
-bool IsXrefValue(const TMyData* n) { return coretext::IsXref(n->GetValue()); }
+bool Level2OrDeeper(TMyData* n) { return n->Level >= 2; }
 
 // The location record of a PLAC line: the one its _LOC line names (maybe
 // none), else a new one named after the place and entered in the place list.
@@ -201,7 +199,7 @@ R Witness(TMyData* n)
     return R::Delete;
 }
 
-R Association(TMyData* n)
+R AssociationToNote(TMyData* n)
 {
     if (TPerson* p = AllData->GetPerson(n->GetValue())) {
         const QString rela = SubValue(n, u"RELA");
@@ -364,13 +362,11 @@ bool NotChristening(TMyData* n)
 {
     return n->GetParent() && !ParentIs(n, u"CHR") && !ParentIs(n, u"BAPM") && !ParentIs(n, u"MARR");
 }
-bool GovWithPlace(TMyData* n) { return ValueUnderPlac(n); }bool UnderIndi(TMyData* n) { return ParentIs(n, u"INDI"); }
+bool GovWithPlace(TMyData* n) { return ValueUnderPlac(n); }
 bool RepositoryNameWithLines(TMyData* n) { return ParentIs(n, u"REPO") && n->ChildCount() > 0; }
 bool UnderName(TMyData* n) { return ParentIs(n, u"NAME"); }
-bool UnderSubm(TMyData* n) { return ParentIs(n, u"SUBM"); }
 bool TextUnderSour(TMyData* n) { return UnderSour(n) && !IsXrefValue(n); }
 bool TextUnderPlac(TMyData* n) { return UnderPlac(n) && !IsXrefValue(n); }
-bool UnderFam(TMyData* n) { return ParentIs(n, u"FAM"); }
 bool DanglingLink(TMyData* n) { return IsXrefValue(n) && !AllData->GetRecord(n->GetTag(), n->GetValue()); }
 bool NoPerson(TMyData* n) { return !AllData->GetPerson(n->GetValue()); }
 
@@ -393,11 +389,11 @@ const TDialectRule kGenPlusRules[] = {
     {u"_HEIM", nullptr, PlaceOfOrigin, 1},
     {u"FAM", IsRecordRoot, CohabitationOrMarriage, 0},
     {u"_WITN", NotMarriage, Witness, 1},
-    {u"_ASSO", NotChristening, Association, 1},
+    {u"_ASSO", NotChristening, AssociationToNote, 1},
     {u"STAT", UnderIndi, StatusFact, 1},
     {u"NAME", RepositoryNameWithLines, RepositoryName, 1},
-    {u"REFN", Level2, CertificateRef, 1},
-    {u"_DEP", Level2, WitnessesText, 1},
+    {u"REFN", Level2OrDeeper, CertificateRef, 1},
+    {u"_DEP", Level2OrDeeper, WitnessesText, 1},
     {u"ALIA", UnderName, Alias, 1},
     {u"NAMS", UnderName, UnifiedName, 1},
     {u"NAME ADDR", UnderSubm, TrimEnd, 0},

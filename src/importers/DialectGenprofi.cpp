@@ -184,7 +184,6 @@ R AddMarriage(TMyData* fam)
     return R::Keep;
 }
 
-bool HasParent(TMyData* n) { return n->GetParent() != nullptr; }
 
 R PersonLink(TMyData* n, const char16_t* factCode, const char16_t* eventTag, const char* relation)
 {
@@ -204,7 +203,7 @@ R PersonLink(TMyData* n, const char16_t* factCode, const char16_t* eventTag, con
 }
 
 R Godparent(TMyData* n) { return PersonLink(n, u"GP_SACH_#002", u"CHR", "Godparent"); }
-R Witness(TMyData* n) { return PersonLink(n, u"GP_SACH_#102", u"MARR", "Witness_of_Marriage"); }
+R WitnessLink(TMyData* n) { return PersonLink(n, u"GP_SACH_#102", u"MARR", "Witness_of_Marriage"); }
 
 bool IsFamilyFactLine(TMyData* n) { return StartsWith(n, u"GP_SACHFAM_"); }
 
@@ -500,7 +499,6 @@ R PlaceQualifiers(TMyData* plac)
     return R::Keep;
 }
 
-bool Level2(TMyData* n) { return n->Level == 2; }
 
 // Sources by title: one hash per open data, kept in step with the source
 // list, so that a file of many citations is not searched line by line.
@@ -784,12 +782,12 @@ R PlaceRecord(TMyData* n)
 }
 
 // In the order they are tried on every line.
-const TDialectRule kRules[] = {
+const TDialectRule kGenprofiRules[] = {
     {nullptr, nullptr, Start, 0},                                    // 1 value trimmed
     {u"INDI", IsPersonRoot, PersonNames, 1},                         // 2 names of a person
     {u"FAM", [](TMyData* n) { return IsFamilyRoot(n) && WantsMarriage(n); }, AddMarriage, 1},  // 3
     {u"GP_PAT", HasParent, Godparent, 0},                            // 4 godparent link
-    {u"GP_TRAUZ", HasParent, Witness, 0},                            // 5 witness link
+    {u"GP_TRAUZ", HasParent, WitnessLink, 0},                            // 5 witness link
     {nullptr, IsFamilyFactLine, DeleteLine, 0},                      // 6 family fact lines
     {nullptr, IsFact, Fact, 1},                                      // 7 facts
     {nullptr, GodparentText, GodparentsBelowChristening, 0},         // 8
@@ -823,7 +821,7 @@ bool GenprofiSerialRecord(const TMyData* root)
 
 }  // namespace dialect
 
-bool TMyData::NormalizeFromGenprofi() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromGenprofi() { return ApplyDialectRules(this, kGenprofiRules); }
 
 bool TMyData::NormalizeFromGenprofiFinish() { return ApplyDialectRules(this, kFinishRules); }
 

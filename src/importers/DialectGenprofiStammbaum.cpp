@@ -24,8 +24,6 @@ R SexUnknown(TMyData* n)
     return R::Keep;
 }
 
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
-bool SubmitterLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SUBM"); }
 
 // A document as a media link; its type from the file name's extension.
 R Document(TMyData* n)
@@ -40,7 +38,6 @@ R Document(TMyData* n)
     return R::Delete;
 }
 
-bool UnderObje(TMyData* n) { return ParentIs(n, u"OBJE"); }
 bool RepeatsNote(TMyData* n) { return ParentIs(n, u"NOTE") && n->GetValue() == n->GetParent()->GetValue(); }
 bool NameTitle(TMyData* n) { return ParentIs(n, u"NAME"); }
 R ToPrefix(TMyData* n)
@@ -59,7 +56,7 @@ R TitleToRecord(TMyData* n)
 }
 
 // In the order they are tested; several may apply to one line.
-const TDialectRule kRules[] = {
+const TDialectRule kGenprofiStammbaumRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"SEX", Unknown, SexUnknown, 1},
     {u"PHOT", nullptr, DeleteLine, 1},
@@ -75,6 +72,6 @@ const TDialectRule kRules[] = {
 
 }  // namespace
 
-bool TMyData::NormalizeFromGenprofiStammbaum() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromGenprofiStammbaum() { return ApplyDialectRules(this, kGenprofiStammbaumRules); }
 
 }  // namespace wzk

@@ -37,19 +37,12 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString Key(const QString& key) { return TranslateKey(key); }
 QString Labelled(const QString& key, const QString& text) { return Key(key) + QStringLiteral(": ") + text; }
 
-bool HasParent(TMyData* n) { return n->GetParent(); }
-bool Level1WithParent(TMyData* n) { return n->Level == 1 && n->GetParent(); }
-bool Level2(TMyData* n) { return n->Level == 2; }
-bool UnderIndi(TMyData* n) { return ParentIs(n, u"INDI"); }
-bool UnderFam(TMyData* n) { return ParentIs(n, u"FAM"); }
 bool UnderPartner(TMyData* n) { return ParentIs(n, u"HUSB") || ParentIs(n, u"WIFE"); }
 bool ValueWithParent(TMyData* n) { return HasValue(n) && n->GetParent(); }
-bool IsXrefValue(const TMyData* n) { return coretext::IsXref(n->GetValue()); }
 const QString& RecordType(TMyData* n) { return n->GetRoot()->GetTag(); }
 
 TMyData* Level1Ancestor(TMyData* n)
@@ -81,7 +74,7 @@ R AncestorNumber(TMyData* n)
 }
 
 bool TextAlias(TMyData* n) { return n->Level == 1 && RecordType(n) == u"INDI" && !IsXrefValue(n); }
-R AliasToName(TMyData* n)
+R AliasToVariantName(TMyData* n)
 {
     Retag(n, QStringLiteral("NAME"));
     n->NewChild(u"TYPE")->SetValue(QStringLiteral("variant"));
@@ -537,7 +530,7 @@ const TDialectRule kGesw2Rules[] = {
     {u"_BUCH _LFD", nullptr, BookNumber, 1},
     {u"_GRUPPE _NCHI _SCHA ARFN", nullptr, DeleteLine, 1},
     {u"_AHNNR", nullptr, AncestorNumber, 1},
-    {u"ALIA", TextAlias, AliasToName, 1},
+    {u"ALIA", TextAlias, AliasToVariantName, 1},
     {u"_SURN", Level1WithParent, SurnameVariant, 1},
     {u"_NOTH", HasParent, HomePlace, 1},
     {u"_GODF", UnderIndi, Godfather, 1},

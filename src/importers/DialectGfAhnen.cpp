@@ -17,7 +17,6 @@ namespace {
 
 using R = TRuleResult;
 
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 // A submitter link stays; anything else is no link.
 R SubmitterText(TMyData* n)
 {
@@ -56,7 +55,7 @@ R RelationAfterEquals(TMyData* n)
 }
 
 // In the order they are tested; several may apply to one line.
-const TDialectRule kRules[] = {
+const TDialectRule kGfAhnenRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"SUBM", PersonLine, SubmitterText, 0},
     {u"DATE", HasValue, ZeroDayMonth, 0},
@@ -65,6 +64,6 @@ const TDialectRule kRules[] = {
 
 }  // namespace
 
-bool TMyData::NormalizeFromGfAhnen() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromGfAhnen() { return ApplyDialectRules(this, kGfAhnenRules); }
 
 }  // namespace wzk

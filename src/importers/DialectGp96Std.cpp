@@ -29,7 +29,6 @@ QString HalveDoubleBlanks(const QString& text)
     return out;
 }
 
-bool PersonName(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 // The quoted nickname before the surname becomes a NICK.  Counted only when
 // the name changed, so that a second run counts nothing.
 R QuotedNickname(TMyData* name)
@@ -48,14 +47,7 @@ R QuotedNickname(TMyData* name)
     return R::Keep;
 }
 
-bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
-bool SubmitterLine(TMyData* n) { return ParentIs(n, u"SUBM"); }
-R ToNote(TMyData* n)
-{
-    Retag(n, QStringLiteral("NOTE"));
-    return R::Keep;
-}
-R ToResidence(TMyData* n)
+R RetagResidence(TMyData* n)
 {
     Retag(n, QStringLiteral("RESI"));
     return R::Keep;
@@ -68,17 +60,17 @@ R PlaceOfCitizenship(TMyData* n)
 }
 
 // In the order they are tested; several may apply to one line.
-const TDialectRule kRules[] = {
+const TDialectRule kGp96StdRules[] = {
     {nullptr, HasValue, TrimValue, 0},
-    {u"NAME", PersonName, QuotedNickname, 0},
+    {u"NAME", PersonLine, QuotedNickname, 0},
     {u"AGE", AgeWithValue, AgeToNote, 0},
-    {u"COMM", SubmitterLine, ToNote, 1},
-    {u"WORT", nullptr, ToResidence, 1},
+    {u"COMM", UnderSubm, ToNote, 1},
+    {u"WORT", nullptr, RetagResidence, 1},
     {u"BORT", nullptr, PlaceOfCitizenship, 1},
 };
 
 }  // namespace
 
-bool TMyData::NormalizeFromGp96Std() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromGp96Std() { return ApplyDialectRules(this, kGp96StdRules); }
 
 }  // namespace wzk

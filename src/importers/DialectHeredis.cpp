@@ -28,10 +28,6 @@ namespace {
 
 using R = TRuleResult;
 
-bool ValueIs(const TMyData* node, const char16_t* word)
-{
-    return SameLocaleNoCase(node->GetValue(), QString::fromUtf16(word));
-}
 
 // The language's text for a value of the file, or the value itself.
 QString HeredisLabel(const QString& value)
@@ -99,7 +95,6 @@ R WithoutLeadingNoBreakSpace(TMyData* n)
     return R::Keep;
 }
 
-bool ParentIsObject(TMyData* n) { return ParentIs(n, u"OBJE"); }
 
 // The picture format of a media link belongs below its files.
 R FormToFiles(TMyData* form)
@@ -118,7 +113,6 @@ R HealthToFact(TMyData* heal)
     return R::Keep;
 }
 
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
 bool SourceAddressBesidePublication(TMyData* n) { return SourceRecordLine(n) && FirstSub(n->GetParent(), u"PUBL"); }
 R ValueToNote(TMyData* n)
 {
@@ -154,7 +148,6 @@ R TitleCallNumberToNote(TMyData* n)
     return R::Delete;
 }
 
-bool SubmitterLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SUBM"); }
 
 // An empty fact whose text stands in its first CAUS line.
 bool IsEmptyWithCause(TMyData* n) { return !HasValue(n) && FirstSub(n, u"CAUS"); }
@@ -205,12 +198,11 @@ R SecondTypeToValue(TMyData* n)
     return R::Keep;
 }
 
-bool IsEmpty(TMyData* n) { return !HasValue(n); }
-bool ParentIsSource(TMyData* n) { return ParentIs(n, u"SOUR"); }
+bool IsValueless(TMyData* n) { return !HasValue(n); }
 
 // "YES" is the program's "Y"; "Y" is kept wherever it stands (the primary
 // picture or occupation), other values go.
-bool IsPrimaryYes(TMyData* n) { return n->GetValue() == u"YES" && ParentIsObject(n); }
+bool IsPrimaryYes(TMyData* n) { return n->GetValue() == u"YES" && UnderObje(n); }
 R PrimaryYes(TMyData* n)
 {
     n->SetValue(QStringLiteral("Y"));
@@ -229,7 +221,6 @@ void FamilyEventOccurred(TMyData* fam, const char16_t* tag)
         event->SetValue(QStringLiteral("Y"));
 }
 
-bool FamilyLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"FAM"); }
 R FamilyStatus(TMyData* ust)
 {
     TMyData* fam = ust->GetParent();
@@ -244,7 +235,6 @@ R FamilyStatus(TMyData* ust)
     return R::Delete;
 }
 
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 R Filiation(TMyData* fil)
 {
     TMyData* person = fil->GetParent();
@@ -311,8 +301,8 @@ const TDialectRule kHeredisRules[] = {
     {u"AGE", IsAgeWithValue, AgeToNote, 0},
     {u"TIME", IsEventTime, TimeToNote, 1},
     {u"NOTE TEXT TITL OCCU", nullptr, WithoutLeadingNoBreakSpace, 0},
-    {u"DATE", ParentIsObject, ToObjectDate, 1},
-    {u"FORM", ParentIsObject, FormToFiles, 1},
+    {u"DATE", UnderObje, ToObjectDate, 1},
+    {u"FORM", UnderObje, FormToFiles, 1},
     {u"HEAL", RecordLine, HealthToFact, 1},
     {u"WWW", SourceAddressBesidePublication, ValueToNote, 1},
     {u"WWW", SourceAddress, ToPublication, 1},
@@ -327,15 +317,15 @@ const TDialectRule kHeredisRules[] = {
     {nullptr, IsEventWithCauseAsText, CauseToValue, 1},
     {u"PLAC", nullptr, PlaceWithoutTrailingCommas, 0},
     {u"EVEN", IsEmptyWithTwoTypes, SecondTypeToValue, 1},
-    {u"CALN", IsEmpty, DeleteLine, 1},
+    {u"CALN", IsValueless, DeleteLine, 1},
     {u"QUAY", SourceRecordLine, DeleteLine, 1},
-    {u"_QUAL", ParentIsSource, DeleteLine, 1},
+    {u"_QUAL", UnderSour, DeleteLine, 1},
     {u"_PRIM", IsPrimaryYes, PrimaryYes, 1},
     {u"_PRIM", IsOtherPrimary, DeleteLine, 1},
     {u"_UST", FamilyLine, FamilyStatus, 1},
     {u"_FIL", PersonLine, Filiation, 1},
-    {u"TYPE", ParentIsSource, SourceType, 1},
-    {u"FILE", ParentIsObject, FileTakesLinkForm, 0},
+    {u"TYPE", UnderSour, SourceType, 1},
+    {u"FILE", UnderObje, FileTakesLinkForm, 0},
     {u"ASSO", nullptr, Association, 0},
 };
 

@@ -34,7 +34,6 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kService = QStringLiteral("MYHERITAGE:");
 
 bool Level1Of(const TMyData* n, QStringView parentTag) { return n->Level == 1 && ParentIs(n, parentTag); }
@@ -59,7 +58,6 @@ R ChildCountFromNote(TMyData* n)
     return R::Keep;
 }
 
-bool PersonLine(TMyData* n) { return Level1Of(n, u"INDI"); }
 
 R PersonMarriage(TMyData* n)
 {
@@ -85,7 +83,7 @@ R ServiceTypeText(TMyData* n)
     return R::Keep;
 }
 
-bool ZeroDay(TMyData* n) { return n->GetValue().startsWith(u"0 "); }
+bool ZeroDayValue(TMyData* n) { return n->GetValue().startsWith(u"0 "); }
 R DateWithoutZeroDay(TMyData* n)
 {
     const QString rest = n->GetValue().mid(2);
@@ -152,7 +150,7 @@ constexpr char16_t kReligious[] = u"religious";
 constexpr char16_t kVariant[] = u"variant";
 
 bool LongEventValue(TMyData* n) { return n->Level == 1 && n->GetValue().size() > 100; }
-R ValueToNote(TMyData* n)
+R ValueIntoNoteLine(TMyData* n)
 {
     n->NewChild(u"NOTE")->SetValue(n->GetValue());
     n->SetValue(QString());
@@ -187,7 +185,7 @@ bool DatedDivorceY(TMyData* n)
 {
     return n->Level == 1 && n->GetValue() == u"Y" && (FirstSub(n, u"DATE") || FirstSub(n, u"PLAC"));
 }
-R EmptyValue(TMyData* n)
+R EmptyTheValue(TMyData* n)
 {
     n->SetValue(QString());
     return R::Keep;
@@ -248,7 +246,7 @@ R OnePage(TMyData* n)
 
 bool NotPersonLevel1(TMyData* n) { return !PersonLine(n); }
 
-R FormToFiles(TMyData* n)
+R FormIntoFiles(TMyData* n)
 {
     for (const TMyData::Entry& e : n->GetParent()->Children())
         if (e.Node && e.Node->GetTag() == u"FILE" && !FirstSub(e.Node.get(), u"FORM"))
@@ -270,7 +268,6 @@ R QualityThree(TMyData* n)
 }
 bool NoQuality(TMyData* n) { return QualityNumber(n) < 0; }
 
-bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 
 bool HowFound(TMyData* n)
 {
@@ -278,7 +275,6 @@ bool HowFound(TMyData* n)
     return ParentIs(n, u"SOUR") && (v == u"Record" || v == u"Smart Matching" || v == u"Discovery");
 }
 
-bool SourceRecordLine(TMyData* n) { return Level1Of(n, u"SOUR"); }
 R SourceTypeToNote(TMyData* n)
 {
     if (HasValue(n))
@@ -319,20 +315,20 @@ const TDialectRule kMyHeritageRules[] = {
     {u"MARR", PersonLine, PersonMarriage, 1},
     {nullptr, ServiceEvent, ServiceEventType, 1},
     {u"TYPE", ServiceType, ServiceTypeText, 1},
-    {u"DATE", ZeroDay, DateWithoutZeroDay, 0},
+    {u"DATE", ZeroDayValue, DateWithoutZeroDay, 0},
     {u"_UPD", nullptr, LastUpdate, 1},
     {u"_RNAME", NameOfPerson, NameOfType<kReligious>, 1},
     {u"_FORMERNAME", NameOfPerson, NameOfType<kVariant>, 1},
-    {u"EVEN", LongEventValue, ValueToNote, 1},
+    {u"EVEN", LongEventValue, ValueIntoNoteLine, 1},
     {u"DATE", AboutRange, RangeWithoutAbout, 1},
     {u"ADDR", SplitAddress, AddressFromLines, 1},
-    {u"DIV", DatedDivorceY, EmptyValue, 1},
+    {u"DIV", DatedDivorceY, EmptyTheValue, 1},
     {nullptr, ValueWithoutField, ValueToTypeOrNote, 1},
     {u"PEDI", ParentLinkKind, FamilyListsChild, 0},
     {u"PAGE", FirstOfSeveralPages, OnePage, 0},
     {u"_DESCRIPTION", nullptr, DeleteLine, 1},
     {u"RIN _UID", NotPersonLevel1, DeleteLine, 1},
-    {u"FORM", [](TMyData* n) { return ParentIs(n, u"OBJE"); }, FormToFiles, 1},
+    {u"FORM", [](TMyData* n) { return ParentIs(n, u"OBJE"); }, FormIntoFiles, 1},
     {u"QUAY", QualityFour, QualityThree, 1},
     {u"QUAY", NoQuality, DeleteLine, 1},
     {u"AGE", AgeWithValue, AgeToNote, 0},

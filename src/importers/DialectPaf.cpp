@@ -31,7 +31,6 @@ bool FirstPrimaryFlag(TMyData* n)
            FirstSub(famc->GetParent(), u"FAMC") == famc;
 }
 
-bool Always(TMyData*) { return true; }
 
 bool IsPlaceResidence(TMyData* n)
 {
@@ -39,7 +38,7 @@ bool IsPlaceResidence(TMyData* n)
     return !value.isEmpty() && value != u"Y";
 }
 
-R Residence(TMyData* resi)
+R ResidenceIntoPlace(TMyData* resi)
 {
     const QString value = resi->GetValue();
     if (TMyData* plac = FirstSub(resi, u"PLAC")) {
@@ -66,7 +65,6 @@ bool IsEmptyRepositoryLink(TMyData* n)
     return repo && repo->ChildCount() == 0;
 }
 
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
 bool BelowAuthor(TMyData* n) { return ParentIs(n, u"AUTH"); }
 
 R CallNumber(TMyData* caln)
@@ -93,7 +91,7 @@ const TDialectRule kPafRules[] = {
     {u"DATE", IsAgeWordDate, AgeWordToAge, 1},
     {u"AGE", IsAgeWithValue, AgeToNote, 0},
     {u"FILE", IsMediaFile, FileTakesLinkForm, 0},
-    {u"RESI", IsPlaceResidence, Residence, 1},
+    {u"RESI", IsPlaceResidence, ResidenceIntoPlace, 1},
     {nullptr, IsValuedEvent, EventValueToNote, 1},
     {u"REPO", IsEmptyRepositoryLink, DeleteLine, 1},
     {u"QUAY", SourceRecordLine, DeleteLine, 1},

@@ -21,7 +21,7 @@ using namespace dialect;
 namespace {
 
 using R = TRuleResult;
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR") && !n->GetParent()->GetParent(); }
+bool TopSourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR") && !n->GetParent()->GetParent(); }
 
 // The places of a source's events go in front of its title and into its note.
 R SourceData(TMyData* data)
@@ -55,7 +55,6 @@ R Certificates(TMyData* n)
     return R::Delete;
 }
 
-bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 bool UnderMarriage(TMyData* n) { return ParentIs(n, u"MARR") && n->GetParent()->GetParent(); }
 R Divorce(TMyData* n)
 {
@@ -105,14 +104,14 @@ R SourceText(TMyData* n)
 const TDialectRule kPcAhnenRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"BIRT DEAT MARR", EmptyLine, MarkOccurred, 1},
-    {u"DATA", SourceRecordLine, SourceData, 1},
+    {u"DATA", TopSourceRecordLine, SourceData, 1},
     {u"_URKU", nullptr, Certificates, 1},
     {u"AGE", AgeWithValue, AgeToNote, 0},
     {u"DIV", UnderMarriage, Divorce, 1},
     {u"NOTE", UnderPlace, PlaceNote, 1},
     {u"PHON EMAIL FAX WWW", UnderAddress, Contact, 1},
     {u"GODP", nullptr, Godparents, 1},
-    {u"TEXT", SourceRecordLine, SourceText, 0},
+    {u"TEXT", TopSourceRecordLine, SourceText, 0},
 };
 
 }  // namespace

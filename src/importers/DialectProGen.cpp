@@ -4,6 +4,7 @@
 // each into the program's forms.
 
 #include "importers/DialectRules.h"
+#include "base/TextUtils.h"
 #include "importers/Normalizers.h"
 #include "importers/NormalizerTools.h"
 
@@ -21,11 +22,9 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
-QString Labelled(const char* key, const QString& text) { return TranslateKey(QString::fromLatin1(key)) + QStringLiteral(": ") + text; }
+QString LabelledKey(const char* key, const QString& text) { return TranslateKey(QString::fromLatin1(key)) + QStringLiteral(": ") + text; }
 
-bool Level1(TMyData* n) { return n->Level == 1; }
 bool AboveLevel1(TMyData* n) { return n->Level > 1; }
 
 R Suffix(TMyData* n)
@@ -35,7 +34,6 @@ R Suffix(TMyData* n)
     return R::Delete;
 }
 
-bool UnderFam(TMyData* n) { return ParentIs(n, u"FAM"); }
 R ReligiousMarriage(TMyData* n)
 {
     Retag(n, QStringLiteral("MARR"));
@@ -47,7 +45,7 @@ bool OutsideDate(TMyData* n) { return n->GetParent() && !ParentIs(n, u"DATE"); }
 R Time(TMyData* n)
 {
     if (HasValue(n))
-        AppendToNote(n->GetParent(), Labelled("TIME", n->GetValue()));
+        AppendToNote(n->GetParent(), LabelledKey("TIME", n->GetValue()));
     return R::Delete;
 }
 
@@ -61,7 +59,7 @@ R FurtherTitle(TMyData* n)
     return R::Delete;
 }
 
-bool OutsidePerson(TMyData* n) { return n->GetParent() && !ParentIs(n, u"INDI"); }
+bool NotUnderIndi(TMyData* n) { return n->GetParent() && !ParentIs(n, u"INDI"); }
 
 R RecordNumber(TMyData* n)
 {
@@ -71,7 +69,7 @@ R RecordNumber(TMyData* n)
     return R::Delete;
 }
 
-bool CitationText(TMyData* n)
+bool CitationTextLine(TMyData* n)
 {
     const QString& type = n->GetRoot()->GetTag();
     return n->Level > 1 && (type == u"INDI" || type == u"FAM") && HasValue(n) && ParentIs(n, u"SOUR") &&
@@ -84,11 +82,6 @@ R TextIntoCitation(TMyData* n)
     return R::Delete;
 }
 
-R ToNote(TMyData* n)
-{
-    Retag(n, QStringLiteral("NOTE"));
-    return R::Keep;
-}
 R ToAddress(TMyData* n)
 {
     Retag(n, QStringLiteral("ADDR"));
@@ -111,9 +104,9 @@ const TDialectRule kProGenRules[] = {
     {u"ORDI", UnderFam, ReligiousMarriage, 1},
     {u"TIME", OutsideDate, Time, 1},
     {u"_TITL2 _TITL3", Level1, FurtherTitle, 1},
-    {u"RFN", OutsidePerson, DeleteLine, 1},
+    {u"RFN", NotUnderIndi, DeleteLine, 1},
     {u"REFN", AboveLevel1, RecordNumber, 1},
-    {u"TEXT", CitationText, TextIntoCitation, 1},
+    {u"TEXT", CitationTextLine, TextIntoCitation, 1},
     {u"_COMM", nullptr, ToNote, 1},
     {u"_CHUR", nullptr, ToAddress, 1},
     {u"_PERM", nullptr, Permission, 1},

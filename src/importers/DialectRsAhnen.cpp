@@ -16,7 +16,6 @@ namespace {
 
 using R = TRuleResult;
 
-bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 bool UnderType(TMyData* n) { return ParentIs(n, u"TYPE"); }
 bool NameVariantLine(TMyData* n) { return n->Level == 2 && ParentIs(n, u"NAME"); }
 
@@ -38,7 +37,7 @@ R NameVariant(TMyData* n)
 }
 
 // In the order they are tested; several may apply to one line.
-const TDialectRule kRules[] = {
+const TDialectRule kRsAhnenRules[] = {
     {nullptr, HasValue, TrimValue, 0},
     {u"HEAL", PersonLine, DeleteLine, 1},
     {u"NOTE", UnderType, DeleteLine, 1},
@@ -48,6 +47,6 @@ const TDialectRule kRules[] = {
 
 }  // namespace
 
-bool TMyData::NormalizeFromRsAhnen() { return ApplyDialectRules(this, kRules); }
+bool TMyData::NormalizeFromRsAhnen() { return ApplyDialectRules(this, kRsAhnenRules); }
 
 }  // namespace wzk

@@ -402,4 +402,31 @@ void AppendToNote(TMyData* line, const QString& text)
     note->SetValue(WithLine(note->GetValue(), text));
 }
 
+bool PersonLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
+bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
+bool SubmitterLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SUBM"); }
+bool FamilyLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"FAM"); }
+bool UnderFam(TMyData* n) { return ParentIs(n, u"FAM"); }
+bool UnderIndi(TMyData* n) { return ParentIs(n, u"INDI"); }
+bool UnderObje(TMyData* n) { return ParentIs(n, u"OBJE"); }
+bool UnderSubm(TMyData* n) { return ParentIs(n, u"SUBM"); }
+bool UnderSour(TMyData* n) { return ParentIs(n, u"SOUR"); }
+bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
+bool Always(TMyData*) { return true; }
+bool HasParent(TMyData* n) { return n->GetParent() != nullptr; }
+bool SourceRecord(TMyData* n) { return n->Level == 0 && !n->GetParent(); }
+bool Level1(TMyData* n) { return n->Level == 1; }
+bool Level1WithParent(TMyData* n) { return n->Level == 1 && n->GetParent(); }
+bool Level2(TMyData* n) { return n->Level == 2; }
+bool IsXrefValue(TMyData* n) { return coretext::IsXref(n->GetValue()); }
+bool ValueIs(const TMyData* node, const char16_t* word)
+{
+    return SameLocaleNoCase(node->GetValue(), QString::fromUtf16(word));
+}
+TRuleResult ToNote(TMyData* n)
+{
+    n->SetTag(QStringLiteral("NOTE"));
+    return TRuleResult::Keep;
+}
+
 }  // namespace wzk::dialect

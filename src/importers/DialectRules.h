@@ -128,4 +128,25 @@ void AddToNote(TMyData* line, const QString& text);
 // The value joined to another with CR LF unless it holds it already.
 QString WithLine(const QString& value, const QString& text);
 
+// Line tests and steps of several dialects' rule tables.
+bool PersonLine(TMyData* n);        // level 1 below INDI
+bool SourceRecordLine(TMyData* n);  // level 1 below SOUR
+bool SubmitterLine(TMyData* n);     // level 1 below SUBM
+bool FamilyLine(TMyData* n);        // level 1 below FAM
+bool UnderFam(TMyData* n);
+bool UnderIndi(TMyData* n);
+bool UnderObje(TMyData* n);
+bool UnderSubm(TMyData* n);
+bool UnderSour(TMyData* n);
+bool AgeWithValue(TMyData* n);  // a value and a line above
+bool Always(TMyData* n);
+bool HasParent(TMyData* n);
+bool SourceRecord(TMyData* n);  // a record's own line
+bool Level1(TMyData* n);
+bool Level1WithParent(TMyData* n);
+bool Level2(TMyData* n);
+bool IsXrefValue(TMyData* n);
+bool ValueIs(const TMyData* node, const char16_t* word);  // locale, ignoring case
+TRuleResult ToNote(TMyData* n);                           // retagged NOTE
+
 }  // namespace wzk::dialect

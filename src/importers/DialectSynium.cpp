@@ -33,10 +33,6 @@ using R = TRuleResult;
 
 namespace {
 
-bool ValueIs(const TMyData* node, const char16_t* word)
-{
-    return SameLocaleNoCase(node->GetValue(), QString::fromUtf16(word));
-}
 
 }  // namespace
 
@@ -247,7 +243,7 @@ using namespace dialect;
 
 namespace {
 
-bool IsLink(TMyData* n) { return IsXref(n->GetValue()); }
+bool IsLinkValue(TMyData* n) { return IsXref(n->GetValue()); }
 
 bool BelowRecordLine(TMyData* n) { return n->Level >= 1; }
 bool BelowRecordLines(TMyData* n) { return n->Level >= 2; }
@@ -286,7 +282,6 @@ R OneType(TMyData* name)
     return R::Keep;
 }
 
-bool SourceRecordLine(TMyData* n) { return n->Level == 1 && ParentIs(n, u"SOUR"); }
 
 R PlaceToPublication(TMyData* plac)
 {
@@ -296,7 +291,7 @@ R PlaceToPublication(TMyData* plac)
     return R::Delete;
 }
 
-R DateToPublication(TMyData* date)
+R DateIntoPublication(TMyData* date)
 {
     TMyData* sour = date->GetParent();
     if (HasValue(date))
@@ -410,7 +405,7 @@ const TDialectRule kSyniumRules[] = {
     {u"DATE", IsNotMarriedWord, NotMarriedToTag, 1},
     {u"DATE", IsAgeWordDate, AgeWordToAge, 1},
     {u"AGE", IsAgeWithValue, AgeNoteOfEvent, 0},
-    {u"_STE", IsLink, DeleteLine, 1},
+    {u"_STE", IsLinkValue, DeleteLine, 1},
     {u"_COR _PRS _SEP _QUAL", nullptr, DeleteLine, 1},
     {u"LABL", BelowRecordLine, DeleteLine, 1},
     {u"CHAN", BelowRecordLines, DeleteLine, 1},
@@ -421,7 +416,7 @@ const TDialectRule kSyniumRules[] = {
     {u"SECG", [](TMyData* n) { return ParentIs(n, u"NAME"); }, SecondGivenNames, 1},
     {u"NAME", HasSeveralTypes, OneType, 1},
     {u"PLAC", SourceRecordLine, PlaceToPublication, 1},
-    {u"DATE", SourceRecordLine, DateToPublication, 1},
+    {u"DATE", SourceRecordLine, DateIntoPublication, 1},
     {u"AGNC", SourceRecordLine, AgencyToData, 1},
     {u"PEDI", ParentIsChild, ChildPedigree, 1},
     {u"FAMC", HasParentPedigrees, ParentPedigrees, 0},

@@ -37,7 +37,6 @@ R ValueIntoNote(TMyData* n)
 // "Y" says that the event occurred; it names no kind or cause.
 bool HasText(TMyData* n) { return HasValue(n) && n->GetValue() != u"Y"; }
 
-bool AgeWithValue(TMyData* n) { return HasValue(n) && n->GetParent(); }
 
 const TDialectRule kTngRules[] = {
     {nullptr, HasValue, TrimValue, 0},

@@ -27,9 +27,7 @@ namespace {
 
 using R = TRuleResult;
 
-const QString kCrLf = QStringLiteral("\r\n");
 
-bool PersonName(TMyData* n) { return n->Level == 1 && ParentIs(n, u"INDI"); }
 
 // The name TYPE "birth" says nothing when the person has one name only.
 R OnlyNameIsBirthName(TMyData* name)
@@ -100,7 +98,7 @@ bool EventTime(TMyData* n)
 }
 
 // The time of an event goes to its note: dates hold no times.
-R TimeToNote(TMyData* n)
+R TimeIntoNote(TMyData* n)
 {
     if (HasValue(n))
         AppendToNote(n->GetParent()->GetParent(), TranslateKey(QStringLiteral("TIME")) + QStringLiteral(": ") + n->GetValue());
@@ -163,7 +161,6 @@ R JoinContinuations(TMyData* note)
 
 bool WebtreesTag(TMyData* n) { return n->GetTag().startsWith(u"_WT_"); }
 
-bool FamilyStatus(TMyData* n) { return n->Level == 1 && ParentIs(n, u"FAM"); }
 
 R StatusAsMarriageType(TMyData* n)
 {
@@ -174,7 +171,6 @@ R StatusAsMarriageType(TMyData* n)
     return R::Delete;
 }
 
-bool SourceRecord(TMyData* n) { return n->Level == 0 && !n->GetParent(); }
 
 R OneAbbreviation(TMyData* sour)
 {
@@ -187,7 +183,7 @@ R OneAbbreviation(TMyData* sour)
     return R::Keep;
 }
 
-bool CitationInNote(TMyData* n) { return n->Level == 2 && ParentIs(n, u"NOTE") && n->GetParent()->GetParent(); }
+bool CitationInNoteLine(TMyData* n) { return n->Level == 2 && ParentIs(n, u"NOTE") && n->GetParent()->GetParent(); }
 
 
 bool LinkToNoText(TMyData* n)
@@ -209,19 +205,19 @@ R DropLinkAndEmptyNote(TMyData* n)
 
 const TDialectRule kWebtreesRules[] = {
     {nullptr, HasValue, TrimValue, 0},
-    {u"NAME", PersonName, OnlyNameIsBirthName, 0},
-    {u"NAME", PersonName, MarriedNameBetweenSlashes, 0},
-    {u"NAME", PersonName, StarredCallName, 0},
-    {u"TIME", EventTime, TimeToNote, 1},
+    {u"NAME", PersonLine, OnlyNameIsBirthName, 0},
+    {u"NAME", PersonLine, MarriedNameBetweenSlashes, 0},
+    {u"NAME", PersonLine, StarredCallName, 0},
+    {u"TIME", EventTime, TimeIntoNote, 1},
     {u"RESN", MediaRecordLine, DeleteLine, 1},
     {u"NAME", LaterRepositoryName, IntoFirstName, 1},
     {nullptr, PlaceAsValue, PlaceFromValue, 1},
     {u"NOTE", NoteWithContinuations, JoinContinuations, 0},
     {nullptr, WebtreesTag, DeleteLine, 1},
     {u"_PREF _PAREN _NAME", nullptr, DeleteLine, 1},
-    {u"_STAT", FamilyStatus, StatusAsMarriageType, 1},
+    {u"_STAT", FamilyLine, StatusAsMarriageType, 1},
     {u"SOUR", SourceRecord, OneAbbreviation, 0},
-    {u"SOUR", CitationInNote, CitationUpToFact, 1},
+    {u"SOUR", CitationInNoteLine, CitationUpToFact, 1},
     {u"NOTE", LinkToNoText, DropLinkAndEmptyNote, 1},
 };
 

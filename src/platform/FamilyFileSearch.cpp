@@ -16,7 +16,7 @@ bool IsFamilyFileName(const QString& name)
            || name.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
 }
 
-bool IsNetworkFileSystem(const QByteArray& type)
+bool IsNetworkMount(const QByteArray& type)
 {
     static const char* const kNetwork[] = {"nfs", "nfs4", "cifs", "smb", "smbfs", "smb3", "sshfs", "fuse.sshfs", "afs", "9p", "davfs", "fuse.davfs2", "ncpfs"};
     for (const char* t : kNetwork) {
@@ -37,7 +37,7 @@ bool IsSkippedSearchFolder(const QString& path)
             return true;
     }
     const QStorageInfo storage(clean);
-    return storage.isValid() && IsNetworkFileSystem(storage.fileSystemType());
+    return storage.isValid() && IsNetworkMount(storage.fileSystemType());
 }
 
 bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& stop,

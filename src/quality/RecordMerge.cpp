@@ -72,7 +72,7 @@ void AddConflictNote(TMyData* self, const TMyData* line)
 
 // Moves the node beside others under the parent; a node that cannot move
 // (a record root held by the store) is given up.
-void MoveUnder(TMyData* parent, TMyData* node)
+void MoveBelow(TMyData* parent, TMyData* node)
 {
     if (!AdoptChild(parent, node))
         delete node;
@@ -166,7 +166,7 @@ bool Merger::Merge(TMyData* self, TMyData* other)
         otherTag.startsWith(u'_') && tag != u"_RUFNAME" && tag != u"_MARNM" && tag != u"_GODP" && tag != u"_WITN") {
         if (self->GetValue() != other->GetValue() && self->GetParent()) {
             if (other->GetParent() != self->GetParent())
-                MoveUnder(self->GetParent(), other);
+                MoveBelow(self->GetParent(), other);
             return false;
         }
         return true;
@@ -351,7 +351,7 @@ void Merger::MergeLine(TMyData* self, TMyData* other, TMyData* line)
             if (SameContentAs(l, o))
                 delete o;
             else
-                MoveUnder(self, o);
+                MoveBelow(self, o);
             return true;
         }))
         return;
@@ -427,7 +427,7 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
             }
             TMyData* own = FirstChildWithTag(self, tag);
             if (!own || IsRepeatableTag(tag)) {
-                MoveUnder(self, c);
+                MoveBelow(self, c);
                 continue;
             }
             // c goes below unless it is moved: its back-references go to own.
@@ -444,7 +444,7 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
             } else {
                 // A user-defined line of other content is data of its own
                 // (another identifier, say): it stays beside the own one.
-                MoveUnder(self, c);
+                MoveBelow(self, c);
             }
             continue;
         }
@@ -491,7 +491,7 @@ bool Merger::MergeValues(TMyData* self, TMyData* other)
         self->SetValue(JoinNonEmpty(a, b, kJoinSeparator));
     } else if (IsRepeatableTag(tag) && self->GetParent()) {
         if (other->GetParent() != self->GetParent())
-            MoveUnder(self->GetParent(), other);
+            MoveBelow(self->GetParent(), other);
         return false;
     } else if (!tag.startsWith(u'_') && tag != u"FILE") {
         AddConflictNote(self, other);

@@ -25,7 +25,7 @@
 namespace wzk::test {
 namespace {
 
-QString Media(const QString& name)
+QString MediaFixture(const QString& name)
 {
     return FixtureDir() + QStringLiteral("/media/") + name;
 }
@@ -65,7 +65,7 @@ TEST(MediaFixtures, EachFileGivesItsPictureTitleAndDate)
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = Media(QString::fromLatin1(c.file));
+        const QString path = MediaFixture(QString::fromLatin1(c.file));
         ASSERT_TRUE(QFileInfo::exists(path));
         QImage img;
         PictureLoad how;
@@ -158,7 +158,7 @@ TEST_F(PictureLoader, PlaceholderShowsTheTypeIconOnTheBackground)
 
     QImage img;
     const QColor background(10, 20, 30);
-    EXPECT_TRUE(LoadPictureFileColor(img, Media("notes.txt"), -1, -1, background));
+    EXPECT_TRUE(LoadPictureFileColor(img, MediaFixture("notes.txt"), -1, -1, background));
     EXPECT_EQ(img.size(), QSize(64, 64));
     EXPECT_EQ(img.pixelColor(0, 0), background);
     EXPECT_EQ(img.pixelColor(32, 32), QColor(Qt::black));  // icon at (16, 16)
@@ -216,10 +216,10 @@ TEST_F(PictureLoader, LargeJpeg2000DecodesAtAReducedLevel)
 {
     // 1024 x 512 with six resolution levels: for 100 x 50 the level of
     // 128 x 64 covers the target.
-    EXPECT_EQ(DecodeJpeg2000(Media("wide.jp2")).size(), QSize(1024, 512));
-    EXPECT_EQ(DecodeJpeg2000(Media("wide.jp2"), QSize(100, 50)).size(), QSize(128, 64));
+    EXPECT_EQ(DecodeJpeg2000(MediaFixture("wide.jp2")).size(), QSize(1024, 512));
+    EXPECT_EQ(DecodeJpeg2000(MediaFixture("wide.jp2"), QSize(100, 50)).size(), QSize(128, 64));
     QImage img;
-    EXPECT_TRUE(LoadPictureFileFlag(img, Media("wide.jp2"), 100, 50, true));
+    EXPECT_TRUE(LoadPictureFileFlag(img, MediaFixture("wide.jp2"), 100, 50, true));
     EXPECT_EQ(img.size(), QSize(100, 50));
     EXPECT_EQ(img.pixelColor(50, 25), QColor(255, 165, 0));
 }
@@ -230,7 +230,7 @@ TEST_F(PictureLoader, LoadsOffTheMainThread)
     how.Width = 10;
     how.Height = 10;
     how.Fill = true;
-    QFuture<QImage> f = StartPictureLoad(Media("IMG_0042.gif"), how);
+    QFuture<QImage> f = StartPictureLoad(MediaFixture("IMG_0042.gif"), how);
     f.waitForFinished();
     EXPECT_EQ(f.result().size(), QSize(10, 10));
     EXPECT_EQ(f.result().pixelColor(5, 5), QColor(Qt::yellow));
@@ -299,7 +299,7 @@ TEST(MediaTitles, ExifDatesAsTheyAreStored)
     int n = 0;
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString("photo%1.jpg").arg(n++));
-        ASSERT_TRUE(QFile::copy(Media("Grandma_and_Grandpa.jpg"), path));
+        ASSERT_TRUE(QFile::copy(MediaFixture("Grandma_and_Grandpa.jpg"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         image->readMetadata();
@@ -336,7 +336,7 @@ TEST(MediaTitles, NamesMasksAndFileDates)
     // The description matches a mask: the JPEG comment is not there, so the
     // name is taken.
     const QString photo = dir.filePath("Wedding_of_Anna_and_Karl.jpg");
-    QFile::copy(Media("exif-portrait.jpg"), photo);
+    QFile::copy(MediaFixture("exif-portrait.jpg"), photo);
     EXPECT_EQ(GetMediaTitle(photo, {}), "Wedding of Anna");
     EXPECT_EQ(GetMediaTitle(photo, {"wedding*"}), "Wedding of Anna and Karl");
     EXPECT_EQ(GetMediaTitle(photo, {"[uvw]edding of ?nna"}), "Wedding of Anna and Karl");
@@ -376,9 +376,9 @@ TEST(MediaTitles, InformationText)
     ShippedLanguage english("English");
     std::unique_ptr<TMyData> obje(new TMyData());
     obje->SetTag("OBJE");
-    obje->AddChildByPath(u"FILE", Media("exif-portrait.jpg"));
+    obje->AddChildByPath(u"FILE", MediaFixture("exif-portrait.jpg"));
     obje->AddChildByPath(u"FILE._ALTPATH", "pics/");
-    EXPECT_EQ(GetMediaFileInfoText(obje.get(), Media("exif-portrait.jpg")),
+    EXPECT_EQ(GetMediaFileInfoText(obje.get(), MediaFixture("exif-portrait.jpg")),
               "File name: exif-portrait.jpg\nPath: " + FixtureDir() + "/media/\nAlternative path: pics/\n"
               "Size: 506 bytes\nFormat: 40 x 30");
     std::unique_ptr<TMyData> missing(new TMyData());

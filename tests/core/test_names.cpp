@@ -35,7 +35,7 @@ QString Dump(const TMyData* node) { return DumpTree(node).replace(u'\n', u'|'); 
 
 // Control characters written readably: { } around a surname, < > around
 // the call name.
-QString Readable(QString s)
+QString ReadableName(QString s)
 {
     s.replace(QChar(1), u'{').replace(QChar(2), u'}').replace(QChar(5), u'<').replace(QChar(6), u'>');
     return s;
@@ -154,7 +154,7 @@ TEST_F(Names, NameTextsFollowFlagsModesAndNumberOptions)
         o.NumInOutputs = c.numInOutputs;
         o.Geburtsname = QStringLiteral("geb.");
         const TMyData* name = NameOf(c.lines);
-        EXPECT_EQ(Readable(Render(name, c.form)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(ReadableName(Render(name, c.form)), QString::fromUtf8(c.expected));
         delete person_;
         person_ = nullptr;
     }

@@ -11,7 +11,7 @@ namespace {
 
 class NodeUtils : public PersonTest {};
 
-QString Dump(const TMyData* node) { return DumpTree(node).replace(u'\n', u'|'); }
+QString OneLineDump(const TMyData* node) { return DumpTree(node).replace(u'\n', u'|'); }
 
 TEST_F(NodeUtils, CountsAndFinds)
 {
@@ -49,7 +49,7 @@ TEST_F(NodeUtils, AdoptChildMovesOnceAndRefusesLoops)
     TMyData* death = p.Data->GetChild(1);
     TMyData* source = birth->GetChild(0);
     EXPECT_TRUE(AdoptChild(death, source));
-    EXPECT_EQ(Dump(p.Data), "1 BIRT|1 DEAT|2 SOUR s|3 PAGE 1");
+    EXPECT_EQ(OneLineDump(p.Data), "1 BIRT|1 DEAT|2 SOUR s|3 PAGE 1");
     EXPECT_TRUE(AdoptChild(death, source));
     EXPECT_EQ(death->ChildCount(), 1);
     EXPECT_FALSE(AdoptChild(source, death));
@@ -65,7 +65,7 @@ TEST_F(NodeUtils, AppendCopyJoinsContinuationLines)
     EXPECT_EQ(AppendCopy(to.Data, from.Data->GetChild(0)), 1);
     EXPECT_EQ(AppendCopy(to.Data, from.Data->GetChild(1)), 1);
     EXPECT_EQ(AppendCopy(to.Data, nullptr), 0);
-    EXPECT_EQ(Dump(to.Data), "1 NOTE erste|zweite+|1 BIRT|2 DATE 1900|2 PLAC Ulm");
+    EXPECT_EQ(OneLineDump(to.Data), "1 NOTE erste|zweite+|1 BIRT|2 DATE 1900|2 PLAC Ulm");
 }
 
 TEST_F(NodeUtils, SettingsAndReplacementsReachEveryMatchingLine)
@@ -76,7 +76,7 @@ TEST_F(NodeUtils, SettingsAndReplacementsReachEveryMatchingLine)
     settings.Add(QStringLiteral("MAP.LATI=N48.4"));
     settings.Add(QStringLiteral("_LOC="));
     ApplyValuesWhere(p.Data, u"PLAC", QStringLiteral("Ulm"), settings);
-    EXPECT_EQ(Dump(p.Data),
+    EXPECT_EQ(OneLineDump(p.Data),
               "1 BIRT|2 PLAC Ulm|3 MAP|4 LATI N48.4|1 DEAT|2 PLAC Ulm|3 MAP|4 LATI N48.4|1 BURI|2 PLAC Bonn|"
               "3 _LOC @L2@");
 

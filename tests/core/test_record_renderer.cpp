@@ -71,7 +71,7 @@ protected:
 // Expected texts are written with "\n" for CR LF, "`" for the no-break
 // space that keeps a sign or label with its date, "{" and "}" for the
 // surname codes 1 and 2, "<" and ">" for the link codes 16 and 17.
-QString Text(const char* text)
+QString RendererText(const char* text)
 {
     return QString::fromUtf8(text)
         .replace(u'\n', QStringLiteral("\r\n"))
@@ -162,7 +162,7 @@ TEST_F(RecordRenderer, PersonInEveryMode)
         SetMark(anna->Data, 0);
         EXPECT_EQ(RenderNodeText(anna->Data, nullptr, QString(), QString::fromLatin1(m.onlyTag), m.labels, false,
                                  m.notes, m.sources, false, QString(), m.web, m.mask),
-                  Text(m.text));
+                  RendererText(m.text));
     }
     // A filtered call leaves the other lines unmarked.
     SetMark(anna->Data, 0);
@@ -178,7 +178,7 @@ TEST_F(RecordRenderer, PersonInGerman)
     TPerson* anna = Anna();
     Options().ListShortenSources = true;
     EXPECT_EQ(Subtree(anna->Data),
-              Text("{von Berg}, Anna {Berg}, Anni\n"
+              RendererText("{von Berg}, Anna {Berg}, Anni\n"
                    "*`12 MAR 1850 in Steinbach (Quelle: KB Steinbach)\n"
                    "~`14 MAR 1850 in Steinbach (Paten: Otto Kern, Maria Kern)\n"
                    "Beruf: 1880 Lehrerin in Mainz\n"
@@ -230,7 +230,7 @@ TEST_F(RecordRenderer, SingleLines)
         // A comment line of a note is never written.
         if (TMyData* note = p.Data->FindChild(u"NOTE"))
             note->SetValueRaw(note->GetValue() + QStringLiteral("\r\n// privat"));
-        EXPECT_EQ(Subtree(p.Data->GetChild(0)), Text(c.text));
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText(c.text));
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(RecordRenderer, CodesInTheDataNeverReachTheText)
     p.Data->SetValueByPath(u"OCCU.PLAC", QStringLiteral("Ma\u0011inz"));
     Options().ListShortenSources = true;
     ShippedLanguage english(QStringLiteral("English"));
-    EXPECT_EQ(Subtree(p.Data), Text("{Berg}, Anna\nOccupation: Lehrerin in Mainz"));
+    EXPECT_EQ(Subtree(p.Data), RendererText("{Berg}, Anna\nOccupation: Lehrerin in Mainz"));
 
     // Nor a summary's heading, nor a linked partner's name on a web page.
     TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Ber\u0008g"));
@@ -254,7 +254,7 @@ TEST_F(RecordRenderer, CodesInTheDataNeverReachTheText)
     BuildTree(anna->Data, "1 DEAT\n2 DATE 1901\n1 ASSO " + hans->GetXrefId());
     AllData->MakeFamily(hans, anna, true)->AddChildByPath(u"MARR", QStringLiteral("Y"));
     EXPECT_EQ(GetPersonSummaryEx(anna->Data, nullptr, false, true, true, false, true, 31),
-              Text("\u0007Kern, Anna\u0008+`1901\n\nAssociation: <Hans Berg>\n\noo <Berg, Hans>"));
+              RendererText("\u0007Kern, Anna\u0008+`1901\n\nAssociation: <Hans Berg>\n\noo <Berg, Hans>"));
 }
 
 TEST_F(RecordRenderer, CoordinatesAndResidenceFromAddress)
@@ -270,7 +270,7 @@ TEST_F(RecordRenderer, CoordinatesAndResidenceFromAddress)
     BuildTree(anna->Data, "1 RESI Y\n2 ADDR Hauptstr. 1\n3 CITY Mainz");
     anna->ClearModified();
     TMyData* resi = anna->Data->FindChild(u"RESI");
-    EXPECT_EQ(Subtree(resi), Text("Residence: in Mainz (Hauptstr. 1, Mainz)"));
+    EXPECT_EQ(Subtree(resi), RendererText("Residence: in Mainz (Hauptstr. 1, Mainz)"));
     EXPECT_EQ(resi->GetValue(), "");
     EXPECT_EQ(resi->GetValueByPath(u"PLAC"), "Mainz");
     EXPECT_TRUE(anna->Modified);
@@ -290,7 +290,7 @@ TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
     // Each link writes the note again; inside it, the link back to the note
     // that is being written is left out.
     EXPECT_EQ(Subtree(p.Data->GetChild(0)),
-              Text("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
+              RendererText("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
 }
 
 TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)
@@ -309,20 +309,20 @@ TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)
         EXPECT_EQ(list, QList<TPerson*>{nullptr});
         return text;
     };
-    EXPECT_EQ(marriage(false), Text("oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
-    EXPECT_EQ(marriage(true), Text("oo`1875 in Mainz\n\nKern, Anna\n (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(marriage(false), RendererText("oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(marriage(true), RendererText("oo`1875 in Mainz\n\nKern, Anna\n (Witnesses: Karl Lenz; Trauung)"));
     SetPendingMarriageSign(QStringLiteral("II. oo"));
-    EXPECT_EQ(marriage(false), Text("II. oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(marriage(false), RendererText("II. oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
     EXPECT_EQ(PendingMarriageSign(), "oo");
     SetMark(fam, 0);
-    EXPECT_EQ(Subtree(fam, QStringLiteral("DIV")), Text("o|o`1890"));
+    EXPECT_EQ(Subtree(fam, QStringLiteral("DIV")), RendererText("o|o`1890"));
 
     // A marriage without date and place: the partner text on the same line.
     TMyData* bare = AllData->MakeFamily(hans, nullptr, true);
     BuildTree(bare, "1 MARR Y");
     EXPECT_EQ(RenderSubtreeTextEx(bare, nullptr, QString(), QStringLiteral("MARR"), false, true, true, true, partner,
                                   false, 31),
-              Text("oo Kern, Anna\n"));
+              RendererText("oo Kern, Anna\n"));
 
     // The marriage of a couple that is not married is left out whole.
     TMyData* open = AllData->MakeFamily(hans, anna, true);

@@ -21,7 +21,7 @@ namespace {
 
 QString ShippedTagsFile() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")); }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+void WriteTagFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -199,7 +199,7 @@ TEST(TagCatalogue, ReadingRulesOnEdgeCases)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("GedcomTags.ini"));
-    WriteFile(file,
+    WriteTagFile(file,
               "; comment\r\n"
               "[GEDCOM-INDI]\r\n"
               "ONE=1\r\n"
@@ -242,16 +242,16 @@ TEST(TagCatalogue, UserFactTypes)
     QTemporaryDir docs;
     const QString indi = docs.filePath(QStringLiteral("EVEN_INDI/"));
     const QString fam = docs.filePath(QStringLiteral("EVEN_FAM/"));
-    WriteFile(indi + "a.ini", "[EVEN]\r\nLangID=1033\r\nType=Auswanderung\r\nName=Emigration\r\nDescription=Left the country\r\n");
+    WriteTagFile(indi + "a.ini", "[EVEN]\r\nLangID=1033\r\nType=Auswanderung\r\nName=Emigration\r\nDescription=Left the country\r\n");
     // no LangID: always read; Attr gives the lookup string, IndiTags keeps the base string
-    WriteFile(indi + "b.ini", "[FACT]\r\nType=Height\r\nAttr=110000000000000000000\r\nDescription=Body height\r\n");
-    WriteFile(indi + "c.ini", "[EVEN]\r\nLangID=1031\r\nType=Nur Deutsch\r\n");    // another language: skipped
-    WriteFile(indi + "d.ini", "[EVEN]\r\nLangID=-1\r\nDescription=no type\r\n");  // no Type: skipped
-    WriteFile(indi + "e.ini", "");                                                 // no section: skipped
+    WriteTagFile(indi + "b.ini", "[FACT]\r\nType=Height\r\nAttr=110000000000000000000\r\nDescription=Body height\r\n");
+    WriteTagFile(indi + "c.ini", "[EVEN]\r\nLangID=1031\r\nType=Nur Deutsch\r\n");    // another language: skipped
+    WriteTagFile(indi + "d.ini", "[EVEN]\r\nLangID=-1\r\nDescription=no type\r\n");  // no Type: skipped
+    WriteTagFile(indi + "e.ini", "");                                                 // no section: skipped
     // the same key again (read after a.ini): the key keeps its first string
-    WriteFile(indi + "f.ini", "[EVEN]\r\nType=Auswanderung\r\nAttr=000000000000000000000\r\n");
-    WriteFile(indi + "g.txt", "[EVEN]\r\nType=Not an ini\r\n");
-    WriteFile(fam + "a.ini", "[EVEN]\r\nType=Trennung\r\nDescription=Separation\r\n");
+    WriteTagFile(indi + "f.ini", "[EVEN]\r\nType=Auswanderung\r\nAttr=000000000000000000000\r\n");
+    WriteTagFile(indi + "g.txt", "[EVEN]\r\nType=Not an ini\r\n");
+    WriteTagFile(fam + "a.ini", "[EVEN]\r\nType=Trennung\r\nDescription=Separation\r\n");
 
     const auto info = Shipped(docs.path());
     const QString emig = QStringLiteral("EVEN.Auswanderung");
@@ -278,7 +278,7 @@ TEST(TagCatalogue, UserFactTypes)
     EXPECT_LT(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Trennung")), 0);
 
     // a type added while the catalogue lives goes into its sorted place, once
-    WriteFile(indi + "h.ini", "[EVEN]\r\nType=Aaa\r\n");
+    WriteTagFile(indi + "h.ini", "[EVEN]\r\nType=Aaa\r\n");
     const int before = info->IndiTags.Count();
     info->AddIndiFactType(indi + "h.ini");
     info->AddIndiFactType(indi + "h.ini");
@@ -307,7 +307,7 @@ TEST(TagCatalogue, FactTypeTextsFollowTheInterfaceLanguage)
     };
     for (const auto& r : rows) {
         QTemporaryDir docs;
-        WriteFile(docs.filePath(QStringLiteral("EVEN_INDI/x.ini")), QByteArray("[EVEN]\r\nType=T\r\n") + r.keys);
+        WriteTagFile(docs.filePath(QStringLiteral("EVEN_INDI/x.ini")), QByteArray("[EVEN]\r\nType=T\r\n") + r.keys);
         const auto info = Shipped(docs.path(), r.langId);
         EXPECT_EQ(info->IndiFactTexts.ValueOf(QStringLiteral("EVEN.T")), QString::fromUtf8(r.expected))
             << r.langId << " " << r.keys;
@@ -317,8 +317,8 @@ TEST(TagCatalogue, FactTypeTextsFollowTheInterfaceLanguage)
 TEST(TagCatalogue, FactTypeFilesInUtf8OrAnsi)
 {
     QTemporaryDir docs;
-    WriteFile(docs.filePath(QStringLiteral("EVEN_INDI/u.ini")), "[EVEN]\r\nType=Gr\xC3\xBC\xC3\x9F" "e\r\n");
-    WriteFile(docs.filePath(QStringLiteral("EVEN_INDI/w.ini")), "[EVEN]\r\nType=M\xFChle\r\n");
+    WriteTagFile(docs.filePath(QStringLiteral("EVEN_INDI/u.ini")), "[EVEN]\r\nType=Gr\xC3\xBC\xC3\x9F" "e\r\n");
+    WriteTagFile(docs.filePath(QStringLiteral("EVEN_INDI/w.ini")), "[EVEN]\r\nType=M\xFChle\r\n");
     const auto info = Shipped(docs.path());
     EXPECT_GE(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Grüße")), 0);
     EXPECT_GE(info->IndiTags.IndexOfName(QStringLiteral("EVEN.Mühle")), 0);

@@ -24,7 +24,7 @@ struct CoordinateFile {
     Expected facts[3];
 };
 
-const CoordinateFile kFiles[] = {
+const CoordinateFile kCoordinateFiles[] = {
     {"tng",
      {{"BIRT", "50 44 N", "7 06 E"}, {"BAPM", "N50.9425", "E6.958333"}, {"DEAT", "N50.73", "W7.1"}}},
     {"geditcom",
@@ -58,7 +58,7 @@ TEST_F(DialectCoordinates, ReadableCoordinatesAreStoredAndOthersKept)
     // The degree form writes the user's decimal separator.
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English));
-    for (const CoordinateFile& f : kFiles) {
+    for (const CoordinateFile& f : kCoordinateFiles) {
         SCOPED_TRACE(f.name);
         QStringList expected;
         for (const Expected& e : f.facts)

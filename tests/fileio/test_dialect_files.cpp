@@ -31,7 +31,7 @@ struct DialectFile {
     int changes;
 };
 
-const DialectFile kFiles[] = {
+const DialectFile kDialectFiles[] = {
     {"gen_plus", "Gen_Plus", 14},
     {"pcahnen", "PC-Ahnen", 8},
     {"ahnenforscher", "Ahnenforscher", 6},
@@ -55,7 +55,7 @@ const DialectFile kFiles[] = {
 
 // The dump without the header (the written file has the program's own) and
 // without the ids every new person gets.
-QString DumpWithoutHeader()
+QString DialectDumpWithoutHeader()
 {
     QStringList lines = DataDumpText(*AllData).split(u'\n', Qt::SkipEmptyParts);
     QStringList out;
@@ -90,14 +90,14 @@ protected:
 
 TEST_F(DialectFiles, ArriveInTheProgramsForms)
 {
-    for (const DialectFile& f : kFiles) {
+    for (const DialectFile& f : kDialectFiles) {
         SCOPED_TRACE(f.name);
         const QString base = FixtureDir() + QStringLiteral("/dialects/") + QString::fromLatin1(f.name);
         ImportReport().ClearReport();
         ClearAllData();
         ASSERT_TRUE(ImportGedcomFile(base + QStringLiteral(".ged"), gimOpen, false));
         RunAfterReadSteps(gimOpen);
-        const QString dump = DumpWithoutHeader();
+        const QString dump = DialectDumpWithoutHeader();
         EXPECT_EQ(dump, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, f.changes);
         EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedImportReport(base, QString::fromLatin1(f.reportName), f.changes));
@@ -109,7 +109,7 @@ TEST_F(DialectFiles, ArriveInTheProgramsForms)
         ClearAllData();
         ASSERT_TRUE(ImportGedcomFile(written, gimOpen, false));
         RunAfterReadSteps(gimOpen);
-        EXPECT_EQ(DumpWithoutHeader(), dump) << "read again";
+        EXPECT_EQ(DialectDumpWithoutHeader(), dump) << "read again";
         EXPECT_EQ(ImportChangeCount, 0) << "read again";
     }
 }

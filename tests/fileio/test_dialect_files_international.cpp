@@ -29,7 +29,7 @@
 namespace wzk::test {
 namespace {
 
-struct FileCase {
+struct IntlFileCase {
     const char* name;     // tests/fixtures/dialects/<name>.ged and .dump
     const char* program;  // of the report line; empty: no program named
     int changes;
@@ -56,7 +56,7 @@ struct FileCase {
 //              marriage; source date, agency.  The every-file steps count 4
 //              here with another source id too.
 // Heredis names no program in the report.
-const FileCase kFiles[] = {
+const IntlFileCase kIntlFiles[] = {
     {"heredis", "", 18},
     {"heredis-2021", "", 13},
     {"geditcom", "GEDitCOM", 16},
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(InternationalFiles, ArriveInTheProgramsForms)
 {
-    for (const FileCase& c : kFiles) {
+    for (const IntlFileCase& c : kIntlFiles) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(CheckDialectFile(c.name, c.program, c.changes, &Import, &Records));
     }

@@ -51,7 +51,7 @@ protected:
 
 };
 
-struct FileCase {
+struct OnlineFileCase {
     const char* name;     // tests/fixtures/dialects/<name>.ged and .dump
     const char* program;  // of the report line; empty: general optimisations
     int changes;
@@ -77,7 +77,7 @@ struct FileCase {
 // ALBUM record and the empty submitter.  EasyTree: CAUS, CLAW, WITN, EMAL,
 // PHON, citation TEXT, the family's URL, joined titles, TYPE of the source,
 // NAME as title, EMAL and URL of the submitter; 2 names.
-const FileCase kFiles[] = {
+const OnlineFileCase kOnlineFiles[] = {
     {"tng", "The Next Generation of Genealogy Sitebuilding", 11},
     {"wzk", "Wurzelkorb", 5},
     {"ancestry", "Ancestry.com Family Trees", 3},
@@ -89,7 +89,7 @@ const FileCase kFiles[] = {
 
 TEST_F(OnlineDialectFiles, ArriveInTheProgramsForms)
 {
-    for (const FileCase& c : kFiles) {
+    for (const OnlineFileCase& c : kOnlineFiles) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(CheckDialectFile(c.name, c.program, c.changes, &Import, &Records));
     }

@@ -63,7 +63,7 @@ protected:
 
 };
 
-struct FileCase {
+struct PafOriginsCase {
     const char* file;
     const char* records;
     const char* program;  // of the report line; empty: general optimisations
@@ -77,7 +77,7 @@ struct FileCase {
 // FamilyOrigins: italic mark, dead date (its DEAT becomes Y), the "N"
 // primary flag.  "Family Origins" selects no normaliser.  The residence town
 // of the last two moves through the normaliser every file runs (+1).
-const FileCase kFiles[] = {
+const PafOriginsCase kPafOriginsFiles[] = {
     {"paf.ged",
      "0 @I1@ INDI\n1 NAME\n2 GIVN Riro\n2 SURN Ridav\n1 RESI\n2 PLAC Bonn\n1 DEAT Y\n1 FAMC @F1@\n"
      "0 @I2@ INDI\n1 NAME\n2 GIVN Maria\n2 SURN Ridav\n1 FAMS @F1@\n"
@@ -105,7 +105,7 @@ const FileCase kFiles[] = {
 
 TEST_F(PafOriginsFiles, SmallFilesThroughTheReader)
 {
-    for (const FileCase& c : kFiles) {
+    for (const PafOriginsCase& c : kPafOriginsFiles) {
         SCOPED_TRACE(c.file);
         const QString path = FixtureDir() + QStringLiteral("/dialects/") + QString::fromLatin1(c.file);
         ASSERT_TRUE(Import(path));

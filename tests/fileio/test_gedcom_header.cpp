@@ -19,7 +19,7 @@ using wzk::test::TestUi;
 
 namespace {
 
-QByteArray Utf16(const QString& text, bool bigEndian, bool mark)
+QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool mark)
 {
     QStringEncoder enc(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                        mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
@@ -81,10 +81,10 @@ TEST_F(GedcomHeaderTest, EncodingFromTheFirstBytes)
 {
     const QString head = QStringLiteral("0 HEAD\n");
     const DetectCase cases[] = {
-        {"utf-16le mark", Utf16(head, false, true), GedcomCharset::Utf16, false, 2, true, true},
-        {"utf-16be mark", Utf16(head, true, true), GedcomCharset::Utf16, true, 2, true, true},
-        {"utf-16le unmarked", Utf16(head, false, false), GedcomCharset::Utf16, false, 0, true, true},
-        {"utf-16be unmarked", Utf16(head, true, false), GedcomCharset::Utf16, true, 0, true, true},
+        {"utf-16le mark", Utf16Bytes(head, false, true), GedcomCharset::Utf16, false, 2, true, true},
+        {"utf-16be mark", Utf16Bytes(head, true, true), GedcomCharset::Utf16, true, 2, true, true},
+        {"utf-16le unmarked", Utf16Bytes(head, false, false), GedcomCharset::Utf16, false, 0, true, true},
+        {"utf-16be unmarked", Utf16Bytes(head, true, false), GedcomCharset::Utf16, true, 0, true, true},
         {"utf-8 mark", "\xEF\xBB\xBF" "0 HEAD\n", GedcomCharset::Utf8, false, 3, true, true},
         {"digit and space", "0 HEAD\n", GedcomCharset::Dos, false, 0, false, true},
         {"comment first", ";x\n0 HEAD\n", GedcomCharset::Unknown, false, 0, false, false},
@@ -114,7 +114,7 @@ TEST_F(GedcomHeaderTest, ByteOrderMarkWinsOverCharLine)
     EXPECT_EQ(utf8.info.CharsetText, "ANSI");
 
     // UTF-16 with CHAR ANSEL stays UTF-16.
-    Header utf16(Utf16("0 HEAD\n1 CHAR ANSEL\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Łódź\n0 TRLR\n", true, true));
+    Header utf16(Utf16Bytes("0 HEAD\n1 CHAR ANSEL\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Łódź\n0 TRLR\n", true, true));
     ASSERT_TRUE(utf16.accepted);
     EXPECT_TRUE(utf16.RecordValues().contains(QStringLiteral("Łódź")));
 
@@ -257,7 +257,7 @@ TEST_F(GedcomHeaderTest, CharacterSetRules)
         EXPECT_EQ(h.reader.Charset(), c.charset) << c.name;
     }
     // UTF-16 stays UTF-16 whatever CHAR says.
-    Header utf16(Utf16("0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR UNICODE\n0 TRLR\n", false, false));
+    Header utf16(Utf16Bytes("0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR UNICODE\n0 TRLR\n", false, false));
     EXPECT_EQ(utf16.reader.Charset(), GedcomCharset::Utf16);
 
     // No CHAR line: noted, and assumed ANSI (DOS for one program).
@@ -308,7 +308,7 @@ TEST_F(GedcomHeaderTest, LookAheadFindsTheVersionTheHeaderReads)
     };
     write("comments.ged", "x\ny\n0 HEAD\n1 SOUR P\n2 VERS 9.0\n1 GEDC\n2 VERS 7.0\n2 VERS 5.5\n0 TRLR\n");
     write("none.ged", "0 HEAD\n1 SOUR P\n2 VERS 3\n1 CHAR ANSI\n2 VERS 1252\n0 @I1@ INDI\n1 GEDC\n2 VERS 5.5\n0 TRLR\n");
-    write("utf16.ged", Utf16(QStringLiteral("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 TRLR\r\n"), true, false));
+    write("utf16.ged", Utf16Bytes(QStringLiteral("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 TRLR\r\n"), true, false));
     const QDir fixtures(wzk::test::FixtureDir() + QStringLiteral("/gedcom"));
     const QStringList made = fixtures.entryList({QStringLiteral("*.ged")}, QDir::Files);
     ASSERT_TRUE(made.contains(QStringLiteral("charset-utf16le-bom.ged")));
@@ -405,7 +405,7 @@ TEST(GedcomHeaderFunctions, CountGedcomPersons)
     EXPECT_EQ(CountGedcomPersons(write("three.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n0 @F1@ FAM\n0 @I2@ indi\n"
                                                     "1 NOTE 0 @X@ INDI\n0 @I3@ INDI\n0 TRLR\n0 @I4@ INDI\n")),
               3);
-    EXPECT_EQ(CountGedcomPersons(write("utf16.ged", Utf16("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", true, true))), 2);
+    EXPECT_EQ(CountGedcomPersons(write("utf16.ged", Utf16Bytes("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", true, true))), 2);
 
     // The real files of other programs.
     const QStringList files = wzk::test::RealGedcomFiles();
@@ -459,8 +459,8 @@ TEST(GedcomHeaderFunctions, PeekGedcomRecords)
             const char* name;
             QByteArray bytes;
         };
-        for (const Form& form : {Form{"utf-8", c.text.toUtf8()}, Form{"utf-16le", Utf16(c.text, false, true)},
-                                 Form{"utf-16be unmarked", Utf16(c.text, true, false)}}) {
+        for (const Form& form : {Form{"utf-8", c.text.toUtf8()}, Form{"utf-16le", Utf16Bytes(c.text, false, true)},
+                                 Form{"utf-16be unmarked", Utf16Bytes(c.text, true, false)}}) {
             SCOPED_TRACE(std::string(c.name) + ", " + form.name);
             QFile file(dir.filePath(QStringLiteral("peek.ged")));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

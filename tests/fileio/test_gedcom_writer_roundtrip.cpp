@@ -244,7 +244,7 @@ QStringList WithoutAddedForms(const QStringList& first, const QStringList& secon
 }
 
 // The first difference of two dumps, for the message.
-std::string FirstDifference(const QStringList& x, const QStringList& y)
+std::string FirstDifferingLine(const QStringList& x, const QStringList& y)
 {
     for (qsizetype i = 0; i < qMax(x.size(), y.size()); ++i)
         if (x.value(i) != y.value(i))
@@ -275,7 +275,7 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
 
         ASSERT_TRUE(Import(utf8Path));
         const QStringList utf8 = WithoutAddedForms(first, WithoutNewUids(first, Dump()));
-        EXPECT_TRUE(utf8 == first) << "UTF-8: " << FirstDifference(first, utf8);
+        EXPECT_TRUE(utf8 == first) << "UTF-8: " << FirstDifferingLine(first, utf8);
 
         // ANSI holds what the code page can hold: characters it lacks were
         // replaced, nothing else changed.
@@ -284,7 +284,7 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
         for (const QString& l : first)
             expected << TextAsWritten(l, false);
         const QStringList ansi = WithoutAddedForms(expected, WithoutNewUids(first, Dump()));
-        EXPECT_TRUE(ansi == expected) << "ANSI: " << FirstDifference(expected, ansi);
+        EXPECT_TRUE(ansi == expected) << "ANSI: " << FirstDifferingLine(expected, ansi);
     }
     for (const char* name : kProgramFiles)
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
@@ -351,7 +351,7 @@ TEST_F(GedcomRoundTripTest, ImportStepsChangeNothingTheSecondTime)
         EXPECT_EQ(AllData->CorrectLinks(), 0);
         EXPECT_FALSE(ImportHooks.RepairFamilies());
         const QStringList twice = Dump();
-        EXPECT_TRUE(twice == once) << FirstDifference(once, twice);
+        EXPECT_TRUE(twice == once) << FirstDifferingLine(once, twice);
     }
 }
 

@@ -164,7 +164,7 @@ QByteArray AnselWithNote(const QByteArray& first, const QList<QByteArray>& conc)
 }
 
 // The lines of the node with the tag.
-int CountLines(const TMyData* node, QStringView tag)
+int CountTextLines(const TMyData* node, QStringView tag)
 {
     int n = 0;
     while (node && node->FindChildN(tag, n))
@@ -312,7 +312,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
             if (ImportCsvFile(csv, true) != 1 || AllData->PersonCount() != 2)
                 return false;
             const TMyData* family = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0);
-            if (!family || CountLines(family, tag) != 1 || CountLines(family->FindChild(tag), sub) != subs)
+            if (!family || CountTextLines(family, tag) != 1 || CountTextLines(family->FindChild(tag), sub) != subs)
                 return false;
         }
         return true;
@@ -421,7 +421,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              if (!familyAfterCsvRounds("csv-family-place-doubles.ged", u"MARR", u"PLAC", 1))
                  return false;
              const TMyData* place = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0)->FindChild(u"MARR")->FindChild(u"PLAC");
-             return place->GetValue() == u"Versailles" && CountLines(place, u"NOTE") == 2;
+             return place->GetValue() == u"Versailles" && CountTextLines(place, u"NOTE") == 2;
          }},
         {"j2k-huge-declared-size.j2k",
          [&] { return quickly([&] { return DecodeJpeg2000(fixture("j2k-huge-declared-size.j2k")).isNull(); }); }},

@@ -61,7 +61,7 @@ QString XmlError(const QByteArray& bytes)
                              : QString();
 }
 
-struct Line {
+struct XmlLine {
     int level;
     const char* tag;
     QString value;
@@ -69,7 +69,7 @@ struct Line {
 
 // The elements the syntax writes for the lines, after the prologue, with
 // the trailer; "\n" in the expected text stands for CR LF.
-QString Elements(int syntax, const QList<Line>& lines)
+QString Elements(int syntax, const QList<XmlLine>& lines)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -80,7 +80,7 @@ QString Elements(int syntax, const QList<Line>& lines)
         WriteFilePrologue(file, syntax, false);
         file.Flush();
         const qint64 start = buffer.data().size();
-        for (const Line& l : lines)
+        for (const XmlLine& l : lines)
             WriteGedcomLine(file, syntax, l.level, QString::fromLatin1(l.tag), l.value, true);
         WriteFileTrailer(file, syntax);
         file.Flush();
@@ -93,7 +93,7 @@ TEST(XmlLineSyntax, LinesBecomeElements)
     struct Case {
         const char* what;
         int syntax;
-        QList<Line> lines;
+        QList<XmlLine> lines;
         const char* expected;
     };
     const QList<Case> cases = {

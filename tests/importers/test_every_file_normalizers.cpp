@@ -23,7 +23,7 @@ struct NormCase {
     int changes;
 };
 
-const NormCase kCases[] = {
+const NormCase kNormCases[] = {
     {"name value split into parts", Pass::Names, "",
      "1 NAME Riro Maria /Schmidt/ jun.",
      "1 NAME\n2 GIVN Riro Maria\n2 SURN Schmidt\n2 NSFX jun.", 2},
@@ -115,7 +115,7 @@ class EveryFileNormalizers : public CoreTest {};
 
 TEST_F(EveryFileNormalizers, Cases)
 {
-    for (const NormCase& c : kCases) {
+    for (const NormCase& c : kNormCases) {
         SCOPED_TRACE(c.title);
         BarePerson person;
         BuildTree(person.Data, QString::fromUtf8(c.before));

@@ -41,7 +41,7 @@ public:
     }
 };
 
-void Touch(const QString& path, const QByteArray& bytes = "x")
+void TouchFile(const QString& path, const QByteArray& bytes = "x")
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -221,7 +221,7 @@ TEST_F(Folders, NewSettingsFileIsUtf16AndShippedFilesAreRead)
     EXPECT_EQ(GetSettingsIniPath(false), path);
     EXPECT_EQ(IniFile(path).Encoding(), IniEncoding::Utf16LE);
 
-    Touch(Prog("Settings.ini"), "\xEF\xBB\xBF[MapLinks]\nOSM=https://osm.org/?mlat=<LATI>\n");
+    TouchFile(Prog("Settings.ini"), "\xEF\xBB\xBF[MapLinks]\nOSM=https://osm.org/?mlat=<LATI>\n");
     EXPECT_EQ(ReadProgramIniString("Settings.ini", "maplinks", "osm"), "https://osm.org/?mlat=<LATI>");
     EXPECT_EQ(ReadProgramIniString("Settings.ini", "MapLinks", "none"), "");
     EXPECT_EQ(SettingsBaseName("4.34"), "Wurzelkorb4");
@@ -230,9 +230,9 @@ TEST_F(Folders, NewSettingsFileIsUtf16AndShippedFilesAreRead)
 
 TEST_F(Folders, FileListsNamesAndCommandLineFiles)
 {
-    Touch(Prog("Frames/Rahmen.ini"));
-    Touch(Prog("Frames/Extra.INI"));
-    Touch(Prog("Frames/readme.txt"));
+    TouchFile(Prog("Frames/Rahmen.ini"));
+    TouchFile(Prog("Frames/Extra.INI"));
+    TouchFile(Prog("Frames/readme.txt"));
     QStringList list{"stale"};
     EXPECT_EQ(ListFiles(list, Prog("Frames/*.ini")), 2);
     list.sort();

@@ -53,7 +53,7 @@ QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree)
     return nodes;
 }
 
-template <typename T> T* Named(QWidget* parent, const char* name)
+template <typename T> T* FindNamed(QWidget* parent, const char* name)
 {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
@@ -322,7 +322,7 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     }
     checks->addStretch(1);
     dataLayout->addLayout(checks);
-    m_mitBild = Named<QCheckBox>(data, "MitBild");
+    m_mitBild = FindNamed<QCheckBox>(data, "MitBild");
     m_pages2->addTab(data, Text("Datenauswahl"));
     right->addWidget(m_pages2, 1);
 
@@ -492,12 +492,12 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
     m_frameFont->setText(Edit.FrameFont);
     m_headerFont->setText(Edit.HeaderFont);
     const QStringList at = AncestorVariantCaptions(), st = DescendantVariantCaptions();
-    FillVariant(Named<QComboBox>(this, "ATStilCB"), Options().ATStil4, at);
-    FillVariant(Named<QComboBox>(this, "SUATStilCB"), Options().ATStil4, at);
-    FillVariant(Named<QComboBox>(this, "STStilCB"), Options().STStil2, st);
-    FillVariant(Named<QComboBox>(this, "SUSTStilCB"), Options().STStil2, st);
-    auto setIndex = [this](const char* name, int index) { Named<QComboBox>(this, name)->setCurrentIndex(index); };
-    auto setCheck = [this](const char* name, bool on) { Named<QCheckBox>(this, name)->setChecked(on); };
+    FillVariant(FindNamed<QComboBox>(this, "ATStilCB"), Options().ATStil4, at);
+    FillVariant(FindNamed<QComboBox>(this, "SUATStilCB"), Options().ATStil4, at);
+    FillVariant(FindNamed<QComboBox>(this, "STStilCB"), Options().STStil2, st);
+    FillVariant(FindNamed<QComboBox>(this, "SUSTStilCB"), Options().STStil2, st);
+    auto setIndex = [this](const char* name, int index) { FindNamed<QComboBox>(this, name)->setCurrentIndex(index); };
+    auto setCheck = [this](const char* name, bool on) { FindNamed<QCheckBox>(this, name)->setChecked(on); };
     setIndex("StartPosAT", Edit.AncestorStartPos);
     setIndex("StartPosST", Edit.DescendantStartPos);
     setIndex("StartPosSU", Edit.HourglassStartPos);
@@ -517,8 +517,8 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
     setCheck("MSAlleElterncb", Edit.FemaleLineAllParents);
     setCheck("AVAlleGeschwistercb", Edit.OldestAncestorAllSiblings);
     setCheck("AVAlleElterncb", Edit.OldestAncestorAllParents);
-    Named<QSpinBox>(this, "AnzGen")->setValue(Edit.AnzGenSeite);
-    Named<QSpinBox>(this, "MaxAnzGen")->setValue(Edit.MaxAnzGen);
+    FindNamed<QSpinBox>(this, "AnzGen")->setValue(Edit.AnzGenSeite);
+    FindNamed<QSpinBox>(this, "MaxAnzGen")->setValue(Edit.MaxAnzGen);
     setCheck("NichtAlleGen", Edit.NichtAlleGen);
     NichtAlleGenClick();
     for (const auto& [name, value] :
@@ -536,8 +536,8 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
         findChild<QCheckBox*>(pre + QStringLiteral("Rounded"))->setChecked(Edit.Fan.Rounded);
         findChild<QCheckBox*>(pre + QStringLiteral("NoEmpty"))->setChecked(Edit.Fan.NoEmpty);
     }
-    Named<QSpinBox>(this, "sefcGen")->setValue(Edit.Fan.Generations);
-    Named<QSpinBox>(this, "sefcpGen")->setValue(Edit.Fan.Generations);
+    FindNamed<QSpinBox>(this, "sefcGen")->setValue(Edit.Fan.Generations);
+    FindNamed<QSpinBox>(this, "sefcpGen")->setValue(Edit.Fan.Generations);
     setCheck("cbfcPartner", Edit.Fan.Partner);
     setCheck("cbfcChildren", Edit.Fan.Children);
     setCheck("cbfcBrighter", Edit.Fan.Brighter);
@@ -546,10 +546,10 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
     setIndex("cbfcStyle", Edit.Fan.Style);
     SetColorButtonGlyph(m_headerColour, Edit.HeaderColor);
     SetColorButtonGlyph(m_frameColour, Edit.FrameFontColor);
-    SetColorButtonGlyph(Named<QPushButton>(this, "_fcMColor1"), Edit.Fan.MaleColour1);
-    SetColorButtonGlyph(Named<QPushButton>(this, "_fcMColor2"), Edit.Fan.MaleColour2);
-    SetColorButtonGlyph(Named<QPushButton>(this, "_fcFColor1"), Edit.Fan.FemaleColour1);
-    SetColorButtonGlyph(Named<QPushButton>(this, "_fcFColor2"), Edit.Fan.FemaleColour2);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcMColor1"), Edit.Fan.MaleColour1);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcMColor2"), Edit.Fan.MaleColour2);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcFColor1"), Edit.Fan.FemaleColour1);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcFColor2"), Edit.Fan.FemaleColour2);
 }
 
 int TTafelDruckForm::ActivePage() const { return m_pages->currentIndex(); }
@@ -693,7 +693,7 @@ void TTafelDruckForm::SelectFCClick() { ChooseColourInto(Edit.FrameFontColor, m_
 
 void TTafelDruckForm::NichtAlleGenClick()
 {
-    Named<QSpinBox>(this, "MaxAnzGen")->setEnabled(Named<QCheckBox>(this, "NichtAlleGen")->isChecked());
+    FindNamed<QSpinBox>(this, "MaxAnzGen")->setEnabled(FindNamed<QCheckBox>(this, "NichtAlleGen")->isChecked());
 }
 
 void TTafelDruckForm::SwitchButtonClick()
@@ -707,8 +707,8 @@ void TTafelDruckForm::VariantChanged(QComboBox* combo)
 {
     const QString name = combo->objectName();
     const bool ancestor = name.contains(QLatin1String("AT"));
-    auto* a = Named<QComboBox>(this, ancestor ? "ATStilCB" : "STStilCB");
-    auto* b = Named<QComboBox>(this, ancestor ? "SUATStilCB" : "SUSTStilCB");
+    auto* a = FindNamed<QComboBox>(this, ancestor ? "ATStilCB" : "STStilCB");
+    auto* b = FindNamed<QComboBox>(this, ancestor ? "SUATStilCB" : "SUSTStilCB");
     QComboBox* twin = combo == a ? b : a;
     twin->setCurrentIndex(combo->currentIndex());
     const int presets = ancestor ? kAncestorVariantCount : kDescendantVariantCount;
@@ -720,8 +720,8 @@ void TTafelDruckForm::VariantChanged(QComboBox* combo)
 
 void TTafelDruckForm::ApplyChartVariants()
 {
-    auto* at = Named<QComboBox>(this, "ATStilCB");
-    auto* st = Named<QComboBox>(this, "STStilCB");
+    auto* at = FindNamed<QComboBox>(this, "ATStilCB");
+    auto* st = FindNamed<QComboBox>(this, "STStilCB");
     TOptions& o = Options();
     for (int round = 0; round < 3; ++round) {
         const int a = at->currentIndex() < kAncestorVariantCount ? at->currentIndex() : -1;
@@ -762,8 +762,8 @@ void TTafelDruckForm::ControlsToOptions()
 {
     for (int i = 0; i < kDataItemCount; ++i)
         Edit.DataItemChecked[size_t(i)] = m_dataList->item(i)->checkState() == Qt::Checked;
-    auto index = [this](const char* name) { return Named<QComboBox>(this, name)->currentIndex(); };
-    auto checked = [this](const char* name) { return Named<QCheckBox>(this, name)->isChecked(); };
+    auto index = [this](const char* name) { return FindNamed<QComboBox>(this, name)->currentIndex(); };
+    auto checked = [this](const char* name) { return FindNamed<QCheckBox>(this, name)->isChecked(); };
     Edit.FrameDesign = m_design->currentText();
     Edit.NurErsterVorname = checked("NurErsterVorname");
     Edit.TitelInklusive = checked("TitelInklusive");
@@ -773,8 +773,8 @@ void TTafelDruckForm::ControlsToOptions()
     Edit.AlternativKirchdatum = checked("AlternativKirchdatum");
     Edit.NurJahreszahlen = checked("NurJahreszahlen");
     Edit.MitBild = checked("MitBild");
-    Edit.AnzGenSeite = Named<QSpinBox>(this, "AnzGen")->value();
-    Edit.MaxAnzGen = Named<QSpinBox>(this, "MaxAnzGen")->value();
+    Edit.AnzGenSeite = FindNamed<QSpinBox>(this, "AnzGen")->value();
+    Edit.MaxAnzGen = FindNamed<QSpinBox>(this, "MaxAnzGen")->value();
     Edit.NichtAlleGen = checked("NichtAlleGen");
     Edit.AncestorStartPos = index("StartPosAT");
     Edit.DescendantStartPos = index("StartPosST");
@@ -802,7 +802,7 @@ void TTafelDruckForm::ControlsToOptions()
     Edit.Fan.Rounded = findChild<QCheckBox*>(pre + QStringLiteral("Rounded"))->isChecked();
     Edit.Fan.NoEmpty = findChild<QCheckBox*>(pre + QStringLiteral("NoEmpty"))->isChecked();
     Edit.Fan.Generations =
-        Named<QSpinBox>(this, ActivePage() == cpFanChartPages ? "sefcpGen" : "sefcGen")->value();
+        FindNamed<QSpinBox>(this, ActivePage() == cpFanChartPages ? "sefcpGen" : "sefcGen")->value();
     Edit.Fan.Partner = checked("cbfcPartner");
     Edit.Fan.Children = checked("cbfcChildren");
     Edit.Fan.Brighter = checked("cbfcBrighter");
@@ -819,7 +819,7 @@ bool TTafelDruckForm::OKClick()
     if (ActivePage() == cpAncestorPages) {
         if (QPrinter* printer = GetPrinter()) {
             // the frames of a page's last generation side by side
-            const int generations = Named<QSpinBox>(this, "AnzGen")->value();
+            const int generations = FindNamed<QSpinBox>(this, "AnzGen")->value();
             const double n = std::pow(2.0, generations - 1);
             int pageWidth = printer->pageLayout().paintRectPixels(printer->resolution()).width();
             if (pageWidth <= 0)

@@ -27,7 +27,7 @@ namespace wzk {
 
 namespace {
 
-QToolButton* Button(QWidget* form, const char* name)
+QToolButton* CommandButton(QWidget* form, const char* name)
 {
     return form->findChild<QToolButton*>(QString::fromLatin1(name));
 }
@@ -37,11 +37,11 @@ QToolButton* Button(QWidget* form, const char* name)
 void TEingabeForm::BuildPersonCommands()
 {
     BuildMoveCommands();
-    connect(Button(this, "SBtnDelete"), &QToolButton::clicked, this, [this] { SBtnDeleteClick(); });
-    connect(Button(this, "SBtnWatchlist"), &QToolButton::clicked, this, [this] { SBtnWatchlistClick(); });
-    connect(Button(this, "SBtnClipboard"), &QToolButton::clicked, this, [this] { SBtnClipboardClick(); });
+    connect(CommandButton(this, "SBtnDelete"), &QToolButton::clicked, this, [this] { SBtnDeleteClick(); });
+    connect(CommandButton(this, "SBtnWatchlist"), &QToolButton::clicked, this, [this] { SBtnWatchlistClick(); });
+    connect(CommandButton(this, "SBtnClipboard"), &QToolButton::clicked, this, [this] { SBtnClipboardClick(); });
     // The options menu opens above its button.
-    QToolButton* options = Button(this, "SBtnOptions");
+    QToolButton* options = CommandButton(this, "SBtnOptions");
     options->setEnabled(true);
     connect(options, &QToolButton::clicked, this, [this, options] {
         UpdateOptionsMenu();
@@ -65,7 +65,7 @@ void TEingabeForm::BuildPersonCommands()
                  {"SBtnVor", "go-next", QStyle::SP_ArrowForward},
                  {"SBtnVVVor", "go-last", QStyle::SP_MediaSkipForward}};
     for (const auto& i : icons) {
-        QToolButton* b = Button(this, i.name);
+        QToolButton* b = CommandButton(this, i.name);
         const QIcon themed = QIcon::fromTheme(QString::fromLatin1(i.icon));
         b->setIcon(themed.isNull() ? style()->standardIcon(i.fallback) : themed);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -77,9 +77,9 @@ void TEingabeForm::UpdatePersonCommands()
 {
     TPerson* p = m_state.CurrentPerson;
     const bool editable = p && m_state.InputMode != imReadOnly;
-    Button(this, "SBtnDelete")->setEnabled(editable);
-    Button(this, "SBtnClipboard")->setEnabled(p != nullptr);
-    Button(this, "SBtnWatchlist")->setEnabled(p != nullptr);
+    CommandButton(this, "SBtnDelete")->setEnabled(editable);
+    CommandButton(this, "SBtnClipboard")->setEnabled(p != nullptr);
+    CommandButton(this, "SBtnWatchlist")->setEnabled(p != nullptr);
     UpdateWatchlistButton(p && WatchList.contains(p));
     UpdateMoveButtons();
     UpdateInternetButton();
@@ -87,7 +87,7 @@ void TEingabeForm::UpdatePersonCommands()
 
 void TEingabeForm::UpdateWatchlistButton(bool listed)
 {
-    QToolButton* b = Button(this, "SBtnWatchlist");
+    QToolButton* b = CommandButton(this, "SBtnWatchlist");
     const QIcon themed = QIcon::fromTheme(listed ? QStringLiteral("list-remove") : QStringLiteral("list-add"));
     b->setIcon(themed.isNull() ? style()->standardIcon(listed ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton)
                                : themed);

@@ -4,6 +4,7 @@
 
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/AllData.h"

@@ -5,6 +5,7 @@
 
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactInputBoxes.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/PersonLinkList.h"
 
@@ -32,13 +33,6 @@
 namespace wzk {
 
 namespace {
-
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QWidget* Sheet(QTabWidget* tabs, const char* name, const char* caption)
 {
@@ -74,7 +68,7 @@ QString DetailName(const QString& prefix, const char* base)
 }
 
 template <typename W>
-W* Named(W* w, const QString& prefix, const char* base)
+W* DetailNamed(W* w, const QString& prefix, const char* base)
 {
     w->setObjectName(DetailName(prefix, base));
     return w;
@@ -82,7 +76,7 @@ W* Named(W* w, const QString& prefix, const char* base)
 
 QWidget* Sheet(QTabWidget* tabs, const QString& prefix, const char* name, const char* caption)
 {
-    auto* w = Named(new QWidget, prefix, name);
+    auto* w = DetailNamed(new QWidget, prefix, name);
     tabs->addTab(w, QString::fromUtf8(caption));
     return w;
 }
@@ -97,28 +91,28 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
     s.address = Sheet(tabs, prefix, "AddressTabSheet", "Adresse");
     {
         auto* l = new QHBoxLayout(s.address);
-        auto* left = Named(new QWidget, prefix, "AddressPanel");
+        auto* left = DetailNamed(new QWidget, prefix, "AddressPanel");
         auto* ll = new QVBoxLayout(left);
         ll->setContentsMargins(0, 0, 0, 0);
-        ll->addWidget(Named(new QLabel(QStringLiteral("Straße:")), prefix, "StrasseLabel"));
-        s.street = Named(new QPlainTextEdit, prefix, "StrassenMemo");
+        ll->addWidget(DetailNamed(new QLabel(QStringLiteral("Straße:")), prefix, "StrasseLabel"));
+        s.street = DetailNamed(new QPlainTextEdit, prefix, "StrassenMemo");
         connect(s.street, &QPlainTextEdit::textChanged, this, [this, &s] { s.streetTouched = !m_filling; });
         ll->addWidget(s.street);
-        s.otherAddress = Named(new QWidget, prefix, "OtherAddressPanel");
+        s.otherAddress = DetailNamed(new QWidget, prefix, "OtherAddressPanel");
         auto* f = new QFormLayout(s.otherAddress);
         f->setContentsMargins(0, 0, 0, 0);
-        s.city = Named(new QLineEdit, prefix, "_AddrPlaceEdit");
-        s.zip = Named(new QLineEdit, prefix, "_AddrZipEdit");
-        s.state = Named(new QLineEdit, prefix, "_AddrStateEdit");
-        s.country = Named(new QLineEdit, prefix, "_AddrCountryEdit");
-        s.placeCopy = Named(new QToolButton, prefix, "AddrPlaceCopy");
+        s.city = DetailNamed(new QLineEdit, prefix, "_AddrPlaceEdit");
+        s.zip = DetailNamed(new QLineEdit, prefix, "_AddrZipEdit");
+        s.state = DetailNamed(new QLineEdit, prefix, "_AddrStateEdit");
+        s.country = DetailNamed(new QLineEdit, prefix, "_AddrCountryEdit");
+        s.placeCopy = DetailNamed(new QToolButton, prefix, "AddrPlaceCopy");
         s.placeCopy->setText(QStringLiteral("Ort hierher kopieren"));
         s.placeCopy->setToolButtonStyle(Qt::ToolButtonTextOnly);
         connect(s.placeCopy, &QToolButton::clicked, this, [&s] { CopyPlaceIntoAddress(s); });
-        f->addRow(Named(new QLabel(QStringLiteral("Ort:")), prefix, "AddrPlaceLabel"), s.city);
-        f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), prefix, "AddrZipLabel"), s.zip);
-        f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), prefix, "AddrStateLabel"), s.state);
-        f->addRow(Named(new QLabel(QStringLiteral("Land:")), prefix, "AddrCountryLabel"), s.country);
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Ort:")), prefix, "AddrPlaceLabel"), s.city);
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("PLZ:")), prefix, "AddrZipLabel"), s.zip);
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Bundesland:")), prefix, "AddrStateLabel"), s.state);
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Land:")), prefix, "AddrCountryLabel"), s.country);
         f->addRow(s.placeCopy);
         l->addWidget(left, 1);
         l->addWidget(s.otherAddress, 1);
@@ -126,18 +120,18 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
     s.contact = Sheet(tabs, prefix, "ContactTabSheet", "Kontakt");
     {
         auto* f = new QFormLayout(s.contact);
-        s.phone = Named(new QLineEdit, prefix, "_TelefonEdit");
-        s.fax = Named(new QLineEdit, prefix, "_FaxEdit");
-        s.email = Named(new QLineEdit, prefix, "_EmailEdit");
-        s.website = Named(new QLineEdit, prefix, "_WebsiteEdit");
-        f->addRow(Named(new QLabel(QStringLiteral("Telefon:")), prefix, "TelefonLabel"), s.phone);
-        f->addRow(Named(new QLabel(QStringLiteral("Fax:")), prefix, "FaxLabel"), s.fax);
+        s.phone = DetailNamed(new QLineEdit, prefix, "_TelefonEdit");
+        s.fax = DetailNamed(new QLineEdit, prefix, "_FaxEdit");
+        s.email = DetailNamed(new QLineEdit, prefix, "_EmailEdit");
+        s.website = DetailNamed(new QLineEdit, prefix, "_WebsiteEdit");
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Telefon:")), prefix, "TelefonLabel"), s.phone);
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Fax:")), prefix, "FaxLabel"), s.fax);
         // The icons beside e-mail and web address open them; shown while the box holds text.
         auto withLink = [&](QLineEdit* box, QToolButton*& link, const char* name, const char* hint, const char* text) {
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(box, 1);
-            link = Named(new QToolButton, prefix, name);
+            link = DetailNamed(new QToolButton, prefix, name);
             link->setText(QString::fromUtf8(text));
             link->setToolTip(QString::fromUtf8(hint));
             link->setCursor(Qt::PointingHandCursor);
@@ -146,9 +140,9 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
             connect(box, &QLineEdit::textChanged, link, [box, link] { link->setVisible(!box->text().isEmpty()); });
             return row;
         };
-        f->addRow(Named(new QLabel(QStringLiteral("E-Mail:")), prefix, "EmailLabel"),
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("E-Mail:")), prefix, "EmailLabel"),
                   withLink(s.email, s.mailLink, "MailLink", "E-Mail senden", "@"));
-        f->addRow(Named(new QLabel(QStringLiteral("Website:")), prefix, "WebsiteLabel"),
+        f->addRow(DetailNamed(new QLabel(QStringLiteral("Website:")), prefix, "WebsiteLabel"),
                   withLink(s.website, s.webLink, "WebLink", "Internet aufrufen", "🌐"));
         connect(s.mailLink, &QToolButton::clicked, this, [&s] { MailLinkClick(s.email->text()); });
         connect(s.webLink, &QToolButton::clicked, this, [&s] { WebLinkClick(s.website->text()); });

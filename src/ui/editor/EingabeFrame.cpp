@@ -77,9 +77,9 @@ const struct {
 };
 
 // Runs an action on a release of the left mouse button over a widget.
-class TClickFilter : public QObject {
+class TFrameClickFilter : public QObject {
 public:
-    TClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    TFrameClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease &&
@@ -144,7 +144,7 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     BuildOptionsMenu();
     // A click on the input mode in the status line opens the mode dialog.
     m_statusMode->setCursor(Qt::PointingHandCursor);
-    m_statusMode->installEventFilter(new TClickFilter(m_statusMode, [this] { InputModeClick(); }));
+    m_statusMode->installEventFilter(new TFrameClickFilter(m_statusMode, [this] { InputModeClick(); }));
     return m_basicSplitter;
 }
 

@@ -36,7 +36,7 @@ std::function<void(TPerson* person)> TEingabeForm::QueryOnlineMatches = [](TPers
 
 namespace {
 
-QToolButton* Button(QWidget* form, const char* name)
+QToolButton* MoveButton(QWidget* form, const char* name)
 {
     return form->findChild<QToolButton*>(QString::fromLatin1(name));
 }
@@ -76,14 +76,14 @@ private:
 
 void TEingabeForm::BuildMoveCommands()
 {
-    connect(Button(this, "SBtnZZZurueck"), &QToolButton::clicked, this, [this] { MovePerson(TMove::First); });
-    connect(Button(this, "SBtnVVVor"), &QToolButton::clicked, this, [this] { MovePerson(TMove::Last); });
+    connect(MoveButton(this, "SBtnZZZurueck"), &QToolButton::clicked, this, [this] { MovePerson(TMove::First); });
+    connect(MoveButton(this, "SBtnVVVor"), &QToolButton::clicked, this, [this] { MovePerson(TMove::Last); });
     for (const auto& [name, move] : {std::pair{"SBtnZurueck", TMove::Previous}, std::pair{"SBtnVor", TMove::Next}}) {
-        QToolButton* b = Button(this, name);
+        QToolButton* b = MoveButton(this, name);
         b->installEventFilter(new TOtherButtonRelease(b, [this, move = move] { MovePerson(move); }));
         connect(b, &QToolButton::clicked, this, [this, move = move] { MovePerson(move); });
     }
-    QToolButton* undo = Button(this, "SBtnPersonUndo");
+    QToolButton* undo = MoveButton(this, "SBtnPersonUndo");
     connect(undo, &QToolButton::clicked, this, [this] { SBtnPersonUndoClick(); });
     m_lastPersonsMenu = new QMenu(this);
     m_lastPersonsMenu->setObjectName(QStringLiteral("PopupMenuLastPersons"));
@@ -94,7 +94,7 @@ void TEingabeForm::BuildMoveCommands()
         a->setData(k);
         connect(a, &QAction::triggered, this, [this, k] { LastPersonClick(k); });
     }
-    connect(Button(this, "SBtnInet"), &QToolButton::clicked, this, [this] { SBtnInternetClick(); });
+    connect(MoveButton(this, "SBtnInet"), &QToolButton::clicked, this, [this] { SBtnInternetClick(); });
     // A person removed or merged leaves the history (or is replaced in it).
     const int observer = AddPersonObserver({[this](TPerson* removed, TPerson* replacement) {
                            for (qsizetype i = m_state.PersonHistory.size() - 1; i >= 0; --i)
@@ -136,10 +136,10 @@ void TEingabeForm::UpdateMoveButtons()
         forward = p->GetNext() != nullptr;
     }
     for (const char* name : {"SBtnZZZurueck", "SBtnZurueck"})
-        Button(this, name)->setEnabled(back);
+        MoveButton(this, name)->setEnabled(back);
     for (const char* name : {"SBtnVor", "SBtnVVVor"})
-        Button(this, name)->setEnabled(forward);
-    Button(this, "SBtnPersonUndo")->setEnabled(!m_state.PersonHistory.isEmpty());
+        MoveButton(this, name)->setEnabled(forward);
+    MoveButton(this, "SBtnPersonUndo")->setEnabled(!m_state.PersonHistory.isEmpty());
 }
 
 void TEingabeForm::SBtnPersonUndoClick()
@@ -158,7 +158,7 @@ void TEingabeForm::SBtnPersonUndoClick()
     if (shown == 0)
         return;
     // Above the button, the newest entry next to it.
-    QToolButton* b = Button(this, "SBtnPersonUndo");
+    QToolButton* b = MoveButton(this, "SBtnPersonUndo");
     const int height = m_lastPersonsMenu->sizeHint().height();
     m_lastPersonsMenu->popup(b->mapToGlobal(QPoint(0, -height - 2)));
 }
@@ -226,7 +226,7 @@ void TEingabeForm::UpdateInternetButton()
     TPerson* p = m_state.CurrentPerson;
     const int option = Options().InternetPersonButton;
     const int count = p ? p->OnlineMatchCount() : -1;
-    QToolButton* b = Button(this, "SBtnInet");
+    QToolButton* b = MoveButton(this, "SBtnInet");
     const bool visible = p && option != 0 && (option == 2 || count > 0);
     b->setVisible(visible);
     b->setEnabled(visible);
@@ -236,7 +236,7 @@ void TEingabeForm::UpdateInternetButton()
 
 void TEingabeForm::UpdateInternetIcon(int count)
 {
-    QToolButton* b = Button(this, "SBtnInet");
+    QToolButton* b = MoveButton(this, "SBtnInet");
     // The count is part of the picture's name; the theme has none of them,
     // so the number stands beside the picture.
     const QString name = count < 0 ? QStringLiteral("inet unknown")

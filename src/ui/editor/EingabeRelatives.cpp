@@ -45,7 +45,7 @@ enum TRowKind : int {
 };
 constexpr int kRowKindRole = Qt::UserRole + 1;
 
-TPerson* PersonOf(const QTreeWidgetItem* item)
+TPerson* TreePersonOf(const QTreeWidgetItem* item)
 {
     return item ? static_cast<TPerson*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -183,7 +183,7 @@ void TEingabeForm::FillRelativesTree()
 void TEingabeForm::RelativeClicked(QTreeWidgetItem* item)
 {
     // Header rows and a partnership without partner lead nowhere.
-    TPerson* r = PersonOf(item);
+    TPerson* r = TreePersonOf(item);
     if (!r || !item->parent() || PersonSelection || m_state.Navigating)
         return;
     m_state.Navigating = true;
@@ -199,7 +199,7 @@ void TEingabeForm::BuildRelativeMenus()
     connect(m_relativesTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { RelativeClicked(item); });
     m_relativesTree->setMouseTracking(true);
     connect(m_relativesTree, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item) {
-        m_relativesTree->viewport()->setCursor(PersonOf(item) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        m_relativesTree->viewport()->setCursor(TreePersonOf(item) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     });
 
     m_addRelativeMenu = new QMenu(this);

@@ -7,6 +7,7 @@
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/FactInputBoxes.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/FactEdits.h"
@@ -42,25 +43,12 @@ namespace {
 
 constexpr int kPartnersPage = 3;  // index of "TSPartner" among the pages
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* LineEdit(const char* name)
 {
     return Named(new QLineEdit, name);
 }
 
-void SetText(QLineEdit* e, const QString& text)
-{
-    e->setText(text);
-    e->setModified(false);
-}
-
-QWidget* Sheet(QTabWidget* tabs, const char* name, const QString& caption)
+QWidget* SpouseSheet(QTabWidget* tabs, const char* name, const QString& caption)
 {
     auto* w = Named(new QWidget, name);
     tabs->addTab(w, caption);
@@ -136,7 +124,7 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     }
     ChooseFamilyFactKind = [this](TPerson*, int) { return ChooseFactKindFromList(this, true); };
     m_spouseTabs = Named(new QTabWidget, "SpousePageControl");
-    m_spouseFactTab = Sheet(m_spouseTabs, "SpouseFactTabSheet", QStringLiteral("Daten"));
+    m_spouseFactTab = SpouseSheet(m_spouseTabs, "SpouseFactTabSheet", QStringLiteral("Daten"));
     {
         auto* f = new QFormLayout(m_spouseFactTab);
         m_spValue = LineEdit("_SpouseFaktValue");
@@ -158,10 +146,10 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         f->addRow(m_spCivil);
         f->addRow(m_spReligious);
     }
-    m_spouseNotesTab = Sheet(m_spouseTabs, "SpouseNotesTabSheet", QStringLiteral("Notizen"));
+    m_spouseNotesTab = SpouseSheet(m_spouseTabs, "SpouseNotesTabSheet", QStringLiteral("Notizen"));
     m_spNote = Named(new QPlainTextEdit, "SpouseNoteMemo");
     (new QVBoxLayout(m_spouseNotesTab))->addWidget(m_spNote);
-    m_spouseWitnessesTab = Sheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
+    m_spouseWitnessesTab = SpouseSheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
     m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
     {
         // The witnesses as text beside the linked persons.
@@ -181,14 +169,14 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     BuildSourceSheets(m_spouseDetails, QStringLiteral("Spouse"));
     connect(m_spPlace, &QLineEdit::textChanged, this,
             [this] { m_spouseDetails.placeCopy->setEnabled(!m_spPlace->text().isEmpty()); });
-    m_spousePrivacyTab = Sheet(m_spouseTabs, "SpousePrivacyTabSheet", QStringLiteral("Vertraulich"));
+    m_spousePrivacyTab = SpouseSheet(m_spouseTabs, "SpousePrivacyTabSheet", QStringLiteral("Vertraulich"));
     m_spPrivacy = Named(new QCheckBox(QStringLiteral("Vertrauliche Daten")), "SpousePrivacyCheckBox");
     {
         auto* pl = new QVBoxLayout(m_spousePrivacyTab);
         pl->addWidget(m_spPrivacy);
         pl->addStretch();
     }
-    m_spouseMoreTab = Sheet(m_spouseTabs, "SpouseMoreTabSheet", QStringLiteral("Mehr"));
+    m_spouseMoreTab = SpouseSheet(m_spouseTabs, "SpouseMoreTabSheet", QStringLiteral("Mehr"));
     {
         auto* ml = new QVBoxLayout(m_spouseMoreTab);
         m_spUnmarried = Named(new QCheckBox(QStringLiteral("unverheiratet")), "SpouseUnmarriedCheckBox");

@@ -49,21 +49,21 @@ QString PrefixedName(const QString& prefix, const char* base)
 }
 
 template <typename W>
-W* Named(W* w, const QString& prefix, const char* base)
+W* PrefixNamed(W* w, const QString& prefix, const char* base)
 {
     w->setObjectName(PrefixedName(prefix, base));
     return w;
 }
 
-QToolButton* Button(const QString& prefix, const char* name, const char* text, const char* hint)
+QToolButton* SheetButton(const QString& prefix, const char* name, const char* text, const char* hint)
 {
-    auto* b = Named(new QToolButton, prefix, name);
+    auto* b = PrefixNamed(new QToolButton, prefix, name);
     b->setText(QString::fromUtf8(text));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
 
-TMyData* NodeOf(const QListWidgetItem* item)
+TMyData* SheetNodeOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -107,8 +107,8 @@ TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* l
                           const char* addHint, const char* delName, const char* delHint)
 {
     auto* left = new QVBoxLayout;
-    TListColumn c{Named(new QListWidget, prefix, listName), Button(prefix, addName, "+", addHint),
-                  Button(prefix, delName, "✕", delHint)};
+    TListColumn c{PrefixNamed(new QListWidget, prefix, listName), SheetButton(prefix, addName, "+", addHint),
+                  SheetButton(prefix, delName, "✕", delHint)};
     left->addWidget(c.list, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(c.add);
@@ -130,7 +130,7 @@ TFactSourceSheets::TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bo
 
 void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
 {
-    SourcesSheet = Named(new QWidget, prefix, "SourcesTabSheet");
+    SourcesSheet = PrefixNamed(new QWidget, prefix, "SourcesTabSheet");
     tabs->addTab(SourcesSheet, QStringLiteral("Quellen"));
     auto* l = new QHBoxLayout(SourcesSheet);
     const TListColumn sources = AddListColumn(l, prefix, "FactSourceList", "FactSourceNew", "weitere Quelle hinzufügen",
@@ -139,21 +139,21 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     SourceNew = sources.add;
     SourceDel = sources.del;
 
-    SourcePages = Named(new QTabWidget, prefix, "FactSourcePageControl");
+    SourcePages = PrefixNamed(new QTabWidget, prefix, "FactSourcePageControl");
     auto page = [&](const char* name, const char* caption) {
-        auto* w = Named(new QWidget, prefix, name);
+        auto* w = PrefixNamed(new QWidget, prefix, name);
         SourcePages->addTab(w, QString::fromUtf8(caption));
         return w;
     };
     m_textPage = page("FactSourcesTextTabSheet", "Text");
-    SourceMemo = Named(new QPlainTextEdit, prefix, "FactSourceMemo");
+    SourceMemo = PrefixNamed(new QPlainTextEdit, prefix, "FactSourceMemo");
     {
         auto* v = new QVBoxLayout(m_textPage);
         v->addWidget(SourceMemo, 1);
-        auto* panel = Named(new QWidget, prefix, "FactSourceTextAddSourcePanel");
+        auto* panel = PrefixNamed(new QWidget, prefix, "FactSourceTextAddSourcePanel");
         auto* h = new QHBoxLayout(panel);
         h->setContentsMargins(0, 0, 0, 0);
-        SourceAdd2 = Button(prefix, "FactSourceAdd2", "Quellenverwaltung: auswählen/hinzufügen",
+        SourceAdd2 = SheetButton(prefix, "FactSourceAdd2", "Quellenverwaltung: auswählen/hinzufügen",
                             "Quellenverwaltung: auswählen/hinzufügen");
         SourceAdd2->setToolButtonStyle(Qt::ToolButtonTextOnly);
         h->addWidget(SourceAdd2);
@@ -163,35 +163,35 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     m_sourcePage = page("FactSourcesSourceTabSheet", "Quelle");
     {
         auto* f = new QFormLayout(m_sourcePage);
-        SourceTitle = Named(new QLineEdit, prefix, "QuelleTitelEdit");
+        SourceTitle = PrefixNamed(new QLineEdit, prefix, "QuelleTitelEdit");
         SourceTitle->setReadOnly(true);
-        SourcePage = Named(new QLineEdit, prefix, "QuelleSeiteEdit");
-        SourceDate = Named(new QLineEdit, prefix, "QuelleDatumEdit");
-        SourceWeb = Named(new QLineEdit, prefix, "QuelleInternetEdit");
-        f->addRow(Named(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"), SourceTitle);
-        f->addRow(Named(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"), SourcePage);
-        f->addRow(Named(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"), SourceDate);
-        SourceWebLink = Button(prefix, "SourceWebLink", "🌐", "Internet aufrufen");
+        SourcePage = PrefixNamed(new QLineEdit, prefix, "QuelleSeiteEdit");
+        SourceDate = PrefixNamed(new QLineEdit, prefix, "QuelleDatumEdit");
+        SourceWeb = PrefixNamed(new QLineEdit, prefix, "QuelleInternetEdit");
+        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"), SourceTitle);
+        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"), SourcePage);
+        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"), SourceDate);
+        SourceWebLink = SheetButton(prefix, "SourceWebLink", "🌐", "Internet aufrufen");
         SourceWebLink->setCursor(Qt::PointingHandCursor);
         SourceWebLink->setVisible(false);
         auto* web = new QHBoxLayout;
         web->addWidget(SourceWeb, 1);
         web->addWidget(SourceWebLink);
-        f->addRow(Named(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), web);
-        SourceEdit = Button(prefix, "FactSourceEdit", "Quelle bearbeiten", "Quelle bearbeiten");
+        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), web);
+        SourceEdit = SheetButton(prefix, "FactSourceEdit", "Quelle bearbeiten", "Quelle bearbeiten");
         SourceEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
         f->addRow(SourceEdit);
     }
     QWidget* quote = m_quotePage = page("FactSourcesCitationTabSheet", "Zitat");
-    QuoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceCitationMemo");
+    QuoteMemo = PrefixNamed(new QPlainTextEdit, prefix, "FactSourceCitationMemo");
     (new QVBoxLayout(quote))->addWidget(QuoteMemo);
     QWidget* note = m_notePage = page("FactSourcesNoteTabSheet", "Notizen");
-    SourceNoteMemo = Named(new QPlainTextEdit, prefix, "FactSourceNoteMemo");
+    SourceNoteMemo = PrefixNamed(new QPlainTextEdit, prefix, "FactSourceNoteMemo");
     (new QVBoxLayout(note))->addWidget(SourceNoteMemo);
     QWidget* quality = m_qualityPage = page("FactSourcesQualityTabSheet", "Qualität");
     {
         auto* v = new QVBoxLayout(quality);
-        Quality = Named(new QComboBox, prefix, "FactSourceQualityComboBox");
+        Quality = PrefixNamed(new QComboBox, prefix, "FactSourceQualityComboBox");
         for (const char* t :
              {"keine Angabe", "unzuverlässig/geschätzt", "fragwürdig", "Sekundärquelle", "sicher/Primärquelle"})
             Quality->addItem(QString::fromUtf8(t));
@@ -230,7 +230,7 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
 
 void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool withDate)
 {
-    MediaSheet = Named(new QWidget, prefix, "PicTabSheet");
+    MediaSheet = PrefixNamed(new QWidget, prefix, "PicTabSheet");
     tabs->addTab(MediaSheet, QStringLiteral("Medien"));
     auto* l = new QHBoxLayout(MediaSheet);
     const TListColumn media = AddListColumn(l, prefix, "FactPicView", "FactPicAdd", "Datei hinzufügen", "FactPicDel",
@@ -238,19 +238,19 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     MediaList = media.list;
     MediaAdd = media.add;
     MediaDel = media.del;
-    MediaInfo = Named(new QWidget, prefix, "FactPicInfo");
+    MediaInfo = PrefixNamed(new QWidget, prefix, "FactPicInfo");
     auto* f = new QFormLayout(MediaInfo);
-    MediaTitle = Named(new QLineEdit, prefix, "_FactPicTitle");
-    f->addRow(Named(new QLabel(QStringLiteral("Titel:")), prefix, "FactPicTitleLabel"), MediaTitle);
-    MediaDate = Named(new QLineEdit, prefix, "_FactPicDate");
-    MediaDateLabel = Named(new QLabel(QStringLiteral("Datum:")), prefix, "FactPicDateLabel");
+    MediaTitle = PrefixNamed(new QLineEdit, prefix, "_FactPicTitle");
+    f->addRow(PrefixNamed(new QLabel(QStringLiteral("Titel:")), prefix, "FactPicTitleLabel"), MediaTitle);
+    MediaDate = PrefixNamed(new QLineEdit, prefix, "_FactPicDate");
+    MediaDateLabel = PrefixNamed(new QLabel(QStringLiteral("Datum:")), prefix, "FactPicDateLabel");
     f->addRow(MediaDateLabel, MediaDate);
     f->setRowVisible(MediaDate, withDate);
-    MediaCategory = Named(new QComboBox, prefix, "FactPicCategoryCB");
+    MediaCategory = PrefixNamed(new QComboBox, prefix, "FactPicCategoryCB");
     for (const char* t : {"Sonstiges", "Person", "Gruppe", "Ort", "Unterschrift", "Grabstein", "Dokument",
                           "Familienbesitz", "ignorieren"})
         MediaCategory->addItem(QString::fromUtf8(t));
-    f->addRow(Named(new QLabel(QStringLiteral("Kategorie:")), prefix, "FactPicCategoryLabel"), MediaCategory);
+    f->addRow(PrefixNamed(new QLabel(QStringLiteral("Kategorie:")), prefix, "FactPicCategoryLabel"), MediaCategory);
     l->addWidget(MediaInfo, 1);
 
     connect(MediaList, &QListWidget::currentRowChanged, this, [this] {
@@ -340,7 +340,7 @@ void TFactSourceSheets::UpdateSourceButtons()
     SourceNew->setVisible(n >= 1);
     SourceList->setVisible(n >= 2);
     SourceDel->setEnabled(s >= 0);
-    SourceDel->setVisible(n >= 2 || (n == 1 && !IsEmpty(NodeOf(SourceList->item(0)))));
+    SourceDel->setVisible(n >= 2 || (n == 1 && !IsEmpty(SheetNodeOf(SourceList->item(0)))));
 }
 
 // ---- citations -------------------------------------------------------------------------------
@@ -390,7 +390,7 @@ void TFactSourceSheets::StoredCitation(TMyData* left)
     m_citation = left;
     m_sourceTag = -1;
     for (int i = 0; left && i < SourceList->count(); ++i)
-        if (NodeOf(SourceList->item(i)) == left)
+        if (SheetNodeOf(SourceList->item(i)) == left)
             m_sourceTag = i;
     m_filling = wasFilling;
     UpdateSourceButtons();
@@ -406,7 +406,7 @@ void TFactSourceSheets::CitationSelected()
 {
     StoreShownCitationNow();
     QListWidgetItem* item = SourceList->currentItem();
-    ShowCitation(NodeOf(item));
+    ShowCitation(SheetNodeOf(item));
     m_sourceTag = item ? SourceList->row(item) : (m_node ? -1 : -2);
     UpdateSourceButtons();
 }
@@ -418,7 +418,7 @@ void TFactSourceSheets::CitationNew()
     StoreShownCitationNow();
     int row = -1;
     for (int i = 0; i < SourceList->count() && row < 0; ++i)
-        if (CitationListText(NodeOf(SourceList->item(i))) == u"..." && IsEmpty(NodeOf(SourceList->item(i))))
+        if (CitationListText(SheetNodeOf(SourceList->item(i))) == u"..." && IsEmpty(SheetNodeOf(SourceList->item(i))))
             row = i;
     m_filling = true;
     if (row < 0) {
@@ -436,7 +436,7 @@ void TFactSourceSheets::CitationNew()
 void TFactSourceSheets::CitationDelete(bool ask)
 {
     const int i = SourceList->currentRow();
-    TMyData* c = NodeOf(SourceList->item(i));
+    TMyData* c = SheetNodeOf(SourceList->item(i));
     if (i < 0 || !c)
         return;
     if (ask && !IsEmpty(c) &&
@@ -518,7 +518,7 @@ void TFactSourceSheets::SourceAddAction(bool dialog)
     }
     LinkCitation(CurrentPerson(), c, source);
     for (int i = 0; i < SourceList->count(); ++i)
-        if (NodeOf(SourceList->item(i)) == c) {
+        if (SheetNodeOf(SourceList->item(i)) == c) {
             SourceList->item(i)->setText(CitationListText(c));
             SourceList->setCurrentRow(i);
         }
@@ -547,7 +547,7 @@ void TFactSourceSheets::SourceEditClick()
     SourceTitle->setText(GetSourceShortTitle(call.EditSource));
     SourceMemo->setPlainText(ReadCitation(m_citation).text);
     for (int i = 0; i < SourceList->count(); ++i)
-        SourceList->item(i)->setText(CitationListText(NodeOf(SourceList->item(i))));
+        SourceList->item(i)->setText(CitationListText(SheetNodeOf(SourceList->item(i))));
     m_filling = wasFilling;
     UpdateCitationIcons();
     if (SourcesChanged)

@@ -1,4 +1,5 @@
 #include "ui/editor/RelativeDialogs.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
@@ -33,14 +34,7 @@ namespace wzk {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-void Inform(const QString& key, const QString& text)
+void InformUser(const QString& key, const QString& text)
 {
     UiMessage msg;
     msg.key = key;
@@ -175,12 +169,12 @@ void TPersSuche1Form::accept()
     const QString surname = coretext::TrimControl(m_surname->text());
     const QString given = coretext::TrimControl(m_given->text());
     if (surname.isEmpty() && given.isEmpty()) {
-        Inform(QStringLiteral("NoNameEntered"), TranslateKey(QStringLiteral("NoNameEntered")));
+        InformUser(QStringLiteral("NoNameEntered"), TranslateKey(QStringLiteral("NoNameEntered")));
         m_surname->setFocus();
         return;
     }
     if (Sex() < 0) {
-        Inform(QStringLiteral("SelectGender"), TranslateKey(QStringLiteral("SelectGender")));
+        InformUser(QStringLiteral("SelectGender"), TranslateKey(QStringLiteral("SelectGender")));
         m_sex->setFocus();
         return;
     }
@@ -309,7 +303,7 @@ TPerson* TPersonenAuswahlForm::Chosen() const
 void TPersonenAuswahlForm::accept()
 {
     if (!Chosen()) {
-        Inform(QStringLiteral("NoPersonChoosen"), TranslateKey(QStringLiteral("NoPersonChoosen")));
+        InformUser(QStringLiteral("NoPersonChoosen"), TranslateKey(QStringLiteral("NoPersonChoosen")));
         return;
     }
     done(caTake);
@@ -365,10 +359,10 @@ void TElternForm::accept()
     const QString refusal = ParentsChoiceRefusal(c);
     if (!refusal.isEmpty()) {
         if (refusal == u"ThisPersonMustBeSelected")
-            Inform(refusal, TranslateKeyText(QStringLiteral("ThisPersonMustBeSelected"),
+            InformUser(refusal, TranslateKeyText(QStringLiteral("ThisPersonMustBeSelected"),
                                              GetPersonDisplayName(c.RequiredPerson)));
         else
-            Inform(refusal, TranslateKey(QStringLiteral("ParentsMustDiffer")));
+            InformUser(refusal, TranslateKey(QStringLiteral("ParentsMustDiffer")));
         return;
     }
     QDialog::accept();

@@ -1,4 +1,5 @@
 #include "ui/editor/RelativeLists.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/Ages.h"
 #include "core/CallNames.h"
@@ -29,13 +30,6 @@ namespace wzk {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QToolButton* Tool(const char* name, const QString& text, const char* hint)
 {
     auto* b = Named(new QToolButton, name);
@@ -51,7 +45,7 @@ QString ListName(const TPerson* p)
 
 QString Unknown() { return u'[' + TranslateKey(QStringLiteral("unknown")) + u']'; }
 
-TPerson* PersonOf(const QListWidgetItem* item)
+TPerson* RelativeOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -219,7 +213,7 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
     connect(m_siblings, &QListWidget::currentRowChanged, this, [this] { UpdateSiblingButtons(); });
     // The "..." button of an entry goes to the sibling.
     connect(siblings, &TExtendedListBox::ButtonClicked, this,
-            [this](int row) { m_host.JumpTo(PersonOf(m_siblings->item(row))); });
+            [this](int row) { m_host.JumpTo(RelativeOf(m_siblings->item(row))); });
 }
 
 bool TParentsPage::eventFilter(QObject* watched, QEvent* event)
@@ -288,7 +282,7 @@ void TParentsPage::UpdateSiblingButtons()
 {
     TPerson* p = m_host.Current();
     const bool parent = p && (p->GetFather() || p->GetMother());
-    m_siblingDel->setVisible(!parent && PersonOf(m_siblings->currentItem()) != nullptr);
+    m_siblingDel->setVisible(!parent && RelativeOf(m_siblings->currentItem()) != nullptr);
     m_siblingAdd->setEnabled(p != nullptr);
     // The list shows no selection while the person has a parent.
     m_siblings->setSelectionMode(parent ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
@@ -416,7 +410,7 @@ TPartnersPage::TPartnersPage(TRelativeHost& host, QWidget* parent) : QWidget(par
     connect(static_cast<TExtendedListBox*>(m_partners), &TExtendedListBox::ButtonClicked, this,
             [this](int row) { PartnerJump(row); });
     connect(static_cast<TExtendedListBox*>(m_children), &TExtendedListBox::ButtonClicked, this,
-            [this](int row) { m_host.JumpTo(PersonOf(m_children->item(row))); });
+            [this](int row) { m_host.JumpTo(RelativeOf(m_children->item(row))); });
 }
 
 void TPartnersPage::PartnerJump(int row)
@@ -424,7 +418,7 @@ void TPartnersPage::PartnerJump(int row)
     TPerson* p = m_host.Current();
     if (!p || row < 0 || row >= m_partners->count())
         return;
-    TPerson* partner = PersonOf(m_partners->item(row));
+    TPerson* partner = RelativeOf(m_partners->item(row));
     if (!partner) {
         partner = m_host.Linker.LinkPartnership(p, row);
         if (!partner || partner == p)
@@ -482,7 +476,7 @@ void TPartnersPage::UpdateButtons()
     m_spouseDel->setEnabled(s >= 0);
     // A partnership without partner but with children is removed with its
     // children, not here.
-    m_spouseDel->setVisible(!(s >= 0 && !PersonOf(m_partners->item(s)) && m_children->count() > 0));
+    m_spouseDel->setVisible(!(s >= 0 && !RelativeOf(m_partners->item(s)) && m_children->count() > 0));
     const int c = m_children->currentRow();
     const int k = m_children->count();
     m_childUp->setEnabled(c >= 1);
@@ -563,7 +557,7 @@ void TPartnersPage::ChildAdd(int sex)
     if (!p)
         return;
     const int families = p->FamilyCount();
-    TPerson* partner = PersonOf(m_partners->currentItem());
+    TPerson* partner = RelativeOf(m_partners->currentItem());
     TPerson* c = m_host.Linker.AddChild(p, partner, sex);
     if (!c || c == p)
         return;
@@ -577,7 +571,7 @@ void TPartnersPage::ChildAdd(int sex)
     if (family >= 0)
         m_partners->setCurrentRow(family);
     for (int i = 0; i < m_children->count(); ++i)
-        if (PersonOf(m_children->item(i)) == c)
+        if (RelativeOf(m_children->item(i)) == c)
             m_children->setCurrentRow(i);
     UpdateButtons();
     if (m_host.Changed)

@@ -1,4 +1,5 @@
 #include "ui/main/EigenschaftenForm.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
@@ -30,12 +31,6 @@
 namespace wzk {
 
 namespace {
-
-template <typename W> W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text) { return Named(new QLabel(text, parent), name); }
 

@@ -41,7 +41,7 @@ void ShowCurrent()
         MainFormHooks().ShowPerson(CurrentPerson);
 }
 
-void RefreshMainWindow()
+void RefreshMainForm()
 {
     if (TMainForm* main = MainForm()) {
         main->UpdateCaptionAndCount();
@@ -83,7 +83,7 @@ void DataCorrectionCommand()
             CurrentPerson = FindStartPerson(PersonListAnchor);
         ShowCurrent();
     }
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void PlaceManagerCommand()
@@ -102,7 +102,7 @@ void PlaceManagerCommand()
     CurrentPerson = r.Person;
     TMyData* node = r.Node ? r.Node : r.Person->FindNodeWithValue(u"PLAC", r.PlaceName);
     OpenEditorAt(r.Person, node, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void SourceManagerCommand()
@@ -115,7 +115,7 @@ void SourceManagerCommand()
     const TManagerResult r = w.SourceManager();
     if (r.Person)
         OpenEditorAt(r.Person, r.Node, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void TaskManagerCommand()
@@ -165,7 +165,7 @@ void MergeCommand()
     TOtherCommandWindows& w = OtherCommandWindows();
     if (w.SearchDuplicatePersons())
         w.ShowMergeReport();
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void IslandsCommand()
@@ -193,7 +193,7 @@ void IslandsCommand()
             PersonSelection = current ? current : last;
     }
     OpenEditorAt(chosen, nullptr, 0);
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 void PictureOverviewCommand(bool imagesOnly)
@@ -215,7 +215,7 @@ void PictureOverviewCommand(bool imagesOnly)
     } else {
         ShowCurrent();
     }
-    RefreshMainWindow();
+    RefreshMainForm();
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ void InstallOtherMainCommands()
                 return;
             }
             (OtherCommandWindows().*hook)();
-            RefreshMainWindow();
+            RefreshMainForm();
         };
     };
     put("Datenangleichen", bool(w.DataCorrection), DataCorrectionCommand);

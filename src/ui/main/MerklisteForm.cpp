@@ -33,10 +33,10 @@ namespace {
 
 enum { kMarkAll, kMarkNone, kDel, kPrint, kSave, kAdd, kClear, kForm };
 
-QString DotsIfEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
+QString DotsWhenEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
 
 // The date of a column: the first path, else the second in parentheses.
-QString DateText(TPerson* p, QStringView first, QStringView second, QString* sortDate = nullptr)
+QString WatchDateText(TPerson* p, QStringView first, QStringView second, QString* sortDate = nullptr)
 {
     QString d = p->GetValueByPath(first);
     QString shown = d;
@@ -46,7 +46,7 @@ QString DateText(TPerson* p, QStringView first, QStringView second, QString* sor
     }
     if (sortDate)
         *sortDate = d;
-    return DotsIfEmpty(shown);
+    return DotsWhenEmpty(shown);
 }
 
 class TPersonItem : public QTreeWidgetItem {
@@ -56,9 +56,9 @@ public:
     {
         setFlags(flags() | Qt::ItemIsUserCheckable);
         setCheckState(0, Qt::Unchecked);
-        setText(1, DotsIfEmpty(GetPersonListName(p)));
-        setText(2, DateText(p, u"BIRT.DATE", u"CHR.DATE", &m_from));
-        setText(3, DateText(p, u"DEAT.DATE", u"BURI.DATE", &m_to));
+        setText(1, DotsWhenEmpty(GetPersonListName(p)));
+        setText(2, WatchDateText(p, u"BIRT.DATE", u"CHR.DATE", &m_from));
+        setText(3, WatchDateText(p, u"DEAT.DATE", u"BURI.DATE", &m_to));
         setToolTip(1, GetPersonDisplayNameOpt(p, false));
     }
     // Names by the locale without case; dates by their sort keys, empty first.

@@ -119,7 +119,7 @@ QColor BgrColor(int value)
 }
 
 
-void RefreshMainWindow()
+void RefreshMainFromNavigator()
 {
     if (TMainForm* main = MainForm()) {
         main->UpdateCaptionAndCount();
@@ -1082,7 +1082,7 @@ void TNavigator::PersonClick(int slot)
         if (parent && parent != child)
             AfterEditing(parent, CurrentPerson, nullptr);
     }
-    RefreshMainWindow();
+    RefreshMainFromNavigator();
 }
 
 void TNavigator::AddEheClick()
@@ -1108,7 +1108,7 @@ void TNavigator::LinkPartner(int partnership, bool centreOnPartner)
         else
             AfterEditing(partner, CurrentPerson, partner);
     }
-    RefreshMainWindow();
+    RefreshMainFromNavigator();
 }
 
 void TNavigator::AfterEditing(TPerson* edited, TPerson* back, TPerson* partner)
@@ -1143,7 +1143,7 @@ void TNavigator::EditClick(bool fromPopup)
     if (CurrentPerson && !IsPersonInData(CurrentPerson))
         CurrentPerson = IsPersonInData(person) ? person : nullptr;
     ShowPerson(CurrentPerson);
-    RefreshMainWindow();
+    RefreshMainFromNavigator();
 }
 
 void TNavigator::KindClick(int k)
@@ -1176,7 +1176,7 @@ void TNavigator::AddChildAt(int index, bool showChild)
     if (!child || child == centre)
         return;
     AfterEditing(child, showChild ? nullptr : centre, nullptr);
-    RefreshMainWindow();
+    RefreshMainFromNavigator();
 }
 
 void TNavigator::AddClick()

@@ -84,7 +84,7 @@ const char* const kPictureFilter =
 QColor FromColourRef(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int ToColourRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-int ChangeColorBrightness(int colour, int amount)
+int ChangeColourRefBrightness(int colour, int amount)
 {
     const QColor c = FromColourRef(colour);
     return ToColourRef(QColor(qBound(0, c.red() + amount, 255), qBound(0, c.green() + amount, 255),
@@ -93,7 +93,7 @@ int ChangeColorBrightness(int colour, int amount)
 
 // ---- building the pages ---------------------------------------------------------
 // Small helpers that add named controls to a layout.
-template <typename W> W* Named(W* w, const char* name)
+template <typename W> W* NamedUtf8(W* w, const char* name)
 {
     w->setObjectName(QString::fromUtf8(name));
     return w;
@@ -101,7 +101,7 @@ template <typename W> W* Named(W* w, const char* name)
 
 QLabel* AddLabel(QBoxLayout* l, const char* name, const char* text)
 {
-    auto* label = Named(new QLabel(QString::fromUtf8(text)), name);
+    auto* label = NamedUtf8(new QLabel(QString::fromUtf8(text)), name);
     label->setWordWrap(true);
     l->addWidget(label);
     return label;
@@ -109,21 +109,21 @@ QLabel* AddLabel(QBoxLayout* l, const char* name, const char* text)
 
 QCheckBox* AddCheck(QBoxLayout* l, const char* name, const char* text)
 {
-    auto* c = Named(new QCheckBox(QString::fromUtf8(text)), name);
+    auto* c = NamedUtf8(new QCheckBox(QString::fromUtf8(text)), name);
     l->addWidget(c);
     return c;
 }
 
 QRadioButton* AddRadio(QBoxLayout* l, const char* name, const char* text)
 {
-    auto* r = Named(new QRadioButton(QString::fromUtf8(text)), name);
+    auto* r = NamedUtf8(new QRadioButton(QString::fromUtf8(text)), name);
     l->addWidget(r);
     return r;
 }
 
 QPushButton* AddButton(QBoxLayout* l, const char* name, const char* text)
 {
-    auto* b = Named(new QPushButton(QString::fromUtf8(text)), name);
+    auto* b = NamedUtf8(new QPushButton(QString::fromUtf8(text)), name);
     b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     l->addWidget(b);
     return b;
@@ -142,7 +142,7 @@ QSpinBox* AddSpin(QBoxLayout* l, const char* name, int lo, int hi, const char* l
     QHBoxLayout* row = Row(l);
     if (labelName)
         AddLabel(row, labelName, labelText)->setWordWrap(false);
-    auto* s = Named(new QSpinBox, name);
+    auto* s = NamedUtf8(new QSpinBox, name);
     s->setRange(lo, hi);
     s->setMinimumWidth(70);
     row->addWidget(s);
@@ -158,7 +158,7 @@ QLineEdit* AddEdit(QBoxLayout* l, const char* name, const char* labelName = null
     QHBoxLayout* row = Row(l);
     if (labelName)
         AddLabel(row, labelName, labelText)->setWordWrap(false);
-    auto* e = Named(new QLineEdit, name);
+    auto* e = NamedUtf8(new QLineEdit, name);
     if (width > 0) {
         e->setFixedWidth(width);
         row->addWidget(e);
@@ -175,7 +175,7 @@ QComboBox* AddCombo(QBoxLayout* l, const char* name, const QStringList& items, c
     QHBoxLayout* row = Row(l);
     if (labelName)
         AddLabel(row, labelName, labelText)->setWordWrap(false);
-    auto* c = Named(new QComboBox, name);
+    auto* c = NamedUtf8(new QComboBox, name);
     c->addItems(items);
     row->addWidget(c);
     row->addStretch(1);
@@ -192,7 +192,7 @@ QStringList Items(std::initializer_list<const char*> texts)
 
 QVBoxLayout* AddGroup(QBoxLayout* l, const char* name, const char* title, QGroupBox** out = nullptr)
 {
-    auto* g = Named(new QGroupBox(QString::fromUtf8(title)), name);
+    auto* g = NamedUtf8(new QGroupBox(QString::fromUtf8(title)), name);
     auto* inner = new QVBoxLayout(g);
     l->addWidget(g);
     if (out)
@@ -202,7 +202,7 @@ QVBoxLayout* AddGroup(QBoxLayout* l, const char* name, const char* title, QGroup
 
 QVBoxLayout* AddCheckGroup(QBoxLayout* l, const char* name, const char* caption, TCheckGroupBox** out = nullptr)
 {
-    auto* g = Named(new TCheckGroupBox(QString::fromUtf8(caption)), name);
+    auto* g = NamedUtf8(new TCheckGroupBox(QString::fromUtf8(caption)), name);
     auto* inner = new QVBoxLayout(g);
     inner->setContentsMargins(9, 22, 9, 9);
     l->addWidget(g);
@@ -213,7 +213,7 @@ QVBoxLayout* AddCheckGroup(QBoxLayout* l, const char* name, const char* caption,
 
 QListWidget* AddCheckList(QBoxLayout* l, const char* name, const QStringList& entries)
 {
-    auto* list = Named(new QListWidget, name);
+    auto* list = NamedUtf8(new QListWidget, name);
     for (const QString& e : entries) {
         auto* item = new QListWidgetItem(e, list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -232,7 +232,7 @@ QPushButton* AddColourButton(QBoxLayout* l, const char* name, const char* labelN
         label->setMinimumWidth(150);
         label->setWordWrap(false);
     }
-    auto* b = Named(new QPushButton, name);
+    auto* b = NamedUtf8(new QPushButton, name);
     b->setIconSize(QSize(40, 14));
     b->setFixedWidth(64);
     row->addWidget(b);
@@ -260,7 +260,7 @@ QList<QRadioButton*> RadioButtons(const QWidget* form, const QString& control)
     return buttons;
 }
 
-QString ListName(const OptionBinding& b) { return b.control.section(u'#', 0, 0); }
+QString BindingListName(const OptionBinding& b) { return b.control.section(u'#', 0, 0); }
 
 }  // namespace
 
@@ -298,20 +298,20 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     setMinimumSize(620, 420);
     setSizeGripEnabled(true);
 
-    m_tree = Named(new QTreeWidget(this), "TabTreeView");
+    m_tree = NamedUtf8(new QTreeWidget(this), "TabTreeView");
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumWidth(195);
-    m_pages = Named(new QStackedWidget(this), "_PageControl1");
+    m_pages = NamedUtf8(new QStackedWidget(this), "_PageControl1");
     BuildTree();
     BuildPages();
     // The long question wraps instead of being cut at the page's edge.
     if (auto* longLabel = findChild<QLabel*>(QStringLiteral("DSmaxAlterLabel")))
         longLabel->setWordWrap(true);
 
-    m_ok = Named(new QPushButton(QStringLiteral("&OK"), this), "OK");
+    m_ok = NamedUtf8(new QPushButton(QStringLiteral("&OK"), this), "OK");
     m_ok->setDefault(true);
-    m_cancel = Named(new QPushButton(QStringLiteral("&Abbrechen"), this), "Abbruch");
+    m_cancel = NamedUtf8(new QPushButton(QStringLiteral("&Abbrechen"), this), "Abbruch");
     connect(m_ok, &QPushButton::clicked, this, &TOptionenForm::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TOptionenForm::reject);
 
@@ -452,7 +452,7 @@ QVariant TOptionenForm::ControlState(const OptionBinding& b) const
 {
     switch (b.kind) {
     case BindKind::ListEntry: {
-        auto* list = findChild<QListWidget*>(ListName(b));
+        auto* list = findChild<QListWidget*>(BindingListName(b));
         return int(list->item(b.entry)->checkState() == Qt::Checked);
     }
     case BindKind::Check:
@@ -498,7 +498,7 @@ void TOptionenForm::SetControlState(const OptionBinding& b, const QVariant& valu
 {
     switch (b.kind) {
     case BindKind::ListEntry:
-        findChild<QListWidget*>(ListName(b))->item(b.entry)->setCheckState(value.toInt() ? Qt::Checked : Qt::Unchecked);
+        findChild<QListWidget*>(BindingListName(b))->item(b.entry)->setCheckState(value.toInt() ? Qt::Checked : Qt::Unchecked);
         break;
     case BindKind::Check:
     case BindKind::CheckInt: {
@@ -843,7 +843,7 @@ void TOptionenForm::ColorSwapClick()
 void TOptionenForm::SuggestColour(bool brighter)
 {
     const int top = findChild<QPushButton*>(QStringLiteral("BgColor1"))->property("value").toInt();
-    findChild<QPushButton*>(QStringLiteral("BgColor2"))->setProperty("value", ChangeColorBrightness(top, brighter ? 64 : -64));
+    findChild<QPushButton*>(QStringLiteral("BgColor2"))->setProperty("value", ChangeColourRefBrightness(top, brighter ? 64 : -64));
     PaintChartColourButtons();
 }
 

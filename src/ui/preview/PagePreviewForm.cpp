@@ -38,7 +38,7 @@ namespace wzk {
 namespace {
 
 // The leading digits of a text as a number ("150%" gives 150); 0 without any.
-unsigned LeadingNumber(const QString& text)
+unsigned PageLeadingNumber(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
     return m.hasMatch() ? m.captured(1).toUInt() : 0;
@@ -317,7 +317,7 @@ void TPagePreviewForm::ZoomListClick(int index)
     SetViewButton(nullptr);
     if (index < 0)
         return;
-    m_preview->SetZoomPercent(LeadingNumber(m_zoomList->itemText(index)));
+    m_preview->SetZoomPercent(PageLeadingNumber(m_zoomList->itemText(index)));
     m_panels[2]->setText(QString::number(m_preview->ZoomPercent()) + QStringLiteral("%"));
 }
 

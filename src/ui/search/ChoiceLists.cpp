@@ -1,4 +1,5 @@
 #include "ui/search/ChoiceLists.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "base/FileNames.h"
 #include "core/Ages.h"
@@ -23,14 +24,7 @@ namespace wzk {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-TPerson* PersonOf(const QListWidgetItem* item)
+TPerson* ChoiceOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -221,7 +215,7 @@ QList<TPerson*> TPersonenAuswahlForm2::CheckedPersons() const
     QList<TPerson*> out;
     for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->checkState() == Qt::Checked)
-            if (TPerson* p = PersonOf(m_list->item(row)))
+            if (TPerson* p = ChoiceOf(m_list->item(row)))
                 out << p;
     return out;
 }
@@ -279,7 +273,7 @@ void TAuswahlPersonForm::AddPerson(TPerson* person)
     if (!person)
         return;
     for (int row = 0; row < m_list->count(); ++row)
-        if (PersonOf(m_list->item(row)) == person)
+        if (ChoiceOf(m_list->item(row)) == person)
             return;
     const QSignalBlocker block(m_list);
     m_list->addItem(NewItem(EntryText(person, true), person, false));
@@ -289,8 +283,8 @@ bool TAuswahlPersonForm::IsPartnerPair() const
 {
     if (m_list->count() != 2)
         return false;
-    TPerson* first = PersonOf(m_list->item(0));
-    TPerson* second = PersonOf(m_list->item(1));
+    TPerson* first = ChoiceOf(m_list->item(0));
+    TPerson* second = ChoiceOf(m_list->item(1));
     return first && second && first->IsPartnerOf(second);
 }
 
@@ -317,7 +311,7 @@ void TAuswahlPersonForm::accept()
 {
     for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->checkState() == Qt::Checked) {
-            ChosenPerson = PersonOf(m_list->item(row));
+            ChosenPerson = ChoiceOf(m_list->item(row));
             QDialog::accept();
             return;
         }

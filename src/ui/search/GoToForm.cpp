@@ -28,7 +28,7 @@ namespace wzk {
 
 namespace {
 
-QString DotsIfEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
+QString OrDots(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
 
 }  // namespace
 
@@ -191,8 +191,8 @@ void TPersSuche2Form::accept()
         return;
     }
     CurrentPerson = person;
-    ChosenSurname = DotsIfEmpty(person->GetValueByPath(u"NAME.SURN"));
-    ChosenGivenNames = DotsIfEmpty(person->GetValueByPath(u"NAME.GIVN"));
+    ChosenSurname = OrDots(person->GetValueByPath(u"NAME.SURN"));
+    ChosenGivenNames = OrDots(person->GetValueByPath(u"NAME.GIVN"));
     Options().GoToWithDirectInput = m_openEditor->isChecked() ? 1 : 0;
     WriteOptionNow(&TOptions::GoToWithDirectInput);
     QDialog::accept();

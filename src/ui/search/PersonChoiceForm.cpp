@@ -1,4 +1,5 @@
 #include "ui/search/PersonChoiceForm.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
@@ -43,19 +44,12 @@ TPerson*& RememberedStartPerson() { return RememberedPersons[2]; }
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-void Inform(const char* key)
+void InformKey(const char* key)
 {
     ShowInfoMessage(TranslateKey(QString::fromLatin1(key)), QString::fromLatin1(key));
 }
 
-TPerson* PersonOf(const QListWidgetItem* item)
+TPerson* ChosenPersonOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -208,7 +202,7 @@ void TPersSuche3Form::AddProposal(TPerson* person)
     if (!person)
         return;
     for (int i = 0; i < m_proposals->count(); ++i)
-        if (PersonOf(m_proposals->item(i)) == person)
+        if (ChosenPersonOf(m_proposals->item(i)) == person)
             return;
     QString text = GetPersonListName(person);
     const QString span = GetLifeSpanTextOpt(person, false, true);
@@ -282,7 +276,7 @@ void TPersSuche3Form::Prepare(int purpose)
         CheckProposal(0);
     } else {
         for (int i = 0; i < m_proposals->count(); ++i)
-            if (PersonOf(m_proposals->item(i)) == toCheck)
+            if (ChosenPersonOf(m_proposals->item(i)) == toCheck)
                 CheckProposal(i);
     }
 }
@@ -392,7 +386,7 @@ void TPersSuche3Form::PersonVorschlagenClick()
         return;
     AddProposal(found);
     for (int i = 0; i < m_proposals->count(); ++i)
-        if (PersonOf(m_proposals->item(i)) == found)
+        if (ChosenPersonOf(m_proposals->item(i)) == found)
             CheckProposal(i);
     m_pages->setTabVisible(m_pages->indexOf(m_proposalsPage), true);
     m_pages->setCurrentWidget(m_proposalsPage);
@@ -432,20 +426,20 @@ void TPersSuche3Form::accept()
     if (page == m_allPage) {
         result = m_model->PersonAt(SelectedPersonRow(m_list));
         if (!result) {
-            Inform(m_edit->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown");
+            InformKey(m_edit->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown");
             m_edit->setFocus();
             return;
         }
     } else if (page == m_proposalsPage) {
-        result = PersonOf(m_proposals->item(CheckedProposal()));
+        result = ChosenPersonOf(m_proposals->item(CheckedProposal()));
         if (!result) {
-            Inform("NoPersonChoosen");
+            InformKey("NoPersonChoosen");
             return;
         }
     } else if (page == m_watchPage) {
         auto* item = static_cast<TWatchListItem*>(m_watch->currentItem());
         if (m_watch->topLevelItemCount() > 0 && !item) {
-            Inform("NoPersonChoosen");
+            InformKey("NoPersonChoosen");
             return;
         }
         result = item ? item->Person : nullptr;

@@ -1,4 +1,5 @@
 #include "ui/search/SearchForm.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "base/FileNames.h"
 #include "core/Ages.h"
@@ -52,14 +53,7 @@ namespace wzk {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QString DotsIfEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
+QString TextOrDots(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
 
 TPerson* PersonOf(const QListWidgetItem* item)
 {
@@ -205,8 +199,8 @@ void TSuchlisteForm::accept()
     }
     ChosenPerson = person;
     CurrentPerson = person;
-    ChosenSurname = DotsIfEmpty(person->GetValueByPath(u"NAME.SURN"));
-    ChosenGivenNames = DotsIfEmpty(person->GetValueByPath(u"NAME.GIVN"));
+    ChosenSurname = TextOrDots(person->GetValueByPath(u"NAME.SURN"));
+    ChosenGivenNames = TextOrDots(person->GetValueByPath(u"NAME.GIVN"));
     QDialog::accept();
 }
 

@@ -8,10 +8,10 @@ namespace wzk {
 
 namespace {
 
-QString DotsIfEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
+QString ValueOrDots(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
 
 // The date of a column: the first path, else the second in parentheses.
-QString DateText(TPerson* p, QStringView first, QStringView second, QString& sortDate)
+QString ItemDateText(TPerson* p, QStringView first, QStringView second, QString& sortDate)
 {
     QString d = p->GetValueByPath(first);
     QString shown = d;
@@ -20,7 +20,7 @@ QString DateText(TPerson* p, QStringView first, QStringView second, QString& sor
         shown = d.isEmpty() ? QString() : u'(' + d + u')';
     }
     sortDate = d;
-    return DotsIfEmpty(shown);
+    return ValueOrDots(shown);
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ TWatchListItem::TWatchListItem(TPerson* person, int first) : Person(person), m_f
         setText(first, QStringLiteral("..."));
         return;
     }
-    setText(first, DotsIfEmpty(GetPersonListName(person)));
-    setText(first + 1, DateText(person, u"BIRT.DATE", u"CHR.DATE", m_from));
-    setText(first + 2, DateText(person, u"DEAT.DATE", u"BURI.DATE", m_to));
+    setText(first, ValueOrDots(GetPersonListName(person)));
+    setText(first + 1, ItemDateText(person, u"BIRT.DATE", u"CHR.DATE", m_from));
+    setText(first + 2, ItemDateText(person, u"DEAT.DATE", u"BURI.DATE", m_to));
     setToolTip(first, GetPersonDisplayNameOpt(person, false));
 }
 

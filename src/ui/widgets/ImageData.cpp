@@ -11,14 +11,14 @@ namespace wzk {
 
 namespace {
 
-QStringList Split(const char* list) { return QString::fromUtf8(list).split(u'|'); }
+QStringList SplitFields(const char* list) { return QString::fromUtf8(list).split(u'|'); }
 
 const QHash<QString, QStringList>& Collections()
 {
     static const QHash<QString, QStringList> c = {
-        {QStringLiteral("ic"), Split("Wurzelkorb-Text 868x184 - transparent|Vista-usb - portable |Vista-usb - portable - 300x48")},
+        {QStringLiteral("ic"), SplitFields("Wurzelkorb-Text 868x184 - transparent|Vista-usb - portable |Vista-usb - portable - 300x48")},
         {QStringLiteral("ic32"),
-         Split("add dis|add|arrow_branch dis|arrow_branch|arrow_refresh dis|arrow_refresh|delete dis|delete|folder_go dis|"
+         SplitFields("add dis|add|arrow_branch dis|arrow_branch|arrow_refresh dis|arrow_refresh|delete dis|delete|folder_go dis|"
                "folder_go|layer_select dis|layer_select|minus dis|minus|picture_go dis|picture_go|plus dis|plus|redo dis|"
                "redo|update dis|update|book_add dis|book_add|book_edit dis|book_edit|picture_add dis|picture_add|"
                "picture_delete dis|picture_delete|arrow-up dis|arrow-up|arrow-down dis|arrow-down|arrow-left dis|"
@@ -38,14 +38,14 @@ const QHash<QString, QStringList>& Collections()
                "application_form dis|application_form|directory_listing dis|directory_listing|textfield|tasks_add dis|"
                "tasks_add|clipboard_persons|lightbulb|lightbulb_add|token_match_character|font|gear")},
         {QStringLiteral("ic48"),
-         Split("delete|delete dis|play back|play back dis|check|check dis|eject|eject dis|menu|menu dis|play|play dis|"
+         SplitFields("delete|delete dis|play back|play back dis|check|check dis|eject|eject dis|menu|menu dis|play|play dis|"
                "previous|previous dis|setting|setting dis|share|share dis|skip|skip dis|check green|check green dis|cross|"
                "cross dis|four-arrows|zoom-out|tool (1)|tool|window|gallery|add-user-2|arrow-11|arrow-141|arrow-203|edit|"
                "text-bg-color|redo-3|undo-3|minus small|plus small|Icon-Name|Icon-Birth|Icon-Religion|Icon-Christening|"
                "Icon-Job|Icon-Marriage|Icon-Rose|Icon-Burial|inet 0|inet 1|inet 2|inet 3|inet 4|inet 5|inet 6|inet 7|"
                "inet 8|inet 9|inet 10|inet unknown|watchlist2|watchlist2 dis|watchlist_add|watchlist_del")},
         {QStringLiteral("ic64"),
-         Split("user_add|emergency exit|document_todo|sort_ascending|text_replace|internet_search|internet_search_found|"
+         SplitFields("user_add|emergency exit|document_todo|sort_ascending|text_replace|internet_search|internet_search_found|"
                "tasks|key|user_search|open_book|book_addresses|book|chart_organisation|directory_listing|diskette|"
                "folder_vertical_document|globe_model|goto_user|help|house_one|user|zoom|bullet_arrow_left blue|"
                "bullet_arrow_left_2 blue|bullet_arrow_right blue|bullet_arrow_right_2 blue|cancel|google_webmaster_tools|"

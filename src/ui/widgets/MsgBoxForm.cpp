@@ -22,7 +22,7 @@ constexpr int kTextWidth = 363;
 constexpr int kTextBorder = 12;
 constexpr int kIconPanelWidth = 52;
 constexpr int kIconTop = 10;
-constexpr int kIconSize = 32;
+constexpr int kMsgIconSize = 32;
 constexpr int kOptionTop = 9;
 constexpr int kPanel2Height = 33;
 constexpr int kPanel3Height = 37;
@@ -39,7 +39,7 @@ QFrame* Panel(QWidget* parent, const char* name)
     return p;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, int left, int result, TMsgBoxForm* form)
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& text, int left, int result, TMsgBoxForm* form)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -72,7 +72,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
     m_iconPanel->setGeometry(0, 0, kIconPanelWidth, 42);
     m_icon = new QLabel(m_iconPanel);
     m_icon->setObjectName(QStringLiteral("IconPaintBox"));
-    m_icon->setGeometry(kIconTop, kIconTop, kIconSize, kIconSize);
+    m_icon->setGeometry(kIconTop, kIconTop, kMsgIconSize, kMsgIconSize);
     m_icon->setScaledContents(true);
 
     m_panel2 = Panel(this, "Panel2");
@@ -86,10 +86,10 @@ TMsgBoxForm::TMsgBoxForm(QWidget* parent)
     m_msgOption->move(12, kOptionTop);
 
     m_panel3 = Panel(this, "Panel3");
-    m_yes = Button(m_panel3, "MsgBoxYes", QStringLiteral("&Ja"), kYesLeft, IDYES, this);
-    m_no = Button(m_panel3, "MsgBoxNo", QStringLiteral("&Nein"), kRightLeft, IDNO, this);
-    m_ok = Button(m_panel3, "MsgBoxOK", QStringLiteral("&OK"), kRightLeft, IDOK, this);
-    m_cancel = Button(m_panel3, "MsgBoxCancel", QStringLiteral("Abbrechen"), kRightLeft, IDCANCEL, this);
+    m_yes = DialogButton(m_panel3, "MsgBoxYes", QStringLiteral("&Ja"), kYesLeft, IDYES, this);
+    m_no = DialogButton(m_panel3, "MsgBoxNo", QStringLiteral("&Nein"), kRightLeft, IDNO, this);
+    m_ok = DialogButton(m_panel3, "MsgBoxOK", QStringLiteral("&OK"), kRightLeft, IDOK, this);
+    m_cancel = DialogButton(m_panel3, "MsgBoxCancel", QStringLiteral("Abbrechen"), kRightLeft, IDCANCEL, this);
 
     // The text area takes the colour of button highlights, the button area
     // keeps the window colour, as message boxes of the desktop do.
@@ -168,7 +168,7 @@ void TMsgBoxForm::FormShow()
     const int textPanelHeight = labelHeight() + 2 * kTextBorder;
 
     // 5.-6. The icon panel and the window follow the text.
-    const int iconPanelHeight = qMax(textPanelHeight, kIconTop + kIconSize + kOptionTop);
+    const int iconPanelHeight = qMax(textPanelHeight, kIconTop + kMsgIconSize + kOptionTop);
     const int clientHeight = iconPanelHeight + kPanel2Height + kPanel3Height + other;
     m_textPanel->setGeometry(kTextLeft, 0, kTextWidth, iconPanelHeight);
     m_iconPanel->setGeometry(0, 0, kIconPanelWidth, iconPanelHeight);
@@ -208,7 +208,7 @@ void TMsgBoxForm::FormShow()
     const bool question = m_kind == Question && !m_okCancel;
     const QIcon icon = style()->standardIcon(question ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation);
     if (!icon.isNull())
-        m_icon->setPixmap(icon.pixmap(kIconSize, kIconSize));
+        m_icon->setPixmap(icon.pixmap(kMsgIconSize, kMsgIconSize));
     m_icon->setProperty("iconKind", question ? QStringLiteral("question") : QStringLiteral("information"));
 
     // 11. Centred over the main window or the screen.

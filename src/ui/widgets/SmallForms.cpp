@@ -1,4 +1,5 @@
 #include "ui/widgets/SmallForms.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "base/Product.h"
 #include "platform/PathsFolders.h"
@@ -27,12 +28,6 @@ namespace {
 const char* const kGermanSite = "https://www.wurzelkorb.de";
 const char* const kInternationalSite = "https://www.wurzelkorb.com";
 const char* const kSupportMail = "support@wurzelkorb.de";
-
-template <typename W> W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 void Centre(QWidget* w) { w->move(GetCenteredLeft(w->width()), GetCenteredTop(w->height())); }
 

@@ -46,7 +46,7 @@ QIcon DisketteIcon()
     return QIcon(pm);
 }
 
-QToolButton* SmallButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon, bool handCursor)
+QToolButton* ListActionButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon, bool handCursor)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -64,8 +64,8 @@ QToolButton* SmallButton(QWidget* parent, const char* name, const QString& hint,
 TextListButtons MakeTextListButtons(QWidget* parent, bool handCursor)
 {
     TextListButtons buttons;
-    buttons.Copy = SmallButton(parent, "CopyText", QStringLiteral("Protokoll kopieren"), PageCopyIcon(), handCursor);
-    buttons.Save = SmallButton(parent, "SaveText", QStringLiteral("Protokoll speichern"), DisketteIcon(), handCursor);
+    buttons.Copy = ListActionButton(parent, "CopyText", QStringLiteral("Protokoll kopieren"), PageCopyIcon(), handCursor);
+    buttons.Save = ListActionButton(parent, "SaveText", QStringLiteral("Protokoll speichern"), DisketteIcon(), handCursor);
     return buttons;
 }
 

@@ -34,7 +34,7 @@ namespace {
 void (*g_makeEveryForm)() = nullptr;
 std::span<const TTemplateForm> (*g_passingForms)() = nullptr;
 
-QString Key(const QString& name, int i) { return name + u'.' + QString::number(i); }
+QString ItemKey(const QString& name, int i) { return name + u'.' + QString::number(i); }
 
 // Qt's "Text file (*.txt)" filters back in the language file's form.
 QString DialogFilterText(const QStringList& filters)
@@ -48,11 +48,11 @@ QString DialogFilterText(const QStringList& filters)
     return parts.join(u'|');
 }
 
-void CollectNodes(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& nodes)
+void CollectTreeItems(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& nodes)
 {
     for (int i = 0; i < parent->childCount(); ++i) {
         nodes << parent->child(i);
-        CollectNodes(parent->child(i), nodes);
+        CollectTreeItems(parent->child(i), nodes);
     }
 }
 
@@ -84,19 +84,19 @@ void WriteOne(IniFile& ini, const QString& section, const QString& name, QObject
         WriteTemplateEntry(ini, section, name, box->title());
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         for (int i = 0; i < combo->count(); ++i)
-            WriteTemplateEntry(ini, section, Key(name, i), combo->itemText(i));
+            WriteTemplateEntry(ini, section, ItemKey(name, i), combo->itemText(i));
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         for (int i = 0; i < list->count(); ++i)
-            WriteTemplateEntry(ini, section, Key(name, i), list->item(i)->text());
+            WriteTemplateEntry(ini, section, ItemKey(name, i), list->item(i)->text());
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         QList<QTreeWidgetItem*> nodes;
-        CollectNodes(tree->invisibleRootItem(), nodes);
+        CollectTreeItems(tree->invisibleRootItem(), nodes);
         for (int i = 0; i < nodes.size() && i < 99; ++i)
-            WriteTemplateEntry(ini, section, Key(name, i), nodes[i]->text(0));
+            WriteTemplateEntry(ini, section, ItemKey(name, i), nodes[i]->text(0));
     } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
         for (int i = 0; i < table->columnCount(); ++i) {
             if (QTableWidgetItem* header = table->horizontalHeaderItem(i))
-                WriteTemplateEntry(ini, section, Key(name, i), header->text());
+                WriteTemplateEntry(ini, section, ItemKey(name, i), header->text());
         }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         WriteTemplateEntry(ini, section, name, memo->toPlainText());

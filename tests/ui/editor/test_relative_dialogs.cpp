@@ -47,7 +47,7 @@ T* Child(QWidget* w, const char* name)
     return c;
 }
 
-void Click(QWidget* w, const char* name)
+void ClickNamed(QWidget* w, const char* name)
 {
     if (auto* b = Child<QAbstractButton>(w, name))
         QTest::mouseClick(b, Qt::LeftButton);
@@ -123,22 +123,22 @@ TEST_F(RelativeDialogsTest, TheNewPersonDialogProposesChecksAndTrimsTheNames)
                                  EXPECT_EQ(sex->currentIndex(), 0);
                                  // The options button drops its menu just below itself.
                                  auto* button = Child<QAbstractButton>(d, "OptionenButton");
-                                 Click(d, "OptionenButton");
+                                 ClickNamed(d, "OptionenButton");
                                  EXPECT_TRUE(form.OptionsMenu()->isVisible());
                                  EXPECT_EQ(form.OptionsMenu()->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
                                  form.OptionsMenu()->close();
                                  Type(d, "EditNachnamen", QString());
                                  Type(d, "EditVornamen", QStringLiteral("  "));
-                                 Click(d, "OK");
+                                 ClickNamed(d, "OK");
                                  EXPECT_TRUE(d->isVisible());
                                  EXPECT_EQ(d->focusWidget(), Child<QLineEdit>(d, "EditNachnamen"));
                                  Child<QLineEdit>(d, "EditNachnamen")->setText(QStringLiteral(" Zander\t"));
                                  sex->setCurrentIndex(-1);
-                                 Click(d, "OK");
+                                 ClickNamed(d, "OK");
                                  EXPECT_TRUE(d->isVisible());
                                  EXPECT_EQ(d->focusWidget(), sex);
                                  sex->setCurrentIndex(1);
-                                 Click(d, "OK");
+                                 ClickNamed(d, "OK");
                              }}});
         EXPECT_EQ(form.exec(), QDialog::Accepted);
     }
@@ -197,7 +197,7 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                      Type(d, "EditVornamen", "Chr");
                      SaveScreenshot(d, Shot(lang, "new-person"));
                      EXPECT_EQ(ClippedTexts(d), QStringList());
-                     Click(d, "OK");
+                     ClickNamed(d, "OK");
                  }},
                 {"PersonenAuswahlForm",
                  [&](QWidget* d) {
@@ -206,14 +206,14 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                          proposals << list->item(i)->text();
                      SaveScreenshot(d, Shot(lang, "candidates"));
                      EXPECT_EQ(ClippedTexts(d), QStringList());
-                     Click(d, "OKButton");
+                     ClickNamed(d, "OKButton");
                  }},
                 {"ElternForm",
                  [&](QWidget* d) {
                      EXPECT_EQ(Child<QComboBox>(d, "CBVater")->count(), 1);
                      SaveScreenshot(d, Shot(lang, "parents"));
                      EXPECT_EQ(ClippedTexts(d), QStringList());
-                     Click(d, "OKButton");
+                     ClickNamed(d, "OKButton");
                  }},
             });
             // A click into the empty father box, as a user does.
@@ -259,7 +259,7 @@ TEST_F(RelativeDialogsTest, ANewDaughterIsMadeFromTheChildListsSexMenu)
                      EXPECT_EQ(Child<QLineEdit>(d, "EditNachnamen")->text(), "Kornfeld");
                      EXPECT_EQ(Child<QComboBox>(d, "GeschlechtCB")->currentIndex(), 1);  // female
                      Type(d, "EditVornamen", "Lotte");
-                     Click(d, "OK");
+                     ClickNamed(d, "OK");
                  }},
                 {"ElternForm",
                  [&](QWidget* d) {
@@ -271,11 +271,11 @@ TEST_F(RelativeDialogsTest, ANewDaughterIsMadeFromTheChildListsSexMenu)
                      // The same person twice is refused; the dialog stays.
                      const int chosen = mother->currentIndex();
                      mother->setCurrentIndex(0);
-                     Click(d, "OKButton");
+                     ClickNamed(d, "OKButton");
                      EXPECT_TRUE(d->isVisible());
                      EXPECT_TRUE(TestUi().Keys().contains("ParentsMustDiffer"));
                      mother->setCurrentIndex(chosen);
-                     Click(d, "OKButton");
+                     ClickNamed(d, "OKButton");
                  }},
             });
             auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuGeschlecht"), Qt::FindChildrenRecursively);

@@ -32,15 +32,15 @@ using namespace wzk::test;
 namespace {
 
 // Catches the addresses the program hands to the desktop.
-class UrlCatcher : public QObject {
+class ToolbarUrlCatcher : public QObject {
     Q_OBJECT
 public:
-    UrlCatcher()
+    ToolbarUrlCatcher()
     {
         for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
     }
-    ~UrlCatcher() override
+    ~ToolbarUrlCatcher() override
     {
         for (const char* scheme : {"http", "https", "mailto", "file"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
@@ -219,7 +219,7 @@ TEST_F(ToolBarTest, PopupOptionsAndInternetButton)
 
 TEST_F(ToolBarTest, UpdateNoticeOpensOnlyTheProductsPages)
 {
-    UrlCatcher catcher;
+    ToolbarUrlCatcher catcher;
     const TOptions saved = Options();
     Options().NV.clear();
     ShowUpdateNotice();

@@ -274,7 +274,7 @@ TEST(ExtendedListBox, HintsFollowTheMouseFromRowToButton)
 
 // ---- completing edit box -------------------------------------------------------------------
 
-void Type(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+void TypeKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
@@ -286,23 +286,23 @@ TEST(LookupEdit, CompletesFromTheFirstMatchingEntry)
     TLookupEdit edit;
     edit.SetStringList(&places);
     for (const char* k : {"B", "e", "r"})
-        Type(&edit, QChar::fromLatin1(*k).toUpper().unicode(), QString::fromLatin1(k));
+        TypeKey(&edit, QChar::fromLatin1(*k).toUpper().unicode(), QString::fromLatin1(k));
     EXPECT_EQ(edit.text(), QStringLiteral("Berlin"));
     EXPECT_EQ(edit.selectedText(), QStringLiteral("lin"));
-    Type(&edit, Qt::Key_N, QStringLiteral("n"));
+    TypeKey(&edit, Qt::Key_N, QStringLiteral("n"));
     EXPECT_EQ(edit.text(), QStringLiteral("Bern"));
     EXPECT_EQ(edit.selectedText(), QString());
     // deleting never completes; Ctrl+A selects all
-    Type(&edit, Qt::Key_Backspace);
+    TypeKey(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QStringLiteral("Ber"));
-    Type(&edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    TypeKey(&edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
     EXPECT_EQ(edit.selectedText(), QStringLiteral("Ber"));
 
     // the typed part keeps its letter case
     TLookupEdit lower;
     lower.SetStringList(&places);
     for (const char* k : {"b", "e", "r"})
-        Type(&lower, QChar::fromLatin1(*k).toUpper().unicode(), QString::fromLatin1(k));
+        TypeKey(&lower, QChar::fromLatin1(*k).toUpper().unicode(), QString::fromLatin1(k));
     EXPECT_EQ(lower.text(), QStringLiteral("berlin"));
 }
 
@@ -371,8 +371,8 @@ TEST(Controls, Pictures)
     l->addWidget(gradient);
     w.resize(400, 560);
     w.show();
-    Type(edit, Qt::Key_B, QStringLiteral("B"));
-    Type(edit, Qt::Key_E, QStringLiteral("e"));
+    TypeKey(edit, Qt::Key_B, QStringLiteral("B"));
+    TypeKey(edit, Qt::Key_E, QStringLiteral("e"));
     wzk::test::SaveScreenshot(&w, QStringLiteral("controls"));
     // What the picture shows: the completed place with its rest selected,
     // the switched-off group's check box greyed, every text readable.
