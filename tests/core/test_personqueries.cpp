@@ -33,7 +33,7 @@ TEST_F(PersonQueries, LinesOfThePersonsRoot)
     EXPECT_EQ(FindBareFactWithType(p, u"EVEN", QStringLiteral("Military")), p->GetFact(u"EVEN", 0));
     EXPECT_EQ(FindBareFactWithType(p, u"EVEN", QStringLiteral("military")), nullptr);
     EXPECT_TRUE(ContainsExactTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
-    EXPECT_FALSE(ContainsExactTagValue(nullptr, QStringLiteral("DATE"), QStringLiteral("1870")));
+    EXPECT_FALSE(ContainsExactTagValue(static_cast<TPerson*>(nullptr), QStringLiteral("DATE"), QStringLiteral("1870")));
     EXPECT_TRUE(DeleteTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
     EXPECT_FALSE(ContainsExactTagValue(p, QStringLiteral("DATE"), QStringLiteral("1870")));
 
@@ -66,7 +66,7 @@ TEST_F(PersonQueries, DeepTagCountsTheOwnFamiliesButNoLinkedRecords)
     EXPECT_EQ(CountTagDeep(h, u"SOUR"), 3);
     EXPECT_EQ(CountTagDeep(w, u"SOUR"), 1);
     EXPECT_EQ(CountTagDeep(h, u"INDI"), 1);
-    EXPECT_EQ(CountTagDeep(nullptr, u"SOUR"), 0);
+    EXPECT_EQ(CountTagDeep(static_cast<TPerson*>(nullptr), u"SOUR"), 0);
 }
 
 TEST_F(PersonQueries, PartnersAndPartnerships)

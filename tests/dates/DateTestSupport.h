@@ -4,13 +4,13 @@
 
 #include "dates/DateFormat.h"
 #include "dates/DateKeywords.h"
+#include "TreeLines.h"  // the one QString printer of the tests
 
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace wzk::test {
 

@@ -2,6 +2,7 @@
 // Reading GEDCOM bytes into plain line records for comparisons.
 
 #include "fileio/GedcomLineReader.h"
+#include "TreeLines.h"  // the one QString printer of the tests
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +10,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace wzk::test {
 

@@ -65,7 +65,7 @@ QString ReadBack(const QByteArray& bytes, bool utf8)
 
 QString Repeat(const QString& s, int n) { return s.repeated(n); }
 
-struct LineCase {
+struct WrittenLineCase {
     const char* name;
     int level;
     QString tag;
@@ -73,36 +73,36 @@ struct LineCase {
     QByteArray expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrittenLineCase& c, std::ostream* os) { *os << c.name; }
 
-class LineWriterCases : public ::testing::TestWithParam<LineCase> {};
+class LineWriterCases : public ::testing::TestWithParam<WrittenLineCase> {};
 
 TEST_P(LineWriterCases, WritesTheLines)
 {
-    const LineCase& c = GetParam();
+    const WrittenLineCase& c = GetParam();
     EXPECT_EQ(Line(c.level, c.tag, c.value), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Gedcom, LineWriterCases,
     ::testing::Values(
-        LineCase{"at sign doubled", 1, "EMAIL", "a@b.de", "1 EMAIL a@@b.de\r\n"},
-        LineCase{"pointer unchanged", 1, "FAMS", "@F1@", "1 FAMS @F1@\r\n"},
-        LineCase{"calendar escape in DATE unchanged", 2, "DATE", "ABT @#DJULIAN@ 1700",
+        WrittenLineCase{"at sign doubled", 1, "EMAIL", "a@b.de", "1 EMAIL a@@b.de\r\n"},
+        WrittenLineCase{"pointer unchanged", 1, "FAMS", "@F1@", "1 FAMS @F1@\r\n"},
+        WrittenLineCase{"calendar escape in DATE unchanged", 2, "DATE", "ABT @#DJULIAN@ 1700",
                  "2 DATE ABT @#DJULIAN@ 1700\r\n"},
-        LineCase{"at sign in DATE without escape doubled", 2, "DATE", "a@b", "2 DATE a@@b\r\n"},
-        LineCase{"escape outside DATE doubled", 2, "_DATX", "x @#DJULIAN@", "2 _DATX x @@#DJULIAN@@\r\n"},
-        LineCase{"empty value: no space after the tag", 1, "BIRT", "", "1 BIRT\r\n"},
-        LineCase{"record line", 0, "@I1@", "INDI", "0 @I1@ INDI\r\n"},
-        LineCase{"every kind of line break", 1, "NOTE", "a\r\nb\nc\rd",
+        WrittenLineCase{"at sign in DATE without escape doubled", 2, "DATE", "a@b", "2 DATE a@@b\r\n"},
+        WrittenLineCase{"escape outside DATE doubled", 2, "_DATX", "x @#DJULIAN@", "2 _DATX x @@#DJULIAN@@\r\n"},
+        WrittenLineCase{"empty value: no space after the tag", 1, "BIRT", "", "1 BIRT\r\n"},
+        WrittenLineCase{"record line", 0, "@I1@", "INDI", "0 @I1@ INDI\r\n"},
+        WrittenLineCase{"every kind of line break", 1, "NOTE", "a\r\nb\nc\rd",
                  "1 NOTE a\r\n2 CONT b\r\n2 CONT c\r\n2 CONT d\r\n"},
-        LineCase{"lone CR before a CR LF pair", 1, "NOTE", "a\rb\r\nc", "1 NOTE a\r\n2 CONT b\r\n2 CONT c\r\n"},
-        LineCase{"value beginning with a break", 1, "NOTE", "\nx", "1 NOTE \r\n2 CONT x\r\n"},
-        LineCase{"empty line inside", 1, "NOTE", "a\n\nb", "1 NOTE a\r\n2 CONT\r\n2 CONT b\r\n"},
-        LineCase{"final line break kept as an empty CONT", 1, "NOTE", "a\r\n", "1 NOTE a\r\n2 CONT\r\n"},
-        LineCase{"CONT from the caller goes one level down", 1, "CONT", "x", "2 CONT x\r\n"},
-        LineCase{"empty CONT from the caller", 1, "cont", "", "1 cont\r\n"},
-        LineCase{"empty tag: level and value only", 1, "", "a\nb", "1 a\nb\r\n"}));
+        WrittenLineCase{"lone CR before a CR LF pair", 1, "NOTE", "a\rb\r\nc", "1 NOTE a\r\n2 CONT b\r\n2 CONT c\r\n"},
+        WrittenLineCase{"value beginning with a break", 1, "NOTE", "\nx", "1 NOTE \r\n2 CONT x\r\n"},
+        WrittenLineCase{"empty line inside", 1, "NOTE", "a\n\nb", "1 NOTE a\r\n2 CONT\r\n2 CONT b\r\n"},
+        WrittenLineCase{"final line break kept as an empty CONT", 1, "NOTE", "a\r\n", "1 NOTE a\r\n2 CONT\r\n"},
+        WrittenLineCase{"CONT from the caller goes one level down", 1, "CONT", "x", "2 CONT x\r\n"},
+        WrittenLineCase{"empty CONT from the caller", 1, "cont", "", "1 cont\r\n"},
+        WrittenLineCase{"empty tag: level and value only", 1, "", "a\nb", "1 a\nb\r\n"}));
 
 TEST(GedcomLineWriter, SplitsLongLinesIntoConcLines)
 {

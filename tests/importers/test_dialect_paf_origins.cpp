@@ -18,7 +18,7 @@
 namespace wzk::test {
 namespace {
 
-struct RuleCase {
+struct PafOriginsRuleCase {
     const char* title;
     const char* record;  // INDI, FAM, SOUR or OBJE
     const char* before;
@@ -26,7 +26,7 @@ struct RuleCase {
     int changes;
 };
 
-const RuleCase kPafCases[] = {
+const PafOriginsRuleCase kPafCases[] = {
     {"value trimmed", "INDI", "1 NOTE  Text", "1 NOTE Text", 1},
     {"primary flag of the first parent link", "INDI", "1 FAMC @F1@\n2 _PRIMARY Y\n1 FAMC @F2@\n2 _PRIMARY Y",
      "1 FAMC @F1@\n1 FAMC @F2@\n2 _PRIMARY Y", 1},
@@ -65,7 +65,7 @@ const RuleCase kPafCases[] = {
     {"empty call number", "SOUR", "1 CALN\n1 TITL T", "1 TITL T", 1},
 };
 
-const RuleCase kFamilyOriginsCases[] = {
+const PafOriginsRuleCase kFamilyOriginsCases[] = {
     {"value trimmed", "INDI", "1 NOTE  Text", "1 NOTE Text", 1},
     {"scrapbook with its lines", "INDI", "1 _SCBK Y\n2 FILE x.jpg", "", 1},
     {"italic mark", "INDI", "1 NAME Riro /Ridav/\n2 _ITALIC Y", "1 NAME Riro /Ridav/", 1},
@@ -111,10 +111,10 @@ protected:
                      JoinWithSpace(TranslateKey(QStringLiteral("HUSB")), FormatAgeText(QStringLiteral("30y"))));
     }
 
-    void RunCases(std::span<const RuleCase> cases, TNormalizer fn)
+    void RunCases(std::span<const PafOriginsRuleCase> cases, TNormalizer fn)
     {
         int n = 0;
-        for (const RuleCase& c : cases) {
+        for (const PafOriginsRuleCase& c : cases) {
             SCOPED_TRACE(c.title);
             BarePerson person;
             TMyData* root = person.Data;
