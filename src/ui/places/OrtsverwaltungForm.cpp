@@ -1262,6 +1262,7 @@ void TOrtsverwaltungForm::PicMove(int step)
             a->SwapPositionWith(b);
     }
     SetDataModified(true);
+    ++editor_.ChangeCount;
     {
         const QSignalBlocker block(pics_);
         QListWidgetItem* item = pics_->takeItem(k);
@@ -1341,7 +1342,7 @@ void TOrtsverwaltungForm::AddDroppedFiles(const QStringList& paths)
         if (AddMediaFiles(path, r)) {
             AddMediaItem(index);
             SetDataModified(true);
-            editor_.MediaTitleModified = true;  // the place changed: storing keeps the record
+            ++editor_.ChangeCount;  // the place changed: storing keeps the record
         }
     }
     if (pics_->count() > 0)
@@ -1363,7 +1364,7 @@ void TOrtsverwaltungForm::PicAddClick()
             SetMediaTitleAt(r, index, title);
             AddMediaItem(index);
             SetDataModified(true);
-            editor_.MediaTitleModified = true;
+            ++editor_.ChangeCount;
         }
         if (pics_->count() > 0)
             pics_->setCurrentRow(pics_->count() - 1);
