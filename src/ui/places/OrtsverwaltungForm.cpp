@@ -1054,9 +1054,15 @@ void TOrtsverwaltungForm::UpdateCoordControls(bool present)
     if (present && internet && mapRuntime_)
         return;
     map_->hide();
-    edgeInfo_->setVisible(present && internet && !mapRuntime_);
-    if (edgeInfo_->isVisible() && edgeInfo_->toPlainText().isEmpty())
+    ShowMapNotice(present && internet && !mapRuntime_);
+}
+
+void TOrtsverwaltungForm::ShowMapNotice(bool show)
+{
+    // Its page may be hidden: the text is set whether it shows yet or not.
+    if (show)
         edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+    edgeInfo_->setVisible(show);
 }
 
 void TOrtsverwaltungForm::RefreshMapClick()
@@ -1075,9 +1081,7 @@ void TOrtsverwaltungForm::RefreshMapClick()
         return;
     }
     map_->hide();
-    edgeInfo_->setVisible(Options().InternetMap && !mapRuntime_);
-    if (edgeInfo_->isVisible())
-        edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+    ShowMapNotice(Options().InternetMap && !mapRuntime_);
 }
 
 void TOrtsverwaltungForm::DeleteCoordClick()
