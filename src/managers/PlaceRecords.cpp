@@ -96,7 +96,7 @@ TMyData* NewPlaceRecordWithId()
 {
     if (!AllData)
         return nullptr;
-    return AllData->NewRecord(kLoc, AllData->CreateRecordId(kLoc));
+    return AllData->CreateRecord(kLoc);
 }
 
 void DeletePlaceRecord(TMyData* record)

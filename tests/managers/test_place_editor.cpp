@@ -4,6 +4,7 @@
 #include "PlaceFixture.h"
 
 #include "managers/PlaceEditor.h"
+#include "TestEnv.h"
 
 namespace wzk::test {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(PlaceEditor, DecliningTheQuestionsKeepsTheOldNameAndStoresTheRest)
     EXPECT_TRUE(r.NameReset);
     EXPECT_EQ(f.Name.Text, QStringLiteral("Koeln"));
     EXPECT_EQ(Loc("@L1@")->GetValueByPath(u"_STAE"), QStringLiteral("NRW"));
-    EXPECT_EQ(PlaceLines(P("@I1@")->Data), QStringList{QStringLiteral("Koeln @L1@ N50.9375 E6.96")});
+    EXPECT_EQ(PlaceLines(P("@I1@")->Data), QStringList{QStringLiteral("Koeln")});
 }
 
 TEST_F(PlaceEditor, RenameWithoutJoinKeepsRecordAndLinks)
@@ -113,6 +114,7 @@ TEST_F(PlaceEditor, RenameWithoutJoinKeepsRecordAndLinks)
 
 TEST_F(PlaceEditor, RefusalsChangeNothing)
 {
+    ShippedLanguage english(QStringLiteral("English"));
     Load();
     TPlaceFields f = editor.ShowPlace(QStringLiteral("Koeln"));
     f.Latitude.Decimal.SetModified(QStringLiteral("90"));

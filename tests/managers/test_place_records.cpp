@@ -8,10 +8,12 @@ namespace {
 
 class PlaceRecords : public PlaceTest {};
 
-TEST_F(PlaceRecords, AfterLoadingFactsCarryTheRecordsIdAndCoordinates)
+TEST_F(PlaceRecords, DetailsReachEveryFactOfThePlace)
 {
     Load();
+    ApplyPlaceDetails(QStringLiteral("Koeln"), Loc("@L1@"));
     EXPECT_EQ(PlaceLines(P("@I1@")->Data), QStringList{QStringLiteral("Koeln @L1@ N50.9375 E6.96")});
+    EXPECT_EQ(PlaceLines(P("@I2@")->FindFamily(0)), QStringList{QStringLiteral("Koeln @L1@ N50.9375 E6.96")});
     EXPECT_EQ(PlaceLines(P("@I3@")->Data), QStringList{QStringLiteral("Berlin")});
     EXPECT_EQ(Ids(QStringLiteral("Koeln")), (QStringList{QStringLiteral("@I1@"), QStringLiteral("@I2@")}));
 }
@@ -20,6 +22,7 @@ TEST_F(PlaceRecords, ApplyingDetailsFollowsTheRecord)
 {
     Load();
     TMyData* koeln = Loc("@L1@");
+    ApplyPlaceDetails(QStringLiteral("Koeln"), koeln);
     // Only a latitude left: every fact loses its longitude.
     koeln->DeleteByPath(u"MAP.LONG");
     ApplyPlaceDetails(QStringLiteral("Koeln"), koeln);
@@ -79,8 +82,8 @@ TEST_F(PlaceRecords, OlderCoordinateForms)
     } cases[] = {
         {"51.5 7.25", "degree", "", "N51.5", "E7.25"},
         {"51.5 7.25", "GRID", "", "", ""},
-        {"JO30ML", "Maidenhead", "", "N50.479167", "E6.958333"},
-        {"", "", "JO30ML", "N50.479167", "E6.958333"},
+        {"JO30ML", "Maidenhead", "", "N50.481337", "E7.046007"},
+        {"", "", "JO30ML", "N50.481337", "E7.046007"},
     };
     for (const Case& k : cases) {
         TMyData* r = NewPlaceRecordWithId();

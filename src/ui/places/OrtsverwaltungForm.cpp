@@ -1054,9 +1054,15 @@ void TOrtsverwaltungForm::UpdateCoordControls(bool present)
     if (present && internet && mapRuntime_)
         return;
     map_->hide();
-    edgeInfo_->setVisible(present && internet && !mapRuntime_);
-    if (edgeInfo_->isVisible() && edgeInfo_->toPlainText().isEmpty())
+    ShowMapNotice(present && internet && !mapRuntime_);
+}
+
+void TOrtsverwaltungForm::ShowMapNotice(bool show)
+{
+    // Its page may be hidden: the text is set whether it shows yet or not.
+    if (show)
         edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+    edgeInfo_->setVisible(show);
 }
 
 void TOrtsverwaltungForm::RefreshMapClick()
@@ -1075,9 +1081,7 @@ void TOrtsverwaltungForm::RefreshMapClick()
         return;
     }
     map_->hide();
-    edgeInfo_->setVisible(Options().InternetMap && !mapRuntime_);
-    if (edgeInfo_->isVisible())
-        edgeInfo_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+    ShowMapNotice(Options().InternetMap && !mapRuntime_);
 }
 
 void TOrtsverwaltungForm::DeleteCoordClick()
@@ -1262,6 +1266,7 @@ void TOrtsverwaltungForm::PicMove(int step)
             a->SwapPositionWith(b);
     }
     SetDataModified(true);
+    ++editor_.ChangeCount;
     {
         const QSignalBlocker block(pics_);
         QListWidgetItem* item = pics_->takeItem(k);
@@ -1341,7 +1346,7 @@ void TOrtsverwaltungForm::AddDroppedFiles(const QStringList& paths)
         if (AddMediaFiles(path, r)) {
             AddMediaItem(index);
             SetDataModified(true);
-            editor_.MediaTitleModified = true;  // the place changed: storing keeps the record
+            ++editor_.ChangeCount;  // the place changed: storing keeps the record
         }
     }
     if (pics_->count() > 0)
@@ -1363,7 +1368,7 @@ void TOrtsverwaltungForm::PicAddClick()
             SetMediaTitleAt(r, index, title);
             AddMediaItem(index);
             SetDataModified(true);
-            editor_.MediaTitleModified = true;
+            ++editor_.ChangeCount;
         }
         if (pics_->count() > 0)
             pics_->setCurrentRow(pics_->count() - 1);

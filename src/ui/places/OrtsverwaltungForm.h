@@ -108,6 +108,7 @@ private:
     void CoordLongChange(QObject* sender);
     void CoordFromDec();
     void UpdateCoordControls(bool present);
+    void ShowMapNotice(bool show);
     bool CoordinatesPresent() const;
     void FillMedia();
     void AddMediaItem(int index);
