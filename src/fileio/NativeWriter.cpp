@@ -58,7 +58,7 @@ const TWzkTagTexts& FieldTable()
 bool IsMarked(const TPerson* p) { return p && p->WorkNumber != 0; }
 
 // The node's first child with the tag (exact) moved to the first place.
-void MoveChildToFront(TMyData* node, const QString& tag)
+void MoveChildToFrontOfRecord(TMyData* node, const QString& tag)
 {
     for (int i = 0; i < node->ChildCount(); ++i) {
         const TMyData* c = node->GetChild(i);
@@ -204,7 +204,7 @@ void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
         } else {
             // The file layout writes an embedded link's file first; the data
             // takes the same order, so that it reads back as it was saved.
-            MoveChildToFront(node, QStringLiteral("FILE"));
+            MoveChildToFrontOfRecord(node, QStringLiteral("FILE"));
         }
         break;
     default:
@@ -749,7 +749,7 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
     // The layout puts the alternative folder right after the file; the data
     // takes the same order, so that it reads back as it was saved.
     if (hasAlt && !withTitle)
-        MoveChildToFront(node, QStringLiteral("_ALTPATH"));
+        MoveChildToFrontOfRecord(node, QStringLiteral("_ALTPATH"));
     if (hasAlt && !withTitle && !asNode)
         AnnounceAltPath(w, node, native::kMediaAltFolder, x);
     else if (hasAlt && !asNode)

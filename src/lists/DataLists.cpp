@@ -163,7 +163,7 @@ bool WriteNamesList(int target)
 namespace {
 
 // The renderer marks the lines it has written; a place is rendered afresh.
-void ClearMarks(TMyData* root)
+void ClearListMarks(TMyData* root)
 {
     std::vector<TMyData*> pending{root};
     while (!pending.empty()) {
@@ -202,7 +202,7 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
     bool separated = false;
     if (o.OLOrtsDetails && !back.LocId.isEmpty() && AllData) {
         if (TMyData* loc = AllData->GetRecord(QStringLiteral("_LOC"), back.LocId)) {
-            ClearMarks(loc);
+            ClearListMarks(loc);
             const bool codes = target == ltPrinter || e.OutputFormat != lfText;
             const QString details = GetPlaceRecordText(loc, codes, false);
             if (!details.isEmpty()) {

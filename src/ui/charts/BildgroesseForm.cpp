@@ -20,12 +20,12 @@ namespace wzk {
 
 namespace {
 
-int Nearest(double x)
+int NearestSizeStep(double x)
 {
     return int(std::floor(x + 0.5));
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
+QLabel* SizeNamedLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -43,26 +43,26 @@ TBildgroesseForm::TBildgroesseForm(QWidget* parent) : QDialog(parent)
     auto* maxGroup = new QGroupBox(QStringLiteral("Empfohlene Maximalgröße"), this);
     maxGroup->setObjectName(QStringLiteral("MaxGroup"));
     auto* mg = new QGridLayout(maxGroup);
-    mg->addWidget(NamedLabel(maxGroup, "MaxBreiteLabel", QStringLiteral("Breite:")), 0, 0);
-    m_maxWidth = NamedLabel(maxGroup, "_MaxBreite", QString());
+    mg->addWidget(SizeNamedLabel(maxGroup, "MaxBreiteLabel", QStringLiteral("Breite:")), 0, 0);
+    m_maxWidth = SizeNamedLabel(maxGroup, "_MaxBreite", QString());
     mg->addWidget(m_maxWidth, 0, 1);
-    mg->addWidget(NamedLabel(maxGroup, "MaxHoeheLabel", QStringLiteral("Höhe:")), 1, 0);
-    m_maxHeight = NamedLabel(maxGroup, "_MaxHoehe", QString());
+    mg->addWidget(SizeNamedLabel(maxGroup, "MaxHoeheLabel", QStringLiteral("Höhe:")), 1, 0);
+    m_maxHeight = SizeNamedLabel(maxGroup, "_MaxHoehe", QString());
     mg->addWidget(m_maxHeight, 1, 1);
-    auto* sizeImage = NamedLabel(maxGroup, "SizeInfoImage", QString());
+    auto* sizeImage = SizeNamedLabel(maxGroup, "SizeInfoImage", QString());
     sizeImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     mg->addWidget(sizeImage, 2, 0);
-    mg->addWidget(NamedLabel(maxGroup, "SizeInfoText", QStringLiteral("Info zur Größe")), 2, 1);
+    mg->addWidget(SizeNamedLabel(maxGroup, "SizeInfoText", QStringLiteral("Info zur Größe")), 2, 1);
     layout->addWidget(maxGroup);
 
     auto* chosen = new QGroupBox(QStringLiteral("Gewählte Größe"), this);
     chosen->setObjectName(QStringLiteral("ChosenGroup"));
     auto* cg = new QGridLayout(chosen);
-    cg->addWidget(NamedLabel(chosen, "MyBreiteLabel", QStringLiteral("Breite:")), 0, 0);
+    cg->addWidget(SizeNamedLabel(chosen, "MyBreiteLabel", QStringLiteral("Breite:")), 0, 0);
     m_width = new QLineEdit(chosen);
     m_width->setObjectName(QStringLiteral("MyBreite"));
     cg->addWidget(m_width, 0, 1);
-    cg->addWidget(NamedLabel(chosen, "MyHoeheLabel", QStringLiteral("Höhe:")), 1, 0);
+    cg->addWidget(SizeNamedLabel(chosen, "MyHoeheLabel", QStringLiteral("Höhe:")), 1, 0);
     m_height = new QLineEdit(chosen);
     m_height->setObjectName(QStringLiteral("MyHoehe"));
     cg->addWidget(m_height, 1, 1);
@@ -74,25 +74,25 @@ TBildgroesseForm::TBildgroesseForm(QWidget* parent) : QDialog(parent)
     auto* sizeGroup = new QGroupBox(QStringLiteral("Bildgröße"), this);
     sizeGroup->setObjectName(QStringLiteral("SizeGroup"));
     auto* sg = new QGridLayout(sizeGroup);
-    sg->addWidget(NamedLabel(sizeGroup, "BildbreiteLabel", QStringLiteral("Breite (mm):")), 0, 0);
-    m_mmWidth = NamedLabel(sizeGroup, "_Bildbreite", QString());
+    sg->addWidget(SizeNamedLabel(sizeGroup, "BildbreiteLabel", QStringLiteral("Breite (mm):")), 0, 0);
+    m_mmWidth = SizeNamedLabel(sizeGroup, "_Bildbreite", QString());
     sg->addWidget(m_mmWidth, 0, 1);
-    sg->addWidget(NamedLabel(sizeGroup, "BildhoeheLabel", QStringLiteral("Höhe (mm):")), 1, 0);
-    m_mmHeight = NamedLabel(sizeGroup, "_Bildhoehe", QString());
+    sg->addWidget(SizeNamedLabel(sizeGroup, "BildhoeheLabel", QStringLiteral("Höhe (mm):")), 1, 0);
+    m_mmHeight = SizeNamedLabel(sizeGroup, "_Bildhoehe", QString());
     sg->addWidget(m_mmHeight, 1, 1);
     layout->addWidget(sizeGroup);
 
     auto* resGroup = new QGroupBox(QStringLiteral("Auflösung"), this);
     resGroup->setObjectName(QStringLiteral("ResGroup"));
     auto* rg = new QGridLayout(resGroup);
-    rg->addWidget(NamedLabel(resGroup, "DPILabel", QStringLiteral("dpi:")), 0, 0);
+    rg->addWidget(SizeNamedLabel(resGroup, "DPILabel", QStringLiteral("dpi:")), 0, 0);
     m_dpi = new QLineEdit(resGroup);
     m_dpi->setObjectName(QStringLiteral("MyDPI"));
     rg->addWidget(m_dpi, 0, 1);
-    auto* resImage = NamedLabel(resGroup, "ResInfoImage", QString());
+    auto* resImage = SizeNamedLabel(resGroup, "ResInfoImage", QString());
     resImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     rg->addWidget(resImage, 1, 0);
-    rg->addWidget(NamedLabel(resGroup, "ResInfoText", QStringLiteral("Info zur Auflösung")), 1, 1);
+    rg->addWidget(SizeNamedLabel(resGroup, "ResInfoText", QStringLiteral("Info zur Auflösung")), 1, 1);
     layout->addWidget(resGroup);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -145,7 +145,7 @@ void TBildgroesseForm::FormShow()
     m_width->setText(QString::number(PixelWidth));
     m_maxHeight->setText(QString::number(PixelHeight));
     m_height->setText(QString::number(PixelHeight));
-    m_dpi->setText(WidthInches() > 0 ? QString::number(Nearest(PixelWidth / WidthInches())) : QStringLiteral("0"));
+    m_dpi->setText(WidthInches() > 0 ? QString::number(NearestSizeStep(PixelWidth / WidthInches())) : QStringLiteral("0"));
     m_proportional->setChecked(true);
     m_width->setFocus();
 }
@@ -154,9 +154,9 @@ void TBildgroesseForm::MyBreiteExit()
 {
     const int w = ReadNumber(m_width);
     if (WidthInches() > 0)
-        m_dpi->setText(QString::number(Nearest(w / WidthInches())));
+        m_dpi->setText(QString::number(NearestSizeStep(w / WidthInches())));
     if (m_proportional->isChecked() && PixelWidth > 0)
-        m_height->setText(QString::number(Nearest(double(w) * PixelHeight / PixelWidth)));
+        m_height->setText(QString::number(NearestSizeStep(double(w) * PixelHeight / PixelWidth)));
 }
 
 void TBildgroesseForm::MyHoeheExit()
@@ -164,18 +164,18 @@ void TBildgroesseForm::MyHoeheExit()
     const int h = ReadNumber(m_height);
     if (!m_proportional->isChecked() || PixelHeight <= 0)
         return;
-    const int w = Nearest(double(h) * PixelWidth / PixelHeight);
+    const int w = NearestSizeStep(double(h) * PixelWidth / PixelHeight);
     m_width->setText(QString::number(w));
     if (WidthInches() > 0)
-        m_dpi->setText(QString::number(Nearest(w / WidthInches())));
+        m_dpi->setText(QString::number(NearestSizeStep(w / WidthInches())));
 }
 
 void TBildgroesseForm::MyDPIExit()
 {
     const int d = ReadNumber(m_dpi);
-    m_width->setText(QString::number(Nearest(d * WidthMm / 25.4)));
+    m_width->setText(QString::number(NearestSizeStep(d * WidthMm / 25.4)));
     if (m_proportional->isChecked())
-        m_height->setText(QString::number(Nearest(d * HeightMm / 25.4)));
+        m_height->setText(QString::number(NearestSizeStep(d * HeightMm / 25.4)));
 }
 
 void TBildgroesseForm::OKClick()

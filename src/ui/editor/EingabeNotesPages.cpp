@@ -35,7 +35,7 @@ QToolButton* DetailsButton(const char* name)
     return b;
 }
 
-TMyData* FirstLine(TPerson* p, const char16_t* tag)
+TMyData* FirstNoteLine(TPerson* p, const char16_t* tag)
 {
     return p && p->Data ? p->Data->FindChildN(QStringView(tag), 0) : nullptr;
 }
@@ -110,7 +110,7 @@ void TEingabeForm::ShowNoteTab()
 {
     const bool wasFilling = m_filling;
     m_filling = true;
-    const TMyData* line = FirstLine(m_state.CurrentPerson, u"NOTE");
+    const TMyData* line = FirstNoteLine(m_state.CurrentPerson, u"NOTE");
     m_noteMemo->setPlainText(line ? GetLinkedText(line) : QString());
     m_noteMemoTouched = false;
     m_filling = wasFilling;
@@ -126,7 +126,7 @@ void TEingabeForm::StoreNoteTab()
     TPerson* p = m_state.CurrentPerson;
     if (!p || !m_pages->isTabVisible(epNotes) || !m_noteMemoTouched)
         return;
-    TMyData* line = FirstLine(p, u"NOTE");
+    TMyData* line = FirstNoteLine(p, u"NOTE");
     if (!line)
         line = p->Data->ForcePath(u"NOTE");
     const QString text = m_noteMemo->toPlainText();
@@ -142,7 +142,7 @@ void TEingabeForm::ShowSourceTab()
 {
     const bool wasFilling = m_filling;
     m_filling = true;
-    const TMyData* line = FirstLine(m_state.CurrentPerson, u"SOUR");
+    const TMyData* line = FirstNoteLine(m_state.CurrentPerson, u"SOUR");
     // A line naming a source record that exists shows its title read-only;
     // any other line (also one whose record is gone) is plain text.
     const bool linked = line && IsLinkedCitation(line);
@@ -167,7 +167,7 @@ void TEingabeForm::StoreSourceTab()
     TPerson* p = m_state.CurrentPerson;
     if (!p || !m_pages->isTabVisible(epSources) || !m_sourceMemoTouched)
         return;
-    TMyData* line = FirstLine(p, u"SOUR");
+    TMyData* line = FirstNoteLine(p, u"SOUR");
     if (!line)
         line = p->Data->ForcePath(u"SOUR");
     const bool linked = IsLinkedCitation(line);
@@ -192,7 +192,7 @@ void TEingabeForm::NoteDetailsClick()
         return;
     StoreNoteTab();
     // A note typed here before is on the person's own entry now.
-    PreselectRecord = FirstLine(p, u"NOTE");
+    PreselectRecord = FirstNoteLine(p, u"NOTE");
     BasicsMoreClick(QString());
     m_factTabs->setCurrentWidget(m_notesTab);
     m_factNote->setFocus();
@@ -204,7 +204,7 @@ void TEingabeForm::SourceDetailsClick()
     if (!p || !m_pages->isTabVisible(epFacts))
         return;
     StoreSourceTab();
-    PreselectRecord = FirstLine(p, u"SOUR");
+    PreselectRecord = FirstNoteLine(p, u"SOUR");
     BasicsMoreClick(QString());
     m_factTabs->setCurrentWidget(m_details.sources);
     m_details.sourceSheets->SourceMemo->setFocus();
@@ -212,7 +212,7 @@ void TEingabeForm::SourceDetailsClick()
 
 void TEingabeForm::SourceEditClick()
 {
-    const TMyData* line = FirstLine(m_state.CurrentPerson, u"SOUR");
+    const TMyData* line = FirstNoteLine(m_state.CurrentPerson, u"SOUR");
     if (!line || !IsLinkedCitation(line) || !TFactSourceSheets::SourceManager)
         return;
     TFactSourceSheets::TSourceManagerCall call;

@@ -67,7 +67,7 @@ namespace wzk {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
-constexpr int kPersonRole = Qt::UserRole + 2;
+constexpr int kPlacePersonRole = Qt::UserRole + 2;
 constexpr int kThumb = 64;
 
 QLineEdit* Edit(const char* name, int maxWidth = 0)
@@ -88,7 +88,7 @@ QLabel* Label(const char* name, const char* text, QWidget* buddy = nullptr)
     return l;
 }
 
-QToolButton* Tool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
+QToolButton* PlaceTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
 {
     auto* b = new QToolButton;
     b->setObjectName(QString::fromLatin1(name));
@@ -99,7 +99,7 @@ QToolButton* Tool(const char* name, const char* hint, const char* icon, QStyle::
     return b;
 }
 
-QPushButton* Button(const char* name, const char* text)
+QPushButton* PlaceButton(const char* name, const char* text)
 {
     auto* b = new QPushButton(QString::fromUtf8(text));
     b->setObjectName(QString::fromLatin1(name));
@@ -179,7 +179,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     nameGroup_ = new QGroupBox(QStringLiteral("Ortsname"));
     nameGroup_->setObjectName(QStringLiteral("NameGroupBox"));
     name_ = Edit("OrtsnameEdit");
-    nameOk_ = Tool("OKImage", "neuen Ortsnamen bestätigen", "dialog-ok-apply", QStyle::SP_DialogApplyButton);
+    nameOk_ = PlaceTool("OKImage", "neuen Ortsnamen bestätigen", "dialog-ok-apply", QStyle::SP_DialogApplyButton);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(name_, 1);
     nameRow->addWidget(nameOk_);
@@ -221,9 +221,9 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     nameLayout->addLayout(nameRow);
     nameLayout->addWidget(pages_, 1);
 
-    apply_ = Button("Uebernahme", "Übernehmen");
-    cancel_ = Button("Abbruch", "&Abbrechen");
-    ok_ = Button("OK", "&OK");
+    apply_ = PlaceButton("Uebernahme", "Übernehmen");
+    cancel_ = PlaceButton("Abbruch", "&Abbrechen");
+    ok_ = PlaceButton("OK", "&OK");
     ok_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -269,9 +269,9 @@ void TOrtsverwaltungForm::BuildListPanel()
 {
     listPanel_ = new QWidget;
     listPanel_->setObjectName(QStringLiteral("ListPanel"));
-    placeAdd_ = Tool("PlaceAdd", "Ort hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    placeDel_ = Tool("PlaceDel", "Ort löschen", "list-remove", QStyle::SP_TrashIcon);
-    placeUnusedDel_ = Tool("PlaceUnusedDel", "unbenutzte Orte entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
+    placeAdd_ = PlaceTool("PlaceAdd", "Ort hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    placeDel_ = PlaceTool("PlaceDel", "Ort löschen", "list-remove", QStyle::SP_TrashIcon);
+    placeUnusedDel_ = PlaceTool("PlaceUnusedDel", "unbenutzte Orte entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
     filter_ = Edit("FilterEdit");
     filter_->setClearButtonEnabled(true);
     places_ = new QTreeWidget;
@@ -308,9 +308,9 @@ QWidget* TOrtsverwaltungForm::BuildDataTab()
     state_ = Edit("_PlaceStateEdit");
     country_ = Edit("_PlaceCountryEdit");
     gov_ = Edit("_GOVEdit");
-    govDetails_ = Button("GOVDetailsWeblink", "Details...");
+    govDetails_ = PlaceButton("GOVDetailsWeblink", "Details...");
     govDetails_->setToolTip(QStringLiteral("GOV-Webseite aufrufen"));
-    govSearch_ = Button("GOVSearchWeblink", "Suche...");
+    govSearch_ = PlaceButton("GOVSearchWeblink", "Suche...");
     govSearch_->setToolTip(QStringLiteral("GOV-Suche aufrufen"));
     auto* govRow = new QHBoxLayout;
     govRow->addWidget(gov_, 1);
@@ -347,15 +347,15 @@ QWidget* TOrtsverwaltungForm::BuildMediaTab()
     pics_->setAcceptDrops(true);
     pics_->viewport()->setAcceptDrops(true);
     pics_->viewport()->installEventFilter(this);
-    picAdd_ = Tool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    picDel_ = Tool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
-    picUp_ = Tool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
-    picDown_ = Tool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
+    picAdd_ = PlaceTool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    picDel_ = PlaceTool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
+    picUp_ = PlaceTool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
+    picDown_ = PlaceTool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
     picInfo_ = new QGroupBox;
     picInfo_->setObjectName(QStringLiteral("FactPicInfoPanel"));
     picTitle_ = Edit("_PicTitle");
-    picOpen_ = Tool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
-    picOpenPath_ = Tool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
+    picOpen_ = PlaceTool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
+    picOpenPath_ = PlaceTool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
     auto* info = new QHBoxLayout(picInfo_);
     info->addWidget(Label("PicTitleLabel", "Titel:", picTitle_));
     info->addWidget(picTitle_, 1);
@@ -435,13 +435,13 @@ QWidget* TOrtsverwaltungForm::BuildCoordinatesTab()
     coordPages_->addTab(traditional, QStringLiteral("Traditionell"));
     coordPages_->addTab(decimal, QStringLiteral("Dezimal"));
 
-    fromClipboard_ = Tool("GetCoordFromClipboard", "Koordinaten aus\nZwischenablage übernehmen", "edit-paste", QStyle::SP_DialogOpenButton);
-    deleteCoord_ = Tool("DeleteCoord", "Koordinaten löschen", "edit-delete", QStyle::SP_DialogDiscardButton);
-    refreshMap_ = Tool("RefreshMap", "Kartenansicht aktualisieren", "view-refresh", QStyle::SP_BrowserReload);
-    searchCoord_ = Tool("SearchCoord", "Koordinaten suchen...", "edit-find", QStyle::SP_FileDialogContentsView);
-    osmLink_ = Button("OpenstreetmapWeblink", "OpenStreetMap...");
-    bingLink_ = Button("BingmapsWeblink", "Bing Maps...");
-    googleLink_ = Button("GooglemapsWeblink", "Google Maps...");
+    fromClipboard_ = PlaceTool("GetCoordFromClipboard", "Koordinaten aus\nZwischenablage übernehmen", "edit-paste", QStyle::SP_DialogOpenButton);
+    deleteCoord_ = PlaceTool("DeleteCoord", "Koordinaten löschen", "edit-delete", QStyle::SP_DialogDiscardButton);
+    refreshMap_ = PlaceTool("RefreshMap", "Kartenansicht aktualisieren", "view-refresh", QStyle::SP_BrowserReload);
+    searchCoord_ = PlaceTool("SearchCoord", "Koordinaten suchen...", "edit-find", QStyle::SP_FileDialogContentsView);
+    osmLink_ = PlaceButton("OpenstreetmapWeblink", "OpenStreetMap...");
+    bingLink_ = PlaceButton("BingmapsWeblink", "Bing Maps...");
+    googleLink_ = PlaceButton("GooglemapsWeblink", "Google Maps...");
     auto* tools = new QVBoxLayout;
     for (QToolButton* b : {fromClipboard_, deleteCoord_, refreshMap_, searchCoord_})
         tools->addWidget(b);
@@ -730,7 +730,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString& name)
                 if (!span.isEmpty())
                     text += QStringLiteral(" [") + span + u']';
                 auto* item = new QTreeWidgetItem(QStringList{text});
-                item->setData(0, kPersonRole, QVariant::fromValue(quintptr(p)));
+                item->setData(0, kPlacePersonRole, QVariant::fromValue(quintptr(p)));
                 QStringList hint{GetPersonDisplayName(p), GetLifeSpanTextOpt(p, true, true)};
                 hint.removeAll(QString());
                 item->setToolTip(0, hint.join(u'\n'));
@@ -885,7 +885,7 @@ void TOrtsverwaltungForm::PersonChosen(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    ChosenPerson = reinterpret_cast<TPerson*>(item->data(0, kPersonRole).value<quintptr>());
+    ChosenPerson = reinterpret_cast<TPerson*>(item->data(0, kPlacePersonRole).value<quintptr>());
     ChosenPlace = name_->text();
     accept();
 }
@@ -1439,8 +1439,8 @@ bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* pa
     auto* count = new QLabel(names.size() == 1 ? TranslateKey(QStringLiteral("1Entry"))
                                                : TranslateKeyCount(QStringLiteral("XEntries"), names.size()));
     count->setObjectName(QStringLiteral("_CountLabel"));
-    auto* yes = Button("JaButton", "Ja");
-    auto* no = Button("NeinButton", "Nein");
+    auto* yes = PlaceButton("JaButton", "Ja");
+    auto* no = PlaceButton("NeinButton", "Nein");
     no->setDefault(true);
     QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);

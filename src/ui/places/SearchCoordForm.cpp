@@ -18,14 +18,14 @@ namespace wzk {
 
 namespace {
 
-QLineEdit* Edit(const char* name)
+QLineEdit* CoordEdit(const char* name)
 {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     return e;
 }
 
-QLabel* Label(const char* name, const char* text, QWidget* buddy)
+QLabel* CoordLabel(const char* name, const char* text, QWidget* buddy)
 {
     auto* l = new QLabel(QString::fromUtf8(text));
     l->setObjectName(QString::fromLatin1(name));
@@ -46,7 +46,7 @@ TSearchCoordForm::TSearchCoordForm(QWidget* parent) : QDialog(parent), geocoder_
     map_ = new TPlaceMapView;
     map_->setObjectName(QStringLiteral("MyMap"));
     map_->setMinimumWidth(300);
-    name_ = Edit("_OrtsnameEdit");
+    name_ = CoordEdit("_OrtsnameEdit");
     search_ = new QPushButton(QStringLiteral("Suchen"));
     search_->setObjectName(QStringLiteral("SearchButton"));
     search_->setDefault(true);
@@ -56,33 +56,33 @@ TSearchCoordForm::TSearchCoordForm(QWidget* parent) : QDialog(parent), geocoder_
     details_ = new QGroupBox(QStringLiteral("Übernehmen"));
     details_->setObjectName(QStringLiteral("cbDetails"));
     details_->setCheckable(true);
-    zip_ = Edit("_PlaceZipEdit");
-    state_ = Edit("_PlaceStateEdit");
-    country_ = Edit("_PlaceCountryEdit");
+    zip_ = CoordEdit("_PlaceZipEdit");
+    state_ = CoordEdit("_PlaceStateEdit");
+    country_ = CoordEdit("_PlaceCountryEdit");
     auto* dl = new QFormLayout(details_);
-    dl->addRow(Label("PlaceZipLabel", "Postleitzahl:", zip_), zip_);
-    dl->addRow(Label("PlaceStateLabel", "Bundesland/Region:", state_), state_);
-    dl->addRow(Label("PlaceCountryLabel", "Land:", country_), country_);
+    dl->addRow(CoordLabel("PlaceZipLabel", "Postleitzahl:", zip_), zip_);
+    dl->addRow(CoordLabel("PlaceStateLabel", "Bundesland/Region:", state_), state_);
+    dl->addRow(CoordLabel("PlaceCountryLabel", "Land:", country_), country_);
     coords_ = new QGroupBox(QStringLiteral("Übernehmen"));
     coords_->setObjectName(QStringLiteral("cbCoords"));
     coords_->setCheckable(true);
-    lat_ = Edit("BreiteDezimalEdit");
-    lon_ = Edit("LaengeDezimalEdit");
+    lat_ = CoordEdit("BreiteDezimalEdit");
+    lon_ = CoordEdit("LaengeDezimalEdit");
     auto* cl = new QFormLayout(coords_);
-    cl->addRow(Label("BreiteLabel", "Breitengrad:", lat_), lat_);
-    cl->addRow(Label("LaengeLabel", "Längengrad:", lon_), lon_);
+    cl->addRow(CoordLabel("BreiteLabel", "Breitengrad:", lat_), lat_);
+    cl->addRow(CoordLabel("LaengeLabel", "Längengrad:", lon_), lon_);
     ok_ = new QPushButton(QStringLiteral("Übernehmen"));
     ok_->setObjectName(QStringLiteral("OkButton"));
     close_ = new QPushButton(QStringLiteral("Schließen"));
     close_->setObjectName(QStringLiteral("CloseButton"));
 
     auto* right = new QVBoxLayout;
-    right->addWidget(Label("OrtsnameLabel", "Ortsname:", name_));
+    right->addWidget(CoordLabel("OrtsnameLabel", "Ortsname:", name_));
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(name_, 1);
     searchRow->addWidget(search_);
     right->addLayout(searchRow);
-    right->addWidget(Label("ResultLabel", "Suchergebnisse:", list_));
+    right->addWidget(CoordLabel("ResultLabel", "Suchergebnisse:", list_));
     right->addWidget(list_, 1);
     right->addWidget(details_);
     right->addWidget(coords_);

@@ -25,11 +25,11 @@ namespace wzk {
 
 namespace {
 
-constexpr int kPersonRole = Qt::UserRole + 1;
+constexpr int kHistoryPersonRole = Qt::UserRole + 1;
 
-TPerson* PersonOf(const QTreeWidgetItem* item)
+TPerson* HistoryPersonOf(const QTreeWidgetItem* item)
 {
-    return item ? static_cast<TPerson*>(item->data(0, kPersonRole).value<void*>()) : nullptr;
+    return item ? static_cast<TPerson*>(item->data(0, kHistoryPersonRole).value<void*>()) : nullptr;
 }
 
 // Rows compare by change moment (column 0) or by name (column 1), letter
@@ -39,8 +39,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        TPerson* a = PersonOf(this);
-        TPerson* b = PersonOf(&other);
+        TPerson* a = HistoryPersonOf(this);
+        TPerson* b = HistoryPersonOf(&other);
         if (!a || !b)
             return false;
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -156,7 +156,7 @@ void THistorieForm::PersonenzahlChange()
         if (!span.isEmpty())
             name += QStringLiteral(" [") + span + u']';
         auto* item = new THistoryItem(QStringList{p->GetChangeDateText(), name});
-        item->setData(0, kPersonRole, QVariant::fromValue(static_cast<void*>(p)));
+        item->setData(0, kHistoryPersonRole, QVariant::fromValue(static_cast<void*>(p)));
         const QString hint = GetPersonDisplayNameOpt(p, false) + u'\n' + GetLifeSpanText(p);
         item->setToolTip(0, hint);
         item->setToolTip(1, hint);
@@ -196,7 +196,7 @@ void THistorieForm::showEvent(QShowEvent* event)
 
 void THistorieForm::RowChosen(QTreeWidgetItem* item)
 {
-    TPerson* person = PersonOf(item);
+    TPerson* person = HistoryPersonOf(item);
     if (!person)
         return;
     SelectedPerson = person;

@@ -62,7 +62,7 @@ void Refresh()
 }
 
 // The person editor at the person, on the page of the finding with its line.
-void OpenEditorAt(TPerson* person, TMyData* node, int page)
+void OpenEditorAtFinding(TPerson* person, TMyData* node, int page)
 {
     CurrentPerson = person;
     if (OtherCommandWindows().OpenEditorAtRecord) {
@@ -350,7 +350,7 @@ void TPlausiForm::ShowFinding(const TPlausiFindings& one)
     TPerson* person = one.PersonAt(0);
     ShowMessageBoxCaption(one.At(0).Text, person ? GetPersonListName(person) : QString(), MB_ICONWARNING | MB_OK);
     if (person)
-        OpenEditorAt(person, one.NodeAt(0), one.At(0).Page);
+        OpenEditorAtFinding(person, one.NodeAt(0), one.At(0).Page);
 }
 
 void TPlausiForm::GoToChosen()
@@ -366,7 +366,7 @@ void TPlausiForm::GoToChosen()
         Refresh();
         return;
     }
-    OpenEditorAt(person, Findings.NodeAt(ChosenIndex), f.Page);
+    OpenEditorAtFinding(person, Findings.NodeAt(ChosenIndex), f.Page);
 }
 
 void TPlausiForm::CheckAllData(bool collect)

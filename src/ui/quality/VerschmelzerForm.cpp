@@ -27,9 +27,9 @@ std::function<void(TPerson*)> TVerschmelzerForm::OpenPersonEditor;
 
 namespace {
 
-constexpr int kPersonRole = Qt::UserRole + 1;
+constexpr int kReportPersonRole = Qt::UserRole + 1;
 
-QWidget* Page(QTabWidget* pages, const char* name, const QString& caption, QLabel*& label, const char* labelName,
+QWidget* ReportPage(QTabWidget* pages, const char* name, const QString& caption, QLabel*& label, const char* labelName,
               QListWidget*& list, const char* listName)
 {
     auto* page = new QWidget;
@@ -52,7 +52,7 @@ void FillList(QListWidget* list, const QList<TMergeReport::Line>& lines)
     list->clear();
     for (const TMergeReport::Line& line : lines) {
         auto* item = new QListWidgetItem(line.Text, list);
-        item->setData(kPersonRole, QVariant::fromValue(static_cast<void*>(line.Person)));
+        item->setData(kReportPersonRole, QVariant::fromValue(static_cast<void*>(line.Person)));
     }
 }
 
@@ -74,11 +74,11 @@ TVerschmelzerForm::TVerschmelzerForm(QWidget* parent) : QDialog(parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    QWidget* merged = Page(m_pages, "VerschmolzenTab", QStringLiteral("zusammengeführt"), m_mergedLabel,
+    QWidget* merged = ReportPage(m_pages, "VerschmolzenTab", QStringLiteral("zusammengeführt"), m_mergedLabel,
                            "VerschmolzenPersonLabel", m_merged, "VerschmolzenList");
-    Page(m_pages, "NichtVerschmolzenTab", QStringLiteral("nicht zusammengeführt"), m_notMergedLabel,
+    ReportPage(m_pages, "NichtVerschmolzenTab", QStringLiteral("nicht zusammengeführt"), m_notMergedLabel,
          "NichtVerschmolzenPersonLabel", m_notMerged, "NichtVerschmolzenList");
-    Page(m_pages, "NochPruefenTab", QStringLiteral("noch zu prüfen"), m_checkLabel, "PruefPersonLabel", m_check,
+    ReportPage(m_pages, "NochPruefenTab", QStringLiteral("noch zu prüfen"), m_checkLabel, "PruefPersonLabel", m_check,
          "ProtokollList");
     m_merged->setSortingEnabled(false);
 
@@ -167,7 +167,7 @@ void TVerschmelzerForm::VerschmolzenListDblClick()
     const QList<QListWidgetItem*> selected = m_merged->selectedItems();
     if (selected.isEmpty())
         return;
-    auto* person = static_cast<TPerson*>(selected.first()->data(kPersonRole).value<void*>());
+    auto* person = static_cast<TPerson*>(selected.first()->data(kReportPersonRole).value<void*>());
     if (person && ShowAndEditPerson)
         ShowAndEditPerson(person);
 }
