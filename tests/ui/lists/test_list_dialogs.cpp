@@ -125,8 +125,12 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ancestor list..."), QStringLiteral("Top ancestors..."),
-                                     QStringLiteral("Paternal main line..."), QStringLiteral("Maternal main line...")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ancestor list..."), QStringLiteral("Descendant list..."),
+                                     QStringLiteral("Family list..."), QStringLiteral("Top ancestors..."),
+                                     QStringLiteral("Paternal main line..."), QStringLiteral("Maternal main line..."),
+                                     QStringLiteral("Event list..."), QStringLiteral("Task list..."),
+                                     QStringLiteral("Names list..."), QStringLiteral("Places list..."),
+                                     QStringLiteral("Sources...")}));
 }
 
 TEST_F(ListDialogsTest, StyleSheetChoice)
