@@ -6,6 +6,8 @@
 #include "core/PersonNames.h"
 #include "dates/DateSortKey.h"
 #include "lists/ListEngine.h"
+#include "services/Language.h"
+#include "settings/TextLines.h"
 
 #include <QCollatorSortKey>
 
@@ -67,6 +69,13 @@ QString FactOwnerTitle(const TMyData* fact, bool callNameOnly)
     if (root->GetTag() == u"FAM")
         return name(GetHusband(root)) + QStringLiteral(" / ") + name(GetWife(root));
     return QStringLiteral("...");
+}
+
+void SetListTitleWithCreator(const QString& key)
+{
+    TListEngineState& e = ListEngine();
+    e.Title = JoinWithSpace(TranslateKey(key), GetListCreatorLine());
+    e.HtmlTitle = e.Title;
 }
 
 void WriteListTitleHeading(const TListRun& run)

@@ -39,6 +39,10 @@ std::vector<int> LocaleOrder(const QStringList& texts);
 // fact, "husband / wife" for a family's fact ("..." for a missing partner).
 QString FactOwnerTitle(const TMyData* fact, bool callNameOnly);
 
+// The list's title: the translated key with the creator line, also
+// offered as the HTML title.
+void SetListTitleWithCreator(const QString& key);
+
 // The title heading of a file list (not on the printer, not in the birthday
 // calendar): the HTML title for HTML, else the title, and two line ends.
 void WriteListTitleHeading(const TListRun& run);

@@ -133,9 +133,7 @@ bool WriteNamesList(int target)
         return false;
     }
     const TOptions& o = Options();
-    TListEngineState& e = ListEngine();
-    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("ListOfNames")), GetListCreatorLine());
-    e.HtmlTitle = e.Title;
+    SetListTitleWithCreator(QStringLiteral("ListOfNames"));
     TListRun run(target, DataListSpec());
     if (!run.Begin())
         return false;
@@ -298,9 +296,7 @@ bool WritePlacesList(int target)
         return false;
     }
     const TOptions& o = Options();
-    TListEngineState& e = ListEngine();
-    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("ListOfPlaces")), GetListCreatorLine());
-    e.HtmlTitle = e.Title;
+    SetListTitleWithCreator(QStringLiteral("ListOfPlaces"));
     TListRun run(target, DataListSpec());
     if (!run.Begin())
         return false;
@@ -402,8 +398,7 @@ bool WriteSourcesList(int target, int sorting)
     }
 
     TListEngineState& e = ListEngine();
-    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("Sources")), GetListCreatorLine());
-    e.HtmlTitle = e.Title;
+    SetListTitleWithCreator(QStringLiteral("Sources"));
     TListRun::Spec spec;
     spec.IndentWidth = 5;
     spec.PrinterIndentSpaces = 0;

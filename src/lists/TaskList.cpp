@@ -134,8 +134,7 @@ bool WriteTaskList(int target)
     }
 
     TListEngineState& e = ListEngine();
-    e.Title = JoinWithSpace(TranslateKey(QStringLiteral("Tasklist")), GetListCreatorLine());
-    e.HtmlTitle = e.Title;
+    SetListTitleWithCreator(QStringLiteral("Tasklist"));
     TListRun::Spec spec;
     spec.IndentWidth = 5;
     spec.PrinterIndentSpaces = 0;
