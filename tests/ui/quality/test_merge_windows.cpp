@@ -13,6 +13,7 @@
 #include "ui/quality/MergeWiring.h"
 #include "ui/quality/VerschmelzerForm.h"
 #include "ui/quality/VerschmelzlisteForm.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,9 +34,9 @@ protected:
         InstallMergeWindows();
         InstallMainCommands();
         m_ask = TVerschmelzlisteForm::AskTwoPersons;
-        TVerschmelzlisteForm::AskTwoPersons = [](const QString&, TPerson*& a, TPerson*& b) {
-            a = Person("@I13@");
-            b = Person("@I14@");
+        TVerschmelzlisteForm::AskTwoPersons = [this](const QString&, TPerson*& a, TPerson*& b) {
+            a = Person(m_first);
+            b = Person(m_second);
             return true;
         };
     }
@@ -51,6 +52,8 @@ protected:
         return QStringLiteral("merge-%1-%2").arg(QString::fromLatin1(language), QString::fromLatin1(name));
     }
     std::function<bool(const QString&, TPerson*&, TPerson*&)> m_ask;
+    const char* m_first = "@I13@";  // the pair added by hand
+    const char* m_second = "@I14@";
 };
 
 TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
@@ -59,12 +62,17 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
         const char* language;
         const char* start;
         const char* mergedTab;
+        const char* first;
+        const char* second;
     };
-    const Case cases[] = {{"English", "&Start", "merged"}, {"German", "&Start", "zusammengeführt"}};
+    const Case cases[] = {{"English", "&Start", "merged", "@I13@", "@I14@"},
+                          {"German", "&Start", "zusammengeführt", "@I12@", "@I15@"}};
     int persons = CountAllPersons();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         const ShippedLanguage language(QString::fromLatin1(c.language));
+        m_first = c.first;
+        m_second = c.second;
         TranslateForm(&VerschmelzlisteForm());
         TranslateForm(&VerschmelzerForm());
         ModalScript script({
@@ -153,7 +161,7 @@ TEST_F(MergeWindows, ChangeHistoryInBothLanguages)
                                  form->Count()->setCurrentIndex(0);
                                  EXPECT_LE(tree->topLevelItemCount(), 10);
                                  form->Count()->setCurrentIndex(4);
-                                 form->done(IDCANCEL);
+                                 form->reject();
                              }}});
         Trigger("Aenderungshistorie");
     }
