@@ -178,24 +178,29 @@ protected:
 
 TEST_F(FrameLimitTest, BoundariesOfTheQuestionAndTheRefusal)
 {
+    // The layout's own question (above 1,000 frames) is answered No: a
+    // chart that passed the frame checks gets that far, a refused one not.
     const struct {
         int children;
-        bool asked, drawn;
-    } cases[] = {{2499, false, true}, {2500, true, true}, {7999, true, true}, {8000, true, false}};
+        bool asked, accepted;
+    } cases[] = {{2499, false, true}, {2500, true, true}};
+    // 8,000 and 8,001 frames: ChartSizeCheck below (a single row of 8,000
+    // children takes minutes to collect)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.children + 1);
         TestUi().Reset();
-        TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+        TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDNO);
+        TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigSaveNow"), IDCANCEL);
         TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
         TChartRun run;
         run.Kind = ckDescendant;
         run.Proband = Family(c.children);
-        EXPECT_EQ(CreateChart(run, ChartOptions(), TFrameDesign()), c.drawn);
+        EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
         const QStringList keys = TestUi().Keys();
         EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigContinue")), c.asked ? 1 : 0);
-        EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigStop")), c.drawn ? 0 : 1);
-        if (c.drawn)
-            EXPECT_EQ(run.Frames, c.children + 1);
+        EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigStop")), c.accepted ? 0 : 1);
+        EXPECT_EQ(keys.count(QStringLiteral("TafelVeryBigContinue")) + keys.count(QStringLiteral("TafelVeryBigSaveNow")),
+                  c.accepted ? 1 : 0);
     }
 }
 
@@ -204,7 +209,7 @@ TEST_F(FrameLimitTest, NoAtTheQuestionStops)
     TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDNO);
     TChartRun run;
     run.Kind = ckDescendant;
-    run.Proband = Family(2600);
+    run.Proband = Family(2501);
     EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
     EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelTooBigContinue")), 1);
     EXPECT_EQ(run.Page, nullptr);
