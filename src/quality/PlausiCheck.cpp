@@ -895,7 +895,13 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
 void Prepare(C& c)
 {
     TPerson* p = c.P;
-    GetTodayDMY(c.Today.D, c.Today.M, c.Today.Y);
+    if (c.Run->TodayY > 0) {
+        c.Today.D = c.Run->TodayD;
+        c.Today.M = c.Run->TodayM;
+        c.Today.Y = c.Run->TodayY;
+    } else {
+        GetTodayDMY(c.Today.D, c.Today.M, c.Today.Y);
+    }
     p->CollectChildren(c.Children);
     p->CollectSiblings(c.Siblings);
     const int families = p->FamilyCount();
@@ -969,8 +975,11 @@ int CheckPersonFromEditor(TPerson* person, TPlausiFindings& findings)
     return CheckPerson(person, findings, run);
 }
 
-int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& run)
+int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& runOptions)
 {
+    // Today once for the run: the clock asks the time zone on every call.
+    TPlausiRun run = runOptions;
+    GetTodayDMY(run.TodayD, run.TodayM, run.TodayY);
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return 0;

@@ -57,6 +57,7 @@ struct TPlausiRun {
     bool FromEditor = false;   // the live check of the person editor
     bool ShiftHeld = false;    // enables WrongLinkToPartner
     QSet<QString> OnlyRules;   // empty: every rule; else the rules named
+    int TodayD = 0, TodayM = 0, TodayY = 0;  // today; 0: asked per person
 };
 
 // Checks one person.  Collect mode: every finding is appended, the result is

@@ -79,7 +79,9 @@ void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QStrin
     f.Node = LocateNode(node);
     if (person) {
         f.PersonId = person->GetXrefId();
-        f.ListText = GetNameWithLifeSpan(person);
+        // A person's findings come one after another: the name is made once.
+        const bool same = !m_items.isEmpty() && m_items.last().PersonId == f.PersonId;
+        f.ListText = same ? m_items.last().ListText : GetNameWithLifeSpan(person);
     } else {
         f.ListText = QStringLiteral("...");
         const TMyData* root = node ? node->GetRoot() : nullptr;
