@@ -38,6 +38,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace wzk::test {
 namespace {
 
@@ -79,14 +81,27 @@ protected:
             Reveal(memo);
             memo->selectAll();
             QTest::keyClick(memo, Qt::Key_Delete);
-            QTest::keyClicks(memo, text);
+            // Letters beyond ASCII go in as typed text does.
+            if (IsAscii(text))
+                QTest::keyClicks(memo, text);
+            else
+                memo->insertPlainText(text);
             return;
         }
         auto* edit = Find<QLineEdit>(form, box);
         Reveal(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        if (IsAscii(text)) {
+            QTest::keyClicks(edit, text);
+        } else {
+            edit->insert(text);
+            edit->setModified(true);
+        }
+    }
+    static bool IsAscii(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     }
     // Shows the fact afresh (a store leaves the tabs as they were).
     static void Open(TEingabeForm& form, TMyData* fact)
