@@ -755,7 +755,6 @@ void TEingabeForm::FillLifeCourse()
         }
     }
     m_lifeCourse->sortItems(m_cvSortColumn, m_cvSortOrder);
-    m_lifeCourse->resizeColumnToContents(lcDate);
     m_lifeCourse->setColumnWidth(lcAge, m_cvSortColumn == lcAge ? 48 : 28);
     SetEditorTabIcon(m_pages, m_pages->widget(epLifeCourse),
                      m_lifeCourse->topLevelItemCount() > 0 ? QStringLiteral("calendar") : QStringLiteral("empty"));
@@ -780,6 +779,10 @@ void TEingabeForm::BuildLifeCourseCommands()
     header->setSortIndicatorShown(true);
     header->setSortIndicator(m_cvSortColumn, m_cvSortOrder);
     header->setSectionsMovable(true);
+    // The design widths: event, date, place or description, age, person.
+    const int widths[] = {150, 100, 180, 28, 160};
+    for (int i = 0; i < 5; ++i)
+        m_lifeCourse->setColumnWidth(i, widths[i]);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { LifeCourseHeaderClick(column); });
     m_cvFilter = new QMenu(this);
     m_cvFilter->setObjectName(QStringLiteral("CVFilter"));

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,12 +72,10 @@ void TEingabeForm::BuildNotesSourcesPages(QWidget* notes, QWidget* sources)
         row->addWidget(panel);
     }
     connect(m_noteMemo, &QPlainTextEdit::textChanged, this, [this] {
-        m_noteMemoTouched = m_noteMemoTouched || !m_filling;
         SetEditorTabIcon(m_pages, m_pages->widget(epNotes),
                          m_noteMemo->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("page_white_text"));
     });
     connect(m_sourceMemo, &QPlainTextEdit::textChanged, this, [this] {
-        m_sourceMemoTouched = m_sourceMemoTouched || !m_filling;
         SetEditorTabIcon(m_pages, m_pages->widget(epSources),
                          m_sourceMemo->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("book"));
     });
@@ -111,8 +110,8 @@ void TEingabeForm::ShowNoteTab()
     const bool wasFilling = m_filling;
     m_filling = true;
     const TMyData* line = FirstNoteLine(m_state.CurrentPerson, u"NOTE");
+    // Setting the text clears the memo's modified flag: only typing sets it.
     m_noteMemo->setPlainText(line ? GetLinkedText(line) : QString());
-    m_noteMemoTouched = false;
     m_filling = wasFilling;
     SetEditorTabIcon(m_pages, m_pages->widget(epNotes),
                      m_noteMemo->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("page_white_text"));
@@ -124,7 +123,7 @@ void TEingabeForm::ShowNoteTab()
 void TEingabeForm::StoreNoteTab()
 {
     TPerson* p = m_state.CurrentPerson;
-    if (!p || !m_pages->isTabVisible(epNotes) || !m_noteMemoTouched)
+    if (!p || !m_pages->isTabVisible(epNotes) || !m_noteMemo->document()->isModified())
         return;
     TMyData* line = FirstNoteLine(p, u"NOTE");
     if (!line)
@@ -135,7 +134,7 @@ void TEingabeForm::StoreNoteTab()
         p->SetModified(true);
     }
     SetLinkedText(line, text);
-    m_noteMemoTouched = false;
+    m_noteMemo->document()->setModified(false);
 }
 
 void TEingabeForm::ShowSourceTab()
@@ -153,7 +152,6 @@ void TEingabeForm::ShowSourceTab()
     else
         m_sourceMemo->setPlainText(line ? line->GetValue() : QString());
     m_sourceEdit->setVisible(linked);
-    m_sourceMemoTouched = false;
     m_filling = wasFilling;
     SetEditorTabIcon(m_pages, m_pages->widget(epSources),
                      m_sourceMemo->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("book"));
@@ -165,7 +163,7 @@ void TEingabeForm::ShowSourceTab()
 void TEingabeForm::StoreSourceTab()
 {
     TPerson* p = m_state.CurrentPerson;
-    if (!p || !m_pages->isTabVisible(epSources) || !m_sourceMemoTouched)
+    if (!p || !m_pages->isTabVisible(epSources) || !m_sourceMemo->document()->isModified())
         return;
     TMyData* line = FirstNoteLine(p, u"SOUR");
     if (!line)
@@ -182,7 +180,7 @@ void TEingabeForm::StoreSourceTab()
         SetLinkedText(line, text);
     else
         line->SetValue(text);
-    m_sourceMemoTouched = false;
+    m_sourceMemo->document()->setModified(false);
 }
 
 void TEingabeForm::NoteDetailsClick()

@@ -11,6 +11,7 @@
 
 #include "app/AppWiring.h"
 #include "core/AllData.h"
+#include "core/FactTree.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "platform/PathsFolders.h"
@@ -231,8 +232,14 @@ protected:
           << QString::number(m_form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->toolButtonStyle())
           << QApplication::clipboard()->text() << OptionsText() << m_form->StatusPanel(4)->text();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
+            if (w->isVisible()) {
                 s << QStringLiteral("window ") + w->objectName();
+                // The check items of a window's own menus (the editor's choices).
+                if (w != m_form.get())
+                    for (QAction* a : w->findChildren<QAction*>())
+                        if (a->isCheckable())
+                            s << a->objectName() + QString::number(a->isChecked());
+            }
         if (TNavigator* n = Navigator())
             s << (n->SlotPerson(1) ? n->SlotPerson(1)->XrefId : QString())
               << n->findChild<QPlainTextEdit*>(QStringLiteral("PersonenInfo"))->toPlainText();
@@ -389,6 +396,8 @@ TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
             if (!a->objectName().isEmpty())
                 actions << a;
     Walk(actions, problems);
+    // The life course's choices are program-wide: they start on again.
+    CVGodparentData = CVWitnessData = true;
     const QStringList skipped = {QStringLiteral("SBtnOK"), QStringLiteral("SBtnDelete")};
     for (QToolButton* b : form.findChildren<QToolButton*>()) {
         const QString name = b->objectName();
