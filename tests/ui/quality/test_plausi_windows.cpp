@@ -9,6 +9,7 @@
 
 #include "core/Family.h"
 #include "quality/PartnerStatus.h"
+#include "quality/PlausiCheck.h"
 #include "ui/quality/PartnerstatusForm.h"
 #include "ui/quality/PlausiForm.h"
 #include "ui/main/MainCommandsOther.h"
