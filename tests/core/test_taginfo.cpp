@@ -349,6 +349,10 @@ TEST(TagCatalogue, FavouritesLiveInTheSettingsFile)
     EXPECT_TRUE(TagInfo->FamFavTags.isEmpty());
     FreeTagInfo();
     EXPECT_EQ(TagInfo, nullptr);
+    // The favourites of later tests are the shipped ones again.
+    IniFile settings(GetSettingsIniPath(true), IniEncoding::Utf8OrAnsi);
+    settings.EraseSection(QStringLiteral("FavTags"));
+    settings.UpdateFile();
 }
 
 TEST(NativeFieldTable, PathsAndNumbersInConstructionOrder)

@@ -1,3 +1,4 @@
+#include "services/Language.h"
 #include "services/TextFormat.h"
 
 #include <QLocale>
@@ -9,8 +10,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct LocaleScope {
-    explicit LocaleScope(const QLocale& l) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    // Numbers follow the interface language.
+    explicit LocaleScope(const QLocale& l)
+    {
+        QLocale::setDefault(l);
+        SetUiLangID(LanguageIdOfLocale(l));
+    }
+    ~LocaleScope()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        SetUiLangID(kDefaultLangId);
+    }
 };
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);

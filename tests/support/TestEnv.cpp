@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace wzk::test {
 
 QString FixtureDir() { return QStringLiteral(WZK_FIXTURE_DIR); }
@@ -57,10 +59,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 namespace {
-int& SavedLangId()
+// Languages nest: each restores the id that was active before it.
+std::vector<int>& SavedLangIds()
 {
-    static int id = kDefaultLangId;
-    return id;
+    static std::vector<int> ids;
+    return ids;
 }
 }  // namespace
 
@@ -71,7 +74,7 @@ ShippedLanguage::ShippedLanguage(const QString& name)
     CreateLanguageLists();
     SetUiLangName(name);
     LoadLanguageTexts(name);
-    SavedLangId() = UiLangID();
+    SavedLangIds().push_back(UiLangID());
     const int id = IniFile(GetLanguageFilePath(name)).ReadString(QStringLiteral("General"), QStringLiteral("LangID")).toInt();
     if (id > 0)
         SetUiLangID(id);
@@ -81,7 +84,10 @@ ShippedLanguage::~ShippedLanguage()
 {
     FreeLanguageLists();
     SetUiLangName(QString());
-    SetUiLangID(SavedLangId());
+    if (!SavedLangIds().empty()) {
+        SetUiLangID(SavedLangIds().back());
+        SavedLangIds().pop_back();
+    }
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

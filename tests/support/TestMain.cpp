@@ -6,6 +6,8 @@
 #include "TestHome.h"
 #include "base/Clock.h"
 #include "fileio/ImportWiring.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,14 +26,23 @@ public:
     }
 };
 
-// Every test starts with a fresh script and the fixed clock.
+// Every test starts with a fresh script, the fixed clock, the English
+// interface's numbers and the options as the binary started with them, so
+// no test sees what an earlier one left behind, whatever their order.
 class ResetListener : public ::testing::EmptyTestEventListener {
+public:
+    ResetListener() : m_options(wzk::Options()) {}
+
+private:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         wzk::test::TestUi().Reset();
         wzk::SetFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0)));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        wzk::SetUiLangID(wzk::kDefaultLangId);
+        wzk::Options() = m_options;
     }
+    const wzk::TOptions m_options;
 };
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
+#include "core/FactEdits.h"
 #include "core/PersonEditorState.h"
+#include "ui/editor/EingabeForm.h"
 #include "fileio/GedcomReader.h"
 
 namespace wzk::test {
@@ -21,6 +23,11 @@ protected:
         TestUi().Reset();
         SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
         Options().InputMode = imComplete;
+        // The plausibility window's live check, installed by tests of the
+        // whole program, would interrupt these editor scripts.
+        TEingabeForm::CheckPersonWhileTyping = nullptr;
+        // The editor's own chooser, not the search's that the program installs.
+        ChooseAssociationPersonHook = nullptr;
         TestUi().answers = {IDYES, IDYES};
         ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
         RunAfterReadSteps(gimOpen);

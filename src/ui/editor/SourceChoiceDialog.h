@@ -5,9 +5,14 @@
 
 #include "ui/editor/FactSourceSheets.h"
 
+class QDialog;
+
 namespace wzk {
 
 // False for cancel; true with the record chosen, made or edited.
 bool ChooseSourceRecord(const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen);
+// The chooser's window, translated, not yet filled (also for the translation
+// template): one record's title alone, or the list with a new title.
+QDialog* MakeSourceChoiceForm(bool oneRecord);
 
 }  // namespace wzk

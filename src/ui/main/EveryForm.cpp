@@ -35,6 +35,16 @@
 #include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/search/SearchForm.h"
+#include "ui/charts/BildgroesseForm.h"
+#include "ui/charts/FormatForm.h"
+#include "ui/editor/SourceChoiceDialog.h"
+#include "ui/lists/FamAuswahlForm.h"
+#include "ui/places/OrtsverwaltungForm.h"
+#include "ui/places/PreviewForm.h"
+#include "ui/places/SearchCoordForm.h"
+#include "ui/quality/HistorieForm.h"
+#include "ui/quality/VerschmelzerForm.h"
+#include "ui/quality/VerschmelzlisteForm.h"
 
 #include <QToolBar>
 
@@ -46,6 +56,9 @@ template <typename F> QWidget* Make() { return new F(nullptr); }
 
 // The tool bar dialog edits a bar: one of its own, freed with it.
 QWidget* MakeFactSelect() { return MakeFactSelectForm(nullptr, false); }
+
+QWidget* MakeSourceChoice() { return MakeSourceChoiceForm(false); }
+QWidget* MakeDelList() { return MakeDelListForm(QString(), {}, nullptr); }
 
 QWidget* MakeToolBarForm()
 {
@@ -80,6 +93,17 @@ const TTemplateForm kPassingForms[] = {
     {u"SplashForm", &Make<TSplashForm>},
     // with its print progress dialog
     {u"PagePreviewForm", &Make<TPagePreviewForm>},
+    {u"SourceChoiceForm", &MakeSourceChoice},
+    {u"BildgroesseForm", &Make<TBildgroesseForm>},
+    {u"FormatForm", &Make<TFormatForm>},
+    {u"FamAuswahlForm", &Make<TFamAuswahlForm>},
+    {u"VerschmelzlisteForm", &Make<TVerschmelzlisteForm>},
+    {u"VerschmelzerForm", &Make<TVerschmelzerForm>},
+    {u"HistorieForm", &Make<THistorieForm>},
+    {u"OrtsverwaltungForm", &Make<TOrtsverwaltungForm>},
+    {u"SearchCoordForm", &Make<TSearchCoordForm>},
+    {u"PreviewForm", &Make<TPreviewForm>},
+    {u"DelListForm", &MakeDelList},
 };
 
 }  // namespace

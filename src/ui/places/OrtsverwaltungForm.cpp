@@ -61,6 +61,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace wzk {
 
@@ -1427,11 +1428,11 @@ bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- the deletion list --------------------------------------------------------------------------
 
-bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* parent)
+QDialog* MakeDelListForm(const QString& caption, const QStringList& names, QWidget* parent)
 {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("DelListForm"));
-    dialog.setWindowTitle(caption);
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("DelListForm"));
+    dialog->setWindowTitle(caption);
     auto* question = Label("QuestionLabel", "Sollen folgende Einträge gelöscht werden?");
     auto* list = new QListWidget;
     list->setObjectName(QStringLiteral("DelList"));
@@ -1442,20 +1443,26 @@ bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* pa
     auto* yes = PlaceButton("JaButton", "Ja");
     auto* no = PlaceButton("NeinButton", "Nein");
     no->setDefault(true);
-    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(count);
     buttons->addStretch();
     buttons->addWidget(yes);
     buttons->addWidget(no);
-    auto* l = new QVBoxLayout(&dialog);
+    auto* l = new QVBoxLayout(dialog);
     l->addWidget(question);
     l->addWidget(list, 1);
     l->addLayout(buttons);
-    ApplyFormFont(&dialog);
-    TranslateForm(&dialog);
-    return dialog.exec() == QDialog::Accepted;
+    ApplyFormFont(dialog);
+    TranslateForm(dialog);
+    return dialog;
+}
+
+bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* parent)
+{
+    std::unique_ptr<QDialog> dialog(MakeDelListForm(caption, names, parent));
+    return dialog->exec() == QDialog::Accepted;
 }
 
 }  // namespace wzk

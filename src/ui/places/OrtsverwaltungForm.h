@@ -163,5 +163,8 @@ TOrtsverwaltungForm& OrtsverwaltungForm();
 // The deletion list of the data quality tools: names under a question,
 // answered Yes or No.
 bool AskDeleteList(const QString& caption, const QStringList& names, QWidget* parent);
+// The question's window itself, translated, not yet shown (also for the
+// translation template).
+QDialog* MakeDelListForm(const QString& caption, const QStringList& names, QWidget* parent);
 
 }  // namespace wzk

@@ -8,6 +8,7 @@
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
+#include "platform/SettingsFile.h"
 
 #include "app/AppWiring.h"
 #include "core/AllData.h"
@@ -423,6 +424,9 @@ TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
 // the pages, a cancelled file dialog brings it back.
 TEST_F(EveryAction, WelcomeWindowRunsTheMainWindowsCommands)
 {
+    // The English pages: English is the configured language whatever an
+    // earlier test chose.
+    WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangID"), QStringLiteral("1033"));
     MainFormHooks().ShowWelcomeWindow();
     TWillkommenForm& welcome = WillkommenForm();
     ASSERT_TRUE(welcome.isVisible());

@@ -167,6 +167,8 @@ TEST_F(MainFormLanguage, SwitchRetranslatesEveryWindowAndTheNextStartKeepsIt)
     EXPECT_EQ(UiLangName(), QStringLiteral("German"));
     EXPECT_TRUE(LanguageItem(QStringLiteral("German"))->isChecked());
     ExpectTexts(QStringLiteral("German"));
+    // The settings file keeps English again for the tests after this one.
+    LanguageItem(QStringLiteral("English"))->trigger();
 }
 
 // The rules of the form translation on list-like controls.

@@ -165,7 +165,10 @@ TEST_F(PreviewFixture, PrintingWithoutPrinterWritesAPdfAndNothingRecordedIsSaid)
     if (GetPrinter())
         GTEST_SKIP() << "a printer is installed here";
     form.PPPrintClick();
-    EXPECT_EQ(test::TestUi().Keys(), QStringList{QStringLiteral("NothingToPrint")});
+    // The missing printer is told once per run, by whichever test prints first.
+    QStringList keys = test::TestUi().Keys();
+    keys.removeAll(QStringLiteral("PrinterMustBeInstalled"));
+    EXPECT_EQ(keys, QStringList{QStringLiteral("NothingToPrint")});
     RecordTestJob(form.PagePrinter(), 60);
     form.ShowPages();
     QTemporaryDir dir;
