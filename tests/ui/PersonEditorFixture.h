@@ -13,6 +13,9 @@
 #include "ui/editor/EingabeForm.h"
 #include "fileio/GedcomReader.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace wzk::test {
 
 class PersonEditorFormTest : public PersonTest {
@@ -29,11 +32,17 @@ protected:
         // The editor's own chooser, not the search's that the program installs.
         ChooseAssociationPersonHook = nullptr;
         TestUi().answers = {IDYES, IDYES};
-        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+        // A copy in a folder of its own: media folders the editor makes
+        // beside the family file never land in the checkout.
+        ASSERT_TRUE(m_dataDir.isValid());
+        const QString path = m_dataDir.filePath(QStringLiteral("family.ged"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), path));
+        ASSERT_TRUE(ImportGedcomFile(path, gimOpen, true));
         RunAfterReadSteps(gimOpen);
         DataModified = false;
         TestUi().Reset();
     }
+    QTemporaryDir m_dataDir;
     void TearDown() override
     {
         ClearFixedNow();
