@@ -85,16 +85,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bench::TGedcomGeneratorOptions options;
-    const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--persons")));
-    if (at > 0 && at + 1 < args.size())
-        options.Persons = args[at + 1].toInt();
     BenchUi ui;
     SetUserInterface(&ui);
     ResetOptionsToDefaults();
     QTemporaryDir dir;
-    if (!bench::OpenGeneratedGedcom(dir, options))
+    int rounds = 1;
+    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
         return 1;
     QElapsedTimer timer;
     timer.start();
