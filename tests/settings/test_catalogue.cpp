@@ -653,5 +653,22 @@ TEST_F(CatalogueTest, EveryOptionSurvivesSaveAndLoad)
     }
 }
 
+// A default taken from the language files names a text both shipped files
+// hold: the user never sees the bare key.
+TEST_F(CatalogueTest, LanguageTextDefaultsAreTranslated)
+{
+    for (const char16_t* language : {u"English", u"German"}) {
+        const IniFile texts(GetLanguageFilePath(QString::fromUtf16(language)), IniEncoding::Utf8OrAnsi);
+        for (const CatalogueRow& row : kCatalogue) {
+            const QString d = QString::fromUtf16(row.fileDefault);
+            if (!d.startsWith(u"$lang:"))
+                continue;
+            EXPECT_FALSE(texts.ReadString(QStringLiteral("$CONSTANTS"), d.mid(6)).isEmpty())
+                << QString::fromUtf16(language).toStdString() << ": " << d.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
+

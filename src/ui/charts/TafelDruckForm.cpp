@@ -696,6 +696,18 @@ void TTafelDruckForm::NichtAlleGenClick()
     FindNamed<QSpinBox>(this, "MaxAnzGen")->setEnabled(FindNamed<QCheckBox>(this, "NichtAlleGen")->isChecked());
 }
 
+void TTafelDruckForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_header)
+        return;
+    const int page = m_pages->currentIndex();
+    m_header->setText(m_pages->tabText(page));
+    m_widthLabel->setText(TranslateKey(page == cpFanChart ? QStringLiteral("CenterCircleDiameter")
+                                                          : QStringLiteral("PersonsFrameWidth")));
+    m_switch->setText(m_pages2->tabText(1 - m_pages2->currentIndex()));
+}
+
 void TTafelDruckForm::SwitchButtonClick()
 {
     const int other = 1 - m_pages2->currentIndex();

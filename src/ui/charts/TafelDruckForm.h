@@ -96,6 +96,11 @@ public:
     QComboBox* DesignCombo() const { return m_design; }
     QListWidget* DataList() const { return m_dataList; }
 
+
+protected:
+    // The texts made from the pages follow a language switch.
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* MakePage(const char* name, const char* caption, const char* description);
     QComboBox* StartPosCombo(QWidget* page, const char* name, const char* label);

@@ -204,6 +204,7 @@ void TEingabeForm::Build()
         QWidget* p = AddNamedTab(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
         m_tasks = Named(new QTreeWidget, "TaskTree");
         m_tasks->setHeaderLabels({QStringLiteral("Aufgabe")});
+        m_tasks->setRootIsDecorated(false);
         (new QVBoxLayout(p))->addWidget(m_tasks);
     }
     {
@@ -308,6 +309,19 @@ void TEingabeForm::Retranslate()
     TranslateForm(this);
     m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
     TranslateLifeCourseHeader();
+}
+
+void TEingabeForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_statusMode)
+        return;
+    m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
+    // Longer texts of the new language widen the window rather than being cut.
+    if (layout()) {
+        layout()->activate();
+        setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
+    }
 }
 
 void TEingabeForm::ApplyInputMode()

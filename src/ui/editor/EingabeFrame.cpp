@@ -114,7 +114,7 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     pl->setContentsMargins(0, 0, 0, 0);
     m_relativesTree = new QTreeWidget;
     m_relativesTree->setObjectName(QStringLiteral("BasicPersonsTree"));
-    m_relativesTree->setHeaderLabels({QStringLiteral("Verwandte")});
+    m_relativesTree->setHeaderLabels({TranslateKey(QStringLiteral("Verwandte"))});
     m_relativesTree->setRootIsDecorated(false);
     m_relativesTree->setItemsExpandable(false);  // always fully expanded
     m_relativesTree->setFocusPolicy(Qt::NoFocus);

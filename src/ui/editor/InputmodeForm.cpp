@@ -55,6 +55,8 @@ TInputmodeForm::TInputmodeForm(QWidget* parent) : QDialog(parent)
     l->addWidget(bottom);
     l->addLayout(row);
     ApplyFormFont(this);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TInputmodeForm::Prepare(int mode)

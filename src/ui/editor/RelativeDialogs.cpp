@@ -124,6 +124,8 @@ TPersSuche1Form::TPersSuche1Form(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     ApplyFormFont(this);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TPersSuche1Form::FillNames()
@@ -271,6 +273,8 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(box);
     ApplyFormFont(this);
     resize(fontMetrics().height() * 30, fontMetrics().height() * 24);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TPersonenAuswahlForm::Setup(const TCandidateChoice& choice)
@@ -328,6 +332,8 @@ TElternForm::TElternForm(QWidget* parent) : QDialog(parent)
     form->addRow(Buttons(this, "CancelButton", QStringLiteral("&Abbruch")));
     ApplyFormFont(this);
     setMinimumWidth(fontMetrics().height() * 24);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TElternForm::Setup(const TParentsChoice& choice)
@@ -402,6 +408,8 @@ TKinderForm::TKinderForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(Buttons(this, "CancelButton", QStringLiteral("Abbrechen")));
     ApplyFormFont(this);
     resize(fontMetrics().height() * 26, fontMetrics().height() * 20);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TKinderForm::Setup(const TChildrenChoice& choice)

@@ -75,7 +75,6 @@ void ApplyLanguage(const QString& name)
     SetUiLangName(name);
     if (ok)
         SetUiLangID(id);
-    TranslateAllForms();
     LoadLanguageTexts(name);
     LoadQtTranslations();
     // Tag names stay those of the first activation; their keyword variants
@@ -83,6 +82,8 @@ void ApplyLanguage(const QString& name)
     if (TagNames)
         TagNames->LoadKeywordVariants();
     RebuildTagInfo();
+    TranslateAllForms();
+    AnnounceLanguageChange();
 }
 
 void ActivateLanguage(QMenu* menu, QActionGroup* group)
@@ -90,8 +91,9 @@ void ActivateLanguage(QMenu* menu, QActionGroup* group)
     ActivateInterfaceLanguage();
     if (menu && group)
         BuildLanguageMenu(menu, group);
-    TranslateAllForms();
     LoadQtTranslations();
+    TranslateAllForms();
+    AnnounceLanguageChange();
 }
 
 }  // namespace wzk

@@ -331,10 +331,7 @@ TOptionenForm::TOptionenForm(QWidget* parent)
 
     ApplyFormFont(this);
     ApplyFormTexts(this);
-    // The page titles follow the (translated) node texts.
-    for (int i = 0; i < opPageCount; ++i)
-        if (auto* title = m_pageWidgets[i]->findChild<QLabel*>(QStringLiteral("_PageTitle")))
-            title->setText(NodeOf(i)->text(0));
+    TitlePages();
 
     int w = 618 + 2 * 9, h = 524;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -418,6 +415,21 @@ int TOptionenForm::ShowAt(int page)
     if (page >= 0)
         StartPageIndex = page;
     return exec();
+}
+
+// The page titles follow the (translated) node texts, also after a language switch.
+void TOptionenForm::TitlePages()
+{
+    for (int i = 0; i < opPageCount; ++i)
+        if (auto* title = m_pageWidgets[i]->findChild<QLabel*>(QStringLiteral("_PageTitle")))
+            title->setText(NodeOf(i)->text(0));
+}
+
+void TOptionenForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        TitlePages();
 }
 
 void TOptionenForm::showEvent(QShowEvent* event)

@@ -121,8 +121,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void TitlePages();
     void BuildPages();
     void BuildTree();
     void FillControls();

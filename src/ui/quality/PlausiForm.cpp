@@ -140,10 +140,10 @@ TPlausiForm::TPlausiForm(QWidget* parent)
     m_repair = new QPushButton(QStringLiteral("Reparatur"), this);
     m_repair->setObjectName(QStringLiteral("Reparatur"));
     m_repair->hide();
-    m_ok = new QPushButton(QStringLiteral("Gehe zu..."), this);
+    m_ok = new QPushButton(TranslateKey(QStringLiteral("OK")), this);
     m_ok->setObjectName(QStringLiteral("_OK"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Schließen"), this);
+    m_cancel = new QPushButton(TranslateKey(QStringLiteral("Cancel")), this);
     m_cancel->setObjectName(QStringLiteral("_Abbruch"));
     for (QPushButton* b : {m_options, m_repair, m_ok, m_cancel}) {
         b->setAutoDefault(false);
@@ -173,19 +173,26 @@ int TPlausiForm::exec()
     return QDialog::exec();
 }
 
+void TPlausiForm::CaptionButtons()
+{
+    m_ok->setText(TranslateKey(QString::fromLatin1(SinglePersonMode ? "Back" : "OK")));
+    m_cancel->setText(TranslateKey(QString::fromLatin1(SinglePersonMode ? "Ignore" : "Cancel")));
+}
+
+void TPlausiForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_ok)
+        CaptionButtons();
+}
+
 void TPlausiForm::FormShow()
 {
     ChosenIndex = -1;
     m_liveOption->setChecked(Options().PlausiBeiEingabe);
-    if (SinglePersonMode) {
-        m_ok->setText(TranslateKey(QStringLiteral("Back")));
-        m_cancel->setText(TranslateKey(QStringLiteral("Ignore")));
-    } else {
-        m_ok->setText(TranslateKey(QStringLiteral("OK")));
-        m_cancel->setText(TranslateKey(QStringLiteral("Cancel")));
-        if (ModifierHeld(Qt::ControlModifier))
-            m_repair->show();
-    }
+    CaptionButtons();
+    if (!SinglePersonMode && ModifierHeld(Qt::ControlModifier))
+        m_repair->show();
     m_tasks->setVisible(!SinglePersonMode);
     m_watch->setVisible(!SinglePersonMode);
     m_liveOption->setVisible(SinglePersonMode);

@@ -65,8 +65,11 @@ public:
 
 protected:
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The captions of OK and Cancel, which depend on the kind of run.
+    void CaptionButtons();
     // Shows one finding of the interactive run and opens the editor there.
     void ShowFinding(const TPlausiFindings& one);
     void GoToChosen();

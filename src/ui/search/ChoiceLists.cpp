@@ -97,6 +97,8 @@ TPersonenAuswahlForm2::TPersonenAuswahlForm2(QWidget* parent) : QDialog(parent)
     connect(m_list, &QListWidget::itemChanged, this, [this] { UpdateCount(); });
     ApplyFormFont(this);
     resize(fontMetrics().height() * 32, fontMetrics().height() * 26);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TPersonenAuswahlForm2::Fill()
@@ -266,6 +268,8 @@ TAuswahlPersonForm::TAuswahlPersonForm(QWidget* parent) : QDialog(parent)
     });
     ApplyFormFont(this);
     resize(fontMetrics().height() * 30, fontMetrics().height() * 20);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TAuswahlPersonForm::AddPerson(TPerson* person)

@@ -85,6 +85,8 @@ TPersSuche2Form::TPersSuche2Form(QWidget* parent) : QDialog(parent)
     PersonListHooks.ListedPersonStored = [](TPerson* person) { PersSuche2Form().UpdatePersonEntry(person); };
     ApplyFormFont(this);
     resize(fontMetrics().height() * 32, fontMetrics().height() * 30);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TPersSuche2Form::Refill()

@@ -170,6 +170,8 @@ TPersSuche3Form::TPersSuche3Form(QWidget* parent) : QDialog(parent)
     // The tab bar measures its tabs with the form's font.
     m_pages->tabBar()->setFont(m_pages->font());
     resize(fontMetrics().height() * 40, fontMetrics().height() * 28);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 TPersSuche3Form::~TPersSuche3Form() = default;

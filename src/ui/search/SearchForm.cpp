@@ -162,6 +162,8 @@ TSuchlisteForm::TSuchlisteForm(QWidget* parent) : QDialog(parent)
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     ApplyFormFont(this);
     resize(fontMetrics().height() * 34, fontMetrics().height() * 26);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 int TSuchlisteForm::exec()
@@ -362,6 +364,8 @@ TSuchNachForm::TSuchNachForm(QWidget* parent) : QDialog(parent)
     m_hits = new TSuchlisteForm(this);
     ApplyFormFont(this);
     resize(fontMetrics().height() * 34, fontMetrics().height() * 22);
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 QWidget* TSuchNachForm::ActivePage() const { return m_pages->currentWidget(); }

@@ -4,6 +4,7 @@
 #include "base/Encoding.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
+#include "services/UiLocale.h"
 #include "ui/widgets/CheckGroupBox.h"
 
 #include <QAbstractButton>
@@ -209,6 +210,16 @@ void TranslateOne(const FormTextSource& texts, const QString& section, const QSt
             else
                 list->addItem(text);
         });
+    } else if (auto* flat = qobject_cast<QTreeWidget*>(w); flat && !flat->isHeaderHidden() && !flat->rootIsDecorated()) {
+        // A flat tree with a header is a list of columns: name.i captions
+        // column i, name.i.Hint its tool tip; a column without a text keeps its own.
+        QTreeWidgetItem* header = flat->headerItem();
+        for (int i = 0; i < flat->columnCount(); ++i) {
+            header->setText(i, texts.Read(section, Key(name, i), header->text(i)));
+            const QString hint = texts.Read(section, Key(name, i) + QStringLiteral(".Hint"), QString());
+            if (!hint.isEmpty())
+                header->setToolTip(i, hint);
+        }
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         QList<QTreeWidgetItem*> nodes;
         CollectNodes(tree->invisibleRootItem(), nodes);
@@ -304,6 +315,9 @@ void TranslateForm(QWidget* form)
     if (!texts.Valid())
         return;
     const QString section = form->objectName();
+    // Numbers, dates and month names in the form follow the language too.
+    if (form->isWindow())
+        form->setLocale(UiLocale());
     if (!form->windowTitle().isEmpty() && !qobject_cast<QMainWindow*>(form))
         form->setWindowTitle(texts.Read(section, QStringLiteral("$CAPTION"), form->windowTitle()));
     TranslateChildren(texts, section, form);
@@ -347,6 +361,14 @@ void TranslateAllForms()
 {
     for (QWidget* form : ProgramForms())
         TranslateForm(form);
+}
+
+void AnnounceLanguageChange()
+{
+    for (QWidget* form : ProgramForms()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(form, &change);
+    }
 }
 
 QWidget* FindMainWindow()

@@ -45,6 +45,10 @@ QList<QWidget*> ProgramForms();
 bool IsTranslatableForm(const QWidget* form);
 // TranslateForm on every program form.
 void TranslateAllForms();
+// After a language switch: every program form and its controls get a
+// language change, which Qt's own controls answer with their new texts and
+// forms with texts made in code (headings, captions) with theirs.
+void AnnounceLanguageChange();
 // True when the text holds an ASCII letter.
 bool ContainsLetter(const QString& text);
 
