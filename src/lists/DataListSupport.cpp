@@ -1,11 +1,16 @@
 #include "lists/DataListSupport.h"
 
 #include "base/TextCompare.h"
+#include "base/Markup.h"
+#include "core/Ages.h"
 #include "core/Family.h"
 #include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PersonNames.h"
+#include "core/Privacy.h"
 #include "dates/DateSortKey.h"
 #include "lists/ListEngine.h"
+#include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "settings/TextLines.h"
 
@@ -85,6 +90,55 @@ void WriteListTitleHeading(const TListRun& run)
         return;
     WriteListHeading(e.OutputFormat == lfHtml ? e.HtmlTitleText : e.Title, run.Target(), run.File());
     EndListLine(2, run.Target(), run.File());
+}
+
+int ListPrivacyLevel(TPerson* person)
+{
+    return person ? GetPrivacyMask(person) & 3 : 3;
+}
+
+int ListFamilyPrivacyLevel(const TMyData* family)
+{
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    if (family)
+        GetPartners(family, husband, wife);
+    return std::min(ListPrivacyLevel(husband), ListPrivacyLevel(wife));
+}
+
+QString ListNameWithLifeSpan(TPerson* person)
+{
+    const QString name = RemoveInlineControls(GetPersonListNameForPrint(person, false));
+    if (!ListShowsDates(person))
+        return name;
+    const QString span = RemoveInlineControls(GetLifeSpanTextAge(person, false));
+    return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+}
+
+QString ListValueAt(const TMyData* node, QStringView path)
+{
+    return node ? RemoveInlineControls(node->GetValueByPath(path)) : QString();
+}
+
+void SetListPrinterColumn(int target, int x)
+{
+    if (target != ltPrinter || !ListPagePrinter)
+        return;
+    ListPagePrinter->SetCurrentX(x);
+    ListPagePrinter->SetIndent(x);
+}
+
+int ListTextWidth(int target, const QString& text)
+{
+    return target == ltPrinter && ListPagePrinter ? ListPagePrinter->Canvas().TextWidth(text) : 0;
+}
+
+void ResetListLayout()
+{
+    TListEngineState& e = ListEngine();
+    e.FlatEntries = false;
+    e.IndentWidth = 2;
+    SetListPageBorders(false);
 }
 
 }  // namespace wzk
