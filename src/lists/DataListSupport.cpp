@@ -15,6 +15,7 @@
 #include "settings/TextLines.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 
@@ -92,9 +93,34 @@ void WriteListTitleHeading(const TListRun& run)
     EndListLine(2, run.Target(), run.File());
 }
 
+namespace {
+QHash<TPerson*, int>* g_privacyLevels = nullptr;
+}  // namespace
+
+TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
+{
+    if (m_outermost)
+        g_privacyLevels = new QHash<TPerson*, int>;
+}
+
+TListPrivacyScope::~TListPrivacyScope()
+{
+    if (m_outermost) {
+        delete g_privacyLevels;
+        g_privacyLevels = nullptr;
+    }
+}
+
 int ListPrivacyLevel(TPerson* person)
 {
-    return person ? GetPrivacyMask(person) & 3 : 3;
+    if (!person)
+        return 3;
+    if (!g_privacyLevels)
+        return GetPrivacyMask(person) & 3;
+    auto it = g_privacyLevels->constFind(person);
+    if (it == g_privacyLevels->cend())
+        it = g_privacyLevels->insert(person, GetPrivacyMask(person) & 3);
+    return *it;
 }
 
 int ListFamilyPrivacyLevel(const TMyData* family)

@@ -53,6 +53,18 @@ void WriteListTitleHeading(const TListRun& run);
 // (GetPrivacyMask): 3 every field, 2 everything but dates, 1 name,
 // occupation and religion, 0 the name only.  3 for no person.
 int ListPrivacyLevel(TPerson* person);
+// While one lives, each person's level is worked out once (the living test
+// reads the clock); a list holds one for its run.
+class TListPrivacyScope {
+public:
+    TListPrivacyScope();
+    ~TListPrivacyScope();
+    TListPrivacyScope(const TListPrivacyScope&) = delete;
+    TListPrivacyScope& operator=(const TListPrivacyScope&) = delete;
+
+private:
+    bool m_outermost;
+};
 inline bool ListShowsDates(TPerson* person) { return ListPrivacyLevel(person) >= 3; }
 inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >= 2; }
 // The lower level of a family's partners (a missing partner hides nothing).

@@ -4,6 +4,7 @@
 #include "base/FileNames.h"
 #include "base/Markup.h"
 #include "base/StringList.h"
+#include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
@@ -124,16 +125,26 @@ bool HasFamilyResidence(TPerson* p)
     return false;
 }
 
-// The five earliest dated events the privacy options let the list show.
+// The five earliest dated events the privacy options let the list show;
+// the privacy of a person or couple is asked only when one of its events
+// would get in.
+bool MayEnterEarliest(const TStringList& earliest, const TMyData* record)
+{
+    TStringList own;
+    if (CollectEventsForPrint(record, &own, 1, true) == 0 || own.Count() == 0)
+        return false;
+    return earliest.Count() < 5 || CompareAsciiNoCase(own.Get(0), earliest.Get(4)) < 0;
+}
+
 void OfferEarliest(TStringList& earliest, TPerson* p)
 {
-    if (ListShowsDates(p))
-        CollectPersonEventsForPrint(p, &earliest, 5, true);
+    if (p->Data && MayEnterEarliest(earliest, p->Data) && ListShowsDates(p))
+        CollectEventsForPrint(p->Data, &earliest, 5, true);
 }
 
 void OfferEarliestOfFamily(TStringList& earliest, TMyData* fam)
 {
-    if (ListFamilyPrivacyLevel(fam) >= 3)
+    if (MayEnterEarliest(earliest, fam) && ListFamilyPrivacyLevel(fam) >= 3)
         CollectEventsForPrint(fam, &earliest, 5, true);
 }
 
@@ -224,6 +235,7 @@ QString JoinLargestFirst(const QList<int>& ascending, const QString& separator)
 
 bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor || !AllData) {
         ShowNoFamilyAvailable();
         return false;

@@ -74,29 +74,54 @@ QString ShownCell(const GenerationTable& t, const QStringList& row, int i)
     return i < row.size() ? row[i] : QString();
 }
 
-void WritePrinterTable(const GenerationTable& t, TPagePrinter& pp, int target, TListFile* file)
+struct TableGeometry {
+    QList<int> Widths, Left;
+    int Pad = 0, Width = 0;
+};
+
+TableGeometry MeasureTable(const GenerationTable& t, TPageCanvas& canvas, const QFont& normal)
 {
-    TPageCanvas& canvas = pp.Canvas();
-    const QFont normal = pp.Font();
     QFont bold = normal;
     bold.setBold(true);
     const int columns = int(t.Align.size());
-    QList<int> widths(columns, 0);
+    TableGeometry g;
+    g.Widths = QList<int>(columns, 0);
+    g.Left = QList<int>(columns, 0);
     for (int r = 0; r < t.Rows.size(); ++r) {
         canvas.SetFont(t.Look(r).Bold ? bold : normal);
         for (int i = 0; i < columns; ++i)
-            widths[i] = std::max(widths[i], canvas.TextWidth(ShownCell(t, t.Rows[r], i)));
+            g.Widths[i] = std::max(g.Widths[i], canvas.TextWidth(ShownCell(t, t.Rows[r], i)));
     }
     canvas.SetFont(normal);
-    const int pad = canvas.TextWidth(QStringLiteral(" "));
-    QList<int> left(columns, 0);
-    int tableWidth = 0;
+    g.Pad = canvas.TextWidth(QStringLiteral(" "));
     for (int i = 0; i < columns; ++i) {
         if (!t.Shown[i])
             continue;
-        left[i] = tableWidth;
-        tableWidth += widths[i] + 2 * pad;
+        g.Left[i] = g.Width;
+        g.Width += g.Widths[i] + 2 * g.Pad;
     }
+    return g;
+}
+
+void WritePrinterTable(const GenerationTable& t, TPagePrinter& pp, int target, TListFile* file)
+{
+    TPageCanvas& canvas = pp.Canvas();
+    const QFont listFont = pp.Font();
+    QFont normal = listFont;
+    TableGeometry g = MeasureTable(t, canvas, normal);
+    // A table wider than the page (long names, 64-bit counts) is printed in
+    // a smaller font rather than wrapped cell by cell.
+    const int available = pp.TextAreaWidth();
+    if (g.Width > available && available > 0 && normal.pointSizeF() > 0) {
+        normal.setPointSizeF(std::max(4.0, normal.pointSizeF() * available / g.Width * 0.98));
+        g = MeasureTable(t, canvas, normal);
+    }
+    pp.SetFont(normal);
+    const int columns = int(t.Align.size());
+    const QList<int>& widths = g.Widths;
+    const QList<int>& left = g.Left;
+    const int pad = g.Pad;
+    const int tableWidth = g.Width;
     const TLineSpacing spacing = pp.LineSpacing();
     pp.SetLineSpacing(lsSingleAndAHalf);
     const int h = int(1.5 * std::abs(canvas.FontHeightPx()));
@@ -148,6 +173,8 @@ void WritePrinterTable(const GenerationTable& t, TPagePrinter& pp, int target, T
         canvas.SetFont(normal);
     }
     pp.SetLineSpacing(spacing);
+    pp.SetFont(listFont);
+    canvas.SetFont(listFont);
 }
 
 QString HtmlRowStyle(const GenerationTable& t, int row)
@@ -513,6 +540,7 @@ bool CreateCompletenessList(TPerson* person, int target, bool coloured, bool sum
 
 bool CreateDescendantSummaryList(TPerson* person, int target, bool coloured, bool personData)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor || !person) {
         ShowNoFamilyAvailable();
         return false;

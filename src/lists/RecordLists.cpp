@@ -201,6 +201,7 @@ QString BirthKey(TPerson* p)
 
 bool CreateAddressList(int target, int grouping)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
@@ -211,7 +212,7 @@ bool CreateAddressList(int target, int grouping)
         entries = CollectAddresses();
     }
     if (entries.empty()) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoAddressesFound")), MB_OK);
+        ShowMessageBox(TranslateKey(QStringLiteral("NoAddressesFound")), MB_OK, QStringLiteral("NoAddressesFound"));
         return false;
     }
     const bool byAddress = grouping == 1;
@@ -305,6 +306,7 @@ bool CreateAddressList(int target, int grouping)
 
 bool CreateChangeHistoryList(int target, int order)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
@@ -319,7 +321,7 @@ bool CreateChangeHistoryList(int target, int order)
         TChangeHistory& history = ChangeHistory();
         history.BuildChangeList();
         if (history.ChangeList().isEmpty()) {
-            ShowMessageBox(TranslateKey(QStringLiteral("NoChangeDatesFound")), MB_OK);
+            ShowMessageBox(TranslateKey(QStringLiteral("NoChangeDatesFound")), MB_OK, QStringLiteral("NoChangeDatesFound"));
             return false;
         }
         for (TPerson* p : history.Newest(history.GetListLimit(Options().MaxHistorie)))
@@ -365,6 +367,7 @@ bool CreateChangeHistoryList(int target, int order)
 
 bool WriteCausesOfDeathList(int target, int sort)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
@@ -400,7 +403,7 @@ bool WriteCausesOfDeathList(int target, int sort)
         }
     }
     if (entries.empty()) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoDeathCausesFound")), MB_OK);
+        ShowMessageBox(TranslateKey(QStringLiteral("NoDeathCausesFound")), MB_OK, QStringLiteral("NoDeathCausesFound"));
         return false;
     }
     SortByKeys(entries);
@@ -467,6 +470,7 @@ bool WriteCausesOfDeathList(int target, int sort)
 
 bool WriteReligionsList(int target, int sort)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
@@ -491,7 +495,7 @@ bool WriteReligionsList(int target, int sort)
         }
     }
     if (entries.empty()) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoReligionsFound")), MB_OK);
+        ShowMessageBox(TranslateKey(QStringLiteral("NoReligionsFound")), MB_OK, QStringLiteral("NoReligionsFound"));
         return false;
     }
     SortByKeys(entries);

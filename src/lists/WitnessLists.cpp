@@ -88,7 +88,7 @@ QString PartnerText(TPerson* p)
     return p ? ListNameWithLifeSpan(p) : QStringLiteral("...");
 }
 
-std::vector<TMyData*> CollectEvents(Kind kind)
+std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
 {
     std::vector<TMyData*> events;
     QSet<const TMyData*> seen;
@@ -225,6 +225,7 @@ QStringList LinkValues(Kind kind, const TMyData* event)
 
 bool WriteWitnessKindList(Kind kind, int target, int sort)
 {
+    const TListPrivacyScope privacy;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
         return false;
@@ -236,11 +237,10 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         if (sort == 1)
             SortPersonListSilently();
         ResetPersonNumbers();
-        const std::vector<TMyData*> events = CollectEvents(kind);
+        const std::vector<TMyData*> events = CollectWitnessedEvents(kind);
         if (events.empty()) {
-            ShowMessageBox(TranslateKey(godparents ? QStringLiteral("NoGodparentsFound")
-                                                   : QStringLiteral("NoWitnessesFound")),
-                           MB_OK);
+            const QString key = godparents ? QStringLiteral("NoGodparentsFound") : QStringLiteral("NoWitnessesFound");
+            ShowMessageBox(TranslateKey(key), MB_OK, key);
             return false;
         }
         entries = BuildEntries(kind, sort, events);
