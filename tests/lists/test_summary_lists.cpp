@@ -352,6 +352,12 @@ TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
     const QString addresses = Text([&] { return CreateAddressList(ltFile, 0); });
     EXPECT_TRUE(addresses.contains(QStringLiteral("Elbchaussee 1")));
     EXPECT_FALSE(addresses.contains(QStringLiteral("1850")));
+    EXPECT_EQ(addresses.count(QStringLiteral("Altona")), 1) << "the undated residence is not the last";
+    // In HTML a date of several words stays whole in the line's first cell.
+    Options().AdrLastAddresses = false;
+    const QString html = QString::fromUtf8(WriteListFile(lfHtml, [] { return CreateAddressList(ltFile, 0); }));
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<td align=\"right\" valign=\"top\">[^<]*&nbsp;1890:</td>"))))
+        << html.toStdString();
     // A marriage type is translated in parentheses (the key when unknown).
     const QString witnesses = Text([&] { return WriteWitnessList(ltFile, 0); });
     EXPECT_TRUE(witnesses.contains(QStringLiteral("1880 Altona (")));
