@@ -12,6 +12,7 @@
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
+#include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
 #include <QCollatorSortKey>
@@ -113,7 +114,9 @@ TListPrivacyScope::~TListPrivacyScope()
 
 int ListPrivacyLevel(TPerson* person)
 {
-    if (!person)
+    // The mask is 31 or the base level plus flags: with the base level at
+    // "all fields" every person's level is 3, and nobody need be tested.
+    if (!person || Options().DSLRB >= 3)
         return 3;
     if (!g_privacyLevels)
         return GetPrivacyMask(person) & 3;
