@@ -4,6 +4,7 @@
 // Usage: bench_ancestor_list [--persons N]
 
 #include "BenchSupport.h"
+#include "bench_list_support.h"
 #include "GedcomGenerator.h"
 
 #include "core/Person.h"
@@ -26,18 +27,6 @@
 using namespace wzk;
 
 namespace {
-
-class BenchUi final : public SilentUserInterface {
-public:
-    bool ChooseFile(const FileDialogRequest&, FileDialogAnswer& answer) override
-    {
-        answer.path = path;
-        answer.filterIndex = 3;  // ".htm" in the list file types
-        return true;
-    }
-    void SetStatusText(const QString& text) override { status = text; }
-    QString path, status;
-};
 
 // Generations of ancestors of every person, walked without recursion; a
 // person still being walked (a cyclic file) counts as having none.
@@ -85,7 +74,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    BenchUi ui;
+    bench::ListBenchUi ui;
     SetUserInterface(&ui);
     ResetOptionsToDefaults();
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 // Usage: bench_data_lists [--persons N]
 
 #include "BenchSupport.h"
+#include "bench_list_support.h"
 #include "GedcomGenerator.h"
 
 #include "core/MyData.h"
@@ -29,44 +30,11 @@
 
 using namespace wzk;
 
-namespace {
-
-class BenchUi final : public SilentUserInterface {
-public:
-    bool ChooseFile(const FileDialogRequest&, FileDialogAnswer& answer) override
-    {
-        answer.path = path;
-        answer.filterIndex = 3;  // ".htm" in the list file types
-        return true;
-    }
-    QString path;
-};
-
-// A person without parents with the most children: the start of the
-// descendant list.
-TPerson* PersonWithMostChildren()
-{
-    TPerson* best = nullptr;
-    int most = -1;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (p->GetFather() || p->GetMother())
-            continue;
-        const int n = p->ChildCount();
-        if (n > most) {
-            most = n;
-            best = p;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    BenchUi ui;
+    bench::ListBenchUi ui;
     SetUserInterface(&ui);
     ResetOptionsToDefaults();
     QTemporaryDir dir;
@@ -85,15 +53,11 @@ int main(int argc, char** argv)
         task->AddChildByPath(u"PRTY", QString::number(n % 9 + 1));
     }
     bench::Report(timer, QStringLiteral("tasks added"));
-    TPerson* start = PersonWithMostChildren();
+    TPerson* start = bench::PersonWithMostChildren();
     WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
 
     TOptions& o = Options();
-    const struct {
-        const char* name;
-        std::function<void()> setup;
-        std::function<bool()> run;
-    } lists[] = {
+    const std::vector<bench::BenchList> lists = {
         {"event list, every fact by years", [] { ListRunChoices().AllEvents = true; ListRunChoices().EventGrouping = 0; },
          [] { return WriteEventList(ltFile); }},
         {"event list, anniversaries by months",
@@ -109,18 +73,7 @@ int main(int argc, char** argv)
         {"sources list by persons", [] {}, [] { return WriteSourcesList(ltFile, 0); }},
         {"sources list by sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
     };
-    int i = 0;
-    for (const auto& l : lists) {
-        l.setup();
-        ui.path = dir.filePath(QStringLiteral("list%1.htm").arg(++i));
-        ListEngine().OutputFormat = lfHtml;
-        timer.restart();
-        if (!l.run()) {
-            std::printf("%s: failed\n", l.name);
-            continue;
-        }
-        bench::Report(timer, QStringLiteral("%1 (%2 KiB)").arg(QString::fromLatin1(l.name)).arg(QFileInfo(ui.path).size() / 1024));
-    }
+    bench::RunListsAsHtml(ui, dir, lists);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

@@ -32,8 +32,12 @@
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
 #include "lists/EventList.h"
+#include "lists/FamilyFactsList.h"
+#include "lists/GenerationTables.h"
 #include "lists/ListChoices.h"
+#include "lists/RecordLists.h"
 #include "lists/TaskList.h"
+#include "lists/WitnessLists.h"
 #include "lists/ListEngine.h"
 #include "quality/PlausiCheck.h"
 #include "quality/DuplicateGrade.h"
@@ -125,6 +129,20 @@ const DataListKind kDataListKinds[] = {
     {"tasks", false, [](TPerson*, int t) { return WriteTaskList(t); }},
     {"sources", false, [](TPerson*, int t) { return WriteSourcesList(t, 0); }},
     {"sources-by-sources", false, [](TPerson*, int t) { return WriteSourcesList(t, 1); }},
+    {"family-facts", false, [](TPerson*, int t) { return WriteFamilyFactsList(t, 2, false); }},
+    {"godparents", false, [](TPerson*, int t) { return WriteGodparentList(t, Options().TPSort); }},
+    {"witnesses", false, [](TPerson*, int t) { return WriteWitnessList(t, Options().TZSort); }},
+    {"completeness", true,
+     [](TPerson* p, int t) {
+         const TOptions& o = Options();
+         return CreateCompletenessList(p, t, o.VAFarben, o.VAPersonenSumme, o.VADoppelte);
+     }},
+    {"descendant-summary", true,
+     [](TPerson* p, int t) { return CreateDescendantSummaryList(p, t, Options().SNFarben, Options().SNPersonendaten); }},
+    {"addresses", false, [](TPerson*, int t) { return CreateAddressList(t, Options().AdrSort); }},
+    {"changes", false, [](TPerson*, int t) { return CreateChangeHistoryList(t, Options().HistSort); }},
+    {"causes", false, [](TPerson*, int t) { return WriteCausesOfDeathList(t, Options().TUSort); }},
+    {"religions", false, [](TPerson*, int t) { return WriteReligionsList(t, Options().RelSort); }},
 };
 
 const DataListKind* FindDataListKind(const QString& kind)
@@ -252,8 +270,10 @@ int main(int argc, char** argv)
     if ((!duplicates && kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
         (lang != u"en" && lang != u"de")) {
         std::fprintf(stderr, "usage: wzk-out list ancestors|descendants --person XREF [--lang en|de] FILE OUT\n"
+                             "       wzk-out list completeness|descendant-summary --person XREF [--lang en|de] FILE OUT\n"
                              "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
-                             "sources|sources-by-sources [--lang en|de] FILE OUT\n"
+                             "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"
+                             "religions [--lang en|de] FILE OUT\n"
                              "       wzk-out duplicates FILE OUT.txt\n");
         return 2;
     }

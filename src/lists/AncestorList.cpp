@@ -8,6 +8,7 @@
 #include "core/ListLines.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/Privacy.h"
 #include "core/PersonNames.h"
 #include "core/PersonSummary.h"
 #include "core/RecordHelpers.h"
@@ -47,7 +48,9 @@ QString PersonListText(TPerson* person, bool codes, bool withNotes, bool withSou
     const int numbers = o.NoAfterName2;
     if (!o.NumInOutputs)
         o.NoAfterName2 = 0;
-    QString text = GetPersonSummaryEx(person->Data, nullptr, codes, withNotes, withSources, partners, false, 3);
+    // Living persons show what the privacy options allow.
+    QString text = GetPersonSummaryEx(person->Data, nullptr, codes, withNotes, withSources, partners, false,
+                                      GetPrivacyMask(person));
     o.NoAfterName2 = numbers;
     if (!codes)
         text = RemoveStyleCodes(text);

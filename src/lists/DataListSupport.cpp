@@ -1,15 +1,22 @@
 #include "lists/DataListSupport.h"
 
 #include "base/TextCompare.h"
+#include "base/Markup.h"
+#include "core/Ages.h"
 #include "core/Family.h"
 #include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PersonNames.h"
+#include "core/Privacy.h"
 #include "dates/DateSortKey.h"
 #include "lists/ListEngine.h"
+#include "render/PagePrinter.h"
 #include "services/Language.h"
+#include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 
@@ -85,6 +92,82 @@ void WriteListTitleHeading(const TListRun& run)
         return;
     WriteListHeading(e.OutputFormat == lfHtml ? e.HtmlTitleText : e.Title, run.Target(), run.File());
     EndListLine(2, run.Target(), run.File());
+}
+
+namespace {
+QHash<TPerson*, int>* g_privacyLevels = nullptr;
+}  // namespace
+
+TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
+{
+    if (m_outermost)
+        g_privacyLevels = new QHash<TPerson*, int>;
+}
+
+TListPrivacyScope::~TListPrivacyScope()
+{
+    if (m_outermost) {
+        delete g_privacyLevels;
+        g_privacyLevels = nullptr;
+    }
+}
+
+int ListPrivacyLevel(TPerson* person)
+{
+    // The mask is 31 or the base level plus flags: with the base level at
+    // "all fields" every person's level is 3, and nobody need be tested.
+    if (!person || Options().DSLRB >= 3)
+        return 3;
+    if (!g_privacyLevels)
+        return GetPrivacyMask(person) & 3;
+    auto it = g_privacyLevels->constFind(person);
+    if (it == g_privacyLevels->cend())
+        it = g_privacyLevels->insert(person, GetPrivacyMask(person) & 3);
+    return *it;
+}
+
+int ListFamilyPrivacyLevel(const TMyData* family)
+{
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    if (family)
+        GetPartners(family, husband, wife);
+    return std::min(ListPrivacyLevel(husband), ListPrivacyLevel(wife));
+}
+
+QString ListNameWithLifeSpan(TPerson* person)
+{
+    const QString name = RemoveInlineControls(GetPersonListNameForPrint(person, false));
+    if (!ListShowsDates(person))
+        return name;
+    const QString span = RemoveInlineControls(GetLifeSpanTextAge(person, false));
+    return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+}
+
+QString ListValueAt(const TMyData* node, QStringView path)
+{
+    return node ? RemoveInlineControls(node->GetValueByPath(path)) : QString();
+}
+
+void SetListPrinterColumn(int target, int x)
+{
+    if (target != ltPrinter || !ListPagePrinter)
+        return;
+    ListPagePrinter->SetCurrentX(x);
+    ListPagePrinter->SetIndent(x);
+}
+
+int ListTextWidth(int target, const QString& text)
+{
+    return target == ltPrinter && ListPagePrinter ? ListPagePrinter->Canvas().TextWidth(text) : 0;
+}
+
+void ResetListLayout()
+{
+    TListEngineState& e = ListEngine();
+    e.FlatEntries = false;
+    e.IndentWidth = 2;
+    SetListPageBorders(false);
 }
 
 }  // namespace wzk

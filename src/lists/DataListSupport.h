@@ -14,6 +14,7 @@ namespace wzk {
 class TListFile;
 class TListRun;
 class TMyData;
+class TPerson;
 
 // A fact with the ten-character sort key of its date.
 struct TDatedFact {
@@ -46,5 +47,41 @@ void SetListTitleWithCreator(const QString& key);
 // The title heading of a file list (not on the printer, not in the birthday
 // calendar): the HTML title for HTML, else the title, and two line ends.
 void WriteListTitleHeading(const TListRun& run);
+
+// --- privacy of living persons ----------------------------------------------
+// What a list may show of a person: the level of the user's privacy mask
+// (GetPrivacyMask): 3 every field, 2 everything but dates, 1 name,
+// occupation and religion, 0 the name only.  3 for no person.
+int ListPrivacyLevel(TPerson* person);
+// While one lives, each person's level is worked out once (the living test
+// reads the clock); a list holds one for its run.
+class TListPrivacyScope {
+public:
+    TListPrivacyScope();
+    ~TListPrivacyScope();
+    TListPrivacyScope(const TListPrivacyScope&) = delete;
+    TListPrivacyScope& operator=(const TListPrivacyScope&) = delete;
+
+private:
+    bool m_outermost;
+};
+inline bool ListShowsDates(TPerson* person) { return ListPrivacyLevel(person) >= 3; }
+inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >= 2; }
+// The lower level of a family's partners (a missing partner hides nothing).
+int ListFamilyPrivacyLevel(const TMyData* family);
+
+// The person's list name (record number as the list options say), with
+// " [life span]" when there is one and the dates may be shown.
+QString ListNameWithLifeSpan(TPerson* person);
+// A value of the data at the path, stripped of inline codes.
+QString ListValueAt(const TMyData* node, QStringView path);
+
+// The page printer's current position and indent (printer target only).
+void SetListPrinterColumn(int target, int x);
+int ListTextWidth(int target, const QString& text);
+
+// The end every list with its own entry indent leaves: flat entries off,
+// continuation indent 2, the page borders off.
+void ResetListLayout();
 
 }  // namespace wzk

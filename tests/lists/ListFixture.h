@@ -18,9 +18,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace wzk::test {
@@ -45,6 +47,16 @@ protected:
         TagInfo = nullptr;
         m_language.reset();
         CoreTest::TearDown();
+    }
+
+    // The privacy options that show living persons in full (the privacy
+    // masks have their own tests).
+    static void ShowLivingPersonsInFull()
+    {
+        TOptions& o = Options();
+        o.DSLebende = true;
+        o.DSLRB = 3;
+        o.DSLAnmerkungen = o.DSLQuellen = o.DSLBilder = 1;
     }
 
     static bool Open(const QString& path)
@@ -78,6 +90,25 @@ protected:
         answer.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
         TestUi().fileAnswers = {answer};
         if (!WriteAncestorList(proband, ltFile, kind))
+            return QByteArray();
+        return ReadBytes(path);
+    }
+
+    // The list that `run` makes into a file of the format; empty when the
+    // run failed.
+    QByteArray WriteListFile(int format, const std::function<bool()>& run, const QString& name = QStringLiteral("list"))
+    {
+        static const QHash<int, QString> ext{{lfText, QStringLiteral("txt")},  {lfHtml, QStringLiteral("htm")},
+                                             {lfLatex, QStringLiteral("tex")}, {lfRtf, QStringLiteral("rtf")},
+                                             {lfWordDoc, QStringLiteral("doc")}, {lfBirthdays, QStringLiteral("txt")}};
+        const QString path = m_dir.filePath(name + u'.' + ext.value(format));
+        QFile::remove(path);
+        ListEngine().OutputFormat = format;
+        FileDialogAnswer answer;
+        answer.path = path;
+        answer.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
+        TestUi().fileAnswers = {answer};
+        if (!run())
             return QByteArray();
         return ReadBytes(path);
     }

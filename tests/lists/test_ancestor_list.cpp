@@ -18,6 +18,11 @@ namespace {
 
 class AncestorListTest : public ListTest {
 protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ShowLivingPersonsInFull();
+    }
     static QString GoldenPath(const char* ext)
     {
         return FixtureDir() + QStringLiteral("/lists/golden/cousins-ancestors.") + QString::fromLatin1(ext);

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         ListTest::SetUp();
+        ShowLivingPersonsInFull();
         ListRunChoices() = TListRunChoices{};
         WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
         ASSERT_TRUE(OpenFixture("family.ged"));
@@ -32,19 +33,7 @@ protected:
     // The list made by `run` into a file of the format; empty when the run failed.
     QByteArray Write(int format, const std::function<bool()>& run, const QString& name = QStringLiteral("list"))
     {
-        static const QHash<int, QString> ext{{lfText, QStringLiteral("txt")}, {lfHtml, QStringLiteral("htm")},
-                                             {lfLatex, QStringLiteral("tex")}, {lfRtf, QStringLiteral("rtf")},
-                                             {lfBirthdays, QStringLiteral("txt")}};
-        const QString path = m_dir.filePath(name + u'.' + ext.value(format));
-        QFile::remove(path);
-        ListEngine().OutputFormat = format;
-        FileDialogAnswer answer;
-        answer.path = path;
-        answer.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
-        TestUi().fileAnswers = {answer};
-        if (!run())
-            return QByteArray();
-        return ReadBytes(path);
+        return WriteListFile(format, run, name);
     }
     QStringList TextLines(const std::function<bool()>& run)
     {

@@ -6,6 +6,10 @@
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
 #include "lists/EventList.h"
+#include "lists/FamilyFactsList.h"
+#include "lists/GenerationTables.h"
+#include "lists/RecordLists.h"
+#include "lists/WitnessLists.h"
 #include "lists/TaskList.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
@@ -38,16 +42,18 @@ bool IsAncestorPage(int page)
     return page == 0 || page == 9 || page == 10 || page == 11;
 }
 
-// Lists of one person: the ancestor lists and the descendant list.
+// Lists of one person: the ancestor lists, the descendant list and the
+// two generation tables.
 bool NeedsProband(int page)
 {
-    return IsAncestorPage(page) || page == 1;
+    return IsAncestorPage(page) || page == 1 || page == 12 || page == 19;
 }
 
 bool IsBuiltPage(int page)
 {
     switch (page) {
-    case 1: case 2: case 3: case 5: case 6: case 8: case 17: return true;
+    case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 12: case 13: case 14: case 15: case 16:
+    case 17: case 18: case 19: case 20: return true;
     default: return IsAncestorPage(page);
     }
 }
@@ -115,6 +121,15 @@ bool BuildList(int page, TPerson* proband, int target)
     case 6: return WriteNamesList(target);
     case 8: return WriteTaskList(target);
     case 17: return WriteSourcesList(target, o.SrcSort);
+    case 7: return WriteFamilyFactsList(target, o.FamilyFactsDetails, o.FamilyFactsGraphic);
+    case 12: return CreateCompletenessList(proband, target, o.VAFarben, o.VAPersonenSumme, o.VADoppelte);
+    case 13: return WriteGodparentList(target, o.TPSort);
+    case 14: return WriteWitnessList(target, o.TZSort);
+    case 15: return WriteCausesOfDeathList(target, o.TUSort);
+    case 16: return CreateAddressList(target, o.AdrSort);
+    case 18: return CreateChangeHistoryList(target, o.HistSort);
+    case 19: return CreateDescendantSummaryList(proband, target, o.SNFarben, o.SNPersonendaten);
+    case 20: return WriteReligionsList(target, o.RelSort);
     default: break;
     }
     const int kind = page == 10 || page == 11 ? 1 : Options().ALSortierung + 1;

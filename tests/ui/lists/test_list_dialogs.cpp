@@ -129,9 +129,13 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Ancestor list..."), QStringLiteral("Descendant list..."),
                                      QStringLiteral("Family list..."), QStringLiteral("Top ancestors..."),
                                      QStringLiteral("Paternal main line..."), QStringLiteral("Maternal main line..."),
-                                     QStringLiteral("Event list..."), QStringLiteral("Task list..."),
+                                     QStringLiteral("Family facts..."), QStringLiteral("Ancestor completeness..."),
+                                     QStringLiteral("Descendant summary..."), QStringLiteral("Event list..."),
+                                     QStringLiteral("Task list..."), QStringLiteral("Change history..."),
                                      QStringLiteral("Names list..."), QStringLiteral("Places list..."),
-                                     QStringLiteral("Sources...")}));
+                                     QStringLiteral("Addresses..."), QStringLiteral("Sources..."),
+                                     QStringLiteral("Religions..."), QStringLiteral("Godparents..."),
+                                     QStringLiteral("Marriage witnesses..."), QStringLiteral("Causes of death...")}));
 }
 
 TEST_F(ListDialogsTest, StyleSheetChoice)
@@ -320,17 +324,58 @@ TEST_F(ListDialogsTest, EveryNewListOntoThePreview)
 {
     CurrentPerson = FirstPerson(PersonListAnchor);
     ListPagePrinter = &MainPagePreview()->PagePrinter();
-    for (int page : {1, 2, 3, 5, 6, 17}) {
+    // The family file of the main window has no sources, godparents,
+    // witnesses, addresses, change dates, causes or religions: those lists
+    // say so.
+    const QHash<int, QString> nothingFound{{17, QStringLiteral("NoSourcesInFamily")},
+                                           {13, QStringLiteral("NoGodparentsFound")},
+                                           {14, QStringLiteral("NoWitnessesFound")},
+                                           {15, QStringLiteral("NoDeathCausesFound")},
+                                           {16, QStringLiteral("NoAddressesFound")},
+                                           {18, QStringLiteral("NoChangeDatesFound")},
+                                           {20, QStringLiteral("NoReligionsFound")}};
+    for (int page : {1, 2, 3, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(page);
         TestUi().Reset();
         const bool made = BuildList(page, CurrentPerson, ltPrinter);
-        // The family file of the main window has no sources.
-        if (page == 17)
-            EXPECT_TRUE(made || TestUi().Keys().contains(QStringLiteral("NoSourcesInFamily")));
+        if (nothingFound.contains(page))
+            EXPECT_TRUE(made || TestUi().Keys().contains(nothingFound.value(page))) << TestUi().Keys().join(u' ').toStdString();
         else
             EXPECT_TRUE(made);
     }
     ListPagePrinter = nullptr;
+}
+
+TEST_F(ListDialogsTest, TheMenuStartsTheTablesAndTheirFilesAreSaved)
+{
+    CurrentPerson = FirstPerson(PersonListAnchor);
+    ASSERT_NE(CurrentPerson, nullptr);
+    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Erstellen1"));
+    ASSERT_NE(menu, nullptr);
+    for (const auto& [page, heading] : {std::pair{12, "Generation"}, std::pair{19, "Years of birth"},
+                                        std::pair{7, "Persons: "}}) {
+        SCOPED_TRACE(page);
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == page + 1)
+                action = a;
+        ASSERT_NE(action, nullptr);
+        {
+            ModalScript script({{QStringLiteral("ListDruckForm"), [page](QWidget* w) {
+                                     auto* form = static_cast<TListDruckForm*>(w);
+                                     EXPECT_EQ(form->ActivePage(), page);
+                                     form->OKClick();
+                                 }}});
+            action->trigger();
+        }
+        TPagePreviewForm* preview = MainPagePreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_GE(preview->PagePrinter().PageCount(), 1u);
+        const QString path = m_dir.filePath(QStringLiteral("table-%1.txt").arg(page));
+        TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, lfText)};
+        preview->Button(QStringLiteral("TBPPExport"))->menu()->findChild<QAction*>(QStringLiteral("FileFormatTxt"))->trigger();
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(path)).contains(QString::fromUtf8(heading))) << path.toStdString();
+    }
 }
 
 TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
@@ -376,7 +421,8 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         for (const auto& [page, name] : {std::pair{1, "list-dialog-descendants"}, std::pair{2, "list-dialog-family"},
                                          std::pair{3, "list-dialog-events"}, std::pair{5, "list-dialog-places"},
                                          std::pair{6, "list-dialog-names"}, std::pair{8, "list-dialog-tasks"},
-                                         std::pair{17, "list-dialog-sources"}}) {
+                                         std::pair{17, "list-dialog-sources"}, std::pair{12, "list-dialog-completeness"},
+                                         std::pair{16, "list-dialog-addresses"}}) {
             ListDruckForm().SetActivePage(page);
             shoot(&ListDruckForm(), name);
         }
@@ -391,7 +437,10 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         shoot(&PrintDialogForm(), "print-dialog");
         ListPagePrinter = &MainPagePreview()->PagePrinter();
         for (const auto& [page, name] : {std::pair{0, "list-preview"}, std::pair{1, "list-preview-descendants"},
-                                         std::pair{3, "list-preview-events"}, std::pair{6, "list-preview-names"}}) {
+                                         std::pair{3, "list-preview-events"}, std::pair{6, "list-preview-names"},
+                                         std::pair{7, "list-preview-family-facts"},
+                                         std::pair{12, "list-preview-completeness"},
+                                         std::pair{19, "list-preview-descendant-summary"}}) {
             ListPagePrinter = &MainPagePreview()->PagePrinter();
             ASSERT_TRUE(BuildList(page, CurrentPerson, ltPrinter));
             m_form->resize(1000, 760);

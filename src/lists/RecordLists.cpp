@@ -1,0 +1,543 @@
+#include "lists/RecordLists.h"
+
+#include "base/Markup.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Names.h"
+#include "core/NodeUtils.h"
+#include "core/Person.h"
+#include "core/PersonFacts.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/RecordHelpers.h"
+#include "dates/DateSortKey.h"
+#include "lists/DataListSupport.h"
+#include "lists/ListEngine.h"
+#include "quality/ChangeHistory.h"
+#include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <algorithm>
+
+namespace wzk {
+
+namespace {
+
+template <typename Entry>
+void SortByKeys(std::vector<Entry>& entries)
+{
+    QStringList keys;
+    keys.reserve(qsizetype(entries.size()));
+    for (const Entry& e : entries)
+        keys << e.Key;
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (int i : LocaleOrder(keys))
+        sorted.push_back(std::move(entries[size_t(i)]));
+    entries.swap(sorted);
+}
+
+// A list run with the entry indent these lists share.
+TListRun::Spec RecordListSpec()
+{
+    TListRun::Spec spec;
+    spec.IndentWidth = 5;
+    spec.PrinterIndentSpaces = 0;
+    return spec;
+}
+
+void WriteLine(const QString& text, int target, TListFile* file)
+{
+    AppendListText(text, target, file);
+    FlushListLine(1, target, file, true);
+}
+
+// A new group: back to the left edge, the next line the first of an entry.
+void StartGroup(int target)
+{
+    SetListPrinterColumn(target, 0);
+    if (target == ltFile) {
+        TListEngineState& e = ListEngine();
+        e.ContinuationLine = e.OutputFormat == lfHtml;
+        e.FlatEntries = true;
+    }
+}
+
+bool SameTextNoCase(const QString& a, const QString& b)
+{
+    return QString::localeAwareCompare(a.toLower(), b.toLower()) == 0;
+}
+
+QString ShownDate(TPerson* p, const TMyData* fact)
+{
+    return ListShowsDates(p) ? ListValueAt(fact, u"DATE") : QString();
+}
+
+// ---- addresses -------------------------------------------------------------------
+
+struct AddressEntry {
+    QString Key;
+    TPerson* Person = nullptr;
+    TMyData* Residence = nullptr;
+};
+
+QString AddressText(const TMyData* residence)
+{
+    return RemoveInlineControls(GetFactAddressText(residence));
+}
+
+// The place of a residence: its PLAC, else the town of its address, else
+// its own value unless that is the plain "Y".
+QString ResidencePlace(const TMyData* residence)
+{
+    return RemoveInlineControls(GetPlaceText(residence));
+}
+
+std::vector<AddressEntry> CollectAddresses()
+{
+    const TOptions& o = Options();
+    std::vector<AddressEntry> entries;
+    const auto takes = [&](TPerson* p) {
+        return p && (!o.AdrLivingPersons || p->IsPresumedLiving()) && ListShowsFacts(p);
+    };
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        if (!takes(p))
+            continue;
+        TMyData* candidate = nullptr;
+        QString candidateKey;
+        const auto offer = [&](TMyData* r) {
+            if (!r || AddressText(r).isEmpty())
+                return;
+            if (!o.AdrLastAddresses) {
+                entries.push_back({QString(), p, r});
+                return;
+            }
+            const QString key = GetDateSortKey(r->GetValueByPath(u"DATE"));
+            if (!candidate || QString::compare(key, candidateKey, Qt::CaseInsensitive) > 0) {
+                candidate = r;
+                candidateKey = key;
+            }
+        };
+        for (int i = 0, n = p->CountTag(u"RESI"); i < n; ++i)
+            offer(p->FindChildN(u"RESI", i));
+        if (o.AdrLastAddresses) {
+            for (int f = 0; f < p->FamilyCount(); ++f)
+                if (TMyData* fam = p->GetFamily(f))
+                    for (int i = 0, n = CountChildren(fam, u"RESI"); i < n; ++i)
+                        offer(fam->FindChildN(u"RESI", i));
+            if (candidate)
+                entries.push_back({QString(), p, candidate});
+        }
+    }
+    if (!o.AdrLastAddresses && AllData) {
+        if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"))) {
+            for (int i = 0; i < families->Count(); ++i) {
+                TMyData* fam = families->RecordAt(i);
+                if (!fam)
+                    continue;
+                TPerson* husband = nullptr;
+                TPerson* wife = nullptr;
+                GetPartners(fam, husband, wife);
+                for (int k = 0, n = CountChildren(fam, u"RESI"); k < n; ++k) {
+                    TMyData* r = fam->FindChildN(u"RESI", k);
+                    if (!r || AddressText(r).isEmpty())
+                        continue;
+                    for (TPerson* partner : {husband, wife})
+                        if (takes(partner))
+                            entries.push_back({QString(), partner, r});
+                }
+            }
+        }
+    }
+    return entries;
+}
+
+// ---- causes of death and religions -----------------------------------------------------
+
+struct GroupEntry {
+    QString Key;
+    TPerson* Person = nullptr;
+    TMyData* Line = nullptr;  // the death line, or the religion line
+    QString Text;             // the cause or the religion
+    QString Rest;             // the key after the text
+    int RunLength = 0;
+};
+
+// Runs of equal texts (letter case counts) of the sorted list come first
+// by their size, then by text.
+void RegroupByFrequency(std::vector<GroupEntry>& entries)
+{
+    for (size_t i = 0; i < entries.size();) {
+        size_t j = i;
+        while (j < entries.size() && entries[j].Text == entries[i].Text)
+            ++j;
+        const int n = int(j - i);
+        for (size_t k = i; k < j; ++k) {
+            entries[k].RunLength = n;
+            entries[k].Key = QStringLiteral("%1").arg(999999 - n, 6, 10, QLatin1Char('0')) + entries[k].Text +
+                             entries[k].Rest;
+        }
+        i = j;
+    }
+    SortByKeys(entries);
+}
+
+QString BirthKey(TPerson* p)
+{
+    if (!ListShowsDates(p))
+        return GetDateSortKey(QString());
+    const QString birth = p->GetBirthDate();
+    return GetDateSortKey(birth.isEmpty() ? p->GetChristeningDate() : birth);
+}
+
+}  // namespace
+
+bool CreateAddressList(int target, int grouping)
+{
+    const TListPrivacyScope privacy;
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    std::vector<AddressEntry> entries;
+    {
+        BusyScope busy;
+        entries = CollectAddresses();
+    }
+    if (entries.empty()) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoAddressesFound")), MB_OK, QStringLiteral("NoAddressesFound"));
+        return false;
+    }
+    const bool byAddress = grouping == 1;
+    for (AddressEntry& en : entries) {
+        const QString dateKey = GetDateSortKey(ShownDate(en.Person, en.Residence));
+        const QString name = GetPersonListNameForPrint(en.Person, false);
+        en.Key = byAddress ? ResidencePlace(en.Residence) + AddressText(en.Residence) + dateKey + name : name + dateKey;
+    }
+    SortByKeys(entries);
+
+    SetListTitleWithCreator(QStringLiteral("Addresses"));
+    TListRun run(target, RecordListSpec());
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    TListEngineState& e = ListEngine();
+    WriteListTitleHeading(run);
+    const bool html = target == ltFile && e.OutputFormat == lfHtml;
+    const int w4 = ListTextWidth(target, QStringLiteral("    "));
+    int widest = 0;
+    for (const AddressEntry& en : entries)
+        widest = std::max(widest, ListTextWidth(target, ShownDate(en.Person, en.Residence)));
+    const int u = widest + ListTextWidth(target, QStringLiteral(": ")) + (byAddress ? 2 * w4 : w4);
+    // Blanks inside an HTML date keep the date in the line's first cell.
+    const auto htmlDate = [](QString date) { return date.replace(u' ', QChar(0x2063)); };
+
+    QString previousPlace, previousAddress;
+    TPerson* previousPerson = nullptr;
+    bool first = true;
+    for (const AddressEntry& en : entries) {
+        const QString place = ResidencePlace(en.Residence);
+        const QString address = AddressText(en.Residence);
+        const QString date = ShownDate(en.Person, en.Residence);
+        const QString name = RemoveInlineControls(GetPersonListNameForPrint(en.Person, false));
+        const bool newPlace = first || !SameTextNoCase(place, previousPlace);
+        if (byAddress && newPlace && !first)
+            FlushListLine(1, target, file, true);
+        if ((byAddress && newPlace) || (!byAddress && (first || en.Person != previousPerson))) {
+            StartGroup(target);
+            AppendListText(QString(markup::BoldOn) + (byAddress ? place : name) + markup::BoldOff, target, file);
+            FlushListLine(2, target, file, true);
+            if (byAddress) {
+                previousPlace = place;
+                previousAddress.clear();
+            } else {
+                previousPerson = en.Person;
+            }
+        }
+        SetListPrinterColumn(target, w4);
+        if (byAddress) {
+            if (!SameTextNoCase(address, previousAddress)) {
+                if (!previousAddress.isEmpty())
+                    FlushListLine(1, target, file, true);
+                e.ContinuationLine = true;
+                e.FlatEntries = false;
+                AppendListText(address, target, file);
+                FlushListLine(2, target, file, true);
+                previousAddress = address;
+            }
+            SetListPrinterColumn(target, 2 * w4);
+            if (date.isEmpty()) {
+                e.ContinuationLine = true;
+            } else {
+                e.ContinuationLine = false;
+                AppendListText((html ? htmlDate(date) : date) + QStringLiteral(": "), target, file);
+            }
+            e.FlatEntries = false;
+            SetListPrinterColumn(target, u);
+            AppendListText(name, target, file);
+            FlushListLine(1, target, file, true);
+        } else {
+            if (!date.isEmpty()) {
+                AppendListText(html ? htmlDate(DotsIfEmpty(date) + u':') + u' ' : DotsIfEmpty(date) + QStringLiteral(": "),
+                               target, file);
+                e.ContinuationLine = false;
+            } else {
+                e.ContinuationLine = true;
+            }
+            e.FlatEntries = false;
+            SetListPrinterColumn(target, u);
+            AppendListText(DotsIfEmpty(address), target, file);
+            FlushListLine(1, target, file, true);
+            FlushListLine(1, target, file, true);
+        }
+        first = false;
+    }
+    const bool made = run.End();
+    ResetListLayout();
+    return made;
+}
+
+bool CreateChangeHistoryList(int target, int order)
+{
+    const TListPrivacyScope privacy;
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    struct ChangeEntry {
+        QString Key;
+        TPerson* Person = nullptr;
+    };
+    std::vector<ChangeEntry> entries;
+    {
+        BusyScope busy;
+        TChangeHistory& history = ChangeHistory();
+        history.BuildChangeList();
+        if (history.ChangeList().isEmpty()) {
+            ShowMessageBox(TranslateKey(QStringLiteral("NoChangeDatesFound")), MB_OK, QStringLiteral("NoChangeDatesFound"));
+            return false;
+        }
+        for (TPerson* p : history.Newest(history.GetListLimit(Options().MaxHistorie)))
+            if (p)
+                entries.push_back({order == 1 ? GetPersonListNameForPrint(p, false) : QString(), p});
+        if (order == 1)
+            SortByKeys(entries);
+    }
+    SetListTitleWithCreator(QStringLiteral("ChangeHistory"));
+    TListRun run(target, RecordListSpec());
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    WriteListTitleHeading(run);
+    const int indent = ListTextWidth(target, QStringLiteral("XX.XX.XXXX"));
+    QString previousChange;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TPerson* p = entries[i].Person;
+        const QString change = RemoveInlineControls(p->GetChangeDateText());
+        SetListPrinterColumn(target, 0);
+        if (order == 0) {
+            if (i == 0 || change != previousChange) {
+                if (i > 0)
+                    FlushListLine(1, target, file, true);
+                WriteLine(change, target, file);
+                previousChange = change;
+            }
+        } else {
+            if (i > 0)
+                FlushListLine(1, target, file, true);
+            WriteLine(ListNameWithLifeSpan(p), target, file);
+        }
+        SetListPrinterColumn(target, indent);
+        if (order == 0)
+            WriteLine(ListNameWithLifeSpan(p), target, file);
+        else
+            WriteLine(JoinWithSpace(TranslateKey(QStringLiteral("LastChange")), change), target, file);
+    }
+    const bool made = run.End();
+    ResetListLayout();
+    return made;
+}
+
+bool WriteCausesOfDeathList(int target, int sort)
+{
+    const TListPrivacyScope privacy;
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    std::vector<GroupEntry> entries;
+    {
+        BusyScope busy;
+        if (sort == 1)
+            SortPersonListSilently();
+        ResetPersonNumbers();
+        QList<TMyData*> deaths;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+            if (!ListShowsFacts(p))
+                continue;
+            deaths.clear();
+            CollectDeathCauses(p, &deaths);
+            for (TMyData* d : std::as_const(deaths)) {
+                GroupEntry en;
+                en.Person = p;
+                en.Line = d;
+                en.Text = ListValueAt(d, u"CAUS");
+                const QString dateKey = GetDateSortKey(ShownDate(p, d));
+                switch (sort) {
+                case 0: en.Key = dateKey; break;
+                case 1: en.Key = GetPersonListNameForPrint(p, false); break;
+                default:
+                    en.Key = en.Text + (sort == 2 ? dateKey : QString());
+                    en.Rest = dateKey;
+                    break;
+                }
+                entries.push_back(std::move(en));
+            }
+        }
+    }
+    if (entries.empty()) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoDeathCausesFound")), MB_OK, QStringLiteral("NoDeathCausesFound"));
+        return false;
+    }
+    SortByKeys(entries);
+    if (sort == 3)
+        RegroupByFrequency(entries);
+
+    SetListTitleWithCreator(QStringLiteral("CausesOfDeath"));
+    TListRun run(target, RecordListSpec());
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    WriteListTitleHeading(run);
+    const QString death = TranslateKey(QStringLiteral("Death"));
+    const QString person = TranslateKey(QStringLiteral("INDI"));
+    const QString cause = TranslateKey(QStringLiteral("CauseOfDeath"));
+    const QString& labelA = sort == 0 ? person : death;
+    const QString& labelB = sort == 1 ? cause : sort == 0 ? cause : person;
+    const int wide = std::max(ListTextWidth(target, labelA), ListTextWidth(target, labelB));
+    const int valueColumn = wide + ListTextWidth(target, QStringLiteral("    : "));
+    const int labelColumn = valueColumn - wide - ListTextWidth(target, QStringLiteral(": "));
+    const auto labelled = [&](const QString& label, const QString& value) {
+        if (TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr)
+            pp->SetCurrentX(labelColumn);
+        AppendListText(label + QStringLiteral(": "), target, file);
+        SetListPrinterColumn(target, valueColumn);
+        AppendListText(value, target, file);
+        FlushListLine(1, target, file, true);
+        SetListPrinterColumn(target, 0);
+    };
+
+    TPerson* previousPerson = nullptr;
+    QString previousCause;
+    bool first = true;
+    for (const GroupEntry& en : entries) {
+        const QString nameLine = DotsIfEmpty(ListNameWithLifeSpan(en.Person));
+        const QString deathText =
+            JoinWithSpace(DotsIfEmpty(ShownDate(en.Person, en.Line)), DotsIfEmpty(ListValueAt(en.Line, u"PLAC")));
+        if (first || en.Person != previousPerson) {
+            StartGroup(target);
+            if (sort == 1)
+                WriteLine(nameLine, target, file);
+            previousPerson = en.Person;
+        }
+        if (sort == 0)
+            WriteLine(deathText, target, file);
+        if ((sort == 2 || sort == 3) && (first || en.Text != previousCause)) {
+            previousCause = en.Text;
+            WriteLine(sort == 2 ? en.Text : en.Text + QStringLiteral(" (") + QString::number(en.RunLength) + u')',
+                      target, file);
+        }
+        if (sort >= 1)
+            labelled(death, deathText);
+        if (sort != 1)
+            labelled(person, nameLine);
+        if (sort <= 1)
+            labelled(cause, en.Text);
+        FlushListLine(1, target, file, true);
+        first = false;
+    }
+    const bool made = run.End();
+    ResetListLayout();
+    return made;
+}
+
+bool WriteReligionsList(int target, int sort)
+{
+    const TListPrivacyScope privacy;
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    std::vector<GroupEntry> entries;
+    {
+        BusyScope busy;
+        ResetPersonNumbers();
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+            TMyData* line = p->FindChildN(u"RELI", 0);
+            if (!line || ListPrivacyLevel(p) < 1)
+                continue;
+            GroupEntry en;
+            en.Person = p;
+            en.Line = line;
+            en.Text = RemoveInlineControls(line->GetValue());
+            if (en.Text.isEmpty())
+                continue;
+            en.Rest = QStringLiteral("||") + p->GetSurname() + QStringLiteral("||") + BirthKey(p);
+            en.Key = en.Text + en.Rest;
+            entries.push_back(std::move(en));
+        }
+    }
+    if (entries.empty()) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoReligionsFound")), MB_OK, QStringLiteral("NoReligionsFound"));
+        return false;
+    }
+    SortByKeys(entries);
+    if (sort == 1)
+        RegroupByFrequency(entries);
+
+    SetListTitleWithCreator(QStringLiteral("Religions"));
+    TListRun run(target, RecordListSpec());
+    if (!run.Begin())
+        return false;
+    TListFile* file = run.File();
+    TListEngineState& e = ListEngine();
+    if (target == ltFile) {
+        const bool html = e.OutputFormat == lfHtml;
+        e.ContinuationLine = html;
+        e.FlatEntries = !html;
+        WriteListHeading(html ? e.HtmlTitleText : e.Title, target, file);
+        EndListLine(2, target, file);
+    }
+    const int personIndent = ListTextWidth(target, QStringLiteral("    "));
+    QString previousReligion;
+    bool first = true;
+    for (const GroupEntry& en : entries) {
+        StartGroup(target);
+        if (first || !SameTextNoCase(en.Text, previousReligion)) {
+            if (!first)
+                FlushListLine(1, target, file, true);
+            previousReligion = en.Text;
+            const QString heading =
+                sort == 1 ? en.Text + QStringLiteral(" (") + QString::number(en.RunLength) + u')' : en.Text;
+            e.ContinuationLine = target == ltFile && e.OutputFormat == lfHtml;
+            WriteListHeading(heading, target, file);
+            FlushListLine(1, target, file, true);
+        }
+        SetListPrinterColumn(target, personIndent);
+        e.ContinuationLine = true;
+        WriteLine(DotsIfEmpty(ListNameWithLifeSpan(en.Person)), target, file);
+        first = false;
+    }
+    const bool made = run.End();
+    ResetListLayout();
+    return made;
+}
+
+}  // namespace wzk

@@ -1,0 +1,367 @@
+// The family facts list, the godparent and witness lists, the generation
+// tables, the address, change history, causes-of-death and religions lists:
+// golden files of a small family with christenings, marriages, residences,
+// change dates, causes and religions; the completeness table on royal92.ged
+// against counts made here line by line; cyclic files that end; a living
+// person in every list with privacy on and off.
+
+#include "ListFixture.h"
+
+#include "base/Clock.h"
+#include "core/PlaceIndex.h"
+#include "lists/DescendantList.h"
+#include "lists/FamilyFactsList.h"
+#include "lists/GenerationTables.h"
+#include "lists/RecordLists.h"
+#include "lists/WitnessLists.h"
+#include "quality/ChangeHistory.h"
+#include "render/PagePrinter.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+
+namespace wzk::test {
+namespace {
+
+class SummaryListTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
+        ChangeHistory().Clear();
+        ASSERT_TRUE(OpenFixture("facts.ged"));
+        FillLookupLists(true);
+    }
+    void TearDown() override
+    {
+        ChangeHistory().Clear();
+        ClearFixedNow();
+        ListTest::TearDown();
+    }
+    QString Text(const std::function<bool()>& run)
+    {
+        QString text = QString::fromUtf8(WriteListFile(lfText, run));
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+};
+
+struct SummaryCase {
+    const char* name;
+    std::function<bool(int target)> run;
+};
+
+TPerson* Xref(const char* xref)
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == QString::fromLatin1(xref))
+            return p;
+    return nullptr;
+}
+
+std::vector<SummaryCase> AllSummaryLists()
+{
+    return {
+        {"family-facts", [](int t) { return WriteFamilyFactsList(t, 2, false); }},
+        {"family-facts-only", [](int t) { return WriteFamilyFactsList(t, 0, false); }},
+        {"godparents-by-date", [](int t) { return WriteGodparentList(t, 0); }},
+        {"godparents-by-person", [](int t) { return WriteGodparentList(t, 1); }},
+        {"godparents-by-godparent", [](int t) { return WriteGodparentList(t, 2); }},
+        {"witnesses-by-date", [](int t) { return WriteWitnessList(t, 0); }},
+        {"witnesses-by-groom", [](int t) { return WriteWitnessList(t, 1); }},
+        {"witnesses-by-bride", [](int t) { return WriteWitnessList(t, 2); }},
+        {"witnesses-by-witness", [](int t) { return WriteWitnessList(t, 3); }},
+        {"completeness", [](int t) { return CreateCompletenessList(Xref("@I6@"), t, false, false, 1); }},
+        {"completeness-summed", [](int t) { return CreateCompletenessList(Xref("@I6@"), t, true, true, 2); }},
+        {"descendant-summary", [](int t) { return CreateDescendantSummaryList(Xref("@I1@"), t, true, true); }},
+        {"addresses-by-persons", [](int t) { return CreateAddressList(t, 0); }},
+        {"addresses-by-addresses", [](int t) { return CreateAddressList(t, 1); }},
+        {"changes-by-moment", [](int t) { return CreateChangeHistoryList(t, 0); }},
+        {"changes-by-persons", [](int t) { return CreateChangeHistoryList(t, 1); }},
+        {"causes-by-date", [](int t) { return WriteCausesOfDeathList(t, 0); }},
+        {"causes-by-person", [](int t) { return WriteCausesOfDeathList(t, 1); }},
+        {"causes-by-cause", [](int t) { return WriteCausesOfDeathList(t, 2); }},
+        {"causes-by-frequency", [](int t) { return WriteCausesOfDeathList(t, 3); }},
+        {"religions", [](int t) { return WriteReligionsList(t, 0); }},
+        {"religions-by-frequency", [](int t) { return WriteReligionsList(t, 1); }},
+    };
+}
+
+TEST_F(SummaryListTest, GoldenFilesOfEveryList)
+{
+    const bool update = qEnvironmentVariableIsSet("WZK_UPDATE_GOLDEN");
+    const TOptions defaults = Options();
+    for (const SummaryCase& c : AllSummaryLists()) {
+        for (const auto& [format, ext] : {std::pair{lfText, "txt"}, std::pair{lfHtml, "htm"}}) {
+            SCOPED_TRACE(std::string(c.name) + "." + ext);
+            Options() = defaults;
+            const QByteArray out = WriteListFile(format, [&] { return c.run(ltFile); });
+            ASSERT_FALSE(out.isEmpty());
+            const QString golden = FixtureDir() + QStringLiteral("/lists/golden/facts-") + QString::fromLatin1(c.name) +
+                                   u'.' + QString::fromLatin1(ext);
+            if (update)
+                WriteBytes(golden, out);
+            EXPECT_EQ(out, ReadBytes(golden));
+        }
+    }
+}
+
+TEST_F(SummaryListTest, EveryListReachesThePreviewAndEveryFormat)
+{
+    TPagePrinter printer;
+    ListPagePrinter = &printer;
+    for (const SummaryCase& c : AllSummaryLists()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.run(ltPrinter));
+        EXPECT_GE(printer.PageCount(), 1u);
+        for (int format : {lfRtf, lfLatex, lfWordDoc})
+            EXPECT_FALSE(WriteListFile(format, [&] { return c.run(ltFile); }).isEmpty()) << format;
+    }
+    ListPagePrinter = nullptr;
+}
+
+TEST_F(SummaryListTest, TheTablesInLatexListTheirShownColumns)
+{
+    const struct {
+        int doublesMode;
+        const char* columns;
+    } cases[] = {{0, "{|c|l|r|r|r|}"}, {1, "{|c|l|r|r|r|}"}, {2, "{|c|l|r|r|r|r|}"}};
+    for (const auto& c : cases) {
+        const QByteArray tex = WriteListFile(lfLatex, [&] {
+            return CreateCompletenessList(Xref("@I6@"), ltFile, false, false, c.doublesMode);
+        });
+        EXPECT_TRUE(tex.contains(QByteArray("\\begin{tabular}[h]") + c.columns)) << c.doublesMode;
+    }
+    const QByteArray summary =
+        WriteListFile(lfLatex, [&] { return CreateDescendantSummaryList(Xref("@I1@"), ltFile, false, false); });
+    EXPECT_TRUE(summary.contains("\\begin{tabular}[h]{|c|l|r|r|r|r|}"));
+}
+
+TEST_F(SummaryListTest, CompletenessRowsOfSmallFamilies)
+{
+    // Lena: father Paul, grandfather Otto, great-grandparents Karl and Anna,
+    // then Johann and Marie (Anna's parents unknown).
+    const QString text = Text([&] { return CreateCompletenessList(Xref("@I6@"), ltFile, false, false, 2); });
+    EXPECT_TRUE(text.contains(QStringLiteral("2\tParents\t2\t1\t0\t50.0%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("4\tGreat-grandparents\t8\t2\t0\t25.0%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5\t2 x Great-grandparents\t16\t2\t0\t12.5%"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\n6\t")));
+    // Without parents: one complete row.
+    const QString alone = Text([&] { return CreateCompletenessList(Xref("@I5@"), ltFile, false, false, 1); });
+    EXPECT_TRUE(alone.contains(QStringLiteral("1\tPeter Lang\t1\t1\t100.0%"))) << alone.toStdString();
+    // The limit of generations.
+    Options().VAGenerationen = true;
+    Options().VAMaxAnzGen = 3;
+    const QList<TCompletenessRow> rows = CompletenessRows(Xref("@I6@"), 3, false);
+    EXPECT_EQ(rows.size(), 3);
+}
+
+// The ancestor lines of the person walked one by one, as many as there
+// are: per generation the lines, and those of them reaching a person met
+// before.
+QList<TCompletenessRow> CountLinesOneByOne(TPerson* proband, int generations)
+{
+    QList<TCompletenessRow> rows;
+    QSet<TPerson*> met{proband};
+    QList<TPerson*> current{proband};
+    qint64 doubles = 0;
+    for (int g = 1; g <= generations && !current.isEmpty(); ++g) {
+        rows << TCompletenessRow{g, qint64(1) << (g - 1), qint64(current.size()), doubles};
+        QList<TPerson*> next;
+        doubles = 0;
+        for (TPerson* p : std::as_const(current))
+            for (TPerson* parent : {p->GetFather(), p->GetMother()}) {
+                if (!parent)
+                    continue;
+                next << parent;
+                if (met.contains(parent))
+                    ++doubles;
+                met.insert(parent);
+            }
+        current = next;
+    }
+    return rows;
+}
+
+TEST_F(SummaryListTest, CompletenessOnRoyal92AgainstEveryLine)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    TPerson* proband = ByXref("@I115@");  // William Arthur Philip
+    ASSERT_NE(proband, nullptr);
+    const int generations = 18;
+    const QList<TCompletenessRow> expected = CountLinesOneByOne(proband, generations);
+    ASSERT_GE(expected.size(), 12);
+    qint64 allDoubles = 0;
+    for (const TCompletenessRow& r : expected)
+        allDoubles += r.Doubles;
+    EXPECT_GT(allDoubles, 0) << "royal92 has pedigree collapse";
+
+    Options().VAGenerationen = true;
+    Options().VAMaxAnzGen = generations;
+    const QString text = Text([&] { return CreateCompletenessList(proband, ltFile, false, false, 2); });
+    QStringList tableRows;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        if (line.count(u'\t') == 5 && line.trimmed().at(0).isDigit())
+            tableRows << line.trimmed();
+    ASSERT_EQ(tableRows.size(), expected.size()) << text.toStdString();
+    const auto number = [](QString cell) { return cell.remove(QLocale().groupSeparator()).toLongLong(); };
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList cells = tableRows[i].split(u'\t');
+        EXPECT_EQ(cells[0].toInt(), expected[i].Generation);
+        EXPECT_EQ(number(cells[2]), expected[i].Possible);
+        EXPECT_EQ(number(cells[3]), expected[i].Existing);
+        EXPECT_EQ(number(cells[4]), expected[i].Doubles);
+        const double percent = double(expected[i].Existing) * 100.0 / double(expected[i].Possible);
+        EXPECT_EQ(cells[5], QLocale().toString(std::floor(percent * 10.0 + 0.5) / 10.0, 'f', 1) + u'%');
+    }
+    // Summed: running totals.
+    const QList<TCompletenessRow> summed = CompletenessRows(proband, generations, true);
+    qint64 existing = 0, doubles = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        existing += expected[i].Existing;
+        doubles += expected[i].Doubles;
+        EXPECT_EQ(summed[i].Existing, existing);
+        EXPECT_EQ(summed[i].Doubles, doubles);
+        EXPECT_EQ(summed[i].Possible, (qint64(1) << (i + 1)) - 1);
+    }
+}
+
+TEST_F(SummaryListTest, CyclicFilesEnd)
+{
+    for (const char* fixture : {"cycle.ged", "loop-both.ged"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_TRUE(OpenFixture(fixture));
+        TPerson* start = ByXref("@I1@");
+        const QList<TCompletenessRow> rows = CompletenessRows(start, 199, false);
+        EXPECT_LE(rows.size(), 6);
+        for (const TCompletenessRow& r : rows)
+            EXPECT_LE(r.Existing, r.Possible);
+        EXPECT_GT(rows.back().Doubles + rows[rows.size() > 1 ? 1 : 0].Doubles, 0);
+        const QString table = Text([&] { return CreateCompletenessList(start, ltFile, true, true, 1); });
+        EXPECT_FALSE(table.isEmpty());
+        EXPECT_FALSE(Text([&] { return CreateDescendantSummaryList(start, ltFile, true, true); }).isEmpty());
+        EXPECT_FALSE(Text([&] { return WriteFamilyFactsList(ltFile, 2, false); }).isEmpty());
+    }
+}
+
+TEST_F(SummaryListTest, FamilyFactsCountsAndShares)
+{
+    const QString text = Text([&] { return WriteFamilyFactsList(ltFile, 2, false); });
+    for (const char* line : {"Persons: 9", "Living persons: 2", "with address: 2 / 100.0 %", "partnerships: 5",
+                             "Generations: 5 / 1", "Surnames: 5", "Sources: 1", "with file: 1 / 100.0 %"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    // Peter Lang, godparent and witness only, is an island of his own.
+    EXPECT_TRUE(text.contains(QStringLiteral("Islands: 2 (8/1)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Birth Peter Lang: 1800")));
+    // Lena has a residence of her own and one with Jan: each living person
+    // counts once, so no share passes 100 %.
+    auto shares = QRegularExpression(QStringLiteral("([0-9]+)\\.[0-9] %")).globalMatch(text);
+    int count = 0;
+    while (shares.hasNext()) {
+        EXPECT_LE(shares.next().captured(1).toInt(), 100);
+        ++count;
+    }
+    EXPECT_GT(count, 5);
+}
+
+TEST_F(SummaryListTest, ALivingPersonInEveryListWithPrivacyOnAndOff)
+{
+    // Lena (born 1990) and Jan (1988) live; Paul died in 2001, not long
+    // enough ago to be shown in full.
+    const struct {
+        const char* list;
+        std::function<bool()> run;
+        const char* shownWhenOff;  // hidden with privacy on (empty: nothing)
+        const char* alwaysShown;
+    } cases[] = {
+        {"family facts", [] { return WriteFamilyFactsList(ltFile, 2, false); }, "", "Living persons: 2"},
+        {"godparents", [] { return WriteGodparentList(ltFile, 0); }, "Tante Erna", "Peter Lang"},
+        {"witnesses", [] { return WriteWitnessList(ltFile, 0); }, "Max Muster", "Heinrich Koch"},
+        {"completeness", [] { return CreateCompletenessList(Xref("@I6@"), ltFile, false, false, 1); }, "",
+         "Lena"},
+        {"descendant summary", [] { return CreateDescendantSummaryList(Xref("@I8@"), ltFile, false, true); }, "1990",
+         "Paul"},
+        {"addresses", [] { return CreateAddressList(ltFile, 0); }, "Neuer Weg 3", "Elbchaussee 1"},
+        {"change history", [] { return CreateChangeHistoryList(ltFile, 1); }, "1990", "Vogel, Lena"},
+        {"causes of death", [] { return WriteCausesOfDeathList(ltFile, 0); }, "Herzversagen", "Typhus"},
+        {"religions", [] { return WriteReligionsList(ltFile, 0); }, "evangelisch", "katholisch"},
+        {"ancestors", [] { return WriteAncestorList(Xref("@I6@"), ltFile, 1); }, "evangelisch", "Vogel, Lena"},
+        {"descendants", [] { return WriteDescendantListEntry(Xref("@I7@"), ltFile, 1, 0); }, "1990", "Vogel, Lena"},
+    };
+    const TOptions defaults = Options();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        Options() = defaults;
+        const QString on = Text(c.run);
+        ShowLivingPersonsInFull();
+        const QString off = Text(c.run);
+        EXPECT_TRUE(on.contains(QString::fromUtf8(c.alwaysShown))) << on.toStdString();
+        EXPECT_TRUE(off.contains(QString::fromUtf8(c.alwaysShown))) << off.toStdString();
+        if (*c.shownWhenOff) {
+            EXPECT_TRUE(off.contains(QString::fromUtf8(c.shownWhenOff))) << off.toStdString();
+            EXPECT_FALSE(on.contains(QString::fromUtf8(c.shownWhenOff))) << on.toStdString();
+        }
+        EXPECT_FALSE(on.contains(QStringLiteral("14 JUN 1990")));
+    }
+}
+
+TEST_F(SummaryListTest, NothingToListIsSaidAndNoFileIsWritten)
+{
+    ASSERT_TRUE(OpenFixture("cycle.ged"));
+    const struct {
+        const char* key;
+        std::function<bool()> run;
+    } cases[] = {
+        {"NoGodparentsFound", [] { return WriteGodparentList(ltFile, 0); }},
+        {"NoWitnessesFound", [] { return WriteWitnessList(ltFile, 0); }},
+        {"NoAddressesFound", [] { return CreateAddressList(ltFile, 0); }},
+        {"NoChangeDatesFound", [] { return CreateChangeHistoryList(ltFile, 0); }},
+        {"NoDeathCausesFound", [] { return WriteCausesOfDeathList(ltFile, 0); }},
+        {"NoReligionsFound", [] { return WriteReligionsList(ltFile, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TestUi().Reset();
+        EXPECT_TRUE(WriteListFile(lfText, c.run).isEmpty());
+        ASSERT_FALSE(TestUi().messages.isEmpty());
+        EXPECT_EQ(TestUi().messages.last().text, TranslateKey(QString::fromLatin1(c.key)));
+    }
+}
+
+TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
+{
+    // Frequency: Typhus three times (case counts: "typhus" once), Alter twice.
+    const QString causes = Text([&] { return WriteCausesOfDeathList(ltFile, 3); });
+    const qsizetype typhus = causes.indexOf(QStringLiteral("Typhus (2)"));
+    const qsizetype alter = causes.indexOf(QStringLiteral("Alter (2)"));
+    ASSERT_GE(typhus, 0) << causes.toStdString();
+    ASSERT_GE(alter, 0);
+    EXPECT_LT(alter, typhus) << "equal sizes in alphabetical order";
+    EXPECT_TRUE(causes.contains(QStringLiteral("typhus (1)")));
+    // Religions: the two spellings of one religion share a heading.
+    const QString religions = Text([&] { return WriteReligionsList(ltFile, 0); });
+    EXPECT_EQ(religions.count(QStringLiteral("utherisch")), 1) << religions.toStdString();
+    // Last address only: Karl's dated 1890 residence, not the undated one.
+    Options().AdrLastAddresses = true;
+    const QString addresses = Text([&] { return CreateAddressList(ltFile, 0); });
+    EXPECT_TRUE(addresses.contains(QStringLiteral("Elbchaussee 1")));
+    EXPECT_FALSE(addresses.contains(QStringLiteral("1850")));
+    EXPECT_EQ(addresses.count(QStringLiteral("Altona")), 1) << "the undated residence is not the last";
+    // In HTML a date of several words stays whole in the line's first cell.
+    Options().AdrLastAddresses = false;
+    const QString html = QString::fromUtf8(WriteListFile(lfHtml, [] { return CreateAddressList(ltFile, 0); }));
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<td align=\"right\" valign=\"top\">[^<]*&nbsp;1890:</td>"))))
+        << html.toStdString();
+    // A marriage type is translated in parentheses (the key when unknown).
+    const QString witnesses = Text([&] { return WriteWitnessList(ltFile, 0); });
+    EXPECT_TRUE(witnesses.contains(QStringLiteral("1880 Altona (")));
+}
+
+}  // namespace
+}  // namespace wzk::test
