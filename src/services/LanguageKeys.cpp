@@ -2647,6 +2647,15 @@ const LanguageKey kKeys[] = {
     {u"DelListForm", u"QuestionLabel", u""},
     {u"DelListForm", u"JaButton", u""},
     {u"DelListForm", u"NeinButton", u""},
+    {u"$CONSTANTS", u"ZoVivuva", u""},
+    {u"$CONSTANTS", u"MyBook", u""},
+    {u"EingabeForm", u"BasicPersonsTree.0", u""},
+    {u"MerklisteForm", u"PersonsTree.1", u""},
+    {u"MerklisteForm", u"PersonsTree.2", u""},
+    {u"MerklisteForm", u"PersonsTree.3", u""},
+    {u"HistorieForm", u"PersonsTree.0", u""},
+    {u"HistorieForm", u"PersonsTree.1", u""},
+    {u"OrtsverwaltungForm", u"PersonsTree.0", u""},
 };
 
 }  // namespace
