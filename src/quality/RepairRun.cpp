@@ -399,6 +399,7 @@ int TRepairRun::CheckFamilyMembers()
         if (!f)
             continue;
         const QString famid = f->GetXrefId();
+        const int before = count;
         TMyData* h = f->FindChild(kHusb);
         if (RepairFamilyMemberLink(f, h, kFams))
             ++count;
@@ -410,7 +411,7 @@ int TRepairRun::CheckFamilyMembers()
         if (h && w && h->GetValue() == w->GetValue()) {
             Write(QStringLiteral("Gleiche Partner (") + h->GetValue() + QStringLiteral(") - einen gelöscht (FAM ") + famid + u')');
             ++count;
-            if (TPerson* p = RrPerson(h->GetValue())) {
+            if (TPerson* p = GetLinkedPerson(h)) {
                 if (p->GetSex() == 2) {
                     RrDeleteDuplicateLine(w, h);
                     h = nullptr;
@@ -434,7 +435,7 @@ int TRepairRun::CheckFamilyMembers()
                 continue;
             delete own;
             ++count;
-            if (TPerson* p = RrPerson(partner->GetValue())) {
+            if (TPerson* p = GetLinkedPerson(partner)) {
                 Write(RrName(p) + QStringLiteral(": war eigenes Kind"));
                 delete p->Data->FindChildWithValue(kFamc, famid);
             }
@@ -451,7 +452,8 @@ int TRepairRun::CheckFamilyMembers()
                 seen.insert(key, lines[i]);
             }
         }
-        RrRebuildChildLists(f);
+        if (count > before)
+            RrRebuildChildLists(f);
         if (IsRepairableEmptyFamily(f)) {
             Write(QStringLiteral("Leere Familie gelöscht (FAM ") + famid + u')');
             DeleteFamilyRecord(f);
@@ -553,7 +555,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 // links follow in the family completion.
                 // The members' links to the later family name the earlier one.
                 for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil)) {
-                    TPerson* m = RrPerson(member->GetValue());
+                    TPerson* m = GetLinkedPerson(member);
                     const QString& back = member->GetTag() == kChil ? kFamc : kFams;
                     TMyData* link = m ? m->Data->FindChildWithValue(back, fv->GetXrefId()) : nullptr;
                     if (!link)
@@ -564,7 +566,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                         link->SetValue(fi->GetXrefId());
                 }
                 for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil))
-                    if (TPerson* m = RrPerson(member->GetValue()))
+                    if (TPerson* m = GetLinkedPerson(member))
                         RrRenameFamilyLinks(m->Data, fv->GetXrefId(), fi->GetXrefId());
                 std::vector<std::unique_ptr<TMyData>> moved;
                 while (fv->ChildCount() > 0)
@@ -617,7 +619,7 @@ int TRepairRun::CompleteFamilies()
         const QList<TMyData*> lines = RrLines(f, kChil);
         for (qsizetype n = lines.size() - 1; n >= 0 && !deleted; --n) {
             TMyData* line = lines[n];
-            TPerson* c = RrPerson(line->GetValue());
+            TPerson* c = GetLinkedPerson(line);
             if (c && c->Data->FindChildWithValue(kFamc, famid))
                 continue;
             if (c) {
@@ -653,11 +655,11 @@ int TRepairRun::CompleteFamilies()
             if (!twoOf)
                 continue;
             const QList<TMyData*> two = RrLines(f, role);
-            TPerson* first = RrPerson(two[0]->GetValue());
+            TPerson* first = GetLinkedPerson(two[0]);
             TMyData* m = first && first->GetSex() == sex ? two[1] : two[0];
             TMyData* o = m == two[0] ? two[1] : two[0];
             const QString head = RrName(first) + QStringLiteral(" (") + RrId(first) + QStringLiteral("): ");
-            TPerson* op = RrPerson(o->GetValue());
+            TPerson* op = GetLinkedPerson(o);
             if (op && m->GetValue() == op->XrefId) {
                 RrDeleteDuplicateLine(o, m);
                 Write(head + QStringLiteral("einen doppelten ") + role + QStringLiteral("-Tag gelöscht (FAM ") + famid + u')');
@@ -683,7 +685,7 @@ int TRepairRun::RemoveMissingPartners()
         const QString famid = f->GetXrefId();
         for (const auto& [role, text] : {std::pair{kHusb, QStringLiteral("Ehemann (")}, std::pair{kWife, QStringLiteral("Ehefrau (")}}) {
             TMyData* line = f->FindChild(role);
-            if (!line || RrPerson(line->GetValue()))
+            if (!line || GetLinkedPerson(line))
                 continue;
             Write(text + line->GetValue() + QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + famid + u')');
             delete line;
@@ -712,8 +714,8 @@ int TRepairRun::SwapParentRoles()
         done.insert(family);
         TMyData* hl = family->FindChild(kHusb);
         TMyData* wl = family->FindChild(kWife);
-        TPerson* father = hl ? RrPerson(hl->GetValue()) : nullptr;
-        TPerson* mother = wl ? RrPerson(wl->GetValue()) : nullptr;
+        TPerson* father = hl ? GetLinkedPerson(hl) : nullptr;
+        TPerson* mother = wl ? GetLinkedPerson(wl) : nullptr;
         if (!father || !mother || father->GetSex() != 2 || mother->GetSex() != 1)
             return;
         hl->SetValue(mother->XrefId);
@@ -764,7 +766,7 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
             QHash<TPerson*, TMyData*> met;
             for (const QString& role : {kHusb, kWife}) {
                 for (TMyData* line : RrLines(f, role)) {
-                    TPerson* p = RrPerson(line->GetValue());
+                    TPerson* p = GetLinkedPerson(line);
                     if (!p)
                         continue;
                     if (TMyData* kept = met.value(p)) {
@@ -785,7 +787,7 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                         TMyData* s = RrLines(f, role)[1];
                         Write(RrName(b) + QStringLiteral(" / ...: überschüssigen ") + role + QStringLiteral(" Eintrag gelöscht [") +
                               s->GetValue() + u']');
-                        TPerson* surplus = RrPerson(s->GetValue());
+                        TPerson* surplus = GetLinkedPerson(s);
                         delete s;
                         ++count;
                         if (!surplus)
@@ -898,19 +900,22 @@ int TRepairRun::RepairChildrenAndParents()
             if (!f)
                 continue;
             QHash<QString, TMyData*> first;
+            bool removed = false;
             for (TMyData* line : RrLines(f, kChil)) {
-                TPerson* c = RrPerson(line->GetValue());
+                TPerson* c = GetLinkedPerson(line);
                 if (!c)
                     continue;
                 if (TMyData* kept = first.value(c->XrefId)) {
                     Write(RrName(p) + QStringLiteral(": ") + RrName(c) + QStringLiteral(" war doppeltes Kind (") + f->GetXrefId() + u')');
                     RrDeleteDuplicateLine(kept, line);
+                    removed = true;
                     ++count;
                 } else {
                     first.insert(c->XrefId, line);
                 }
             }
-            RrRebuildChildLists(f);
+            if (removed)
+                RrRebuildChildLists(f);
         }
         // Duplicate marriages: the later line goes.
         QHash<const TMyData*, TMyData*> seen;
@@ -940,7 +945,7 @@ int TRepairRun::RepairChildrenAndParents()
             if (!f)
                 continue;
             for (TMyData* line : RrLines(f, kChil)) {
-                TPerson* c = RrPerson(line->GetValue());
+                TPerson* c = GetLinkedPerson(line);
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
                     continue;
                 c->AddChildByPath(kFamc, f->GetXrefId());
@@ -1022,6 +1027,12 @@ int TRepairRun::RepairChildrenAndParents()
         for (bool fatherSide : {true, false}) {
             TPerson* parent = fatherSide ? p->GetFather() : p->GetMother();
             if (!parent || parent == p)
+                continue;
+            // Mostly the parents' family shows it at once; the child list is
+            // rebuilt only when it does not (a rebuild per child would be
+            // quadratic in a family of many children).
+            TMyData* v = p->GetParentFamily();
+            if (v && parent->Data->FindChildWithValue(kFams, v->GetXrefId()) && v->FindChildWithValue(kChil, p->XrefId))
                 continue;
             parent->RebuildChildList();
             if (parent->ChildIndex(p) >= 0)

@@ -10,6 +10,7 @@
 #include "core/AllData.h"
 #include "core/Family.h"
 #include "core/PersonNames.h"
+#include "quality/DataCorrection.h"
 #include "quality/RepairRun.h"
 #include "settings/Optionen.h"
 #include "ui/main/MainCommands.h"
@@ -64,9 +65,12 @@ protected:
 // becomes write protected.
 TEST_F(RepairWindows, TheRepairCommandShowsTheProtocolAndProtectsTheFile)
 {
-    TPerson* first = FirstPerson(PersonListAnchor);
-    ASSERT_TRUE(first && first->FamilyCount() > 0);
-    TMyData* family = first->FindFamily(0);
+    // The family of the file names its partners, who do not name it back.
+    const TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
+    ASSERT_TRUE(families && families->Count() > 0);
+    TMyData* family = families->RecordAt(0);
+    TPerson* first = GetHusband(family) ? GetHusband(family) : GetWife(family);
+    ASSERT_TRUE(first);
     const QString famid = family->GetXrefId();
     delete first->Data->FindChildWithValue(u"FAMS", famid);
     QStringList shown;
@@ -79,6 +83,7 @@ TEST_F(RepairWindows, TheRepairCommandShowsTheProtocolAndProtectsTheFile)
     EXPECT_TRUE(shown.contains(GetPersonNameByRecord(first) + QStringLiteral(" (") + first->XrefId +
                                QStringLiteral("): Familienverbindung hinzugefügt (FAMS ") + famid + u')'))
         << shown.join(u'|').toStdString();
+    EXPECT_TRUE(first->Data->FindChildWithValue(u"FAMS", famid));
     EXPECT_TRUE(AllData->WriteProtected);
 }
 
