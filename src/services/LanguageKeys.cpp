@@ -1135,7 +1135,6 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"EqualizeData", u""},
     {u"$CONSTANTS", u"BirthnameAdjusted", u""},
     {u"$CONSTANTS", u"NoChangesMade", u""},
-    {u"$CONSTANTS", u"XPersonen", u"d"},
     {u"$CONSTANTS", u"INDI", u""},
     {u"$CONSTANTS", u"FAM", u""},
     {u"OptionenForm", u"$CAPTION", u""},

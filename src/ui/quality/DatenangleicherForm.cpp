@@ -7,6 +7,7 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 #include "ui/main/MainForm.h"
+#include "ui/quality/DialogButtons.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/ProtokollForm.h"
@@ -56,16 +57,7 @@ TDatenangleicherForm::TDatenangleicherForm(QWidget* parent) : QDialog(parent)
     names->addWidget(m_upper);
     names->addWidget(m_mixed);
     layout->addWidget(m_birthNames);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, &TDatenangleicherForm::OKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     TranslateForm(this);
@@ -83,10 +75,7 @@ void TDatenangleicherForm::showEvent(QShowEvent* event)
         m_mixed->setChecked(true);
     else if (names == 3)
         m_upper->setChecked(true);
-    adjustSize();
-    move(GetCenteredLeft(width()), GetCenteredTop(height()));
-    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OK")))
-        ok->setFocus();
+    PlaceDialogForShow(this);
     QDialog::showEvent(event);
 }
 
@@ -130,7 +119,7 @@ void TDatenangleicherForm::RunCorrection()
     form.Clear();
     for (const QString& line : protocol)
         form.AddLine(line);
-    form.SetTitle(TranslateKeyCount(QStringLiteral("XPersonen"), changed));
+    form.SetTitle(TranslateKeyCount(QStringLiteral("xPersonen"), changed));
     form.exec();
 }
 

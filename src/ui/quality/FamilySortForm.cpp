@@ -2,6 +2,7 @@
 
 #include "settings/Optionen.h"
 #include "ui/main/MainForm.h"
+#include "ui/quality/DialogButtons.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -31,16 +32,7 @@ TFamilySortForm::TFamilySortForm(QWidget* parent) : QDialog(parent)
     m_children = check("cbSortChildren", "Kinder");
     m_events = check("cbSortEvents", "Personenereignisse");
     layout->addWidget(box);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, &TFamilySortForm::OKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     TranslateForm(this);
@@ -52,10 +44,7 @@ void TFamilySortForm::showEvent(QShowEvent* event)
     m_partners->setChecked(o.SortAllPartners);
     m_children->setChecked(o.SortAllChildren);
     m_events->setChecked(o.SortAllEvents);
-    adjustSize();
-    move(GetCenteredLeft(width()), GetCenteredTop(height()));
-    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OK")))
-        ok->setFocus();
+    PlaceDialogForShow(this);
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "quality/RepairRun.h"
 #include "services/Language.h"
 #include "ui/main/MainForm.h"
+#include "ui/quality/DialogButtons.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -70,16 +71,7 @@ TGeschlechterForm::TGeschlechterForm(QWidget* parent) : QDialog(parent)
     m_sameSex = new QCheckBox(QStringLiteral("gleichgeschlechtlich"), box);
     m_sameSex->setObjectName(QStringLiteral("SameSex"));
     inner->addWidget(m_sameSex);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
     TranslateForm(this);
@@ -88,10 +80,7 @@ TGeschlechterForm::TGeschlechterForm(QWidget* parent) : QDialog(parent)
 void TGeschlechterForm::showEvent(QShowEvent* event)
 {
     m_panel2->setVisible(!m_partner2->text().isEmpty());
-    adjustSize();
-    move(GetCenteredLeft(width()), GetCenteredTop(height()));
-    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OK")))
-        ok->setFocus();
+    PlaceDialogForShow(this);
     QDialog::showEvent(event);
 }
 
