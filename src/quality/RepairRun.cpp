@@ -103,6 +103,17 @@ void RrRenameFamilyLinks(TMyData* root, const QString& from, const QString& to)
     }
 }
 
+// The families of a person's FAMS lines in line order (missing ones left
+// out), found with one walk over the person's lines.
+std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
+{
+    std::vector<TMyData*> families;
+    for (TMyData* line : RrLines(p->Data, kFams))
+        if (TMyData* f = RrFamily(line->GetValue()))
+            families.push_back(f);
+    return families;
+}
+
 bool RrSameSexMark(const TMyData* family)
 {
     for (TMyData* line : RrLines(family, kRrType))
@@ -240,7 +251,7 @@ bool TRepairRun::RepairFamilyMemberLink(TMyData* family, TMyData*& line, const Q
     return true;
 }
 
-bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData* line, const QString& tag1, const QString& tag2)
+bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData*& line, const QString& tag1, const QString& tag2)
 {
     if (!person || !line)
         return false;
@@ -290,6 +301,7 @@ bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData* line, const QS
         }
         Write(head + QStringLiteral("): Familienverbindung gelöscht (") + line->GetTag() + u' ' + line->GetValue() + u')');
         delete line;
+        line = nullptr;
         return true;
     }
     Write(head + QStringLiteral("): Verweis zu einer nicht existierenden Familie (FAM ") + famid + u')');
@@ -475,10 +487,9 @@ int TRepairRun::CheckPersonLinks()
              {std::tuple{kFams, kHusb, kWife, QStringLiteral("Doppelten Eheeintrag (")},
               std::tuple{kFamc, kChil, QString(), QStringLiteral("Doppelten Elterneintrag (")}}) {
             QHash<QString, TMyData*> seen;
-            for (int n = p->CountTag(tag) - 1; n >= 0; --n) {
-                TMyData* line = p->GetFact(tag, n);
-                if (!line)
-                    continue;
+            const QList<TMyData*> lines = RrLines(p->Data, tag);
+            for (qsizetype n = lines.size() - 1; n >= 0; --n) {
+                TMyData* line = lines[n];
                 const QString value = line->GetValue();
                 if (TMyData* kept = seen.value(value.toCaseFolded())) {
                     Write(text + value + QStringLiteral(") gelöscht (") + p->XrefId + u')');
@@ -486,9 +497,11 @@ int TRepairRun::CheckPersonLinks()
                     ++count;
                     continue;
                 }
-                seen.insert(value.toCaseFolded(), line);
                 if (RepairPersonFamilyLink(p, line, tag1, tag2))
                     ++count;
+                // A deleted line is no longer there to stay.
+                if (line)
+                    seen.insert(line->GetValue().toCaseFolded(), line);
             }
         }
         count += p->MergeDuplicateFacts(&m_protocol);
@@ -731,8 +744,8 @@ int TRepairRun::SwapParentRoles()
         Ui().ProgressSetPosition(qint64(i));
         TPerson* p = persons[i];
         check(p->GetParentFamily());
-        for (int n = 0; n < p->FamilyCount(); ++n)
-            check(p->FindFamily(n));
+        for (TMyData* f : RrOwnFamilies(p))
+            check(f);
     }
     return count;
 }
@@ -741,9 +754,8 @@ int TRepairRun::CountContradictingCouples()
 {
     int total = 0;
     for (TPerson* b : ListedPersons())
-        for (int i = 0; i < b->FamilyCount(); ++i) {
-            TMyData* f = b->FindFamily(i);
-            TPerson* q = f ? GetOtherPartner(f, b) : nullptr;
+        for (TMyData* f : RrOwnFamilies(b)) {
+            TPerson* q = GetOtherPartner(f, b);
             if (q && RrContradicting(b->GetSex(), q->GetSex(), RrSameSexMark(f)))
                 ++total;
         }
@@ -758,10 +770,10 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
     for (TPerson* b : ListedPersons()) {
         if (!asking)
             break;
-        for (int i = 0; asking && i < b->FamilyCount(); ++i) {
-            TMyData* f = b->FindFamily(i);
-            if (!f)
-                continue;
+        // Phase 3 deletes no family and no FAMS line of b.
+        for (TMyData* f : RrOwnFamilies(b)) {
+            if (!asking)
+                break;
             const QString famid = f->GetXrefId();
             QHash<TPerson*, TMyData*> met;
             for (const QString& role : {kHusb, kWife}) {
@@ -895,10 +907,7 @@ int TRepairRun::RepairChildrenAndParents()
     const TOptions& o = Options();
     for (TPerson* p : ListedPersons()) {
         // Duplicate children.
-        for (int i = 0; i < p->FamilyCount(); ++i) {
-            TMyData* f = p->FindFamily(i);
-            if (!f)
-                continue;
+        for (TMyData* f : RrOwnFamilies(p)) {
             QHash<QString, TMyData*> first;
             bool removed = false;
             for (TMyData* line : RrLines(f, kChil)) {
@@ -919,10 +928,11 @@ int TRepairRun::RepairChildrenAndParents()
         }
         // Duplicate marriages: the later line goes.
         QHash<const TMyData*, TMyData*> seen;
-        for (int i = p->FamilyCount() - 1; i >= 0; --i) {
-            TMyData* f = p->FindFamily(i);
-            TMyData* line = p->GetFamilyLine(i);
-            if (!f || !line)
+        const QList<TMyData*> famLines = RrLines(p->Data, kFams);
+        for (qsizetype i = famLines.size() - 1; i >= 0; --i) {
+            TMyData* line = famLines[i];
+            TMyData* f = RrFamily(line->GetValue());
+            if (!f)
                 continue;
             if (TMyData* later = seen.value(f)) {
                 const QString id = later->GetValue();
@@ -940,10 +950,7 @@ int TRepairRun::RepairChildrenAndParents()
             ++count;
         }
         // Missing family links of the children.
-        for (int i = 0; i < p->FamilyCount(); ++i) {
-            TMyData* f = p->FindFamily(i);
-            if (!f)
-                continue;
+        for (TMyData* f : RrOwnFamilies(p)) {
             for (TMyData* line : RrLines(f, kChil)) {
                 TPerson* c = GetLinkedPerson(line);
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))

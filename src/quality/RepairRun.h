@@ -62,7 +62,7 @@ public:
 
     // The single steps (also for tests).  A deleted line clears the variable.
     bool RepairFamilyMemberLink(TMyData* family, TMyData*& line, const QString& backTag);
-    bool RepairPersonFamilyLink(TPerson* person, TMyData* line, const QString& tag1, const QString& tag2);
+    bool RepairPersonFamilyLink(TPerson* person, TMyData*& line, const QString& tag1, const QString& tag2);
     bool CorrectChildLink(TMyData* family, TMyData* line);
     int AddPartnerFamilyLinks(TMyData* family);
     int RepairPass();
