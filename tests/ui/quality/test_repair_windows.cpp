@@ -3,7 +3,7 @@
 // with WZK_SCREENSHOT_DIR set the dialogs are saved as pictures in English
 // and German, and no text of theirs may be cut.
 
-#include "MainCommandsFixture.h"
+#include "QualityCommandsFixture.h"
 #include "ModalScript.h"
 #include "Screenshots.h"
 
@@ -32,27 +32,8 @@
 namespace wzk::test {
 namespace {
 
-class RepairWindows : public MainCommandsTest {
+class RepairWindows : public QualityCommandsTest {
 protected:
-    void SetUp() override
-    {
-        MainCommandsTest::SetUp();
-        InstallQualityCommands(MainFormHooks().Commands);
-        InstallMainCommands();
-        m_form->UpdateMenuStates();
-    }
-    void TearDown() override
-    {
-        MainFormHooks().Commands.remove(QStringLiteral("BearbeitenFehlendeVerbindungen"));
-        MainFormHooks().Commands.remove(QStringLiteral("zumnchstenFehler1"));
-        OtherCommandWindows().FillPartnerStatus = nullptr;
-        OtherCommandWindows().ShowPartnerStatus = nullptr;
-        OtherCommandWindows().DataCorrection = nullptr;
-        MainCommandDialogs().AskSortOptions = nullptr;
-        if (AllData)
-            AllData->WriteProtected = false;
-        MainCommandsTest::TearDown();
-    }
     static void Click(QWidget* dialog, const char* button)
     {
         if (auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button)))
