@@ -257,6 +257,25 @@ TEST_F(RepairRun, AChildLineOfAddedDataLeavesAChildWithOwnParents)
     EXPECT_TRUE(protocol.isEmpty());
 }
 
+// A child line naming a person of other parents moves to the X variant when
+// that person is the couple's child.
+TEST_F(RepairRun, AChildLineMovesToTheVariantThatIsTheCouplesChild)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Pa /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Ma /A/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @I3@ INDI\n1 NAME Kid /B/\n1 SEX M\n1 FAMC @F2@\n"
+                                    "0 @XI3@ INDI\n1 NAME Kid /A/\n1 SEX M\n1 FAMC @F3@\n"
+                                    "0 @I9@ INDI\n1 NAME Other /B/\n1 SEX M\n1 FAMS @F2@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                                    "0 @F2@ FAM\n1 HUSB @I9@\n1 CHIL @I3@\n"
+                                    "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @XI3@\n")));
+    QStringList protocol;
+    TRepairRun run(protocol);
+    EXPECT_TRUE(run.CorrectChildLink(F("@F1@"), F("@F1@")->FindChild(u"CHIL")));
+    EXPECT_EQ(F("@F1@")->GetValueByPath(u"CHIL"), QStringLiteral("@XI3@"));
+    EXPECT_EQ(protocol, QStringList{QStringLiteral("Kid A: Familienverbindung korrigiert (CHIL @XI3@)")});
+}
+
 // The sex question: a corrected sex is counted and the roles follow it.
 TEST_F(RepairRun, TheSexQuestionCorrectsASexAndTheRoles)
 {
