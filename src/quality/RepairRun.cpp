@@ -373,14 +373,30 @@ int TRepairRun::AddPartnerFamilyLinks(TMyData* family)
 
 int TRepairRun::TrimAllLinks()
 {
+    // A family link with blanks before its "@" is a link all the same; left
+    // padded, its person or family would not be found and the steps would
+    // add a second line beside it.
+    auto trimFamilyLinks = [](TMyData* record, int n) {
+        for (int i = 0; i < record->ChildCount(); ++i) {
+            TMyData* c = record->GetChild(i);
+            if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
+                        c->GetTag() == kFamc))
+                continue;
+            const QString trimmed = coretext::TrimControl(c->GetValue());
+            if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
+                c->SetValue(trimmed);
+                ++n;
+            }
+        }
+        return n;
+    };
     int n = 0;
     for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
         const TRecordList* list = AllData->RecordListAt(t);
         for (int i = 0; i < list->Count(); ++i) {
-            if (TPerson* p = list->PersonAt(i))
-                n = TrimLinks(p->Data, n);
-            else if (TMyData* r = list->RecordAt(i))
-                n = TrimLinks(r, n);
+            TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i);
+            if (r)
+                n = trimFamilyLinks(r, TrimLinks(r, n));
         }
     }
     return n;

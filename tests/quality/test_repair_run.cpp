@@ -257,6 +257,25 @@ TEST_F(RepairRun, AChildLineOfAddedDataLeavesAChildWithOwnParents)
     EXPECT_TRUE(protocol.isEmpty());
 }
 
+// Padded links are trimmed first and counted; an empty submitter goes, one
+// with a name stays.
+TEST_F(RepairRun, PaddedLinksAndEmptySubmittersComeFirst)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("clean.ged"))));
+    F("@F1@")->FindChild(u"HUSB")->SetValueRaw(QStringLiteral("@I1@ "));
+    F("@F1@")->FindChild(u"WIFE")->SetValueRaw(QStringLiteral(" @I2@"));
+    P("@I3@")->Data->FindChild(u"FAMC")->SetValueRaw(QStringLiteral("@F1@  "));
+    AllData->NewRecord(QStringLiteral("SUBM"), QStringLiteral("@U1@"));
+    AllData->NewRecord(QStringLiteral("SUBM"), QStringLiteral("@U2@"))->AddChildByPath(u"NAME", QStringLiteral("Anna"));
+    QStringList protocol;
+    EXPECT_EQ(Repair(protocol), 4);
+    EXPECT_EQ(protocol, (QStringList{QStringLiteral("3 Links wurden geTRIMt."),
+                                     QStringLiteral("Leere Ersteller-Information gelöscht (SUBM @U1@)"),
+                                     QStringLiteral("=== Durchlauf Nr. 1 ===")}));
+    EXPECT_TRUE(AllData->GetRecord(QStringLiteral("SUBM"), QStringLiteral("@U2@")));
+    CheckRepaired(QStringLiteral("padded"));
+}
+
 // A child line naming a person of other parents moves to the X variant when
 // that person is the couple's child.
 TEST_F(RepairRun, AChildLineMovesToTheVariantThatIsTheCouplesChild)
