@@ -402,6 +402,43 @@ int TRepairRun::TrimAllLinks()
     return n;
 }
 
+int TRepairRun::MatchLinkCase()
+{
+    // Ids are looked up ignoring letter case, but the links of both sides are
+    // compared exactly: a link written in other letters names the record as
+    // it is written there.
+    int count = 0;
+    auto match = [&](TMyData* record, const TPerson* owner) {
+        for (int i = 0; i < record->ChildCount(); ++i) {
+            TMyData* c = record->GetChild(i);
+            if (!c)
+                continue;
+            const QString& tag = c->GetTag();
+            QString id;
+            const TPerson* named = nullptr;
+            if (tag == kHusb || tag == kWife || tag == kChil) {
+                named = GetLinkedPerson(c);
+                id = named ? named->XrefId : QString();
+            } else if (tag == kFams || tag == kFamc) {
+                const TMyData* f = RrFamily(c->GetValue());
+                id = f ? f->GetXrefId() : QString();
+            }
+            if (id.isEmpty() || id == c->GetValue())
+                continue;
+            c->SetValue(id);
+            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + tag + u' ' + id + u')');
+            ++count;
+        }
+    };
+    for (TPerson* p : RrStorePersons())
+        match(p->Data, p);
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (const QString& id : ids)
+        if (TMyData* f = RrFamily(id))
+            match(f, nullptr);
+    return count;
+}
+
 int TRepairRun::DeleteEmptySubmitters()
 {
     int count = 0;
@@ -1119,6 +1156,7 @@ int TRepairRun::Run()
                 Write(QString::number(n) + QStringLiteral(" Links wurden geTRIMt."));
                 count += n;
             }
+            count += MatchLinkCase();
             count += DeleteEmptySubmitters();
             count += CheckFamilyMembers();
             Ui().ProgressEnd();

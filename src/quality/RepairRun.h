@@ -74,6 +74,7 @@ private:
     };
     void Write(const QString& line) { m_protocol.append(line); }
     int TrimAllLinks();
+    int MatchLinkCase();
     int DeleteEmptySubmitters();
     int CheckFamilyMembers();
     int CheckPersonLinks();
