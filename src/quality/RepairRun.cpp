@@ -108,9 +108,10 @@ void RrRenameFamilyLinks(TMyData* root, const QString& from, const QString& to)
 std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
 {
     std::vector<TMyData*> families;
-    for (TMyData* line : RrLines(p->Data, kFams))
-        if (TMyData* f = RrFamily(line->GetValue()))
-            families.push_back(f);
+    for (int i = 0; i < p->Data->ChildCount(); ++i)
+        if (const TMyData* line = p->Data->GetChild(i); line && line->GetTag() == kFams)
+            if (TMyData* f = RrFamily(line->GetValue()))
+                families.push_back(f);
     return families;
 }
 
@@ -768,9 +769,10 @@ int TRepairRun::RemoveMissingPartners()
 
 // ---- the passes --------------------------------------------------------------------------
 
-int TRepairRun::SwapParentRoles()
+int TRepairRun::SwapParentRoles(int& contradicting)
 {
     int count = 0;
+    contradicting = 0;
     QSet<const TMyData*> done;
     // The parents' family of every person, and (beyond it) every own family,
     // so that a childless couple in swapped roles is put right as well.
@@ -797,22 +799,16 @@ int TRepairRun::SwapParentRoles()
         Ui().ProgressSetPosition(qint64(i));
         TPerson* p = persons[i];
         check(p->GetParentFamily());
-        for (TMyData* f : RrOwnFamilies(p))
+        // A swap changes no sex and no partner, so the couples that
+        // contradict their sexes are counted in the same walk.
+        for (TMyData* f : RrOwnFamilies(p)) {
             check(f);
+            TPerson* q = GetOtherPartner(f, p);
+            if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
+                ++contradicting;
+        }
     }
     return count;
-}
-
-int TRepairRun::CountContradictingCouples()
-{
-    int total = 0;
-    for (TPerson* b : ListedPersons())
-        for (TMyData* f : RrOwnFamilies(b)) {
-            TPerson* q = GetOtherPartner(f, b);
-            if (q && RrContradicting(b->GetSex(), q->GetSex(), RrSameSexMark(f)))
-                ++total;
-        }
-    return total;
 }
 
 int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
@@ -959,8 +955,10 @@ int TRepairRun::RepairChildrenAndParents()
     int count = 0;
     const TOptions& o = Options();
     for (TPerson* p : ListedPersons()) {
+        // Phase 4 deletes no family before the partnership with a parent.
+        const std::vector<TMyData*> own = RrOwnFamilies(p);
         // Duplicate children.
-        for (TMyData* f : RrOwnFamilies(p)) {
+        for (TMyData* f : own) {
             QHash<QString, TMyData*> first;
             bool removed = false;
             for (TMyData* line : RrLines(f, kChil)) {
@@ -1003,7 +1001,7 @@ int TRepairRun::RepairChildrenAndParents()
             ++count;
         }
         // Missing family links of the children.
-        for (TMyData* f : RrOwnFamilies(p)) {
+        for (TMyData* f : own) {
             for (TMyData* line : RrLines(f, kChil)) {
                 TPerson* c = GetLinkedPerson(line);
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
@@ -1110,8 +1108,8 @@ int TRepairRun::RepairPass()
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
     if (PersonListAnchor)
         NumberPersons(PersonListAnchor);
-    int count = SwapParentRoles();
-    const int total = CountContradictingCouples();
+    int total = 0;
+    int count = SwapParentRoles(total);
     bool asking = true;
     int asked = 0;
     Ui().ProgressEnd();

@@ -85,8 +85,7 @@ private:
     void CleanUpPlaces();
     int MergeLookAlikeFamilies(TPerson* person, bool parents);
     // Pass phases.
-    int SwapParentRoles();
-    int CountContradictingCouples();
+    int SwapParentRoles(int& contradicting);
     int RepairPartnerLines(bool& asking, int& asked, int total);
     int RepairChildrenAndParents();
     void Progress(int phase, int done, int count);
