@@ -3,6 +3,7 @@
 //   (the charts: WzkOutChart.h)
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt
+// wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -26,6 +27,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/FileTypes.h"
+#include "fileio/GedcomWriter.h"
 #include "fileio/ImportWiring.h"
 #include "fileio/OpenDispatcher.h"
 #include "lists/AncestorList.h"
@@ -42,6 +44,7 @@
 #include "quality/PlausiCheck.h"
 #include "quality/DuplicateGrade.h"
 #include "quality/DuplicateSearch.h"
+#include "quality/RepairRun.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
 #include "services/Language.h"
@@ -49,6 +52,7 @@
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -230,6 +234,55 @@ int WriteDuplicates(const QString& file, const QString& outFile, OutUi& ui)
     std::_Exit(0);
 }
 
+// The repair run over FILE: OUT is its protocol (UTF-8, one line each,
+// then "Total: N"); --save writes the repaired data as GEDCOM (UTF-8), or,
+// when nothing was repaired, a copy of FILE as it was.
+int RepairCommand(const QStringList& args)
+{
+    QStringList files;
+    QString save;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--save" && i + 1 < args.size())
+            save = QFileInfo(args[++i]).absoluteFilePath();
+        else
+            files << args[i];
+    }
+    if (files.size() != 2) {
+        std::fprintf(stderr, "usage: wzk-out repair FILE OUT.txt [--save REPAIRED.ged]\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(QStringLiteral("de"));
+    if (!OpenDuplicatesFile(files[0], ui))
+        return 1;
+    QStringList protocol;
+    TRepairRun run(protocol);
+    const int total = run.Run();
+    QByteArray text;
+    for (const QString& line : protocol)
+        text += line.toUtf8() + '\n';
+    text += "Total: " + QByteArray::number(total) + '\n';
+    QSaveFile out(QFileInfo(files[1]).absoluteFilePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    if (!save.isEmpty()) {
+        bool saved = false;
+        if (total > 0) {
+            saved = WriteGedcomFile(save, true, true);
+        } else {
+            QFile in(QFileInfo(files[0]).absoluteFilePath());
+            QSaveFile copy(save);
+            saved = in.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) && copy.write(in.readAll()) >= 0 &&
+                    copy.commit();
+        }
+        if (!saved)
+            return Fail(QStringLiteral("ProblemWhileSaving"));
+    }
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +298,8 @@ int main(int argc, char** argv)
     }
     if (args.value(0) == u"check")
         return CheckCommand(args.mid(1));
+    if (args.value(0) == u"repair")
+        return RepairCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {

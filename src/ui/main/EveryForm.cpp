@@ -13,6 +13,9 @@
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
+#include "ui/quality/DatenangleicherForm.h"
+#include "ui/quality/FamilySortForm.h"
+#include "ui/quality/GeschlechterForm.h"
 #include "ui/quality/PartnerstatusForm.h"
 #include "ui/quality/PlausiForm.h"
 #include "ui/widgets/MsgBoxForm.h"
@@ -104,6 +107,9 @@ const TTemplateForm kPassingForms[] = {
     {u"SearchCoordForm", &Make<TSearchCoordForm>},
     {u"PreviewForm", &Make<TPreviewForm>},
     {u"DelListForm", &MakeDelList},
+    {u"FamilySortForm", &Make<TFamilySortForm>},
+    {u"DatenangleicherForm", &Make<TDatenangleicherForm>},
+    {u"GeschlechterForm", &Make<TGeschlechterForm>},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/quality/PlausiForm.h"
+#include "ui/quality/QualityCommands.h"
 
 #include "core/CoreMessages.h"
 #include "core/Person.h"
@@ -157,6 +158,7 @@ TPlausiForm::TPlausiForm(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::currentRowChanged, this, &TPlausiForm::LBPersonenClick);
     connect(m_options, &QPushButton::clicked, this, &TPlausiForm::OptionenClick);
+    connect(m_repair, &QPushButton::clicked, this, [] { RunRepairCommand(); });
     connect(m_save, &QToolButton::clicked, this, &TPlausiForm::SaveProtocolClick);
     connect(m_tasks, &QToolButton::clicked, this, &TPlausiForm::MakeTasksClick);
     connect(m_copy, &QToolButton::clicked, this, &TPlausiForm::CopyTextClick);

@@ -1,21 +1,74 @@
 #include "ui/quality/QualityCommands.h"
 
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
 #include "core/PersonList.h"
+#include "quality/RepairRun.h"
+#include "services/Language.h"
+#include "settings/AppServices.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
+#include "ui/quality/DatenangleicherForm.h"
+#include "ui/quality/FamilySortForm.h"
+#include "ui/quality/GeschlechterForm.h"
 #include "ui/quality/PartnerstatusForm.h"
 #include "ui/quality/PlausiForm.h"
+#include "ui/widgets/ProtokollForm.h"
+
+#include <QGuiApplication>
 
 namespace wzk {
 
 bool CheckPersonWhileTyping(TPerson* person) { return PlausiForm().CheckPersonWhileTyping(person); }
 
+int RunRepairCommand()
+{
+    QStringList protocol;
+    TRepairRun run(protocol);
+    run.AskSexes = [](TSexQuestion& question, int current, int total) {
+        return GeschlechterForm().AskSexes(question, current, total);
+    };
+    const int total = run.Run();
+    const QString text = TranslateKeyCount(QStringLiteral("XProblemsFixed"), total);
+    if (total < 1) {
+        ShowInfoMessage(text);
+    } else {
+        TProtokollForm& form = ProtokollForm();
+        form.Clear();
+        for (const QString& line : protocol)
+            form.AddLine(line);
+        form.SetTitle(text);
+        form.exec();
+        // The repaired data goes to a new file; the one opened stays as it was.
+        if (AllData)
+            AllData->WriteProtected = true;
+    }
+    TPlausiForm& plausi = PlausiForm();
+    if (plausi.isVisible()) {
+        plausi.CheckAllData(true);
+        plausi.ShowFindingCount();
+    }
+    if (MainFormHooks().ShowPerson && CurrentPerson)
+        MainFormHooks().ShowPerson(CurrentPerson);
+    if (TMainForm* main = MainForm()) {
+        main->UpdateCaption();
+        main->UpdateMenuStates();
+    }
+    return total;
+}
+
 void InstallQualityCommands(QHash<QString, std::function<void()>>& commands)
 {
-    // With Ctrl the command would start the repair run, which is not there
-    // yet: it checks as without.
-    commands.insert(QStringLiteral("BearbeitenFehlendeVerbindungen"), [] { PlausiForm().CheckAllData(true); });
+    // With Ctrl (and without Alt) the command starts the repair run.
+    commands.insert(QStringLiteral("BearbeitenFehlendeVerbindungen"), [] {
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+        if ((keys & Qt::ControlModifier) && !(keys & Qt::AltModifier))
+            RunRepairCommand();
+        else
+            PlausiForm().CheckAllData(true);
+    });
     commands.insert(QStringLiteral("zumnchstenFehler1"), [] { PlausiForm().CheckAllData(false); });
     TOtherCommandWindows& w = OtherCommandWindows();
     w.FillPartnerStatus = [] { return PartnerstatusForm().FillLists(); };
@@ -24,6 +77,14 @@ void InstallQualityCommands(QHash<QString, std::function<void()>>& commands)
         if (MainFormHooks().ShowPerson && CurrentPerson)
             MainFormHooks().ShowPerson(CurrentPerson);
     };
+    w.DataCorrection = [] {
+        TDatenangleicherForm& form = DatenangleicherForm();
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        form.RunCorrection();
+        return true;
+    };
+    MainCommandDialogs().AskSortOptions = [] { return FamilySortForm().exec() == QDialog::Accepted; };
     TEingabeForm::CheckPersonWhileTyping = CheckPersonWhileTyping;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's commands and hooks of the data quality windows: the
-// plausibility check (collect and interactive), the partner status, and the
+// plausibility check (collect and interactive) and with Ctrl the repair run,
+// the partner status, the data correction, the family sort dialog, and the
 // person editor's check while typing.
 
 #include <QHash>
@@ -16,6 +17,11 @@ class TPerson;
 // main window's other commands (OtherCommandWindows) and of the editor; call
 // before the main commands are installed.
 void InstallQualityCommands(QHash<QString, std::function<void()>>& commands);
+
+// The repair run with its windows (sex questions, protocol, final message);
+// the plausibility command with Ctrl and the plausibility window's
+// "Reparatur" button.  Returns the number of changes.
+int RunRepairCommand();
 
 // The live check of the person editor: the person's findings in the
 // plausibility window; true when the user chose to go back to the person.

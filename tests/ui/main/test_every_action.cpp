@@ -80,8 +80,6 @@ const QHash<QString, QString>& WaitingCommands()
     static const QHash<QString, QString> table = {
         {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
         {QStringLiteral("BearbeitenGruppelschen"), QStringLiteral("group criteria dialog")},
-        {QStringLiteral("Datenangleichen"), QStringLiteral("data correction dialog")},
-        {QStringLiteral("TBAngleichen"), QStringLiteral("data correction dialog")},
         {QStringLiteral("Quellenverwaltung"), QStringLiteral("source manager")},
         {QStringLiteral("TBQuellenverwaltung"), QStringLiteral("source manager")},
         {QStringLiteral("Aufgabenverwaltung"), QStringLiteral("task manager")},

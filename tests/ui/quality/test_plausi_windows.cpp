@@ -3,7 +3,7 @@
 // WZK_SCREENSHOT_DIR set both windows are saved as pictures in English and
 // German, and no text of theirs may be cut.
 
-#include "MainCommandsFixture.h"
+#include "QualityCommandsFixture.h"
 #include "ModalScript.h"
 #include "Screenshots.h"
 
@@ -25,23 +25,8 @@
 namespace wzk::test {
 namespace {
 
-class PlausiWindows : public MainCommandsTest {
+class PlausiWindows : public QualityCommandsTest {
 protected:
-    void SetUp() override
-    {
-        MainCommandsTest::SetUp();
-        InstallQualityCommands(MainFormHooks().Commands);
-        InstallMainCommands();
-        m_form->UpdateMenuStates();
-    }
-    void TearDown() override
-    {
-        MainFormHooks().Commands.remove(QStringLiteral("BearbeitenFehlendeVerbindungen"));
-        MainFormHooks().Commands.remove(QStringLiteral("zumnchstenFehler1"));
-        OtherCommandWindows().FillPartnerStatus = nullptr;
-        OtherCommandWindows().ShowPartnerStatus = nullptr;
-        MainCommandsTest::TearDown();
-    }
     // A birth date that cannot be, on the first person of the list.
     TPerson* SpoilOnePerson()
     {

@@ -1,0 +1,93 @@
+// The repair run on the generated 200,000-person file (--persons N): once on
+// the file as generated, once after breaking links all over it (every 50th
+// child loses its FAMC line, every 40th family lists a child twice, every
+// 60th husband loses his FAMS line), and a last time on the repaired data,
+// which must find nothing.  Prints the times, the changes and the passes.
+// Usage: bench_repair [--persons N]
+
+#include "BenchSupport.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "quality/RecordMerge.h"
+#include "quality/RepairRun.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace wzk;
+
+namespace {
+
+int BreakLinks()
+{
+    int broken = 0;
+    const TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
+    for (int i = 0; families && i < families->Count(); ++i) {
+        TMyData* f = families->RecordAt(i);
+        TMyData* child = f ? f->FindChild(u"CHIL") : nullptr;
+        if (!child)
+            continue;
+        TPerson* c = AllData->GetPerson(child->GetValue());
+        if (i % 50 == 0 && c) {
+            delete c->Data->FindChildWithValue(u"FAMC", f->GetXrefId());
+            ++broken;
+        }
+        if (i % 40 == 1) {
+            f->AddChildByPath(u"CHIL", child->GetValue());
+            ++broken;
+        }
+        if (i % 60 == 2)
+            if (TPerson* h = GetHusband(f)) {
+                delete h->Data->FindChildWithValue(u"FAMS", f->GetXrefId());
+                ++broken;
+            }
+    }
+    return broken;
+}
+
+void RunOnce(const char* what)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList protocol;
+    TRepairRun run(protocol);
+    const int total = run.Run();
+    std::printf("%s: %lld ms, %d changes (%d before the passes, %d in %d passes, %d record check, %d after-read), "
+                "%lld protocol lines\n",
+                what, static_cast<long long>(timer.elapsed()), total, run.FirstPartCount, run.PassCount, run.PassesRun,
+                run.RecordCheckCount, run.AfterReadCount, static_cast<long long>(protocol.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SilentUserInterface ui;
+    SetUserInterface(&ui);
+    ResetOptionsToDefaults();
+    InstallRecordMergeHooks();
+    QTemporaryDir dir;
+    int rounds = 1;
+    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
+        return 1;
+    RunOnce("repair run on the generated file");
+    QElapsedTimer timer;
+    timer.start();
+    const int broken = BreakLinks();
+    bench::Report(timer, QStringLiteral("%1 links broken").arg(broken));
+    RunOnce("repair run on the broken file");
+    RunOnce("second repair run");
+    std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    return 0;
+}

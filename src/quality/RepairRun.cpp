@@ -1,0 +1,1209 @@
+#include "quality/RepairRun.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/Family.h"
+#include "core/FamilyTags.h"
+#include "core/ListedPersons.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "core/PersonQueries.h"
+#include "core/PlaceIndex.h"
+#include "core/RecordRepairs.h"
+#include "dates/DateCompare.h"
+#include "dates/LenientDates.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/Optionen.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+namespace wzk {
+
+using namespace familytags;
+
+namespace {
+
+const QString kRrFam = QStringLiteral("FAM");
+const QString kRrIndi = QStringLiteral("INDI");
+const QString kRrType = QStringLiteral("_TYPE");
+const QString kRrSameSex = QStringLiteral("same-sex");
+
+QString RrName(const TPerson* p) { return p ? GetPersonNameByRecord(p) : QString(); }
+QString RrId(const TPerson* p) { return p ? p->XrefId : QString(); }
+
+// The ids of a record list, walked from the last: records deleted meanwhile
+// are looked up again and passed over.
+QStringList RrRecordIds(const QString& type)
+{
+    QStringList ids;
+    if (const TRecordList* list = AllData ? AllData->GetRecordList(type) : nullptr)
+        for (int i = 0; i < list->Count(); ++i)
+            ids << list->IdAt(i);
+    return ids;
+}
+
+std::vector<TPerson*> RrStorePersons()
+{
+    std::vector<TPerson*> persons;
+    if (const TRecordList* list = AllData ? AllData->GetRecordList(kRrIndi) : nullptr)
+        for (int i = 0; i < list->Count(); ++i)
+            if (TPerson* p = list->PersonAt(i))
+                persons.push_back(p);
+    return persons;
+}
+
+TMyData* RrFamily(const QString& id) { return AllData ? AllData->GetRecord(kRrFam, id) : nullptr; }
+TPerson* RrPerson(const QString& id) { return AllData && !id.isEmpty() ? AllData->GetPerson(id) : nullptr; }
+
+QList<TMyData*> RrLines(const TMyData* node, const QString& tag)
+{
+    QList<TMyData*> lines;
+    for (int i = 0; node && i < node->ChildCount(); ++i)
+        if (TMyData* c = node->GetChild(i); c && c->GetTag() == tag)
+            lines << c;
+    return lines;
+}
+
+// Moves the sub-lines of a duplicate line to the line that stays (those it
+// already has with the same tag and value are dropped), then deletes it.
+void RrDeleteDuplicateLine(TMyData* kept, TMyData* duplicate)
+{
+    if (!duplicate || kept == duplicate)
+        return;
+    while (kept && duplicate->ChildCount() > 0) {
+        std::unique_ptr<TMyData> sub = duplicate->ReleaseChildAt(0);
+        if (!sub)
+            continue;
+        if (sub->ChildCount() == 0 && kept->FindChildWithValue(sub->GetTag(), sub->GetValue()))
+            continue;
+        const QString tag = sub->GetTag();
+        kept->AdoptChild(tag, std::move(sub));
+    }
+    delete duplicate;
+}
+
+// Family links below the top level (a birth's FAMC) follow a merged family.
+void RrRenameFamilyLinks(TMyData* root, const QString& from, const QString& to)
+{
+    std::vector<TMyData*> stack{root};
+    while (!stack.empty()) {
+        TMyData* node = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            TMyData* c = node->GetChild(i);
+            if (!c)
+                continue;
+            if (node != root && (c->GetTag() == kFamc || c->GetTag() == kFams) && c->GetValue() == from)
+                c->SetValue(to);
+            stack.push_back(c);
+        }
+    }
+}
+
+// The families of a person's FAMS lines in line order (missing ones left
+// out), found with one walk over the person's lines.
+std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
+{
+    std::vector<TMyData*> families;
+    for (int i = 0; i < p->Data->ChildCount(); ++i)
+        if (const TMyData* line = p->Data->GetChild(i); line && line->GetTag() == kFams)
+            if (TMyData* f = RrFamily(line->GetValue()))
+                families.push_back(f);
+    return families;
+}
+
+bool RrSameSexMark(const TMyData* family)
+{
+    for (TMyData* line : RrLines(family, kRrType))
+        if (line->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool RrContradicting(int s1, int s2, bool sameSex)
+{
+    return sameSex ? s1 != s2 : (s1 == s2 && (s1 == 1 || s1 == 2));
+}
+
+void RrRebuildChildLists(TMyData* family)
+{
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(family, h, w);
+    if (h)
+        h->RebuildChildList();
+    if (w)
+        w->RebuildChildList();
+}
+
+}  // namespace
+
+QString XrefXVariant(const QString& id)
+{
+    if (!id.contains(u'X'))
+        return QStringLiteral("@X") + id.mid(1);
+    return u'@' + id.mid(2);
+}
+
+bool IsRepairableEmptyFamily(const TMyData* family)
+{
+    if (!family || !IsEmptyFamily(family))
+        return false;
+    static const QSet<QString> kNoFact{kHusb, kWife, kChil, QStringLiteral("CHAN"), QStringLiteral("RIN"),
+                                          QStringLiteral("_UID"), QStringLiteral("_CREA")};
+    for (int i = 0; i < family->ChildCount(); ++i) {
+        const TMyData* c = family->GetChild(i);
+        if (c && !kNoFact.contains(c->GetTag()) && !IsEmpty(c))
+            return false;
+    }
+    return true;
+}
+
+void TRepairRun::Progress(int phase, int done, int count)
+{
+    if (count <= 0)
+        return;
+    Ui().ProgressSetPass(phase, 5);
+    Ui().ProgressSetTotal(count);
+    Ui().ProgressSetPosition(done);
+}
+
+// ---- the single steps ---------------------------------------------------------------
+
+bool TRepairRun::RepairFamilyMemberLink(TMyData* family, TMyData*& line, const QString& backTag)
+{
+    if (!line || !family)
+        return false;
+    const QString id = line->GetValue();
+    const QString famid = family->GetXrefId();
+    TPerson* p = RrPerson(id);
+    if (p && p->Data->FindChildWithValue(backTag, famid))
+        return false;
+    const QString alt = XrefXVariant(id);
+    TPerson* r = RrPerson(alt);
+    const bool idHasX = id.contains(u'X');
+    if (r && r->Data->FindChildWithValue(backTag, famid)) {
+        line->SetValue(alt);
+        Write(RrName(r) + QStringLiteral(": Familienverbindung korrigiert (") + line->GetTag() + u' ' + alt + u')');
+        return true;
+    }
+    if (r) {
+        const QString famalt = idHasX ? QStringLiteral("@X") + famid.mid(1) : u'@' + famid.mid(2);
+        TPerson* on = nullptr;
+        TMyData* found = nullptr;
+        if (p && !idHasX && (found = p->Data->FindChildWithValue(backTag, famalt)))
+            on = p;
+        if (!found && (found = r->Data->FindChildWithValue(backTag, famalt)))
+            on = r;
+        if (!found)
+            return false;
+        line->SetValue(alt);
+        found->SetValue(famid);
+        Write(RrName(on) + QStringLiteral(": Familienverbindung korrigiert (") + backTag + u' ' + famid + u')');
+        return true;
+    }
+    if (!p) {
+        Write(QStringLiteral("Familie ") + famid + QStringLiteral(": Referenz zu einer nicht vorhandenen Person gelöscht (") +
+              line->GetTag() + u' ' + line->GetValue() + u')');
+        delete line;
+        line = nullptr;
+        return true;
+    }
+    if (backTag == kFamc && p->CountTag(kFamc) > 0 && !idHasX && p->CountTag(kFamc) == 1 &&
+        FamilyChildCount(family) == 1) {
+        // Two halves of one family: the child's other family has the other
+        // parent; the parent joins it and this child line is a duplicate.
+        TMyData* v = p->GetParentFamily();
+        if (v && v != family && FamilyChildCount(v) == 1) {
+            TPerson *h = nullptr, *w = nullptr, *h2 = nullptr, *w2 = nullptr;
+            GetPartners(family, h, w);
+            GetPartners(v, h2, w2);
+            TPerson* joining = nullptr;
+            if (!h && w && h2 && !w2) {
+                v->AddChildByPath(kWife, w->XrefId);
+                joining = w;
+            } else if (h && !w && !h2 && w2) {
+                v->AddChildByPath(kHusb, h->XrefId);
+                joining = h;
+            }
+            if (joining) {
+                joining->AddChildByPath(kFams, v->GetXrefId());
+                joining->RebuildChildList();
+                Write(QStringLiteral("Zwei halbe Familien zusammengeführt: ") + famid + QStringLiteral(" => ") + v->GetXrefId());
+                Write(QStringLiteral("Familienverbindung gelöscht (") + famid + QStringLiteral(": ") + line->GetTag() + u' ' +
+                      line->GetValue() + u')');
+                delete line;
+                line = nullptr;
+                RrRebuildChildLists(family);
+                return true;
+            }
+        }
+    }
+    // The person does not link back: the link is completed from its side (a
+    // child of another family as well gets a second parent family; look-alike
+    // parent families are merged later).
+    p->AddChildByPath(backTag, famid);
+    Write(RrName(p) + QStringLiteral(" (") + p->XrefId + QStringLiteral("): Familienverbindung hinzugefügt (") + backTag + u' ' +
+          famid + u')');
+    RrRebuildChildLists(family);
+    return true;
+}
+
+bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData*& line, const QString& tag1, const QString& tag2)
+{
+    if (!person || !line)
+        return false;
+    const QString famid = line->GetValue();
+    const QString pid = person->XrefId;
+    const QString pidalt = XrefXVariant(pid);
+    const QString head = RrName(person) + QStringLiteral(" (") + pid;
+    auto lists = [&](const TMyData* family, const QString& x) -> TMyData* {
+        TMyData* m = family->FindChildWithValue(tag1, x);
+        if (!m && !tag2.isEmpty())
+            m = family->FindChildWithValue(tag2, x);
+        return m;
+    };
+    if (TMyData* f = RrFamily(famid)) {
+        if (lists(f, pid))
+            return false;
+        if (TMyData* m = lists(f, pidalt)) {
+            m->SetValue(pid);
+            Write(head + QStringLiteral("): Familienverbindung korrigiert (") + m->GetTag() + u' ' + pid + u')');
+            return true;
+        }
+        QString added = tag1;
+        if (!tag2.isEmpty()) {
+            const int sex = person->GetSex();
+            // A person of unknown sex takes the role the family lacks, so that
+            // the partnership is kept; surplus partners are settled by the passes.
+            added = sex == 1 ? kHusb : sex == 2 ? kWife : (f->FindChild(kHusb) ? kWife : kHusb);
+        }
+        f->AddChildByPath(added, pid);
+        Write(head + QStringLiteral("): Fehlender Familieneintrag ") + added + QStringLiteral(" wiederhergestellt (") +
+              line->GetTag() + u' ' + line->GetValue() + u')');
+        RrRebuildChildLists(f);
+        return true;
+    }
+    const QString famalt = XrefXVariant(famid);
+    if (TMyData* f2 = RrFamily(famalt)) {
+        if (lists(f2, pid)) {
+            line->SetValue(famalt);
+            Write(head + QStringLiteral("): Familienverbindung korrigiert (") + line->GetTag() + u' ' + famalt + u')');
+            return true;
+        }
+        if (TMyData* m = lists(f2, pidalt)) {
+            line->SetValue(famalt);
+            m->SetValue(pid);
+            Write(head + QStringLiteral("): Familienverbindung korrigiert (") + m->GetTag() + u' ' + pid + u')');
+            return true;
+        }
+        Write(head + QStringLiteral("): Familienverbindung gelöscht (") + line->GetTag() + u' ' + line->GetValue() + u')');
+        delete line;
+        line = nullptr;
+        return true;
+    }
+    Write(head + QStringLiteral("): Verweis zu einer nicht existierenden Familie (FAM ") + famid + u')');
+    TMyData* created = AllData ? AllData->NewRecord(kRrFam, famid) : nullptr;
+    if (!created)
+        return true;
+    m_created.push_back({head + QStringLiteral("): Familie erstellt (FAM ") + famid + u')', famid});
+    const QString role = tag1 == kChil ? kChil : person->GetSex() == 1 ? kHusb : kWife;
+    created->AddChildByPath(role, pid);
+    RrRebuildChildLists(created);
+    return true;
+}
+
+bool TRepairRun::CorrectChildLink(TMyData* family, TMyData* line)
+{
+    if (!family || !line)
+        return false;
+    const QString v = line->GetValue();
+    TPerson* p = RrPerson(v);
+    // A person that lists the family itself is its child, whoever its first
+    // parents are.
+    if (!p || p->Data->FindChildWithValue(kFamc, family->GetXrefId()))
+        return false;
+    TPerson* hp = nullptr;
+    TPerson* wp = nullptr;
+    GetPartners(family, hp, wp);
+    if (p->GetFather() == hp && p->GetMother() == wp)
+        return false;
+    const QString alt = XrefXVariant(v);
+    TPerson* q = RrPerson(alt);
+    if (!q || q == p)
+        return false;
+    const bool qFits = q->GetFather() == hp && q->GetMother() == wp;
+    // A line without X in a family of added data points at the added person
+    // only when that person has no other parents: one with parents of its own
+    // would be taken from them.
+    const bool added = !v.contains(u'X') && family->GetXrefId().contains(u'X') && !q->GetParentFamily();
+    if (!qFits && !added)
+        return false;
+    line->SetValue(alt);
+    Write(RrName(q) + QStringLiteral(": Familienverbindung korrigiert (") + line->GetTag() + u' ' + alt + u')');
+    RrRebuildChildLists(family);
+    return true;
+}
+
+int TRepairRun::AddPartnerFamilyLinks(TMyData* family)
+{
+    if (!family)
+        return 0;
+    const QString famid = family->GetXrefId();
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(family, h, w);
+    int count = 0;
+    for (TPerson* p : {h, w}) {
+        if (!p || p->Data->FindChildWithValue(kFams, famid))
+            continue;
+        p->AddChildByPath(kFams, famid);
+        p->RebuildChildList();
+        Write(RrName(p) + QStringLiteral(" (") + p->XrefId + QStringLiteral("): Familienverbindung hinzugefügt (FAMS ") + famid + u')');
+        ++count;
+        if (h == w)
+            break;
+    }
+    return count;
+}
+
+// ---- the run's steps ------------------------------------------------------------------
+
+int TRepairRun::TrimAllLinks()
+{
+    // A family link with blanks before its "@" is a link all the same; left
+    // padded, its person or family would not be found and the steps would
+    // add a second line beside it.
+    auto trimFamilyLinks = [](TMyData* record, int n) {
+        for (int i = 0; i < record->ChildCount(); ++i) {
+            TMyData* c = record->GetChild(i);
+            if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
+                        c->GetTag() == kFamc))
+                continue;
+            const QString trimmed = coretext::TrimControl(c->GetValue());
+            if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
+                c->SetValue(trimmed);
+                ++n;
+            }
+        }
+        return n;
+    };
+    int n = 0;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i) {
+            TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i);
+            if (r)
+                n = trimFamilyLinks(r, TrimLinks(r, n));
+        }
+    }
+    return n;
+}
+
+int TRepairRun::MatchLinkCase()
+{
+    // Ids are looked up ignoring letter case, but the links of both sides are
+    // compared exactly: a link written in other letters names the record as
+    // it is written there.
+    int count = 0;
+    auto match = [&](TMyData* record, const TPerson* owner) {
+        for (int i = 0; i < record->ChildCount(); ++i) {
+            TMyData* c = record->GetChild(i);
+            if (!c)
+                continue;
+            const QString& tag = c->GetTag();
+            QString id;
+            const TPerson* named = nullptr;
+            if (tag == kHusb || tag == kWife || tag == kChil) {
+                named = GetLinkedPerson(c);
+                id = named ? named->XrefId : QString();
+            } else if (tag == kFams || tag == kFamc) {
+                const TMyData* f = RrFamily(c->GetValue());
+                id = f ? f->GetXrefId() : QString();
+            }
+            if (id.isEmpty() || id == c->GetValue())
+                continue;
+            c->SetValue(id);
+            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + tag + u' ' + id + u')');
+            ++count;
+        }
+    };
+    for (TPerson* p : RrStorePersons())
+        match(p->Data, p);
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (const QString& id : ids)
+        if (TMyData* f = RrFamily(id))
+            match(f, nullptr);
+    return count;
+}
+
+int TRepairRun::DeleteEmptySubmitters()
+{
+    int count = 0;
+    const QStringList ids = RrRecordIds(QStringLiteral("SUBM"));
+    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+        TMyData* r = AllData->GetRecord(QStringLiteral("SUBM"), ids[i]);
+        if (!r || !IsEmpty(r))
+            continue;
+        Write(QStringLiteral("Leere Ersteller-Information gelöscht (SUBM ") + r->GetXrefId() + u')');
+        delete r;
+        ++count;
+    }
+    return count;
+}
+
+int TRepairRun::CheckFamilyMembers()
+{
+    int count = 0;
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+        Progress(1, int(ids.size() - k), int(ids.size()));
+        TMyData* f = RrFamily(ids[k]);
+        if (!f)
+            continue;
+        const QString famid = f->GetXrefId();
+        const int before = count;
+        TMyData* h = f->FindChild(kHusb);
+        if (RepairFamilyMemberLink(f, h, kFams))
+            ++count;
+        TMyData* w = f->FindChild(kWife);
+        if (RepairFamilyMemberLink(f, w, kFams))
+            ++count;
+        h = f->FindChild(kHusb);
+        w = f->FindChild(kWife);
+        if (h && w && h->GetValue() == w->GetValue()) {
+            Write(QStringLiteral("Gleiche Partner (") + h->GetValue() + QStringLiteral(") - einen gelöscht (FAM ") + famid + u')');
+            ++count;
+            if (TPerson* p = GetLinkedPerson(h)) {
+                if (p->GetSex() == 2) {
+                    RrDeleteDuplicateLine(w, h);
+                    h = nullptr;
+                } else {
+                    RrDeleteDuplicateLine(h, w);
+                    w = nullptr;
+                }
+            }
+        }
+        const QList<TMyData*> children = RrLines(f, kChil);
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            TMyData* c = children[i];
+            if (RepairFamilyMemberLink(f, c, kFamc))
+                ++count;
+        }
+        for (TMyData* partner : {h, w}) {
+            if (!partner)
+                continue;
+            TMyData* own = f->FindChildWithValue(kChil, partner->GetValue());
+            if (!own)
+                continue;
+            delete own;
+            ++count;
+            if (TPerson* p = GetLinkedPerson(partner)) {
+                Write(RrName(p) + QStringLiteral(": war eigenes Kind"));
+                delete p->Data->FindChildWithValue(kFamc, famid);
+            }
+        }
+        QHash<QString, TMyData*> seen;
+        const QList<TMyData*> lines = RrLines(f, kChil);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString key = lines[i]->GetValue().toCaseFolded();
+            if (TMyData* kept = seen.value(key)) {
+                Write(QStringLiteral("Doppeltes Kind (") + lines[i]->GetValue() + QStringLiteral(") gelöscht (FAM ") + famid + u')');
+                RrDeleteDuplicateLine(kept, lines[i]);
+                ++count;
+            } else {
+                seen.insert(key, lines[i]);
+            }
+        }
+        if (count > before)
+            RrRebuildChildLists(f);
+        if (IsRepairableEmptyFamily(f)) {
+            Write(QStringLiteral("Leere Familie gelöscht (FAM ") + famid + u')');
+            DeleteFamilyRecord(f);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::CheckPersonLinks()
+{
+    int count = 0;
+    m_created.clear();
+    const std::vector<TPerson*> persons = RrStorePersons();
+    for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
+        Progress(2, int(persons.size() - k), int(persons.size()));
+        TPerson* p = persons[size_t(k)];
+        for (const auto& [tag, tag1, tag2, text] :
+             {std::tuple{kFams, kHusb, kWife, QStringLiteral("Doppelten Eheeintrag (")},
+              std::tuple{kFamc, kChil, QString(), QStringLiteral("Doppelten Elterneintrag (")}}) {
+            QHash<QString, TMyData*> seen;
+            const QList<TMyData*> lines = RrLines(p->Data, tag);
+            for (qsizetype n = lines.size() - 1; n >= 0; --n) {
+                TMyData* line = lines[n];
+                const QString value = line->GetValue();
+                if (TMyData* kept = seen.value(value.toCaseFolded())) {
+                    Write(text + value + QStringLiteral(") gelöscht (") + p->XrefId + u')');
+                    RrDeleteDuplicateLine(kept, line);
+                    ++count;
+                    continue;
+                }
+                if (RepairPersonFamilyLink(p, line, tag1, tag2))
+                    ++count;
+                // A deleted line is no longer there to stay.
+                if (line)
+                    seen.insert(line->GetValue().toCaseFolded(), line);
+            }
+        }
+        count += p->MergeDuplicateFacts(&m_protocol);
+    }
+    for (const CreatedFamily& entry : m_created) {
+        TMyData* f = RrFamily(entry.Id);
+        if (f && IsRepairableEmptyFamily(f))
+            DeleteFamilyRecord(f);
+        else
+            Write(entry.Text);
+        ++count;
+    }
+    m_created.clear();
+    return count;
+}
+
+int TRepairRun::CorrectChildLinks()
+{
+    int count = 0;
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+        Progress(3, int(ids.size() - k), int(ids.size()));
+        TMyData* f = RrFamily(ids[k]);
+        if (!f)
+            continue;
+        const QList<TMyData*> lines = RrLines(f, kChil);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (CorrectChildLink(f, lines[i]))
+                ++count;
+        count += AddPartnerFamilyLinks(f);
+    }
+    return count;
+}
+
+int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
+{
+    int count = 0;
+    const QString& tag = parents ? kFamc : kFams;
+    auto familyAt = [&](int i) { return parents ? p->GetParentFamilyN(i) : p->FindFamily(i); };
+    for (int i = 0; i < p->CountTag(tag) - 1; ++i) {
+        TMyData* fi = familyAt(i);
+        if (!fi)
+            continue;
+        int v = i + 1;
+        while (v < p->CountTag(tag)) {
+            TMyData* fv = familyAt(v);
+            if (!fv) {
+                ++v;
+                continue;
+            }
+            if (fv == fi) {
+                const QString id = fv->GetXrefId();
+                Write(RrName(p) + QStringLiteral(": Familienverbindung gelöscht (") + tag + u' ' + id + u')');
+                // The later line goes; its sub-lines stay with the first.
+                RrDeleteDuplicateLine(p->GetFact(tag, i), p->GetFact(tag, v));
+                ++count;
+                continue;
+            }
+            if (parents ? ParentFamiliesLookAlike(p, i, v) : FamiliesLookAlike(p, i, v)) {
+                Write(RrName(p) + (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
+                                           : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +
+                      fi->GetXrefId() + u'/' + fv->GetXrefId() + u')');
+                // The later family's lines join the earlier one; its members'
+                // links follow in the family completion.
+                // The members' links to the later family name the earlier one.
+                for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil)) {
+                    TPerson* m = GetLinkedPerson(member);
+                    const QString& back = member->GetTag() == kChil ? kFamc : kFams;
+                    TMyData* link = m ? m->Data->FindChildWithValue(back, fv->GetXrefId()) : nullptr;
+                    if (!link)
+                        continue;
+                    if (TMyData* existing = m->Data->FindChildWithValue(back, fi->GetXrefId()))
+                        RrDeleteDuplicateLine(existing, link);
+                    else
+                        link->SetValue(fi->GetXrefId());
+                }
+                for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil))
+                    if (TPerson* m = GetLinkedPerson(member))
+                        RrRenameFamilyLinks(m->Data, fv->GetXrefId(), fi->GetXrefId());
+                std::vector<std::unique_ptr<TMyData>> moved;
+                while (fv->ChildCount() > 0)
+                    if (std::unique_ptr<TMyData> line = fv->ReleaseChildAt(0))
+                        moved.push_back(std::move(line));
+                for (std::unique_ptr<TMyData>& line : moved) {
+                    const QString t = line->GetTag();
+                    if ((t == kHusb || t == kWife || t == kChil) && fi->FindChildWithValue(t, line->GetValue()))
+                        continue;
+                    if ((t == kHusb || t == kWife) && fi->FindChild(t))
+                        continue;  // the look-alike test found the same partner
+                    fi->AdoptChild(t, std::move(line));
+                }
+                DeleteFamilyRecord(fv);
+                RrRebuildChildLists(fi);
+                ++count;
+                continue;
+            }
+            ++v;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::MergeDuplicateFamilies()
+{
+    int count = 0;
+    const std::vector<TPerson*> persons = RrStorePersons();
+    for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
+        Progress(4, int(persons.size() - k), int(persons.size()));
+        TPerson* p = persons[size_t(k)];
+        count += MergeLookAlikeFamilies(p, false);
+        if (p->CountTag(kFamc) > 1)
+            count += MergeLookAlikeFamilies(p, true);
+    }
+    return count;
+}
+
+int TRepairRun::CompleteFamilies()
+{
+    int count = 0;
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+        Progress(5, int(ids.size() - k), int(ids.size()));
+        TMyData* f = RrFamily(ids[k]);
+        if (!f)
+            continue;
+        const QString famid = f->GetXrefId();
+        bool deleted = false;
+        const QList<TMyData*> lines = RrLines(f, kChil);
+        for (qsizetype n = lines.size() - 1; n >= 0 && !deleted; --n) {
+            TMyData* line = lines[n];
+            TPerson* c = GetLinkedPerson(line);
+            if (c && c->Data->FindChildWithValue(kFamc, famid))
+                continue;
+            if (c) {
+                TPerson* hp = nullptr;
+                TPerson* wp = nullptr;
+                GetPartners(f, hp, wp);
+                // Superfluous only when the child has another family of the
+                // same partners; a child without parents is linked back.
+                if (!(c->GetParentFamily() && c->GetFather() == hp && c->GetMother() == wp)) {
+                    c->AddChildByPath(kFamc, famid);
+                    Write(RrName(c) + QStringLiteral(" (") + c->XrefId + QStringLiteral("): Familienverbindung hinzugefügt (FAMC ") +
+                          famid + u')');
+                    ++count;
+                    continue;
+                }
+            }
+            delete line;
+            RrRebuildChildLists(f);
+            ++count;
+            if (IsRepairableEmptyFamily(f)) {
+                Write(QStringLiteral("Familie gelöscht (FAM ") + famid + u')');
+                DeleteFamilyRecord(f);
+                deleted = true;
+            }
+        }
+        if (deleted)
+            continue;
+        count += AddPartnerFamilyLinks(f);
+        const int nh = int(RrLines(f, kHusb).size());
+        const int nw = int(RrLines(f, kWife).size());
+        for (const auto& [role, other, sex, twoOf] : {std::tuple{kWife, kHusb, 2, nh == 0 && nw == 2},
+                                                      std::tuple{kHusb, kWife, 1, nh == 2 && nw == 0}}) {
+            if (!twoOf)
+                continue;
+            const QList<TMyData*> two = RrLines(f, role);
+            TPerson* first = GetLinkedPerson(two[0]);
+            TMyData* m = first && first->GetSex() == sex ? two[1] : two[0];
+            TMyData* o = m == two[0] ? two[1] : two[0];
+            const QString head = RrName(first) + QStringLiteral(" (") + RrId(first) + QStringLiteral("): ");
+            TPerson* op = GetLinkedPerson(o);
+            if (op && m->GetValue() == op->XrefId) {
+                RrDeleteDuplicateLine(o, m);
+                Write(head + QStringLiteral("einen doppelten ") + role + QStringLiteral("-Tag gelöscht (FAM ") + famid + u')');
+            } else {
+                m->SetTag(other);
+                Write(head + QStringLiteral("ein ") + role + QStringLiteral("-Tag zum ") + other + QStringLiteral("-Tag geändert (FAM ") +
+                      famid + u')');
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::RemoveMissingPartners()
+{
+    int count = 0;
+    const QStringList ids = RrRecordIds(kRrFam);
+    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+        TMyData* f = RrFamily(ids[k]);
+        if (!f)
+            continue;
+        const QString famid = f->GetXrefId();
+        for (const auto& [role, text] : {std::pair{kHusb, QStringLiteral("Ehemann (")}, std::pair{kWife, QStringLiteral("Ehefrau (")}}) {
+            TMyData* line = f->FindChild(role);
+            if (!line || GetLinkedPerson(line))
+                continue;
+            Write(text + line->GetValue() + QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + famid + u')');
+            delete line;
+            ++count;
+            if (IsRepairableEmptyFamily(f)) {
+                DeleteFamilyRecord(f);
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+// ---- the passes --------------------------------------------------------------------------
+
+int TRepairRun::SwapParentRoles(int& contradicting)
+{
+    int count = 0;
+    contradicting = 0;
+    QSet<const TMyData*> done;
+    // The parents' family of every person, and (beyond it) every own family,
+    // so that a childless couple in swapped roles is put right as well.
+    auto check = [&](TMyData* family) {
+        if (!family || done.contains(family) || RrSameSexMark(family))
+            return;
+        done.insert(family);
+        TMyData* hl = family->FindChild(kHusb);
+        TMyData* wl = family->FindChild(kWife);
+        TPerson* father = hl ? GetLinkedPerson(hl) : nullptr;
+        TPerson* mother = wl ? GetLinkedPerson(wl) : nullptr;
+        if (!father || !mother || father->GetSex() != 2 || mother->GetSex() != 1)
+            return;
+        hl->SetValue(mother->XrefId);
+        wl->SetValue(father->XrefId);
+        Write(RrName(father) + QStringLiteral(" / ") + RrName(mother) + QStringLiteral(": HUSB/WIFE Eintrag getauscht"));
+        father->RebuildChildList();
+        mother->RebuildChildList();
+        ++count;
+    };
+    const std::vector<TPerson*> persons = ListedPersons();
+    Ui().ProgressSetTotal(qint64(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i) {
+        Ui().ProgressSetPosition(qint64(i));
+        TPerson* p = persons[i];
+        check(p->GetParentFamily());
+        // A swap changes no sex and no partner, so the couples that
+        // contradict their sexes are counted in the same walk.
+        for (TMyData* f : RrOwnFamilies(p)) {
+            check(f);
+            TPerson* q = GetOtherPartner(f, p);
+            if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
+                ++contradicting;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
+{
+    int count = 0;
+    // Without anyone to ask, each couple is reported once, not from both sides.
+    QSet<const TMyData*> reported;
+    for (TPerson* b : ListedPersons()) {
+        if (!asking)
+            break;
+        // Phase 3 deletes no family and no FAMS line of b.
+        for (TMyData* f : RrOwnFamilies(b)) {
+            if (!asking)
+                break;
+            const QString famid = f->GetXrefId();
+            QHash<TPerson*, TMyData*> met;
+            for (const QString& role : {kHusb, kWife}) {
+                for (TMyData* line : RrLines(f, role)) {
+                    TPerson* p = GetLinkedPerson(line);
+                    if (!p)
+                        continue;
+                    if (TMyData* kept = met.value(p)) {
+                        Write(QStringLiteral("Familie ") + famid + QStringLiteral(": Doppelte Person ") + RrName(p) + QStringLiteral(" [") +
+                              role + u' ' + p->XrefId + QStringLiteral("] gelöscht."));
+                        RrDeleteDuplicateLine(kept, line);
+                        ++count;
+                        continue;
+                    }
+                    met.insert(p, line);
+                }
+            }
+            const int nh = int(RrLines(f, kHusb).size());
+            const int nw = int(RrLines(f, kWife).size());
+            if (nh >= 1 && nw >= 1 && nh + nw >= 3) {
+                for (const auto& [role, other] : {std::pair{kHusb, kWife}, std::pair{kWife, kHusb}}) {
+                    while (RrLines(f, role).size() > 1) {
+                        TMyData* s = RrLines(f, role)[1];
+                        Write(RrName(b) + QStringLiteral(" / ...: überschüssigen ") + role + QStringLiteral(" Eintrag gelöscht [") +
+                              s->GetValue() + u']');
+                        TPerson* surplus = GetLinkedPerson(s);
+                        delete s;
+                        ++count;
+                        if (!surplus)
+                            continue;
+                        // The surplus partner keeps the partnership in a
+                        // family of its own with the first partner of the
+                        // other role.
+                        TMyData* famLine = surplus->Data->FindChildWithValue(kFams, famid);
+                        TPerson* partner = GetLinkedPerson(f->FindChild(other));
+                        const QString newId = AllData->NewFreeRecordId(kRrFam);
+                        TMyData* own = AllData->NewRecord(kRrFam, newId);
+                        if (!own) {
+                            delete famLine;
+                            continue;
+                        }
+                        own->AddChildByPath(role, surplus->XrefId);
+                        if (partner) {
+                            own->AddChildByPath(other, partner->XrefId);
+                            partner->AddChildByPath(kFams, newId);
+                        }
+                        if (famLine)
+                            famLine->SetValue(newId);
+                        else
+                            surplus->AddChildByPath(kFams, newId);
+                        Write(RrName(surplus) + QStringLiteral(" / ") + RrName(partner) + QStringLiteral(": eigene Familie erstellt (FAM ") +
+                              newId + u')');
+                    }
+                }
+            } else if ((nh == 2 && nw == 0) || (nh == 0 && nw == 2)) {
+                const QString& role = nh == 2 ? kHusb : kWife;
+                const QString& other = nh == 2 ? kWife : kHusb;
+                RrLines(f, role)[1]->SetTag(other);
+                Write(RrName(b) + QStringLiteral(" / ...: zweiten ") + role + QStringLiteral(" Eintrag zu ") + other + QStringLiteral(" korrigiert"));
+                ++count;
+            }
+            TPerson* q = GetOtherPartner(f, b);
+            if (q == b)
+                q = nullptr;
+            const bool sameSex = RrSameSexMark(f);
+            if (q && RrContradicting(b->GetSex(), q->GetSex(), sameSex) && (AskSexes || !reported.contains(f))) {
+                reported.insert(f);
+                TSexQuestion question{b, q, b->GetSex(), q->GetSex(), sameSex};
+                const int s1 = question.Sex1;
+                const int s2 = question.Sex2;
+                ++asked;
+                if (AskSexes && AskSexes(question, asked, total) != 1) {
+                    asking = false;
+                    break;
+                }
+                const QString reason = sameSex ? QStringLiteral("gleichgeschlechtliche Partnerschaft, obwohl beide Personen unterschiedliches Geschlecht haben")
+                                       : s1 == 1 ? QStringLiteral("beide Personen sind männlich")
+                                                 : QStringLiteral("beide Personen sind weiblich");
+                Write(QStringLiteral("Paar: ") + RrName(b) + QStringLiteral(" / ") + RrName(q) + QStringLiteral(": ") + reason);
+                if (question.Sex1 != s1) {
+                    Write(RrName(b) + QStringLiteral(": Geschlecht korrigiert"));
+                    ++count;
+                }
+                if (question.Sex2 != s2) {
+                    Write(RrName(q) + QStringLiteral(": Geschlecht korrigiert"));
+                    ++count;
+                }
+                if (question.Sex1 != s1)
+                    b->SetSex(question.Sex1);
+                if (question.Sex2 != s2)
+                    q->SetSex(question.Sex2);
+                if (question.SameSex != sameSex) {
+                    if (question.SameSex) {
+                        f->SetValueByPath(kRrType, kRrSameSex);
+                        Write(RrName(b) + QStringLiteral(" / ") + RrName(q) + QStringLiteral(": gleichgeschlechtlich eingestellt"));
+                    } else {
+                        // Every spelling of the mark goes, so the next pass
+                        // does not find it again.
+                        for (TMyData* t : RrLines(f, kRrType))
+                            if (t->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
+                                delete t;
+                        Write(RrName(b) + QStringLiteral(" / ") + RrName(q) + QStringLiteral(": gleichgeschlechtlich zurückgenommen"));
+                    }
+                    ++count;
+                }
+                TPerson* husband = b->GetSex() == 1 ? b : q;
+                TPerson* wife = husband == b ? q : b;
+                f->SetValueByPath(kHusb, husband->XrefId);
+                f->SetValueByPath(kWife, wife->XrefId);
+                b->RebuildChildList();
+                q->RebuildChildList();
+            } else if (!q) {
+                const int sex = b->GetSex();
+                TMyData* line = sex == 1 ? f->FindChild(kWife) : sex == 2 ? f->FindChild(kHusb) : nullptr;
+                if (line && !f->FindChild(sex == 1 ? kHusb : kWife)) {
+                    line->SetTag(sex == 1 ? kHusb : kWife);
+                    Write(RrName(b) + (sex == 1 ? QStringLiteral(" / ohne Partner: WIFE wird zum HUSB Eintrag [")
+                                                : QStringLiteral(" / ohne Partner: HUSB wird zum WIFE Eintrag [")) +
+                          famid + u']');
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+int TRepairRun::RepairChildrenAndParents()
+{
+    int count = 0;
+    const TOptions& o = Options();
+    for (TPerson* p : ListedPersons()) {
+        // Phase 4 deletes no family before the partnership with a parent.
+        const std::vector<TMyData*> own = RrOwnFamilies(p);
+        // Duplicate children.
+        for (TMyData* f : own) {
+            QHash<QString, TMyData*> first;
+            bool removed = false;
+            for (TMyData* line : RrLines(f, kChil)) {
+                TPerson* c = GetLinkedPerson(line);
+                if (!c)
+                    continue;
+                if (TMyData* kept = first.value(c->XrefId)) {
+                    Write(RrName(p) + QStringLiteral(": ") + RrName(c) + QStringLiteral(" war doppeltes Kind (") + f->GetXrefId() + u')');
+                    RrDeleteDuplicateLine(kept, line);
+                    removed = true;
+                    ++count;
+                } else {
+                    first.insert(c->XrefId, line);
+                }
+            }
+            if (removed)
+                RrRebuildChildLists(f);
+        }
+        // Duplicate marriages: the later line goes.
+        QHash<const TMyData*, TMyData*> seen;
+        const QList<TMyData*> famLines = RrLines(p->Data, kFams);
+        for (qsizetype i = famLines.size() - 1; i >= 0; --i) {
+            TMyData* line = famLines[i];
+            TMyData* f = RrFamily(line->GetValue());
+            if (!f)
+                continue;
+            if (TMyData* later = seen.value(f)) {
+                const QString id = later->GetValue();
+                RrDeleteDuplicateLine(line, later);
+                Write(RrName(p) + QStringLiteral(": hatte doppelte Ehe (") + id + u')');
+                ++count;
+            }
+            seen.insert(f, line);
+        }
+        // Missing child line in the parents' family.
+        if (TMyData* v = p->GetParentFamily(); v && !v->FindChildWithValue(kChil, p->XrefId)) {
+            v->AddChildByPath(kChil, p->XrefId);
+            Write(RrName(p) + QStringLiteral(": Kindeintrag fehlte (") + v->GetXrefId() + u')');
+            RrRebuildChildLists(v);
+            ++count;
+        }
+        // Missing family links of the children.
+        for (TMyData* f : own) {
+            for (TMyData* line : RrLines(f, kChil)) {
+                TPerson* c = GetLinkedPerson(line);
+                if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+                    continue;
+                c->AddChildByPath(kFamc, f->GetXrefId());
+                Write(RrName(c) + QStringLiteral(": Familienverbindung hinzugefügt (FAMC ") + f->GetXrefId() + u')');
+                ++count;
+            }
+        }
+        // A partnership with one's own father or mother.
+        TPerson* father = p->GetFather();
+        TPerson* mother = p->GetMother();
+        TPerson* x = nullptr;
+        TPerson* y = nullptr;
+        if (father && father != p && p->IsPartnerOf(father)) {
+            x = father;
+            y = mother;
+        } else if (mother && mother != p && p->IsPartnerOf(mother)) {
+            x = mother;
+            y = father;
+        }
+        if (x && y && y->IsPartnerOf(x)) {
+            // The partner line goes, the family with its facts and children stays.
+            for (TPerson* side : {p, x}) {
+                TPerson* partner = side == p ? x : p;
+                for (int i = 0; i < side->FamilyCount(); ++i) {
+                    TMyData* f = side->FindFamily(i);
+                    if (!f || GetOtherPartner(f, side) != partner)
+                        continue;
+                    TMyData* line = f->FindChildWithValue(kHusb, partner->XrefId);
+                    if (!line)
+                        line = f->FindChildWithValue(kWife, partner->XrefId);
+                    delete line;
+                    delete partner->Data->FindChildWithValue(kFams, f->GetXrefId());
+                    partner->RebuildChildList();
+                    side->RebuildChildList();
+                    Write(RrName(side) + QStringLiteral(": hatte eigenes Elternteil geheiratet (") + RrName(partner) + u')');
+                    ++count;
+                    if (IsRepairableEmptyFamily(f))
+                        DeleteFamilyRecord(f);
+                    break;
+                }
+            }
+        } else if (x) {
+            int pd = 0, pm = 0, py = 0, xd = 0, xm = 0, xy = 0;
+            ParseDate(p->GetBirthDate(), pd, pm, py);
+            ParseDate(x->GetBirthDate(), xd, xm, xy);
+            if (py > 0 && xy > 0) {
+                const int age = YearsBetween(xd, xm, xy, pd, pm, py);
+                const bool ruledOut = IsDateLaterOrEqual(xd, xm, xy, pd, pm, py) || age < o.PlausiMinAlterGeburt ||
+                                      (age > o.PlausiMaxAlterGeburtM && x->GetSex() == 1) ||
+                                      (age > o.PlausiMaxAlterGeburtW && x->GetSex() == 2);
+                if (ruledOut) {
+                    if (x == father)
+                        p->SetFather(nullptr);
+                    else
+                        p->SetMother(nullptr);
+                    Write(RrName(p) + QStringLiteral(": Elternteil gelöscht (") + RrName(x) + u')');
+                    ++count;
+                    // The impossible parent no longer lists the person either,
+                    // or the next pass would link them again.
+                    bool detached = false;
+                    for (int i = 0; i < x->FamilyCount(); ++i) {
+                        TMyData* f = x->FindFamily(i);
+                        TMyData* line = f ? f->FindChildWithValue(kChil, p->XrefId) : nullptr;
+                        if (!line)
+                            continue;
+                        delete line;
+                        delete p->Data->FindChildWithValue(kFamc, f->GetXrefId());
+                        RrRebuildChildLists(f);
+                        detached = true;
+                    }
+                    if (detached) {
+                        Write(RrName(x) + QStringLiteral(": Kind gelöscht (") + RrName(p) + u')');
+                        ++count;
+                    }
+                }
+            }
+        }
+        // A parent that does not list the person among its children.
+        for (bool fatherSide : {true, false}) {
+            TPerson* parent = fatherSide ? p->GetFather() : p->GetMother();
+            if (!parent || parent == p)
+                continue;
+            // Mostly the parents' family shows it at once; the child list is
+            // rebuilt only when it does not (a rebuild per child would be
+            // quadratic in a family of many children).
+            TMyData* v = p->GetParentFamily();
+            if (v && parent->Data->FindChildWithValue(kFams, v->GetXrefId()) && v->FindChildWithValue(kChil, p->XrefId))
+                continue;
+            parent->RebuildChildList();
+            if (parent->ChildIndex(p) >= 0)
+                continue;
+            parent->LinkChild(p);
+            Write(RrName(parent) + QStringLiteral(": fehlendes Kind eingetragen (") + RrName(p) + u')');
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::RepairPass()
+{
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
+    if (PersonListAnchor)
+        NumberPersons(PersonListAnchor);
+    int total = 0;
+    int count = SwapParentRoles(total);
+    bool asking = true;
+    int asked = 0;
+    Ui().ProgressEnd();
+    count += RepairPartnerLines(asking, asked, total);
+    count += RepairChildrenAndParents();
+    return count;
+}
+
+// ---- the run ---------------------------------------------------------------------------------
+
+void TRepairRun::CleanUpPlaces()
+{
+    for (int i = PlaceLookupList.Count() - 1; i >= 0; --i) {
+        TOrteBackList* entry = PlaceEntryAt(i);
+        if (!entry || entry->LocId.isEmpty())
+            continue;
+        TMyData* loc = AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId);
+        if (!loc)
+            continue;
+        if (entry->IsEmpty() && loc->ChildCount() == 1 && loc->GetChild(0) && loc->GetChild(0)->GetTag() == u"NAME") {
+            Write(QStringLiteral("Ortsverwaltung: Ort '") + loc->GetValueByPath(u"NAME") +
+                  QStringLiteral("' ohne Personen und Daten gelöscht (") + loc->GetXrefId() + u')');
+            DeletePlaceEntry(entry);
+            delete loc;
+            continue;
+        }
+        if (PlaceIndexHooks.ApplyPlaceDetails)
+            PlaceIndexHooks.ApplyPlaceDetails(PlaceLookupList[i], loc);
+    }
+}
+
+int TRepairRun::Run()
+{
+    m_protocol.clear();
+    FirstPartCount = PassCount = PassesRun = RecordCheckCount = AfterReadCount = 0;
+    {
+        BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
+        int count = 0;
+        if (AllData) {
+            if (const int n = TrimAllLinks(); n > 0) {
+                Write(QString::number(n) + QStringLiteral(" Links wurden geTRIMt."));
+                count += n;
+            }
+            count += MatchLinkCase();
+            count += DeleteEmptySubmitters();
+            count += CheckFamilyMembers();
+            Ui().ProgressEnd();
+            Ui().ProgressBegin(TranslateKey(QStringLiteral("PersonCorrection")));
+            count += CheckPersonLinks();
+            Ui().ProgressEnd();
+            Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
+            count += CorrectChildLinks();
+            Ui().ProgressEnd();
+            Ui().ProgressBegin(TranslateKey(QStringLiteral("DeleteDuplicateMarriages")));
+            count += MergeDuplicateFamilies();
+            Ui().ProgressEnd();
+            Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
+            count += CompleteFamilies();
+            count += RemoveMissingPartners();
+        }
+        Ui().ProgressEnd();
+        FirstPartCount = count;
+    }
+    for (int pass = 1; pass <= 9; ++pass) {
+        Write(QStringLiteral("=== Durchlauf Nr. %1 ===").arg(pass));
+        ++PassesRun;
+        const int r = AllData ? RepairPass() : 0;
+        PassCount += qMax(r, 0);
+        QCoreApplication::processEvents();
+        if (r <= 0)
+            break;
+    }
+    if (FirstPartCount + PassCount > 0)
+        SetDataModified(true);
+    BusyScope busy;
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
+    if (AllData) {
+        const QLocale locale;
+        if (const int n = AllData->CheckRecords(&m_protocol); n > 0) {
+            Write(locale.toString(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
+            SetDataModified(true);
+            RecordCheckCount = n;
+        }
+        if (const int m = AllData->CleanupAllRecords(&m_protocol); m > 0) {
+            Write(locale.toString(m) + QStringLiteral(" Reparaturen vorgenommen."));
+            SetDataModified(true);
+            AfterReadCount = m;
+            FillLookupLists(true);
+            CleanUpPlaces();
+        }
+    }
+    Ui().ProgressEnd();
+    return Total();
+}
+
+}  // namespace wzk

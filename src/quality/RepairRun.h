@@ -1,0 +1,97 @@
+#pragma once
+// The repair run: mends the links between persons and families (both halves
+// of every link, partner roles and sexes, duplicate lines and families) and a
+// few kinds of dead data, writing one fixed German line per change into the
+// protocol.  Nothing of a person, of a family's facts or of a child is lost:
+// a deleted line is a duplicate (its sub-lines moved to the line that stays)
+// or names nothing; a family is deleted only when it holds no fact.
+//
+// The windows (progress, sex question, protocol, final message) stay with the
+// caller: the run shows progress through Ui() and asks the sex question
+// through AskSexes.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace wzk {
+
+class TMyData;
+class TPerson;
+
+// The sex question of a couple whose sexes contradict their partnership.
+// Sex codes 1 male, 2 female, 3 unknown, 0 none; the answer is written back.
+struct TSexQuestion {
+    TPerson* Person1 = nullptr;
+    TPerson* Person2 = nullptr;
+    int Sex1 = 0;
+    int Sex2 = 0;
+    bool SameSex = false;
+};
+
+// The X variant of an id: an X put after the "@" when the id holds no
+// capital X, else the second character dropped ("@I7@" <-> "@XI7@").
+QString XrefXVariant(const QString& id);
+
+// A family that the repairs may delete: empty as the core counts it
+// (IsEmptyFamily) and without any line that holds a fact.
+bool IsRepairableEmptyFamily(const TMyData* family);
+
+class TRepairRun {
+public:
+    explicit TRepairRun(QStringList& protocol) : m_protocol(protocol) {}
+
+    // The dialog of a contradicting couple: 1 is OK (the question holds the
+    // answer), anything else ends the sex questions of the pass.  Without
+    // one every couple is kept as it is (the pair is still reported).
+    std::function<int(TSexQuestion& question, int current, int total)> AskSexes;
+
+    // The whole run; the protocol is emptied first.  Returns the total count
+    // of changes; marks the data modified when it is positive.
+    int Run();
+
+    // Counts of the last run.
+    int FirstPartCount = 0;  // steps before the passes
+    int PassCount = 0;       // changes of all passes
+    int PassesRun = 0;       // pass headers written
+    int RecordCheckCount = 0;
+    int AfterReadCount = 0;
+    int Total() const { return FirstPartCount + PassCount + RecordCheckCount + AfterReadCount; }
+
+    // The single steps (also for tests).  A deleted line clears the variable.
+    bool RepairFamilyMemberLink(TMyData* family, TMyData*& line, const QString& backTag);
+    bool RepairPersonFamilyLink(TPerson* person, TMyData*& line, const QString& tag1, const QString& tag2);
+    bool CorrectChildLink(TMyData* family, TMyData* line);
+    int AddPartnerFamilyLinks(TMyData* family);
+    int RepairPass();
+
+private:
+    struct CreatedFamily {
+        QString Text;
+        QString Id;
+    };
+    void Write(const QString& line) { m_protocol.append(line); }
+    int TrimAllLinks();
+    int MatchLinkCase();
+    int DeleteEmptySubmitters();
+    int CheckFamilyMembers();
+    int CheckPersonLinks();
+    int CorrectChildLinks();
+    int MergeDuplicateFamilies();
+    int CompleteFamilies();
+    int RemoveMissingPartners();
+    void CleanUpPlaces();
+    int MergeLookAlikeFamilies(TPerson* person, bool parents);
+    // Pass phases.
+    int SwapParentRoles(int& contradicting);
+    int RepairPartnerLines(bool& asking, int& asked, int total);
+    int RepairChildrenAndParents();
+    void Progress(int phase, int done, int count);
+
+    QStringList& m_protocol;
+    std::vector<CreatedFamily> m_created;
+};
+
+}  // namespace wzk

@@ -1,0 +1,447 @@
+// The repair run on broken files: each fixture gives its exact protocol, the
+// repaired data passes the link checks, survives a GEDCOM write and re-read,
+// and a second run finds nothing more.  The real and hostile files go through
+// the same checks.
+
+#include "../core/PersonFixture.h"
+#include "core/AllData.h"
+#include "core/Godparents.h"
+#include "core/LinkCheck.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
+#include "importers/ImportReport.h"
+#include "quality/DataCorrection.h"
+#include "quality/RecordMerge.h"
+#include "quality/RepairRun.h"
+#include "settings/Optionen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace wzk::test {
+namespace {
+
+const char* const kRepairHead = "0 HEAD\n1 SOUR TESTPROG\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RepairRun : public PersonTest {
+public:
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        ImportReport().ClearReport();
+        InstallRecordMergeHooks();
+        InstallGodparentHooks();
+    }
+    bool ReadFile(const QString& path)
+    {
+        ClearAllData();
+        if (!ImportGedcomFile(path, gimOpen, true))
+            return false;
+        RegisterAllGodparentAndWitnessRefs();
+        return true;
+    }
+    bool Read(const QString& records)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("family.ged"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(QByteArray(kRepairHead) + records.toUtf8() + "0 TRLR\n");
+        f.close();
+        return ReadFile(path);
+    }
+    int Repair(QStringList& protocol, std::function<int(TSexQuestion&, int, int)> ask = {})
+    {
+        TRepairRun run(protocol);
+        run.AskSexes = std::move(ask);
+        return run.Run();
+    }
+    // The link checks, then a GEDCOM write, a re-read and a second run that
+    // finds nothing.
+    void CheckRepaired(const QString& what)
+    {
+        QStringList broken;
+        AllData->ReportBrokenLinks(&broken);
+        EXPECT_TRUE(broken.isEmpty()) << what.toStdString() << ": " << broken.join(u'|').left(500).toStdString();
+        EXPECT_TRUE(LinkProblems().isEmpty()) << what.toStdString() << ": " << LinkProblems().join(u'|').toStdString();
+        const QString saved = m_dir.filePath(QStringLiteral("repaired.ged"));
+        ASSERT_TRUE(WriteGedcomFile(saved, true, true));
+        ASSERT_TRUE(ReadFile(saved));
+        EXPECT_TRUE(LinkProblems().isEmpty()) << what.toStdString();
+        QStringList again;
+        EXPECT_EQ(Repair(again), 0) << what.toStdString() << ": " << again.join(u'|').toStdString();
+    }
+    static QString Fixture(const QString& name) { return QStringLiteral(WZK_FIXTURE_DIR "/repair/") + name; }
+    TPerson* P(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+    TMyData* F(const char* id) { return AllData->GetRecord(QStringLiteral("FAM"), QString::fromLatin1(id)); }
+    QTemporaryDir m_dir;
+};
+
+// The broken fixtures, each with the protocol its repair writes.
+TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
+{
+    const struct {
+        const char* file;
+        QStringList protocol;
+        int total;
+    } cases[] = {
+        {"one-sided-links.ged",
+         {QStringLiteral("Berta Alt (@I2@): Familienverbindung hinzugefügt (FAMS @F1@)"),
+          QStringLiteral("Carl Alt (@I3@): Familienverbindung hinzugefügt (FAMC @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         2},
+        {"duplicate-children.ged",
+         {QStringLiteral("Doppeltes Kind (@I3@) gelöscht (FAM @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"child-in-two-families.ged",
+         {QStringLiteral("Carl Alt (@I3@): Familienverbindung hinzugefügt (FAMC @F2@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"half-families.ged",
+         {QStringLiteral("Zwei halbe Familien zusammengeführt: @F2@ => @F1@"),
+          QStringLiteral("Familienverbindung gelöscht (@F2@: CHIL @I3@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"wife-with-sex-m.ged",
+         {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Paar: Adam Alt / Bernd Alt: beide Personen sind männlich")},
+         0},
+        {"swapped-roles.ged",
+         {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Berta Alt / Adam Alt: HUSB/WIFE Eintrag getauscht"),
+          QStringLiteral("=== Durchlauf Nr. 2 ===")},
+         1},
+        {"link-letter-case.ged",
+         {QStringLiteral("Adam Alt: Familienverbindung korrigiert (FAMS @F1@)"),
+          QStringLiteral("Berta Alt: Familienverbindung korrigiert (WIFE @I2@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         2},
+        {"empty-family.ged", {QStringLiteral("Leere Familie gelöscht (FAM @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")}, 1},
+        {"missing-family.ged",
+         {QStringLiteral("Carl Alt (@I2@): Verweis zu einer nicht existierenden Familie (FAM @F8@)"),
+          QStringLiteral("Adam Alt (@I1@): Verweis zu einer nicht existierenden Familie (FAM @F9@)"),
+          QStringLiteral("Adam Alt (@I1@): Familie erstellt (FAM @F9@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         4},
+    };
+    for (const auto& c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(ReadFile(Fixture(file))) << c.file;
+        const int persons = AllData->PersonCount();
+        QStringList protocol;
+        EXPECT_EQ(Repair(protocol), c.total) << c.file;
+        EXPECT_EQ(protocol, c.protocol) << c.file << ": " << protocol.join(u'|').toStdString();
+        EXPECT_EQ(AllData->PersonCount(), persons) << c.file;
+        CheckRepaired(file);
+    }
+}
+
+// What the repaired fixtures hold: nothing of a child, a family's facts or a
+// line's details is lost.
+TEST_F(RepairRun, RepairsKeepChildrenFactsAndLineDetails)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("duplicate-children.ged"))));
+    QStringList protocol;
+    Repair(protocol);
+    ASSERT_TRUE(F("@F1@"));
+    EXPECT_EQ(F("@F1@")->GetValueByPath(u"CHIL._FREL"), QStringLiteral("Natural"));
+    EXPECT_EQ(FamilyChildCount(F("@F1@")), 1);
+
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("empty-family.ged"))));
+    Repair(protocol);
+    EXPECT_FALSE(F("@F1@"));
+    ASSERT_TRUE(F("@F2@")) << "a family with a note is no empty family";
+
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("child-in-two-families.ged"))));
+    Repair(protocol);
+    EXPECT_TRUE(P("@I3@")->Data->FindChildWithValue(u"FAMC", u"@F1@"));
+    EXPECT_TRUE(P("@I3@")->Data->FindChildWithValue(u"FAMC", u"@F2@"));
+
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("half-families.ged"))));
+    Repair(protocol);
+    EXPECT_EQ(P("@I3@")->GetFather(), P("@I1@"));
+    EXPECT_EQ(P("@I3@")->GetMother(), P("@I2@"));
+}
+
+// A clean file: one pass header, nothing counted, and the driver's saved
+// file is the file as it was.
+TEST_F(RepairRun, ACleanFileGivesOnePassHeaderAndStaysByteIdentical)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("clean.ged"))));
+    QStringList protocol;
+    EXPECT_EQ(Repair(protocol), 0);
+    EXPECT_EQ(protocol, QStringList{QStringLiteral("=== Durchlauf Nr. 1 ===")});
+
+    QProcess driver;
+    const QString out = m_dir.filePath(QStringLiteral("out.txt"));
+    const QString saved = m_dir.filePath(QStringLiteral("saved.ged"));
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                 {QStringLiteral("repair"), Fixture(QStringLiteral("clean.ged")), out, QStringLiteral("--save"), saved});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadAll(out), QByteArray("=== Durchlauf Nr. 1 ===\nTotal: 0\n"));
+    EXPECT_EQ(ReadAll(saved), ReadAll(Fixture(QStringLiteral("clean.ged"))));
+}
+
+// The driver writes the protocol and the repaired file, which a second run
+// finds in order.
+TEST_F(RepairRun, TheDriverRepairsAndSavesAFile)
+{
+    const QString out = m_dir.filePath(QStringLiteral("out.txt"));
+    const QString saved = m_dir.filePath(QStringLiteral("saved.ged"));
+    QProcess driver;
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                 {QStringLiteral("repair"), Fixture(QStringLiteral("one-sided-links.ged")), out, QStringLiteral("--save"), saved});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    EXPECT_TRUE(ReadAll(out).endsWith("=== Durchlauf Nr. 1 ===\nTotal: 2\n")) << ReadAll(out).toStdString();
+    ASSERT_TRUE(ReadFile(saved));
+    EXPECT_TRUE(LinkProblems().isEmpty());
+}
+
+// The files of other programs and the hostile fixtures: no person lost, the
+// links whole, and a second run with nothing to do.
+TEST_F(RepairRun, RealAndHostileFilesComeOutWholeAndStayRepaired)
+{
+    QStringList files;
+    for (const char* folder : {"/real-gedcom", "/hostile"})
+        for (const QFileInfo& info : QDir(QStringLiteral(WZK_FIXTURE_DIR) + QString::fromLatin1(folder))
+                                         .entryInfoList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name))
+            files << info.absoluteFilePath();
+    ASSERT_GT(files.size(), 10);
+    for (const QString& file : files) {
+        if (!ReadFile(file))
+            continue;  // a file the reader refuses has nothing to repair
+        const int persons = AllData->PersonCount();
+        QStringList protocol;
+        Repair(protocol);
+        EXPECT_EQ(AllData->PersonCount(), persons) << file.toStdString();
+        CheckRepaired(QFileInfo(file).fileName());
+    }
+}
+
+TEST_F(RepairRun, TheXVariantOfAnId)
+{
+    EXPECT_EQ(XrefXVariant(QStringLiteral("@I7@")), QStringLiteral("@XI7@"));
+    EXPECT_EQ(XrefXVariant(QStringLiteral("@XI7@")), QStringLiteral("@I7@"));
+    // An X anywhere counts; the second character goes.
+    EXPECT_EQ(XrefXVariant(QStringLiteral("@IX7@")), QStringLiteral("@X7@"));
+}
+
+// A partner line naming the other form of an id is switched to it.
+TEST_F(RepairRun, AMemberLineTakesTheXVariantThatLinksBack)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @XI7@ INDI\n1 NAME Otto /X/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I8@ INDI\n1 NAME Olga /X/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I7@\n1 WIFE @I8@\n")));
+    QStringList protocol;
+    EXPECT_GT(Repair(protocol), 0);
+    EXPECT_EQ(protocol.value(0), QStringLiteral("Otto X: Familienverbindung korrigiert (HUSB @XI7@)"));
+    EXPECT_EQ(GetHusband(F("@F1@")), P("@XI7@"));
+    CheckRepaired(QStringLiteral("x-variant"));
+}
+
+// A child line of added data is not switched to a person who has parents of
+// their own (that would take the child from them).
+TEST_F(RepairRun, AChildLineOfAddedDataLeavesAChildWithOwnParents)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Kid /A/\n1 SEX M\n"
+                                    "0 @XI1@ INDI\n1 NAME Kid /B/\n1 SEX M\n1 FAMC @F2@\n"
+                                    "0 @I5@ INDI\n1 NAME Pa /B/\n1 SEX M\n1 FAMS @F2@\n"
+                                    "0 @XF1@ FAM\n1 CHIL @I1@\n"
+                                    "0 @F2@ FAM\n1 HUSB @I5@\n1 CHIL @XI1@\n")));
+    QStringList protocol;
+    TRepairRun run(protocol);
+    EXPECT_FALSE(run.CorrectChildLink(F("@XF1@"), F("@XF1@")->FindChild(u"CHIL")));
+    EXPECT_EQ(F("@XF1@")->GetValueByPath(u"CHIL"), QStringLiteral("@I1@"));
+    EXPECT_TRUE(protocol.isEmpty());
+}
+
+// Padded links are trimmed first and counted; an empty submitter goes, one
+// with a name stays.
+TEST_F(RepairRun, PaddedLinksAndEmptySubmittersComeFirst)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("clean.ged"))));
+    F("@F1@")->FindChild(u"HUSB")->SetValueRaw(QStringLiteral("@I1@ "));
+    F("@F1@")->FindChild(u"WIFE")->SetValueRaw(QStringLiteral(" @I2@"));
+    P("@I3@")->Data->FindChild(u"FAMC")->SetValueRaw(QStringLiteral("@F1@  "));
+    AllData->NewRecord(QStringLiteral("SUBM"), QStringLiteral("@U1@"));
+    AllData->NewRecord(QStringLiteral("SUBM"), QStringLiteral("@U2@"))->AddChildByPath(u"NAME", QStringLiteral("Anna"));
+    QStringList protocol;
+    EXPECT_EQ(Repair(protocol), 4);
+    EXPECT_EQ(protocol, (QStringList{QStringLiteral("3 Links wurden geTRIMt."),
+                                     QStringLiteral("Leere Ersteller-Information gelöscht (SUBM @U1@)"),
+                                     QStringLiteral("=== Durchlauf Nr. 1 ===")}));
+    EXPECT_TRUE(AllData->GetRecord(QStringLiteral("SUBM"), QStringLiteral("@U2@")));
+    CheckRepaired(QStringLiteral("padded"));
+}
+
+// A child line naming a person of other parents moves to the X variant when
+// that person is the couple's child.
+TEST_F(RepairRun, AChildLineMovesToTheVariantThatIsTheCouplesChild)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Pa /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Ma /A/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @I3@ INDI\n1 NAME Kid /B/\n1 SEX M\n1 FAMC @F2@\n"
+                                    "0 @XI3@ INDI\n1 NAME Kid /A/\n1 SEX M\n1 FAMC @F3@\n"
+                                    "0 @I9@ INDI\n1 NAME Other /B/\n1 SEX M\n1 FAMS @F2@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                                    "0 @F2@ FAM\n1 HUSB @I9@\n1 CHIL @I3@\n"
+                                    "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @XI3@\n")));
+    QStringList protocol;
+    TRepairRun run(protocol);
+    EXPECT_TRUE(run.CorrectChildLink(F("@F1@"), F("@F1@")->FindChild(u"CHIL")));
+    EXPECT_EQ(F("@F1@")->GetValueByPath(u"CHIL"), QStringLiteral("@XI3@"));
+    EXPECT_EQ(protocol, QStringList{QStringLiteral("Kid A: Familienverbindung korrigiert (CHIL @XI3@)")});
+}
+
+// The sex question: a corrected sex is counted and the roles follow it.
+TEST_F(RepairRun, TheSexQuestionCorrectsASexAndTheRoles)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("wife-with-sex-m.ged"))));
+    int asked = 0;
+    QStringList protocol;
+    const int total = Repair(protocol, [&](TSexQuestion& q, int current, int all) {
+        ++asked;
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(all, 2);
+        q.Sex2 = 2;
+        return 1;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Paar: Adam Alt / Bernd Alt: beide Personen sind männlich")));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Bernd Alt: Geschlecht korrigiert")));
+    EXPECT_EQ(P("@I2@")->GetSex(), 2);
+    EXPECT_EQ(GetWife(F("@F1@")), P("@I2@"));
+}
+
+// Taking back a same-sex mark written in other letters removes it, so the
+// next pass does not ask again and the passes end.
+TEST_F(RepairRun, ASameSexMarkInOtherLettersIsTakenBackOnce)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Eva /A/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _TYPE SAME-SEX\n")));
+    int asked = 0;
+    QStringList protocol;
+    TRepairRun run(protocol);
+    run.AskSexes = [&](TSexQuestion& q, int, int) {
+        ++asked;
+        q.SameSex = false;
+        return 1;
+    };
+    EXPECT_EQ(run.Run(), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run.PassesRun, 2);
+    EXPECT_TRUE(F("@F1@")->FindChild(u"_TYPE") == nullptr);
+}
+
+// Cancel ends the questions of the pass; the rest of the pass still runs.
+TEST_F(RepairRun, CancellingTheQuestionEndsTheQuestionsOnly)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Bert /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I3@ INDI\n1 NAME Carl /A/\n1 SEX M\n1 FAMC @F1@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I3@\n")));
+    QStringList protocol;
+    EXPECT_GT(Repair(protocol, [](TSexQuestion&, int, int) { return 2; }), 0);
+    EXPECT_EQ(P("@I2@")->GetSex(), 1);
+    EXPECT_EQ(FamilyChildCount(F("@F1@")), 1);
+    CheckRepaired(QStringLiteral("cancelled"));
+}
+
+// Two husbands and a wife: the surplus husband keeps his partnership with
+// the wife in a family of his own.
+TEST_F(RepairRun, ASurplusPartnerKeepsThePartnershipInAFamilyOfItsOwn)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Bert /A/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I3@ INDI\n1 NAME Cora /A/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 WIFE @I3@\n")));
+    QStringList protocol;
+    EXPECT_GT(Repair(protocol), 0);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Adam A / ...: überschüssigen HUSB Eintrag gelöscht [@I2@]")))
+        << protocol.join(u'|').toStdString();
+    EXPECT_EQ(GetHusband(F("@F1@")), P("@I1@"));
+    EXPECT_TRUE(P("@I2@")->IsPartnerOf(P("@I3@")));
+    CheckRepaired(QStringLiteral("surplus"));
+}
+
+// Married to one's own father while the father is married to the mother:
+// the partner line goes from both sides, the family with its facts stays.
+TEST_F(RepairRun, AMarriageWithOnesOwnParentIsUndoneKeepingTheFamily)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                                    "0 @I2@ INDI\n1 NAME Mutter /A/\n1 SEX F\n1 FAMS @F1@\n"
+                                    "0 @I3@ INDI\n1 NAME Tochter /A/\n1 SEX F\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                                    "0 @I4@ INDI\n1 NAME Enkel /A/\n1 SEX M\n1 FAMC @F2@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+                                    "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I4@\n1 MARR\n2 DATE 1950\n")));
+    QStringList protocol;
+    EXPECT_GT(Repair(protocol), 0);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Tochter A: hatte eigenes Elternteil geheiratet (Vater A)")))
+        << protocol.join(u'|').toStdString();
+    ASSERT_TRUE(F("@F2@"));
+    EXPECT_EQ(F("@F2@")->GetValueByPath(u"MARR.DATE"), QStringLiteral("1950"));
+    EXPECT_EQ(GetWife(F("@F2@")), P("@I3@"));
+    EXPECT_EQ(P("@I4@")->GetMother(), P("@I3@"));
+    CheckRepaired(QStringLiteral("own parent"));
+}
+
+// Two look-alike families of one couple become one with all children, and
+// a birth's family link follows.
+TEST_F(RepairRun, LookAlikeFamiliesAreMergedWithTheirChildren)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /A/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                                    "0 @I2@ INDI\n1 NAME Eva /A/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                                    "0 @I3@ INDI\n1 NAME Kain /A/\n1 SEX M\n1 FAMC @F1@\n"
+                                    "0 @I4@ INDI\n1 NAME Abel /A/\n1 SEX M\n1 BIRT\n2 FAMC @F2@\n1 FAMC @F2@\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1900\n"
+                                    "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n1 MARR\n2 DATE 1900\n")));
+    QStringList protocol;
+    EXPECT_GT(Repair(protocol), 0);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Eva A: doppelte Partnerschaft zusammengeführt (@F1@/@F2@)")) ||
+                protocol.contains(QStringLiteral("Adam A: doppelte Partnerschaft zusammengeführt (@F1@/@F2@)")))
+        << protocol.join(u'|').toStdString();
+    EXPECT_FALSE(F("@F2@"));
+    EXPECT_EQ(FamilyChildCount(F("@F1@")), 2);
+    EXPECT_EQ(P("@I4@")->GetValueByPath(u"BIRT.FAMC"), QStringLiteral("@F1@"));
+    CheckRepaired(QStringLiteral("look-alike"));
+}
+
+// ---- bulk data correction --------------------------------------------------------
+
+TEST_F(RepairRun, BulkCorrectionPutsBirthNamesInCapitalsOrMixedCase)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Hans /von der müller/\n2 SURN von der müller\n1 SEX M\n")));
+    QStringList protocol;
+    TDataCorrectionChoices choices;
+    choices.TrimFields = false;
+    choices.BirthNames = 2;
+    EXPECT_EQ(RunDataCorrection(choices, protocol), 1);
+    EXPECT_EQ(P("@I1@")->GetSurname(), QStringLiteral("Von Der Müller"));
+    ASSERT_EQ(protocol.size(), 2);
+    EXPECT_TRUE(protocol[0].endsWith(u'\''));
+    EXPECT_TRUE(protocol[1].endsWith(QStringLiteral(": von der müller => Von Der Müller")));
+    choices.BirthNames = 3;
+    EXPECT_EQ(RunDataCorrection(choices, protocol), 1);
+    EXPECT_EQ(P("@I1@")->GetSurname(), QStringLiteral("VON DER MÜLLER"));
+}
+
+TEST_F(RepairRun, BulkCorrectionWithNothingChosenChangesNothing)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Hans /Alt/\n1 SEX M\n")));
+    QStringList protocol;
+    TDataCorrectionChoices choices;
+    choices.TrimFields = false;
+    EXPECT_EQ(RunDataCorrection(choices, protocol), 0);
+    EXPECT_TRUE(protocol.isEmpty());
+}
+
+}  // namespace
+}  // namespace wzk::test
