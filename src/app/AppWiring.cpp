@@ -32,6 +32,9 @@
 #include "settings/ProgramFileTypes.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
+#include "ui/managers/AdressenForm.h"
+#include "ui/managers/PicViewForm.h"
+#include "ui/managers/QuellenverwaltungForm.h"
 #include "managers/PlaceRecords.h"
 
 #include <QAction>
@@ -237,6 +240,36 @@ void InstallMainWindowServices()
         return form.Open(place, 1) == QDialog::Accepted ? form.ChosenPerson : nullptr;
     };
     // ---- end of the place manager block
+    // ---- source manager, address book and picture viewer: the main window's commands
+    OtherCommandWindows().FillSourceManager = [] {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.FillSourceList();
+        return form.SourceCount();
+    };
+    OtherCommandWindows().SourceManager = [] {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.ListPrefilled = true;
+        TManagerResult r;
+        if (form.Open() == QDialog::Accepted && form.ChosenPerson) {
+            r.Person = form.ChosenPerson;
+            if (form.ChosenSource)
+                r.Node = r.Person->Data->FindDescendantWithValue(u"SOUR", form.ChosenSource->GetXrefId());
+        }
+        return r;
+    };
+    OtherCommandWindows().AddressManager = [] {
+        TAdressenForm& form = AdressenForm();
+        TManagerResult r;
+        form.Execute();
+        r.Print = form.ListWanted && !form.PersonToOpen;
+        r.Person = form.PersonToOpen;
+        r.Node = form.PersonToOpen ? form.CurrentFact : nullptr;
+        return r;
+    };
+    OtherCommandWindows().PictureViewer = [](const QList<TPictureListEntry>& list, int& picture) {
+        return PicViewForm().Run(list, picture);
+    };
+    // ---- end of the source manager block
     // ---- main-window commands: input mode, help, family-file search
     OtherCommandWindows().InputMode = ChooseInputMode;
     // ---- end of the main-window command block

@@ -39,6 +39,9 @@
 #include "ui/charts/FormatForm.h"
 #include "ui/editor/SourceChoiceDialog.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/managers/AdressenForm.h"
+#include "ui/managers/PicViewForm.h"
+#include "ui/managers/QuellenverwaltungForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
@@ -104,6 +107,9 @@ const TTemplateForm kPassingForms[] = {
     {u"SearchCoordForm", &Make<TSearchCoordForm>},
     {u"PreviewForm", &Make<TPreviewForm>},
     {u"DelListForm", &MakeDelList},
+    {u"QuellenverwaltungForm", &Make<TQuellenverwaltungForm>},
+    {u"AdressenForm", &Make<TAdressenForm>},
+    {u"PicViewForm", &Make<TPicViewForm>},
 };
 
 }  // namespace
