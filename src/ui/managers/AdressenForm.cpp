@@ -645,12 +645,11 @@ void TAdressenForm::AddressDelClick()
         TMyData* fact = CurrentFact;
         filling_ = true;
         delete item;
+        table_->setCurrentItem(next);
         filling_ = false;
-        CurrentFact = nullptr;
         DeleteAddressFact(fact);
-        SelectRow(next);
-        if (!next)
-            ShowFact(nullptr);
+        CurrentFact = next ? AddressItem(next)->Row.Fact : nullptr;
+        ShowFact(CurrentFact);
         UpdateCount();
     }
     if (QWidget* page = pages_->currentWidget())

@@ -1,5 +1,6 @@
 #include "ui/managers/PicViewForm.h"
 
+#include "core/Media.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "platform/Desktop.h"
@@ -173,10 +174,14 @@ void TPicViewForm::ShowPictureAt(int k)
     shownPath_.clear();
     if (!p)
         return;
-    const int m = count > 0 ? p->MediaIndexOfImage(k) : -1;
-    const QString path = m >= 0 ? p->GetMediaPath(m) : QString();
+    // A person with media but no picture (the all-files overview) shows its
+    // first medium as its one entry.
+    const int m = count > 0 ? p->MediaIndexOfImage(k) : p->MediaCount() > 0 ? 0 : -1;
+    // A web address or mailto link stands as it is stored.
+    const QString stored = m >= 0 ? GetMediaFileNameAt(p->Data, m) : QString();
+    const QString path = IsWebAddress(stored) || IsMailtoLink(stored) ? stored : m >= 0 ? p->GetMediaPath(m) : QString();
     setWindowTitle(GetPersonListName(p) + QStringLiteral(" [") +
-                   TranslateKeyInt2(QStringLiteral("XFromY"), count > 0 ? k + 1 : 0, count) + QStringLiteral("] - ") +
+                   TranslateKeyInt2(QStringLiteral("XFromY"), m >= 0 ? k + 1 : 0, qMax(count, m >= 0 ? 1 : 0)) + QStringLiteral("] - ") +
                    (m >= 0 ? p->GetMediaTitleAt(m) : QString()) + QStringLiteral(" [") +
                    (m >= 0 ? p->GetMediaFileNamePart(m) : QString()) + u']');
     const BusyScope busy;

@@ -897,7 +897,11 @@ void TQuellenverwaltungForm::SourceMergeClick()
 
 QString TQuellenverwaltungForm::MediaPath(int index) const
 {
-    return editor_.CurrentSource ? GetMediaPath(editor_.CurrentSource, index) : QString();
+    if (!editor_.CurrentSource)
+        return {};
+    // A web address stands as it is stored.
+    const QString stored = GetMediaFileNameAt(editor_.CurrentSource, index);
+    return IsWebAddress(stored) ? stored : GetMediaPath(editor_.CurrentSource, index);
 }
 
 void TQuellenverwaltungForm::FillMedia()

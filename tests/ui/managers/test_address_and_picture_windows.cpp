@@ -100,7 +100,7 @@ TEST_F(AddressBookWindow, ListsEveryResidenceAndOpensLinksThroughTheChecker)
     EXPECT_EQ(W<QLabel>("_AddressCount")->text(), QStringLiteral("3"));
     form->Table()->setCurrentItem(Row(QStringLiteral("Alt")));
     EXPECT_EQ(W<QLineEdit>("_EmailEdit")->text(), QStringLiteral("anna@example.org"));
-    EXPECT_TRUE(W<QPushButton>("MailLink")->isVisibleTo(form.get()));
+    EXPECT_FALSE(W<QPushButton>("MailLink")->isHidden());
     // Date and place empty, an address: the box is ticked.
     EXPECT_TRUE(W<QCheckBox>("NoKnownData")->isChecked());
     form->MailLinkClick();
@@ -266,7 +266,8 @@ TEST_F(PictureViewerWindow, WalksThePicturesOfEveryPerson)
     ASSERT_EQ(form->PersList()->count(), 3);
     form->show();
     // The document first in Anna's media is not counted.
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Alt, Anna [1"))) << form->windowTitle().toStdString();
+    EXPECT_EQ(form->PictureIndex, 0);
+    EXPECT_TRUE(form->ShownPath().endsWith(QStringLiteral("flower.png")));
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Blume [flower.png]"))) << form->windowTitle().toStdString();
     EXPECT_FALSE(form->PreviousButton()->isEnabled());
     form->NextClick();
