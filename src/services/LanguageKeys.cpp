@@ -1145,6 +1145,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"ChoosePartner", u""},
     {u"$CONSTANTS", u"XFromY", u"dd"},
     {u"$CONSTANTS", u"PicNotFound", u""},
+    {u"$CONSTANTS", u"SourceListHeaders", u""},
+    {u"$CONSTANTS", u"AddressListHeaders", u""},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},

@@ -663,6 +663,9 @@ void TAdressenForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    const QStringList headers = TranslateKey(QStringLiteral("AddressListHeaders")).split(u';');
+    if (headers.size() == 4)
+        table_->setHeaderLabels(headers);
     if (!firstShown_) {
         firstShown_ = true;
         resize(qMin(width(), 800), height());

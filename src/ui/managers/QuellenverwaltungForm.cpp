@@ -378,6 +378,10 @@ void TQuellenverwaltungForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    const QStringList headers = TranslateKey(QStringLiteral("SourceListHeaders")).split(u';');
+    if (headers.size() == 2)
+        sources_->setHeaderLabels(headers);
+    persons_->setHeaderLabels({TranslateKey(QStringLiteral("PlacePersonsHeader"))});
     previewOpenCount_ = 0;
     ChosenSource = nullptr;
     ChosenPerson = nullptr;
