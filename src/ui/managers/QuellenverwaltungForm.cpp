@@ -84,28 +84,6 @@ TMyData* SourceOfItem(const QTreeWidgetItem* item)
     return item ? static_cast<TMyData*>(item->data(0, kSourceRole).value<void*>()) : nullptr;
 }
 
-QIcon SourceThumbnail(const QString& path, const QColor& background)
-{
-    QPixmap square(kSourceThumb, kSourceThumb);
-    square.fill(background);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!path.isEmpty() && size.isValid()) {
-        const int side = std::min(size.width(), size.height());
-        reader.setClipRect(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
-        reader.setScaledSize(QSize(kSourceThumb, kSourceThumb));
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            QPainter(&square).drawImage(0, 0, image);
-            return QIcon(square);
-        }
-    }
-    QPainter p(&square);
-    QFileIconProvider().icon(QFileInfo(path)).paint(&p, QRect(8, 8, kSourceThumb - 16, kSourceThumb - 16));
-    return QIcon(square);
-}
-
 // The entry's file, its folder, size and format, one line each.
 QString SourceMediaInfoTip(const TMyData* source, int index, const QString& path)
 {
@@ -775,6 +753,24 @@ void TQuellenverwaltungForm::SourceDelClick()
     UpdateCount();
 }
 
+QList<TMyData*> TQuellenverwaltungForm::ListedSources() const
+{
+    QList<TMyData*> listed;
+    for (int i = 0; i < sources_->topLevelItemCount(); ++i)
+        listed.append(SourceOfItem(sources_->topLevelItem(i)));
+    return listed;
+}
+
+void TQuellenverwaltungForm::ForgetSource(const TMyData* source)
+{
+    if (editor_.CurrentSource == source)
+        editor_.CurrentSource = nullptr;
+    if (LastSource == source)
+        LastSource = nullptr;
+    delete ItemOf(source);
+    items_.remove(source);
+}
+
 bool TQuellenverwaltungForm::StorePendingEdits()
 {
     return editor_.SourceState < 0 || !IsModified() || StoreSource() != nullptr;
@@ -804,9 +800,7 @@ void TQuellenverwaltungForm::SourceUnusedDelClick()
     if (!StorePendingEdits())
         return;
     citations_.Build();
-    QList<TMyData*> listed;
-    for (int i = 0; i < sources_->topLevelItemCount(); ++i)
-        listed.append(SourceOfItem(sources_->topLevelItem(i)));
+    const QList<TMyData*> listed = ListedSources();
     const QList<TMyData*> unused = UnusedSources(listed, citations_);
     if (unused.isEmpty()) {
         ShowInfoMessage(TranslateKey(QStringLiteral("NoDelEntries")), QStringLiteral("NoDelEntries"));
@@ -818,14 +812,8 @@ void TQuellenverwaltungForm::SourceUnusedDelClick()
     names.sort(Qt::CaseInsensitive);
     if (!ConfirmList(TranslateKey(QStringLiteral("RemoveUnusedSourcesTitle")), names))
         return;
-    for (TMyData* s : unused) {
-        if (editor_.CurrentSource == s)
-            editor_.CurrentSource = nullptr;
-        if (LastSource == s)
-            LastSource = nullptr;
-        delete ItemOf(s);
-        items_.remove(s);
-    }
+    for (TMyData* s : unused)
+        ForgetSource(s);
     const int deleted = DeleteSources(unused);
     AfterBulkChange();
     ShowInfoMessage(TranslateKeyCount(QStringLiteral("XDeletedEntries"), deleted), QStringLiteral("XDeletedEntries"));
@@ -838,18 +826,10 @@ void TQuellenverwaltungForm::SourceEmptyTitleDelClick()
         return;
     if (!StorePendingEdits())
         return;
-    QList<TMyData*> listed;
-    for (int i = 0; i < sources_->topLevelItemCount(); ++i)
-        listed.append(SourceOfItem(sources_->topLevelItem(i)));
+    const QList<TMyData*> listed = ListedSources();
     for (TMyData* s : listed)
-        if (s->GetValueByPath(u"TITL").isEmpty()) {
-            if (editor_.CurrentSource == s)
-                editor_.CurrentSource = nullptr;
-            if (LastSource == s)
-                LastSource = nullptr;
-            delete ItemOf(s);
-            items_.remove(s);
-        }
+        if (s->GetValueByPath(u"TITL").isEmpty())
+            ForgetSource(s);
     const int deleted = DeleteSourcesWithoutTitle(listed);
     AfterBulkChange();
     ShowInfoMessage(TranslateKeyCount(QStringLiteral("XDeletedEntries"), deleted), QStringLiteral("XDeletedEntries"));
@@ -862,9 +842,7 @@ void TQuellenverwaltungForm::SourceCitationDelClick()
         return;
     if (!StorePendingEdits())
         return;
-    QList<TMyData*> listed;
-    for (int i = 0; i < sources_->topLevelItemCount(); ++i)
-        listed.append(SourceOfItem(sources_->topLevelItem(i)));
+    const QList<TMyData*> listed = ListedSources();
     EmptyCitationTexts(listed);
     citation_->clear();
     AfterBulkChange();
@@ -931,7 +909,7 @@ void TQuellenverwaltungForm::AddMediaItem(int index)
     if (!s)
         return;
     const QString path = GetMediaPath(s, index);
-    auto* item = new QListWidgetItem(SourceThumbnail(path, pics_->palette().base().color()), GetMediaTitleAt(s, index));
+    auto* item = new QListWidgetItem(MediaThumbnail(path, pics_->palette().base().color()), GetMediaTitleAt(s, index));
     item->setToolTip(SourceMediaInfoTip(s, index, path));
     pics_->insertItem(index, item);
 }
@@ -1150,21 +1128,7 @@ void TQuellenverwaltungForm::SourcePicAddClick()
         pictureFolder_.clear();
     if (pictureFolder_.isEmpty())
         pictureFolder_ = Options().Bilder;
-    FileDialogRequest request;
-    request.title = TranslateKey(QStringLiteral("AddMediaFile"));
-    request.folder = pictureFolder_;
-    request.filters = QStringList{
-        QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
-        QStringLiteral("GIF Image (*.gif)|*.gif"),
-        QStringLiteral("JPEG (*.jpg,*.jpeg)|*.jpg;*.jpeg"),
-        QStringLiteral("Portable Network Graphics (*.png)|*.png"),
-        QStringLiteral("TIFF (*.tif,*.tiff)|*.tif;*.tiff"),
-        QStringLiteral("*.bmp,*.gif,*.jpg,*.jpeg,*.png,*.tif,*.tiff|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"),
-        QStringLiteral("*.doc,*.docx,*.rtf,*.pdf,*.odt,*.sxw|*.doc;*.docx;*.rtf;*.pdf;*.odt;*.sxw"),
-        QStringLiteral("*.wav,*.mp3|*.wav;*.mp3"),
-        QStringLiteral("*.avi,*.mpg,*.mpeg,*.mp4,*.mov,*.wmv|*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
-        QStringLiteral("*.*|*")};
-    request.filterIndex = 6;
+    const FileDialogRequest request = MediaFileRequest(pictureFolder_);
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
         return;
@@ -1174,23 +1138,11 @@ void TQuellenverwaltungForm::SourcePicAddClick()
 
 bool TQuellenverwaltungForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pics_->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasUrls()) {
-                e->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            for (const QUrl& url : e->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
-            e->acceptProposedAction();
+    QStringList paths;
+    if (watched == pics_->viewport() && TakeDroppedFiles(event, paths)) {
+        if (!paths.isEmpty())
             AddMediaFilesToSource(paths);
-            return true;
-        }
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -112,6 +112,10 @@ private:
     // false when they could not be.
     bool StorePendingEdits();
     void AfterBulkChange();
+    // Every source of the list, hidden ones included, in list order.
+    QList<TMyData*> ListedSources() const;
+    // The source leaves the list and every reference of the window.
+    void ForgetSource(const TMyData* source);
     TMyData* EnsureSource();
     void FillMedia();
     void AddMediaItem(int index);

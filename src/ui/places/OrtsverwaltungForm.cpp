@@ -140,7 +140,10 @@ TFieldText FieldOf(const QPlainTextEdit* e)
     return {e->toPlainText(), e->document()->isModified()};
 }
 
-QIcon Thumbnail(const QString& path, const QColor& background)
+}  // namespace
+
+// A square of the picture's middle (a file type's icon for other files).
+QIcon MediaThumbnail(const QString& path, const QColor& background)
 {
     QPixmap square(kThumb, kThumb);
     square.fill(background);
@@ -164,8 +167,6 @@ QIcon Thumbnail(const QString& path, const QColor& background)
     file.paint(&p, QRect(8, 8, kThumb - 16, kThumb - 16));
     return QIcon(square);
 }
-
-}  // namespace
 
 std::function<bool(const QString&)> TOrtsverwaltungForm::OpenAddress = [](const QString& a) { return OpenUrlOrFile(a); };
 
@@ -1195,7 +1196,7 @@ void TOrtsverwaltungForm::AddMediaItem(int index)
     if (!r)
         return;
     const QString path = GetMediaPath(r, index);
-    auto* item = new QListWidgetItem(Thumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
+    auto* item = new QListWidgetItem(MediaThumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
     item->setToolTip(GetMediaFileInfoText(GetMediaNode(r, index), path));
     pics_->insertItem(std::min(index, pics_->count()), item);
     pics_->scrollToItem(item);
@@ -1381,9 +1382,32 @@ void TOrtsverwaltungForm::PicAddClick()
         pictureFolder_.clear();
     if (pictureFolder_.isEmpty())
         pictureFolder_ = Options().Bilder;
+    const FileDialogRequest request = MediaFileRequest(pictureFolder_);
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+        return;
+    pictureFolder_ = QFileInfo(answer.path).absolutePath();
+    AddDroppedFiles({answer.path});
+}
+
+bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QStringList paths;
+    if (watched == pics_->viewport() && TakeDroppedFiles(event, paths)) {
+        if (!paths.isEmpty())
+            AddDroppedFiles(paths);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- media lists shared with the source manager ---------------------------------------------
+
+FileDialogRequest MediaFileRequest(const QString& folder)
+{
     FileDialogRequest request;
     request.title = TranslateKey(QStringLiteral("AddMediaFile"));
-    request.folder = pictureFolder_;
+    request.folder = folder;
     request.filters = QStringList{
         QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
         QStringLiteral("GIF Image (*.gif)|*.gif"),
@@ -1396,34 +1420,26 @@ void TOrtsverwaltungForm::PicAddClick()
         QStringLiteral("*.avi,*.mpg,*.mpeg,*.mp4,*.mov,*.wmv|*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
         QStringLiteral("*.*|*")};
     request.filterIndex = 6;
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-        return;
-    pictureFolder_ = QFileInfo(answer.path).absolutePath();
-    AddDroppedFiles({answer.path});
+    return request;
 }
 
-bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
+bool TakeDroppedFiles(QEvent* event, QStringList& paths)
 {
-    if (watched == pics_->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasUrls()) {
-                e->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            for (const QUrl& url : e->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
-            e->acceptProposedAction();
-            AddDroppedFiles(paths);
-            return true;
-        }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasUrls())
+            return false;
+        e->acceptProposedAction();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::Drop)
+        return false;
+    auto* e = static_cast<QDropEvent*>(event);
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    e->acceptProposedAction();
+    return true;
 }
 
 // ---- the deletion list --------------------------------------------------------------------------

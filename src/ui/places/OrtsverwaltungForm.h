@@ -7,6 +7,9 @@
 // cancel, closing) stores it or asks: nothing typed is lost unnoticed.
 
 #include "managers/PlaceEditor.h"
+#include "services/UiService.h"
+
+#include <QIcon>
 
 #include <QDialog>
 #include <QHash>
@@ -15,6 +18,7 @@
 #include <functional>
 
 class QComboBox;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -159,6 +163,14 @@ private:
 };
 
 TOrtsverwaltungForm& OrtsverwaltungForm();
+
+// What the media lists of the managers share: a thumbnail of the middle of
+// a picture (the file type's icon for other files), the open dialog for
+// media files, and the local files of a drag and drop (true when the event
+// was one: a drag to accept, or a drop whose files are in paths).
+QIcon MediaThumbnail(const QString& path, const QColor& background);
+FileDialogRequest MediaFileRequest(const QString& folder);
+bool TakeDroppedFiles(QEvent* event, QStringList& paths);
 
 // The deletion list of the data quality tools: names under a question,
 // answered Yes or No.
