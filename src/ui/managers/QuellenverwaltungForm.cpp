@@ -57,18 +57,6 @@ namespace {
 
 constexpr int kSourceRole = Qt::UserRole + 11;
 constexpr int kCitingPersonRole = Qt::UserRole + 12;
-constexpr int kSourceThumb = 64;
-
-QToolButton* SourceTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
-{
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    b->setIcon(themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QLabel* SourceLabel(const char* name, const char* text, QWidget* buddy = nullptr)
 {
@@ -219,12 +207,12 @@ QWidget* TQuellenverwaltungForm::BuildListPanel()
 {
     auto* group = new QGroupBox(QStringLiteral("Quellen"));
     group->setObjectName(QStringLiteral("SourcesGroupBox"));
-    add_ = SourceTool("SourceAdd", "Quelle hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    del_ = SourceTool("SourceDel", "Quelle löschen", "list-remove", QStyle::SP_TrashIcon);
-    unusedDel_ = SourceTool("SourceUnusedDel", "unbenutzte Quellen entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
-    emptyTitleDel_ = SourceTool("SourceEmptyTitleDel", "Quellen mit leerem Titel löschen", "edit-delete", QStyle::SP_DialogResetButton);
-    citationDel_ = SourceTool("SourceCitationDel", "alle Zitate löschen", "edit-clear", QStyle::SP_LineEditClearButton);
-    merge_ = SourceTool("SourceMerge", "Quelle mit einer anderen zusammenführen", "merge", QStyle::SP_ArrowRight);
+    add_ = NewManagerTool("SourceAdd", "Quelle hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    del_ = NewManagerTool("SourceDel", "Quelle löschen", "list-remove", QStyle::SP_TrashIcon);
+    unusedDel_ = NewManagerTool("SourceUnusedDel", "unbenutzte Quellen entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
+    emptyTitleDel_ = NewManagerTool("SourceEmptyTitleDel", "Quellen mit leerem Titel löschen", "edit-delete", QStyle::SP_DialogResetButton);
+    citationDel_ = NewManagerTool("SourceCitationDel", "alle Zitate löschen", "edit-clear", QStyle::SP_LineEditClearButton);
+    merge_ = NewManagerTool("SourceMerge", "Quelle mit einer anderen zusammenführen", "merge", QStyle::SP_ArrowRight);
     filter_ = new QLineEdit;
     filter_->setObjectName(QStringLiteral("FilterEdit"));
     filter_->setClearButtonEnabled(true);
@@ -289,22 +277,11 @@ QWidget* TQuellenverwaltungForm::BuildMediaTab()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TSMedien"));
-    pics_ = new QListWidget;
-    pics_->setObjectName(QStringLiteral("SourcePicView"));
-    pics_->setViewMode(QListView::IconMode);
-    pics_->setIconSize(QSize(kSourceThumb, kSourceThumb));
-    pics_->setGridSize(QSize(int(kSourceThumb * 1.1) + 40, int(kSourceThumb * 1.33) + 20));
-    pics_->setResizeMode(QListView::Adjust);
-    pics_->setMovement(QListView::Static);
-    pics_->setWordWrap(true);
-    pics_->setMinimumWidth(120);
-    pics_->setAcceptDrops(true);
-    pics_->viewport()->setAcceptDrops(true);
-    pics_->viewport()->installEventFilter(this);
-    picAdd_ = SourceTool("SourcePicAdd", "Bild hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    picDel_ = SourceTool("SourcePicDel", "Bild entfernen", "list-remove", QStyle::SP_TrashIcon);
-    picUp_ = SourceTool("SourcePicUp", "Bild vor", "go-previous", QStyle::SP_ArrowLeft);
-    picDown_ = SourceTool("SourcePicDown", "Bild zurück", "go-next", QStyle::SP_ArrowRight);
+    pics_ = NewMediaListView("SourcePicView", this);
+    picAdd_ = NewManagerTool("SourcePicAdd", "Bild hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    picDel_ = NewManagerTool("SourcePicDel", "Bild entfernen", "list-remove", QStyle::SP_TrashIcon);
+    picUp_ = NewManagerTool("SourcePicUp", "Bild vor", "go-previous", QStyle::SP_ArrowLeft);
+    picDown_ = NewManagerTool("SourcePicDown", "Bild zurück", "go-next", QStyle::SP_ArrowRight);
     picGroup_ = new QGroupBox;
     picGroup_->setObjectName(QStringLiteral("SourcePicsGroupBox"));
     picTitle_ = new QLineEdit;
@@ -315,8 +292,8 @@ QWidget* TQuellenverwaltungForm::BuildMediaTab()
     picCategory_->addItems({QStringLiteral("Sonstiges"), QStringLiteral("Person"), QStringLiteral("Gruppe"),
                             QStringLiteral("Ort"), QStringLiteral("Unterschrift"), QStringLiteral("Grabstein"),
                             QStringLiteral("Dokument"), QStringLiteral("Familienbesitz"), QStringLiteral("ignorieren")});
-    picOpen_ = SourceTool("SourcePicOpenPic", "Bild öffnen", "document-open", QStyle::SP_DialogOpenButton);
-    picOpenPath_ = SourceTool("SourcePicOpenPath", "Verzeichnis öffnen", "folder-open", QStyle::SP_DirOpenIcon);
+    picOpen_ = NewManagerTool("SourcePicOpenPic", "Bild öffnen", "document-open", QStyle::SP_DialogOpenButton);
+    picOpenPath_ = NewManagerTool("SourcePicOpenPath", "Verzeichnis öffnen", "folder-open", QStyle::SP_DirOpenIcon);
     auto* info = new QHBoxLayout(picGroup_);
     info->addWidget(SourceLabel("SourcePicTitleLabel", "Titel:", picTitle_));
     info->addWidget(picTitle_, 1);

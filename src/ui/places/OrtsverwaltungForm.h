@@ -10,6 +10,7 @@
 #include "services/UiService.h"
 
 #include <QIcon>
+#include <QStyle>
 
 #include <QDialog>
 #include <QHash>
@@ -169,6 +170,10 @@ TOrtsverwaltungForm& OrtsverwaltungForm();
 // media files, and the local files of a drag and drop (true when the event
 // was one: a drag to accept, or a drop whose files are in paths).
 QIcon MediaThumbnail(const QString& path, const QColor& background);
+// The managers' tool buttons: a themed icon, else the style's.
+QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback);
+// A media list of 64-pixel thumbnails; its drops go to dropFilter's eventFilter.
+QListWidget* NewMediaListView(const char* name, QObject* dropFilter);
 FileDialogRequest MediaFileRequest(const QString& folder);
 bool TakeDroppedFiles(QEvent* event, QStringList& paths);
 
