@@ -14,6 +14,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 #include <functional>
 
 #include <memory>
@@ -24,50 +27,64 @@ namespace {
 
 const QString kSour = QStringLiteral("SOUR");
 
-// The values of every "SOUR" line below node that look like a link.
-void CollectCitations(const TMyData* node, QSet<QString>& ids)
-{
-    if (!node)
-        return;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TMyData* child = node->GetChild(i);
-        if (!child)
-            continue;
-        if (child->GetTag() == kSour && child->GetValue().startsWith(u'@'))
-            ids.insert(child->GetValue());
-        CollectCitations(child, ids);
-    }
-}
+enum class TCitingKind { Person, Family, Other };
 
-// What one person cites, its families through "FAMS" included.
-QSet<QString> CitationsOf(TPerson* p)
+// Every "SOUR" line of the store whose value looks like a link, with the
+// record it stands in: one walk over all records, persons included.
+void ForEachCitationLine(const std::function<void(TMyData* line, TMyData* root, TCitingKind kind)>& act)
 {
-    QSet<QString> ids;
-    CollectCitations(p->Data, ids);
-    for (int f = 0; f < p->FamilyCount(); ++f)
-        CollectCitations(p->FindFamily(f), ids);
-    return ids;
-}
-
-// Every "SOUR" line of the store (persons, families, other records) naming id.
-void ForEachCitationOf(const QString& id, const std::function<void(TMyData*)>& act)
-{
-    std::function<void(TMyData*)> walk = [&](TMyData* node) {
+    std::function<void(TMyData*, TMyData*, TCitingKind)> walk = [&](TMyData* node, TMyData* root, TCitingKind kind) {
         for (int i = 0; i < node->ChildCount(); ++i) {
             TMyData* child = node->GetChild(i);
             if (!child)
                 continue;
-            if (child->GetTag() == kSour && child->GetValue() == id)
-                act(child);
-            walk(child);
+            if (child->GetTag() == kSour && child->GetValue().startsWith(u'@'))
+                act(child, root, kind);
+            if (child->ChildCount() > 0)
+                walk(child, root, kind);
         }
     };
     for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+        const QString& type = AllData->RecordTypeAt(t);
+        const TCitingKind kind = type == u"INDI" ? TCitingKind::Person : type == u"FAM" ? TCitingKind::Family : TCitingKind::Other;
         const TRecordList* list = AllData->RecordListAt(t);
         for (int i = 0; list && i < list->Count(); ++i)
-            if (TMyData* record = list->RecordAt(i))
-                walk(record);
+            if (TMyData* root = list->RecordAt(i))
+                walk(root, root, kind);
     }
+}
+
+// The persons a citation line counts for: its person, or both partners of
+// its family.
+void CitingPersons(TMyData* root, TCitingKind kind, QSet<TPerson*>& persons)
+{
+    if (kind == TCitingKind::Person) {
+        if (TPerson* p = root->GetOwner())
+            persons.insert(p);
+    } else if (kind == TCitingKind::Family) {
+        TPerson *husband = nullptr, *wife = nullptr;
+        GetPartners(root, husband, wife);
+        for (TPerson* p : {husband, wife})
+            if (p)
+                persons.insert(p);
+    }
+}
+
+// The persons in person-list order.
+QList<TPerson*> InListOrder(const QSet<TPerson*>& persons, const QHash<const TPerson*, int>& order)
+{
+    QList<TPerson*> list(persons.begin(), persons.end());
+    std::sort(list.begin(), list.end(), [&order](TPerson* a, TPerson* b) { return order.value(a) < order.value(b); });
+    return list;
+}
+
+QHash<const TPerson*, int> PersonListOrder()
+{
+    QHash<const TPerson*, int> order;
+    int n = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        order.insert(p, n++);
+    return order;
 }
 
 QString FirstTextLine(const QString& text) { return GetLine(text, 1); }
@@ -96,30 +113,36 @@ void TSourceCitations::Build()
     others_.clear();
     if (!AllData)
         return;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        for (const QString& id : CitationsOf(p))
-            persons_[id].append(p);
-    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
-        const QString& type = AllData->RecordTypeAt(t);
-        if (type == u"INDI" || type == u"FAM")
-            continue;
-        const TRecordList* list = AllData->RecordListAt(t);
-        for (int i = 0; list && i < list->Count(); ++i) {
-            QSet<QString> ids;
-            CollectCitations(list->RecordAt(i), ids);
-            for (const QString& id : ids)
+    QHash<QString, QSet<TPerson*>> citing;
+    QHash<QString, const TMyData*> lastOther;
+    ForEachCitationLine([&](TMyData* line, TMyData* root, TCitingKind kind) {
+        const QString& id = line->GetValue();
+        if (kind == TCitingKind::Other) {
+            const TMyData*& last = lastOther[id];
+            if (last != root) {
+                last = root;
                 ++others_[id];
+            }
+            return;
         }
-    }
+        CitingPersons(root, kind, citing[id]);
+    });
+    const QHash<const TPerson*, int> order = PersonListOrder();
+    for (auto it = citing.cbegin(); it != citing.cend(); ++it)
+        if (!it.value().isEmpty())
+            persons_.insert(it.key(), InListOrder(it.value(), order));
 }
 
 QList<TPerson*> PersonsCitingSource(const QString& sourceId)
 {
-    QList<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        if (CitationsOf(p).contains(sourceId))
-            persons.append(p);
-    return persons;
+    QSet<TPerson*> persons;
+    if (!AllData)
+        return {};
+    ForEachCitationLine([&](TMyData* line, TMyData* root, TCitingKind kind) {
+        if (line->GetValue() == sourceId)
+            CitingPersons(root, kind, persons);
+    });
+    return InListOrder(persons, PersonListOrder());
 }
 
 QList<TMyData*> AllSources()
@@ -247,15 +270,27 @@ int DeleteSourceWithCitations(TMyData* source)
     if (!source || !AllData)
         return 0;
     const QString id = source->GetXrefId();
-    const int persons = int(PersonsCitingSource(id).size());
-    if (!id.isEmpty()) {
-        TSourceCitations citations;
-        citations.Build();
-        if (citations.IsUsed(id)) {
-            AllData->RemoveLinksToIds({id});
-            SetDataModified(true);
-        }
+    // One walk finds every citation in any record and the persons it
+    // counts for; each line goes with everything below it (the deepest
+    // first, should one hold another).
+    std::vector<TMyData*> lines;
+    QSet<TPerson*> citing;
+    if (!id.isEmpty())
+        ForEachCitationLine([&](TMyData* line, TMyData* root, TCitingKind kind) {
+            if (line->GetValue() != id)
+                return;
+            lines.push_back(line);
+            CitingPersons(root, kind, citing);
+        });
+    const int persons = int(citing.size());
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        TMyData* parent = (*it)->GetParent();
+        if (TPerson* owner = (*it)->GetOwnerPerson())
+            owner->SetModified(true);
+        parent->DeleteChildAt(parent->IndexOfChild(*it));
     }
+    if (!lines.empty())
+        SetDataModified(true);
     DestroySource(source);
     return persons;
 }
@@ -313,9 +348,12 @@ int MergeSources(TMyData* keep, TMyData* drop)
         return 0;
     const QString keepId = keep->GetXrefId();
     int redirected = 0;
-    ForEachCitationOf(drop->GetXrefId(), [&](TMyData* line) {
-        line->SetValue(keepId);
-        ++redirected;
+    const QString dropId = drop->GetXrefId();
+    ForEachCitationLine([&](TMyData* line, TMyData*, TCitingKind) {
+        if (line->GetValue() == dropId) {
+            line->SetValue(keepId);
+            ++redirected;
+        }
     });
     for (const char16_t* tag : {u"AUTH", u"PUBL"}) {
         const QString theirs = drop->GetValueByPath(tag);

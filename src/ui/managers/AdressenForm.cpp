@@ -470,10 +470,16 @@ void TAdressenForm::FactNoteListClick()
         return;
     // The memo's text goes into the note it belongs to before another is shown.
     if (shown_.NoteIndex >= 0 && note_->document()->isModified() && CurrentFact) {
-        shown_.Note = {note_->toPlainText(), true};
-        StoreAddressFields(CurrentFact, shown_, -1);
+        // Only the note: the other fields are stored with the fact.
+        TAddressFields noteOnly;
+        noteOnly.NotesPage = true;
+        noteOnly.Notes = shown_.Notes;
+        noteOnly.NoteIndex = shown_.NoteIndex;
+        noteOnly.Note = {note_->toPlainText(), true};
+        StoreAddressFields(CurrentFact, noteOnly, -1);
+        shown_.Notes = noteOnly.Notes;
         if (QListWidgetItem* item = notes_->item(shown_.NoteIndex))
-            item->setText(shown_.Note.Text);
+            item->setText(noteOnly.Note.Text);
     }
     const int k = notes_->currentRow();
     shown_.NoteIndex = k;
