@@ -20,6 +20,7 @@
 #include "core/PersonList.h"
 #include "core/SortData.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/MediaWidgets.h"
 #include "core/RelativeLinks.h"
 #include "ui/editor/RelativeDialogs.h"
@@ -268,6 +269,17 @@ void InstallMainWindowServices()
     };
     OtherCommandWindows().PictureViewer = [](const QList<TPictureListEntry>& list, int& picture) {
         return PicViewForm().Run(list, picture);
+    };
+    // The person editor's citation commands: the source to edit alone, or a
+    // new source started; a person picked there does not close the window.
+    TFactSourceSheets::SourceManager = [](const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen) {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.JumpToPerson = false;
+        form.RequestedSource = call.EditSource;
+        form.StartNewSource = call.StartWithNewSource;
+        const bool ok = form.Open() == QDialog::Accepted;
+        chosen = ok ? form.ChosenSource : nullptr;
+        return ok;
     };
     // ---- end of the source manager block
     // ---- main-window commands: input mode, help, family-file search

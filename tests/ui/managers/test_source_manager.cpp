@@ -268,6 +268,26 @@ TEST_F(SourceManager, MediaAreAttachedMovedAndOpenedThroughTheChecker)
     form->reject();
 }
 
+// The person editor's call: one source alone, a picked person does not close.
+TEST_F(SourceManager, ShowsARequestedSourceAlone)
+{
+    form->RequestedSource = S("@S2@");
+    form->JumpToPerson = false;
+    form->show();
+    EXPECT_FALSE(W<QWidget>("SourcesGroupBox")->isVisible());
+    EXPECT_EQ(W<QLineEdit>("QuelleTitelEdit")->text(), QStringLiteral("Standesamt"));
+    auto* persons = W<QTreeWidget>("PersonsTree");
+    ASSERT_GT(persons->topLevelItemCount(), 0);
+    emit persons->itemClicked(persons->topLevelItem(0), 0);
+    EXPECT_TRUE(form->isVisible());
+    Type("QuelleAutorEdit", QStringLiteral("Amt"));
+    form->accept();
+    EXPECT_EQ(form->ChosenSource, S("@S2@"));
+    EXPECT_EQ(S("@S2@")->GetValueByPath(u"AUTH"), QStringLiteral("Amt"));
+    EXPECT_EQ(form->RequestedSource, nullptr);
+    EXPECT_TRUE(form->JumpToPerson);
+}
+
 TEST_F(SourceManager, PicturesInBothLanguages)
 {
     for (const char* language : {"English", "German"}) {
