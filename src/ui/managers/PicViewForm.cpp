@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -207,7 +208,12 @@ void TPicViewForm::ShowPictureAt(int k)
     QImage canvas(area.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(palette.color(QPalette::Window));
     QPainter painter(&canvas);
-    const QImage icon = FileTypeIcon(path).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage icon = FileTypeIcon(path).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (icon.isNull())  // no icon theme: the style's own pictures
+        icon = QApplication::style()
+                   ->standardIcon(link ? QStyle::SP_DriveNetIcon : QStyle::SP_FileIcon)
+                   .pixmap(64, 64)
+                   .toImage();
     const QString text = missing ? TranslateKey(QStringLiteral("PicNotFound")) + u'\n' + QFileInfo(path).fileName()
                                  : link ? path : QFileInfo(path).fileName();
     const int textHeight = painter.fontMetrics().height() * int(text.count(u'\n') + 1);
