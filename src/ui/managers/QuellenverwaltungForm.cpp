@@ -1101,16 +1101,9 @@ void TQuellenverwaltungForm::SourcePicAddClick()
         ShowMediaDetails();
         return;
     }
-    if (!pictureFolder_.isEmpty() && !QFileInfo(pictureFolder_).isDir())
-        pictureFolder_.clear();
-    if (pictureFolder_.isEmpty())
-        pictureFolder_ = Options().Bilder;
-    const FileDialogRequest request = MediaFileRequest(pictureFolder_);
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-        return;
-    pictureFolder_ = QFileInfo(answer.path).absolutePath();
-    AddMediaFilesToSource({answer.path});
+    const QString chosen = ChooseMediaFile(pictureFolder_);
+    if (!chosen.isEmpty())
+        AddMediaFilesToSource({chosen});
 }
 
 bool TQuellenverwaltungForm::eventFilter(QObject* watched, QEvent* event)

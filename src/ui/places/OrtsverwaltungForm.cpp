@@ -1356,16 +1356,9 @@ void TOrtsverwaltungForm::PicAddClick()
         UpdateMediaButtons();
         return;
     }
-    if (!pictureFolder_.isEmpty() && !QFileInfo(pictureFolder_).isDir())
-        pictureFolder_.clear();
-    if (pictureFolder_.isEmpty())
-        pictureFolder_ = Options().Bilder;
-    const FileDialogRequest request = MediaFileRequest(pictureFolder_);
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-        return;
-    pictureFolder_ = QFileInfo(answer.path).absolutePath();
-    AddDroppedFiles({answer.path});
+    const QString chosen = ChooseMediaFile(pictureFolder_);
+    if (!chosen.isEmpty())
+        AddDroppedFiles({chosen});
 }
 
 bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
@@ -1427,6 +1420,19 @@ FileDialogRequest MediaFileRequest(const QString& folder)
         QStringLiteral("*.*|*")};
     request.filterIndex = 6;
     return request;
+}
+
+QString ChooseMediaFile(QString& folder)
+{
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    if (folder.isEmpty())
+        folder = Options().Bilder;
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(MediaFileRequest(folder), answer) || answer.path.isEmpty())
+        return {};
+    folder = QFileInfo(answer.path).absolutePath();
+    return answer.path;
 }
 
 bool TakeDroppedFiles(QEvent* event, QStringList& paths)

@@ -175,6 +175,10 @@ QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon
 // A media list of 64-pixel thumbnails; its drops go to dropFilter's eventFilter.
 QListWidget* NewMediaListView(const char* name, QObject* dropFilter);
 FileDialogRequest MediaFileRequest(const QString& folder);
+// The open dialog for one media file, starting in folder (the configured
+// picture folder when folder is empty or gone); the chosen file, empty on
+// cancel.  folder becomes the chosen file's folder.
+QString ChooseMediaFile(QString& folder);
 bool TakeDroppedFiles(QEvent* event, QStringList& paths);
 
 // The deletion list of the data quality tools: names under a question,
