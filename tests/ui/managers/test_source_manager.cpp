@@ -268,6 +268,27 @@ TEST_F(SourceManager, MediaAreAttachedMovedAndOpenedThroughTheChecker)
     form->reject();
 }
 
+// The cleaning commands store what was typed before they change the list.
+TEST_F(SourceManager, CleaningKeepsPendingEdits)
+{
+    form->show();
+    Type("QuelleAutorEdit", QStringLiteral("Küster"));
+    TestUi().answersByKey[QStringLiteral("RemoveAllCitations")] = IDYES;
+    form->SourceCitationDelClick();
+    EXPECT_EQ(S("@S1@")->GetValueByPath(u"AUTH"), QStringLiteral("Küster"));
+    EXPECT_TRUE(S("@S1@")->GetValueByPath(u"TEXT").isEmpty());
+    EXPECT_TRUE(S("@S3@")->HasChild(u"TEXT"));
+    // Only sources with an empty long title go, with their citations.
+    S("@S2@")->SetValueByPath(u"TITL", QString());
+    TestUi().answersByKey[QStringLiteral("RemoveEmptyTitleSources")] = IDYES;
+    form->SourceEmptyTitleDelClick();
+    EXPECT_EQ(S("@S2@"), nullptr);
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"))->GetValueByPath(u"MARR.SOUR"), QString());
+    EXPECT_EQ(W<QLabel>("_SourcesCount")->text(), QStringLiteral("2"));
+    ExpectNoBrokenLinks();
+    form->reject();
+}
+
 // The person editor's call: one source alone, a picked person does not close.
 TEST_F(SourceManager, ShowsARequestedSourceAlone)
 {
