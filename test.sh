@@ -12,11 +12,13 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
-  cmake --build build-asan -j "$(nproc)" --target test_fileio wzk_resources
+  cmake --build build-asan -j "$(nproc)" --target test_fileio test_platform wzk_resources
   # Qt's own libraries are not instrumented; leaks in them are not ours.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   build-asan/bin/test_fileio
+  # The Exif reader takes offsets and counts from the files it reads.
+  build-asan/bin/test_platform --gtest_filter='ExifReader.*'
   exit 0
 fi
 wzk_build

@@ -20,6 +20,7 @@
 #include "core/PersonList.h"
 #include "core/SortData.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/MediaWidgets.h"
 #include "core/RelativeLinks.h"
 #include "ui/editor/RelativeDialogs.h"
@@ -32,6 +33,9 @@
 #include "settings/ProgramFileTypes.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
+#include "ui/managers/AdressenForm.h"
+#include "ui/managers/PicViewForm.h"
+#include "ui/managers/QuellenverwaltungForm.h"
 #include "managers/PlaceRecords.h"
 
 #include <QAction>
@@ -237,6 +241,47 @@ void InstallMainWindowServices()
         return form.Open(place, 1) == QDialog::Accepted ? form.ChosenPerson : nullptr;
     };
     // ---- end of the place manager block
+    // ---- source manager, address book and picture viewer: the main window's commands
+    OtherCommandWindows().FillSourceManager = [] {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.FillSourceList();
+        return form.SourceCount();
+    };
+    OtherCommandWindows().SourceManager = [] {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.ListPrefilled = true;
+        TManagerResult r;
+        if (form.Open() == QDialog::Accepted && form.ChosenPerson) {
+            r.Person = form.ChosenPerson;
+            if (form.ChosenSource)
+                r.Node = r.Person->Data->FindDescendantWithValue(u"SOUR", form.ChosenSource->GetXrefId());
+        }
+        return r;
+    };
+    OtherCommandWindows().AddressManager = [] {
+        TAdressenForm& form = AdressenForm();
+        TManagerResult r;
+        form.Execute();
+        r.Print = form.ListWanted && !form.PersonToOpen;
+        r.Person = form.PersonToOpen;
+        r.Node = form.PersonToOpen ? form.CurrentFact : nullptr;
+        return r;
+    };
+    OtherCommandWindows().PictureViewer = [](const QList<TPictureListEntry>& list, int& picture) {
+        return PicViewForm().Run(list, picture);
+    };
+    // The person editor's citation commands: the source to edit alone, or a
+    // new source started; a person picked there does not close the window.
+    TFactSourceSheets::SourceManager = [](const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen) {
+        TQuellenverwaltungForm& form = QuellenverwaltungForm();
+        form.JumpToPerson = false;
+        form.RequestedSource = call.EditSource;
+        form.StartNewSource = call.StartWithNewSource;
+        const bool ok = form.Open() == QDialog::Accepted;
+        chosen = ok ? form.ChosenSource : nullptr;
+        return ok;
+    };
+    // ---- end of the source manager block
     // ---- main-window commands: input mode, help, family-file search
     OtherCommandWindows().InputMode = ChooseInputMode;
     // ---- end of the main-window command block

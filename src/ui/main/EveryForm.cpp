@@ -42,6 +42,9 @@
 #include "ui/charts/FormatForm.h"
 #include "ui/editor/SourceChoiceDialog.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/managers/AdressenForm.h"
+#include "ui/managers/PicViewForm.h"
+#include "ui/managers/QuellenverwaltungForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
@@ -110,6 +113,9 @@ const TTemplateForm kPassingForms[] = {
     {u"FamilySortForm", &Make<TFamilySortForm>},
     {u"DatenangleicherForm", &Make<TDatenangleicherForm>},
     {u"GeschlechterForm", &Make<TGeschlechterForm>},
+    {u"QuellenverwaltungForm", &Make<TQuellenverwaltungForm>},
+    {u"AdressenForm", &Make<TAdressenForm>},
+    {u"PicViewForm", &Make<TPicViewForm>},
 };
 
 }  // namespace

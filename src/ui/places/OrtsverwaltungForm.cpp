@@ -89,17 +89,6 @@ QLabel* Label(const char* name, const char* text, QWidget* buddy = nullptr)
     return l;
 }
 
-QToolButton* PlaceTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
-{
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    b->setIcon(themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed);
-    b->setAutoRaise(true);
-    return b;
-}
-
 QPushButton* PlaceButton(const char* name, const char* text)
 {
     auto* b = new QPushButton(QString::fromUtf8(text));
@@ -140,7 +129,10 @@ TFieldText FieldOf(const QPlainTextEdit* e)
     return {e->toPlainText(), e->document()->isModified()};
 }
 
-QIcon Thumbnail(const QString& path, const QColor& background)
+}  // namespace
+
+// A square of the picture's middle (a file type's icon for other files).
+QIcon MediaThumbnail(const QString& path, const QColor& background)
 {
     QPixmap square(kThumb, kThumb);
     square.fill(background);
@@ -165,8 +157,6 @@ QIcon Thumbnail(const QString& path, const QColor& background)
     return QIcon(square);
 }
 
-}  // namespace
-
 std::function<bool(const QString&)> TOrtsverwaltungForm::OpenAddress = [](const QString& a) { return OpenUrlOrFile(a); };
 
 TOrtsverwaltungForm& OrtsverwaltungForm() { return MainWindowDialog<TOrtsverwaltungForm>(); }
@@ -180,7 +170,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     nameGroup_ = new QGroupBox(QStringLiteral("Ortsname"));
     nameGroup_->setObjectName(QStringLiteral("NameGroupBox"));
     name_ = Edit("OrtsnameEdit");
-    nameOk_ = PlaceTool("OKImage", "neuen Ortsnamen bestätigen", "dialog-ok-apply", QStyle::SP_DialogApplyButton);
+    nameOk_ = NewManagerTool("OKImage", "neuen Ortsnamen bestätigen", "dialog-ok-apply", QStyle::SP_DialogApplyButton);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(name_, 1);
     nameRow->addWidget(nameOk_);
@@ -270,9 +260,9 @@ void TOrtsverwaltungForm::BuildListPanel()
 {
     listPanel_ = new QWidget;
     listPanel_->setObjectName(QStringLiteral("ListPanel"));
-    placeAdd_ = PlaceTool("PlaceAdd", "Ort hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    placeDel_ = PlaceTool("PlaceDel", "Ort löschen", "list-remove", QStyle::SP_TrashIcon);
-    placeUnusedDel_ = PlaceTool("PlaceUnusedDel", "unbenutzte Orte entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
+    placeAdd_ = NewManagerTool("PlaceAdd", "Ort hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    placeDel_ = NewManagerTool("PlaceDel", "Ort löschen", "list-remove", QStyle::SP_TrashIcon);
+    placeUnusedDel_ = NewManagerTool("PlaceUnusedDel", "unbenutzte Orte entfernen", "edit-clear-all", QStyle::SP_DialogDiscardButton);
     filter_ = Edit("FilterEdit");
     filter_->setClearButtonEnabled(true);
     places_ = new QTreeWidget;
@@ -336,27 +326,16 @@ QWidget* TOrtsverwaltungForm::BuildMediaTab()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TSBilder"));
-    pics_ = new QListWidget;
-    pics_->setObjectName(QStringLiteral("PicView"));
-    pics_->setViewMode(QListView::IconMode);
-    pics_->setIconSize(QSize(kThumb, kThumb));
-    pics_->setGridSize(QSize(int(kThumb * 1.1) + 40, int(kThumb * 1.33) + 20));
-    pics_->setResizeMode(QListView::Adjust);
-    pics_->setMovement(QListView::Static);
-    pics_->setWordWrap(true);
-    pics_->setMinimumWidth(120);
-    pics_->setAcceptDrops(true);
-    pics_->viewport()->setAcceptDrops(true);
-    pics_->viewport()->installEventFilter(this);
-    picAdd_ = PlaceTool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    picDel_ = PlaceTool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
-    picUp_ = PlaceTool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
-    picDown_ = PlaceTool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
+    pics_ = NewMediaListView("PicView", this);
+    picAdd_ = NewManagerTool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
+    picDel_ = NewManagerTool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
+    picUp_ = NewManagerTool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
+    picDown_ = NewManagerTool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
     picInfo_ = new QGroupBox;
     picInfo_->setObjectName(QStringLiteral("FactPicInfoPanel"));
     picTitle_ = Edit("_PicTitle");
-    picOpen_ = PlaceTool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
-    picOpenPath_ = PlaceTool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
+    picOpen_ = NewManagerTool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
+    picOpenPath_ = NewManagerTool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
     auto* info = new QHBoxLayout(picInfo_);
     info->addWidget(Label("PicTitleLabel", "Titel:", picTitle_));
     info->addWidget(picTitle_, 1);
@@ -436,10 +415,10 @@ QWidget* TOrtsverwaltungForm::BuildCoordinatesTab()
     coordPages_->addTab(traditional, QStringLiteral("Traditionell"));
     coordPages_->addTab(decimal, QStringLiteral("Dezimal"));
 
-    fromClipboard_ = PlaceTool("GetCoordFromClipboard", "Koordinaten aus\nZwischenablage übernehmen", "edit-paste", QStyle::SP_DialogOpenButton);
-    deleteCoord_ = PlaceTool("DeleteCoord", "Koordinaten löschen", "edit-delete", QStyle::SP_DialogDiscardButton);
-    refreshMap_ = PlaceTool("RefreshMap", "Kartenansicht aktualisieren", "view-refresh", QStyle::SP_BrowserReload);
-    searchCoord_ = PlaceTool("SearchCoord", "Koordinaten suchen...", "edit-find", QStyle::SP_FileDialogContentsView);
+    fromClipboard_ = NewManagerTool("GetCoordFromClipboard", "Koordinaten aus\nZwischenablage übernehmen", "edit-paste", QStyle::SP_DialogOpenButton);
+    deleteCoord_ = NewManagerTool("DeleteCoord", "Koordinaten löschen", "edit-delete", QStyle::SP_DialogDiscardButton);
+    refreshMap_ = NewManagerTool("RefreshMap", "Kartenansicht aktualisieren", "view-refresh", QStyle::SP_BrowserReload);
+    searchCoord_ = NewManagerTool("SearchCoord", "Koordinaten suchen...", "edit-find", QStyle::SP_FileDialogContentsView);
     osmLink_ = PlaceButton("OpenstreetmapWeblink", "OpenStreetMap...");
     bingLink_ = PlaceButton("BingmapsWeblink", "Bing Maps...");
     googleLink_ = PlaceButton("GooglemapsWeblink", "Google Maps...");
@@ -1195,7 +1174,7 @@ void TOrtsverwaltungForm::AddMediaItem(int index)
     if (!r)
         return;
     const QString path = GetMediaPath(r, index);
-    auto* item = new QListWidgetItem(Thumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
+    auto* item = new QListWidgetItem(MediaThumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
     item->setToolTip(GetMediaFileInfoText(GetMediaNode(r, index), path));
     pics_->insertItem(std::min(index, pics_->count()), item);
     pics_->scrollToItem(item);
@@ -1377,13 +1356,57 @@ void TOrtsverwaltungForm::PicAddClick()
         UpdateMediaButtons();
         return;
     }
-    if (!pictureFolder_.isEmpty() && !QFileInfo(pictureFolder_).isDir())
-        pictureFolder_.clear();
-    if (pictureFolder_.isEmpty())
-        pictureFolder_ = Options().Bilder;
+    const QString chosen = ChooseMediaFile(pictureFolder_);
+    if (!chosen.isEmpty())
+        AddDroppedFiles({chosen});
+}
+
+bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QStringList paths;
+    if (watched == pics_->viewport() && TakeDroppedFiles(event, paths)) {
+        if (!paths.isEmpty())
+            AddDroppedFiles(paths);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- media lists shared with the source manager ---------------------------------------------
+
+QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
+    b->setIcon(themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QListWidget* NewMediaListView(const char* name, QObject* dropFilter)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(kThumb, kThumb));
+    list->setGridSize(QSize(int(kThumb * 1.1) + 40, int(kThumb * 1.33) + 20));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWordWrap(true);
+    list->setMinimumWidth(120);
+    list->setAcceptDrops(true);
+    list->viewport()->setAcceptDrops(true);
+    list->viewport()->installEventFilter(dropFilter);
+    return list;
+}
+
+FileDialogRequest MediaFileRequest(const QString& folder)
+{
     FileDialogRequest request;
     request.title = TranslateKey(QStringLiteral("AddMediaFile"));
-    request.folder = pictureFolder_;
+    request.folder = folder;
     request.filters = QStringList{
         QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
         QStringLiteral("GIF Image (*.gif)|*.gif"),
@@ -1396,34 +1419,39 @@ void TOrtsverwaltungForm::PicAddClick()
         QStringLiteral("*.avi,*.mpg,*.mpeg,*.mp4,*.mov,*.wmv|*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
         QStringLiteral("*.*|*")};
     request.filterIndex = 6;
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-        return;
-    pictureFolder_ = QFileInfo(answer.path).absolutePath();
-    AddDroppedFiles({answer.path});
+    return request;
 }
 
-bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
+QString ChooseMediaFile(QString& folder)
 {
-    if (watched == pics_->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasUrls()) {
-                e->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            for (const QUrl& url : e->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
-            e->acceptProposedAction();
-            AddDroppedFiles(paths);
-            return true;
-        }
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    if (folder.isEmpty())
+        folder = Options().Bilder;
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(MediaFileRequest(folder), answer) || answer.path.isEmpty())
+        return {};
+    folder = QFileInfo(answer.path).absolutePath();
+    return answer.path;
+}
+
+bool TakeDroppedFiles(QEvent* event, QStringList& paths)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!e->mimeData()->hasUrls())
+            return false;
+        e->acceptProposedAction();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::Drop)
+        return false;
+    auto* e = static_cast<QDropEvent*>(event);
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    e->acceptProposedAction();
+    return true;
 }
 
 // ---- the deletion list --------------------------------------------------------------------------

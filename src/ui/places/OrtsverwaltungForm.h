@@ -7,6 +7,10 @@
 // cancel, closing) stores it or asks: nothing typed is lost unnoticed.
 
 #include "managers/PlaceEditor.h"
+#include "services/UiService.h"
+
+#include <QIcon>
+#include <QStyle>
 
 #include <QDialog>
 #include <QHash>
@@ -15,6 +19,7 @@
 #include <functional>
 
 class QComboBox;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -159,6 +164,22 @@ private:
 };
 
 TOrtsverwaltungForm& OrtsverwaltungForm();
+
+// What the media lists of the managers share: a thumbnail of the middle of
+// a picture (the file type's icon for other files), the open dialog for
+// media files, and the local files of a drag and drop (true when the event
+// was one: a drag to accept, or a drop whose files are in paths).
+QIcon MediaThumbnail(const QString& path, const QColor& background);
+// The managers' tool buttons: a themed icon, else the style's.
+QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback);
+// A media list of 64-pixel thumbnails; its drops go to dropFilter's eventFilter.
+QListWidget* NewMediaListView(const char* name, QObject* dropFilter);
+FileDialogRequest MediaFileRequest(const QString& folder);
+// The open dialog for one media file, starting in folder (the configured
+// picture folder when folder is empty or gone); the chosen file, empty on
+// cancel.  folder becomes the chosen file's folder.
+QString ChooseMediaFile(QString& folder);
+bool TakeDroppedFiles(QEvent* event, QStringList& paths);
 
 // The deletion list of the data quality tools: names under a question,
 // answered Yes or No.

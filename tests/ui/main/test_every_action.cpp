@@ -80,13 +80,8 @@ const QHash<QString, QString>& WaitingCommands()
     static const QHash<QString, QString> table = {
         {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
         {QStringLiteral("BearbeitenGruppelschen"), QStringLiteral("group criteria dialog")},
-        {QStringLiteral("Quellenverwaltung"), QStringLiteral("source manager")},
-        {QStringLiteral("TBQuellenverwaltung"), QStringLiteral("source manager")},
         {QStringLiteral("Aufgabenverwaltung"), QStringLiteral("task manager")},
         {QStringLiteral("TBAufgabenverwaltung"), QStringLiteral("task manager")},
-        {QStringLiteral("Adressverwaltung"), QStringLiteral("address book")},
-        {QStringLiteral("TBAdressverwaltung"), QStringLiteral("address book")},
-        {QStringLiteral("AlleProfilbilderzeigen"), QStringLiteral("picture viewer")},
         {QStringLiteral("InselnZeigen"), QStringLiteral("islands window")},
         {QStringLiteral("Statistik"), QStringLiteral("statistics window")},
         {QStringLiteral("Tafel1"), QStringLiteral("charts")},
