@@ -3,6 +3,8 @@
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartPicture.h"
+#include "charts/FanChart.h"
+#include "charts/LineCharts.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -16,6 +18,8 @@
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/search/ChoiceLists.h"
+#include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
 
@@ -29,6 +33,8 @@ std::shared_ptr<TRecordedPage> g_lastChart;
 TChartSizes g_lastSizes;
 int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
+TPerson* g_secondPerson = nullptr;   // of the two-person charts
+TPerson* g_oldestChosen = nullptr;   // the oldest ancestor chosen among several
 
 double ReferenceDpi()
 {
@@ -76,9 +82,77 @@ bool PosterRun(int page, TPerson* person, TChartRun& run)
         run.StartPos = ancestorBased ? pos : 1 - pos;
         return true;
     }
+    case cpCommonAncestor:
+    case cpRelationship:
+        run.Kind = page == cpCommonAncestor ? ckCommonAncestor : ckRelationship;
+        run.Person2 = g_secondPerson;
+        return g_secondPerson != nullptr;
+    case cpMaleLine:
+        run.Kind = ckMaleLine;
+        return true;
+    case cpFemaleLine:
+        run.Kind = ckFemaleLine;
+        return true;
+    case cpOldestAncestor:
+        run.Kind = ckOldestAncestor;
+        run.Chosen = g_oldestChosen;
+        return true;
     default:
         return false;
     }
+}
+
+// The questions a chart asks before it is drawn the first time: the second
+// person, or the oldest ancestor among several of the same depth.  False
+// when the user cancelled.
+bool AskForChart(int page, TPerson* person)
+{
+    if (page == cpCommonAncestor || page == cpRelationship) {
+        TPerson* second = ChoosePerson(0, TranslateKey(page == cpCommonAncestor ? QStringLiteral("CommonAncestor")
+                                                                               : QStringLiteral("Relationship")));
+        if (!second)
+            return false;
+        g_secondPerson = second;
+        return true;
+    }
+    if (page == cpOldestAncestor) {
+        g_oldestChosen = nullptr;
+        const QList<TPerson*> candidates = OldestAncestorCandidates(person);
+        if (candidates.size() <= 1)
+            return true;
+        TAuswahlPersonForm& dialog = AuswahlPersonForm();
+        dialog.List()->clear();
+        for (TPerson* c : candidates)
+            dialog.AddPerson(c);
+        if (ChartOptions().OldestAncestorAllParents && dialog.IsPartnerPair())
+            return true;
+        if (dialog.exec() != QDialog::Accepted || !dialog.ChosenPerson)
+            return false;
+        g_oldestChosen = dialog.ChosenPerson;
+    }
+    return true;
+}
+
+// The fan chart poster of the person.
+std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
+{
+    TFanChartRun run;
+    run.Root = person;
+    run.Dpi = ReferenceDpi();
+    CreateFanChart(run, ChartOptions());
+    g_lastChart = run.Page;
+    g_lastSizes = TChartSizes();
+    g_lastSizes.Device.DpiX = g_lastSizes.Device.DpiY = run.Dpi;
+    g_lastSizes.ChartWidth = run.PosterSize.width();
+    g_lastSizes.ChartHeight = run.PosterSize.height();
+    g_lastPage = cpFanChart;
+    g_lastPerson = person;
+    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    if (notify && run.TooManyLines) {
+        const QString key = QStringLiteral("TooManyPersonsData");
+        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
+    }
+    return run.Page;
 }
 
 std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify)
@@ -140,6 +214,39 @@ bool ShowChart(int page, TPerson* person, bool notify)
         ShowMainPagePreview(title, record);
         return true;
     }
+    if (page == cpFanChartPages) {
+        TPagePreviewForm* preview = MainPagePreview();
+        if (!preview)
+            return false;
+        const auto record = [person] {
+            TPagePreviewForm* p = MainPagePreview();
+            if (!p)
+                return;
+            TFanChartRun fan;
+            fan.Root = person;
+            p->PagePrinter().Tag = 1;
+            CreateFanChartPages(fan, ChartOptions(), p->PagePrinter());
+        };
+        record();
+        ShowMainPagePreview(title, record);
+        return true;
+    }
+    if (page == cpFanChart) {
+        DrawFanPoster(person, notify);
+        auto first = std::make_shared<bool>(true);
+        PreviewDrawing(title, [person, first]() -> std::shared_ptr<TRecordedPage> {
+            if (*first) {
+                *first = false;
+                return g_lastChart;
+            }
+            return DrawFanPoster(person, false);
+        });
+        if (TPagePreviewForm* preview = MainPagePreview())
+            preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
+        return true;
+    }
+    if (notify && !AskForChart(page, person))
+        return false;
     TChartRun probe;
     if (!PosterRun(page, person, probe)) {
         PreviewDrawing(title, [person] {

@@ -5,8 +5,10 @@
 // drawn once and fitted onto the preview's page; their save button writes
 // PDF, SVG, PNG or JPEG (a picture after the picture size dialog) and its
 // menu opens the output format dialog.  The page-based ancestor chart is
-// printed onto the preview's pages.  The chart kinds without a generator
-// yet show the fixed two-generation chart.
+// printed onto the preview's pages, and so is the page-based fan chart.
+// The line charts ask first for what they need: the second person of the
+// common-ancestor and relationship charts, the oldest ancestor when several
+// share the greatest depth.  The fan chart poster is saved like the others.
 
 #include <QHash>
 #include <QString>
