@@ -165,6 +165,16 @@ int DrawArcText(QPainter& painter, double a1, double a2, double cx, double cy, d
     return int(tw);
 }
 
+// The persons drawn at least once (the painter counts in the work numbers).
+int CountDrawnPersons()
+{
+    int persons = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (p->WorkNumber > 0)
+            ++persons;
+    return persons;
+}
+
 QBrush FanBrush(int value)
 {
     return QBrush(ColorFromValue(value));
@@ -667,10 +677,7 @@ bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
         painter.setRenderHint(QPainter::Antialiasing);
         PaintFanChart(painter, geometry, run.Root, options, run, true, false, nullptr);
     }
-    run.Persons = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        if (p->WorkNumber > 0)
-            ++run.Persons;
+    run.Persons = CountDrawnPersons();
     ResetPersonNumbers();
     return true;
 }
@@ -721,10 +728,7 @@ bool CreateFanChartPages(TFanChartRun& run, const TChartOptions& options, TPageP
     }
     printer.EndDoc();
     o.TafelUeberschrift = title;
-    run.Persons = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        if (p->WorkNumber > 0)
-            ++run.Persons;
+    run.Persons = CountDrawnPersons();
     ResetPersonNumbers();
     return true;
 }

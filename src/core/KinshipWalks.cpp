@@ -402,26 +402,18 @@ TPerson* FindChildWithNumber(TPerson* person, int n)
 
 // ---- relationship search ------------------------------------------------------------------------
 
-bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
+namespace {
+
+// The relatives of the person in the order of the relationship search, each
+// with the step that leads to it.
+template <class Visit>
+bool VisitRelatives(TPerson* person, Visit visit)
 {
-    if (!target || !person)
-        return false;
-    const qint64 number = person->WorkNumber + 1;
-    // True when the relative is the target; others join the queue.
-    auto take = [&](TPerson* x) {
-        if (!x || x->WorkNumber != 0)
-            return false;
-        x->WorkNumber = number;
-        if (x == target)
-            return true;
-        queue.append(x);
-        return false;
-    };
     if (const TMyData* parents = person->GetParentFamily()) {
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
         GetPartners(parents, husband, wife);
-        if (take(husband) || take(wife))
+        if (visit(husband, TKinStep::Up) || visit(wife, TKinStep::Up))
             return true;
     }
     const auto& lines = person->Data->Children();
@@ -434,16 +426,35 @@ bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
         GetPartners(family, husband, wife);
-        if (husband != person && take(husband))
+        if (husband != person && visit(husband, TKinStep::Partner))
             return true;
-        if (wife != person && take(wife))
+        if (wife != person && visit(wife, TKinStep::Partner))
             return true;
         const auto& members = family->Children();
         for (auto c = members.rbegin(); c != members.rend(); ++c)
-            if (c->Node && c->Node->GetTag() == kChil && take(GetLinkedPerson(c->Node.get())))
+            if (c->Node && c->Node->GetTag() == kChil && visit(GetLinkedPerson(c->Node.get()), TKinStep::Down))
                 return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
+{
+    if (!target || !person)
+        return false;
+    const qint64 number = person->WorkNumber + 1;
+    // True when the relative is the target; others join the queue.
+    return VisitRelatives(person, [&](TPerson* x, TKinStep) {
+        if (!x || x->WorkNumber != 0)
+            return false;
+        x->WorkNumber = number;
+        if (x == target)
+            return true;
+        queue.append(x);
+        return false;
+    });
 }
 
 TPerson* OtherParent(TPerson* child, TPerson* person)
@@ -562,40 +573,6 @@ QList<TPerson*> LineDown(TPerson* ancestor, const QHash<TPerson*, TPerson*>& dow
     for (TPerson* x = down.value(ancestor); x; x = down.value(x))
         line.append(x);
     return line;
-}
-
-// The relatives of the person in the order of the relationship search, each
-// with the step that leads to it.
-template <class Visit>
-bool VisitRelatives(TPerson* person, Visit visit)
-{
-    if (const TMyData* parents = person->GetParentFamily()) {
-        TPerson* husband = nullptr;
-        TPerson* wife = nullptr;
-        GetPartners(parents, husband, wife);
-        if (visit(husband, TKinStep::Up) || visit(wife, TKinStep::Up))
-            return true;
-    }
-    const auto& lines = person->Data->Children();
-    for (auto r = lines.rbegin(); r != lines.rend(); ++r) {
-        if (!r->Node || r->Node->GetTag() != kFams)
-            continue;
-        const TMyData* family = FamilyRecordOf(r->Node.get());
-        if (!family)
-            continue;
-        TPerson* husband = nullptr;
-        TPerson* wife = nullptr;
-        GetPartners(family, husband, wife);
-        if (husband != person && visit(husband, TKinStep::Partner))
-            return true;
-        if (wife != person && visit(wife, TKinStep::Partner))
-            return true;
-        const auto& members = family->Children();
-        for (auto c = members.rbegin(); c != members.rend(); ++c)
-            if (c->Node && c->Node->GetTag() == kChil && visit(GetLinkedPerson(c->Node.get()), TKinStep::Down))
-                return true;
-    }
-    return false;
 }
 
 }  // namespace

@@ -2264,6 +2264,7 @@ const LanguageKey kKeys[] = {
     {u"TafelDruckForm", u"cbfcStyle.0", u""},
     {u"TafelDruckForm", u"cbfcStyle.1", u""},
     {u"TafelDruckForm", u"cbfcStyle.2", u""},
+    {u"TafelDruckForm", u"cbfcStyle.3", u""},
     {u"TafelDruckForm", u"TabSheetDarstellung", u""},
     {u"TafelDruckForm", u"TabSheetDaten", u""},
     {u"TafelDruckForm", u"TafelDatenListe.0", u""},

@@ -22,6 +22,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <QMenu>
 
 #include <exception>
 
@@ -196,36 +197,25 @@ bool ShowChart(int page, TPerson* person, bool notify)
         return false;
     TTafelDruckForm& form = TafelDruckForm();
     const QString title = form.Pages()->tabText(page);
-    if (page == cpAncestorPages) {
-        TPagePreviewForm* preview = MainPagePreview();
-        if (!preview)
+    if (page == cpAncestorPages || page == cpFanChartPages) {
+        if (!MainPagePreview())
             return false;
-        const auto record = [person] {
+        // printed again whenever the preview's page settings change
+        const auto record = [person, page] {
             TPagePreviewForm* p = MainPagePreview();
             if (!p)
                 return;
+            p->PagePrinter().Tag = 1;
+            if (page == cpFanChartPages) {
+                TFanChartRun fan;
+                fan.Root = person;
+                CreateFanChartPages(fan, ChartOptions(), p->PagePrinter());
+                return;
+            }
             TAncestorPagesRun pages;
             pages.Proband = person;
             pages.Printer = &p->PagePrinter();
-            p->PagePrinter().Tag = 1;
             CreateAncestorPages(pages, ChartOptions(), CurrentFrameDesign());
-        };
-        record();
-        ShowMainPagePreview(title, record);
-        return true;
-    }
-    if (page == cpFanChartPages) {
-        TPagePreviewForm* preview = MainPagePreview();
-        if (!preview)
-            return false;
-        const auto record = [person] {
-            TPagePreviewForm* p = MainPagePreview();
-            if (!p)
-                return;
-            TFanChartRun fan;
-            fan.Root = person;
-            p->PagePrinter().Tag = 1;
-            CreateFanChartPages(fan, ChartOptions(), p->PagePrinter());
         };
         record();
         ShowMainPagePreview(title, record);
@@ -329,6 +319,25 @@ void FormatChartCommand()
     g_lastSizes.RequestedWidth = dialog.FixedChartWidth;
     g_lastSizes.RequestedHeight = dialog.FixedChartHeight;
     ShowChart(g_lastPage, g_lastPerson, false);
+}
+
+void BuildChartKindMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    TTafelDruckForm& form = TafelDruckForm();
+    for (const int page : form.TreePageOrder()) {
+        QAction* action = menu->addAction(form.Pages()->tabText(page) + QStringLiteral("..."));
+        action->setObjectName(QStringLiteral("ChartKind%1").arg(page));
+        action->setData(page + 1);
+        QObject::connect(action, &QAction::triggered, [page] {
+            TTafelDruckForm& dialog = TafelDruckForm();
+            dialog.SetActivePage(page);
+            if (dialog.exec() == QDialog::Accepted)
+                ShowChart(dialog.ActivePage(), CurrentPerson, true);
+        });
+    }
 }
 
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands)

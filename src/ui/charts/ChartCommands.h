@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace wzk {
 
 class TPerson;
@@ -34,6 +36,11 @@ bool SaveChartCommand();
 // The output format dialog for the last poster chart; on OK the frame width
 // and the fixed size are stored and the chart is drawn again.
 void FormatChartCommand();
+// The main window's chart-kind menu: one entry per chart page in the order
+// of the chart dialog's tree, captioned with the translated page caption and
+// "...", each drawing that chart for the current person.  Rebuilt each time
+// the menu opens, so it follows the interface language.
+void BuildChartKindMenu(QMenu* menu);
 // "TBTafelDrucken" (the tool bar's chart button).
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands);
 
