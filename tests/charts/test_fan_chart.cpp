@@ -13,6 +13,7 @@
 #include "render/RecordingDevice.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -263,6 +264,48 @@ TEST_F(FanChartTest, PosterCountsAndOutputs)
     QFile p(pdf);
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));
     EXPECT_TRUE(p.read(5).startsWith("%PDF"));
+}
+
+// The rings below the centre: the partners of a full-disc root with their
+// children, and a half disc with the partner in its lower half.
+TEST_F(FanChartTest, PartnersAndChildrenBelowTheCentre)
+{
+    TPerson* wife = Make("Wife", 2, "Ray");
+    TPerson* second = Make("Second", 2, "Kay");
+    TPerson* c1 = Make("Ann", 2, "Fan");
+    TPerson* c2 = Make("Bob", 1, "Fan");
+    SetParents(c1, root, wife);
+    SetParents(c2, root, wife);
+    AllData->SetParents(root, second, nullptr);  // a childless second family
+    options.Fan.Generations = 3;
+    options.Fan.Partner = options.Fan.Children = true;
+    options.Fan.Spacing = true;
+    EXPECT_EQ(CountChildSlots(root), 3);
+    EXPECT_EQ(GetChildAtSlot(root, 0), c1);
+    EXPECT_EQ(GetChildAtSlot(root, 2), nullptr);  // the childless family's slot
+    TFanChartRun full;
+    full.Root = root;
+    ASSERT_TRUE(CreateFanChart(full, options));
+    // root, two parents, one grandparent, two partners, two children
+    EXPECT_EQ(full.Frames, 8);
+    EXPECT_EQ(full.Generations, 4);  // the children's ring counts
+    options.Fan.Half = true;
+    TFanChartRun half;
+    half.Root = root;
+    ASSERT_TRUE(CreateFanChart(half, options));
+    // the partner in the lower half, the children shared with her below it
+    EXPECT_EQ(half.Frames, 7);
+    for (const auto& [run, name] : {std::pair{&full, "fan-full-partners"}, std::pair{&half, "fan-half-partner"}}) {
+        const QString dir = qEnvironmentVariable("WZK_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            continue;
+        QImage image(run->Page->SizePx / 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRecordedPage(painter, *run->Page, QPointF(0, 0), 0.25, 0.25);
+        painter.end();
+        image.save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
 }
 
 // Page mode: each outer-ring ancestor with parents heads a later page, a
