@@ -3,6 +3,7 @@
 #include "charts/ChartOptions.h"
 #include "charts/FrameTexts.h"
 #include "charts/FramePictures.h"
+#include "core/KinshipWalks.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "render/PagePrinter.h"
@@ -220,6 +221,13 @@ private:
     void Ring(const std::vector<std::vector<TPerson*>>& table, int n);
     void Root(TPerson* root);
     void Texts(TPerson* person, const TFanRing& r, double a, int k);
+    void LowerRingLines(const TFanRing& r, double a, int k, TPerson* person, TPerson* root);
+    // An arc on the circle of radius rm from fan angle a1 to a2 (clockwise
+    // on the screen when a2 > a1).
+    static void ArcTo(QPainterPath& path, const TFanRing& r, double rm, double a1, double a2)
+    {
+        path.arcTo(QRectF(r.cx - rm, r.cy - rm, 2 * rm, 2 * rm), 180 - a1, -(a2 - a1));
+    }
     int PenWidth() const
     {
         return std::max(1, FanRound(m_g.ScaleLength() / (m_f.ThickerEdge ? 300.0 : 1000.0)));
@@ -244,6 +252,64 @@ private:
     bool m_pageMode;
     QList<TPerson*>* m_pages;
 };
+
+void TFanRingPainter::LowerRingLines(const TFanRing& r, double a, int k, TPerson* person, TPerson* root)
+{
+    const double g = r.g;
+    const double r1 = m_g.PixelsPerUnit() * (m_g.Inner(std::abs(r.n)) - kFanWideSpacing), r2 = r.rin;
+    const double rm = (r1 + r2) / 2;
+    const QPen pen = LinePen();
+    const auto P = [&](double radius, double angle) { return FanPolarPointF(r.cx, r.cy, radius, angle); };
+    QPainterPath lines;
+    if (r.n == -1 && !m_f.Half) {
+        // the marriage band between the root and this partner, upside down
+        QString fallback;
+        const QString text = MarriageTextOf(root, person, m_o, &fallback);
+        m_p.setPen(ColorFromValue(m_o.FrameFontColor));
+        const int tw = DrawArcText(m_p, 90 - (a + 0.15 * g), 90 - (a + 0.85 * g), r.cx, r.cy, rm,
+                                   int(FanRound(r2 - r1) * 0.8), false, true, text, fallback);
+        const double b1 = a + 0.1 * g, b2 = a + 0.9 * g;
+        const double h = tw == 0 ? (b2 - b1) / 2
+                                 : ((b2 - b1) - (4 * pen.widthF() + tw) * 360 / (kFanTwoPi * rm)) / 2;
+        lines.moveTo(P(r2, b1));
+        lines.lineTo(P(rm, b1));
+        if (h > 0)
+            ArcTo(lines, r, rm, b1, b1 + h);
+        lines.moveTo(P(rm, b2 - h));
+        if (h > 0)
+            ArcTo(lines, r, rm, b2 - h, b2);
+        lines.lineTo(P(r1, b2));
+    } else if (r.n == -1) {
+        // children of the half disc's partner: down from the partner half
+        lines.moveTo(P(r2, a + g / 2));
+        lines.lineTo(P(rm, a + g / 2));
+        if (k == 0) {
+            if (r.segments > 1) {
+                lines.moveTo(P(rm, a + g / 2));
+                ArcTo(lines, r, rm, a + g / 2, a + r.span - g / 2);
+            }
+            lines.moveTo(P(r1, a + r.span / 2));
+            lines.lineTo(P(rm, a + r.span / 2));
+        }
+    } else if (person) {
+        // a child: down from its parents' partner segment
+        lines.moveTo(P(r2, a + g / 2));
+        lines.lineTo(P(rm, a + g / 2));
+        TPerson* other = OtherParent(person, root);
+        const int c = root->ChildCountWith(other);
+        if (c > 0 && root->GetChildWith(0, other) == person) {
+            if (c > 1) {
+                lines.moveTo(P(rm, a + g / 2));
+                ArcTo(lines, r, rm, a + g / 2, a + (1.5 - c) * g);
+            }
+            lines.moveTo(P(r1, a + (2 - c) / 2.0 * g));
+            lines.lineTo(P(rm, a + (2 - c) / 2.0 * g));
+        }
+    }
+    m_p.setPen(pen);
+    m_p.setBrush(Qt::NoBrush);
+    m_p.drawPath(lines);
+}
 
 void TFanRingPainter::Texts(TPerson* person, const TFanRing& r, double a, int k)
 {
@@ -325,6 +391,8 @@ void TFanRingPainter::Ring(const std::vector<std::vector<TPerson*>>& table, int 
         }
         TFanRing seg = r;
         seg.g = g;
+        if (m_f.Spacing && n < 0)
+            LowerRingLines(seg, a, k, person, root);
         // fill and border
         const int sex = person ? person->GetSex() : 0;
         QColor fill = (sex == 2 || (!person && k % 2 == 1)) ? bgF : bgM;
