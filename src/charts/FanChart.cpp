@@ -39,6 +39,18 @@ QString FanCleanText(const QString& text)
     return t;
 }
 
+// Where the call name (between the first and the last "_") stands in the
+// text without the marks: its first index and the index after it; -1 each
+// without one.
+std::pair<int, int> FanCallNameSpan(const QString& text)
+{
+    const int a = int(text.indexOf(u'_'));
+    const int b = int(text.lastIndexOf(u'_'));
+    if (a < 0 || b <= a)
+        return {-1, -1};
+    return {a, b - 1};
+}
+
 QFont FanFont(const QPainter& painter, bool bold, int size)
 {
     QFont f = painter.font();
@@ -99,6 +111,17 @@ void DrawCircleLineText(QPainter& painter, double cx, double cy, double r, int m
     const double x = FanRound(cx - t.width() / 2);
     const double y = FanRound((b - t.height()) / 2 + (cy - r + c));
     FanTextAt(painter, x, y, 0, clean);
+    const auto [i1, i2] = FanCallNameSpan(text);
+    if (i1 >= 0 && i2 > i1) {
+        // the call name underlined
+        const QFontMetricsF m(font, painter.device());
+        const double under = y + m.ascent() + m.underlinePos();
+        painter.save();
+        painter.setPen(QPen(painter.pen().color(), std::max(1.0, m.lineWidth())));
+        painter.drawLine(QPointF(x + m.horizontalAdvance(clean.left(i1)), under),
+                         QPointF(x + m.horizontalAdvance(clean.left(i2)), under));
+        painter.restore();
+    }
     painter.setFont(keep);
 }
 
@@ -118,6 +141,25 @@ void DrawRadialText(QPainter& painter, double angle, bool leftHalf, double cx, d
     const double rad = (angle - delta) * kFanTwoPi / 360;
     const double x = FanRound(cx - std::cos(rad) * d), y = FanRound(cy - std::sin(rad) * d);
     FanTextAt(painter, x, y, leftHalf ? angle : angle - 180, clean);
+    const auto [i1, i2] = FanCallNameSpan(text);
+    if (i1 >= 0 && i2 > i1) {
+        // the call name underlined, beside the text on the other side of the radius
+        const QFontMetricsF m(font, painter.device());
+        QPointF ends[2];
+        for (int e = 0; e < 2; ++e) {
+            const double w = m.horizontalAdvance(clean.left(e == 0 ? i1 : i2));
+            const double dd = leftHalf ? d - w : d + w;
+            double shift = dd > 0 ? (0.32 * t.height()) * 360 / (kFanTwoPi * dd) : 0;
+            if (leftHalf)
+                shift = -shift;
+            const double ar = (angle + shift) * kFanTwoPi / 360;
+            ends[e] = QPointF(FanRound(cx - std::cos(ar) * dd), FanRound(cy - std::sin(ar) * dd));
+        }
+        painter.save();
+        painter.setPen(QPen(Qt::black, std::max(1, FanRound(font.pointSizeF() * painter.device()->logicalDpiY() / 72.0 / 12))));
+        painter.drawLine(ends[0], ends[1]);
+        painter.restore();
+    }
     painter.setFont(keep);
 }
 
@@ -155,12 +197,34 @@ int DrawArcText(QPainter& painter, double a1, double a2, double cx, double cy, d
     if (upsideDown)
         p = std::min(a1, a2) + (span - s) / 2;
     const double d = upsideDown ? int(r - int(th) / 2) : int(r + int(th) / 2);
-    for (const QChar ch : clean) {
+    const auto [i1, i2] = clean == FanCleanText(text) ? FanCallNameSpan(text) : std::pair<int, int>{-1, -1};
+    double u1 = 0, u2 = 0;
+    for (int ci = 0; ci < clean.size(); ++ci) {
+        const QChar ch = clean[ci];
+        if (ci == i1)
+            u1 = p;
+        if (ci == i2)
+            u2 = p;
         const double si = m.horizontalAdvance(ch) * 360 / (kFanTwoPi * r);
         const double rotation = upsideDown ? p + 180 + si / 2 : p - si / 2;
         const double rad = p * kFanTwoPi / 360;
         FanTextAt(painter, FanRound(cx - std::sin(rad) * d), FanRound(cy - std::cos(rad) * d), -rotation, QString(ch));
         p += upsideDown ? si : -si;
+    }
+    if (i2 == clean.size())
+        u2 = p;
+    if (i1 >= 0 && i2 > i1) {
+        // the call name underlined along the arc
+        const double du = upsideDown ? int(r + 0.48 * th) : int(r - 0.48 * th);
+        QPainterPath line;
+        line.moveTo(cx - std::sin(u1 * kFanTwoPi / 360) * du, cy - std::cos(u1 * kFanTwoPi / 360) * du);
+        // turned angles: Qt's angle of the point is 90 + p
+        line.arcTo(QRectF(cx - du, cy - du, 2 * du, 2 * du), 90 + u1, u2 - u1);
+        painter.save();
+        painter.setPen(QPen(Qt::black, std::max(1, FanRound(font.pointSizeF() * painter.device()->logicalDpiY() / 72.0 / 16))));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        painter.restore();
     }
     painter.setFont(keep);
     return int(tw);

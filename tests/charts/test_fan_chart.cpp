@@ -308,6 +308,35 @@ TEST_F(FanChartTest, PartnersAndChildrenBelowTheCentre)
     }
 }
 
+// The call name stays marked in the lines, for the text primitives to
+// underline it.
+TEST_F(FanChartTest, CallNamesAreMarkedForTheUnderline)
+{
+    TPerson* anna = Make("Anna Maria Luise", 2, "Berg");
+    anna->AddChildByPath(u"NAME._RUFNAME", QStringLiteral("Maria"));
+    SetParents(anna, root, mother);
+    options.NurErsterVorname = false;
+    QStringList lines;
+    BuildFanSegmentTexts(options, lines, anna, 4, nullptr);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("_Maria_"))) << lines.first().toStdString();
+    options.Fan.Generations = 3;
+    TFanChartRun run;
+    run.Root = anna;
+    ASSERT_TRUE(CreateFanChart(run, options));
+    // the marks are not written
+    EXPECT_FALSE(run.Page->Texts().join(QString()).contains(u'_'));
+    const QString dir = qEnvironmentVariable("WZK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QImage image(run.Page->SizePx / 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRecordedPage(painter, *run.Page, QPointF(0, 0), 1 / 3.0, 1 / 3.0);
+        painter.end();
+        image.save(dir + QStringLiteral("/fan-call-names.png"));
+    }
+}
+
 // Page mode: each outer-ring ancestor with parents heads a later page, a
 // person met twice heads one page only, and a loop in the data ends.
 TEST_F(FanChartTest, PagesListEachPersonOnce)
