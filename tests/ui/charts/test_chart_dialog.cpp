@@ -9,6 +9,7 @@
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/options/OptionenForm.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -294,6 +296,25 @@ TEST_F(ChartDialogTest, FanPagesKeepTheirControlsConsistent)
     Find<QSpinBox>("sefcpGen")->setValue(3);
     m_form->SetActivePage(cpFanChart);
     EXPECT_EQ(Find<QSpinBox>("sefcGen")->value(), 3);
+}
+
+// The chart menu lists every chart page in the order of the dialog's tree,
+// each with its translated caption.
+TEST_F(ChartDialogTest, ChartKindMenuFollowsTheTree)
+{
+    QMenu menu;
+    BuildChartKindMenu(&menu);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), int(cpPageCount));
+    const int expected[] = {cpAncestor, cpDescendant, cpHourglass, cpKinship, cpMaleLine, cpFemaleLine,
+                            cpOldestAncestor, cpCommonAncestor, cpRelationship, cpAncestorPages, cpFanChartPages,
+                            cpFanChart};
+    for (int i = 0; i < int(cpPageCount); ++i) {
+        EXPECT_EQ(actions[i]->data().toInt(), expected[i] + 1) << i;
+        EXPECT_EQ(actions[i]->text(), TafelDruckForm().Pages()->tabText(expected[i]) + QStringLiteral("..."));
+    }
+    BuildChartKindMenu(&menu);  // rebuilt, not appended
+    EXPECT_EQ(menu.actions().size(), int(cpPageCount));
 }
 
 TEST_F(ChartDialogTest, PicturesOfEveryPage)
