@@ -140,9 +140,15 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     TFanChartRun run;
     run.Root = person;
     run.Dpi = ReferenceDpi();
+    // a size the format dialog asked for holds until the next fan of another kind
+    if (g_lastPage == cpFanChart)
+        run.Requested = QSize(g_lastSizes.RequestedWidth, g_lastSizes.RequestedHeight);
     CreateFanChart(run, ChartOptions());
     g_lastChart = run.Page;
+    const QSize requested = run.Requested;
     g_lastSizes = TChartSizes();
+    g_lastSizes.RequestedWidth = requested.width();
+    g_lastSizes.RequestedHeight = requested.height();
     g_lastSizes.Device.DpiX = g_lastSizes.Device.DpiY = run.Dpi;
     g_lastSizes.ChartWidth = run.PosterSize.width();
     g_lastSizes.ChartHeight = run.PosterSize.height();
@@ -307,15 +313,21 @@ void FormatChartCommand()
     TFormatForm& dialog = FormatForm();
     dialog.Sizes = g_lastSizes;
     dialog.Sizes.Device = CurrentChartDevice();
-    dialog.FrameWidthOfChart = ChartOptions().PosterFrameWidth;
-    dialog.FanChart = false;
+    const bool fan = g_lastPage == cpFanChart;
+    dialog.FrameWidthOfChart = fan ? ChartOptions().Fan.FrameWidth : ChartOptions().PosterFrameWidth;
+    dialog.FanChart = fan;
     dialog.PrinterPortrait = Options().Ausrichtung != 1;
     dialog.PrinterNameText = dialog.Sizes.Device.HasPrinter ? QStringLiteral("-") : TranslateKey(QStringLiteral("NoPrinter"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;
-    ChartOptions().PosterFrameWidth = dialog.ChosenFrameWidth;
-    Options().RahmenBreite = dialog.ChosenFrameWidth;
+    if (fan) {
+        ChartOptions().Fan.FrameWidth = dialog.ChosenFrameWidth;
+        Options().fcRahmenBreite = dialog.ChosenFrameWidth;
+    } else {
+        ChartOptions().PosterFrameWidth = dialog.ChosenFrameWidth;
+        Options().RahmenBreite = dialog.ChosenFrameWidth;
+    }
     g_lastSizes.RequestedWidth = dialog.FixedChartWidth;
     g_lastSizes.RequestedHeight = dialog.FixedChartHeight;
     ShowChart(g_lastPage, g_lastPerson, false);
