@@ -3,7 +3,10 @@
 // person's plain ancestor chart (the file's couples are mostly cousins, so
 // it stays small), and the same person's ancestor chart with siblings,
 // partners and the growth of more ancestors and descendants, with as many
-// generations as stay within the 8,000 frames a chart may have.
+// generations as stay within the 8,000 frames a chart may have; then the
+// fan chart of eight generations of the youngest person as a poster with
+// its PDF, and the common ancestor and relationship line of the youngest
+// and the oldest person.
 // Usage: bench_charts [--persons N] [--runs N]
 
 #include "BenchSupport.h"
@@ -12,6 +15,7 @@
 #include "charts/ChartCollectors.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartOptions.h"
+#include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -165,6 +169,39 @@ int main(int argc, char** argv)
     bench::Report(timer, QStringLiteral("descendant chart of @I1@ within the limit: %1 generations").arg(generations));
     if (!measure("descendant chart"))
         return 1;
+    // the fan chart and the two-person line charts
+    ResetOptionsToDefaults();
+    ChartOptions().LoadFromOptions();
+    TPerson* youngest = LastPerson();
+    {
+        TChartOptions fanOptions = ChartOptions();
+        fanOptions.Fan.Generations = 8;
+        QElapsedTimer t;
+        t.start();
+        TFanChartRun fan;
+        fan.Root = youngest;
+        CreateFanChart(fan, fanOptions);
+        const qint64 drawn = t.elapsed();
+        const QString pdf = dir.filePath(QStringLiteral("fan.pdf"));
+        if (!SaveChartFile(*fan.Page, pdf))
+            return 1;
+        std::printf("fan chart, 8 generations: %d frames, %d persons: painted %lld ms, with the PDF %lld ms\n",
+                    fan.Frames, fan.Persons, static_cast<long long>(drawn), static_cast<long long>(t.elapsed()));
+    }
+    for (TChartKind two : {ckCommonAncestor, ckRelationship}) {
+        QElapsedTimer t;
+        t.start();
+        TChartRun run;
+        run.Kind = two;
+        run.Proband = youngest;
+        run.Person2 = proband;  // @I1@, the oldest man
+        run.Notify = false;
+        const bool made = CreateChart(run, ChartOptions(), design);
+        std::printf("%s of %s and %s: %s, %d frames, %lld ms\n",
+                    two == ckCommonAncestor ? "common ancestor" : "relationship line",
+                    qUtf8Printable(youngest->GetXrefId()), qUtf8Printable(proband->GetXrefId()),
+                    made ? "drawn" : qUtf8Printable(run.FailureKey), run.Frames, static_cast<long long>(t.elapsed()));
+    }
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

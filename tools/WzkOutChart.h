@@ -1,9 +1,13 @@
 #pragma once
-// wzk-out chart KIND --person XREF [--generations N] [--lang en|de] FILE OUT
+// wzk-out chart KIND --person XREF [--person2 XREF] [--generations N]
+//               [--lang en|de] FILE OUT
 //
 // Writes a chart of FILE without the window.  KIND: "ancestor",
-// "hourglass", "descendant", "kinship" or "pages" (the page-based ancestor
-// chart).  OUT's extension chooses the format: ".pdf", ".svg", ".png",
+// "hourglass", "descendant", "kinship", "pages" (the page-based ancestor
+// chart), "common" (common ancestor of --person and --person2), "line"
+// (their relationship line), "male", "female" (the male or female line),
+// "oldest" (the line to the oldest ancestor), "fan" (the fan chart poster,
+// --generations its rings) or "fanpages" (the page-based fan chart).  OUT's extension chooses the format: ".pdf", ".svg", ".png",
 // ".jpg" (a picture of the recommended size), or ".txt" (the chart's grid,
 // one frame per line, for the tests).  The chart options are the defaults;
 // --generations sets the last generation.  The size question above 2,500
@@ -13,6 +17,7 @@
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartOptions.h"
+#include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -30,6 +35,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wzk::chartout {
@@ -66,12 +72,14 @@ inline TPerson* FindPersonByXref(const QString& xref)
 // The chart command of the driver; args are the arguments after "chart".
 inline int RunChartCommand(const QStringList& args)
 {
-    QString kind, xref, lang = QStringLiteral("en");
+    QString kind, xref, xref2, lang = QStringLiteral("en");
     int generations = -1;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--person" && i + 1 < args.size())
             xref = args[++i];
+        else if (args[i] == u"--person2" && i + 1 < args.size())
+            xref2 = args[++i];
         else if (args[i] == u"--lang" && i + 1 < args.size())
             lang = args[++i];
         else if (args[i] == u"--generations" && i + 1 < args.size())
@@ -82,10 +90,15 @@ inline int RunChartCommand(const QStringList& args)
             files << args[i];
     }
     const QStringList kinds{QStringLiteral("ancestor"), QStringLiteral("hourglass"), QStringLiteral("descendant"),
-                            QStringLiteral("kinship"), QStringLiteral("pages")};
-    if (!kinds.contains(kind) || xref.isEmpty() || files.size() != 2 || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages --person XREF "
-                             "[--generations N] [--lang en|de] FILE OUT\n");
+                            QStringLiteral("kinship"), QStringLiteral("pages"), QStringLiteral("common"),
+                            QStringLiteral("line"), QStringLiteral("male"), QStringLiteral("female"),
+                            QStringLiteral("oldest"), QStringLiteral("fan"), QStringLiteral("fanpages")};
+    const bool twoPersons = kind == u"common" || kind == u"line";
+    if (!kinds.contains(kind) || xref.isEmpty() || (twoPersons && xref2.isEmpty()) || files.size() != 2
+        || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|"
+                             "female|oldest|fan|fanpages --person XREF [--person2 XREF] [--generations N] "
+                             "[--lang en|de] FILE OUT\n");
         return 2;
     }
     static ChartOutUi ui;
@@ -111,6 +124,9 @@ inline int RunChartCommand(const QStringList& args)
     TPerson* proband = FindPersonByXref(xref);
     if (!proband)
         return fail(QStringLiteral("PersonDoesNotExist"));
+    TPerson* second = twoPersons ? FindPersonByXref(xref2) : nullptr;
+    if (twoPersons && !second)
+        return fail(QStringLiteral("PersonDoesNotExist"));
 
     TOptions& o = Options();
     ChartOptions().LoadFromOptions();
@@ -124,6 +140,43 @@ inline int RunChartCommand(const QStringList& args)
     const QString out = QFileInfo(files[1]).absoluteFilePath();
     const QString ext = QFileInfo(out).suffix().toLower();
     const TFrameDesign design = FindFrameDesign(options.FrameDesign, UiLangID());
+
+    if (generations > 0)
+        options.Fan.Generations = std::clamp(generations, 2, 8);
+    auto writeText = [&](const QString& text) {
+        QFile f(out);
+        if (!f.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("ProblemWhileSaving"));
+        f.write(text.toUtf8());
+        return 0;
+    };
+    if (kind == u"fan" || kind == u"fanpages") {
+        TFanChartRun fan;
+        fan.Root = proband;
+        if (kind == u"fanpages") {
+            TPagePrinter printer;
+            CreateFanChartPages(fan, options, printer);
+            if (ext == u"txt") {
+                QString text;
+                for (int i = 0; i < fan.PageStarts.size(); ++i)
+                    text += QStringLiteral("page %1: %2\n").arg(i + 1).arg(fan.PageStarts[i]->GetXrefId());
+                return writeText(text);
+            }
+            if (ext == u"pdf")
+                return PrintPagesToPdf(printer, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+            return SaveChartFile(printer.GetPages(1), out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+        }
+        CreateFanChart(fan, options);
+        if (ext == u"txt")
+            return writeText(QStringLiteral("%1 x %2, %3 persons, %4 frames, %5 generations\n")
+                                 .arg(fan.PosterSize.width())
+                                 .arg(fan.PosterSize.height())
+                                 .arg(fan.Persons)
+                                 .arg(fan.Frames)
+                                 .arg(fan.Generations)
+                             + fan.Page->Texts().join(u'\n') + u'\n');
+        return SaveChartFile(*fan.Page, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+    }
 
     if (kind == u"pages") {
         TPagePrinter printer;
@@ -151,12 +204,18 @@ inline int RunChartCommand(const QStringList& args)
     run.Kind = kind == u"hourglass" ? ckHourglass
              : kind == u"descendant" ? ckDescendant
              : kind == u"kinship"    ? ckKinship
+             : kind == u"common"     ? ckCommonAncestor
+             : kind == u"line"       ? ckRelationship
+             : kind == u"male"       ? ckMaleLine
+             : kind == u"female"     ? ckFemaleLine
+             : kind == u"oldest"     ? ckOldestAncestor
                                      : ckAncestor;
+    run.Person2 = second;
     run.Notify = false;
     run.KeepGridText = ext == u"txt";
     run.StartPos = 0;
     if (!CreateChart(run, options, design) || !run.Page)
-        return fail(QStringLiteral("TafelTooBigStop"));
+        return fail(run.FailureKey.isEmpty() ? QStringLiteral("TafelTooBigStop") : run.FailureKey);
     if (ext == u"txt") {
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly))

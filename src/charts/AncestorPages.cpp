@@ -236,16 +236,14 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
                         pf->Mark = 2 * x + k;
                         parent->WorkNumber = pf->Mark;
                         ++parent->Group;
-                        X->AddParent(pf);
-                        pf->AddChild(X);
+                        TRahmenData::LinkParentChild(pf, X);
                         queue.push_back(pf);
                         parentFrames[k] = pf;
                     }
                     ++k;
                 }
                 if (parentFrames[0] && parentFrames[1]) {
-                    parentFrames[0]->AddPartner(parentFrames[1]);
-                    parentFrames[1]->AddPartner(parentFrames[0]);
+                    TRahmenData::LinkPartnerPair(parentFrames[0], parentFrames[1]);
                 }
             }
         }

@@ -20,14 +20,12 @@ void DiscardFrame(TRahmenData* frame)
 
 void LinkPartners(TRahmenData* a, TRahmenData* b)
 {
-    a->AddPartner(b);
-    b->AddPartner(a);
+    TRahmenData::LinkPartnerPair(a, b);
 }
 
 void LinkParent(TRahmenData* child, TRahmenData* parent)
 {
-    child->AddParent(parent);
-    parent->AddChild(child);
+    TRahmenData::LinkParentChild(parent, child);
 }
 
 // Puts the frame to the front of the other's partner list.
@@ -421,8 +419,7 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
         g.Insert(r, g.IndexOf(r, F), std::unique_ptr<TRahmenData>(sf));
         sf->Row = r;
         ++s->WorkNumber;
-        sf->AddSibling(F);
-        F->AddSibling(sf);
+        TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
         if (withPartners)
             PlaceSiblingPartners(sf, r, true);
@@ -438,8 +435,7 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
         g.Insert(r, at, std::unique_ptr<TRahmenData>(sf));
         sf->Row = r;
         ++s->WorkNumber;
-        sf->AddSibling(F);
-        F->AddSibling(sf);
+        TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
         if (withPartners)
             PlaceSiblingPartners(sf, r, false);

@@ -140,6 +140,53 @@ bool TRahmenData::AddSibling(TRahmenData* frame)
     return AddTo(Siblings, frame, frame && HasSiblingPerson(frame->Person));
 }
 
+namespace {
+
+// Links a and b in their two lists, or neither: a list refuses a frame whose
+// person it already holds, and a link only one side knows would outlive the
+// frame it names.  A one-sided link found here is completed or dropped.
+bool LinkTwoWays(TRahmenData* a, TFrameList& aList, bool (TRahmenData::*addToA)(TRahmenData*), TRahmenData* b,
+                 TFrameList& bList, bool (TRahmenData::*addToB)(TRahmenData*))
+{
+    if (!a || !b || a == b)
+        return false;
+    const bool aHas = std::find(aList.begin(), aList.end(), b) != aList.end();
+    const bool bHas = std::find(bList.begin(), bList.end(), a) != bList.end();
+    const bool aOk = aHas || (a->*addToA)(b);
+    const bool bOk = bHas || (b->*addToB)(a);
+    if (aOk && bOk)
+        return true;
+    if (aOk)
+        aList.erase(std::remove(aList.begin(), aList.end(), b), aList.end());
+    if (bOk)
+        bList.erase(std::remove(bList.begin(), bList.end(), a), bList.end());
+    return false;
+}
+
+}  // namespace
+
+bool TRahmenData::LinkParentChild(TRahmenData* parent, TRahmenData* child)
+{
+    if (!parent || !child)
+        return false;
+    return LinkTwoWays(parent, parent->Children, &TRahmenData::AddChild, child, child->Parents,
+                       &TRahmenData::AddParent);
+}
+
+bool TRahmenData::LinkPartnerPair(TRahmenData* a, TRahmenData* b)
+{
+    if (!a || !b)
+        return false;
+    return LinkTwoWays(a, a->Partners, &TRahmenData::AddPartner, b, b->Partners, &TRahmenData::AddPartner);
+}
+
+bool TRahmenData::LinkSiblingPair(TRahmenData* a, TRahmenData* b)
+{
+    if (!a || !b)
+        return false;
+    return LinkTwoWays(a, a->Siblings, &TRahmenData::AddSibling, b, b->Siblings, &TRahmenData::AddSibling);
+}
+
 void TRahmenData::RemoveParent(TRahmenData* frame) { RemoveFirst(Parents, frame); }
 void TRahmenData::RemoveChild(TRahmenData* frame) { RemoveFirst(Children, frame); }
 void TRahmenData::RemoveSibling(TRahmenData* frame) { RemoveFirst(Siblings, frame); }
@@ -525,14 +572,11 @@ void TRahmenData::LinkSiblings()
         const bool sameSingleParent = c->Parents.size() == 1 && Parents.size() == 1 && c->Parents[0] == Parents[0];
         if (!sameFamily && !sameSingleParent)
             continue;
-        AddSibling(c);
-        c->AddSibling(this);
+        TRahmenData::LinkSiblingPair(this, c);
         if (Parents.size() > c->Parents.size()) {
-            c->AddParent(p1);
-            p1->AddChild(c);
+            TRahmenData::LinkParentChild(p1, c);
             if (p2) {
-                c->AddParent(p2);
-                p2->AddChild(c);
+                TRahmenData::LinkParentChild(p2, c);
             }
         }
     }
@@ -542,29 +586,23 @@ void TRahmenData::JoinSiblings(TRahmenData* other)
 {
     LinkSiblings();
     if (other && other != this) {
-        other->AddSibling(this);
-        AddSibling(other);
+        TRahmenData::LinkSiblingPair(other, this);
         if (other->Parents.empty() && !Parents.empty()) {
-            for (size_t i = 0; i < 2 && i < Parents.size(); ++i) {
-                other->AddParent(Parents[i]);
-                if (Parents[i])
-                    Parents[i]->AddChild(other);
-            }
+            for (size_t i = 0; i < 2 && i < Parents.size(); ++i)
+                TRahmenData::LinkParentChild(Parents[i], other);
         }
         other->LinkSiblings();
         for (TRahmenData* s : TFrameList(Siblings)) {
             if (!s)
                 continue;
-            s->AddSibling(this);
-            s->AddSibling(other);
-            other->AddSibling(s);
+            TRahmenData::LinkSiblingPair(s, this);
+            TRahmenData::LinkSiblingPair(s, other);
         }
         for (TRahmenData* s : TFrameList(other->Siblings)) {
             if (!s)
                 continue;
-            s->AddSibling(this);
-            s->AddSibling(other);
-            AddSibling(s);
+            TRahmenData::LinkSiblingPair(s, this);
+            TRahmenData::LinkSiblingPair(s, other);
         }
         other->LinkSiblings();
     }
@@ -582,8 +620,7 @@ void TRahmenData::AdoptChildrenOfSiblings()
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
             TRahmenData* s = *it;
             if (s && s->Person && Person->IsParentOf(s->Person)) {
-                AddChild(s);
-                s->AddParent(this);
+                TRahmenData::LinkParentChild(this, s);
             }
         }
     }

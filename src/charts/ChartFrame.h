@@ -65,6 +65,12 @@ public:
     bool AddChild(TRahmenData* frame);
     bool AddPartner(TRahmenData* frame);
     bool AddSibling(TRahmenData* frame);
+    // Both directions or neither (a list refuses a second frame of the same
+    // person): use these wherever two frames are linked, so that no frame
+    // keeps naming one that was destroyed.  True when linked.
+    static bool LinkParentChild(TRahmenData* parent, TRahmenData* child);
+    static bool LinkPartnerPair(TRahmenData* a, TRahmenData* b);
+    static bool LinkSiblingPair(TRahmenData* a, TRahmenData* b);
     // The first occurrence; nothing when absent.
     void RemoveParent(TRahmenData* frame);
     void RemoveChild(TRahmenData* frame);

@@ -8,8 +8,10 @@
 #include "charts/FrameDesigns.h"
 #include "charts/FramePainter.h"
 #include "charts/FramePictures.h"
+#include "charts/LineCharts.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PersonNames.h"
 #include "render/RecordingDevice.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -114,8 +116,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
                             && (child->Person->GetFather() == partner->Person
                                 || child->Person->GetMother() == partner->Person)
                             && !child->HasParent(partner)) {
-                            child->AddParent(partner);
-                            partner->AddChild(child);
+                            TRahmenData::LinkParentChild(partner, child);
                         }
         return root;
     }
@@ -166,8 +167,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
             root = placeRoot();
         for (TRahmenData* f : siblingFrames)
             if (f != root) {
-                f->AddSibling(root);
-                root->AddSibling(f);
+                TRahmenData::LinkSiblingPair(f, root);
                 root->JoinSiblings(f);
             }
         return root;
@@ -182,8 +182,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         if (!s || s == proband || g.FindPersonInRow(P, s))
             continue;
         auto* f = new TRahmenData(s);
-        f->AddSibling(root);
-        root->AddSibling(f);
+        TRahmenData::LinkSiblingPair(f, root);
         root->JoinSiblings(f);
         g.Add(P, std::unique_ptr<TRahmenData>(f));
         ++s->WorkNumber;
@@ -229,8 +228,7 @@ void MergeNeighbourPartners(TZqArray& g)
                 const int pi = g.IndexOf(row, P);
                 if (pi < 0)
                     continue;
-                F->AddPartner(chosen);
-                chosen->AddPartner(F);
+                TRahmenData::LinkPartnerPair(F, chosen);
                 g.Delete(row, pi, true).reset();
                 --ChartFrameCount;
                 if (pi < i)
@@ -459,6 +457,79 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
     return LayoutAndPaint(run, d, options, design, true, focus);
 }
 
+// The line charts: the grid comes from the line builders; no growth rounds
+// and no clean-up passes.
+bool CreateLineChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design)
+{
+    ChartFrameCount = 0;
+    ResetPersonWorkFields();
+    const TOptions& o = Options();
+    std::unique_ptr<TZqArray> grid;
+    bool descendantOrientation = false;
+    bool siblingsForm = false;
+    QString base;
+    QString title;
+    switch (run.Kind) {
+    case ckCommonAncestor: {
+        bool secondLeft = false;
+        grid = BuildCommonAncestorGrid(run.Proband, run.Person2, options, secondLeft);
+        run.FailureKey = grid ? QString() : QStringLiteral("NoCommonAncestor");
+        descendantOrientation = true;
+        run.StartPos = options.CommonAncestorStartPos;
+        if (grid) {
+            TPerson* left = secondLeft ? run.Person2 : run.Proband;
+            TPerson* right = secondLeft ? run.Proband : run.Person2;
+            title = TranslateKeyText2(QStringLiteral("AncestorOfAnd"),
+                                      GetPersonDisplayNameNoNumberOpt(left, options.NurErsterVorname),
+                                      GetPersonDisplayNameNoNumberOpt(right, options.NurErsterVorname));
+        }
+        break;
+    }
+    case ckRelationship:
+        grid = BuildRelationshipGrid(run.Proband, run.Person2, options);
+        run.FailureKey = grid ? QString() : QStringLiteral("NoRelationship");
+        descendantOrientation = true;
+        run.StartPos = options.RelationshipStartPos;
+        if (grid)
+            title = TranslateKeyText2(QStringLiteral("RelationBetweenAnd"),
+                                      GetPersonDisplayNameNoNumberOpt(run.Proband, options.NurErsterVorname),
+                                      GetPersonDisplayNameNoNumberOpt(run.Person2, options.NurErsterVorname));
+        break;
+    case ckMaleLine:
+    case ckFemaleLine: {
+        const bool male = run.Kind == ckMaleLine;
+        grid = BuildLineGrid(run.Proband, male, options);
+        run.StartPos = male ? options.MaleLineStartPos : options.FemaleLineStartPos;
+        siblingsForm = male ? options.MaleLineAllSiblings : options.FemaleLineAllSiblings;
+        base = TranslateKey(male ? QStringLiteral("MainLine") : QStringLiteral("MothersMain"));
+        break;
+    }
+    default:
+        grid = BuildOldestAncestorGrid(run.Proband, run.Chosen, options);
+        run.StartPos = options.OldestAncestorStartPos;
+        siblingsForm = options.OldestAncestorAllSiblings;
+        base = TranslateKey(QStringLiteral("OldestAncestor"));
+        break;
+    }
+    if (!grid) {
+        if (run.Notify)
+            ShowMessageBox(TranslateKey(run.FailureKey), MB_OK | MB_ICONINFORMATION, run.FailureKey);
+        return false;
+    }
+    if (!o.TafelUeberschrift)
+        run.Title.clear();
+    else if (o.TafelUeberschriftEigene)
+        run.Title = o.TafelUeberschriftText;
+    else if (!title.isEmpty())
+        run.Title = title;
+    else
+        run.Title = BuildChartTitle(run.Proband, base, siblingsForm, false, options.NurErsterVorname).trimmed();
+    grid->Renumber();
+    // the layout of the common-ancestor and relationship charts wants the
+    // youngest row first; LayoutAndPaint turns the rows round for it
+    return LayoutAndPaint(run, *grid, options, design, descendantOrientation, false);
+}
+
 }  // namespace
 
 bool TChartSizeCheck::Check(int frames)
@@ -493,6 +564,9 @@ bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesig
             ok = CreateDescendantChart(run, options, design);
         else
             ok = CreateAncestorChart(run, options, design, false);
+    } else if (run.Kind == ckCommonAncestor || run.Kind == ckRelationship || run.Kind == ckMaleLine
+               || run.Kind == ckFemaleLine || run.Kind == ckOldestAncestor) {
+        ok = CreateLineChart(run, options, design);
     } else if (run.Kind == ckDescendant) {
         ok = CreateDescendantChart(run, options, design);
     } else {

@@ -26,12 +26,19 @@ enum TChartKind : int {
     ckHourglass = 1,
     ckDescendant = 2,
     ckKinship = 3,  // the complete kinship chart
+    ckCommonAncestor = 4,  // needs Person2
+    ckRelationship = 5,    // needs Person2
+    ckMaleLine = 6,
+    ckFemaleLine = 7,
+    ckOldestAncestor = 9,
 };
 
 // One run of a generator: what it is asked, and what it gives back.
 struct TChartRun {
     TChartKind Kind = ckAncestor;
     TPerson* Proband = nullptr;
+    TPerson* Person2 = nullptr;  // the second person of the common-ancestor and relationship charts
+    TPerson* Chosen = nullptr;   // the oldest ancestor chosen among several (null: the last in name order)
     int StartPos = 0;     // 0 the proband's (youngest) row at the top, 1 at the bottom
     bool Notify = true;   // the user asked for it (not a redraw)
     double Dpi = 300;     // of the reference device
@@ -41,6 +48,7 @@ struct TChartRun {
     TChartSizes Sizes;
     QString Title;
     QString GridText;  // every frame by row and position, after the layout
+    QString FailureKey;  // "NoCommonAncestor" or "NoRelationship" when there was nothing to draw
     int Persons = 0, Frames = 0, Generations = 0;
 };
 
@@ -55,7 +63,10 @@ struct TChartSizeCheck {
 };
 
 // Runs the generator of the kind; false when the user stopped at a size
-// question or the layout was cancelled (nothing is drawn then).  The
+// question or the layout was cancelled (nothing is drawn then), and for the
+// two-person charts when the two are not related (FailureKey; told to the
+// user when Notify is set).  The line charts take their start position from
+// the options.  The
 // complete kinship chart forces its options for the run and restores them.
 bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design);
 

@@ -1,5 +1,7 @@
 #include "charts/ChartOptions.h"
 
+#include "settings/Drawing.h"
+
 #include "platform/FileAssociations.h"
 #include "platform/SettingsFile.h"
 #include "settings/Optionen.h"
@@ -47,6 +49,31 @@ void TFanChartOptions::SetDistanceIndex(int index)
 {
     Spacing = index == 2;
     MiniSpacing = index == 1;
+}
+
+void ApplyFanStyle(TFanChartOptions& fan, int style)
+{
+    const auto lighter = [](int value) { return ValueFromColor(ChangeColorBrightness(ColorFromValue(value), 40)); };
+    switch (style) {
+    case 0:
+        fan.MaleColour1 = 0xEEEEEE, fan.MaleColour2 = 0x222222, fan.FemaleColour1 = 0xFFFFFF, fan.FemaleColour2 = 0x222222;
+        break;
+    case 1:
+        fan.MaleColour1 = lighter(0xCEB49B), fan.MaleColour2 = 0x8B0000;
+        fan.FemaleColour1 = lighter(0xA5B8F8), fan.FemaleColour2 = 0x00008B;
+        break;
+    case 2:
+        fan.MaleColour1 = 0xCEB49B, fan.MaleColour2 = 0x8B0000, fan.FemaleColour1 = 0xA5B8F8, fan.FemaleColour2 = 0x00008B;
+        break;
+    case 3:
+        fan.MaleColour1 = 0xF2F2F2, fan.MaleColour2 = 0xD0D0D0, fan.FemaleColour1 = 0xF2F2F2, fan.FemaleColour2 = 0xD0D0D0;
+        break;
+    default:
+        return;  // a design of one's own keeps its colours
+    }
+    fan.Style = style;
+    fan.ColourCoding = fan.ThickerEdge = style == 3;
+    fan.Brighter = false;
 }
 
 int TFanChartOptions::DegreeIndex() const

@@ -64,6 +64,11 @@ struct TFanChartOptions {
     void SetDegreeIndex(int index);
 };
 
+// The fan designs: 0 black and white, 1 classic light (backgrounds 40
+// lighter than 2), 2 classic dark, 3 modern (with colour coding and thicker
+// edges).  -1, a design of one's own, changes nothing.
+void ApplyFanStyle(TFanChartOptions& fan, int style);
+
 class TChartOptions {
 public:
     // Section Tafel

@@ -121,8 +121,7 @@ void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing)
             grid.Add(1, std::move(frame));
         }
     if (parents.size() == 2) {
-        parents[0]->AddPartner(parents[1]);
-        parents[1]->AddPartner(parents[0]);
+        TRahmenData::LinkPartnerPair(parents[0], parents[1]);
     }
     QList<TPerson*> children;
     if (father || mother) {
@@ -142,12 +141,10 @@ void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing)
         TRahmenData* f = frame.get();
         grid.Add(childRow, std::move(frame));
         for (TRahmenData* parent : parents) {
-            f->AddParent(parent);
-            parent->AddChild(f);
+            TRahmenData::LinkParentChild(parent, f);
         }
         for (TRahmenData* other : kids) {
-            f->AddSibling(other);
-            other->AddSibling(f);
+            TRahmenData::LinkSiblingPair(f, other);
         }
         kids.push_back(f);
     }

@@ -27,8 +27,7 @@ void LinkToParents(TRahmenData* child, TRahmenData* first, TRahmenData* second)
 {
     for (TRahmenData* parent : {first, second})
         if (parent) {
-            child->AddParent(parent);
-            parent->AddChild(child);
+            TRahmenData::LinkParentChild(parent, child);
         }
     child->LinkSiblings();
 }
@@ -220,8 +219,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         }
         // 6. Placing it.
         if (p) {
-            frame->AddPartner(p);
-            p->AddPartner(frame);
+            TRahmenData::LinkPartnerPair(frame, p);
             if (isNew) {
                 const int fi = IndexOf(a, frame);
                 int at;
@@ -379,8 +377,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                         Insert(a, after, std::unique_ptr<TRahmenData>(ef));
                         after = IndexOf(a, ef) + 1;
                     }
-                    p->AddPartner(ef);
-                    ef->AddPartner(p);
+                    TRahmenData::LinkPartnerPair(p, ef);
                     ef->Row = a;
                     ++E->WorkNumber;
                 }
@@ -502,7 +499,7 @@ void TZqArray::ExpandWithSiblings(std::unique_ptr<TRahmenData> owned, int row, b
     for (TRahmenData* x : list)
         for (TRahmenData* y : list)
             if (x != y)
-                x->AddSibling(y);
+                TRahmenData::LinkSiblingPair(x, y);
     for (TRahmenData* f : list) {
         if (f->Person)
             f->Person->WorkNumber = 0;
@@ -528,18 +525,24 @@ void TZqArray::MergeAdjacentDuplicates()
                 continue;
             // Every link to d goes to k: the other frame's list names k and
             // k's own list gains the other frame.
-            auto move = [&](TFrameList& theirs, void (TRahmenData::*replace)(TRahmenData*, TRahmenData*),
+            // Where k already holds a frame of the other's person, the
+            // other only forgets d: a link k does not know would outlive k.
+            auto move = [&](TFrameList& theirs, TFrameList TRahmenData::*back,
                             bool (TRahmenData::*add)(TRahmenData*)) {
-                for (TRahmenData* o : TFrameList(theirs))
-                    if (o) {
-                        (o->*replace)(d, k);
-                        (k->*add)(o);
-                    }
+                for (TRahmenData* o : TFrameList(theirs)) {
+                    if (!o || o == k)
+                        continue;
+                    TFrameList& list = o->*back;
+                    if ((k->*add)(o))
+                        std::replace(list.begin(), list.end(), d, k);
+                    else
+                        list.erase(std::remove(list.begin(), list.end(), d), list.end());
+                }
             };
-            move(d->Children, &TRahmenData::ReplaceParent, &TRahmenData::AddChild);
-            move(d->Siblings, &TRahmenData::ReplaceSibling, &TRahmenData::AddSibling);
-            move(d->Partners, &TRahmenData::ReplacePartner, &TRahmenData::AddPartner);
-            move(d->Parents, &TRahmenData::ReplaceChild, &TRahmenData::AddParent);
+            move(d->Children, &TRahmenData::Parents, &TRahmenData::AddChild);
+            move(d->Siblings, &TRahmenData::Siblings, &TRahmenData::AddSibling);
+            move(d->Partners, &TRahmenData::Partners, &TRahmenData::AddPartner);
+            move(d->Parents, &TRahmenData::Children, &TRahmenData::AddParent);
             // Out of the row first, then destroyed: the frame counter stays.
             Destroy(row, i);
         }

@@ -402,26 +402,18 @@ TPerson* FindChildWithNumber(TPerson* person, int n)
 
 // ---- relationship search ------------------------------------------------------------------------
 
-bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
+namespace {
+
+// The relatives of the person in the order of the relationship search, each
+// with the step that leads to it.
+template <class Visit>
+bool VisitRelatives(TPerson* person, Visit visit)
 {
-    if (!target || !person)
-        return false;
-    const qint64 number = person->WorkNumber + 1;
-    // True when the relative is the target; others join the queue.
-    auto take = [&](TPerson* x) {
-        if (!x || x->WorkNumber != 0)
-            return false;
-        x->WorkNumber = number;
-        if (x == target)
-            return true;
-        queue.append(x);
-        return false;
-    };
     if (const TMyData* parents = person->GetParentFamily()) {
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
         GetPartners(parents, husband, wife);
-        if (take(husband) || take(wife))
+        if (visit(husband, TKinStep::Up) || visit(wife, TKinStep::Up))
             return true;
     }
     const auto& lines = person->Data->Children();
@@ -434,16 +426,35 @@ bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
         GetPartners(family, husband, wife);
-        if (husband != person && take(husband))
+        if (husband != person && visit(husband, TKinStep::Partner))
             return true;
-        if (wife != person && take(wife))
+        if (wife != person && visit(wife, TKinStep::Partner))
             return true;
         const auto& members = family->Children();
         for (auto c = members.rbegin(); c != members.rend(); ++c)
-            if (c->Node && c->Node->GetTag() == kChil && take(GetLinkedPerson(c->Node.get())))
+            if (c->Node && c->Node->GetTag() == kChil && visit(GetLinkedPerson(c->Node.get()), TKinStep::Down))
                 return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool ExpandRelatives(TPerson* person, TPerson* target, QList<TPerson*>& queue)
+{
+    if (!target || !person)
+        return false;
+    const qint64 number = person->WorkNumber + 1;
+    // True when the relative is the target; others join the queue.
+    return VisitRelatives(person, [&](TPerson* x, TKinStep) {
+        if (!x || x->WorkNumber != 0)
+            return false;
+        x->WorkNumber = number;
+        if (x == target)
+            return true;
+        queue.append(x);
+        return false;
+    });
 }
 
 TPerson* OtherParent(TPerson* child, TPerson* person)
@@ -525,6 +536,178 @@ TPerson* FirstColoredChild(TPerson* person)
         if ((*r)->Color != -1 && (*r)->ColorDepth >= 0)
             return *r;
     return nullptr;
+}
+
+// ---- lines that hold under pedigree collapse and loops --------------------------------
+
+namespace {
+
+// Shortest generation distance of every ancestor (the person 0), breadth
+// first, father before mother; Down names the child through which each
+// ancestor was reached first.
+void ShortestAncestorDistances(TPerson* person, QHash<TPerson*, int>& distance, QHash<TPerson*, TPerson*>& down,
+                               QList<TPerson*>* order)
+{
+    if (!person)
+        return;
+    QList<TPerson*> queue{person};
+    distance.insert(person, 0);
+    for (qsizetype head = 0; head < queue.size(); ++head) {
+        TPerson* x = queue[head];
+        if (order)
+            order->append(x);
+        const int d = distance.value(x);
+        for (TPerson* parent : {x->GetFather(), x->GetMother()})
+            if (parent && !distance.contains(parent)) {
+                distance.insert(parent, d + 1);
+                down.insert(parent, x);
+                queue.append(parent);
+            }
+    }
+}
+
+// The line from the ancestor's child down to the person.
+QList<TPerson*> LineDown(TPerson* ancestor, const QHash<TPerson*, TPerson*>& down)
+{
+    QList<TPerson*> line;
+    for (TPerson* x = down.value(ancestor); x; x = down.value(x))
+        line.append(x);
+    return line;
+}
+
+}  // namespace
+
+TCommonAncestry FindNearestCommonAncestor(TPerson* first, TPerson* second)
+{
+    TCommonAncestry result;
+    if (!first || !second)
+        return result;
+    QHash<TPerson*, int> d1, d2;
+    QHash<TPerson*, TPerson*> down1, down2;
+    QList<TPerson*> order2;
+    ShortestAncestorDistances(first, d1, down1, nullptr);
+    ShortestAncestorDistances(second, d2, down2, &order2);
+    // every common ancestor is looked at: the first met on a path need not
+    // be the nearest when the data repeat ancestors
+    int best = INT_MAX;
+    for (TPerson* x : order2) {
+        const auto it = d1.constFind(x);
+        if (it == d1.constEnd())
+            continue;
+        const int sum = it.value() + d2.value(x);
+        if (sum < best) {
+            best = sum;
+            result.Ancestor = x;
+        }
+    }
+    if (!result.Ancestor)
+        return result;
+    result.Distance1 = d1.value(result.Ancestor);
+    result.Distance2 = d2.value(result.Ancestor);
+    result.Line1 = LineDown(result.Ancestor, down1);
+    result.Line2 = LineDown(result.Ancestor, down2);
+    return result;
+}
+
+TAncestorGenerations NumberAncestorGenerations(TPerson* person)
+{
+    TAncestorGenerations result;
+    if (!person)
+        return result;
+    // the ancestors and, for each, how many of its children lie among them
+    QHash<TPerson*, int> waiting;
+    QList<TPerson*> all{person};
+    waiting.insert(person, 0);
+    for (qsizetype head = 0; head < all.size(); ++head) {
+        TPerson* x = all[head];
+        TPerson* father = x->GetFather();
+        TPerson* mother = x->GetMother();
+        for (TPerson* parent : {father, mother == father ? nullptr : mother}) {
+            if (!parent)
+                continue;
+            auto it = waiting.find(parent);
+            if (it == waiting.end()) {
+                waiting.insert(parent, 1);
+                all.append(parent);
+            } else {
+                ++it.value();
+            }
+        }
+    }
+    // longest paths, upward in topological order: an ancestor is numbered
+    // once every child of it among the ancestors is; a loop never is
+    QList<TPerson*> ready{person};
+    result.Number.insert(person, 1);
+    result.Deepest = 1;
+    for (qsizetype head = 0; head < ready.size(); ++head) {
+        TPerson* x = ready[head];
+        const int n = result.Number.value(x);
+        TPerson* father = x->GetFather();
+        TPerson* mother = x->GetMother();
+        for (TPerson* parent : {father, mother == father ? nullptr : mother}) {
+            if (!parent || parent == person)
+                continue;
+            auto number = result.Number.find(parent);
+            if (number == result.Number.end() || number.value() < n + 1) {
+                result.Number.insert(parent, n + 1);
+                result.Down.insert(parent, x);
+            }
+            if (--waiting[parent] == 0) {
+                ready.append(parent);
+                result.Deepest = std::max(result.Deepest, result.Number.value(parent));
+            }
+        }
+    }
+    // persons never made ready sit on or above a loop: no number
+    for (auto it = result.Number.begin(); it != result.Number.end();) {
+        if (it.key() != person && waiting.value(it.key()) != 0) {
+            result.Down.remove(it.key());
+            it = result.Number.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return result;
+}
+
+TKinChain FindKinChain(TPerson* first, TPerson* second)
+{
+    TKinChain chain;
+    if (!first || !second || first == second)
+        return chain;
+    struct Reached {
+        TPerson* from;
+        TKinStep step;  // from "from" to this person
+    };
+    QHash<TPerson*, Reached> reached;
+    reached.insert(second, {nullptr, TKinStep::Partner});
+    QList<TPerson*> queue{second};
+    bool found = false;
+    // the chain of the first person is fixed when it is reached: the search
+    // stops there
+    for (qsizetype head = 0; head < queue.size() && !found; ++head) {
+        TPerson* x = queue[head];
+        found = VisitRelatives(x, [&](TPerson* r, TKinStep step) {
+            if (!r || reached.contains(r))
+                return false;
+            reached.insert(r, {x, step});
+            queue.append(r);
+            return r == first;
+        });
+    }
+    if (!found)
+        return chain;
+    for (TPerson* x = first; x;) {
+        chain.Persons.append(x);
+        const Reached r = reached.value(x);
+        if (!r.from)
+            break;
+        chain.Steps.append(r.step == TKinStep::Up ? TKinStep::Down
+                           : r.step == TKinStep::Down ? TKinStep::Up
+                                                      : TKinStep::Partner);
+        x = r.from;
+    }
+    return chain;
 }
 
 }  // namespace wzk

@@ -13,6 +13,7 @@
 // A person argument may be null wherever a walk starts at a relative that
 // may be missing.
 
+#include <QHash>
 #include <QList>
 
 namespace wzk {
@@ -91,5 +92,48 @@ void ColorAncestors(TPerson* person);
 // Searching the children from the last: the first one coloured at depth 0
 // or above; null when none.
 TPerson* FirstColoredChild(TPerson* person);
+
+// ---- kinship lines that hold under pedigree collapse and loops in the data
+// None of these uses the persons' work fields.
+
+// The nearest common ancestor of two persons: of all persons who are
+// ancestors of both (a person counts as its own ancestor), the one with the
+// smallest sum of the two shortest generation distances; on equal sums the
+// one the second person's breadth-first walk (father before mother) meets
+// first.  The lines run from the ancestor's child down to each person along
+// shortest paths (empty where the person is the ancestor).
+struct TCommonAncestry {
+    TPerson* Ancestor = nullptr;
+    int Distance1 = 0;  // generations between the ancestor and the first person
+    int Distance2 = 0;  // ... and the second person
+    QList<TPerson*> Line1;
+    QList<TPerson*> Line2;
+};
+TCommonAncestry FindNearestCommonAncestor(TPerson* first, TPerson* second);
+
+// Every ancestor of the person with its generation number: the person 1, and
+// each ancestor 1 + the longest chain of generations down to the person (so
+// an ancestor reached on paths of different length counts by the longest,
+// and each ancestor of number k > 1 has a child of number k - 1 on the way
+// down).  Ancestors that sit on a loop in the data and those above them
+// only through it get no number.  Down holds, for each numbered ancestor,
+// the child of number k - 1 through which it was numbered.
+struct TAncestorGenerations {
+    QHash<TPerson*, int> Number;
+    QHash<TPerson*, TPerson*> Down;
+    int Deepest = 0;  // the greatest number (1 for a person without parents)
+};
+TAncestorGenerations NumberAncestorGenerations(TPerson* person);
+
+// One shortest chain of parent, child and partner steps from the first person
+// to the second, breadth first from the second (father, mother, then each own
+// family from the last: its partner and its children from the last).  The
+// chain holds both ends; empty when the two are not connected or the same.
+enum class TKinStep { Up, Down, Partner };
+struct TKinChain {
+    QList<TPerson*> Persons;
+    QList<TKinStep> Steps;  // Steps[i] leads from Persons[i] to Persons[i + 1]
+};
+TKinChain FindKinChain(TPerson* first, TPerson* second);
 
 }  // namespace wzk

@@ -28,7 +28,15 @@ void TRecordedPage::Replay(QPainter& painter) const
         case TPageItem::Text:
             painter.setFont(FontForDevice(item.font, DpiY, painter.device()));
             painter.setPen(item.color);
-            painter.drawText(item.p1, item.text);
+            if (item.angle != 0) {
+                painter.save();
+                painter.translate(item.p1);
+                painter.rotate(item.angle);
+                painter.drawText(QPointF(0, 0), item.text);
+                painter.restore();
+            } else {
+                painter.drawText(item.p1, item.text);
+            }
             break;
         case TPageItem::Line:
             painter.setPen(item.pen);

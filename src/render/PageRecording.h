@@ -41,6 +41,7 @@ struct TPageItem {
     QBrush brush;
     QImage picture;
     QPainterPath path;  // polygons and curves, with pen and brush
+    qreal angle = 0;    // text: turned by this many degrees (clockwise) about p1
 };
 
 class TRecordedPage {

@@ -140,6 +140,8 @@ public:
         if (m_transform.isScaling() && item.font.pointSizeF() > 0)
             item.font.setPointSizeF(item.font.pointSizeF() * std::sqrt(std::abs(m_transform.determinant())));
         item.color = m_pen.color();
+        if (m_transform.type() >= QTransform::TxRotate)
+            item.angle = std::atan2(m_transform.m12(), m_transform.m11()) * 180.0 / M_PI;
         m_page.Items.push_back(std::move(item));
     }
 

@@ -21,6 +21,7 @@
 #include "settings/Optionen.h"
 
 #include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -365,6 +366,67 @@ TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
     // every new reference heads a page, numbered in print order
     EXPECT_TRUE(pages.Text.contains(QStringLiteral("ref 8 -> page 2")));
     EXPECT_TRUE(pages.Text.startsWith(QStringLiteral("page 1: n=1 @I115@")));
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+// The line charts of royal92.ged: Elizabeth II and Philip are cousins
+// through Christian IX (nearer than through Victoria), the relationship
+// line runs the shortest way, the male line goes up through the fathers,
+// and the oldest ancestor lies 77 generations up.
+TEST_F(ChartGeneratorTest, LineChartsOfRoyal92)
+{
+    ASSERT_TRUE(OpenRoyal());
+    struct Case {
+        TChartKind kind;
+        const char* first;
+        const char* second;
+        QStringList rows;  // "row xref xref ..." for the rows listed
+        int generations;
+    };
+    const Case cases[] = {
+        {ckCommonAncestor, "@I52@", "@I57@",
+         {"1 @I225@ @I226@", "2 @I12@ @I227@", "3 @I14@ @I104@", "4 @I32@ @I57@", "5 @I52@"}, 5},
+        {ckRelationship, "@I14@", "@I57@", {"1 @I14@", "2 @I32@", "3 @I52@ @I57@"}, 3},
+        {ckMaleLine, "@I52@", nullptr, {"1 @I2897@", "4 @I2@", "8 @I52@"}, 8},
+        {ckOldestAncestor, "@I52@", nullptr, {"1 @I2018@", "73 @I225@", "77 @I52@"}, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TChartRun run;
+        run.Kind = c.kind;
+        run.Proband = ByXref(c.first);
+        run.Person2 = c.second ? ByXref(c.second) : nullptr;
+        ASSERT_TRUE(Run(run));
+        EXPECT_EQ(run.Generations, c.generations);
+        // the grid text lists the rows as drawn: the oldest at the top
+        QMap<int, QStringList> rows;
+        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts))
+            rows[line.section(u' ', 0, 0).toInt()] << line.section(u' ', 2, 2);
+        for (const QString& expected : c.rows) {
+            const int row = expected.section(u' ', 0, 0).toInt();
+            EXPECT_EQ(rows.value(row).join(u' '), expected.section(u' ', 1)) << "row " << row;
+        }
+    }
+    // the title names the first line's person first
+    TChartRun common;
+    common.Kind = ckCommonAncestor;
+    common.Proband = ByXref("@I52@");
+    common.Person2 = ByXref("@I57@");
+    ASSERT_TRUE(Run(common));
+    EXPECT_TRUE(common.Title.startsWith(QStringLiteral("Common ancestor of "))) << common.Title.toStdString();
+    EXPECT_LT(common.Title.indexOf(QStringLiteral("Elizabeth")), common.Title.indexOf(QStringLiteral("Philip")));
+    // unrelated persons: nothing drawn, the reason given
+    TChartRun none;
+    none.Kind = ckRelationship;
+    none.Proband = ByXref("@I52@");
+    none.Person2 = none.Proband;
+    EXPECT_FALSE(Run(none));
+    EXPECT_EQ(none.FailureKey, QStringLiteral("NoRelationship"));
 }
 
 }  // namespace

@@ -150,6 +150,80 @@ TEST_F(ChartGridTest, NeighbouringFramesOfOnePersonMerge)
     EXPECT_EQ(k2->Children, TFrameList{kept});
 }
 
+// Every link between two frames of the grid is known to both of them: a
+// frame that names another the other does not name keeps a dangling pointer
+// once the other is destroyed (the layout then walked freed memory).
+static bool LinksAreMutual(const TZqArray& grid)
+{
+    for (TRahmenData* f : grid.AllFrames()) {
+        for (TRahmenData* c : f->Children)
+            if (!c->HasParent(f))
+                return false;
+        for (TRahmenData* p : f->Parents)
+            if (!p->HasChild(f))
+                return false;
+        for (TRahmenData* p : f->Partners)
+            if (!p->HasPartner(f))
+                return false;
+        for (TRahmenData* s : f->Siblings)
+            if (!s->HasSibling(f))
+                return false;
+    }
+    return true;
+}
+
+TEST_F(ChartGridTest, MergingDuplicatesLeavesNoOneSidedLink)
+{
+    // Two frames of the child C side by side, each under its own frame of
+    // the father F: the kept frame refuses the second father frame (it holds
+    // F already), so that frame must forget the merged one, not name the
+    // kept one behind its back.
+    TPerson* c = Make("C");
+    TPerson* f = Make("F");
+    TPerson* s = Make("S");
+    TZqArray grid;
+    TRahmenData* kept = Put(grid, 1, c);
+    TRahmenData* merged = Put(grid, 1, c);
+    TRahmenData* sibling = Put(grid, 1, s);
+    TRahmenData* f1 = Put(grid, 2, f);
+    TRahmenData* f2 = Put(grid, 2, f);
+    LinkParent(kept, f1);
+    LinkParent(merged, f2);
+    LinkSiblings(merged, sibling);
+    grid.MergeAdjacentDuplicates();
+    EXPECT_EQ(RowNames(grid, 1), (QStringList{"C", "S"}));
+    EXPECT_EQ(kept->Parents, TFrameList{f1});
+    EXPECT_TRUE(f2->Children.empty());
+    EXPECT_EQ(sibling->Siblings, TFrameList{kept});
+    EXPECT_TRUE(LinksAreMutual(grid));
+    // destroying the kept frame leaves no frame naming it
+    grid.Destroy(1, 0);
+    EXPECT_TRUE(LinksAreMutual(grid));
+    EXPECT_TRUE(f2->Children.empty() && f1->Children.empty());
+}
+
+TEST_F(ChartGridTest, TwoWayLinksAreMadeOnBothSidesOrNeither)
+{
+    TPerson* c = Make("C");
+    TPerson* f = Make("F");
+    TZqArray grid;
+    TRahmenData* child = Put(grid, 1, c);
+    TRahmenData* f1 = Put(grid, 2, f);
+    TRahmenData* f2 = Put(grid, 2, f);
+    EXPECT_TRUE(TRahmenData::LinkParentChild(f1, child));
+    EXPECT_TRUE(TRahmenData::LinkParentChild(f1, child));  // already linked
+    // the child holds a frame of F: the second frame of F gets no half link
+    EXPECT_FALSE(TRahmenData::LinkParentChild(f2, child));
+    EXPECT_TRUE(f2->Children.empty());
+    // a one-sided link met here is dropped
+    f2->Children.push_back(child);
+    EXPECT_FALSE(TRahmenData::LinkParentChild(f2, child));
+    EXPECT_TRUE(f2->Children.empty());
+    EXPECT_FALSE(TRahmenData::LinkPartnerPair(f1, f1));
+    EXPECT_FALSE(TRahmenData::LinkSiblingPair(nullptr, f1));
+    EXPECT_TRUE(LinksAreMutual(grid));
+}
+
 TEST_F(ChartGridTest, FindInsertIndexSkipsSpansOfSiblingsAndPartners)
 {
     TPerson* p = Make("P");

@@ -107,6 +107,136 @@ TEST_F(KinshipWalks, CommonAncestor)
     EXPECT_EQ(FindCommonAncestor(nullptr, 1), nullptr);
 }
 
+// The nearest common ancestor by the smallest sum of shortest distances,
+// with both lines down from it; no work field is used.
+TEST_F(KinshipWalks, NearestCommonAncestorWithLines)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* expected;  // nullptr: none
+        int d1, d2;
+        QStringList line1, line2;
+    };
+    const Case cases[] = {
+        {"S1", "S2", "F", 1, 1, {"S1"}, {"S2"}},  // equal sums: the father
+        {"S1", "GF", "GF", 2, 0, {"F", "S1"}, {}},
+        {"S1", "C", "GF", 2, 2, {"F", "S1"}, {"U", "C"}},
+        {"KK", "C", "GF", 4, 2, {"F", "S1", "K", "KK"}, {"U", "C"}},
+        {"S1", "S1", "S1", 0, 0, {}, {}},
+        {"S1", "Z", nullptr, 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+        p["S1"]->WorkNumber = 77;
+        const TCommonAncestry found = FindNearestCommonAncestor(p[c.a], p[c.b]);
+        EXPECT_EQ(Name(found.Ancestor), c.expected ? QString(c.expected) : QStringLiteral("-"));
+        EXPECT_EQ(found.Distance1, c.d1);
+        EXPECT_EQ(found.Distance2, c.d2);
+        EXPECT_EQ(Names(found.Line1), c.line1);
+        EXPECT_EQ(Names(found.Line2), c.line2);
+        EXPECT_EQ(p["S1"]->WorkNumber, 77);
+    }
+    EXPECT_EQ(FindNearestCommonAncestor(nullptr, p["S1"]).Ancestor, nullptr);
+}
+
+// Pedigree collapse: the walk that numbers on the first visit finds the
+// common ancestor through the father's long line; the nearest one lies on
+// the mother's short line.
+TEST_F(KinshipWalks, NearestCommonAncestorUnderPedigreeCollapse)
+{
+    // A's father line: A <- FA <- FFA <- T; A's mother MA is T's daughter too.
+    // B is another child of MA's brother: B <- MB <- T.
+    TPerson* a = Make("A", 1);
+    TPerson* fa = Make("FA", 1);
+    TPerson* ffa = Make("FFA", 1);
+    TPerson* ma = Make("MA", 2);
+    TPerson* t = Make("T", 1);
+    TPerson* mb = Make("MB", 1);
+    TPerson* b = Make("B", 1);
+    TPerson* q = Make("Q", 2);  // MA's and MB's mother, FFA's mother too
+    Family(fa, ma, {a});
+    Family(ffa, nullptr, {fa});
+    Family(t, q, {ffa, ma, mb});
+    Family(mb, nullptr, {b});
+    const TCommonAncestry found = FindNearestCommonAncestor(a, b);
+    EXPECT_EQ(Name(found.Ancestor), "T");
+    EXPECT_EQ(found.Distance1, 2);  // through MA, not 3 through FA and FFA
+    EXPECT_EQ(found.Distance2, 2);
+    EXPECT_EQ(Names(found.Line1), (QStringList{"MA", "A"}));
+    EXPECT_EQ(Names(found.Line2), (QStringList{"MB", "B"}));
+}
+
+// Generation numbers by the longest line, and the end on looped data.
+TEST_F(KinshipWalks, AncestorGenerationsByTheLongestLine)
+{
+    TAncestorGenerations g = NumberAncestorGenerations(p["S1"]);
+    EXPECT_EQ(g.Deepest, 4);
+    EXPECT_EQ(g.Number.value(p["GMF"]), 4);
+    EXPECT_EQ(g.Number.value(p["MGF"]), 3);
+    EXPECT_EQ(g.Down.value(p["GMF"]), p["GM"]);
+    EXPECT_EQ(NumberAncestorGenerations(p["Z"]).Deepest, 1);
+
+    // collapse: T is A's grandfather through the mother and great-grandfather
+    // through the father; it counts by the longer line
+    TPerson* a = Make("A", 1);
+    TPerson* fa = Make("FA", 1);
+    TPerson* ffa = Make("FFA", 1);
+    TPerson* ma = Make("MA", 2);
+    TPerson* t = Make("T", 1);
+    TPerson* tf = Make("TF", 1);
+    Family(fa, ma, {a});
+    Family(ffa, nullptr, {fa});
+    Family(t, nullptr, {ma, ffa});
+    Family(tf, nullptr, {t});
+    g = NumberAncestorGenerations(a);
+    EXPECT_EQ(g.Number.value(t), 4);
+    EXPECT_EQ(g.Number.value(tf), 5);
+    EXPECT_EQ(g.Deepest, 5);
+    EXPECT_EQ(g.Down.value(t), ffa);
+
+    // a loop: L1 is the father of L2, L2 the father of L1; the walk ends
+    TPerson* l0 = Make("L0", 1);
+    TPerson* l1 = Make("L1", 1);
+    TPerson* l2 = Make("L2", 1);
+    Family(l1, nullptr, {l0});
+    Family(l2, nullptr, {l1});
+    Family(l1, nullptr, {l2});
+    g = NumberAncestorGenerations(l0);
+    EXPECT_EQ(g.Number.value(l0), 1);
+    EXPECT_FALSE(g.Number.contains(l1));
+    EXPECT_EQ(g.Deepest, 1);
+}
+
+// One shortest chain of steps, from the first person to the second.
+TEST_F(KinshipWalks, KinChain)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        QStringList persons;
+        QString steps;  // u up, d down, p partner
+    };
+    const Case cases[] = {
+        {"S1", "F", {"S1", "F"}, "u"},
+        {"F", "S1", {"F", "S1"}, "d"},
+        {"S1", "S2", {"S1", "F", "S2"}, "ud"},
+        {"P1", "P2", {"P1", "P2"}, "p"},
+        {"S1", "C", {"S1", "F", "GF", "U", "C"}, "uudd"},
+        {"S1", "S1", {}, ""},
+        {"S1", "Z", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+        const TKinChain chain = FindKinChain(p[c.a], p[c.b]);
+        EXPECT_EQ(Names(chain.Persons), c.persons);
+        QString steps;
+        for (TKinStep s : chain.Steps)
+            steps += s == TKinStep::Up ? u'u' : s == TKinStep::Down ? u'd' : u'p';
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
 TEST_F(KinshipWalks, ConnectedGroups)
 {
     MarkConnectedGroup(p["S1"], 1);

@@ -3,6 +3,8 @@
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartPicture.h"
+#include "charts/FanChart.h"
+#include "charts/LineCharts.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -16,8 +18,11 @@
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/search/ChoiceLists.h"
+#include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <QMenu>
 
 #include <exception>
 
@@ -29,6 +34,8 @@ std::shared_ptr<TRecordedPage> g_lastChart;
 TChartSizes g_lastSizes;
 int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
+TPerson* g_secondPerson = nullptr;   // of the two-person charts
+TPerson* g_oldestChosen = nullptr;   // the oldest ancestor chosen among several
 
 double ReferenceDpi()
 {
@@ -76,9 +83,83 @@ bool PosterRun(int page, TPerson* person, TChartRun& run)
         run.StartPos = ancestorBased ? pos : 1 - pos;
         return true;
     }
+    case cpCommonAncestor:
+    case cpRelationship:
+        run.Kind = page == cpCommonAncestor ? ckCommonAncestor : ckRelationship;
+        run.Person2 = g_secondPerson;
+        return g_secondPerson != nullptr;
+    case cpMaleLine:
+        run.Kind = ckMaleLine;
+        return true;
+    case cpFemaleLine:
+        run.Kind = ckFemaleLine;
+        return true;
+    case cpOldestAncestor:
+        run.Kind = ckOldestAncestor;
+        run.Chosen = g_oldestChosen;
+        return true;
     default:
         return false;
     }
+}
+
+// The questions a chart asks before it is drawn the first time: the second
+// person, or the oldest ancestor among several of the same depth.  False
+// when the user cancelled.
+bool AskForChart(int page, TPerson* person)
+{
+    if (page == cpCommonAncestor || page == cpRelationship) {
+        TPerson* second = ChoosePerson(0, TranslateKey(page == cpCommonAncestor ? QStringLiteral("CommonAncestor")
+                                                                               : QStringLiteral("Relationship")));
+        if (!second)
+            return false;
+        g_secondPerson = second;
+        return true;
+    }
+    if (page == cpOldestAncestor) {
+        g_oldestChosen = nullptr;
+        const QList<TPerson*> candidates = OldestAncestorCandidates(person);
+        if (candidates.size() <= 1)
+            return true;
+        TAuswahlPersonForm& dialog = AuswahlPersonForm();
+        dialog.List()->clear();
+        for (TPerson* c : candidates)
+            dialog.AddPerson(c);
+        if (ChartOptions().OldestAncestorAllParents && dialog.IsPartnerPair())
+            return true;
+        if (dialog.exec() != QDialog::Accepted || !dialog.ChosenPerson)
+            return false;
+        g_oldestChosen = dialog.ChosenPerson;
+    }
+    return true;
+}
+
+// The fan chart poster of the person.
+std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
+{
+    TFanChartRun run;
+    run.Root = person;
+    run.Dpi = ReferenceDpi();
+    // a size the format dialog asked for holds until the next fan of another kind
+    if (g_lastPage == cpFanChart)
+        run.Requested = QSize(g_lastSizes.RequestedWidth, g_lastSizes.RequestedHeight);
+    CreateFanChart(run, ChartOptions());
+    g_lastChart = run.Page;
+    const QSize requested = run.Requested;
+    g_lastSizes = TChartSizes();
+    g_lastSizes.RequestedWidth = requested.width();
+    g_lastSizes.RequestedHeight = requested.height();
+    g_lastSizes.Device.DpiX = g_lastSizes.Device.DpiY = run.Dpi;
+    g_lastSizes.ChartWidth = run.PosterSize.width();
+    g_lastSizes.ChartHeight = run.PosterSize.height();
+    g_lastPage = cpFanChart;
+    g_lastPerson = person;
+    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    if (notify && run.TooManyLines) {
+        const QString key = QStringLiteral("TooManyPersonsData");
+        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
+    }
+    return run.Page;
 }
 
 std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify)
@@ -122,24 +203,46 @@ bool ShowChart(int page, TPerson* person, bool notify)
         return false;
     TTafelDruckForm& form = TafelDruckForm();
     const QString title = form.Pages()->tabText(page);
-    if (page == cpAncestorPages) {
-        TPagePreviewForm* preview = MainPagePreview();
-        if (!preview)
+    if (page == cpAncestorPages || page == cpFanChartPages) {
+        if (!MainPagePreview())
             return false;
-        const auto record = [person] {
+        // printed again whenever the preview's page settings change
+        const auto record = [person, page] {
             TPagePreviewForm* p = MainPagePreview();
             if (!p)
                 return;
+            p->PagePrinter().Tag = 1;
+            if (page == cpFanChartPages) {
+                TFanChartRun fan;
+                fan.Root = person;
+                CreateFanChartPages(fan, ChartOptions(), p->PagePrinter());
+                return;
+            }
             TAncestorPagesRun pages;
             pages.Proband = person;
             pages.Printer = &p->PagePrinter();
-            p->PagePrinter().Tag = 1;
             CreateAncestorPages(pages, ChartOptions(), CurrentFrameDesign());
         };
         record();
         ShowMainPagePreview(title, record);
         return true;
     }
+    if (page == cpFanChart) {
+        DrawFanPoster(person, notify);
+        auto first = std::make_shared<bool>(true);
+        PreviewDrawing(title, [person, first]() -> std::shared_ptr<TRecordedPage> {
+            if (*first) {
+                *first = false;
+                return g_lastChart;
+            }
+            return DrawFanPoster(person, false);
+        });
+        if (TPagePreviewForm* preview = MainPagePreview())
+            preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
+        return true;
+    }
+    if (notify && !AskForChart(page, person))
+        return false;
     TChartRun probe;
     if (!PosterRun(page, person, probe)) {
         PreviewDrawing(title, [person] {
@@ -210,18 +313,43 @@ void FormatChartCommand()
     TFormatForm& dialog = FormatForm();
     dialog.Sizes = g_lastSizes;
     dialog.Sizes.Device = CurrentChartDevice();
-    dialog.FrameWidthOfChart = ChartOptions().PosterFrameWidth;
-    dialog.FanChart = false;
+    const bool fan = g_lastPage == cpFanChart;
+    dialog.FrameWidthOfChart = fan ? ChartOptions().Fan.FrameWidth : ChartOptions().PosterFrameWidth;
+    dialog.FanChart = fan;
     dialog.PrinterPortrait = Options().Ausrichtung != 1;
     dialog.PrinterNameText = dialog.Sizes.Device.HasPrinter ? QStringLiteral("-") : TranslateKey(QStringLiteral("NoPrinter"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;
-    ChartOptions().PosterFrameWidth = dialog.ChosenFrameWidth;
-    Options().RahmenBreite = dialog.ChosenFrameWidth;
+    if (fan) {
+        ChartOptions().Fan.FrameWidth = dialog.ChosenFrameWidth;
+        Options().fcRahmenBreite = dialog.ChosenFrameWidth;
+    } else {
+        ChartOptions().PosterFrameWidth = dialog.ChosenFrameWidth;
+        Options().RahmenBreite = dialog.ChosenFrameWidth;
+    }
     g_lastSizes.RequestedWidth = dialog.FixedChartWidth;
     g_lastSizes.RequestedHeight = dialog.FixedChartHeight;
     ShowChart(g_lastPage, g_lastPerson, false);
+}
+
+void BuildChartKindMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    TTafelDruckForm& form = TafelDruckForm();
+    for (const int page : form.TreePageOrder()) {
+        QAction* action = menu->addAction(form.Pages()->tabText(page) + QStringLiteral("..."));
+        action->setObjectName(QStringLiteral("ChartKind%1").arg(page));
+        action->setData(page + 1);
+        QObject::connect(action, &QAction::triggered, [page] {
+            TTafelDruckForm& dialog = TafelDruckForm();
+            dialog.SetActivePage(page);
+            if (dialog.exec() == QDialog::Accepted)
+                ShowChart(dialog.ActivePage(), CurrentPerson, true);
+        });
+    }
 }
 
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands)

@@ -5,14 +5,18 @@
 // drawn once and fitted onto the preview's page; their save button writes
 // PDF, SVG, PNG or JPEG (a picture after the picture size dialog) and its
 // menu opens the output format dialog.  The page-based ancestor chart is
-// printed onto the preview's pages.  The chart kinds without a generator
-// yet show the fixed two-generation chart.
+// printed onto the preview's pages, and so is the page-based fan chart.
+// The line charts ask first for what they need: the second person of the
+// common-ancestor and relationship charts, the oldest ancestor when several
+// share the greatest depth.  The fan chart poster is saved like the others.
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class QMenu;
 
 namespace wzk {
 
@@ -32,6 +36,11 @@ bool SaveChartCommand();
 // The output format dialog for the last poster chart; on OK the frame width
 // and the fixed size are stored and the chart is drawn again.
 void FormatChartCommand();
+// The main window's chart-kind menu: one entry per chart page in the order
+// of the chart dialog's tree, captioned with the translated page caption and
+// "...", each drawing that chart for the current person.  Rebuilt each time
+// the menu opens, so it follows the interface language.
+void BuildChartKindMenu(QMenu* menu);
 // "TBTafelDrucken" (the tool bar's chart button).
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands);
 

@@ -278,22 +278,52 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     m_fanStyles->setObjectName(QStringLiteral("FanChartStyles"));
     {
         auto* row = new QHBoxLayout(m_fanStyles);
+        auto* left = new QPushButton(QStringLiteral("<"));
+        left->setObjectName(QStringLiteral("_FCDLeft"));
+        left->setMaximumWidth(left->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 12);
         auto* style = new QComboBox;
         style->setObjectName(QStringLiteral("cbfcStyle"));
-        style->addItems({Text("schlicht"), Text("farbig"), Text("kräftig")});
+        style->addItems({Text("Schwarz-Weiß"), Text("Classic Style (hell)"), Text("Classic Style (dunkel)"),
+                         Text("Modern Style")});
+        auto* right = new QPushButton(QStringLiteral(">"));
+        right->setObjectName(QStringLiteral("_FCDRight"));
+        right->setMaximumWidth(left->maximumWidth());
+        row->addWidget(left);
         row->addWidget(style, 1);
-        for (const char* name : {"fcMColor1", "fcMColor2", "fcFColor1", "fcFColor2"}) {
+        row->addWidget(right);
+        connect(style, &QComboBox::currentIndexChanged, this, [this] { cbfcStyleChange(); });
+        connect(left, &QPushButton::clicked, this, [style] {
+            if (style->currentIndex() > 0)
+                style->setCurrentIndex(style->currentIndex() - 1);
+        });
+        connect(right, &QPushButton::clicked, this, [style] {
+            if (style->currentIndex() + 1 < style->count())
+                style->setCurrentIndex(style->currentIndex() + 1);
+        });
+        for (const char* name : {"sbfcMColor1", "sbfcMColor2", "sbfcFColor1", "sbfcFColor2"}) {
             auto* b = new QPushButton;
-            b->setObjectName(QStringLiteral("_") + QString::fromLatin1(name));
+            b->setObjectName(QString::fromLatin1(name));
             row->addWidget(b);
-            connect(b, &QPushButton::clicked, this, [this, b] {
+            connect(b, &QPushButton::clicked, this, [this, b, style] {
                 const bool first = b->objectName().endsWith(u'1');
                 int& colour = b->objectName().contains(u'M') ? (first ? Edit.Fan.MaleColour1 : Edit.Fan.MaleColour2)
                                                               : (first ? Edit.Fan.FemaleColour1 : Edit.Fan.FemaleColour2);
+                const int before = colour;
                 ChooseColourInto(colour, b);
+                if (colour != before)
+                    style->setCurrentIndex(-1);  // a design of one's own
             });
         }
     }
+    // the fan pages keep their controls consistent
+    connect(FindNamed<QComboBox>(this, "cbfcDegree"), &QComboBox::currentIndexChanged, this,
+            [this] { cbfcDegreeChange(); });
+    connect(FindNamed<QComboBox>(this, "cbfcpDegree"), &QComboBox::currentIndexChanged, this,
+            [this] { cbfcDegreeChange(); });
+    connect(FindNamed<QCheckBox>(this, "cbfcPartner"), &QCheckBox::clicked, this, [this] { cbfcPartnerClick(); });
+    connect(FindNamed<QCheckBox>(this, "cbfcChildren"), &QCheckBox::clicked, this, [this] { cbfcChildrenClick(); });
+    for (const char* name : {"cbfcColorCoding", "cbfcBrighter", "cbfcThickerEdge"})
+        connect(FindNamed<QCheckBox>(this, name), &QCheckBox::clicked, this, [this] { fcNoStyle(); });
     lookLayout->addWidget(m_fanStyles);
     lookLayout->addStretch(1);
     m_pages2->addTab(look, Text("Darstellung"));
@@ -543,13 +573,14 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
     setCheck("cbfcBrighter", Edit.Fan.Brighter);
     setCheck("cbfcColorCoding", Edit.Fan.ColourCoding);
     setCheck("cbfcThickerEdge", Edit.Fan.ThickerEdge);
+    m_styleUpdate = true;
     setIndex("cbfcStyle", Edit.Fan.Style);
+    m_styleUpdate = false;
     SetColorButtonGlyph(m_headerColour, Edit.HeaderColor);
     SetColorButtonGlyph(m_frameColour, Edit.FrameFontColor);
-    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcMColor1"), Edit.Fan.MaleColour1);
-    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcMColor2"), Edit.Fan.MaleColour2);
-    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcFColor1"), Edit.Fan.FemaleColour1);
-    SetColorButtonGlyph(FindNamed<QPushButton>(this, "_fcFColor2"), Edit.Fan.FemaleColour2);
+    SyncFanChartTabs(cpFanChartPages);
+    cbfcStyleChange();  // a chosen style brings its colours
+    UpdateFanColourGlyphs();
 }
 
 int TTafelDruckForm::ActivePage() const { return m_pages->currentIndex(); }
@@ -576,10 +607,99 @@ void TTafelDruckForm::PageControl1Change()
                                                           : QStringLiteral("PersonsFrameWidth")));
     m_frameWidth->setValue(Edit.FrameWidthForPage(page == cpFanChart));
     m_frameWidthPage = page;
+    SyncFanChartTabs(page);
     m_header->setText(m_pages->tabText(page));
     m_mitBild->setVisible(!fan);
     m_designGroup->setVisible(!fan);
     m_fanStyles->setVisible(fan);
+}
+
+QList<int> TTafelDruckForm::TreePageOrder() const
+{
+    QList<int> pages;
+    const QList<QTreeWidgetItem*> nodes = TreeNodes(m_tree);
+    for (int i = 0; i < int(nodes.size()) && i < int(kNodePages.size()); ++i)
+        if (kNodePages[size_t(i)] >= 0 && kNodePages[size_t(i)] < m_pages->count())
+            pages.append(kNodePages[size_t(i)]);
+    return pages;
+}
+
+void TTafelDruckForm::UpdateFanColourGlyphs()
+{
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "sbfcMColor1"), Edit.Fan.MaleColour1);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "sbfcMColor2"), Edit.Fan.MaleColour2);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "sbfcFColor1"), Edit.Fan.FemaleColour1);
+    SetColorButtonGlyph(FindNamed<QPushButton>(this, "sbfcFColor2"), Edit.Fan.FemaleColour2);
+}
+
+void TTafelDruckForm::SyncFanChartTabs(int page)
+{
+    // the page shown takes the other page's values
+    const bool toFan = page == cpFanChart;
+    const QString from = toFan ? QStringLiteral("cbfcp") : QStringLiteral("cbfc");
+    const QString to = toFan ? QStringLiteral("cbfc") : QStringLiteral("cbfcp");
+    for (const char* combo : {"Half", "Distance", "Degree"})
+        findChild<QComboBox*>(to + QLatin1String(combo))
+            ->setCurrentIndex(findChild<QComboBox*>(from + QLatin1String(combo))->currentIndex());
+    for (const char* box : {"Rounded", "NoEmpty"})
+        findChild<QCheckBox*>(to + QLatin1String(box))
+            ->setChecked(findChild<QCheckBox*>(from + QLatin1String(box))->isChecked());
+    FindNamed<QSpinBox>(this, toFan ? "sefcGen" : "sefcpGen")
+        ->setValue(FindNamed<QSpinBox>(this, toFan ? "sefcpGen" : "sefcGen")->value());
+}
+
+void TTafelDruckForm::cbfcDegreeChange()
+{
+    // 360 degrees leave no room below the centre
+    auto* degree = FindNamed<QComboBox>(this, "cbfcDegree");
+    if (degree->currentIndex() != degree->count() - 1)
+        return;
+    FindNamed<QComboBox>(this, "cbfcHalf")->setCurrentIndex(1);
+    FindNamed<QCheckBox>(this, "cbfcPartner")->setChecked(false);
+    FindNamed<QCheckBox>(this, "cbfcChildren")->setChecked(false);
+}
+
+void TTafelDruckForm::cbfcPartnerClick()
+{
+    auto* degree = FindNamed<QComboBox>(this, "cbfcDegree");
+    if (FindNamed<QCheckBox>(this, "cbfcPartner")->isChecked()) {
+        if (degree->currentIndex() == degree->count() - 1)
+            degree->setCurrentIndex(std::max(0, degree->count() - 2));
+    } else {
+        FindNamed<QCheckBox>(this, "cbfcChildren")->setChecked(false);
+    }
+}
+
+void TTafelDruckForm::cbfcChildrenClick()
+{
+    if (!FindNamed<QCheckBox>(this, "cbfcChildren")->isChecked())
+        return;
+    FindNamed<QCheckBox>(this, "cbfcPartner")->setChecked(true);
+    auto* degree = FindNamed<QComboBox>(this, "cbfcDegree");
+    if (degree->currentIndex() == degree->count() - 1)
+        degree->setCurrentIndex(std::max(0, degree->count() - 2));
+}
+
+void TTafelDruckForm::cbfcStyleChange()
+{
+    const int style = FindNamed<QComboBox>(this, "cbfcStyle")->currentIndex();
+    if (m_styleUpdate)
+        return;
+    m_styleUpdate = true;
+    ApplyFanStyle(Edit.Fan, style);
+    UpdateFanColourGlyphs();
+    if (style >= 0) {
+        FindNamed<QCheckBox>(this, "cbfcColorCoding")->setChecked(style == 3);
+        FindNamed<QCheckBox>(this, "cbfcThickerEdge")->setChecked(style == 3);
+        FindNamed<QCheckBox>(this, "cbfcBrighter")->setChecked(false);
+    }
+    m_styleUpdate = false;
+}
+
+void TTafelDruckForm::fcNoStyle()
+{
+    if (!m_styleUpdate)
+        FindNamed<QComboBox>(this, "cbfcStyle")->setCurrentIndex(-1);
 }
 
 void TTafelDruckForm::TabTreeViewClick(QTreeWidgetItem* item)

@@ -87,6 +87,19 @@ public:
     void Optionen2Click();
     // A variant combo changed: its twin follows, "user defined" goes away.
     void VariantChanged(QComboBox* combo);
+    // The fan pages: the page shown takes the other's values; 360 degrees
+    // clear partners and children; partners and children move the angle off
+    // 360; a style sets the colours, a colour or design box of one's own
+    // clears the style.
+    void SyncFanChartTabs(int page);
+    // The chart pages in the order of the tree's enabled nodes.
+    QList<int> TreePageOrder() const;
+    void cbfcDegreeChange();
+    void cbfcPartnerClick();
+    void cbfcChildrenClick();
+    void cbfcStyleChange();
+    void fcNoStyle();
+    void UpdateFanColourGlyphs();
     // The colour sample of a colour button (40 x 14, a black outline).
     static void SetColorButtonGlyph(QPushButton* button, int colour);
 
@@ -137,6 +150,7 @@ private:
     QPushButton* m_headerColour = nullptr;
     QListWidget* m_dataList = nullptr;
     QCheckBox* m_mitBild = nullptr;
+    bool m_styleUpdate = false;  // a style is applied or the options are loaded
     int m_frameWidthPage = -1;  // the page whose width the spin edit shows
 };
 

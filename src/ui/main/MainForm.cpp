@@ -1,5 +1,6 @@
 #include "ui/main/MainForm.h"
 
+#include "ui/charts/ChartCommands.h"
 #include "ui/main/LanguageSwitch.h"
 #include "ui/main/EveryForm.h"
 #include "ui/main/LayoutCheck.h"
@@ -352,6 +353,8 @@ void TMainForm::BuildMenus()
     for (const auto& [name, text] : {std::pair{"Erstellen1", "&Listen"}, std::pair{"Tafel1", "&Tafeln"}, std::pair{"Buch1", "&Bücher"}}) {
         QMenu* sub = subMenu(lists, name, QString::fromUtf8(text));
         sub->menuAction()->setObjectName(QStringLiteral("_") + QString::fromLatin1(name) + QStringLiteral("Action"));
+        if (qstrcmp(name, "Tafel1") == 0)
+            connect(sub, &QMenu::aboutToShow, sub, [sub] { BuildChartKindMenu(sub); });
     }
     CommandAction(lists, "Navigatordrucken1", QStringLiteral("&Navigator drucken..."));
     CommandAction(lists, "NavigatorfarbeFestlegen1", QStringLiteral("Navigator&farbe festlegen..."));

@@ -9,6 +9,7 @@
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/options/OptionenForm.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -249,6 +251,70 @@ TEST_F(ChartDialogTest, FontsAndColoursFromTheirDialogs)
     EXPECT_EQ(ChartOptions().FrameFontColor, 255);
     EXPECT_EQ(ChartOptions().HeaderFont, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(ChartOptions().HeaderColor, 0);
+}
+
+// The fan pages: 360 degrees clears partners and children, partners and
+// children move the angle off 360; a style sets the colours and design
+// boxes, a design box of one's own clears the style; the page shown takes
+// the other fan page's values.
+TEST_F(ChartDialogTest, FanPagesKeepTheirControlsConsistent)
+{
+    m_form->SetActivePage(cpFanChart);
+    auto* degree = Find<QComboBox>("cbfcDegree");
+    auto* partner = Find<QCheckBox>("cbfcPartner");
+    auto* children = Find<QCheckBox>("cbfcChildren");
+    children->click();
+    EXPECT_TRUE(partner->isChecked());
+    degree->setCurrentIndex(6);  // 360 degrees
+    EXPECT_FALSE(partner->isChecked());
+    EXPECT_FALSE(children->isChecked());
+    EXPECT_EQ(Find<QComboBox>("cbfcHalf")->currentIndex(), 1);  // full circle
+    partner->click();
+    EXPECT_EQ(degree->currentIndex(), 5);  // 260 degrees
+    partner->click();
+    EXPECT_FALSE(children->isChecked());
+
+    auto* style = Find<QComboBox>("cbfcStyle");
+    style->setCurrentIndex(3);
+    EXPECT_TRUE(Find<QCheckBox>("cbfcColorCoding")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("cbfcThickerEdge")->isChecked());
+    EXPECT_EQ(m_form->Edit.Fan.MaleColour1, 0xF2F2F2);
+    Find<QPushButton>("_FCDLeft")->click();
+    EXPECT_EQ(style->currentIndex(), 2);
+    EXPECT_EQ(m_form->Edit.Fan.FemaleColour1, 0xA5B8F8);
+    EXPECT_FALSE(Find<QCheckBox>("cbfcColorCoding")->isChecked());
+    Find<QPushButton>("_FCDLeft")->click();  // the light classic style: 40 lighter
+    EXPECT_EQ(m_form->Edit.Fan.FemaleColour1, 0xCDE0FF);
+    Find<QCheckBox>("cbfcBrighter")->click();
+    EXPECT_EQ(style->currentIndex(), -1);
+
+    Find<QSpinBox>("sefcGen")->setValue(7);
+    Find<QCheckBox>("cbfcRounded")->setChecked(false);
+    m_form->SetActivePage(cpFanChartPages);
+    EXPECT_EQ(Find<QSpinBox>("sefcpGen")->value(), 7);
+    EXPECT_FALSE(Find<QCheckBox>("cbfcpRounded")->isChecked());
+    Find<QSpinBox>("sefcpGen")->setValue(3);
+    m_form->SetActivePage(cpFanChart);
+    EXPECT_EQ(Find<QSpinBox>("sefcGen")->value(), 3);
+}
+
+// The chart menu lists every chart page in the order of the dialog's tree,
+// each with its translated caption.
+TEST_F(ChartDialogTest, ChartKindMenuFollowsTheTree)
+{
+    QMenu menu;
+    BuildChartKindMenu(&menu);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), int(cpPageCount));
+    const int expected[] = {cpAncestor, cpDescendant, cpHourglass, cpKinship, cpMaleLine, cpFemaleLine,
+                            cpOldestAncestor, cpCommonAncestor, cpRelationship, cpAncestorPages, cpFanChartPages,
+                            cpFanChart};
+    for (int i = 0; i < int(cpPageCount); ++i) {
+        EXPECT_EQ(actions[i]->data().toInt(), expected[i] + 1) << i;
+        EXPECT_EQ(actions[i]->text(), TafelDruckForm().Pages()->tabText(expected[i]) + QStringLiteral("..."));
+    }
+    BuildChartKindMenu(&menu);  // rebuilt, not appended
+    EXPECT_EQ(menu.actions().size(), int(cpPageCount));
 }
 
 TEST_F(ChartDialogTest, PicturesOfEveryPage)

@@ -515,7 +515,9 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
         int page;
         const char* name;
     } kinds[] = {{cpAncestor, "ancestor"},   {cpDescendant, "descendant"}, {cpHourglass, "hourglass"},
-                 {cpKinship, "kinship"},     {cpAncestorPages, "pages"}};
+                 {cpKinship, "kinship"},     {cpAncestorPages, "pages"}, {cpMaleLine, "male"},
+                 {cpFemaleLine, "female"},   {cpOldestAncestor, "oldest"}, {cpFanChart, "fan"},
+                 {cpFanChartPages, "fanpages"}};
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang(QString::fromLatin1(language));
         TranslateAllForms();
@@ -526,7 +528,7 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
             ASSERT_NE(preview, nullptr);
             EXPECT_TRUE(preview->isVisible());
             ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
-            if (k.page != cpAncestorPages)
+            if (k.page != cpAncestorPages && k.page != cpFanChartPages)
                 EXPECT_NE(LastChart(), nullptr);
             SaveScreenshot(m_form.get(), QStringLiteral("preview-%1-%2").arg(QString::fromLatin1(k.name), QString::fromLatin1(language)));
             preview->PPCloseClick();

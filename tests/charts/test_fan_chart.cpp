@@ -1,0 +1,361 @@
+// The fan chart: its polar geometry against values worked out here from the
+// rules (ring units, fitting, segment angles and radii for eight
+// generations), the segment texts, the font fitting, the poster with its
+// outputs and the page-based form with its page list.
+
+#include "ChartFixture.h"
+#include "charts/ChartOptions.h"
+#include "charts/FanChart.h"
+#include "charts/FanGeometry.h"
+#include "charts/ChartGenerators.h"
+#include "core/Person.h"
+#include "render/PagePrinter.h"
+#include "render/RecordingDevice.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace wzk::test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The rules, written out once more: ring widths, the spacing after a ring
+// and the painting total with a spacing after every shown ring.
+double WidthOfRing(int i) { return i <= 3 ? 0.5 : i == 7 ? 0.8 : 1.0; }
+
+TEST(FanGeometry, RingUnitsAndSpacings)
+{
+    TFanChartOptions fan;
+    fan.Generations = 8;
+    struct Case {
+        bool spacing, mini, thicker, colours, page;
+        double total;
+    };
+    const double rings = 0.5 * 4 + 1 + 1 + 1 + 0.8;
+    const Case cases[] = {
+        {false, true, false, false, false, rings + 7 * 0.03},
+        {false, true, true, false, false, rings + 7 * 0.048},
+        {false, true, false, true, false, rings + 7 * 0.048},
+        {true, false, false, false, false, rings + 7 * 0.15},
+        {false, false, false, false, false, rings},
+        {false, true, false, false, true, rings + 8 * 0.03},  // pages: a spacing after the last ring too
+    };
+    for (const Case& c : cases) {
+        fan.Spacing = c.spacing;
+        fan.MiniSpacing = c.mini;
+        fan.ThickerEdge = c.thicker;
+        fan.ColourCoding = c.colours;
+        const TFanGeometry g(fan, true, c.page);
+        EXPECT_NEAR(g.TotalRingUnits(), c.total, 1e-9);
+    }
+    EXPECT_EQ(FanRound(-1.7), -1);
+    EXPECT_EQ(FanRound(2.5), 3);
+    EXPECT_EQ(FanPolarPoint(100, 100, 10, 0), QPoint(90, 100));   // 0 degrees: left
+    EXPECT_EQ(FanPolarPoint(100, 100, 10, 90), QPoint(100, 90));  // 90: up
+}
+
+// Every segment of an eight-generation fan (the root and 254 ancestors):
+// its angles and radii as the rules give them.
+TEST(FanGeometry, SegmentsOfEightGenerations)
+{
+    TFanChartOptions fan;
+    fan.Generations = 8;
+    fan.StartAngle = -10;
+    fan.MiniSpacing = true;
+    fan.Rounded = true;
+    TFanGeometry g(fan, true, false);
+    const int W = 5000, H = 3400, m = 236;
+    g.Fit(W, H, m);
+    // the fitting, step by step
+    const double s = 0.03;
+    double Tp = 0, inner[10], outer[10], sum = 0, a7 = 0, b7 = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 7)
+            a7 = sum;
+        inner[i] = sum;
+        sum += WidthOfRing(i);
+        outer[i] = sum;
+        if (i < 8) {
+            sum += s;
+            Tp = sum;
+        }
+        if (i == 7)
+            b7 = sum;
+    }
+    const int a = W - 2 * m;
+    const int Rt = int(int(a / 2.0) + (a / 30) * 1.5);
+    const int e = int(a / 2.0);
+    const double u = e / g.TotalRingUnits();
+    const int below = std::max(int(-e * std::sin(-10 * kPi / 180) + 0.5), int(0.5 * u));
+    EXPECT_EQ(g.BelowCentreHeight(a), below);
+    const int Hd = H - 2 * m;
+    ASSERT_GE(Hd, Rt + below);  // the area is high enough: the width decides
+    const int R = (W - 2 * m) / 2;
+    EXPECT_EQ(g.Radius(), R);
+    EXPECT_DOUBLE_EQ(g.CentreX(), m + (W - 2 * m) / 2.0);
+    EXPECT_DOUBLE_EQ(g.CentreY(), m + (Hd - Rt - below) / 2.0 + Rt);
+    const double pu = R / Tp;
+    EXPECT_DOUBLE_EQ(g.PixelsPerUnit(), pu);
+    const double r7 = R * a7 / b7;
+    int segments = 0;
+    for (int n = 0; n < 8; ++n) {
+        const TFanRing ring = g.Ring(n);
+        const int N = 1 << n;
+        EXPECT_EQ(ring.segments, N);
+        EXPECT_EQ(ring.rin, n == 0 ? 0 : int(pu * inner[n])) << n;
+        EXPECT_EQ(ring.rout, int(pu * outer[n])) << n;
+        EXPECT_DOUBLE_EQ(ring.span, 200.0);
+        const double gap = (W - 2 * m) / 600.0;
+        if (n > 0)
+            EXPECT_NEAR(ring.gIn, gap / (2 * kPi * ring.rin) * 360, 1e-9);
+        EXPECT_NEAR(ring.gOut, gap / (2 * kPi * ring.rout) * 360, 1e-9);
+        const double corner = (kPi / 180) * (200.0 / std::max(N, 64)) * r7 / 4;
+        EXPECT_NEAR(ring.corner, corner, 1e-9);
+        for (int k = 0; k < N; ++k) {
+            const double start = -10 + k * 200.0 / N;
+            EXPECT_NEAR(ring.a0 + k * ring.g, start, 1e-9);
+            if (n == 0)
+                continue;
+            // the outline starts at the outer edge's end, a corner inside
+            const QPointF first = FanSegmentPath(ring, start).elementAt(0);
+            const double angle = (start + ring.g - ring.gOut) * kPi / 180;
+            const double r = ring.rout - corner;
+            EXPECT_NEAR(first.x(), g.CentreX() - r * std::cos(angle), 1e-6);
+            EXPECT_NEAR(first.y(), g.CentreY() - r * std::sin(angle), 1e-6);
+        }
+        segments += N;
+    }
+    EXPECT_EQ(segments, 255);
+}
+
+TEST(FanGeometry, LowAreasAndNarrowFans)
+{
+    TFanChartOptions fan;
+    fan.Generations = 6;
+    // too low: the height decides the radius
+    TFanGeometry low(fan, true, false);
+    low.Fit(4000, 1200, 0);
+    const int need = low.HalfWidth(4000, true) + low.BelowCentreHeight(4000);
+    EXPECT_EQ(low.Radius(), (low.HalfWidth(4000, false) * 1200) / need);
+    EXPECT_EQ(low.ScaleLength(), 1200);
+    // a 90-degree fan in a wide, low area is held by its chord
+    fan.StartAngle = 45;
+    TFanGeometry narrow(fan, false, false);
+    narrow.Fit(1000, 5000, 0);
+    const int c = FanRound(narrow.Radius() * std::cos(45 * kPi / 180));
+    EXPECT_LE(2 * c, 1000 + 2);
+    // the ring width of the format dialog uses the height it is given
+    TFanGeometry mm(fan, false, false);
+    EXPECT_GT(mm.RingWidthMm(2000, 800, 300), 0);
+    EXPECT_LE(mm.RingWidthMm(2000, 400, 300), mm.RingWidthMm(2000, 800, 300));
+    // the poster: twice the radius of the ring units, the margin around
+    fan.StartAngle = -10;
+    fan.Generations = 8;
+    TFanGeometry poster(fan, true, false);
+    const QSize size = poster.PosterSize(354, 236);
+    EXPECT_EQ(size.width(), 2 * FanRound(354 * poster.TotalRingUnits()) + 2 * 236);
+}
+
+class FanChartTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        root = Make("Root", 1, "Fan");
+        father = Make("Father", 1, "Fan");
+        mother = Make("Mother", 2, "Lee");
+        grandfather = Make("Grandfather", 1, "Fan");
+        SetParents(root, father, mother);
+        SetParents(father, grandfather, nullptr);
+        options.LoadFromOptions();
+    }
+    TPerson* root = nullptr;
+    TPerson* father = nullptr;
+    TPerson* mother = nullptr;
+    TPerson* grandfather = nullptr;
+    TChartOptions options;
+};
+
+TEST_F(FanChartTest, SegmentTexts)
+{
+    options.DataItemChecked.fill(false);
+    auto check = [&](int code) {
+        for (size_t i = 0; i < DataItems().size(); ++i)
+            if (DataItems()[i].code == code)
+                options.DataItemChecked[i] = true;
+    };
+    check(diGivenNames);
+    check(diSurname);
+    check(diBirthDate);
+    check(diBirthPlace);
+    QStringList lines;
+    bool tooMany = false;
+    options.UnbekanntesDatum = false;
+    const int bold = BuildFanSegmentTexts(options, lines, father, 4, &tooMany);
+    EXPECT_EQ(lines, (QStringList{"Father", "Fan", "*"}));  // the birth sign alone
+    EXPECT_GE(bold, 2);
+    EXPECT_FALSE(tooMany);
+    options.UnbekanntesDatum = true;
+    BuildFanSegmentTexts(options, lines, father, 4, &tooMany);
+    EXPECT_EQ(lines.last(), QStringLiteral("* ..."));
+    BuildFanSegmentTexts(options, lines, father, 2, &tooMany);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(tooMany);
+    EXPECT_EQ(BuildFanSegmentTexts(options, lines, nullptr, 4, nullptr), 0);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(FanChartTest, FontsFitTheirSegments)
+{
+    TRecordedPage page(QSize(2000, 2000), 300, 300);
+    TRecordingDevice device(page);
+    QPainter painter(&device);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans")));
+    for (const double width : {40.0, 200.0, 900.0}) {
+        const int size = FitFanFontSize(painter, QStringLiteral("Elizabeth Windsor"), true, width, 0);
+        QFont f = painter.font();
+        f.setBold(true);
+        f.setPointSize(size);
+        if (size > 3)
+            EXPECT_LE(QFontMetricsF(f, &device).horizontalAdvance(QStringLiteral("Elizabeth Windsor")), width * 1.05)
+                << width;
+    }
+    EXPECT_EQ(FitFanFontSize(painter, QStringLiteral("Elizabeth Windsor"), false, 1, 0), 3);  // never below 3
+}
+
+TEST_F(FanChartTest, PosterCountsAndOutputs)
+{
+    options.Fan.Generations = 4;
+    TFanChartRun run;
+    run.Root = root;
+    ASSERT_TRUE(CreateFanChart(run, options));
+    ASSERT_TRUE(run.Page);
+    EXPECT_EQ(run.Page->SizePx, run.PosterSize);
+    EXPECT_EQ(run.Persons, 4);
+    EXPECT_EQ(run.Frames, 4);
+    EXPECT_EQ(run.Generations, 3);
+    // arc texts are written character by character
+    EXPECT_TRUE(run.Page->Texts().join(QString()).contains(QStringLiteral("Grandfather")));
+    EXPECT_EQ(root->WorkNumber, 0);  // the counters are the chart's
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("fan.svg"));
+    ASSERT_TRUE(SaveChartFile(*run.Page, svg));
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int texts = 0, paths = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            texts += xml.name() == u"text";
+            paths += xml.name() == u"path";
+        }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_GT(texts, 0);
+    EXPECT_GE(paths, 3);
+    const QString pdf = dir.filePath(QStringLiteral("fan.pdf"));
+    ASSERT_TRUE(SaveChartFile(*run.Page, pdf));
+    QFile p(pdf);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.read(5).startsWith("%PDF"));
+}
+
+// The rings below the centre: the partners of a full-disc root with their
+// children, and a half disc with the partner in its lower half.
+TEST_F(FanChartTest, PartnersAndChildrenBelowTheCentre)
+{
+    TPerson* wife = Make("Wife", 2, "Ray");
+    TPerson* second = Make("Second", 2, "Kay");
+    TPerson* c1 = Make("Ann", 2, "Fan");
+    TPerson* c2 = Make("Bob", 1, "Fan");
+    SetParents(c1, root, wife);
+    SetParents(c2, root, wife);
+    AllData->SetParents(root, second, nullptr);  // a childless second family
+    options.Fan.Generations = 3;
+    options.Fan.Partner = options.Fan.Children = true;
+    options.Fan.Spacing = true;
+    EXPECT_EQ(CountChildSlots(root), 3);
+    EXPECT_EQ(GetChildAtSlot(root, 0), c1);
+    EXPECT_EQ(GetChildAtSlot(root, 2), nullptr);  // the childless family's slot
+    TFanChartRun full;
+    full.Root = root;
+    ASSERT_TRUE(CreateFanChart(full, options));
+    // root, two parents, one grandparent, two partners, two children
+    EXPECT_EQ(full.Frames, 8);
+    EXPECT_EQ(full.Generations, 4);  // the children's ring counts
+    options.Fan.Half = true;
+    TFanChartRun half;
+    half.Root = root;
+    ASSERT_TRUE(CreateFanChart(half, options));
+    // the partner in the lower half, the children shared with her below it
+    EXPECT_EQ(half.Frames, 7);
+    for (const auto& [run, name] : {std::pair{&full, "fan-full-partners"}, std::pair{&half, "fan-half-partner"}}) {
+        const QString dir = qEnvironmentVariable("WZK_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            continue;
+        QImage image(run->Page->SizePx / 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRecordedPage(painter, *run->Page, QPointF(0, 0), 0.25, 0.25);
+        painter.end();
+        image.save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+}
+
+// The call name stays marked in the lines, for the text primitives to
+// underline it.
+TEST_F(FanChartTest, CallNamesAreMarkedForTheUnderline)
+{
+    TPerson* anna = Make("Anna Maria Luise", 2, "Berg");
+    anna->AddChildByPath(u"NAME._RUFNAME", QStringLiteral("Maria"));
+    SetParents(anna, root, mother);
+    options.NurErsterVorname = false;
+    QStringList lines;
+    BuildFanSegmentTexts(options, lines, anna, 4, nullptr);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("_Maria_"))) << lines.first().toStdString();
+    options.Fan.Generations = 3;
+    TFanChartRun run;
+    run.Root = anna;
+    ASSERT_TRUE(CreateFanChart(run, options));
+    // the marks are not written
+    EXPECT_FALSE(run.Page->Texts().join(QString()).contains(u'_'));
+    const QString dir = qEnvironmentVariable("WZK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QImage image(run.Page->SizePx / 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRecordedPage(painter, *run.Page, QPointF(0, 0), 1 / 3.0, 1 / 3.0);
+        painter.end();
+        image.save(dir + QStringLiteral("/fan-call-names.png"));
+    }
+}
+
+// Page mode: each outer-ring ancestor with parents heads a later page, a
+// person met twice heads one page only, and a loop in the data ends.
+TEST_F(FanChartTest, PagesListEachPersonOnce)
+{
+    options.Fan.Generations = 2;
+    TPerson* loop = Make("Loop", 1);
+    SetParents(grandfather, loop, nullptr);
+    SetParents(loop, grandfather, nullptr);  // each the other's father
+    TPagePrinter printer;
+    TFanChartRun run;
+    run.Root = root;
+    ASSERT_TRUE(CreateFanChartPages(run, options, printer));
+    QStringList starts;
+    for (TPerson* x : run.PageStarts)
+        starts << x->GetGivenNames();
+    EXPECT_EQ(starts, (QStringList{"Root", "Father", "Grandfather", "Loop"}));
+    EXPECT_EQ(printer.PageCount(), 4);
+    EXPECT_FALSE(run.PageCapReached);
+}
+
+}  // namespace
+}  // namespace wzk::test
