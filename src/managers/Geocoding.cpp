@@ -96,6 +96,9 @@ TGeocoder::~TGeocoder() = default;
 
 bool TGeocoder::Search(const QString& text)
 {
+    // Nothing to look for: the service is not asked (an empty window opens quietly).
+    if (text.trimmed().isEmpty())
+        return false;
     const QString base = serviceUrl_.isEmpty() ? GeocodingServiceUrl() : serviceUrl_;
     const QString scheme = QUrl(base).scheme().toLower();
     if (scheme != u"http" && scheme != u"https")

@@ -46,7 +46,7 @@ public:
     // The minimum time between two requests (1000 ms; tests shorten it).
     void SetMinimumInterval(int ms) { intervalMs_ = ms; }
     // Starts a search; a search still waiting or running is superseded.
-    // False when there is no usable service address.
+    // False when there is no usable service address or nothing to look for.
     bool Search(const QString& text);
     int RequestsSent() const { return sent_; }
 

@@ -2804,6 +2804,13 @@ const LanguageKey kKeys[] = {
     {u"PicViewForm", u"SBtnVor", u""},
     {u"PicViewForm", u"SBtnVVVor", u""},
     {u"PicViewForm", u"SBtnCancel", u""},
+    {u"QuellenverwaltungForm", u"FilterTree.0", u""},
+    {u"QuellenverwaltungForm", u"FilterTree.1", u""},
+    {u"QuellenverwaltungForm", u"PersonsTree.0", u""},
+    {u"AdressenForm", u"AddressDataTree.0", u""},
+    {u"AdressenForm", u"AddressDataTree.1", u""},
+    {u"AdressenForm", u"AddressDataTree.2", u""},
+    {u"AdressenForm", u"AddressDataTree.3", u""},
 };
 
 }  // namespace

@@ -22,6 +22,16 @@ QByteArray Recorded()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A window opened before anything was typed asks the service nothing.
+TEST(Geocoding, EmptySearchSendsNoRequest)
+{
+    TGeocoder geocoder;
+    geocoder.SetServiceUrl(QStringLiteral("http://127.0.0.1:9/search"));
+    for (const QString& text : {QString(), QStringLiteral("  ")})
+        EXPECT_FALSE(geocoder.Search(text));
+    EXPECT_EQ(geocoder.RequestsSent(), 0);
+}
+
 TEST(Geocoding, RecordedAnswerIsRead)
 {
     const QList<TGeocodeResult> r = ParseGeocodingAnswer(Recorded());

@@ -23,6 +23,8 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QListWidget>
+#include <QTabWidget>
 
 #include <exception>
 

@@ -120,12 +120,14 @@ TEST_F(MainFormStartup, LastFileOpensWhenTheOptionsAskForIt)
 // register; a second instance is never offered the first one's copy.
 TEST_F(MainFormStartup, AcceptedRecoveryCopyOpensAsUnsavedData)
 {
-    // The copy: the family in the native format in the per-user data folder.
+    // The copy: the family in the native format in the per-user data folder,
+    // under a number far above the names other tests of this run leave
+    // registered, so that this run's own new name cannot be the same.
     Start({m_family});
-    const QString copy = GetUserDataPath(QStringLiteral("~temp77.wzk"));
+    const QString copy = GetUserDataPath(QStringLiteral("~temp987654.wzk"));
     TestUi().fileAnswers << FileDialogAnswer{copy, 1};
     ASSERT_TRUE(m_form->SaveAs(1));
-    ASSERT_TRUE(RegisterTempFile(QStringLiteral("~temp77.wzk")));
+    ASSERT_TRUE(RegisterTempFile(QStringLiteral("~temp987654.wzk")));
     m_form.reset();
     ClearAllData();
     CurrentFileName.clear();
@@ -146,7 +148,7 @@ TEST_F(MainFormStartup, AcceptedRecoveryCopyOpensAsUnsavedData)
     EXPECT_TRUE(CurrentFileName.isEmpty());
     EXPECT_TRUE(DataModified);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Wurzelkorb 4.34 - [New family]"));
-    EXPECT_FALSE(Registered(QStringLiteral("~temp77.wzk")));
+    EXPECT_FALSE(Registered(QStringLiteral("~temp987654.wzk")));
     EXPECT_FALSE(QFile::exists(copy));
 }
 
