@@ -90,6 +90,11 @@ QString CleanMediaFileName(const QString& name)
 
 bool AddMediaFiles(const QString& path, TMyData* record)
 {
+    return AddMediaFileTo(path, record, record ? nullptr : CurrentPerson);
+}
+
+bool AddMediaFileTo(const QString& path, TMyData* record, TPerson* owner)
+{
     if (path.isEmpty())
         return false;
     QString p = path;
@@ -168,7 +173,7 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             p = MakePortablePath(p);
     }
 
-    TPerson* person = record ? nullptr : CurrentPerson;
+    TPerson* person = record ? nullptr : owner;
     if (!record && !person)
         return false;
     if ((record && HasMediaFile(record, p)) || (person && HasMediaFile(person, p))) {
