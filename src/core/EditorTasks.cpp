@@ -86,8 +86,8 @@ QString TaskStartDateText(const TMyData* task)
 {
     if (!task)
         return {};
-    return IsOwnTaskRecord(task) ? GedcomDateToDisplay(task->GetValueByPath(u"_DATE2"))
-                                 : task->GetValueByPath(u"DATE");
+    // Dates of new tasks are held as GEDCOM: shown like those read from a file.
+    return GedcomDateToDisplay(task->GetValueByPath(IsOwnTaskRecord(task) ? u"_DATE2" : u"DATE"));
 }
 
 QString TaskEndDateText(const TMyData* task)
