@@ -58,7 +58,7 @@ void DeleteTaskRecord(TMyData* record)
 
 }  // namespace
 
-TMyData* ResolveTask(TMyData* line)
+TMyData* ResolveTaskLine(TMyData* line)
 {
     if (!line)
         return nullptr;
@@ -106,7 +106,7 @@ int LowestTaskStatus(const TPerson* person)
         TMyData* c = person->Data->GetChild(i);
         if (!c || c->GetTag() != u"_TODO")
             continue;
-        const int s = GetTaskStatus(ResolveTask(c));
+        const int s = GetTaskStatus(ResolveTaskLine(c));
         r = r == -1 ? s : std::min(r, s);
     }
     return r;
@@ -149,7 +149,7 @@ void WriteTaskStatus(TPerson* person, TMyData* task, int boxEntry)
 
 TTaskStored StoreTaskInput(TPerson* person, TMyData* line, const TTaskInput& in)
 {
-    TMyData* task = ResolveTask(line);
+    TMyData* task = ResolveTaskLine(line);
     if (!task)
         return TTaskStored::Stored;
     if (in.name.isEmpty()) {

@@ -14,7 +14,7 @@ class TPerson;
 
 // The task a "_TODO" line stands for: the record it links to, else the line.
 // Null for a link to a missing record.
-TMyData* ResolveTask(TMyData* line);
+TMyData* ResolveTaskLine(TMyData* line);
 // A task record of its own (outside every person, with "_DATE2").
 bool IsOwnTaskRecord(const TMyData* task);
 

@@ -250,7 +250,7 @@ TEST_F(EditorMediaTasksTest, EmptyTasksGoAndTakeTheirLinksAlong)
     record->AddChildByPath(u"_DATE2", QStringLiteral("1 JAN 2020"));
     TMyData* lineG = g->Data->AddChildByPath(u"_TODO", QStringLiteral("@T1@"));
     e->Data->AddChildByPath(u"_TODO", QStringLiteral("@T1@"));
-    EXPECT_TRUE(IsOwnTaskRecord(ResolveTask(lineG)));
+    EXPECT_TRUE(IsOwnTaskRecord(ResolveTaskLine(lineG)));
     TTaskInput noted{QString(), true, 1, 1, 0, 0, QStringLiteral("a note"), true};
     EXPECT_EQ(StoreTaskInput(g, lineG, noted), TTaskStored::MissingName);
     TTaskInput empty{QString(), true, 1, 1, 0, 0, QString(), true};

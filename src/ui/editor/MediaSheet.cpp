@@ -238,15 +238,10 @@ void TMediaSheet::Delete(bool ask)
     if (!m_node || i < 0)
         return;
     m_picTag = -1;  // what the boxes held goes with the medium
-    if (!RemoveFactMedium(P(), m_node, i, ask)) {
+    if (!RemoveMediaItem(View, P(), m_node, i, ask)) {
         m_picTag = i;
         return;
     }
-    m_filling = true;
-    delete View->takeItem(i);
-    if (View->count() > 0)
-        View->setCurrentRow(qMin(i, View->count() - 1));
-    m_filling = false;
     m_picTag = View->currentRow();
     ShowMedium();
     UpdateButtons();
@@ -259,13 +254,11 @@ void TMediaSheet::Move(bool up)
     if (!m_node || i < 0 || j < 0 || j >= View->count())
         return;
     Store();
-    if (!SwapMediaEntries(P(), m_node, i, j))
-        return;
     m_picTag = -1;
-    m_filling = true;
-    SwapThumbnailItems(View, i, j);
-    View->setCurrentRow(j);
-    m_filling = false;
+    if (!MoveMediaItem(View, P(), m_node, i, j)) {
+        m_picTag = i;
+        return;
+    }
     m_picTag = j;
     ShowMedium();
     UpdateButtons();

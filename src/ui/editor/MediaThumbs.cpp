@@ -1,6 +1,8 @@
 #include "ui/editor/MediaThumbs.h"
 
+#include "core/FactSourceEdits.h"
 #include "core/Media.h"
+#include "core/MediaEdits.h"
 #include "core/MediaInfo.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 namespace wzk {
 
@@ -134,6 +137,27 @@ void SwapThumbnailItems(QListWidget* view, int i, int j)
     b->setData(kSerialRole, serial);
     state->items.insert(a->data(kSerialRole).toULongLong(), a);
     state->items.insert(serial, b);
+}
+
+bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int j)
+{
+    if (!SwapMediaEntries(person, node, i, j))
+        return false;
+    const QSignalBlocker quiet(view);
+    SwapThumbnailItems(view, i, j);
+    view->setCurrentRow(j);
+    return true;
+}
+
+bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask)
+{
+    if (!RemoveFactMedium(person, node, i, ask))
+        return false;
+    const QSignalBlocker quiet(view);
+    delete view->takeItem(i);
+    if (view->count() > 0)
+        view->setCurrentRow(qMin(i, view->count() - 1));
+    return true;
 }
 
 int PendingThumbnails(const QListWidget* view)

@@ -17,6 +17,7 @@ class QWidget;
 namespace wzk {
 
 class TMyData;
+class TPerson;
 
 // A list view showing large icons of the thumbnail size, arranged freely.
 void SetUpThumbList(QListWidget* view);
@@ -26,6 +27,13 @@ void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i);
 void FillMediaThumbnails(QListWidget* view, const TMyData* node);
 // Items i and j exchange caption, picture and tooltip.
 void SwapThumbnailItems(QListWidget* view, int i, int j);
+// Medium i of the node and its item change places with j (the item j
+// selected); false when nothing moved.  The view's change signals are
+// blocked meanwhile.
+bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int j);
+// Removes medium i of the node (with ask after "RemoveLink") and its item;
+// the item at i, else the last, is selected.  False when nothing went.
+bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask);
 // Thumbnails still being decoded for the view (tests, benchmark).
 int PendingThumbnails(const QListWidget* view);
 

@@ -293,15 +293,10 @@ void TPersonMediaPage::PicDelClick(bool ask)
         m_profileTag = -2;
     // The boxes of the medium that goes are never stored into another.
     m_picTag = -1;
-    if (!RemoveFactMedium(p, p->Data, i, ask)) {
+    if (!RemoveMediaItem(PicView, p, p->Data, i, ask)) {
         m_picTag = i;
         return;
     }
-    m_filling = true;
-    delete PicView->takeItem(i);
-    if (PicView->count() > 0)
-        PicView->setCurrentRow(qMin(i, PicView->count() - 1));
-    m_filling = false;
     m_picTag = PicView->currentRow();
     ShowSelectedMedia();
     UpdateMediaButtons();
@@ -319,17 +314,16 @@ void TPersonMediaPage::PicMove(bool up)
     if (!p || i < 0 || j < 0 || j >= PicView->count())
         return;
     StoreMediaEdits();
+    m_picTag = -1;
+    if (!MoveMediaItem(PicView, p, p->Data, i, j)) {
+        m_picTag = i;
+        return;
+    }
+    // The header's picture keeps showing the medium that moved.
     if (m_profileTag == i)
         m_profileTag = j;
     else if (m_profileTag == j)
         m_profileTag = i;
-    if (!SwapMediaEntries(p, p->Data, i, j))
-        return;
-    m_picTag = -1;
-    m_filling = true;
-    SwapThumbnailItems(PicView, i, j);
-    PicView->setCurrentRow(j);
-    m_filling = false;
     m_picTag = j;
     ShowSelectedMedia();
     UpdateMediaButtons();

@@ -30,11 +30,11 @@ namespace wzk {
 
 namespace {
 
-constexpr int kLineRole = Qt::UserRole;
+constexpr int kTaskLineRole = Qt::UserRole;
 
 TMyData* LineOf(const QTreeWidgetItem* item)
 {
-    return item ? static_cast<TMyData*>(item->data(0, kLineRole).value<void*>()) : nullptr;
+    return item ? static_cast<TMyData*>(item->data(0, kTaskLineRole).value<void*>()) : nullptr;
 }
 
 QString PriorityIcon(int cls)
@@ -59,8 +59,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        const TMyData* a = ResolveTask(LineOf(this));
-        const TMyData* b = ResolveTask(LineOf(&other));
+        const TMyData* a = ResolveTaskLine(LineOf(this));
+        const TMyData* b = ResolveTaskLine(LineOf(&other));
         if (!a || !b)
             return false;
         switch (treeWidget() ? treeWidget()->sortColumn() : 1) {
@@ -137,19 +137,19 @@ TTasksPage::TTasksPage(QWidget* parent) : QWidget(parent)
     connect(TaskAdd, &QToolButton::clicked, this, [this] { TaskAddClick(); });
     connect(TaskDel, &QToolButton::clicked, this, [this] { TaskDelClick(); });
     connect(TaskTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (TMyData* task = ResolveTask(m_line)) {
+        if (TMyData* task = ResolveTaskLine(m_line)) {
             WriteTaskName(P(), task, text);
             RefreshItem(Tree->currentItem());
         }
     });
     connect(TaskPrio, &QComboBox::activated, this, [this](int entry) {
-        if (TMyData* task = ResolveTask(m_line)) {
+        if (TMyData* task = ResolveTaskLine(m_line)) {
             WriteTaskPriority(P(), task, entry);
             RefreshItem(Tree->currentItem());
         }
     });
     connect(TaskStatus, &QComboBox::activated, this, [this](int entry) {
-        if (TMyData* task = ResolveTask(m_line)) {
+        if (TMyData* task = ResolveTaskLine(m_line)) {
             WriteTaskStatus(P(), task, entry);
             RefreshItem(Tree->currentItem());
             if (ListChanged)
@@ -176,7 +176,7 @@ void TTasksPage::RefreshItem(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    const TMyData* task = ResolveTask(LineOf(item));
+    const TMyData* task = ResolveTaskLine(LineOf(item));
     if (!task) {
         for (int c = 0; c < 4; ++c) {
             item->setText(c, QString());
@@ -214,7 +214,7 @@ void TTasksPage::Fill(TMyData* select)
         if (!c || c->GetTag() != u"_TODO")
             continue;
         auto* item = new TTaskItem;
-        item->setData(0, kLineRole, QVariant::fromValue(static_cast<void*>(c)));
+        item->setData(0, kTaskLineRole, QVariant::fromValue(static_cast<void*>(c)));
         RefreshItem(item);
         items << item;
         if (c == select)
@@ -237,7 +237,7 @@ int TTasksPage::LowestStatus() const { return LowestTaskStatus(P()); }
 void TTasksPage::ShowTask()
 {
     m_filling = true;
-    const TMyData* task = ResolveTask(m_line);
+    const TMyData* task = ResolveTaskLine(m_line);
     const bool shown = task != nullptr;
     TaskPages->setTabVisible(0, shown);
     TaskPages->setTabVisible(1, shown);
@@ -311,7 +311,7 @@ bool TTasksPage::StoreTask()
     m_noteTouched = false;
     m_prioShown = TaskPrio->currentIndex();
     m_statusShown = TaskStatus->currentIndex();
-    if (const TMyData* task = ResolveTask(m_line))
+    if (const TMyData* task = ResolveTaskLine(m_line))
         TaskEndDate->setText(TaskEndDateText(task)), TaskDate->setText(TaskStartDateText(task));
     RefreshItem(Tree->currentItem());
     SortTree();
@@ -373,7 +373,7 @@ void TTasksPage::TaskDelClick()
     TMyData* line = m_line;
     if (!StoreTask() || m_line != line)
         return;
-    const TMyData* task = ResolveTask(line);
+    const TMyData* task = ResolveTaskLine(line);
     const QString k = QStringLiteral("DeleteThisTask");
     const QString name = task ? task->GetValueByPath(u"DESC") : QString();
     if (ShowMessageBox(TranslateKeyText(k, name), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, k) == IDYES) {
