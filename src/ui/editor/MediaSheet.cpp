@@ -9,6 +9,8 @@
 #include "ui/editor/MediaThumbs.h"
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -262,6 +264,33 @@ void TMediaSheet::Move(bool up)
     m_picTag = j;
     ShowMedium();
     UpdateButtons();
+}
+
+void TMediaSheet::AcceptFileDrops()
+{
+    View->setAcceptDrops(true);
+    View->viewport()->setAcceptDrops(true);
+    View->setDragDropMode(QAbstractItemView::DropOnly);
+    View->viewport()->installEventFilter(this);
+}
+
+bool TMediaSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != View->viewport() || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QObject::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasUrls() || (!m_node && !MakeNode))
+        return QObject::eventFilter(watched, event);
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        QStringList files;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        AttachFiles(files);
+    }
+    return true;
 }
 
 void TMediaSheet::Open()

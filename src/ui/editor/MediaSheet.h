@@ -58,6 +58,9 @@ public:
     void OpenFolder();
     // Attaches the files in order (a missing one is reported and skipped).
     void AttachFiles(const QStringList& files);
+    // Files dropped on the list are attached (where a window has no hook
+    // of its own for them).
+    void AcceptFileDrops();
 
     QListWidget* View = nullptr;
     QWidget* Info = nullptr;
@@ -66,6 +69,9 @@ public:
     QComboBox* Category = nullptr;
     QToolButton *AddButton = nullptr, *DelButton = nullptr, *UpButton = nullptr, *DownButton = nullptr,
                 *CopyButton = nullptr, *OpenButton = nullptr, *OpenPathButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TPerson* P() const { return Person ? Person() : nullptr; }

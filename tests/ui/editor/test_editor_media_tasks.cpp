@@ -10,6 +10,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "ui/editor/CopyDataForm.h"
+#include "ui/editor/DetailsForm.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/MediaSheet.h"
 #include "ui/editor/MediaThumbs.h"
@@ -249,6 +250,37 @@ TEST_F(EditorMediaPageTest, TheCreateTaskButtonNamesThePlace)
     EXPECT_EQ(task->GetValueByPath(u"DESC"), QStringLiteral("Bild suchen"));
     EXPECT_EQ(task->GetValueByPath(u"PRTY"), QStringLiteral("1"));
     form.accept();
+}
+
+// The details dialog: a picture dropped on the citation pictures of a fact
+// without citations makes the citation; a missing file only warns; the
+// fact's own pictures take a drop too.
+TEST_F(EditorMediaPageTest, TheDetailsDialogTakesDroppedPictures)
+{
+    TDetailsForm details;
+    details.Person = johann;
+    details.resize(720, 420);
+    details.OpenFact(QStringLiteral("Tod"), QStringLiteral("DEAT"));
+    details.show();
+    TMyData* death = details.ShownNode;
+    ASSERT_NE(death, nullptr);
+    ASSERT_EQ(death->FindChild(u"SOUR"), nullptr);
+    auto* citationPics = details.findChild<QListWidget*>(QStringLiteral("FactSourcePicView"));
+    auto* ownPics = details.findChild<QListWidget*>(QStringLiteral("FactPicView"));
+    ASSERT_TRUE(citationPics && ownPics);
+    TestUi().Reset();
+    Drop(citationPics, {missing});
+    EXPECT_EQ(TestUi().Keys(), QStringList{"CouldNotFindFile"});
+    EXPECT_EQ(death->FindChild(u"SOUR"), nullptr);
+    Drop(citationPics, {png});
+    TMyData* citation = death->FindChild(u"SOUR");
+    ASSERT_NE(citation, nullptr);
+    EXPECT_EQ(MediaCount(citation), 1);
+    EXPECT_EQ(citationPics->count(), 1);
+    Drop(ownPics, {jpg});
+    EXPECT_EQ(MediaCount(death), 1);
+    EXPECT_EQ(ownPics->count(), 1);
+    details.accept();
 }
 
 TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
