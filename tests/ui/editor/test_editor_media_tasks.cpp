@@ -283,6 +283,36 @@ TEST_F(EditorMediaPageTest, TheDetailsDialogTakesDroppedPictures)
     details.accept();
 }
 
+// The copy dialog: OK only with a tick; with the partnership option a
+// ticked partner's target is the family with the person; a ticked marriage
+// unticks its partner.
+TEST_F(EditorMediaPageTest, TheCopyDialogChoosesTargets)
+{
+    TCopyDataForm copy;
+    Options().CopyPersonOption = 1;
+    copy.Fill(johann, johann->Data->FindChild(u"BIRT"), ckMedium);
+    EXPECT_FALSE(copy.OK->isEnabled());
+    QListWidgetItem* partner = nullptr;
+    for (int i = 0; i < copy.PersonsListBox->count(); ++i)
+        if (copy.PersonsListBox->item(i)->text().contains(u"Anna Maria"))
+            partner = copy.PersonsListBox->item(i);
+    ASSERT_NE(partner, nullptr);
+    partner->setCheckState(Qt::Checked);
+    EXPECT_TRUE(copy.OK->isEnabled());
+    const TCopyTargets t = copy.Targets();
+    ASSERT_EQ(t.persons.size(), 1);
+    EXPECT_EQ(t.families.value(0), johann->GetFamily(johann->IndexOfSpouse(t.persons[0])));
+    partner->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(copy.OK->isEnabled());
+    // A ticked marriage with Anna Maria: she has it already.
+    for (int i = 0; i < copy.FactsListBox->count(); ++i)
+        if (copy.FactsListBox->item(i)->text().contains(u"Anna Maria"))
+            copy.FactsListBox->item(i)->setCheckState(Qt::Checked);
+    partner->setCheckState(Qt::Checked);
+    copy.OKClick();
+    EXPECT_EQ(partner->checkState(), Qt::Unchecked);
+}
+
 TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
 {
     TMyData* task = AddTask(johann, QStringLiteral("Kirchenbuch Sarata"), QStringLiteral("Taufe 1806"), 0);
