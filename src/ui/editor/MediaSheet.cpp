@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -75,6 +76,7 @@ TMediaSheet::TMediaSheet(QWidget* page, const std::function<QString(const char* 
             Selected();
     });
     connect(View, &QListWidget::itemDoubleClicked, this, [this] { Open(); });
+    View->installEventFilter(this);
     connect(AddButton, &QToolButton::clicked, this, [this] { Add(); });
     connect(DelButton, &QToolButton::clicked, this, [this] { Delete(true); });
     connect(UpButton, &QToolButton::pressed, this, [this] { Move(true); });
@@ -277,6 +279,13 @@ void TMediaSheet::AcceptFileDrops()
 bool TMediaSheet::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Delete in the list removes the medium shown, after the question.
+    if (watched == View && type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (!DelButton->isEnabled())
+            return false;
+        Delete(true);
+        return true;
+    }
     if (watched != View->viewport() || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QObject::eventFilter(watched, event);
     auto* drop = static_cast<QDropEvent*>(event);

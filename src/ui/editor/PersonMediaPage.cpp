@@ -19,6 +19,7 @@
 #include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,15 @@ TPersonMediaPage::TPersonMediaPage(QWidget* parent) : QWidget(parent)
         if (DateExit && PicDate->isModified())
             DateExit(PicDate);
     });
+}
+
+void TPersonMediaPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && PicView->hasFocus() && PicDel->isEnabled()) {
+        PicDelClick(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TPersonMediaPage::Show()

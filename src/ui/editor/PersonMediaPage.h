@@ -66,6 +66,10 @@ public:
     QToolButton *PicAdd = nullptr, *PicDel = nullptr, *PicUp = nullptr, *PicDown = nullptr, *PicCopy = nullptr,
                 *PicCutoff = nullptr, *PicOpenPic = nullptr, *PicOpenPath = nullptr;
 
+protected:
+    // Delete in the list removes the medium shown, after the question.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TPerson* P() const { return Person ? Person() : nullptr; }
     void PicViewChange();

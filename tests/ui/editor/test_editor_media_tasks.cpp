@@ -133,9 +133,10 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
     EXPECT_EQ(johann->GetMediaTitleAt(before + 1), QStringLiteral("flower rot"));
     EXPECT_EQ(view->item(before + 1)->text(), QStringLiteral("flower rot"));
 
-    // Removed after the question: the other keeps its title.
+    // Removed after the question (the Delete key): the other keeps its title.
     TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
-    page->PicDel->click();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(johann->MediaCount(), before + 1);
     EXPECT_EQ(johann->GetMediaTitleAt(before), QStringLiteral("flower rot"));
     form.accept();
