@@ -19,6 +19,7 @@
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/MediaSheet.h"
+#include "ui/editor/MediaThumbs.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/TasksPage.h"
 
@@ -112,12 +113,18 @@ void TEingabeForm::InstallDropTargets()
         if (!copy) {
             copy = new QToolButton;
             copy->setObjectName(spouse ? QStringLiteral("SpouseSourceCopy") : QStringLiteral("FactSourceCopy"));
-            copy->setText(QStringLiteral("⧉"));
+            SetCopyButtonIcon(copy);
             copy->setToolTip(QStringLiteral("ausgewählte Quelle kopieren"));
-            if (auto* row = qobject_cast<QBoxLayout*>(sheets->SourceNew->parentWidget()->layout()))
-                row->addWidget(copy);
-            else if (QLayout* l = sheets->SourceDel->parentWidget()->layout())
-                l->addWidget(copy);
+            // Beside the citation list's new and delete buttons.
+            QLayout* sheet = sheets->SourceNew->parentWidget()->layout();
+            QBoxLayout* row = nullptr;
+            for (QBoxLayout* b : sheet->findChildren<QBoxLayout*>())
+                if (b->indexOf(sheets->SourceDel) >= 0)
+                    row = b;
+            if (row)
+                row->insertWidget(row->indexOf(sheets->SourceDel) + 1, copy);
+            else
+                sheet->addWidget(copy);
             connect(copy, &QToolButton::clicked, this, [this, spouse] { FactSourceCopyClick(spouse); });
         }
     }

@@ -47,7 +47,8 @@ TMediaSheet::TMediaSheet(QWidget* page, const std::function<QString(const char* 
     DelButton = button(buttons, "Del", "✕", "Verknüpfung entfernen");
     UpButton = button(buttons, "Up", "◀", "vor");
     DownButton = button(buttons, "Down", "▶", "zurück");
-    CopyButton = button(buttons, "Copy", "⧉", "ausgewähltes Medium kopieren");
+    CopyButton = button(buttons, "Copy", "", "ausgewähltes Medium kopieren");
+    SetCopyButtonIcon(CopyButton);
     buttons->addStretch();
     left->addLayout(buttons);
     l->addLayout(left, 2);

@@ -17,7 +17,9 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QIcon>
+#include <QAbstractButton>
 #include <QListWidget>
+#include <QStyle>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -158,6 +160,12 @@ bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, b
     if (view->count() > 0)
         view->setCurrentRow(qMin(i, view->count() - 1));
     return true;
+}
+
+void SetCopyButtonIcon(QAbstractButton* button)
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("edit-copy"));
+    button->setIcon(themed.isNull() ? button->style()->standardIcon(QStyle::SP_FileDialogContentsView) : themed);
 }
 
 int PendingThumbnails(const QListWidget* view)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QListWidget;
 class QWidget;
 
@@ -34,6 +35,9 @@ bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int
 // Removes medium i of the node (with ask after "RemoveLink") and its item;
 // the item at i, else the last, is selected.  False when nothing went.
 bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask);
+// The picture of the copy buttons (the desktop's "edit-copy", else the
+// style's).
+void SetCopyButtonIcon(QAbstractButton* button);
 // Thumbnails still being decoded for the view (tests, benchmark).
 int PendingThumbnails(const QListWidget* view);
 

@@ -96,7 +96,8 @@ TPersonMediaPage::TPersonMediaPage(QWidget* parent) : QWidget(parent)
     PicDel = PageButton(buttons, "PicDel", "✕", "Verknüpfung entfernen");
     PicUp = PageButton(buttons, "PicUp", "◀", "vor");
     PicDown = PageButton(buttons, "PicDown", "▶", "zurück");
-    PicCopy = PageButton(buttons, "PicCopy", "⧉", "ausgewähltes Medium kopieren");
+    PicCopy = PageButton(buttons, "PicCopy", "", "ausgewähltes Medium kopieren");
+    SetCopyButtonIcon(PicCopy);
     PicCutoff = PageButton(buttons, "PicCutoff", "✂", "Ausschnitt");
     PicCutoff->setVisible(false);
     buttons->addStretch();

@@ -314,6 +314,24 @@ TEST_F(EditorMediaPageTest, TheCopyDialogChoosesTargets)
     EXPECT_EQ(partner->checkState(), Qt::Unchecked);
 }
 
+// A file of imported data that could run is opened only after the user
+// says so: answered No, nothing is handed on.
+TEST_F(EditorMediaPageTest, AProgramFileIsNotOpenedWithoutConsent)
+{
+    for (const char* name : {"setup.sh", "launcher.desktop"}) {
+        SCOPED_TRACE(name);
+        const QString file = m_dataDir.filePath(QString::fromLatin1(name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("OpenProgramFile")] = IDNO;
+        OpenMediumChecked(file);
+        EXPECT_EQ(TestUi().Keys(), QStringList{"OpenProgramFile"});
+    }
+}
+
 TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
 {
     TMyData* task = AddTask(johann, QStringLiteral("Kirchenbuch Sarata"), QStringLiteral("Taufe 1806"), 0);
@@ -333,6 +351,12 @@ TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
         SaveScreenshot(&form, QStringLiteral("editor-media-%1").arg(l));
         pages->setCurrentIndex(epTasks);
         SaveScreenshot(&form, QStringLiteral("editor-tasks-%1").arg(l));
+        form.BasicsMoreClick(QStringLiteral("BIRT"));
+        auto* factTabs = form.findChild<QTabWidget*>(QStringLiteral("FactsPageControl"));
+        factTabs->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("SourcesTabSheet")));
+        auto* citationPages = factTabs->findChild<QTabWidget*>(QStringLiteral("FactSourcePageControl"));
+        citationPages->setCurrentWidget(citationPages->findChild<QWidget*>(QStringLiteral("FactSourcesPicsTabSheet")));
+        SaveScreenshot(&form, QStringLiteral("editor-citation-media-%1").arg(l));
         TCopyDataForm copy;
         TranslateForm(&copy);
         copy.Fill(johann, johann->Data->FindChild(u"BIRT"), ckMedium);
