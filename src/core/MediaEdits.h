@@ -49,7 +49,9 @@ TMediaFileDetails GetMediaFileDetails(const TMyData* node, int i);
 // a file that does not exist is reported ("CouldNotFindFile") and skipped,
 // the others go through AddMediaFiles.  added receives the media index of
 // every entry made.  Returns the number attached.
+// With editorRules the editor's way of copying (AddMediaFileTo), else
+// AddMediaFiles's (the details dialog's).
 int AttachMediaFileList(const QStringList& files, TMyData* node, TPerson* person,
-                        const std::function<void(int index)>& added);
+                        const std::function<void(int index)>& added, bool editorRules = true);
 
 }  // namespace wzk

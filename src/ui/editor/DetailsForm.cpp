@@ -245,6 +245,7 @@ void TDetailsForm::Build()
         m_sourcePics = new TMediaSheet(
             pics, [](const char* part) { return DetailsMediaPartName("SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
+        m_sourcePics->EditorRules = false;
         // Pictures added while no citation is shown make one.
         m_sourcePics->MakeNode = [this]() -> TMyData* {
             if (!ShownNode)
@@ -269,6 +270,7 @@ void TDetailsForm::Build()
     m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return DetailsMediaPartName("Pic", part); }, false);
     m_pics->Person = [this] { return Person; };
+    m_pics->EditorRules = false;
     m_pics->AcceptFileDrops();
     m_picList = m_pics->View;
     m_moreTab = AddNamedTab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));

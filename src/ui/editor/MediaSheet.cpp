@@ -198,14 +198,17 @@ void TMediaSheet::AttachFiles(const QStringList& files)
         if (!m_node && MakeNode && QFileInfo(file).isFile())
             m_node = MakeNode();
         if (!m_node) {
-            AttachMediaFileList({file}, nullptr, nullptr, {});
+            AttachMediaFileList({file}, nullptr, nullptr, {}, EditorRules);
             continue;
         }
-        attached += AttachMediaFileList({file}, m_node, nullptr, [this](int n) {
-            AddMediaThumbnail(View, m_node, n);
-            if (TPerson* p = P())
-                p->SetModified(true);
-        });
+        attached += AttachMediaFileList(
+            {file}, m_node, nullptr,
+            [this](int n) {
+                AddMediaThumbnail(View, m_node, n);
+                if (TPerson* p = P())
+                    p->SetModified(true);
+            },
+            EditorRules);
         if (attached && Attached)
             Attached();
     }
@@ -225,7 +228,7 @@ void TMediaSheet::Add()
         if (!m_node)
             m_node = MakeNode();
         const int n = MediaCount(m_node);
-        if (AddMediaFiles(pasted, m_node)) {
+        if (AttachMediaFile(pasted, m_node, nullptr, EditorRules)) {
             SetMediaTitleAt(m_node, n, title);
             AddMediaThumbnail(View, m_node, n);
             if (TPerson* p = P())

@@ -32,6 +32,8 @@ public:
     TMediaSheet(QWidget* page, const std::function<QString(const char* part)>& name, bool withDate);
 
     std::function<TPerson*()> Person;
+    // Files are copied by the editor's rules (false: the details dialog's).
+    bool EditorRules = true;
     // The node to attach to when none is shown (a citation made for it);
     // null: adding needs a node shown.
     std::function<TMyData*()> MakeNode;
