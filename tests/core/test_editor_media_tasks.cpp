@@ -17,6 +17,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "platform/PathsFolders.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,22 @@ TEST_F(EditorMediaTasksTest, EmptyTasksGoAndTakeTheirLinksAlong)
     EXPECT_EQ(g->Data->FindChild(u"_TODO"), nullptr);
     EXPECT_EQ(e->Data->FindChild(u"_TODO"), nullptr);
     RoundTrip();
+}
+
+// A medium stored by a Windows program: its name and folder are split at
+// the backslashes, and a file that is not there says so.
+TEST_F(EditorMediaTasksTest, DetailsOfAWindowsPath)
+{
+    TPerson* g = Named("Georg");
+    TMyData* obje = g->Data->AddChildByPath(u"OBJE", QString());
+    obje->AddChildByPath(u"FILE", QStringLiteral("C:\\Users\\Ahnen\\Bilder\\oma.jpg"));
+    const int i = g->MediaCount() - 1;
+    const TMediaFileDetails d = GetMediaFileDetails(g->Data, i);
+    EXPECT_EQ(d.fileName, QStringLiteral("oma.jpg"));
+    EXPECT_TRUE(d.folder.startsWith(QStringLiteral("C:\\Users\\Ahnen\\Bilder")));
+    EXPECT_TRUE(d.picture);
+    EXPECT_EQ(d.sizeText, TranslateKey(QStringLiteral("NotFound")));
+    EXPECT_EQ(d.formatText, d.sizeText);
 }
 
 // Priority classes and status entries as the tasks page shows them.
