@@ -89,7 +89,7 @@ QList<TCopyPerson> CopyTargetPersons(TPerson* person, const TMyData* fact)
     const bool familyFact = root && root->GetTag() == u"FAM" && fact != root;
     const bool personFact = root == person->Data && fact != root;
     if (personFact && TagInfo->IndiTagProperty(fact->GetTag(), 10)) {
-        const QString god = CopyLabel("_GODF");
+        const QString god = CopyLabel("Godparents");
         for (int i = 0; i < CountGodparents(fact); ++i)
             AddCopyPerson(list, god, GetGodparent(fact, i));
         const QString grand = CopyLabel("Grandparents");
