@@ -54,18 +54,6 @@ namespace wzk {
 
 namespace {
 
-// "FactPicView", "_FactSourcePicTitle", ...: the names of the media sheets.
-QString DetailsMediaPartName(const char* stem, const char* part)
-{
-    const QString p = QString::fromLatin1(part);
-    const QString base = QStringLiteral("Fact") + QString::fromLatin1(stem);
-    return p.startsWith(u'_') ? u'_' + base + p.mid(1) : base + p;
-}
-
-}  // namespace
-
-namespace {
-
 bool Flag(const QString& tag, int position)
 {
     return TagInfo && TagInfo->IndiTagProperty(tag, position);
@@ -243,7 +231,7 @@ void TDetailsForm::Build()
         (new QVBoxLayout(text))->addWidget(m_sourceMemo);
         QWidget* pics = AddNamedTab(pages, "FactSourcesPicsTabSheet", QStringLiteral("Medien"));
         m_sourcePics = new TMediaSheet(
-            pics, [](const char* part) { return DetailsMediaPartName("SourcePic", part); }, false);
+            pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
         m_sourcePics->EditorRules = false;
         // Pictures added while no citation is shown make one.
@@ -268,7 +256,7 @@ void TDetailsForm::Build()
         l->addWidget(pages, 2);
     }
     m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
-    m_pics = new TMediaSheet(m_picTab, [](const char* part) { return DetailsMediaPartName("Pic", part); }, false);
+    m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
     m_pics->Person = [this] { return Person; };
     m_pics->EditorRules = false;
     m_pics->AcceptFileDrops();

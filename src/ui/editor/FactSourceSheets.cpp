@@ -84,17 +84,6 @@ void SetLine(QLineEdit* e, const QString& text)
     e->setModified(false);
 }
 
-// The name of a part of a media sheet: "FactPicView", "_FactSourcePicTitle",
-// "SpousePicAdd", ...
-QString MediaPartName(const QString& prefix, const char* stem, const char* part)
-{
-    const QString p = QString::fromLatin1(part);
-    const bool hidden = p.startsWith(u'_');
-    const QString base = QStringLiteral("Fact") + QString::fromLatin1(stem) + (hidden ? p.mid(1) : p);
-    return PrefixedName(prefix, (hidden ? u'_' + base : base).toLatin1().constData());
-}
-
-
 // A sheet's list with its add and remove buttons below it, on the left of
 // the sheet's row.
 struct TListColumn {
@@ -232,7 +221,7 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
 {
     MediaSheet = PrefixNamed(new QWidget, prefix, "PicTabSheet");
     tabs->addTab(MediaSheet, QStringLiteral("Medien"));
-    Media = new TMediaSheet(MediaSheet, [prefix](const char* part) { return MediaPartName(prefix, "Pic", part); },
+    Media = new TMediaSheet(MediaSheet, [prefix](const char* part) { return MediaSheetPartName(prefix, "Pic", part); },
                             withDate);
     Media->Person = [this] { return CurrentPerson(); };
     MediaList = Media->View;
@@ -249,7 +238,7 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     m_picsPage = PrefixNamed(new QWidget, prefix, "FactSourcesPicsTabSheet");
     SourcePages->addTab(m_picsPage, QStringLiteral("Medien"));
     CitationMedia = new TMediaSheet(
-        m_picsPage, [prefix](const char* part) { return MediaPartName(prefix, "SourcePic", part); }, false);
+        m_picsPage, [prefix](const char* part) { return MediaSheetPartName(prefix, "SourcePic", part); }, false);
     CitationMedia->Person = [this] { return CurrentPerson(); };
     CitationMedia->MakeNode = [this]() -> TMyData* { return m_node ? MakeCitationForMedia() : nullptr; };
     CitationMedia->ListChanged = [this] { UpdateCitationIcons(); };

@@ -23,6 +23,16 @@
 
 namespace wzk {
 
+QString MediaSheetPartName(const QString& prefix, const char* stem, const char* part)
+{
+    QString p = QString::fromLatin1(part);
+    const bool hidden = p.startsWith(u'_');
+    if (hidden)
+        p = p.mid(1);
+    const QString base = (prefix.isEmpty() ? QStringLiteral("Fact") : prefix) + QString::fromLatin1(stem) + p;
+    return hidden ? u'_' + base : base;
+}
+
 TMediaSheet::TMediaSheet(QWidget* page, const std::function<QString(const char* part)>& name, bool withDate)
     : QObject(page), m_withDate(withDate)
 {

@@ -24,6 +24,11 @@ namespace wzk {
 class TMyData;
 class TPerson;
 
+// The object name of a part of a media sheet: "FactPicView",
+// "_FactSourcePicTitle"; with a prefix "Fact" gives way to it
+// ("SpousePicAdd").
+QString MediaSheetPartName(const QString& prefix, const char* stem, const char* part);
+
 class TMediaSheet : public QObject {
     Q_OBJECT
 public:
