@@ -90,6 +90,16 @@ QString CleanMediaFileName(const QString& name)
 
 bool AddMediaFiles(const QString& path, TMyData* record)
 {
+    return AttachMediaFile(path, record, record ? nullptr : CurrentPerson, false);
+}
+
+bool AddMediaFileTo(const QString& path, TMyData* record, TPerson* owner)
+{
+    return AttachMediaFile(path, record, owner, true);
+}
+
+bool AttachMediaFile(const QString& path, TMyData* record, TPerson* owner, bool editorRules)
+{
     if (path.isEmpty())
         return false;
     QString p = path;
@@ -107,7 +117,10 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             !AskSilenceable(familyOnStick ? "MakeCopyOnStick" : "MakeCopyOnHarddisk", &TOptions::RemovableDrivePicCopy))
             return false;
         QString folder;
-        if (familyOnStick) {
+        if (editorRules && !family.isEmpty()) {
+            // The editor keeps copies beside the family file.
+            folder = GetMediaFolder(family);
+        } else if (familyOnStick) {
             folder = FolderOf(family);
         } else {
             const QString option = Options().Bilder;
@@ -123,7 +136,9 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             Error("ErrorOnCopy");
             return false;
         }
-        const QString target = JoinPath(folder, cleanName);
+        QString target = JoinPath(folder, cleanName);
+        if (editorRules && QFileInfo::exists(target) && !IsSameMediaFile(target, p))
+            target = GetUniqueFileName(target);  // another file of that name stays
         if (!FilesAreIdentical(p, target)) {
             if (QFileInfo::exists(target)) {
                 Error("FileAlreadyExists");
@@ -136,6 +151,9 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             }
         }
         p = target;
+        const QString familyNow = GetDataFilePath();
+        if (editorRules && IsPortableMode() && IsRemovableDrive(p) && !familyNow.isEmpty() && SameDrive(p, familyNow))
+            p = MakePortablePath(p);
     } else {
         const bool inMediaFolder =
             !family.isEmpty() && SamePath(FolderOf(p), GetMediaFolderEx(family, false));
@@ -168,7 +186,7 @@ bool AddMediaFiles(const QString& path, TMyData* record)
             p = MakePortablePath(p);
     }
 
-    TPerson* person = record ? nullptr : CurrentPerson;
+    TPerson* person = record ? nullptr : owner;
     if (!record && !person)
         return false;
     if ((record && HasMediaFile(record, p)) || (person && HasMediaFile(person, p))) {

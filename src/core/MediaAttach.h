@@ -15,6 +15,7 @@
 namespace wzk {
 
 class TMyData;
+class TPerson;
 
 // What attaching needs of the windows above the model; each may be null.
 struct TMediaAttachHooks {
@@ -31,6 +32,14 @@ extern TMediaAttachHooks MediaAttachHooks;
 // null; true when the entry was added.  Messages and questions go through
 // Ui() with their keys.
 bool AddMediaFiles(const QString& path, TMyData* record);
+// The same for the record, or without one for the given person (the
+// person editor's, which need not be the program's current person yet).
+// With the editor's rules: a copy made for a change of drive goes into
+// the family file's media folder, and another file of the same name there
+// gives the copy a free name.
+bool AddMediaFileTo(const QString& path, TMyData* record, TPerson* person);
+// Both: editorRules false is AddMediaFiles's way.
+bool AttachMediaFile(const QString& path, TMyData* record, TPerson* person, bool editorRules);
 
 // The clipboard picture as a new JPEG file (quality 95) in the media
 // folder: empty when there is none or the user declined, "." when nothing

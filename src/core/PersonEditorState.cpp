@@ -1,4 +1,5 @@
 #include "core/PersonEditorState.h"
+#include "core/CopyData.h"
 
 #include "core/EditorMoves.h"
 
@@ -760,15 +761,8 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
                 CurrentPerson->SetModified(true);
         }
     }
-    if (CurrentPerson->Modified) {
-        SortFactsByDate(CurrentPerson);
-        CurrentPerson->TouchChangeDate();
-        CurrentPerson->ClearModified();
-        ForgetNaviTexts(CurrentPerson);
-        ForgetNaviPicture(CurrentPerson);
-        if (PersonListHooks.ListedPersonStored)
-            PersonListHooks.ListedPersonStored(CurrentPerson);
-    }
+    if (CurrentPerson->Modified)
+        StoreChangedPerson(CurrentPerson);
     PushHistory(PersonHistory, CurrentPerson);
     return true;
 }

@@ -61,10 +61,12 @@ struct FileDialogRequest {
     QStringList filters;
     int filterIndex = 1;       // preselected type
     QString defaultExtension;  // without the full stop
+    bool multiple = false;     // open: several files at once
 };
 struct FileDialogAnswer {
     QString path;              // the chosen file, full path
     int filterIndex = 1;       // the chosen type
+    QStringList paths;         // with multiple: every chosen file
 };
 
 class IUserInterface {

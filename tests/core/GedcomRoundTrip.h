@@ -39,7 +39,9 @@ inline QStringList DumpWithoutHeader()
 }
 
 // linkProblems lists links without their other half (PersonTest::LinkProblems).
-inline void ExpectGedcomRoundTrip(const std::function<QStringList()>& linkProblems)
+// folder: where the file is written (media folders relative to the family
+// file come out as they were held only when it is written beside it).
+inline void ExpectGedcomRoundTrip(const std::function<QStringList()>& linkProblems, const QString& folder = QString())
 {
     EXPECT_EQ(linkProblems(), QStringList());
     // Without the empty facts the writer leaves out.
@@ -52,7 +54,7 @@ inline void ExpectGedcomRoundTrip(const std::function<QStringList()>& linkProble
             held << all[i];
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("roundtrip.ged"));
+    const QString path = (folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/roundtrip.ged");
     ASSERT_TRUE(WriteGedcomFile(path, true, true));
     TestUi().answers = {IDYES, IDYES};
     ASSERT_TRUE(ImportGedcomFile(path, gimOpen, true));

@@ -7,6 +7,8 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 #include "core/MediaAttach.h"
+#include "core/MediaLocations.h"
+#include "platform/Paths.h"
 #include "dates/DateFormat.h"
 #include "core/MyData.h"
 #include "core/PersonList.h"
@@ -158,6 +160,27 @@ TEST_F(AttachMedia, FromARemovableDriveAsksAndCopiesToThePictureFolder)
     EXPECT_FALSE(AddMediaFiles(other, record));
     EXPECT_EQ(TestUi().Keys(), QStringList({"FileAlreadyExists"}));
     EXPECT_EQ(ReadBytes(dir.filePath("pictures/Oma.jpg")), QByteArray("grandma"));
+}
+
+// The editor's way: a file from the removable drive goes into the family
+// file's media folder, and another file of that name gets a free name.
+TEST_F(AttachMedia, TheEditorCopiesFromARemovableDriveIntoTheMediaFolder)
+{
+    Options().RemovableDrivePicCopy = false;
+    const QString onStick = Make("stick/photos/Oma.jpg", "grandma");
+    ASSERT_TRUE(AddMediaFileTo(onStick, record, nullptr));
+    const QString media = GetMediaFolder(family);
+    EXPECT_EQ(record->GetValueByPath(u"OBJE.FILE"), JoinPath(media, "Oma.jpg"));
+    // The same file again is the same entry; another of its name is kept apart.
+    TestUi().Reset();
+    EXPECT_FALSE(AddMediaFileTo(onStick, record, nullptr));
+    EXPECT_EQ(TestUi().Keys(), QStringList({"FileAlreadyExists"}));
+    const QString other = Make("stick/more/Oma.jpg", "someone else");
+    TMyData* fact = record->AddChildByPath(u"NOTE", QString());
+    ASSERT_TRUE(AddMediaFileTo(other, fact, nullptr));
+    EXPECT_EQ(fact->GetValueByPath(u"OBJE.FILE"), JoinPath(media, "Oma(2).jpg"));
+    EXPECT_EQ(ReadBytes(JoinPath(media, "Oma.jpg")), QByteArray("grandma"));
+    EXPECT_EQ(ReadBytes(JoinPath(media, "Oma(2).jpg")), QByteArray("someone else"));
 }
 
 TEST_F(AttachMedia, ClipboardPictureBecomesAJpegInTheMediaFolder)

@@ -2,6 +2,7 @@
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
+#include "ui/editor/MediaSheet.h"
 
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
@@ -33,6 +34,8 @@
 #include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -221,18 +224,43 @@ void TDetailsForm::Build()
     {
         auto* l = new QHBoxLayout(m_sourcesTab);
         m_sourceList = Named(new QListWidget, "FactSourceList");
+        auto* pages = Named(new QTabWidget, "FactSourcePageControl");
+        QWidget* text = AddNamedTab(pages, "FactSourcesTextTabSheet", QStringLiteral("Text"));
         m_sourceMemo = Named(new QPlainTextEdit, "FactSourceMemo");
         m_sourceMemo->setReadOnly(true);
+        (new QVBoxLayout(text))->addWidget(m_sourceMemo);
+        QWidget* pics = AddNamedTab(pages, "FactSourcesPicsTabSheet", QStringLiteral("Medien"));
+        m_sourcePics = new TMediaSheet(
+            pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
+        m_sourcePics->Person = [this] { return Person; };
+        m_sourcePics->EditorRules = false;
+        // Pictures added while no citation is shown make one.
+        m_sourcePics->MakeNode = [this]() -> TMyData* {
+            if (!ShownNode)
+                return nullptr;
+            TMyData* c = ShownNode->AddChildByPath(u"SOUR", QString());
+            auto* item = new QListWidgetItem(QStringLiteral("..."), m_sourceList);
+            item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(c)));
+            const QSignalBlocker quiet(m_sourceList);
+            m_sourceList->setCurrentItem(item);
+            return c;
+        };
+        m_sourcePics->AcceptFileDrops();
         connect(m_sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
             const QListWidgetItem* item = m_sourceList->item(row);
             m_sourceMemo->setPlainText(item ? item->data(Qt::UserRole).toString() : QString());
+            m_sourcePics->Store();
+            m_sourcePics->Show(item ? static_cast<TMyData*>(item->data(Qt::UserRole + 1).value<void*>()) : nullptr);
         });
         l->addWidget(m_sourceList, 1);
-        l->addWidget(m_sourceMemo, 2);
+        l->addWidget(pages, 2);
     }
     m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
-    m_picList = Named(new QListWidget, "FactPicView");
-    (new QVBoxLayout(m_picTab))->addWidget(m_picList);
+    m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
+    m_pics->Person = [this] { return Person; };
+    m_pics->EditorRules = false;
+    m_pics->AcceptFileDrops();
+    m_picList = m_pics->View;
     m_moreTab = AddNamedTab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));
     {
         auto* l = new QVBoxLayout(m_moreTab);
@@ -464,15 +492,15 @@ void TDetailsForm::ShowNode(TMyData* node)
             auto* item = new QListWidgetItem(GetLinkedText(c).section(u'\n', 0, 0), m_sourceList);
             item->setData(Qt::UserRole, c->GetValueByPath(u"PAGE").isEmpty() ? GetLinkedText(c)
                                                                              : GetLinkedText(c) + u'\n' + c->GetValueByPath(u"PAGE"));
+            item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(c)));
         }
+    if (m_sourceList->count() > 0)
+        m_sourceList->setCurrentRow(0);
+    else
+        m_sourcePics->Show(nullptr);
     const bool media = marriage || Flag(tag, 14);
     setTab(m_picTab, media);
-    m_picList->clear();
-    for (int i = 0; media && i < node->ChildCount(); ++i)
-        if (TMyData* c = node->GetChild(i); c && c->GetTag() == u"OBJE") {
-            const QString title = GetMediaTitle(c);
-            m_picList->addItem(title.isEmpty() ? c->GetValueByPath(u"FILE") : title);
-        }
+    m_pics->Show(media ? node : nullptr);
 
     // The partnership's marks.
     setTab(m_moreTab, marriage);
@@ -546,6 +574,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
     TPerson* p = Person;
     if (!node || !p)
         return true;
+    m_pics->Store();
+    m_sourcePics->Store();
     const QString tag = node->GetTag();
     const bool marriage = tag == u"MARR";
     const bool dataTab = TabShown(m_factTab);

@@ -20,6 +20,7 @@ class QWidget;
 namespace wzk {
 
 class TLookupEdit;
+class TMediaSheet;
 class TMyData;
 class TPerson;
 class TPersonLinkList;
@@ -99,6 +100,8 @@ private:
     bool m_noteTouched = false;
     TMyData* m_noteLine = nullptr;
     QListWidget *m_sourceList = nullptr, *m_picList = nullptr;
+    // The node's own pictures and those of the citation shown.
+    TMediaSheet *m_pics = nullptr, *m_sourcePics = nullptr;
     QPlainTextEdit* m_sourceMemo = nullptr;
     // more and the second event
     QCheckBox *m_sameSex = nullptr, *m_unmarried = nullptr, *m_noChildren = nullptr;

@@ -151,6 +151,14 @@ void DrawPicture(QPainter& p, const QString& name)
             const qreal h = 4 + i * 3;
             p.drawRect(QRectF(1.5 + i * 3.5, 15 - h, 2.5, h - 0.5));
         }
+    } else if (name == u"button_red" || name == u"button_yellow" || name == u"button_green") {
+        // The priorities of research tasks: high, medium, low.
+        const QColor fill = name == u"button_red"      ? QColor(210, 60, 50)
+                            : name == u"button_yellow" ? QColor(230, 180, 40)
+                                                       : QColor(60, 170, 60);
+        p.setPen(QPen(fill.darker(140), 0.8));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(3, 3, 10, 10));
     } else if (name == u"accept_button") {
         p.setPen(QPen(QColor(40, 120, 40), 0.8));
         p.setBrush(QColor(80, 180, 80));

@@ -40,6 +40,7 @@ void TEingabeForm::BuildPersonCommands()
     connect(CommandButton(this, "SBtnDelete"), &QToolButton::clicked, this, [this] { SBtnDeleteClick(); });
     connect(CommandButton(this, "SBtnWatchlist"), &QToolButton::clicked, this, [this] { SBtnWatchlistClick(); });
     connect(CommandButton(this, "SBtnClipboard"), &QToolButton::clicked, this, [this] { SBtnClipboardClick(); });
+    connect(CommandButton(this, "SBtnTask"), &QToolButton::clicked, this, [this] { SBtnTaskClick(); });
     // The options menu opens above its button.
     QToolButton* options = CommandButton(this, "SBtnOptions");
     options->setEnabled(true);
@@ -80,6 +81,7 @@ void TEingabeForm::UpdatePersonCommands()
     CommandButton(this, "SBtnDelete")->setEnabled(editable);
     CommandButton(this, "SBtnClipboard")->setEnabled(p != nullptr);
     CommandButton(this, "SBtnWatchlist")->setEnabled(p != nullptr);
+    CommandButton(this, "SBtnTask")->setEnabled(editable);
     UpdateWatchlistButton(p && WatchList.contains(p));
     UpdateMoveButtons();
     UpdateInternetButton();

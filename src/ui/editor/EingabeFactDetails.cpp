@@ -2,8 +2,10 @@
 // occupation boxes, the fact's notes list, the tab pictures, the caret on
 // entering a box, and the life course with the other persons of its events.
 
+#include "core/EditorTasks.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
 
@@ -658,16 +660,11 @@ void TEingabeForm::UpdatePageIcons()
     set(epMedia, m_media->count() > 0, "picture-zq");
     set(epLifeCourse, m_lifeCourse->topLevelItemCount() > 0, "calendar");
     // Tasks: the lowest status of the person's tasks.
-    int lowest = 3;
-    if (p)
-        for (int i = 0; i < p->Data->ChildCount(); ++i) {
-            const TMyData* c = p->Data->GetChild(i);
-            if (c && c->GetTag() == u"_TODO")
-                lowest = std::min(lowest, GetTaskStatus(c));
-        }
+    const bool anyTask = p && p->Data->HasChild(u"_TODO");
+    const int lowest = LowestTaskStatus(p);
     static const char* const statusIcons[] = {"accept_button", "battery_low", "battery_half", "battery_full"};
     SetEditorTabIcon(m_pages, page(epTasks),
-                     lowest > 2 ? QStringLiteral("empty") : QString::fromLatin1(statusIcons[lowest + 1]));
+                     !anyTask ? QStringLiteral("empty") : QString::fromLatin1(statusIcons[qBound(-1, lowest, 2) + 1]));
 }
 
 // ---- the caret on entering a box ---------------------------------------------------------
@@ -681,6 +678,15 @@ void TEingabeForm::InstallCaretPlacement()
 
 bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (DropEvent(watched, event))
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease && m_mediaPage && watched == m_mediaPage->ProfileImage) {
+        if (m_pages->isTabVisible(epMedia)) {
+            m_pages->setCurrentIndex(epMedia);
+            m_mediaPage->ProfileImageClick();
+        }
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         // The box handles its entering first (which selects all of it when
         // tabbed to); then the caret goes to the end and nothing is selected.

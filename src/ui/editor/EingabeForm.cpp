@@ -1,4 +1,6 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/PersonMediaPage.h"
+#include "ui/editor/TasksPage.h"
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
@@ -75,6 +77,7 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
         return (m_pages->currentIndex() != pgFacts || StoreFact()) && StoreSpouseFact() && StoreBasics();
     };
     InstallStoreHooks();
+    InstallDropTargets();
     ApplyFormFont(this);
     Retranslate();
 }
@@ -196,16 +199,10 @@ void TEingabeForm::Build()
         BuildNotesSourcesPages(p, sources);
     }
     {
-        QWidget* p = AddNamedTab(m_pages, "TSBilder", QStringLiteral("Medien"));
-        m_media = Named(new QListWidget, "PicView");
-        (new QVBoxLayout(p))->addWidget(m_media);
-    }
-    {
-        QWidget* p = AddNamedTab(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
-        m_tasks = Named(new QTreeWidget, "TaskTree");
-        m_tasks->setHeaderLabels({QStringLiteral("Aufgabe")});
-        m_tasks->setRootIsDecorated(false);
-        (new QVBoxLayout(p))->addWidget(m_tasks);
+        QWidget* media = AddNamedTab(m_pages, "TSBilder", QStringLiteral("Medien"));
+        QWidget* tasks = AddNamedTab(m_pages, "TSTasks", QStringLiteral("Aufgaben"));
+        BuildMediaTasksPages(media, tasks);
+        top->addWidget(m_mediaPage->ProfileImage);
     }
     {
         QWidget* p = AddNamedTab(m_pages, "TSLebenslauf", QStringLiteral("Lebenslauf"));
@@ -309,6 +306,7 @@ void TEingabeForm::Retranslate()
     TranslateForm(this);
     m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
     TranslateLifeCourseHeader();
+    m_tasksPage->Retranslate();
 }
 
 void TEingabeForm::changeEvent(QEvent* event)
@@ -597,8 +595,8 @@ void TEingabeForm::FactTreeSelectionChanged()
 void TEingabeForm::FillReadOnlyPages()
 {
     TPerson* p = m_state.CurrentPerson;
-    m_media->clear();
-    m_tasks->clear();
+    m_mediaPage->Show();
+    m_tasksPage->Show();
     FillLifeCourse();
     m_relatives.Linker.Current = p;
     m_relatives.Linker.CompleteInput = m_state.InputMode == imComplete;
@@ -608,17 +606,6 @@ void TEingabeForm::FillReadOnlyPages()
     ShowNoteTab();
     ShowSourceTab();
     ShowBasics();
-    if (!p)
-        return;
-    for (int i = 0; i < p->Data->ChildCount(); ++i) {
-        const TMyData* n = p->Data->GetChild(i);
-        if (!n)
-            continue;
-        if (n->GetTag() == u"OBJE")
-            m_media->addItem(n->GetValueByPath(u"TITL").isEmpty() ? n->GetValue() : n->GetValueByPath(u"TITL"));
-        else if (n->GetTag() == u"_TODO")
-            new QTreeWidgetItem(m_tasks, {n->GetValue()});
-    }
 }
 
 bool TEingabeForm::StorePerson(bool withChecks, bool tidy)

@@ -37,6 +37,8 @@ class QTreeWidgetItem;
 namespace wzk {
 
 class TFactSourceSheets;
+class TPersonMediaPage;
+class TTasksPage;
 class TLookupEdit;
 class TPerson;
 class TPersonFactModel;
@@ -173,6 +175,26 @@ public:
     // Jumps from a life-course row: the Person column to the other person;
     // any other column to the other person's event.
     void LifeCourseRowClicked(QTreeWidgetItem* item, int column);
+
+    // ---- the media and tasks pages, dropped files, copying (EingabeMedia.cpp)
+    TPersonMediaPage* MediaPage() const { return m_mediaPage; }
+    TTasksPage* TasksPage() const { return m_tasksPage; }
+    // "Aufgabe erstellen": on the tasks page a new task; elsewhere the dialog
+    // "Neue Aufgabe" with a note naming where the user is and the selected text.
+    void SBtnTaskClick();
+    // The dialog's answer (tests put their own): false for cancel.
+    static std::function<bool(QString& name, QString& note, int& priority)> AskNewTask;
+    // The note SBtnTaskClick proposes.
+    QString ProposedTaskNote() const;
+    // Files dropped on a media list: the person's media page, the media of
+    // the fact or partnership fact shown, or of its citation shown (made
+    // when there is none).  A missing file is reported and skipped.
+    void DropFiles(QWidget* target, const QStringList& files);
+    // The copy dialog for the medium shown on the media page, a fact's
+    // media tab or a citation; the item goes to every target ticked there.
+    void PicCopyClick();
+    void FactPicCopyClick(bool spouse);
+    void FactSourceCopyClick(bool spouse);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -393,9 +415,15 @@ private:
     QLabel* m_statusChange = nullptr;
     QLabel* m_statusMode = nullptr;
     // read-only pages
-    QListWidget* m_media = nullptr;
+    QListWidget* m_media = nullptr;  // the media page's list
+    TPersonMediaPage* m_mediaPage = nullptr;
+    TTasksPage* m_tasksPage = nullptr;
+    void BuildMediaTasksPages(QWidget* media, QWidget* tasks);
+    void InstallDropTargets();
+    bool DropEvent(QObject* watched, QEvent* event);
+    void CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere);
     QPlainTextEdit *m_noteMemo = nullptr, *m_sourceMemo = nullptr;
-    QTreeWidget *m_tasks = nullptr, *m_lifeCourse = nullptr;
+    QTreeWidget* m_lifeCourse = nullptr;
     // the basics page of simple input (EingabeBasics.cpp)
     void BuildBasicsPage(QWidget* page);
     QWidget* BasicGroup(const char* key, const char* caption, bool twoBoxes);

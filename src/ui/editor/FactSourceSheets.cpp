@@ -1,5 +1,6 @@
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/SourceChoiceDialog.h"
+#include "ui/editor/MediaSheet.h"
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -16,7 +17,9 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -80,20 +83,6 @@ void SetLine(QLineEdit* e, const QString& text)
     e->setText(text);
     e->setModified(false);
 }
-
-QString MediumCaption(const TMyData* node, int i)
-{
-    const QString title = GetMediaTitleAt(node, i);
-    return !title.isEmpty() ? title : QFileInfo(GetMediaFileNameAt(node, i)).fileName();
-}
-
-// The folder the media add buttons start in, shared by all of them.
-QString& MediaStartFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 
 // A sheet's list with its add and remove buttons below it, on the left of
 // the sheet's row.
@@ -232,33 +221,28 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
 {
     MediaSheet = PrefixNamed(new QWidget, prefix, "PicTabSheet");
     tabs->addTab(MediaSheet, QStringLiteral("Medien"));
-    auto* l = new QHBoxLayout(MediaSheet);
-    const TListColumn media = AddListColumn(l, prefix, "FactPicView", "FactPicAdd", "Datei hinzufügen", "FactPicDel",
-                                            "Verknüpfung entfernen");
-    MediaList = media.list;
-    MediaAdd = media.add;
-    MediaDel = media.del;
-    MediaInfo = PrefixNamed(new QWidget, prefix, "FactPicInfo");
-    auto* f = new QFormLayout(MediaInfo);
-    MediaTitle = PrefixNamed(new QLineEdit, prefix, "_FactPicTitle");
-    f->addRow(PrefixNamed(new QLabel(QStringLiteral("Titel:")), prefix, "FactPicTitleLabel"), MediaTitle);
-    MediaDate = PrefixNamed(new QLineEdit, prefix, "_FactPicDate");
-    MediaDateLabel = PrefixNamed(new QLabel(QStringLiteral("Datum:")), prefix, "FactPicDateLabel");
-    f->addRow(MediaDateLabel, MediaDate);
-    f->setRowVisible(MediaDate, withDate);
-    MediaCategory = PrefixNamed(new QComboBox, prefix, "FactPicCategoryCB");
-    for (const char* t : {"Sonstiges", "Person", "Gruppe", "Ort", "Unterschrift", "Grabstein", "Dokument",
-                          "Familienbesitz", "ignorieren"})
-        MediaCategory->addItem(QString::fromUtf8(t));
-    f->addRow(PrefixNamed(new QLabel(QStringLiteral("Kategorie:")), prefix, "FactPicCategoryLabel"), MediaCategory);
-    l->addWidget(MediaInfo, 1);
+    Media = new TMediaSheet(MediaSheet, [prefix](const char* part) { return MediaSheetPartName(prefix, "Pic", part); },
+                            withDate);
+    Media->Person = [this] { return CurrentPerson(); };
+    MediaList = Media->View;
+    MediaInfo = Media->Info;
+    MediaTitle = Media->Title;
+    MediaDate = Media->Date;
+    MediaDateLabel = Media->DateLabel;
+    MediaCategory = Media->Category;
+    MediaAdd = Media->AddButton;
+    MediaDel = Media->DelButton;
 
-    connect(MediaList, &QListWidget::currentRowChanged, this, [this] {
-        if (!m_filling)
-            MediumSelected();
-    });
-    connect(MediaAdd, &QToolButton::clicked, this, [this] { MediumAdd(); });
-    connect(MediaDel, &QToolButton::clicked, this, [this] { MediumDelete(true); });
+    // The media of the citation shown, on its own page; adding to a fact
+    // without a citation makes one.
+    m_picsPage = PrefixNamed(new QWidget, prefix, "FactSourcesPicsTabSheet");
+    SourcePages->addTab(m_picsPage, QStringLiteral("Medien"));
+    CitationMedia = new TMediaSheet(
+        m_picsPage, [prefix](const char* part) { return MediaSheetPartName(prefix, "SourcePic", part); }, false);
+    CitationMedia->Person = [this] { return CurrentPerson(); };
+    CitationMedia->MakeNode = [this]() -> TMyData* { return m_node ? MakeCitationForMedia() : nullptr; };
+    CitationMedia->ListChanged = [this] { UpdateCitationIcons(); };
+    CitationMedia->Attached = [this] { AskSourceName(); };
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -280,7 +264,7 @@ void TFactSourceSheets::Show(TMyData* node, bool sources, bool media)
     CitationSelected();
     if (!sources)
         m_sourceTag = -2;
-    FillMedia(node && media ? 0 : -1);
+    Media->Show(node && media ? node : nullptr);
 }
 
 void TFactSourceSheets::ShowCitation(TMyData* c)
@@ -316,6 +300,7 @@ void TFactSourceSheets::ShowCitation(TMyData* c)
     else if (active == m_sourcePage && !linked)
         SourcePages->setCurrentWidget(m_textPage);
     m_filling = wasFilling;
+    CitationMedia->Show(c);
     UpdateCitationIcons();
 }
 
@@ -331,6 +316,8 @@ void TFactSourceSheets::UpdateCitationIcons()
     const int entry = Quality->currentIndex();
     SetEditorTabIcon(SourcePages, m_qualityPage,
                      entry > 0 ? QStringLiteral("barchart-") + QString::number(entry) : QStringLiteral("empty"));
+    if (CitationMedia)
+        set(m_picsPage, CitationMedia->View->count() > 0, "picture-zq");
 }
 
 void TFactSourceSheets::UpdateSourceButtons()
@@ -362,11 +349,7 @@ TCitationInput TFactSourceSheets::CitationInput() const
 
 void TFactSourceSheets::Stored(TMyData* left)
 {
-    if (m_node && m_picTag >= 0)
-        if (QListWidgetItem* item = MediaList->item(m_picTag))
-            item->setText(MediumCaption(m_node, m_picTag));
-    MediaTitle->setModified(false);
-    MediaDate->setModified(false);
+    Media->Stored();
     if (CitationPending())
         StoredCitation(left);
 }
@@ -556,129 +539,60 @@ void TFactSourceSheets::SourceEditClick()
 
 // ---- media -------------------------------------------------------------------------------------
 
-void TFactSourceSheets::FillMedia(int select)
+int TFactSourceSheets::ShownMedium() const { return Media->ShownMedium(); }
+TMediaBoxes TFactSourceSheets::MediaInput() const { return Media->Input(); }
+void TFactSourceSheets::MediumAdd() { Media->Add(); }
+void TFactSourceSheets::MediumDelete(bool ask) { Media->Delete(ask); }
+
+TMyData* TFactSourceSheets::MakeCitationForMedia()
 {
+    // What the citation tabs hold is stored first; the new citation is shown.
+    StoreShownCitationNow();
     m_filling = true;
-    m_picTag = -1;
-    MediaList->clear();
-    const int n = m_node && select >= 0 ? MediaCount(m_node) : 0;
-    for (int i = 0; i < n; ++i)
-        MediaList->addItem(MediumCaption(m_node, i));
-    if (n > 0)
-        MediaList->setCurrentRow(qBound(0, select, n - 1));
+    TMyData* c = AddCitation(m_node);
+    AddItem(SourceList, CitationListText(c), c);
+    SourceList->setCurrentRow(SourceList->count() - 1);
     m_filling = false;
-    MediumSelected();
+    m_citation = c;
+    m_sourceTag = SourceList->count() - 1;
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    SourceMemo->clear();
+    m_filling = wasFilling;
+    UpdateSourceButtons();
+    return c;
 }
 
-TMediaBoxes TFactSourceSheets::MediaInput() const
+void TFactSourceSheets::AskSourceName()
 {
-    TMediaBoxes in;
-    in.title = MediaTitle->text();
-    in.titleModified = MediaTitle->isModified();
-    in.date = MediaDate->text();
-    in.dateVisible = m_withDate && !MediaDate->isHidden();
-    in.dateModified = MediaDate->isModified();
-    in.category = MediaCategory->currentIndex() < 0 ? 0 : MediaCategory->currentIndex();
-    return in;
-}
-
-void TFactSourceSheets::StoreShownMedium()
-{
-    if (!m_node || m_picTag < 0)
+    // A citation without text is named after its first medium.
+    if (!m_citation || !SourceMemo->toPlainText().isEmpty() || IsLinkedCitation(m_citation) ||
+        !SourcePages->isTabVisible(SourcePages->indexOf(m_textPage)))
         return;
-    if (StoreMediaBoxes(CurrentPerson(), m_node, m_picTag, MediaInput()))
-        if (QListWidgetItem* item = MediaList->item(m_picTag))
-            item->setText(MediumCaption(m_node, m_picTag));
-    MediaTitle->setModified(false);
-    MediaDate->setModified(false);
-}
-
-void TFactSourceSheets::MediumSelected()
-{
-    StoreShownMedium();
-    m_picTag = MediaList->currentRow();
-    ShowMedium();
-}
-
-void TFactSourceSheets::ShowMedium()
-{
-    const int i = m_picTag;
-    MediaInfo->setVisible(m_node && i >= 0);
-    MediaDel->setEnabled(i >= 0);
-    MediaAdd->setEnabled(m_node != nullptr);
-    if (!m_node || i < 0)
-        return;
-    SetLine(MediaTitle, GetMediaTitleAt(m_node, i));
-    SetLine(MediaDate, GetMediaDateAt(m_node, i));
-    // The date belongs to the media of a record itself.
-    static_cast<QFormLayout*>(MediaInfo->layout())->setRowVisible(MediaDate, m_withDate && !m_node->GetParent());
-    MediaCategory->setCurrentIndex(GetMediaCategoryAt(m_node, i) + 1);
-}
-
-void TFactSourceSheets::MediumAdd()
-{
-    if (!m_node)
-        return;
-    StoreShownMedium();
-    // A picture in the clipboard is offered first.
-    QString title;
-    const QString pasted = PastePictureFromClipboard(&title);
-    if (pasted == QLatin1String("."))
-        return;
-    if (!pasted.isEmpty()) {
-        const int n = MediaCount(m_node);
-        if (!AddMediaFiles(pasted, m_node))
-            return;
-        SetMediaTitleAt(m_node, n, title);
-        if (TPerson* p = CurrentPerson())
-            p->SetModified(true);
-        m_picTag = -1;
-        FillMedia(MediaCount(m_node) - 1);
+    QString name = m_citation->GetValueByPath(u"OBJE.TITL");
+    if (!AskSourceNameHook || !AskSourceNameHook(name)) {
+        CitationMedia->Delete(false);
         return;
     }
-    QString& folder = MediaStartFolder();
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder.clear();
-    if (folder.isEmpty())
-        folder = Options().Bilder;
-    FileDialogRequest request;
-    request.title = MediaAdd->toolTip();
-    request.folder = folder;
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-        return;
-    folder = QFileInfo(answer.path).absolutePath();
-    if (!QFileInfo::exists(answer.path)) {
-        ShowMessageBox(TranslateKeyText(QStringLiteral("CouldNotFindFile"), answer.path), MB_OK | MB_ICONWARNING,
-                       QStringLiteral("CouldNotFindFile"));
-        return;
-    }
-    if (!AddMediaFiles(answer.path, m_node))
-        return;
-    if (TPerson* p = CurrentPerson())
-        p->SetModified(true);
-    m_picTag = -1;
-    FillMedia(MediaCount(m_node) - 1);
-    MediaTitle->setFocus();
+    SourceMemo->setPlainText(name);
 }
 
-void TFactSourceSheets::MediumDelete(bool ask)
-{
-    const int i = MediaList->currentRow();
-    if (!m_node || i < 0)
-        return;
-    if (!RemoveFactMedium(CurrentPerson(), m_node, i, ask))
-        return;
-    // What the boxes held for the removed medium goes with it.
-    m_picTag = -1;
-    FillMedia(qMin(i, MediaCount(m_node) - 1));
-}
+std::function<bool(QString& name)> TFactSourceSheets::AskSourceNameHook = [](QString& name) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), TranslateKey(QStringLiteral("SourceName")),
+                                                QString(), QLineEdit::Normal, name, &ok);
+    if (!ok || typed.isEmpty())
+        return false;
+    name = typed;
+    return true;
+};
 
 // ---- storing ---------------------------------------------------------------------------------
 
 void TFactSourceSheets::Store()
 {
-    StoreShownMedium();
+    Media->Store();
+    CitationMedia->Store();
     StoreShownCitationNow();
 }
 

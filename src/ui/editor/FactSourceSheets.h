@@ -22,6 +22,7 @@ class QWidget;
 
 namespace wzk {
 
+class TMediaSheet;
 class TMyData;
 class TPerson;
 
@@ -46,7 +47,7 @@ public:
     bool CitationPending() const;
     TMyData* ShownCitation() const { return m_citation; }
     TCitationInput CitationInput() const;
-    int ShownMedium() const { return m_picTag; }
+    int ShownMedium() const;
     TMediaBoxes MediaInput() const;
     // ... and the citation left after it (null: none, or dropped).
     void Stored(TMyData* citation);
@@ -94,6 +95,12 @@ public:
     QLabel* MediaDateLabel = nullptr;
     QComboBox* MediaCategory = nullptr;
     QToolButton *MediaAdd = nullptr, *MediaDel = nullptr;
+    // The fact's media and the media of the citation shown.
+    TMediaSheet* Media = nullptr;
+    TMediaSheet* CitationMedia = nullptr;
+    // The citation's name when its first medium comes (tests put their own);
+    // false for cancel.
+    static std::function<bool(QString& name)> AskSourceNameHook;
 
 private:
     TPerson* CurrentPerson() const { return Person ? Person() : nullptr; }
@@ -108,11 +115,9 @@ private:
     void UpdateSourceButtons();
     // The pictures of the citation tabs and of the sources tab.
     void UpdateCitationIcons();
-    // The media list: filled with the entry to select, its selection.
-    void FillMedia(int select);
-    void MediumSelected();
-    void StoreShownMedium();
-    void ShowMedium();
+    // A new citation for a medium added while none is shown.
+    TMyData* MakeCitationForMedia();
+    void AskSourceName();
 
     TMyData* m_node = nullptr;
     bool m_withDate = false;
@@ -121,7 +126,7 @@ private:
     // to store) and its line.
     int m_sourceTag = -2;
     TMyData* m_citation = nullptr;
-    int m_picTag = -1;
+    QWidget* m_picsPage = nullptr;
     QWidget *m_textPage = nullptr, *m_sourcePage = nullptr, *m_quotePage = nullptr, *m_notePage = nullptr,
             *m_qualityPage = nullptr;
 };

@@ -46,7 +46,9 @@ QFileDialog* CreateFileDialog(const FileDialogRequest& request, QWidget* parent)
     dialog->setObjectName(request.save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog->setWindowTitle(request.title);
     dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setFileMode(request.save       ? QFileDialog::AnyFile
+                        : request.multiple ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog->setSizeGripEnabled(true);
     if (!request.folder.isEmpty())
@@ -75,6 +77,8 @@ bool RunFileDialog(const FileDialogRequest& request, FileDialogAnswer& answer)
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     answer.path = dialog->selectedFiles().constFirst();
+    if (request.multiple)
+        answer.paths = dialog->selectedFiles();
     const QStringList filters = dialog->nameFilters();
     answer.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
     if (answer.filterIndex < 1)

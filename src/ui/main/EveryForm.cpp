@@ -41,6 +41,8 @@
 #include "ui/charts/BildgroesseForm.h"
 #include "ui/charts/FormatForm.h"
 #include "ui/editor/SourceChoiceDialog.h"
+#include "ui/editor/CopyDataForm.h"
+#include "ui/editor/TasksPage.h"
 #include "ui/lists/FamAuswahlForm.h"
 #include "ui/managers/AdressenForm.h"
 #include "ui/managers/PicViewForm.h"
@@ -76,6 +78,8 @@ QWidget* MakeToolBarForm()
 
 const TTemplateForm kPassingForms[] = {
     {u"DetailsForm", &Make<TDetailsForm>},
+    {u"CopyDataForm", &Make<TCopyDataForm>},
+    {u"NewTaskForm", &Make<TNewTaskForm>},
     {u"FactSelectForm", &MakeFactSelect},
     {u"InputmodeForm", &Make<TInputmodeForm>},
     {u"PersSuche1Form", &Make<TPersSuche1Form>},

@@ -1,0 +1,266 @@
+#include "ui/editor/MediaThumbs.h"
+
+#include "core/FactSourceEdits.h"
+#include "core/Media.h"
+#include "core/MediaEdits.h"
+#include "core/MediaInfo.h"
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "platform/Pictures.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/Optionen.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QIcon>
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+namespace wzk {
+
+namespace {
+
+constexpr int kSerialRole = Qt::UserRole + 7;
+
+// The items of one view by serial, so that a late thumbnail finds its item
+// wherever moves put it and never one that is gone.
+class TThumbState : public QObject {
+public:
+    explicit TThumbState(QListWidget* view) : QObject(view) { setObjectName(QStringLiteral("wzkThumbState")); }
+    QHash<quint64, QListWidgetItem*> items;
+    quint64 next = 1;
+    int pending = 0;
+};
+
+TThumbState* ThumbState(QListWidget* view)
+{
+    auto* s = view->findChild<TThumbState*>(QStringLiteral("wzkThumbState"), Qt::FindDirectChildrenOnly);
+    return s ? s : new TThumbState(view);
+}
+
+QIcon FramedIcon(const QImage& picture, QSize size, const QColor& background)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(background);
+    if (!picture.isNull()) {
+        QPainter painter(&pixmap);
+        const QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    }
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void SetUpThumbList(QListWidget* view)
+{
+    view->setViewMode(QListView::IconMode);
+    view->setMovement(QListView::Static);
+    view->setResizeMode(QListView::Adjust);
+    view->setWrapping(true);
+    view->setUniformItemSizes(true);
+    const int edge = view->logicalDpiX() * 64 / 96;
+    view->setIconSize(QSize(edge, edge));
+    view->setGridSize(QSize(edge + 40, edge + 36));
+    view->setWordWrap(true);
+    view->viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
+{
+    if (!view || !node)
+        return;
+    const QString path = GetMediaPath(node, i);
+    const TMyData* media = GetMediaNode(node, i);
+    auto* item = new QListWidgetItem(GetMediaTitle(media), view);
+    item->setToolTip(GetMediaFileInfoText(media, path));
+    const QSize size = view->iconSize();
+    const QColor background = view->palette().color(QPalette::Base);
+    item->setIcon(FramedIcon(QImage(), size, background));
+    TThumbState* state = ThumbState(view);
+    const quint64 serial = state->next++;
+    item->setData(kSerialRole, serial);
+    state->items.insert(serial, item);
+    ++state->pending;
+    PictureLoad how;
+    how.Width = size.width();
+    how.Height = size.height();
+    how.Background = background;
+    auto* watcher = new QFutureWatcher<QImage>(state);
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, state, [watcher, state, serial, size, background] {
+        --state->pending;
+        if (QListWidgetItem* it = state->items.value(serial))
+            it->setIcon(FramedIcon(watcher->result(), size, background));
+        watcher->deleteLater();
+    });
+    watcher->setFuture(StartPictureLoad(path, how));
+    view->scrollToItem(item);
+}
+
+void FillMediaThumbnails(QListWidget* view, const TMyData* node)
+{
+    TThumbState* state = ThumbState(view);
+    state->items.clear();  // thumbnails still coming find nothing
+    view->clear();
+    const int n = node ? MediaCount(node) : 0;
+    view->setUpdatesEnabled(false);
+    for (int i = 0; i < n; ++i)
+        AddMediaThumbnail(view, node, i);
+    view->setUpdatesEnabled(true);
+    if (n > 0)
+        view->scrollToItem(view->item(0));
+}
+
+void SwapThumbnailItems(QListWidget* view, int i, int j)
+{
+    QListWidgetItem* a = view->item(i);
+    QListWidgetItem* b = view->item(j);
+    if (!a || !b || a == b)
+        return;
+    TThumbState* state = ThumbState(view);
+    const QString text = a->text(), tip = a->toolTip();
+    const QIcon icon = a->icon();
+    const quint64 serial = a->data(kSerialRole).toULongLong();
+    a->setText(b->text());
+    a->setToolTip(b->toolTip());
+    a->setIcon(b->icon());
+    a->setData(kSerialRole, b->data(kSerialRole));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(icon);
+    b->setData(kSerialRole, serial);
+    state->items.insert(a->data(kSerialRole).toULongLong(), a);
+    state->items.insert(serial, b);
+}
+
+bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int j)
+{
+    if (!SwapMediaEntries(person, node, i, j))
+        return false;
+    const QSignalBlocker quiet(view);
+    SwapThumbnailItems(view, i, j);
+    view->setCurrentRow(j);
+    return true;
+}
+
+bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask)
+{
+    if (!RemoveFactMedium(person, node, i, ask))
+        return false;
+    const QSignalBlocker quiet(view);
+    delete view->takeItem(i);
+    if (view->count() > 0)
+        view->setCurrentRow(qMin(i, view->count() - 1));
+    return true;
+}
+
+void SetCopyButtonIcon(QAbstractButton* button)
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("edit-copy"));
+    button->setIcon(themed.isNull() ? button->style()->standardIcon(QStyle::SP_FileDialogContentsView) : themed);
+}
+
+int PendingThumbnails(const QListWidget* view)
+{
+    auto* s = view->findChild<TThumbState*>(QStringLiteral("wzkThumbState"), Qt::FindDirectChildrenOnly);
+    return s ? s->pending : 0;
+}
+
+// ---- choosing files -------------------------------------------------------------------------
+
+namespace {
+
+QStringList MediaFileFilters()
+{
+    auto f = [](const char* key, const char* fallback, const char* masks) {
+        QString caption = TranslateKey(QString::fromLatin1(key));
+        if (caption.isEmpty() || caption == QLatin1String(key))
+            caption = QString::fromUtf8(fallback);
+        return caption + u'|' + QString::fromLatin1(masks);
+    };
+    return {f("FilterBitmaps", "Bitmaps", "*.bmp"),
+            f("FilterGif", "GIF", "*.gif"),
+            f("FilterJpeg", "JPEG", "*.jpg;*.jpeg"),
+            f("FilterPng", "PNG", "*.png"),
+            f("FilterTiff", "TIFF", "*.tif;*.tiff"),
+            f("FilterAllPictures", "Bilddateien", "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"),
+            f("FilterDocuments", "Dokumente", "*.doc;*.docx;*.rtf;*.pdf;*.odt;*.sxw"),
+            f("FilterSound", "Audio", "*.wav;*.mp3"),
+            f("FilterFilm", "Film", "*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
+            f("FilterAllFiles", "Alle Dateien", "*")};
+}
+
+}  // namespace
+
+QStringList ChooseMediaFiles(QWidget* parent)
+{
+    (void)parent;
+    static QString folder;
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    if (folder.isEmpty())
+        folder = Options().Bilder;
+    FileDialogRequest request;
+    request.title = TranslateKey(QStringLiteral("AddFile"));
+    request.folder = folder;
+    request.filters = MediaFileFilters();
+    request.filterIndex = 6;
+    request.multiple = true;
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer))
+        return {};
+    QStringList files = answer.paths;
+    if (files.isEmpty() && !answer.path.isEmpty())
+        files << answer.path;
+    if (!files.isEmpty())
+        folder = QFileInfo(files.first()).absolutePath();
+    return files;
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+std::function<void(const QString& path)> OpenMediumHook;
+std::function<void(const QString& path)> OpenMediumFolderHook;
+
+void OpenMediumChecked(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (OpenMediumHook) {
+        OpenMediumHook(path);
+        return;
+    }
+    if (SafeUrlToOpen(path).isValid()) {
+        OpenUrlOrFile(path);
+        return;
+    }
+    // A file of imported data that could run: only when the user says so.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return;
+    const QString k = QStringLiteral("OpenProgramFile");
+    if (ShowMessageBox(TranslateKeyText(k, path), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, k) != IDYES)
+        return;
+    // Confirmed: handed to the desktop as a file URL, still never to a shell.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void OpenMediumFolder(const QString& path)
+{
+    if (path.isEmpty() || IsWebAddress(path) || IsMailtoLink(path))
+        return;
+    if (OpenMediumFolderHook)
+        OpenMediumFolderHook(path);
+    else
+        ShowFileInFolder(path);
+}
+
+}  // namespace wzk

@@ -1,0 +1,373 @@
+// The media page, dropped files and the tasks page of the person editor,
+// driven offscreen with the sample family and two real pictures.
+
+#include "PersonEditorFixture.h"
+#include "Screenshots.h"
+
+#include "core/EditorTasks.h"
+#include "core/Media.h"
+#include "core/MediaEdits.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "ui/editor/CopyDataForm.h"
+#include "ui/editor/DetailsForm.h"
+#include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/MediaSheet.h"
+#include "ui/editor/MediaThumbs.h"
+#include "ui/editor/PersonMediaPage.h"
+#include "ui/editor/TasksPage.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+class EditorMediaPageTest : public PersonEditorFormTest {
+protected:
+    void SetUp() override
+    {
+        PersonEditorFormTest::SetUp();
+        // Linked where they are: no question, no copy.
+        Options().AskCopyToMediaDir = false;
+        Options().CopyToMediaDir = false;
+        Options().RemovableDrivePicCopy = false;
+        QDir().mkpath(m_dataDir.filePath(QStringLiteral("pics")));
+        png = m_dataDir.filePath(QStringLiteral("pics/flower.png"));
+        jpg = m_dataDir.filePath(QStringLiteral("pics/Grandma_and_Grandpa.jpg"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WZK_FIXTURE_DIR "/media/flower.png"), png));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WZK_FIXTURE_DIR "/media/Grandma_and_Grandpa.jpg"), jpg));
+        missing = m_dataDir.filePath(QStringLiteral("pics/gone.png"));
+        johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+        ASSERT_NE(johann, nullptr);
+    }
+    // Drops the files on the list's window as the desktop does.
+    static void Drop(QListWidget* view, const QStringList& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        const QPoint at = view->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+    }
+    static QColor CentreOf(const QListWidgetItem* item, QSize size)
+    {
+        return item->icon().pixmap(size).toImage().pixelColor(size.width() / 2, size.height() / 2);
+    }
+    QString png, jpg, missing;
+    TPerson* johann = nullptr;
+};
+
+// Three files dropped on the media page, the middle one gone: two are
+// attached in drop order, one warning; the thumbnails come in from the
+// workers; moving and the main-picture box change the record at once.
+TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
+{
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(johann);
+    form.show();
+    TPersonMediaPage* page = form.MediaPage();
+    QListWidget* view = page->PicView;
+    const int before = johann->MediaCount();
+    ASSERT_EQ(view->count(), before);
+    TestUi().Reset();
+    Drop(view, {png, missing, jpg});
+    EXPECT_EQ(TestUi().Keys(), QStringList{"CouldNotFindFile"});
+    ASSERT_EQ(johann->MediaCount(), before + 2);
+    ASSERT_EQ(view->count(), before + 2);
+    EXPECT_EQ(view->item(before)->text(), QStringLiteral("flower"));
+    EXPECT_EQ(view->item(before + 1)->text(), QStringLiteral("Grandma and Grandpa"));
+    EXPECT_EQ(view->currentRow(), before + 1);
+    // The details of the selected JPEG.
+    EXPECT_EQ(page->PicFilename->text(), QStringLiteral("Grandma_and_Grandpa.jpg"));
+    EXPECT_EQ(page->PicFormat->text(), QStringLiteral("16 x 12"));
+    EXPECT_FALSE(page->PrimPic->isHidden());
+    // The pictures arrive: the JPEG is blue, the PNG's middle green.
+    QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(view), 0, 10000);
+    const QColor blue = CentreOf(view->item(before + 1), view->iconSize());
+    EXPECT_GT(blue.blue(), blue.red() + 60);
+    const QColor green = CentreOf(view->item(before), view->iconSize());
+    EXPECT_GT(green.green(), green.red() + 60);
+
+    // Moved forward: record and list follow, the thumbnail goes along.
+    QTest::mousePress(page->PicUp, Qt::LeftButton);
+    QTest::mouseRelease(page->PicUp, Qt::LeftButton);
+    EXPECT_EQ(QFileInfo(GetMediaFileNameAt(johann->Data, before)).fileName(), QStringLiteral("Grandma_and_Grandpa.jpg"));
+    EXPECT_EQ(view->item(before)->text(), QStringLiteral("Grandma and Grandpa"));
+    EXPECT_GT(CentreOf(view->item(before), view->iconSize()).blue(), 150);
+    EXPECT_EQ(view->currentRow(), before);
+
+    // The main picture: one mark, the header follows.
+    page->PrimPic->click();
+    EXPECT_TRUE(IsMainPictureLine(johann, before));
+    EXPECT_EQ(johann->PrimaryPictureIndex(), before);
+    view->setCurrentRow(before + 1);
+    page->PrimPic->click();
+    EXPECT_FALSE(IsMainPictureLine(johann, before));
+    EXPECT_TRUE(IsMainPictureLine(johann, before + 1));
+
+    // A typed title is stored when another medium is chosen.
+    page->PicTitle->setFocus();
+    QTest::keyClicks(page->PicTitle, QStringLiteral(" rot"));
+    view->setCurrentRow(before);
+    EXPECT_EQ(johann->GetMediaTitleAt(before + 1), QStringLiteral("flower rot"));
+    EXPECT_EQ(view->item(before + 1)->text(), QStringLiteral("flower rot"));
+
+    // Removed after the question (the Delete key): the other keeps its title.
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(johann->MediaCount(), before + 1);
+    EXPECT_EQ(johann->GetMediaTitleAt(before), QStringLiteral("flower rot"));
+    form.accept();
+}
+
+// Dropped on a fact's media and on the media of a fact without citations:
+// the second makes the citation, named after its picture.
+TEST_F(EditorMediaPageTest, FilesDroppedOnAFactAndItsCitation)
+{
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(johann);
+    form.show();
+    TMyData* death = johann->Data->FindChild(u"DEAT");
+    ASSERT_NE(death, nullptr);
+    form.BasicsMoreClick(QStringLiteral("DEAT"));
+    TFactSourceSheets* sheets = nullptr;
+    for (auto* s : form.findChildren<TFactSourceSheets*>())
+            if (s->Media->View->objectName() == u"FactPicView")
+                sheets = s;
+    ASSERT_NE(sheets, nullptr);
+    ASSERT_EQ(sheets->Media->Node(), death);
+    TestUi().Reset();
+    Drop(sheets->Media->View, {png});
+    EXPECT_EQ(MediaCount(death), 1);
+    EXPECT_EQ(sheets->Media->View->count(), 1);
+
+    TFactSourceSheets::AskSourceNameHook = [](QString& name) {
+        EXPECT_EQ(name, QStringLiteral("Grandma and Grandpa"));
+        return true;
+    };
+    Drop(sheets->CitationMedia->View, {missing, jpg});
+    EXPECT_EQ(TestUi().Keys(), QStringList{"CouldNotFindFile"});
+    TMyData* citation = death->FindChild(u"SOUR");
+    ASSERT_NE(citation, nullptr);
+    EXPECT_EQ(MediaCount(citation), 1);
+    EXPECT_EQ(sheets->SourceMemo->toPlainText(), QStringLiteral("Grandma and Grandpa"));
+    ASSERT_TRUE(form.StorePersonFully());
+    EXPECT_EQ(citation->GetValue(), QStringLiteral("Grandma and Grandpa"));
+    TFactSourceSheets::AskSourceNameHook = nullptr;
+    form.accept();
+}
+
+// The tasks page: a task added, named, completed and deleted; a blank task
+// is not added twice; a note without a name cannot be left.
+TEST_F(EditorMediaPageTest, TheTasksPageAddsEditsAndDeletesTasks)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(georg);
+    form.show();
+    TTasksPage* page = form.TasksPage();
+    ASSERT_EQ(page->Tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(page->TaskDel->isHidden());
+    page->TaskAdd->click();
+    page->TaskAdd->click();
+    ASSERT_EQ(page->Tree->topLevelItemCount(), 1);
+    TMyData* line = georg->Data->FindChild(u"_TODO");
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(page->TaskTitle, QStringLiteral("Taufbuch"));
+    EXPECT_EQ(line->GetValueByPath(u"DESC"), QStringLiteral("Taufbuch"));
+    EXPECT_EQ(page->Tree->topLevelItem(0)->text(3), QStringLiteral("Taufbuch"));
+    page->TaskStatus->setCurrentIndex(2);
+    emit page->TaskStatus->activated(2);
+    EXPECT_EQ(line->GetValueByPath(u"STAT"), QStringLiteral("completed"));
+    EXPECT_EQ(page->LowestStatus(), 2);
+    ASSERT_TRUE(page->StoreTask());
+    EXPECT_FALSE(line->GetValueByPath(u"_CDATE").isEmpty());
+
+    // A second task with a note only cannot be left for the first.
+    page->TaskAdd->click();
+    ASSERT_EQ(page->Tree->topLevelItemCount(), 2);
+    page->TaskDetails->setPlainText(QStringLiteral("nur eine Notiz"));
+    TestUi().Reset();
+    EXPECT_FALSE(page->StoreTask());
+    EXPECT_EQ(TestUi().Keys(), QStringList{"MissingTaskName"});
+    page->TaskDetails->clear();
+    // Left empty, it goes.
+    EXPECT_TRUE(page->StoreTask());
+    EXPECT_EQ(page->Tree->topLevelItemCount(), 1);
+    EXPECT_EQ(georg->CountTag(u"_TODO"), 1);
+
+    TestUi().answersByKey[QStringLiteral("DeleteThisTask")] = IDYES;
+    page->Tree->setCurrentItem(page->Tree->topLevelItem(0));
+    page->TaskDel->click();
+    EXPECT_EQ(page->Tree->topLevelItemCount(), 0);
+    EXPECT_EQ(georg->Data->FindChild(u"_TODO"), nullptr);
+    form.accept();
+}
+
+// The create-task button proposes where the user is and what is selected.
+TEST_F(EditorMediaPageTest, TheCreateTaskButtonNamesThePlace)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(epMedia);
+    QString proposed;
+    TEingabeForm::AskNewTask = [&](QString& name, QString& note, int& priority) {
+        proposed = note;
+        name = QStringLiteral("Bild suchen");
+        priority = 0;
+        return true;
+    };
+    form.SBtnTaskClick();
+    TEingabeForm::AskNewTask = nullptr;
+    EXPECT_TRUE(proposed.startsWith(form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabText(epMedia)));
+    const TMyData* task = georg->Data->FindChild(u"_TODO");
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetValueByPath(u"DESC"), QStringLiteral("Bild suchen"));
+    EXPECT_EQ(task->GetValueByPath(u"PRTY"), QStringLiteral("1"));
+    form.accept();
+}
+
+// The details dialog: a picture dropped on the citation pictures of a fact
+// without citations makes the citation; a missing file only warns; the
+// fact's own pictures take a drop too.
+TEST_F(EditorMediaPageTest, TheDetailsDialogTakesDroppedPictures)
+{
+    TDetailsForm details;
+    details.Person = johann;
+    details.resize(720, 420);
+    details.OpenFact(QStringLiteral("Tod"), QStringLiteral("DEAT"));
+    details.show();
+    TMyData* death = details.ShownNode;
+    ASSERT_NE(death, nullptr);
+    ASSERT_EQ(death->FindChild(u"SOUR"), nullptr);
+    auto* citationPics = details.findChild<QListWidget*>(QStringLiteral("FactSourcePicView"));
+    auto* ownPics = details.findChild<QListWidget*>(QStringLiteral("FactPicView"));
+    ASSERT_TRUE(citationPics && ownPics);
+    TestUi().Reset();
+    Drop(citationPics, {missing});
+    EXPECT_EQ(TestUi().Keys(), QStringList{"CouldNotFindFile"});
+    EXPECT_EQ(death->FindChild(u"SOUR"), nullptr);
+    Drop(citationPics, {png});
+    TMyData* citation = death->FindChild(u"SOUR");
+    ASSERT_NE(citation, nullptr);
+    EXPECT_EQ(MediaCount(citation), 1);
+    EXPECT_EQ(citationPics->count(), 1);
+    Drop(ownPics, {jpg});
+    EXPECT_EQ(MediaCount(death), 1);
+    EXPECT_EQ(ownPics->count(), 1);
+    details.accept();
+}
+
+// The copy dialog: OK only with a tick; with the partnership option a
+// ticked partner's target is the family with the person; a ticked marriage
+// unticks its partner.
+TEST_F(EditorMediaPageTest, TheCopyDialogChoosesTargets)
+{
+    TCopyDataForm copy;
+    Options().CopyPersonOption = 1;
+    copy.Fill(johann, johann->Data->FindChild(u"BIRT"), ckMedium);
+    EXPECT_FALSE(copy.OK->isEnabled());
+    QListWidgetItem* partner = nullptr;
+    for (int i = 0; i < copy.PersonsListBox->count(); ++i)
+        if (copy.PersonsListBox->item(i)->text().contains(u"Anna Maria"))
+            partner = copy.PersonsListBox->item(i);
+    ASSERT_NE(partner, nullptr);
+    partner->setCheckState(Qt::Checked);
+    EXPECT_TRUE(copy.OK->isEnabled());
+    const TCopyTargets t = copy.Targets();
+    ASSERT_EQ(t.persons.size(), 1);
+    EXPECT_EQ(t.families.value(0), johann->GetFamily(johann->IndexOfSpouse(t.persons[0])));
+    partner->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(copy.OK->isEnabled());
+    // A ticked marriage with Anna Maria: she has it already.
+    for (int i = 0; i < copy.FactsListBox->count(); ++i)
+        if (copy.FactsListBox->item(i)->text().contains(u"Anna Maria"))
+            copy.FactsListBox->item(i)->setCheckState(Qt::Checked);
+    partner->setCheckState(Qt::Checked);
+    copy.OKClick();
+    EXPECT_EQ(partner->checkState(), Qt::Unchecked);
+}
+
+// A file of imported data that could run is opened only after the user
+// says so: answered No, nothing is handed on.
+TEST_F(EditorMediaPageTest, AProgramFileIsNotOpenedWithoutConsent)
+{
+    for (const char* name : {"setup.sh", "launcher.desktop"}) {
+        SCOPED_TRACE(name);
+        const QString file = m_dataDir.filePath(QString::fromLatin1(name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("OpenProgramFile")] = IDNO;
+        OpenMediumChecked(file);
+        EXPECT_EQ(TestUi().Keys(), QStringList{"OpenProgramFile"});
+    }
+}
+
+TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
+{
+    TMyData* task = AddTask(johann, QStringLiteral("Kirchenbuch Sarata"), QStringLiteral("Taufe 1806"), 0);
+    (void)task;
+    AttachMediaFileList({png, jpg}, nullptr, johann, {});
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        const QString l = QString::fromLatin1(language);
+        TEingabeForm form;
+        form.Retranslate();
+        form.resize(960, 640);
+        form.ShowPerson(johann);
+        form.show();
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+        pages->setCurrentIndex(epMedia);
+        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(form.MediaPage()->PicView), 0, 10000);
+        SaveScreenshot(&form, QStringLiteral("editor-media-%1").arg(l));
+        pages->setCurrentIndex(epTasks);
+        SaveScreenshot(&form, QStringLiteral("editor-tasks-%1").arg(l));
+        form.BasicsMoreClick(QStringLiteral("BIRT"));
+        auto* factTabs = form.findChild<QTabWidget*>(QStringLiteral("FactsPageControl"));
+        factTabs->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("SourcesTabSheet")));
+        auto* citationPages = factTabs->findChild<QTabWidget*>(QStringLiteral("FactSourcePageControl"));
+        citationPages->setCurrentWidget(citationPages->findChild<QWidget*>(QStringLiteral("FactSourcesPicsTabSheet")));
+        SaveScreenshot(&form, QStringLiteral("editor-citation-media-%1").arg(l));
+        TCopyDataForm copy;
+        TranslateForm(&copy);
+        copy.Fill(johann, johann->Data->FindChild(u"BIRT"), ckMedium);
+        copy.resize(640, 420);
+        copy.show();
+        EXPECT_GE(copy.PersonsListBox->count(), 2);
+        SaveScreenshot(&copy, QStringLiteral("copy-data-%1").arg(l));
+        copy.hide();
+        form.accept();
+    }
+}
+
+}  // namespace
+}  // namespace wzk::test
