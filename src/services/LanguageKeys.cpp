@@ -2958,6 +2958,22 @@ const LanguageKey kKeys[] = {
     {u"NewTaskForm", u"TaskPrioComboBox.2", u""},
     {u"NewTaskForm", u"OK", u""},
     {u"NewTaskForm", u"Abbrechen", u""},
+    {u"DetailsForm", u"FactPicTitleLabel", u""},
+    {u"DetailsForm", u"FactPicDateLabel", u""},
+    {u"DetailsForm", u"FactPicCategoryLabel", u""},
+    {u"DetailsForm", u"FactPicOpenPic", u""},
+    {u"DetailsForm", u"FactPicOpenPath", u""},
+    {u"DetailsForm", u"FactSourcePicTitleLabel", u""},
+    {u"DetailsForm", u"FactSourcePicDateLabel", u""},
+    {u"DetailsForm", u"FactSourcePicCategoryLabel", u""},
+    {u"DetailsForm", u"FactSourcePicOpenPic", u""},
+    {u"DetailsForm", u"FactSourcePicOpenPath", u""},
+    {u"DetailsForm", u"FactSourcesPicsTabSheet", u""},
+    {u"DetailsForm", u"FactSourcesTextTabSheet", u""},
+    {u"EingabeForm", u"IndiTaskDataTree.0.Hint", u""},
+    {u"EingabeForm", u"IndiTaskDataTree.1", u""},
+    {u"EingabeForm", u"IndiTaskDataTree.2", u""},
+    {u"EingabeForm", u"IndiTaskDataTree.3", u""},
 };
 
 }  // namespace

@@ -316,7 +316,9 @@ TEST_F(ChartOutputTest, EveryKindWritesSvgPdfAndPictures)
         ASSERT_TRUE(SaveChartFile(*run.Page, pdf));
         if (havePdfToText) {
             QProcess p;
-            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            // "-raw" keeps the text in drawing order: the layout analysis of a
+            // poster of thousands of frames takes minutes and proves nothing here.
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
             ASSERT_TRUE(p.waitForFinished(60000));
             const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
             EXPECT_TRUE(text.contains(run.Proband->GetGivenNames().section(u' ', 0, 0))) << text.left(300).toStdString();

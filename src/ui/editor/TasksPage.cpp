@@ -423,6 +423,8 @@ TNewTaskForm::TNewTaskForm(QWidget* parent) : QDialog(parent)
     auto enable = [this, box] { box->button(QDialogButtonBox::Ok)->setEnabled(!TaskTitle->text().isEmpty()); };
     connect(TaskTitle, &QLineEdit::textChanged, this, enable);
     enable();
+    // Its texts in the interface language from the start.
+    TranslateForm(this);
 }
 
 void TNewTaskForm::showEvent(QShowEvent* event)
