@@ -79,7 +79,11 @@ int RunPhase(const QString& phase, const QString& in, const QString& out)
     qint64 ms = timer.elapsed();
     if (phase == u"whole") {
         // The parent times the process; the program frees the data at its end.
+        QElapsedTimer clear;
+        clear.start();
         ClearAllData();
+        if (qEnvironmentVariableIsSet("WZK_BENCH_DETAIL"))
+            std::fprintf(stderr, "open %lld ms, freeing %lld ms\n", ms, clear.elapsed());
         std::printf("0 %.0f\n", PeakMiB());
         std::fflush(stdout);
         std::exit(0);
