@@ -77,9 +77,7 @@ void InstallProgramServices()
 TMainForm* StartProgram(const QStringList& arguments)
 {
     ReadShowSplashSetting();
-    // Pictures by freedesktop name: a desktop without a theme of its own
-    // takes them from the Adwaita theme the set-up installs.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    UseProgramIconTheme();
     InstallProgramServices();
     ResetTextSettings();
     LoadSettings();

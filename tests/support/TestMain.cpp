@@ -9,6 +9,8 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
+#include "ui/widgets/WidgetUi.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -39,6 +41,7 @@ private:
         wzk::test::TestUi().Reset();
         wzk::SetFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0)));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    wzk::UseProgramIconTheme();  // as the program: windows show the pictures a user sees
         wzk::SetUiLangID(wzk::kDefaultLangId);
         wzk::Options() = m_options;
     }

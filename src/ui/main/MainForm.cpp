@@ -413,9 +413,14 @@ void TMainForm::BuildMenus()
     CommandAction(m_tools, "HTML1", QStringLiteral("&HTML-Fotoalbum..."));
 }
 
-QAction* TMainForm::ToolAction(const char* name, const QString& hint, QAction* like, int icon)
+QAction* TMainForm::ToolAction(const char* name, const QString& hint, QAction* like, int icon, const char* theme)
 {
-    auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(icon)), hint, m_mainToolBar);
+    // A picture of the icon theme by meaning, so that no two commands look
+    // alike; the style's own picture where the theme has none.
+    QIcon picture = theme ? QIcon::fromTheme(QString::fromLatin1(theme)) : QIcon();
+    if (picture.isNull())
+        picture = style()->standardIcon(QStyle::StandardPixmap(icon));
+    auto* action = new QAction(picture, hint, m_mainToolBar);
     action->setObjectName(QString::fromLatin1(name));
     if (like) {
         connect(action, &QAction::triggered, like, &QAction::trigger);
@@ -436,39 +441,39 @@ void TMainForm::BuildToolBar()
 
     // The update notice leads the tool bar; it is no plain button and only
     // shows while a newer version is known.
-    QAction* notice = ToolAction("TBUpdateNotice", QStringLiteral("Update"), nullptr, QStyle::SP_MessageBoxInformation);
+    QAction* notice = ToolAction("TBUpdateNotice", QStringLiteral("Update"), nullptr, QStyle::SP_MessageBoxInformation, "software-update-available");
     notice->setProperty("wzkNotPlain", true);
     notice->setVisible(false);
     // The plain buttons in the order of the visibility string
     // (Allgemein/TBButtonVisibility6), captions first, hints second.
-    QAction* open = ToolAction("TBDateiOeffnen", QStringLiteral("Öffnen"), nullptr, QStyle::SP_DialogOpenButton);
+    QAction* open = ToolAction("TBDateiOeffnen", QStringLiteral("Öffnen"), nullptr, QStyle::SP_DialogOpenButton, "document-open");
     connect(open, &QAction::triggered, this, [this] { OpenFromMenu(0, QString()); });
     m_ownCommand.insert(open, true);
-    ToolAction("TBDateiSpeichern", QStringLiteral("Speichern"), find("DateiSpeichern"), QStyle::SP_DialogSaveButton);
+    ToolAction("TBDateiSpeichern", QStringLiteral("Speichern"), find("DateiSpeichern"), QStyle::SP_DialogSaveButton, "document-save");
     m_mainToolBar->addSeparator();
-    ToolAction("TBStartperson", QStringLiteral("Startperson"), nullptr, QStyle::SP_DirHomeIcon)->setToolTip(QStringLiteral("zur Startperson"));
-    ToolAction("TBPersonEingeben", QStringLiteral("Neu"), find("BearbeitenPersoneingeben"), QStyle::SP_FileIcon)->setToolTip(QStringLiteral("Person eingeben"));
-    ToolAction("TBGeheZu", QStringLiteral("Gehe zu"), find("BearbeitenGehezu"), QStyle::SP_ArrowRight);
+    ToolAction("TBStartperson", QStringLiteral("Startperson"), nullptr, QStyle::SP_DirHomeIcon, "go-home")->setToolTip(QStringLiteral("zur Startperson"));
+    ToolAction("TBPersonEingeben", QStringLiteral("Neu"), find("BearbeitenPersoneingeben"), QStyle::SP_FileIcon, "contact-new")->setToolTip(QStringLiteral("Person eingeben"));
+    ToolAction("TBGeheZu", QStringLiteral("Gehe zu"), find("BearbeitenGehezu"), QStyle::SP_ArrowRight, "go-jump");
     m_mainToolBar->addSeparator();
-    ToolAction("TBMerkliste", QStringLiteral("Merkliste"), find("Merkliste"), QStyle::SP_FileDialogListView);
-    ToolAction("TBPlausi", QStringLiteral("Prüfung"), find("BearbeitenFehlendeVerbindungen"), QStyle::SP_MessageBoxWarning)->setToolTip(QStringLiteral("Plausibilitätsprüfung"));
-    ToolAction("TBAngleichen", QStringLiteral("Korrigieren"), find("Datenangleichen"), QStyle::SP_BrowserReload)->setToolTip(QStringLiteral("Daten korrigieren"));
-    ToolAction("TBSortieren", QStringLiteral("Sortieren"), find("BearbeitenFamiliesortieren"), QStyle::SP_ArrowDown)->setToolTip(QStringLiteral("Familie sortieren"));
+    ToolAction("TBMerkliste", QStringLiteral("Merkliste"), find("Merkliste"), QStyle::SP_FileDialogListView, "bookmark-new");
+    ToolAction("TBPlausi", QStringLiteral("Prüfung"), find("BearbeitenFehlendeVerbindungen"), QStyle::SP_MessageBoxWarning, "dialog-warning")->setToolTip(QStringLiteral("Plausibilitätsprüfung"));
+    ToolAction("TBAngleichen", QStringLiteral("Korrigieren"), find("Datenangleichen"), QStyle::SP_BrowserReload, "edit-find-replace")->setToolTip(QStringLiteral("Daten korrigieren"));
+    ToolAction("TBSortieren", QStringLiteral("Sortieren"), find("BearbeitenFamiliesortieren"), QStyle::SP_ArrowDown, "view-sort-ascending")->setToolTip(QStringLiteral("Familie sortieren"));
     m_mainToolBar->addSeparator();
-    ToolAction("TBOrtsverwaltung", QStringLiteral("Orte"), find("Ortsverwaltung"), QStyle::SP_DirIcon)->setToolTip(QStringLiteral("Ortsverwaltung"));
-    ToolAction("TBQuellenverwaltung", QStringLiteral("Quellen"), find("Quellenverwaltung"), QStyle::SP_FileDialogDetailedView)->setToolTip(QStringLiteral("Quellenverwaltung"));
-    ToolAction("TBAufgabenverwaltung", QStringLiteral("Aufgaben"), find("Aufgabenverwaltung"), QStyle::SP_FileDialogInfoView)->setToolTip(QStringLiteral("Aufgabenverwaltung"));
-    ToolAction("TBAdressverwaltung", QStringLiteral("Adressen"), find("Adressverwaltung"), QStyle::SP_ComputerIcon)->setToolTip(QStringLiteral("Adressverwaltung"));
+    ToolAction("TBOrtsverwaltung", QStringLiteral("Orte"), find("Ortsverwaltung"), QStyle::SP_DirIcon, "emblem-web")->setToolTip(QStringLiteral("Ortsverwaltung"));
+    ToolAction("TBQuellenverwaltung", QStringLiteral("Quellen"), find("Quellenverwaltung"), QStyle::SP_FileDialogDetailedView, "folder-documents")->setToolTip(QStringLiteral("Quellenverwaltung"));
+    ToolAction("TBAufgabenverwaltung", QStringLiteral("Aufgaben"), find("Aufgabenverwaltung"), QStyle::SP_FileDialogInfoView, "x-office-calendar")->setToolTip(QStringLiteral("Aufgabenverwaltung"));
+    ToolAction("TBAdressverwaltung", QStringLiteral("Adressen"), find("Adressverwaltung"), QStyle::SP_ComputerIcon, "x-office-address-book")->setToolTip(QStringLiteral("Adressverwaltung"));
     m_mainToolBar->addSeparator();
-    ToolAction("TBListeDrucken", QStringLiteral("Liste"), nullptr, QStyle::SP_FileDialogListView)->setToolTip(QStringLiteral("Listen"));
-    ToolAction("TBTafelDrucken", QStringLiteral("Tafel"), nullptr, QStyle::SP_DesktopIcon)->setToolTip(QStringLiteral("Tafeln"));
-    ToolAction("TBBuchDrucken", QStringLiteral("Buch"), nullptr, QStyle::SP_DriveFDIcon)->setToolTip(QStringLiteral("Bücher"));
+    ToolAction("TBListeDrucken", QStringLiteral("Liste"), nullptr, QStyle::SP_FileDialogListView, "format-justify-fill")->setToolTip(QStringLiteral("Listen"));
+    ToolAction("TBTafelDrucken", QStringLiteral("Tafel"), nullptr, QStyle::SP_DesktopIcon, "x-office-presentation")->setToolTip(QStringLiteral("Tafeln"));
+    ToolAction("TBBuchDrucken", QStringLiteral("Buch"), nullptr, QStyle::SP_DriveFDIcon, "accessories-dictionary")->setToolTip(QStringLiteral("Bücher"));
     m_mainToolBar->addSeparator();
-    ToolAction("TBSuchenNach", QStringLiteral("Suchen"), find("SuchenSuchennach"), QStyle::SP_FileDialogContentsView)->setToolTip(QStringLiteral("Suchen nach"));
-    ToolAction("TBKennzeichen", QStringLiteral("Kennzeichen"), find("SuchenKennzeichen"), QStyle::SP_DialogApplyButton);
-    ToolAction("TBInternet", QStringLiteral("Internet"), find("Internetsuche"), QStyle::SP_DriveNetIcon)->setToolTip(QStringLiteral("Internetsuche"));
-    ToolAction("TBHilfe", QStringLiteral("Hilfe"), find("MenuItemInhalt"), QStyle::SP_DialogHelpButton);
-    ToolAction("ToolButton2", QStringLiteral("Beenden"), find("DateiBeenden"), QStyle::SP_DialogCloseButton);
+    ToolAction("TBSuchenNach", QStringLiteral("Suchen"), find("SuchenSuchennach"), QStyle::SP_FileDialogContentsView, "edit-find")->setToolTip(QStringLiteral("Suchen nach"));
+    ToolAction("TBKennzeichen", QStringLiteral("Kennzeichen"), find("SuchenKennzeichen"), QStyle::SP_DialogApplyButton, "emblem-default");
+    ToolAction("TBInternet", QStringLiteral("Internet"), find("Internetsuche"), QStyle::SP_DriveNetIcon, "web-browser")->setToolTip(QStringLiteral("Internetsuche"));
+    ToolAction("TBHilfe", QStringLiteral("Hilfe"), find("MenuItemInhalt"), QStyle::SP_DialogHelpButton, "help-browser");
+    ToolAction("ToolButton2", QStringLiteral("Beenden"), find("DateiBeenden"), QStyle::SP_DialogCloseButton, "application-exit");
     m_mainToolBar->addSeparator();
     for (const char* name : {"TBUpdateNotice", "TBStartperson", "TBListeDrucken", "TBTafelDrucken", "TBBuchDrucken"}) {
         const QString command = QString::fromLatin1(name);

@@ -190,7 +190,7 @@ private:
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, std::function<void()> handler = {},
                        const QKeySequence& shortcut = {});
     QAction* CommandAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut = {});
-    QAction* ToolAction(const char* name, const QString& hint, QAction* like, int icon);
+    QAction* ToolAction(const char* name, const QString& hint, QAction* like, int icon, const char* theme = nullptr);
     bool RunCommand(const QString& name);
     void FileDropped(const QString& path);
     void SaveWindowPlacement();

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -213,6 +215,22 @@ void InstallWidgetUserInterface()
 {
     static WidgetUserInterface ui;
     SetUserInterface(&ui);
+}
+
+void UseProgramIconTheme()
+{
+    // Platforms without a desktop theme of their own (the offscreen one, a
+    // bare window manager) search only the resources: add the system's icon folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(folder))
+            paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // Without a theme name no theme is searched at all, the fallback neither.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
 void LoadQtTranslations()

@@ -38,5 +38,8 @@ void InstallWidgetUserInterface();
 // Loads Qt's own texts (standard buttons, file dialogs) in the interface
 // language, replacing those of an earlier language.
 void LoadQtTranslations();
+// Pictures by freedesktop name: a desktop without an icon theme of its own
+// takes them from the Adwaita theme the set-up installs.
+void UseProgramIconTheme();
 
 }  // namespace wzk

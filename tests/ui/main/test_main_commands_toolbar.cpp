@@ -134,6 +134,19 @@ TEST_F(ToolBarTest, StartsWithTheDefaultButtons)
     EXPECT_FALSE(m_form->findChild<QAction*>(QStringLiteral("TBUpdateNotice"))->isVisible());
 }
 
+// Distinct commands never share one picture.
+TEST_F(ToolBarTest, EveryButtonHasAPictureOfItsOwn)
+{
+    QList<QPair<QString, QImage>> pictures;
+    for (QAction* a : PlainToolButtons(Bar())) {
+        const QImage image = a->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << a->objectName().toStdString();
+        for (const auto& [other, seen] : std::as_const(pictures))
+            EXPECT_NE(image, seen) << a->objectName().toStdString() << " looks like " << other.toStdString();
+        pictures.append({a->objectName(), image});
+    }
+}
+
 TEST_F(ToolBarTest, CustomisingDialogAppliesAndStores)
 {
     for (const char* lang : {"English", "German"}) {
