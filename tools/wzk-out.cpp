@@ -3,6 +3,7 @@
 //   (the charts: WzkOutChart.h)
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt
+// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -16,6 +17,9 @@
 // check: the plausibility check of every person of FILE with the options at
 // their defaults; OUT is its saved protocol.  Exit status 0 whatever it
 // finds; 1 when FILE cannot be read or OUT not written.
+// site: the web site of FILE, OUTDIR/index.htm with one page per person in
+// OUTDIR/index/ (the options at their defaults; --hide-living leaves out
+// the persons not dead long enough).
 // "duplicates" runs the duplicate search over FILE and writes one candidate
 // pair a line: both xrefs and the pair's duplicate grade, separated by
 // blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
@@ -39,6 +43,7 @@
 #include "lists/TaskList.h"
 #include "lists/WitnessLists.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
 #include "quality/PlausiCheck.h"
 #include "quality/DuplicateGrade.h"
 #include "quality/DuplicateSearch.h"
@@ -49,6 +54,7 @@
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -166,6 +172,42 @@ void PrepareSession(const QString& lang)
     SetUiLangID(lang == u"de" ? 1031 : 1033);
 }
 
+// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
+int SiteCommand(const QStringList& args)
+{
+    QString lang = QStringLiteral("en");
+    bool hideLiving = false;
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else if (args[i] == u"--hide-living")
+            hideLiving = true;
+        else
+            files << args[i];
+    }
+    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    Options().HTMLDatenschutz = hideLiving;
+    const QString folder = QFileInfo(files[1]).absoluteFilePath();
+    if (!QDir().mkpath(folder))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    if (!ExportPersonPages(ppWebSite, QDir(folder).filePath(QStringLiteral("index.htm"))))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("ProblemWhileSaving") : ui.lastKey);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 // wzk-out check [--lang en|de] FILE OUT.txt
 int CheckCommand(const QStringList& args)
 {
@@ -245,6 +287,8 @@ int main(int argc, char** argv)
     }
     if (args.value(0) == u"check")
         return CheckCommand(args.mid(1));
+    if (args.value(0) == u"site")
+        return SiteCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
@@ -274,7 +318,8 @@ int main(int argc, char** argv)
                              "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
                              "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"
                              "religions [--lang en|de] FILE OUT\n"
-                             "       wzk-out duplicates FILE OUT.txt\n");
+                             "       wzk-out duplicates FILE OUT.txt\n"
+                             "       wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
         return 2;
     }
 
