@@ -1167,6 +1167,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoReligionsFound", u""},
     {u"$CONSTANTS", u"Death", u""},
     {u"$CONSTANTS", u"INDI", u""},
+    {u"$CONSTANTS", u"NavigateHint", u""},
+    {u"$CONSTANTS", u"HelpFileMadeWith", u""},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},
@@ -2647,6 +2649,15 @@ const LanguageKey kKeys[] = {
     {u"DelListForm", u"QuestionLabel", u""},
     {u"DelListForm", u"JaButton", u""},
     {u"DelListForm", u"NeinButton", u""},
+    {u"FilterSelectForm", u"$CAPTION", u""},
+    {u"FilterSelectForm", u"FilterClear.Hint", u""},
+    {u"FilterSelectForm", u"rbOpt1", u""},
+    {u"FilterSelectForm", u"rbOpt2", u""},
+    {u"FilterSelectForm", u"rbOpt3", u""},
+    {u"FilterSelectForm", u"FilterTree.0", u""},
+    {u"FilterSelectForm", u"FilterTree.1", u""},
+    {u"FilterSelectForm", u"OK", u""},
+    {u"FilterSelectForm", u"Abbruch", u""},
 };
 
 }  // namespace

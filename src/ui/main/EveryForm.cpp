@@ -39,6 +39,7 @@
 #include "ui/charts/FormatForm.h"
 #include "ui/editor/SourceChoiceDialog.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/lists/FilterSelectForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
@@ -97,6 +98,7 @@ const TTemplateForm kPassingForms[] = {
     {u"BildgroesseForm", &Make<TBildgroesseForm>},
     {u"FormatForm", &Make<TFormatForm>},
     {u"FamAuswahlForm", &Make<TFamAuswahlForm>},
+    {u"FilterSelectForm", &Make<TFilterSelectForm>},
     {u"VerschmelzlisteForm", &Make<TVerschmelzlisteForm>},
     {u"VerschmelzerForm", &Make<TVerschmelzerForm>},
     {u"HistorieForm", &Make<THistorieForm>},
