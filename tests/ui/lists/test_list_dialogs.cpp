@@ -14,6 +14,9 @@
 #include "core/PlaceIndex.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
+#include "fileio/FileTypes.h"
+#include "fileio/SaveDispatcher.h"
 #include "render/PagePrinter.h"
 #include "ui/lists/ALOptionenForm.h"
 #include "ui/lists/CSSSelectForm.h"
@@ -443,6 +446,28 @@ TEST_F(ListDialogsTest, FilterSelectionCountsMatchesAndTakesAClickedItem)
             form.hide();
         }
     }
+}
+
+TEST_F(ListDialogsTest, SaveMenuWritesTheWebSiteAfterTheHtmlOptions)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("web"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/family.htm");
+    TestUi().fileAnswers = {FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveData, dfWebSite)}};
+    {
+        ModalScript script({{QStringLiteral("HTMLOptionenForm"), [](QWidget* w) {
+                                 auto* form = static_cast<THTMLOptionenForm*>(w);
+                                 EXPECT_TRUE(form->Privacy->isVisibleTo(form));
+                                 form->Title->setText(QStringLiteral("Our family"));
+                                 form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_TRUE(SaveDataFileAsType(dfWebSite));
+    }
+    EXPECT_EQ(PersonPagesTitle(), QStringLiteral("Our family"));
+    QFile start(path);
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(start.readAll().contains("<h1>Our family</h1>"));
+    EXPECT_FALSE(QDir(folder + QStringLiteral("/family")).entryList({QStringLiteral("zq_*.htm")}).isEmpty());
 }
 
 TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
