@@ -1168,7 +1168,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"Death", u""},
     {u"$CONSTANTS", u"INDI", u""},
     {u"$CONSTANTS", u"NavigateHint", u""},
-    {u"$CONSTANTS", u"HelpFileMadeWith", u""},
+    {u"$CONSTANTS", u"HelpFileMadeWith", u"sss"},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},
