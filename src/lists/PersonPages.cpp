@@ -38,6 +38,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -130,6 +136,78 @@ private:
     QByteArray m_bytes;
 };
 
+// Writes the person pages on a thread of its own while the next pages are
+// made: file creation costs as much as the text.  At most a few hundred
+// pages wait; the first page that fails stops the export.
+class PageFileWriter {
+public:
+    PageFileWriter() : m_thread([this] { Loop(); }) {}
+    ~PageFileWriter() { Finish(); }
+    PageFileWriter(const PageFileWriter&) = delete;
+    PageFileWriter& operator=(const PageFileWriter&) = delete;
+
+    // False once a page could not be written (FailedPath names it).
+    bool Put(const QString& path, QByteArray bytes)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < 256 || !m_failed.isEmpty(); });
+        if (!m_failed.isEmpty())
+            return false;
+        m_queue.emplace_back(path, std::move(bytes));
+        m_work.notify_one();
+        return true;
+    }
+    // Waits until every page is written; the path that failed, else empty.
+    QString Finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_work.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failed;
+    }
+    QString FailedPath()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    void Loop()
+    {
+        for (;;) {
+            std::pair<QString, QByteArray> page;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [this] { return !m_queue.empty() || m_done; });
+                if (m_queue.empty())
+                    return;
+                page = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            QFile file(page.first);
+            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            file.write(page.second) == page.second.size() && file.flush();
+            std::lock_guard lock(m_mutex);
+            if (!ok && m_failed.isEmpty()) {
+                m_failed = page.first;
+                m_queue.clear();
+            }
+            m_room.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_room;
+    std::deque<std::pair<QString, QByteArray>> m_queue;
+    QString m_failed;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 void WritePageHead(PageText& out, const QString& title, bool startPage, const THtmlPageContext& context)
 {
     QBuffer buffer(&out.Bytes());
@@ -194,6 +272,7 @@ private:
     // pictures copied into the page folder
     QHash<QString, QString> m_pictureNames;
     QSet<QString> m_takenNames;
+    std::unique_ptr<PageFileWriter> m_writer;
 };
 
 void PersonPagesExport::CollectEntries()
@@ -569,10 +648,8 @@ bool PersonPagesExport::WritePersonPage(const PageEntry& e, int position)
         return m_start.write(page.Bytes()) == page.Bytes().size();
     WriteFooter(page);
     const QString path = QDir(m_folder).filePath(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page.Bytes()) != page.Bytes().size()) {
-        file.close();
-        ShowSaveError(path);
+    if (!m_writer->Put(path, std::move(page.Bytes()))) {
+        ShowSaveError(m_writer->FailedPath());
         return false;
     }
     return true;
@@ -626,6 +703,8 @@ bool PersonPagesExport::Run()
         ~ProgressEnd() { Ui().ProgressEnd(); }
     } progressEnd;
     SortPersonListSilently();
+    if (Site())
+        m_writer = std::make_unique<PageFileWriter>();
 
     PageText start;
     WritePageHead(start, PersonPagesTitle(), true, m_context);
@@ -671,6 +750,13 @@ bool PersonPagesExport::Run()
         start.Line("<br /><hr />");
     }
     WriteFooter(start);
+    if (m_writer) {
+        if (const QString failed = m_writer->Finish(); !failed.isEmpty()) {
+            m_start.cancelWriting();
+            ShowSaveError(failed);
+            return false;
+        }
+    }
     if (!FlushStart(start, true) || !m_start.commit()) {
         ShowSaveError(m_path);
         return false;

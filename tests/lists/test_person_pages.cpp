@@ -239,6 +239,16 @@ TEST_F(PersonPagesTest, LivingPersonsFollowThePrivacyOptions)
     EXPECT_TRUE(FilesBelow(Site(QStringLiteral("none"))).isEmpty());
 }
 
+TEST_F(PersonPagesTest, CancelledProgressLeavesNoStartPage)
+{
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    TestUi().cancelProgress = true;
+    EXPECT_FALSE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    TestUi().cancelProgress = false;
+    EXPECT_FALSE(QFileInfo::exists(Site() + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(TestUi().progressCaptions.contains(TranslateKey(QStringLiteral("SaveFile"))));
+}
+
 TEST_F(PersonPagesTest, AddressLinesMailtoAndDate)
 {
     ASSERT_TRUE(OpenFixture("family.ged"));
