@@ -4,6 +4,7 @@
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
+// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -17,6 +18,9 @@
 // check: the plausibility check of every person of FILE with the options at
 // their defaults; OUT is its saved protocol.  Exit status 0 whatever it
 // finds; 1 when FILE cannot be read or OUT not written.
+// site: the web site of FILE, OUTDIR/index.htm with one page per person in
+// OUTDIR/index/ (the options at their defaults; --hide-living leaves out
+// the persons not dead long enough).
 // "duplicates" runs the duplicate search over FILE and writes one candidate
 // pair a line: both xrefs and the pair's duplicate grade, separated by
 // blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
@@ -41,6 +45,7 @@
 #include "lists/TaskList.h"
 #include "lists/WitnessLists.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
 #include "quality/PlausiCheck.h"
 #include "quality/DuplicateGrade.h"
 #include "quality/DuplicateSearch.h"
@@ -53,6 +58,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -168,6 +174,42 @@ void PrepareSession(const QString& lang)
     SetUiLangName(languageName);
     LoadLanguageTexts(languageName);
     SetUiLangID(lang == u"de" ? 1031 : 1033);
+}
+
+// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
+int SiteCommand(const QStringList& args)
+{
+    QString lang = QStringLiteral("en");
+    bool hideLiving = false;
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else if (args[i] == u"--hide-living")
+            hideLiving = true;
+        else
+            files << args[i];
+    }
+    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    Options().HTMLDatenschutz = hideLiving;
+    const QString folder = QFileInfo(files[1]).absoluteFilePath();
+    if (!QDir().mkpath(folder))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    if (!ExportPersonPages(ppWebSite, QDir(folder).filePath(QStringLiteral("index.htm"))))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("ProblemWhileSaving") : ui.lastKey);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 // wzk-out check [--lang en|de] FILE OUT.txt
@@ -300,6 +342,8 @@ int main(int argc, char** argv)
         return CheckCommand(args.mid(1));
     if (args.value(0) == u"repair")
         return RepairCommand(args.mid(1));
+    if (args.value(0) == u"site")
+        return SiteCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
@@ -329,7 +373,8 @@ int main(int argc, char** argv)
                              "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
                              "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"
                              "religions [--lang en|de] FILE OUT\n"
-                             "       wzk-out duplicates FILE OUT.txt\n");
+                             "       wzk-out duplicates FILE OUT.txt\n"
+                             "       wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
         return 2;
     }
 

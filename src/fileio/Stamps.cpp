@@ -10,6 +10,7 @@
 #include "settings/Optionen.h"
 
 #include <QIODevice>
+#include <QUrl>
 
 namespace wzk {
 
@@ -125,10 +126,10 @@ void WriteHtmlPageHeader(QIODevice& file, const QString& title, bool startPage, 
     if (!startPage) {
         if (!handheld)
             w.Put(QStringLiteral("<blockquote><blockquote>"));
-        w.Put(QStringLiteral("<a href=\"../%1\">").arg(ToHtmlAttribute(ExtractFileNameAny(context.StartPagePath))));
-        w.Put(QStringLiteral("<font size=\"2\"><div align=\"right\">[%1]</div></font>")
-                  .arg(TextToHtml(TranslateKey(QStringLiteral("BackToStartpage")))));
-        w.Put(QStringLiteral("</a>"));
+        // A block may not stand inside a link: the division holds the link.
+        const QString start = QString::fromLatin1(QUrl::toPercentEncoding(ExtractFileNameAny(context.StartPagePath)));
+        w.Put(QStringLiteral("<div align=\"right\"><a href=\"../%1\"><font size=\"2\">[%2]</font></a></div>")
+                  .arg(ToHtmlAttribute(start), TextToHtml(TranslateKey(QStringLiteral("BackToStartpage")))));
         if (!handheld)
             w.Line(QStringLiteral("</blockquote></blockquote>"));
     } else if (!htmlTitle.isEmpty()) {

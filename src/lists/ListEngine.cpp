@@ -465,6 +465,8 @@ QString TodayShortDate()
     return Today().toString(ShortDateFormat());
 }
 
+}  // namespace
+
 QString ReplaceDatePlaceholders(QString line)
 {
     const QString date = TodayShortDate();
@@ -477,8 +479,6 @@ QString ReplaceDatePlaceholders(QString line)
     }
     return line;
 }
-
-}  // namespace
 
 void WriteListTextBlock(int target, TListFile* file)
 {

@@ -86,6 +86,8 @@ void WriteListHeading(const QString& text, int target, TListFile* file);
 void WriteListPageBreak(int target, TListFile* file);
 void WriteListTextBlock(int target, TListFile* file);
 QString GetListCreatorLine();
+// Every "$DATUM" and "$DATE" of a line (any letter case) as today's short date.
+QString ReplaceDatePlaceholders(QString line);
 void SetListPageBorders(bool on);
 
 // --- the formats (headers, ends, line conversions) --------------------------------
@@ -99,6 +101,9 @@ void WriteLatexEnd(TListFile& file);
 // Uses HtmlTitle (already HTML text) and StyleSheetFile of the engine.
 void WriteHtmlListHeader(TListFile& file);
 void WriteHtmlListEnd(TListFile& file);
+// The made-with line of an HTML footer, with or without the link to the
+// maker's site.
+QString HtmlMadeWithLine(bool withLink);
 QString ToAmiProText(const QString& text);
 QByteArray ToLatexText(const QString& text);
 // The codes 1 to 6 removed.

@@ -163,16 +163,21 @@ void WriteHtmlListHeader(TListFile& file)
     file.Line(QStringLiteral("<table border=\"0\">"));
 }
 
+QString HtmlMadeWithLine(bool withLink)
+{
+    const QString made = TextToHtml(TranslateKey(QStringLiteral("MadeWith"))) + u' ' + TextToHtml(ProductName().toUpper());
+    if (!withLink)
+        return made + QStringLiteral(".<br />");
+    return made + QStringLiteral(" (<a href=\"https://%1\" target=\"_blank\">%1</a>).<br />").arg(EscapeHtml(WebAddressHost()));
+}
+
 void WriteHtmlListEnd(TListFile& file)
 {
-    const QString host = WebAddressHost();
     file.Line(QStringLiteral("</table>"));
     file.Line(QStringLiteral("<br /><hr />"));
     file.Line(QStringLiteral("<center>"));
     file.Line(QStringLiteral("<font size=\"-2\">"));
-    file.Line(QStringLiteral("%1 %2 (<a href=\"https://%3\" target=\"_blank\">%3</a>).<br />")
-                  .arg(TextToHtml(TranslateKey(QStringLiteral("MadeWith"))), TextToHtml(ProductName().toUpper()),
-                       EscapeHtml(host)));
+    file.Line(HtmlMadeWithLine(true));
     file.Line(QStringLiteral("</font><br />"));
     file.Line(QStringLiteral("</center>"));
     file.Line(QStringLiteral("</blockquote></blockquote>"));

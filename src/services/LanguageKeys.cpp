@@ -1230,6 +1230,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"TaskColumnTask", u""},
     {u"$CONSTANTS", u"OBJE", u""},
     {u"$CONSTANTS", u"Grandparent", u""},
+    {u"$CONSTANTS", u"NavigateHint", u""},
+    {u"$CONSTANTS", u"HelpFileMadeWith", u"sss"},
     {u"OptionenForm", u"$CAPTION", u""},
     {u"OptionenForm", u"TabTreeView.0", u""},
     {u"OptionenForm", u"TabTreeView.1", u""},
@@ -2974,6 +2976,15 @@ const LanguageKey kKeys[] = {
     {u"EingabeForm", u"IndiTaskDataTree.1", u""},
     {u"EingabeForm", u"IndiTaskDataTree.2", u""},
     {u"EingabeForm", u"IndiTaskDataTree.3", u""},
+    {u"FilterSelectForm", u"$CAPTION", u""},
+    {u"FilterSelectForm", u"FilterClear.Hint", u""},
+    {u"FilterSelectForm", u"rbOpt1", u""},
+    {u"FilterSelectForm", u"rbOpt2", u""},
+    {u"FilterSelectForm", u"rbOpt3", u""},
+    {u"FilterSelectForm", u"FilterTree.0", u""},
+    {u"FilterSelectForm", u"FilterTree.1", u""},
+    {u"FilterSelectForm", u"OK", u""},
+    {u"FilterSelectForm", u"Abbruch", u""},
 };
 
 }  // namespace

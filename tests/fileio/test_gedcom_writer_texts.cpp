@@ -180,8 +180,8 @@ TEST_F(PageHeaderTest, VariantsOfPagesAndFormats)
     const QList<Case> cases = {
         {"web site page with style sheet", "T", false, {6, "/out/start \"1\".htm", "style.css"},
          {"</head>", "<body oncontextmenu=\"return false\">", "<center>",
-          "<blockquote><blockquote><a href=\"../start &quot;1&quot;.htm\"><font size=\"2\"><div align=\"right\">"
-          "[" + back + "]</div></font></a></blockquote></blockquote>",
+          "<blockquote><blockquote><div align=\"right\"><a href=\"../start%20%221%22.htm\"><font size=\"2\">"
+          "[" + back + "]</font></a></div></blockquote></blockquote>",
           ""}},
         {"person pages ignore the protection", "T", true, {4, "/out/index.htm", "style.css"},
          {"</head>", "<body >", "<center>", "<h1>T</h1><br /><br />", ""}},
@@ -190,7 +190,7 @@ TEST_F(PageHeaderTest, VariantsOfPagesAndFormats)
           "<body  text=\"#000000\" link=\"#0000ee\" alink=\"#0000ee\" vlink=\"#551a8b\" bgcolor=\"#ffffff\" "
           "background=\"../back.jpg\">",
           "<center>",
-          "<a href=\"../i.htm\"><font size=\"2\"><div align=\"right\">[" + back + "]</div></font></a>"}},
+          "<div align=\"right\"><a href=\"../i.htm\"><font size=\"2\">[" + back + "]</font></a></div>"}},
         {"handheld start page", "T", true, {7, "/out/i.htm", "s.css"},
          {"</head>", "<body >", "<center>", "<h2><b>T</b></h2><br /><br />", ""}},
         {"empty title", "", true, {4, "/out/i.htm", "s.css"}, {"</head>", "<body >", "<center>", ""}},

@@ -13,6 +13,9 @@
 #include "lists/TaskList.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
+#include "fileio/FileTypes.h"
+#include "fileio/OpenDispatcher.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -209,6 +212,18 @@ void InstallListCommands(QHash<QString, std::function<void()>>& commands)
         return true;
     };
     ListRunHooks().SelectCssFile = [](const QString& path) { return CSSSelectForm().SelectCssFile(path); };
+    // The person pages of the save menu ("HTMLSeite1", "HTMLWebsite1",
+    // "WindowsHilfe1") and of the tool scripts.
+    FileDispatchHooks.ShowHtmlOptions = [](int code) {
+        THTMLOptionenForm& form = HTMLOptionenForm();
+        form.SetWebControlsVisible(code == ppWebSite || code == ppHandheldSite, true);
+        form.Title->setText(PersonPagesTitle());
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        PersonPagesTitle() = form.Title->text();
+        return true;
+    };
+    FileDispatchHooks.ExportHelpOrWebPages = [](int code) { return ExportPersonPages(code, PendingFileName); };
 }
 
 }  // namespace wzk

@@ -47,6 +47,7 @@
 #include "ui/managers/AdressenForm.h"
 #include "ui/managers/PicViewForm.h"
 #include "ui/managers/QuellenverwaltungForm.h"
+#include "ui/lists/FilterSelectForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
@@ -107,6 +108,7 @@ const TTemplateForm kPassingForms[] = {
     {u"BildgroesseForm", &Make<TBildgroesseForm>},
     {u"FormatForm", &Make<TFormatForm>},
     {u"FamAuswahlForm", &Make<TFamAuswahlForm>},
+    {u"FilterSelectForm", &Make<TFilterSelectForm>},
     {u"VerschmelzlisteForm", &Make<TVerschmelzlisteForm>},
     {u"VerschmelzerForm", &Make<TVerschmelzerForm>},
     {u"HistorieForm", &Make<THistorieForm>},

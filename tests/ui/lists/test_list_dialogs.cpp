@@ -14,10 +14,14 @@
 #include "core/PlaceIndex.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
+#include "fileio/FileTypes.h"
+#include "fileio/SaveDispatcher.h"
 #include "render/PagePrinter.h"
 #include "ui/lists/ALOptionenForm.h"
 #include "ui/lists/CSSSelectForm.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/lists/FilterSelectForm.h"
 #include "ui/lists/HTMLOptionenForm.h"
 #include "ui/lists/ListCommands.h"
 #include "ui/lists/ListDruckForm.h"
@@ -376,6 +380,94 @@ TEST_F(ListDialogsTest, TheMenuStartsTheTablesAndTheirFilesAreSaved)
         preview->Button(QStringLiteral("TBPPExport"))->menu()->findChild<QAction*>(QStringLiteral("FileFormatTxt"))->trigger();
         EXPECT_TRUE(QString::fromUtf8(ReadBytes(path)).contains(QString::fromUtf8(heading))) << path.toStdString();
     }
+}
+
+TEST_F(ListDialogsTest, FilterSelectionCountsMatchesAndTakesAClickedItem)
+{
+    // Sort surnames: two differing in letter case only, one elsewhere; the
+    // last person of the list counts too.
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    ASSERT_GE(persons.size(), 4u);
+    persons[0]->Data->SetValueByPath(u"_OFB.SORT", QStringLiteral("Meyer"));
+    persons[1]->Data->SetValueByPath(u"_OFB.SORT", QStringLiteral("meyer"));
+    persons[2]->Data->SetValueByPath(u"_OFB.SORT", QStringLiteral("Schulz"));
+    persons.back()->Data->SetValueByPath(u"_OFB.SORT", QStringLiteral("Zander"));
+    TFilterSelectForm& form = FilterSelectForm();
+    form.FilterEdit->clear();
+    form.rbOpt1->setChecked(true);
+    form.FillSurnames();
+    QTreeWidget* tree = form.FilterTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    // Sorted by count, most first.
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Meyer"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("2"));
+    EXPECT_EQ(form.Count->text(), QStringLiteral("3"));
+    EXPECT_TRUE(form.Treffer->text().endsWith(u':'));
+
+    struct Case {
+        const char* filter;
+        QRadioButton* mode;
+        int visible;
+    };
+    for (const Case& c : {Case{"meyer", form.rbOpt1, 0}, Case{"Meyer", form.rbOpt1, 1}, Case{"mey", form.rbOpt2, 1},
+                          Case{"EY", form.rbOpt2, 0}, Case{"EY", form.rbOpt3, 1}, Case{"", form.rbOpt1, 3}}) {
+        c.mode->setChecked(true);
+        form.FilterEdit->setText(QString::fromLatin1(c.filter));
+        form.FilterEditChange();
+        EXPECT_EQ(form.VisibleCount(), c.visible) << c.filter;
+        EXPECT_EQ(form.Count->text(), QString::number(c.visible)) << c.filter;
+    }
+    // A click on an item: its text, "komplett", one entry.
+    form.rbOpt3->setChecked(true);
+    form.FilterTreeFocusChanged(tree->topLevelItem(2));
+    EXPECT_TRUE(form.rbOpt1->isChecked());
+    EXPECT_EQ(form.FilterEdit->text(), tree->topLevelItem(form.FilterTree->indexOfTopLevelItem(tree->topLevelItem(2))) ->text(0));
+    EXPECT_EQ(form.Count->text(), QStringLiteral("1"));
+    // The header: a second click on the count column reverses the order.
+    form.FilterClearClick();
+    form.FilterTreeHeaderClick(1);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("Meyer"));
+    form.FilterTreeHeaderClick(0);
+    EXPECT_EQ(tree->sortColumn(), 0);
+
+    form.FillPlaces();
+    EXPECT_EQ(tree->topLevelItemCount(), PlaceLookupList.Count());
+    EXPECT_EQ(form.VisibleCount(), PlaceLookupList.Count());
+
+    if (!qEnvironmentVariableIsEmpty("WZK_SCREENSHOT_DIR")) {
+        for (const char* language : {"English", "German"}) {
+            ShippedLanguage shipped(QString::fromLatin1(language));
+            TranslateForm(&form);
+            form.FillSurnames();
+            form.show();
+            SaveScreenshot(&form, QStringLiteral("filter-selection-") + (language[0] == 'E' ? "en" : "de"));
+            form.hide();
+        }
+    }
+}
+
+TEST_F(ListDialogsTest, SaveMenuWritesTheWebSiteAfterTheHtmlOptions)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("web"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/family.htm");
+    TestUi().fileAnswers = {FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveData, dfWebSite)}};
+    {
+        ModalScript script({{QStringLiteral("HTMLOptionenForm"), [](QWidget* w) {
+                                 auto* form = static_cast<THTMLOptionenForm*>(w);
+                                 EXPECT_TRUE(form->Privacy->isVisibleTo(form));
+                                 form->Title->setText(QStringLiteral("Our family"));
+                                 form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_TRUE(SaveDataFileAsType(dfWebSite));
+    }
+    EXPECT_EQ(PersonPagesTitle(), QStringLiteral("Our family"));
+    QFile start(path);
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(start.readAll().contains("<h1>Our family</h1>"));
+    EXPECT_FALSE(QDir(folder + QStringLiteral("/family")).entryList({QStringLiteral("zq_*.htm")}).isEmpty());
 }
 
 TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)

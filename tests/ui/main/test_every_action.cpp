@@ -87,8 +87,6 @@ const QHash<QString, QString>& WaitingCommands()
         {QStringLiteral("Tafel1"), QStringLiteral("charts")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
-        {QStringLiteral("HTMLSeite1"), QStringLiteral("static HTML person pages")},
-        {QStringLiteral("HTMLWebsite1"), QStringLiteral("static HTML web site")},
         {QStringLiteral("AnzeigenGemeinsamerVorfahr"), QStringLiteral("common ancestor windows")},
         {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
         {QStringLiteral("TBInternet"), QStringLiteral("online search window")},
@@ -372,6 +370,7 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("TBTafelDrucken")).contains(u"TafelDruckForm"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("HTMLWebsite1")).contains(u"HTMLOptionenForm"));
 }
 
 // The person editor on a person: its menus' items and its bottom bar.

@@ -1,0 +1,989 @@
+#include "lists/PersonPages.h"
+
+#include "base/FileNames.h"
+#include "base/HtmlText.h"
+#include "base/Product.h"
+#include "base/TextUtils.h"
+#include "core/Ages.h"
+#include "core/AllData.h"
+#include "core/CallNames.h"
+#include "core/CoreGlobals.h"
+#include "core/CoreMessages.h"
+#include "core/MyData.h"
+#include "core/NodeSearch.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "platform/PathsFolders.h"
+#include "settings/AppServices.h"
+#include "core/Privacy.h"
+#include "dates/DateSortKey.h"
+#include "fileio/Stamps.h"
+#include "lists/DataListSupport.h"
+#include "lists/ListEngine.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/BookMarkup.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wzk {
+
+namespace {
+
+struct PageEntry {
+    TPerson* Person = nullptr;
+    QString Surname;  // as shown
+    QString PageId;   // file-name part of the person's page
+};
+
+// The page files of the last web export, for the links of later output.
+QHash<const TPerson*, QString>& LastPageFiles()
+{
+    static QHash<const TPerson*, QString> files;
+    return files;
+}
+
+// Only letters, digits, "-" and "_" stay: the id is a file name and a URL
+// part at once, so it can neither leave the folder nor need escaping.
+QString SafePageIdPart(const QString& text)
+{
+    QString id = MakeValidFileNameUnderscored(text);
+    for (QChar& c : id) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                          u == u'-' || u == u'_';
+        if (!keep)
+            c = u'_';
+    }
+    return id;
+}
+
+// A picture's name in the page folder: lower case ASCII letters, digits and
+// "-_." (never a leading dot); a name already taken by another picture gets
+// a number.
+QString UniqueFileName(const QString& sourcePath, const QString& prefix, const QString& extension,
+                       QHash<QString, QString>& nameOfSource, QSet<QString>& taken)
+{
+    const QString key = QFileInfo(sourcePath).absoluteFilePath();
+    if (auto it = nameOfSource.constFind(key); it != nameOfSource.constEnd())
+        return it.value();
+    const QFileInfo info(sourcePath);
+    QString base = MakeAsciiLowerName(extension.isEmpty() ? info.completeBaseName() : info.completeBaseName());
+    for (QChar& c : base) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_' || u == u'.'))
+            c = u'_';
+    }
+    while (base.startsWith(u'.'))
+        base[0] = u'_';
+    if (base.isEmpty())
+        base = QStringLiteral("picture");
+    QString ext = extension;
+    if (ext.isEmpty()) {
+        ext = MakeAsciiLowerName(info.suffix());
+        for (QChar& c : ext)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        if (!ext.isEmpty())
+            ext.prepend(u'.');
+    }
+    QString name = prefix + base + ext;
+    for (int n = 2; taken.contains(name.toLower()); ++n)
+        name = prefix + base + u'_' + QString::number(n) + ext;
+    taken.insert(name.toLower());
+    nameOfSource.insert(key, name);
+    return name;
+}
+
+class PageText {
+public:
+    void Put(const QString& text) { m_bytes += text.toUtf8(); }
+    void Put(const char* text) { m_bytes += text; }
+    // CR LF line ends, as every page of the program.
+    void Line(const QString& text)
+    {
+        Put(text);
+        m_bytes += "\r\n";
+    }
+    void Line(const char* text)
+    {
+        m_bytes += text;
+        m_bytes += "\r\n";
+    }
+    QByteArray& Bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Writes the person pages on a thread of its own while the next pages are
+// made: file creation costs as much as the text.  At most a few hundred
+// pages wait; the first page that fails stops the export.
+class PageFileWriter {
+public:
+    PageFileWriter() : m_thread([this] { Loop(); }) {}
+    ~PageFileWriter() { Finish(); }
+    PageFileWriter(const PageFileWriter&) = delete;
+    PageFileWriter& operator=(const PageFileWriter&) = delete;
+
+    // False once a page could not be written (FailedPath names it).
+    bool Put(const QString& path, QByteArray bytes)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < 256 || !m_failed.isEmpty(); });
+        if (!m_failed.isEmpty())
+            return false;
+        m_queue.emplace_back(path, std::move(bytes));
+        m_work.notify_one();
+        return true;
+    }
+    // Waits until every page is written; the path that failed, else empty.
+    QString Finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_work.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failed;
+    }
+    QString FailedPath()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    void Loop()
+    {
+        for (;;) {
+            std::pair<QString, QByteArray> page;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [this] { return !m_queue.empty() || m_done; });
+                if (m_queue.empty())
+                    return;
+                page = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            QFile file(page.first);
+            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            file.write(page.second) == page.second.size() && file.flush();
+            std::lock_guard lock(m_mutex);
+            if (!ok && m_failed.isEmpty()) {
+                m_failed = page.first;
+                m_queue.clear();
+            }
+            m_room.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_room;
+    std::deque<std::pair<QString, QByteArray>> m_queue;
+    QString m_failed;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+void WritePageHead(PageText& out, const QString& title, bool startPage, const THtmlPageContext& context)
+{
+    QBuffer buffer(&out.Bytes());
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    WriteHtmlPageHeader(buffer, title, startPage, context);
+}
+
+// The person's name as the options for outputs give it.
+class NumberOption {
+public:
+    NumberOption() : m_saved(Options().NoAfterName2)
+    {
+        if (!Options().NumInOutputs)
+            Options().NoAfterName2 = 0;
+    }
+    ~NumberOption() { Options().NoAfterName2 = m_saved; }
+    NumberOption(const NumberOption&) = delete;
+    NumberOption& operator=(const NumberOption&) = delete;
+
+private:
+    int m_saved;
+};
+
+class PersonPagesExport {
+public:
+    PersonPagesExport(int kind, const QString& path) : m_kind(kind), m_path(QFileInfo(path).absoluteFilePath()) {}
+    bool Run();
+
+private:
+    bool Web() const { return m_kind != ppHelpSource; }
+    bool Site() const { return m_kind == ppWebSite || m_kind == ppHandheldSite; }
+    bool Indented() const { return m_kind == ppSinglePage || m_kind == ppWebSite; }
+    void CollectEntries();
+    void AssignPageIds();
+    int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
+    QString LinkTo(const TPerson* p) const;
+    QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
+    void WriteAddressLines(PageText& out);
+    void WriteLetterIndex(PageText& out);
+    void WriteSurnameGroup(PageText& start, const PageEntry& e);
+    void WriteSinglePageAnchors(PageText& out, const PageEntry& e);
+    void WriteIndexEntry(PageText& start, const PageEntry& e);
+    void WritePictures(PageText& out, TPerson* p);
+    void WriteRelatives(PageText& out, TPerson* p);
+    void WriteFooter(PageText& out);
+    bool FlushStart(PageText& start, bool force);
+    bool WritePersonPage(const PageEntry& e, int position);
+    bool WriteHelpSource();
+
+    int m_kind;
+    QString m_path;
+    QString m_folder;      // the page folder
+    QString m_folderName;  // its name, for the start page's links
+    THtmlPageContext m_context;
+    std::vector<PageEntry> m_entries;
+    QHash<const TPerson*, int> m_pageOf;  // 1 ... n in export order
+    QSaveFile m_start;
+    // surname groups
+    QString m_group;
+    QString m_letter = QStringLiteral(" ");
+    QSet<QString> m_anchors;
+    // pictures copied into the page folder
+    QHash<QString, QString> m_pictureNames;
+    QSet<QString> m_takenNames;
+    std::unique_ptr<PageFileWriter> m_writer;
+};
+
+void PersonPagesExport::CollectEntries()
+{
+    const TOptions& o = Options();
+    const bool hideLiving = o.HTMLDatenschutz;
+    QStringList keys;
+    std::vector<PageEntry> collected;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        if (hideLiving && !IsDeadLongEnough(p))
+            continue;
+        if (o.NoPrintPrivacy && p->IsPrivate())
+            continue;
+        PageEntry e;
+        e.Person = p;
+        e.Surname = p->GetSurnameAsShown();
+        QString date = p->GetBirthDate();
+        if (date.isEmpty())
+            date = p->GetChristeningDate();
+        QString key = e.Surname.isEmpty() ? QStringLiteral("..., ") : QString();
+        key += BuildPersonListName(p, nullptr, false, true, false);
+        if (!date.isEmpty())
+            key += GetDateSortKey(date);
+        keys << key;
+        collected.push_back(std::move(e));
+    }
+    m_entries.reserve(collected.size());
+    for (int i : LocaleOrder(keys))
+        m_entries.push_back(std::move(collected[size_t(i)]));
+    m_pageOf.reserve(qsizetype(m_entries.size()));
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_pageOf.insert(m_entries[i].Person, int(i) + 1);
+}
+
+void PersonPagesExport::AssignPageIds()
+{
+    QSet<QString> taken;
+    QHash<const TPerson*, QString>& files = LastPageFiles();
+    files.clear();
+    for (PageEntry& e : m_entries) {
+        QString id = SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
+        if (id.isEmpty())
+            id = SafePageIdPart(StripXrefAts(e.Person->GetXrefId()));
+        if (id.isEmpty())
+            id = QString::number(PageOf(e.Person));
+        // File systems may ignore letter case: two ids differing only in it
+        // must not share a file.
+        QString unique = id;
+        for (int n = 2; taken.contains(unique.toLower()); ++n)
+            unique = id + u'-' + QString::number(n);
+        taken.insert(unique.toLower());
+        e.PageId = unique;
+        files.insert(e.Person, QStringLiteral("zq_") + unique + QStringLiteral(".htm"));
+    }
+}
+
+QString PersonPagesExport::LinkTo(const TPerson* p) const
+{
+    const int page = PageOf(p);
+    if (!page)
+        return QString();
+    if (Site())
+        return QStringLiteral("zq_") + m_entries[size_t(page - 1)].PageId + QStringLiteral(".htm");
+    return u'#' + QString::number(page);
+}
+
+QString PersonPagesExport::PersonText(TPerson* p, QList<TPerson*>& links, int mask) const
+{
+    const TOptions& o = Options();
+    const NumberOption numbers;
+    return p->GetSummaryTextWithList(&links, true, o.HTMLNotes, o.HTMLSources, true, mask);
+}
+
+void PersonPagesExport::WriteAddressLines(PageText& out)
+{
+    const QString text = AllData ? AllData->GetSubmitterText() : QString();
+    const int lines = CountLines(text);
+    for (int i = 0; i < lines; ++i) {
+        const QString line = GetLine(text, i);
+        if (line.isEmpty()) {
+            out.Line("<br />");
+            continue;
+        }
+        const QString filled = ReplaceDatePlaceholders(line).trimmed();
+        if (filled.contains(u'@') && !filled.contains(u' ')) {
+            QUrl mail;
+            mail.setScheme(QStringLiteral("mailto"));
+            mail.setPath(filled);
+            out.Line(QStringLiteral("<a href=\"%1\">%2</a><br />")
+                         .arg(EscapeHtml(mail.toString(QUrl::FullyEncoded)), TextToHtml(filled)));
+        } else {
+            out.Line(TextToHtml(filled) + QStringLiteral("<br />"));
+        }
+    }
+}
+
+// "?" and the letters A to Z, each a link to its group when a person's
+// surname begins with it (one pass over the list instead of one per letter).
+void PersonPagesExport::WriteLetterIndex(PageText& out)
+{
+    bool has[27] = {};
+    for (const PageEntry& e : m_entries) {
+        const QString upper = e.Surname.left(2).toUpper();
+        if (upper.isEmpty() || upper.at(0) < u'A')
+            has[0] = true;
+        else if (upper.at(0) <= u'Z')
+            has[upper.at(0).unicode() - u'A' + 1] = true;
+    }
+    out.Line("<center>");
+    QString line;
+    for (int i = 0; i < 27; ++i) {
+        if (i == 0)
+            line += has[0] ? QStringLiteral("<a href=\"#UNKNOWN\"><b>?</b></a>") : QStringLiteral("?");
+        else {
+            const QChar c(u'A' + i - 1);
+            line += has[i] ? QStringLiteral("<a href=\"#%1\"><b>%1</b></a>").arg(c) : QString(c);
+        }
+        line += u' ';
+    }
+    out.Put(line);
+    out.Put("\r\n");
+    out.Line("</center>");
+    out.Line("<hr />");
+}
+
+// An anchor, each name written once (a name is an id of the page).
+static QString AnchorOnce(QSet<QString>& anchors, const QString& name)
+{
+    if (anchors.contains(name))
+        return QString();
+    anchors.insert(name);
+    return QStringLiteral("<a name=\"%1\"> </a>").arg(TextToHtml(name));
+}
+
+void PersonPagesExport::WriteSinglePageAnchors(PageText& out, const PageEntry& e)
+{
+    const bool opens = e.Surname.isEmpty() ? m_group != u"..." : e.Surname != m_group;
+    if (!opens)
+        return;
+    m_group = e.Surname.isEmpty() ? QStringLiteral("...") : e.Surname;
+    if (m_group.at(0).isLetter()) {
+        const QString upper = m_group.left(1).toUpper();
+        if (upper != m_letter) {
+            out.Put(AnchorOnce(m_anchors, upper));
+            m_letter = upper;
+        }
+    } else if (m_letter != u"?") {
+        out.Put(AnchorOnce(m_anchors, QStringLiteral("UNKNOWN")));
+        m_letter = QStringLiteral("?");
+    }
+}
+
+void PersonPagesExport::WriteSurnameGroup(PageText& start, const PageEntry& e)
+{
+    const bool opens = e.Surname.isEmpty() ? m_group != u"..." : e.Surname != m_group;
+    if (!opens)
+        return;
+    if (!m_group.isEmpty())
+        start.Line("</blockquote>");
+    m_group = DotsIfEmpty(e.Surname);
+    if (!m_group.at(0).isLetter()) {
+        if (m_letter == u"?") {
+            start.Put("<br />");
+        } else {
+            start.Put(AnchorOnce(m_anchors, QStringLiteral("UNKNOWN")));
+            m_letter = QStringLiteral("?");
+        }
+    } else {
+        const QString upper = m_group.left(1).toUpper();
+        if (upper == m_letter) {
+            start.Put("<br />");
+        } else {
+            start.Put(AnchorOnce(m_anchors, upper));
+            m_letter = upper;
+        }
+    }
+    const QString particle = e.Person->GetValueByPath(u"NAME.SPFX");
+    start.Put(QStringLiteral("<h3>%1</h3>\r\n<blockquote>").arg(TextToHtml(JoinWithComma(m_group, particle))));
+}
+
+static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fallback, bool hasFirst, bool hasFallback)
+{
+    if (!p->Data)
+        return false;
+    TMyData* line = hasFirst ? p->Data->FindChild(tag) : (hasFallback ? p->Data->FindChild(fallback) : nullptr);
+    return line && IsPrivate(line);
+}
+
+void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
+{
+    TPerson* p = e.Person;
+    const QString given = p->GetGivenNamesWithSuffix();
+    const QString href = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName)) + QStringLiteral("/zq_") + e.PageId +
+                         QStringLiteral(".htm");
+    const QString link = QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) +
+                         TextToHtml(given.isEmpty() ? QStringLiteral("...") : CallNameMarksToControls(given)) +
+                         QStringLiteral("</a>");
+    bool dates = true;
+    if (Options().NoPrintPrivacy) {
+        const bool birth = !p->GetBirthDate().isEmpty();
+        const bool death = !p->GetDeathDate().isEmpty();
+        if (FirstFactPrivate(p, u"BIRT", u"CHR", birth, !p->GetChristeningDate().isEmpty()) ||
+            FirstFactPrivate(p, u"DEAT", u"BURI", death, !p->GetBurialDate().isEmpty()))
+            dates = false;
+    }
+    const QString span = GetLifeSpanTextOpt(p, false, dates);
+    if (span.isEmpty())
+        start.Line(link + QStringLiteral("<br />"));
+    else
+        start.Line(link + QStringLiteral(", ") + TextToHtml(span) + QStringLiteral("<br />"));
+}
+
+void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
+{
+    const TOptions& o = Options();
+    const int n = p->CountImageMedia();
+    const bool onlyMain = o.HTMLOnlyFirstPic && n > 1;
+    const int main = onlyMain ? p->PrimaryPictureIndex() : -1;
+    for (int i = 0; i < n; ++i) {
+        const int media = p->MediaIndexOfImage(i);
+        if (onlyMain && media != main)
+            continue;
+        const QString source = p->GetMediaPath(media);
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            continue;
+        const QString name = UniqueFileName(source, QString(), QString(), m_pictureNames, m_takenNames);
+        const QString target = QDir(m_folder).filePath(name);
+        if (!QFileInfo::exists(target) || QFileInfo(target).lastModified() != QFileInfo(source).lastModified() ||
+            QFileInfo(target).size() != QFileInfo(source).size()) {
+            QFile::remove(target);
+            if (!QFile::copy(source, target))
+                continue;
+        }
+        const QString src = EscapeHtml(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+        const QString title = TextToHtml(p->GetMediaTitleAt(media));
+        if (o.HTMLRightClickProtection)
+            out.Line(QStringLiteral("<img src=\"%1\" height=\"200\" border=\"0\" title=\"%2\" alt=\"%2\" />").arg(src, title));
+        else
+            out.Line(QStringLiteral("<a href=\"%1\"><img src=\"%1\" height=\"200\" border=\"0\" title=\"%2\" alt=\"%2\" /></a>")
+                         .arg(src, title));
+    }
+}
+
+void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
+{
+    const bool numbers = Options().NumInOutputs;
+    bool table = false;
+    const auto row = [&](const QString& label, TPerson* relative, const QString& name) {
+        QString text = label.isEmpty() ? QStringLiteral("<tr><td><br /></td><td>")
+                                       : QStringLiteral("<tr><td><b>") + TextToHtml(label) + QStringLiteral(":</b></td><td>");
+        if (m_kind == ppHandheldSite)
+            text += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+        const QString href = LinkTo(relative);
+        if (!href.isEmpty())
+            text += QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href));
+        text += TextToHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
+        if (!href.isEmpty())
+            text += QStringLiteral("</a>");
+        out.Line(text + QStringLiteral("</td></tr>"));
+    };
+    const auto parent = [&](TPerson* parentPerson, const char* key, bool second) {
+        if (!parentPerson)
+            return;
+        const QString name = numbers ? GetPersonDisplayName(parentPerson) : GetPersonDisplayNameNoNumber(parentPerson);
+        if (name.isEmpty())
+            return;
+        if (!table) {
+            out.Line("<table border=\"0\" summary=\"\">");
+            table = true;
+        } else if (second) {
+            out.Line("<tr><td><br /></td></tr>");
+        }
+        row(TranslateKey(QString::fromLatin1(key)), parentPerson, RemoveCallNameMarks(name));
+    };
+    parent(p->GetFather(), "Father", false);
+    parent(p->GetMother(), "Mother", true);
+    const NumberOption numberOption;
+    const auto group = [&](int count, const char* key, auto get, auto nameOf) {
+        bool first = true;
+        for (int i = 0; i < count; ++i) {
+            TPerson* relative = get(i);
+            const QString name = RemoveCallNameMarks(nameOf(i));
+            if (name.isEmpty())
+                continue;
+            if (first) {
+                if (!table) {
+                    out.Line("<table border=\"0\" summary=\"\">");
+                    table = true;
+                } else {
+                    out.Line("<tr><td><br /></td></tr>");
+                }
+            }
+            row(first ? TranslateKey(QString::fromLatin1(key)) : QString(), relative, name);
+            first = false;
+        }
+    };
+    group(
+        p->SiblingCount(), "BroSis", [p](int i) { return p->GetSibling(i); },
+        [p](int i) { return p->GetSiblingName(i); });
+    group(
+        p->ChildCount(), "Children", [p](int i) { return p->GetChild(i); },
+        [p](int i) { return p->GetChildName(i); });
+    if (table)
+        out.Line("</table>");
+}
+
+void PersonPagesExport::WriteFooter(PageText& out)
+{
+    out.Line("<center>");
+    out.Line("<font size=\"-2\">");
+    out.Line(HtmlMadeWithLine(m_kind != ppHandheldSite));
+    out.Line("</font><br />");
+    out.Line("</center>");
+    if (Indented())
+        out.Line("</blockquote></blockquote>");
+    out.Put("\r\n</body>\r\n</html>\r\n");
+}
+
+bool PersonPagesExport::FlushStart(PageText& start, bool force)
+{
+    QByteArray& bytes = start.Bytes();
+    if (!force && bytes.size() < (1 << 20))
+        return true;
+    const bool ok = m_start.write(bytes) == bytes.size();
+    bytes.clear();
+    return ok;
+}
+
+bool PersonPagesExport::WritePersonPage(const PageEntry& e, int position)
+{
+    Q_UNUSED(position);
+    TPerson* p = e.Person;
+    const TOptions& o = Options();
+    PageText page;
+    const QString title = RemoveCallNameMarks(o.NumInOutputs ? GetPersonListName(p) : GetPersonListNameNoNumber(p));
+    if (Site()) {
+        WritePageHead(page, title, false, m_context);
+        page.Line("</center>");
+        if (m_kind == ppWebSite)
+            page.Line("<blockquote><blockquote>");
+    }
+    PageText& out = page;
+    out.Line(QStringLiteral("<a name=\"%1\"> </a>").arg(PageOf(p)));
+    if (m_kind == ppWebSite)
+        out.Line("<hr />");
+    if (Site() && o.HTMLPics) {
+        WritePictures(out, p);
+        out.Line("<br />");
+    }
+    QList<TPerson*> links;
+    const int mask = o.HTMLDatenschutz ? GetPrivacyMask(p) : kPrivacyShowAll;
+    const QString text = PersonText(p, links, mask);
+    if (!text.isEmpty()) {
+        // A partner hidden by privacy is written without a link but still
+        // listed: pass over such entries so the links stay in step.
+        const auto next = [&]() -> QString {
+            while (!links.isEmpty() &&
+                   (!links.front() || (o.HTMLDatenschutz && !IsDeadLongEnoughPerson(links.front()))))
+                links.removeFirst();
+            if (links.isEmpty())
+                return QString();
+            return LinkTo(links.takeFirst());
+        };
+        out.Put(ConvertTextToHtml(text, false, next));
+        if (!text.endsWith(QChar(8)))
+            out.Put("<br /><br />");
+        out.Put("\r\n");
+    }
+    WriteRelatives(out, p);
+    if (Indented())
+        out.Line("<br /><hr />");
+    if (!Site())
+        return m_start.write(page.Bytes()) == page.Bytes().size();
+    WriteFooter(page);
+    const QString path = QDir(m_folder).filePath(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
+    if (!m_writer->Put(path, std::move(page.Bytes()))) {
+        ShowSaveError(m_writer->FailedPath());
+        return false;
+    }
+    return true;
+}
+
+bool PersonPagesExport::Run()
+{
+    const TOptions& o = Options();
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    TListPrivacyScope privacyScope;
+    if (Web() && o.HTMLDatenschutz) {
+        bool any = false;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p && !any; p = p->Next)
+            any = IsDeadLongEnough(p);
+        if (!any) {
+            ShowInfoMessage(TranslateKey(QStringLiteral("NoPersonFound")), QStringLiteral("NoPersonFound"));
+            return false;
+        }
+    }
+    if (m_kind == ppHelpSource)
+        return WriteHelpSource();
+
+    m_context.FormatCode = m_kind;
+    m_context.StartPagePath = m_path;
+    ListEngine().StyleSheetFile.clear();
+    if ((m_kind == ppSinglePage || m_kind == ppWebSite) && ListRunHooks().SelectCssFile)
+        ListEngine().StyleSheetFile = ListRunHooks().SelectCssFile(m_path);
+    m_context.StyleSheetFile = ListEngine().StyleSheetFile;
+
+    const QFileInfo info(m_path);
+    m_folderName = info.suffix().isEmpty() ? info.fileName() + QStringLiteral("_pages") : info.completeBaseName();
+    m_folder = QDir(info.absolutePath()).filePath(m_folderName);
+
+    m_start.setFileName(m_path);
+    m_start.setDirectWriteFallback(true);
+    if (!m_start.open(QIODevice::WriteOnly)) {
+        ShowSaveError(m_path);
+        return false;
+    }
+    if (Site() && !QDir().mkpath(m_folder)) {
+        m_start.cancelWriting();
+        ShowSaveError(m_folder);
+        return false;
+    }
+
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
+    struct ProgressEnd {
+        ~ProgressEnd() { Ui().ProgressEnd(); }
+    } progressEnd;
+    SortPersonListSilently();
+    if (Site())
+        m_writer = std::make_unique<PageFileWriter>();
+
+    PageText start;
+    WritePageHead(start, PersonPagesTitle(), true, m_context);
+    if (o.HTMLWithAuthorsAdress)
+        WriteAddressLines(start);
+    start.Line("</center>");
+    if (Indented())
+        start.Line("<blockquote><blockquote>");
+    start.Line("<hr />");
+
+    CollectEntries();
+    AssignPageIds();
+    WriteLetterIndex(start);
+
+    const qint64 n = qint64(m_entries.size());
+    Ui().ProgressSetTotal(n);
+    for (size_t j = 0; j < m_entries.size(); ++j) {
+        const PageEntry& e = m_entries[j];
+        if ((j & 255) == 0) {
+            Ui().ProgressSetPosition(qint64(j));
+            if (Ui().ProgressCancelled()) {
+                m_start.cancelWriting();
+                return false;
+            }
+        }
+        if (m_kind == ppSinglePage) {
+            WriteSinglePageAnchors(start, e);
+        } else {
+            WriteSurnameGroup(start, e);
+            WriteIndexEntry(start, e);
+        }
+        if (!FlushStart(start, m_kind == ppSinglePage) || !WritePersonPage(e, int(j))) {
+            if (m_start.isOpen())
+                m_start.cancelWriting();
+            if (m_start.error() != QFileDevice::NoError)
+                ShowSaveError(m_path);
+            return false;
+        }
+    }
+    if (Site()) {
+        if (!m_group.isEmpty())
+            start.Line("</blockquote>");
+        start.Line("<br /><hr />");
+    }
+    WriteFooter(start);
+    if (m_writer) {
+        if (const QString failed = m_writer->Finish(); !failed.isEmpty()) {
+            m_start.cancelWriting();
+            ShowSaveError(failed);
+            return false;
+        }
+    }
+    if (!FlushStart(start, true) || !m_start.commit()) {
+        ShowSaveError(m_path);
+        return false;
+    }
+    return true;
+}
+
+// ---- the help source ------------------------------------------------------------------
+
+class RtfStyles {
+public:
+    RtfStyles()
+    {
+        const int size = DefaultPrintFontSize();
+        S1 = QStringLiteral("\\s1\\f0\\fs%1\\cf1\\ql\\sb0\\sa0 ").arg(2 * size);
+        S2 = QStringLiteral("\\s2\\f0\\fs%1\\cf1\\b\\sb72\\sa72\\lotusoutlinelevel2 ").arg(3 * size);
+        S3 = QStringLiteral("\\s3\\f0\\fs%1\\cf2\\b\\qc\\sb141\\sa73\\keepn\\keep\\lotusoutlinelevel1 ").arg(5 * size);
+    }
+    QString S1, S2, S3;
+};
+
+QString HelpRtf(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QChar(16));
+    plain.remove(QChar(17));
+    return TextToRtf(plain);
+}
+
+// The 8-bit code page of the help compiler; what it cannot hold the RTF
+// text already carries as \u escapes.
+QByteArray HelpBytes(const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return crlf.toLatin1();
+}
+
+}  // namespace
+
+QString& PersonPagesTitle()
+{
+    static QString title;
+    return title;
+}
+
+QString PersonPageFileName(const TPerson* person)
+{
+    return LastPageFiles().value(person);
+}
+
+bool PersonPagesExport::WriteHelpSource()
+{
+    const TOptions& o = Options();
+    const QFileInfo info(m_path);
+    const QString topicPath = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".rtf"));
+    const QString fontName = o.PrintFontName.isEmpty() ? QStringLiteral("Arial") : o.PrintFontName;
+    {
+        QSaveFile project(m_path);
+        QString text = QStringLiteral("[OPTIONS]\nTITLE=%1 - %2\nCOMPRESS=HIGH\nWARNING=1\n\n\n")
+                           .arg(ProductName(), QFileInfo(CurrentFileName).fileName());
+        text += QStringLiteral("[CONFIG]\nBrowseButtons()\n\nCreateButton(\"IDH_FIND\",\"&Suche\",\"Find()\")\n\n\n");
+        text += QStringLiteral("[FILES]\n%1\n").arg(QFileInfo(topicPath).fileName());
+        if (!project.open(QIODevice::WriteOnly) || project.write(HelpBytes(text)) < 0 || !project.commit()) {
+            ShowSaveError(m_path);
+            return false;
+        }
+    }
+    QSaveFile topics(topicPath);
+    if (!topics.open(QIODevice::WriteOnly)) {
+        ShowSaveError(topicPath);
+        return false;
+    }
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
+    struct ProgressEnd {
+        ~ProgressEnd() { Ui().ProgressEnd(); }
+    } progressEnd;
+    SortPersonListSilently();
+
+    const RtfStyles st;
+    QString out;
+    out += QStringLiteral("{\\rtf1\\ansi\\pard\\plain\\ftnbj\n{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\n");
+    out += QStringLiteral("{\\fonttbl{\\f0\\fnil %1;}}\n").arg(HelpRtf(fontName));
+    out += QStringLiteral("{\\stylesheet{%1Wurzelkorb3;}\n{%2Wurzelkorb2;}\n{%3Wurzelkorb1;}}\n").arg(st.S3, st.S2, st.S1);
+    out += QStringLiteral("\\paperw11907\\paperh16839\n");
+    out += QStringLiteral("{\\footer\\pard\\plain \\pard%1 \\pard%1\\ql\n\\par\\plain\\ql }\n").arg(st.S1);
+    out += QStringLiteral("\\pard%1\n").arg(st.S1);
+    out += QStringLiteral("#{\\footnote # Titel}\n${\\footnote $ Titelseite}\nK{\\footnote K Wurzelkorb; Titel}\n"
+                          "+{\\footnote + Wurzelkorb:0}\\par\n");
+    out += QStringLiteral("\\pard%1Wurzelkorb\\par\n\\pard%2\\par\\plain\\ql\n\\par\n").arg(st.S3, st.S1);
+    out += QStringLiteral("\\s1\\f0\\fs20\\cf1\\ql\\sb0\\sa0 \\qc \\par\n\\par\n");
+    const QString submitter = AllData ? AllData->GetSubmitterText() : QString();
+    for (int i = 0, lines = CountLines(submitter); i < lines; ++i) {
+        const QString line = GetLine(submitter, i);
+        if (line.isEmpty())
+            out += QStringLiteral("\\par\n");
+        else
+            out += QStringLiteral("%1\\qc %2\\par\n").arg(st.S1, HelpRtf(ReplaceDatePlaceholders(line)));
+    }
+    out += QStringLiteral("\\par\n\\par\n\\par\n\\par\n");
+    out += QStringLiteral("%1\\qc %2\\par\n\\par\n").arg(st.S1, HelpRtf(TranslateKey(QStringLiteral("NavigateHint"))));
+    QString address = MakerWebAddress(UiLangID());
+    for (const char* scheme : {"https://", "http://"})
+        if (address.startsWith(QLatin1String(scheme)))
+            address = address.mid(qsizetype(qstrlen(scheme)));
+    const QString hotspot = QStringLiteral("({\\uldb %1}{\\v ! ExecFile(\"http://%1\")})").arg(HelpRtf(address));
+    QString madeWith = HelpRtf(TranslateKeyText3(QStringLiteral("HelpFileMadeWith"), ProductName(), MakerName(),
+                                                 QStringLiteral("%s")));
+    madeWith.replace(QStringLiteral("%s"), hotspot);
+    out += QStringLiteral("%1\\qc %2\\par\n").arg(st.S1, madeWith);
+
+    CollectEntries();
+    // Pictures as BMP files in a private folder of their own; each picture
+    // file gets its own name there.
+    QTemporaryDir pictureFolder(QDir::temp().filePath(QStringLiteral("wzk-help-XXXXXX")));
+    pictureFolder.setAutoRemove(false);
+    const bool pictures = pictureFolder.isValid();
+    const auto topicId = [](int page) { return QStringLiteral("page%1").arg(page, 5, 10, QLatin1Char('0')); };
+    const auto hot = [&](TPerson* relative, const QString& name) {
+        const int page = PageOf(relative);
+        if (!page)
+            return HelpRtf(relative ? QStringLiteral("...") : name);
+        return QStringLiteral("{\\uldb ") + HelpRtf(name) + QStringLiteral("}{\\v ") + topicId(page) + u'}';
+    };
+
+    Ui().ProgressSetTotal(qint64(m_entries.size()));
+    for (size_t j = 0; j < m_entries.size(); ++j) {
+        TPerson* p = m_entries[j].Person;
+        if ((j & 255) == 0) {
+            Ui().ProgressSetPosition(qint64(j));
+            if (Ui().ProgressCancelled()) {
+                topics.cancelWriting();
+                return false;
+            }
+        }
+        const int page = int(j) + 1;
+        QString name;
+        {
+            const NumberOption numbers;
+            name = o.NumInOutputs ? GetPersonNameSurnameFirstEx(p, true) : GetPersonNameSurnameFirstNoNumber(p, true);
+        }
+        name = DotsIfEmpty(RemoveCallNameMarks(name));
+        out += QStringLiteral("\\page\n%1\n").arg(st.S1);
+        out += QStringLiteral("#{\\footnote # %1}\n${\\footnote $ %2}\nK{\\footnote K %2}\n+{\\footnote + Wurzelkorb:%3}\n")
+                   .arg(topicId(page), HelpRtf(name), QString::number(page));
+        out += QStringLiteral("\\pard%1%2\\par\n\\pard%3\n").arg(st.S2, HelpRtf(name), st.S1);
+        bool anyPicture = false;
+        for (int i = 0, n = p->CountImageMedia(); pictures && i < n; ++i) {
+            const QString source = p->GetMediaPath(p->MediaIndexOfImage(i));
+            if (source.isEmpty())
+                continue;
+            QImage image(source);
+            if (image.isNull() || image.height() <= 0)
+                continue;
+            const int width = int(std::lround(double(image.width()) * 150.0 / image.height()));
+            const QImage scaled = image.scaled(qMax(1, width), 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QString bmpName = UniqueFileName(source, QStringLiteral("~"), QStringLiteral(".bmp"), m_pictureNames,
+                                                   m_takenNames);
+            const QString bmp = QDir(pictureFolder.path()).filePath(bmpName);
+            if (!QFileInfo::exists(bmp) && !scaled.save(bmp, "BMP"))
+                continue;
+            out += QStringLiteral("\\{bmc %1\\}  ").arg(HelpRtf(QDir::toNativeSeparators(bmp)));
+            anyPicture = true;
+        }
+        if (anyPicture)
+            out += QStringLiteral("\\par\n");
+        QList<TPerson*> links;
+        const QString text = PersonText(p, links, kPrivacyShowAll);
+        if (!text.isEmpty())
+            out += QStringLiteral("%1%2\\par\n").arg(st.S1, HelpRtf(text));
+        const bool numbers = o.NumInOutputs;
+        for (const auto& [parentPerson, key] : {std::pair{p->GetFather(), "Father"}, std::pair{p->GetMother(), "Mother"}}) {
+            if (!parentPerson)
+                continue;
+            const QString parentName = RemoveCallNameMarks(numbers ? GetPersonDisplayName(parentPerson)
+                                                                   : GetPersonDisplayNameNoNumber(parentPerson));
+            if (parentName.isEmpty())
+                continue;
+            out += QStringLiteral("\\par\n%1\\tx2880 {\\b %2:}\\tab %3\\par\n")
+                       .arg(st.S1, HelpRtf(TranslateKey(QString::fromLatin1(key))), hot(parentPerson, parentName));
+        }
+        const NumberOption numberOption;
+        bool written = false;
+        for (int i = 0; i < p->SiblingCount(); ++i) {
+            const QString sibling = RemoveCallNameMarks(p->GetSiblingName(i));
+            if (sibling.isEmpty())
+                continue;
+            out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
+            if (!written)
+                out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("BroSis"))) + QStringLiteral(":}");
+            out += QStringLiteral("\\tab ") + hot(p->GetSibling(i), sibling);
+            written = true;
+        }
+        if (written)
+            out += QStringLiteral("\\par\n");
+        written = false;
+        for (int i = 0; i < p->ChildCount(); ++i) {
+            const QString child = RemoveCallNameMarks(p->GetChildName(i));
+            if (child.isEmpty())
+                continue;
+            out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
+            if (!written)
+                out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("Children"))) + QStringLiteral(":}");
+            out += QStringLiteral("\\tab ") + hot(p->GetChild(i), child);
+            written = true;
+        }
+        out += QStringLiteral("\\par\n");
+        if (out.size() > (1 << 20)) {
+            topics.write(HelpBytes(out));
+            out.clear();
+        }
+    }
+    out += QStringLiteral("}\n");
+    topics.write(HelpBytes(out));
+    if (!topics.commit()) {
+        ShowSaveError(topicPath);
+        return false;
+    }
+    return true;
+}
+
+bool ExportPersonPages(int kind, const QString& outputPath)
+{
+    if (kind != ppHelpSource && kind != ppSinglePage && kind != ppWebSite && kind != ppHandheldSite)
+        return false;
+    PersonPagesExport run(kind, outputPath);
+    return run.Run();
+}
+
+}  // namespace wzk

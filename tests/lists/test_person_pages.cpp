@@ -1,0 +1,341 @@
+// The person pages: the web site, the single page and the help source.
+
+#include "ListFixture.h"
+
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "lists/PersonClipboard.h"
+#include "lists/PersonPages.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace wzk::test {
+namespace {
+
+class PersonPagesTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ShowLivingPersonsInFull();
+        TOptions& o = Options();
+        o.HTMLNotes = o.HTMLSources = o.HTMLPics = true;
+        o.HTMLDatenschutz = false;
+        PersonPagesTitle() = QStringLiteral("Royal \"families\" <script>");
+    }
+
+    // A folder for one export (made, as the save dialog's folder exists).
+    QString Site(const QString& sub = QStringLiteral("site")) const
+    {
+        QDir().mkpath(m_dir.filePath(sub));
+        return m_dir.filePath(sub);
+    }
+
+    bool OpenText(const QByteArray& gedcom)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("data.ged"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(gedcom) != gedcom.size())
+            return false;
+        f.close();
+        return Open(path);
+    }
+
+    // Every file below the folder, relative to it.
+    static QStringList FilesBelow(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    static QString Text(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Each href and src of every page must name a file of the export and,
+    // after "#", an anchor of that page; nothing leaves the folder.
+    static void ExpectLinksResolve(const QString& folder)
+    {
+        static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+        static const QRegularExpression anchor(QStringLiteral("<a name=\"([^\"]*)\""));
+        QHash<QString, QSet<QString>> anchors;
+        QHash<QString, QString> texts;
+        for (const QString& file : FilesBelow(folder)) {
+            if (!file.endsWith(u".htm"))
+                continue;
+            const QString text = Text(QDir(folder).filePath(file));
+            texts.insert(file, text);
+            QSet<QString>& names = anchors[file];
+            for (auto m = anchor.globalMatch(text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                EXPECT_FALSE(names.contains(name)) << qPrintable(file) << " anchor twice: " << qPrintable(name);
+                names.insert(name);
+            }
+        }
+        ASSERT_FALSE(texts.isEmpty());
+        int checked = 0;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            for (auto m = link.globalMatch(it.value()); m.hasNext();) {
+                const QString href = m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+                if (href.startsWith(u"http") || href.startsWith(u"mailto:"))
+                    continue;
+                const QString path = QUrl::fromPercentEncoding(href.section(u'#', 0, 0).toUtf8());
+                const QString fragment = href.section(u'#', 1);
+                const QString target = path.isEmpty() ? it.key()
+                                                      : QDir::cleanPath(QFileInfo(it.key()).path() + u'/' + path);
+                if (target.endsWith(u"back.jpg"))
+                    continue;  // the optional background the user may add
+                ASSERT_FALSE(target.startsWith(u"..")) << qPrintable(it.key()) << ": " << qPrintable(href);
+                ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(target))) << qPrintable(it.key()) << ": " << qPrintable(href);
+                if (!fragment.isEmpty())
+                    EXPECT_TRUE(anchors.value(target).contains(fragment)) << qPrintable(it.key()) << ": " << qPrintable(href);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+
+    // "tidy -errors" over every page (skipped when tidy is missing).
+    static void ExpectTidy(const QString& folder)
+    {
+        const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+        if (tidy.isEmpty())
+            GTEST_SKIP() << "tidy is not installed";
+        QStringList pages;
+        for (const QString& file : FilesBelow(folder))
+            if (file.endsWith(u".htm"))
+                pages << QDir(folder).filePath(file);
+        for (qsizetype at = 0; at < pages.size(); at += 400) {
+            QProcess process;
+            process.start(tidy, QStringList{QStringLiteral("-errors"), QStringLiteral("-q")} + pages.mid(at, 400));
+            ASSERT_TRUE(process.waitForFinished(120000));
+            const QString out = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+            EXPECT_EQ(process.exitCode(), 0) << qPrintable(out.left(2000));
+            EXPECT_TRUE(out.trimmed().isEmpty()) << qPrintable(out.left(2000));
+        }
+    }
+};
+
+TEST_F(PersonPagesTest, RoyalSiteLinksResolveAndPagesAreValid)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    // One person without "_UID": a page of its own, named after its record.
+    TPerson* withoutUid = ByXref("@I1@");
+    ASSERT_TRUE(withoutUid);
+    withoutUid->Data->DeleteByPath(u"_UID");
+    ASSERT_TRUE(withoutUid->GetValueByPath(u"_UID").isEmpty());
+
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/royal.htm")));
+    const QStringList files = FilesBelow(Site());
+    EXPECT_EQ(files.size(), CountListedPersons(PersonListAnchor) + 1);
+    EXPECT_TRUE(files.contains(QStringLiteral("royal/zq_I1.htm")));
+    EXPECT_EQ(PersonPageFileName(withoutUid), QStringLiteral("zq_I1.htm"));
+    const QString start = Text(Site() + QStringLiteral("/royal.htm"));
+    EXPECT_TRUE(start.contains(QStringLiteral("<title>Royal &quot;families&quot; &lt;script&gt;</title>")));
+    EXPECT_FALSE(start.contains(QStringLiteral("<script")));
+    ExpectLinksResolve(Site());
+    ExpectTidy(Site());
+}
+
+TEST_F(PersonPagesTest, SinglePageAndHandheldSiteLinksResolve)
+{
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    ASSERT_TRUE(ExportPersonPages(ppSinglePage, Site(QStringLiteral("one")) + QStringLiteral("/all.html")));
+    EXPECT_EQ(FilesBelow(Site(QStringLiteral("one"))), QStringList{QStringLiteral("all.html")});
+    // The link walk reads ".htm" pages only.
+    QFile::rename(Site(QStringLiteral("one")) + QStringLiteral("/all.html"), Site(QStringLiteral("one")) + QStringLiteral("/all.htm"));
+    ExpectLinksResolve(Site(QStringLiteral("one")));
+    ExpectTidy(Site(QStringLiteral("one")));
+
+    ASSERT_TRUE(ExportPersonPages(ppHandheldSite, Site(QStringLiteral("palm")) + QStringLiteral("/p.htm")));
+    ExpectLinksResolve(Site(QStringLiteral("palm")));
+    ExpectTidy(Site(QStringLiteral("palm")));
+    const QString start = Text(Site(QStringLiteral("palm")) + QStringLiteral("/p.htm"));
+    EXPECT_FALSE(start.contains(QStringLiteral("<blockquote><blockquote>")));
+    EXPECT_TRUE(start.contains(QStringLiteral("<h2><b>Royal")));
+}
+
+TEST_F(PersonPagesTest, HostileValuesStayTextAndFilesStayInTheFolder)
+{
+    ASSERT_TRUE(OpenText(
+        "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Eve\" onmouseover=\"x <script>alert(1)</script> /\"><script>evil()</script>/\n"
+        "1 _UID ../../outside\n1 BIRT\n2 DATE 1800\n2 PLAC ../<script>p</script>\"'\n"
+        "1 NOTE <img src=x onerror=alert(2)> & \"quoted\"\n1 DEAT\n2 DATE 1850\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Adam /Ä../x/\n1 _UID ..\\\\..\\\\win\n1 DEAT\n2 DATE 1860\n1 FAMS @F1@\n"
+        "0 @I3@ INDI\n1 NAME Kain /../\n1 DEAT\n2 DATE 1870\n1 FAMC @F1@\n"
+        "0 @I4@ INDI\n1 NAME Abel /../\n1 DEAT\n2 DATE 1871\n1 FAMC @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 CHIL @I4@\n"
+        "0 @U1@ SUBM\n1 NAME Sub\n0 TRLR\n"));
+    AllData->GetSubmitterRecord(true);
+    Options().HTMLWithAuthorsAdress = true;
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    const QStringList files = FilesBelow(Site());
+    EXPECT_EQ(files.size(), 5) << qPrintable(files.join(u' '));
+    for (const QString& f : files)
+        EXPECT_TRUE(f == u"index.htm" || f.startsWith(u"index/zq_")) << qPrintable(f);
+    // Persons without "_UID" each get their own page.
+    EXPECT_NE(PersonPageFileName(ByXref("@I3@")), PersonPageFileName(ByXref("@I4@")));
+    for (const QString& f : files) {
+        const QString text = Text(QDir(Site()).filePath(f));
+        EXPECT_FALSE(text.contains(QStringLiteral("<script"))) << qPrintable(f);
+        EXPECT_FALSE(text.contains(QStringLiteral("<img src=x"))) << qPrintable(f);
+        EXPECT_FALSE(text.contains(QStringLiteral("onmouseover=\""))) << qPrintable(f);
+    }
+    const QString eve = Text(QDir(Site() + QStringLiteral("/index")).filePath(PersonPageFileName(ByXref("@I1@"))));
+    EXPECT_TRUE(eve.contains(QStringLiteral("&lt;script&gt;"))) << qPrintable(eve);
+    EXPECT_TRUE(eve.contains(QStringLiteral("&lt;img src=x onerror=alert(2)&gt; &amp; &quot;quoted&quot;")));
+    ExpectLinksResolve(Site());
+    ExpectTidy(Site());
+}
+
+TEST_F(PersonPagesTest, LivingPersonsFollowThePrivacyOptions)
+{
+    ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Old /Root/\n1 BIRT\n2 DATE 1800\n1 DEAT\n2 DATE 1870\n1 FAMS @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Living /Child/\n1 BIRT\n2 DATE 1990\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                         "0 @I3@ INDI\n1 NAME Living /Spouse/\n1 BIRT\n2 DATE 1991\n1 FAMS @F2@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
+                         "0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n0 TRLR\n"));
+    TOptions& o = Options();
+    o.HTMLDatenschutz = true;
+    o.DSLebende = false;
+    for (int kind : {int(ppSinglePage), int(ppWebSite), int(ppHandheldSite)}) {
+        const QString folder = Site(QStringLiteral("k%1").arg(kind));
+        ASSERT_TRUE(ExportPersonPages(kind, folder + QStringLiteral("/p.htm"))) << kind;
+        QString all;
+        for (const QString& f : FilesBelow(folder))
+            all += Text(QDir(folder).filePath(f));
+        EXPECT_FALSE(all.contains(QStringLiteral("Living"))) << kind;
+        EXPECT_FALSE(all.contains(QStringLiteral("1990"))) << kind;
+        EXPECT_TRUE(all.contains(QStringLiteral("Root"))) << kind;
+        // The living child stands as "..." without a link in the father's table.
+        EXPECT_TRUE(all.contains(QStringLiteral(":</b></td><td>...</td></tr>")) ||
+                    all.contains(QStringLiteral(":</b></td><td>&nbsp;&nbsp;&nbsp;&nbsp;...</td></tr>")))
+            << kind;
+        if (kind != ppSinglePage)
+            EXPECT_EQ(FilesBelow(folder).size(), 2) << kind;
+    }
+
+    // Nobody dead long enough: the message, and no file.
+    TPerson* root = ByXref("@I1@");
+    root->Data->DeleteByPath(u"DEAT");
+    root->Data->SetValueByPath(u"BIRT.DATE", QStringLiteral("1980"));
+    TestUi().Reset();
+    EXPECT_FALSE(ExportPersonPages(ppWebSite, Site(QStringLiteral("none")) + QStringLiteral("/p.htm")));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoPersonFound")));
+    EXPECT_TRUE(FilesBelow(Site(QStringLiteral("none"))).isEmpty());
+}
+
+TEST_F(PersonPagesTest, CancelledProgressLeavesNoStartPage)
+{
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    TestUi().cancelProgress = true;
+    EXPECT_FALSE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    TestUi().cancelProgress = false;
+    EXPECT_FALSE(QFileInfo::exists(Site() + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(TestUi().progressCaptions.contains(TranslateKey(QStringLiteral("SaveFile"))));
+}
+
+TEST_F(PersonPagesTest, AddressLinesMailtoAndDate)
+{
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    TMyData* subm = AllData->GetSubmitterRecord(true);
+    ASSERT_TRUE(subm);
+    subm->SetValueByPath(u"NAME", QStringLiteral("Ann"));
+    Options().HTMLWithAuthorsAdress = true;
+    // A line with only an address becomes a mail link built as a URL; a
+    // line with a blank stays text.
+    subm->SetValueByPath(u"ADDR", QStringLiteral("Mail me@example.org\na\"b@example.org\n$date"));
+    ASSERT_TRUE(AllData->GetSubmitterText().contains(QStringLiteral("a\"b@example.org")))
+        << qPrintable(AllData->GetSubmitterText());
+    ASSERT_TRUE(ExportPersonPages(ppSinglePage, Site() + QStringLiteral("/one.htm")));
+    const QString page = Text(Site() + QStringLiteral("/one.htm"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"mailto:a%22b@example.org\">a&quot;b@example.org</a><br />")))
+        << qPrintable(page.left(3000));
+    EXPECT_FALSE(page.contains(QStringLiteral("mailto:Mail")));
+    EXPECT_FALSE(page.contains(QStringLiteral("$date"), Qt::CaseInsensitive));
+}
+
+TEST_F(PersonPagesTest, HelpSourceTopicsAndDistinctPictures)
+{
+    // Two pictures of one name in two folders, both of one person.
+    QDir(m_dir.path()).mkpath(QStringLiteral("a"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("b"));
+    QImage wide(600, 400, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(m_dir.filePath(QStringLiteral("a/face.png"))));
+    QImage tall(100, 300, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    ASSERT_TRUE(tall.save(m_dir.filePath(QStringLiteral("b/face.png"))));
+    const QByteArray gedcom = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                              "0 @I1@ INDI\n1 NAME Hans /Bild/\n1 DEAT\n2 DATE 1900\n1 FAMC @F1@\n"
+                              "1 OBJE\n2 FILE " + m_dir.filePath(QStringLiteral("a/face.png")).toUtf8() +
+                              "\n2 FORM png\n1 OBJE\n2 FILE " + m_dir.filePath(QStringLiteral("b/face.png")).toUtf8() +
+                              "\n2 FORM png\n0 @I2@ INDI\n1 NAME Vater /Bild/\n1 DEAT\n2 DATE 1880\n1 FAMS @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n0 TRLR\n";
+    ASSERT_TRUE(OpenText(gedcom));
+    ASSERT_TRUE(ExportPersonPages(ppHelpSource, Site() + QStringLiteral("/help.hpj")));
+    const QString project = Text(Site() + QStringLiteral("/help.hpj"));
+    EXPECT_TRUE(project.startsWith(QStringLiteral("[OPTIONS]\r\nTITLE=Wurzelkorb - ")));
+    EXPECT_TRUE(project.endsWith(QStringLiteral("[FILES]\r\nhelp.rtf\r\n")));
+    const QString rtf = Text(Site() + QStringLiteral("/help.rtf"));
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\pard\\plain\\ftnbj\r\n")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("#{\\footnote # page00001}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("#{\\footnote # page00002}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\uldb ")));
+    EXPECT_TRUE(rtf.endsWith(QStringLiteral("}\r\n")));
+    // The pictures: two files in one private folder, 225 x 150 and 50 x 150.
+    static const QRegularExpression bmc(QStringLiteral("\\\\\\{bmc ([^}]*)\\\\\\}"));
+    QStringList bmps;
+    for (auto m = bmc.globalMatch(rtf); m.hasNext();)
+        bmps << m.next().captured(1).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    ASSERT_EQ(bmps.size(), 2) << qPrintable(rtf);
+    EXPECT_NE(bmps[0], bmps[1]);
+    EXPECT_EQ(QFileInfo(bmps[0]).path(), QFileInfo(bmps[1]).path());
+    EXPECT_NE(QFileInfo(bmps[0]).path(), QDir::tempPath());
+    EXPECT_EQ(QImage(bmps[0]).size(), QSize(225, 150));
+    EXPECT_EQ(QImage(bmps[1]).size(), QSize(50, 150));
+    QDir(QFileInfo(bmps[0]).path()).removeRecursively();
+}
+
+TEST_F(PersonPagesTest, ClipboardTextIsTheFullListText)
+{
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    EXPECT_TRUE(BuildPersonClipboardText(nullptr).isEmpty());
+    TPerson* heinrich = ByXref("@I1@");
+    ASSERT_TRUE(heinrich);
+    const QString text = BuildPersonClipboardText(heinrich);
+    EXPECT_TRUE(text.contains(QStringLiteral("Meyer")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kirchenbuch"))) << qPrintable(text);
+    for (char16_t code = 1; code <= 8; ++code)
+        EXPECT_FALSE(text.contains(QChar(code))) << int(code);
+    // The partner is named, without her own facts.
+    EXPECT_TRUE(text.contains(QStringLiteral("Schulz")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Bonn"))) << qPrintable(text);
+
+    // A private record: the full text while the caller has the option off.
+    heinrich->Data->SetValueByPath(u"RESN", QStringLiteral("privacy"));
+    Options().NoPrintPrivacy = true;
+    EXPECT_TRUE(BuildPersonClipboardText(heinrich).isEmpty());
+    {
+        const TFullPersonText full;
+        EXPECT_EQ(BuildPersonClipboardText(heinrich), text);
+    }
+    EXPECT_TRUE(Options().NoPrintPrivacy);
+}
+
+}  // namespace
+}  // namespace wzk::test
