@@ -2,9 +2,11 @@
 # translation unit parses, and the compiler parses them once per library
 # instead of once per file.  A library gets the set of what it may use:
 # Core everywhere, Gui from platform up, Widgets in ui/ and its tests,
-# GoogleTest in tests.  Turn off with -DWZK_PCH=OFF to check that every file
-# includes what it uses.
-option(WZK_PCH "Precompile Qt, standard library and test headers" ON)
+# GoogleTest in tests.  Off by default: with the unity batches each target
+# compiles only a few translation units, and making 32 precompiled headers
+# cost more than they saved (a clean build took about a fifth more processor
+# time with them).  Off also shows a file that does not include what it uses.
+option(WZK_PCH "Precompile Qt, standard library and test headers" OFF)
 
 set(WZK_PCH_CORE
   <QString> <QStringList> <QStringView> <QList> <QHash> <QSet> <QMap>
