@@ -3,6 +3,7 @@
 
 #include "ui/editor/EingabeForm.h"
 
+#include "lists/PersonClipboard.h"
 #include "core/DeletePerson.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -116,10 +117,11 @@ void TEingabeForm::SBtnClipboardClick()
     if (!p)
         return;
     TOptions& o = Options();
-    const bool privacy = o.NoPrintPrivacy;
-    o.NoPrintPrivacy = false;
-    QString text = GetPersonSummaryEx(p->Data, nullptr, false, true, false, false, false, 3);
-    o.NoPrintPrivacy = privacy;
+    QString text;
+    {
+        const TFullPersonText whole;
+        text = BuildPersonClipboardText(p);
+    }
     text.replace(QChar(0xA0), QLatin1Char(' '));
     CopyTextToClipboard(text);
     if (!o.ShowClipboardText)

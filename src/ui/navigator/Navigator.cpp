@@ -1,5 +1,6 @@
 #include "ui/navigator/Navigator.h"
 
+#include "lists/PersonClipboard.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
@@ -942,11 +943,9 @@ void TNavigator::ShowPersonInfo(TPerson* person)
     if (Options().NavigatorTextKurz) {
         text = BuildPersonShortText(person);
     } else {
-        // The whole text, as it would be copied, with the privacy of the screen.
-        const bool saved = Options().NoPrintPrivacy;
-        Options().NoPrintPrivacy = false;
-        text = GetPersonSummaryEx(person->Data, nullptr, false, true, false, false, false, 3);
-        Options().NoPrintPrivacy = saved;
+        // The whole text, as it would be copied.
+        const TFullPersonText whole;
+        text = BuildPersonClipboardText(person);
     }
     text.replace(QChar(0xA0), QLatin1Char(' '));
     m_info->setPlainText(text);
