@@ -2,6 +2,7 @@
 // the couple's descent line, and marking.
 
 #include "ChartFixture.h"
+#include "charts/ChartPersons.h"
 
 #include <functional>
 
@@ -193,5 +194,39 @@ TEST_F(ChartFrameTest, MarkConnectedStopsAtMarkedFrames)
     EXPECT_EQ(b.Mark, 9);
 }
 
+// The order of sibling frames: frames without a person last; two persons of
+// one work number by birth, undated last; otherwise by the work number's low
+// 32 bits (its high half carries other marks).
+TEST_F(ChartFrameTest, SiblingFramesSortByNumberThenBirth)
+{
+    TPerson* early = Make(QStringLiteral("Early"));
+    TPerson* late = Make(QStringLiteral("Late"));
+    TPerson* undated = Make(QStringLiteral("Undated"));
+    early->SetBirthDate(QStringLiteral("3 MAR 1850"));
+    late->SetBirthDate(QStringLiteral("1 JAN 1860"));
+    for (TPerson* p : {early, late, undated})
+        p->WorkNumber = 7;
+    TPerson* low = Make(QStringLiteral("Low"));
+    TPerson* high = Make(QStringLiteral("High"));
+    low->WorkNumber = (qint64(5) << 32) | 2;  // other marks above, 2 below
+    high->WorkNumber = 3;
+    TRahmenData fEarly(early), fLate(late), fUndated(undated), fLow(low), fHigh(high), fNobody(nullptr);
+    struct Case {
+        const TRahmenData* a;
+        const TRahmenData* b;
+        int sign;
+    } cases[] = {
+        {&fEarly, &fLate, -1},   {&fLate, &fEarly, 1},    {&fUndated, &fEarly, 1}, {&fEarly, &fUndated, -1},
+        {&fEarly, &fEarly, 0},   {&fLow, &fHigh, -1},     {&fHigh, &fLow, 1},      {&fNobody, &fEarly, 1},
+        {&fEarly, &fNobody, -1}, {nullptr, &fEarly, 1},   {&fNobody, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const int r = CompareFramesByNumberAndBirth(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a && c.a->Person ? c.a->Person->GetGivenNames().toStdString() : "-")
+                                             << " vs " << (c.b && c.b->Person ? c.b->Person->GetGivenNames().toStdString() : "-");
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
+

@@ -3,7 +3,11 @@
 
 #include "ChartFixture.h"
 #include "ScriptedUi.h"
+#include "platform/PathsFolders.h"
 #include "services/Language.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace wzk::test {
 namespace {
@@ -70,6 +74,27 @@ TEST_F(ChartLayoutTest, QuestionAboveOneThousandFrames)
             EXPECT_EQ(m.flags & MB_BUTTONMASK, c.modified ? MB_YESNOCANCEL : MB_YESNO);
         }
     }
+    DataModified = false;
+}
+
+// "Yes" to the save question writes the family file before the layout.
+TEST_F(ChartLayoutTest, SavingFirstWritesTheFamilyFile)
+{
+    ActivateLanguageTexts();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CurrentFileName = dir.filePath(QStringLiteral("big.wzk"));
+    TestUi().Reset();
+    TestUi().answers = {IDYES};
+    TZqArray grid;
+    SiblingRow(grid, 1001);
+    DataModified = true;
+    TChartSizes sizes = Sizes();
+    EXPECT_GT(Layout(grid, Request(), sizes), 0);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("TafelVeryBigSaveNow")});
+    EXPECT_TRUE(QFileInfo(CurrentFileName).size() > 0);
+    EXPECT_FALSE(DataModified);
+    CurrentFileName.clear();
     DataModified = false;
 }
 
