@@ -1,5 +1,6 @@
 #include "quality/PersonGroups.h"
 
+#include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/DeletePerson.h"
 #include "core/Family.h"
@@ -10,7 +11,6 @@
 #include "search/WordSearch.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -120,48 +120,89 @@ QList<TPerson*> ChoosePersonGroup(int flags, TPerson* start, int depth)
     return chosen;
 }
 
+namespace {
+
+// Union-find with path halving and union by size.
+struct TIslandSets {
+    std::vector<int> Parent, Size;
+    explicit TIslandSets(int n) : Parent(size_t(n)), Size(size_t(n), 1)
+    {
+        for (int i = 0; i < n; ++i)
+            Parent[size_t(i)] = i;
+    }
+    int Find(int x)
+    {
+        while (Parent[size_t(x)] != x) {
+            Parent[size_t(x)] = Parent[size_t(Parent[size_t(x)])];
+            x = Parent[size_t(x)];
+        }
+        return x;
+    }
+    void Join(int a, int b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return;
+        if (Size[size_t(a)] < Size[size_t(b)])
+            std::swap(a, b);
+        Parent[size_t(b)] = a;
+        Size[size_t(a)] += Size[size_t(b)];
+    }
+};
+
+}  // namespace
+
 QList<TIsland> NumberIslands()
 {
     QList<TIsland> islands;
+    // Persons and families are the elements; a link joins a person and a
+    // family whichever side names the other, so a one-sided link counts and
+    // the result does not depend on the order of the walk.  One pass over
+    // the persons' FAMS/FAMC lines and one over the families' member lines.
+    int persons = 0;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        p->Group = 0;
-    // Breadth first through the families: a family's partners and children
-    // enter the queue once, however many of its members lead to it, so the
-    // pass is linear in persons and links (siblings cost no square).
-    QSet<const TMyData*> seenFamilies;
-    std::vector<TPerson*> queue;
+        p->Group = ++persons;  // its element, plus one, until numbered below
+    const TRecordList* familyList = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
+    const int families = familyList ? familyList->Count() : 0;
+    QHash<const TMyData*, int> familyIndex;
+    familyIndex.reserve(families);
+    for (int i = 0; i < families; ++i)
+        if (const TMyData* f = familyList->RecordAt(i))
+            familyIndex.insert(f, persons + i);
+    TIslandSets sets(persons + families);
+    auto inList = [persons](const TPerson* p) { return p && p->Group > 0 && p->Group <= persons; };
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        for (int i = 0; i < p->ParentFamilyCount(); ++i)
+            if (const int f = familyIndex.value(p->GetParentFamilyN(i), -1); f >= 0)
+                sets.Join(p->Group - 1, f);
+        for (int i = 0; i < p->FamilyCount(); ++i)
+            if (const int f = familyIndex.value(p->FindFamily(i), -1); f >= 0)
+                sets.Join(p->Group - 1, f);
+    }
     QList<TPerson*> members;
-    auto enterFamily = [&](const TMyData* family, int number) {
-        if (!family || seenFamilies.contains(family))
-            return;
-        seenFamilies.insert(family);
+    for (int i = 0; i < families; ++i) {
+        const TMyData* family = familyList->RecordAt(i);
+        if (!family)
+            continue;
         members.clear();
         members.append(GetHusband(family));
         members.append(GetWife(family));
         CollectFamilyChildren(family, members, nullptr);
         for (TPerson* member : members)
-            if (member && member->Group == 0) {
-                member->Group = number;
-                queue.push_back(member);
-            }
-    };
-    for (TPerson* first = FirstPerson(PersonListAnchor); first; first = first->GetNext()) {
-        if (first->Group != 0)
-            continue;
-        const int number = int(islands.size()) + 1;
-        TIsland island{number, first, 0};
-        first->Group = number;
-        queue.assign(1, first);
-        while (!queue.empty()) {
-            TPerson* p = queue.back();
-            queue.pop_back();
-            ++island.Count;
-            for (int i = 0; i < p->ParentFamilyCount(); ++i)
-                enterFamily(p->GetParentFamilyN(i), number);
-            for (int i = 0; i < p->FamilyCount(); ++i)
-                enterFamily(p->FindFamily(i), number);
+            if (inList(member))
+                sets.Join(member->Group - 1, persons + i);
+    }
+    // Numbered in list order of each island's first person.
+    std::vector<int> numberOfRoot(size_t(persons + families), 0);
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        int& number = numberOfRoot[size_t(sets.Find(p->Group - 1))];
+        if (number == 0) {
+            number = int(islands.size()) + 1;
+            islands.append(TIsland{number, p, 0});
         }
-        islands.append(island);
+        ++islands[number - 1].Count;
+        p->Group = number;
     }
     return islands;
 }

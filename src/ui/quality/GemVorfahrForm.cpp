@@ -61,6 +61,7 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget* parent) : QDialog(parent)
     group("PersonGroup2", "2. Person (Name, Vorname)", "Button1", m_edit2, "LEPerson2", 2);
     // Entering the first box, or changing the second, lets the typed name decide.
     m_edit1->installEventFilter(this);
+    connect(m_edit1, &QLineEdit::textEdited, this, [this] { ChosenPerson1 = nullptr; });
     connect(m_edit2, &QLineEdit::textChanged, this, [this] {
         if (!m_filling)
             ChosenPerson2 = nullptr;
@@ -185,11 +186,11 @@ void TGVAuswahlForm::OKClick()
         ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
         edit->setFocus();
     };
-    if (!first && !ChosenPerson1) {
+    if (!first) {
         refuse(m_edit1, "FirstPersonUnknown", "FirstPersonNotEntered");
         return;
     }
-    if (!second && !ChosenPerson2) {
+    if (!second) {
         refuse(m_edit2, "SecondPersonUnknown", "SecondPersonNotEntered");
         return;
     }
