@@ -7,6 +7,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "base/TextCompare.h"
 #include "search/PersonMarks.h"
 #include "search/WordSearch.h"
 
@@ -165,33 +166,40 @@ QList<TIsland> NumberIslands()
         p->Group = ++persons;  // its element, plus one, until numbered below
     const TRecordList* familyList = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
     const int families = familyList ? familyList->Count() : 0;
-    QHash<const TMyData*, int> familyIndex;
-    familyIndex.reserve(families);
+    // Families by id: the persons' lines are looked up without the store's
+    // trimming lookup; a value that needs it falls back to the store.
+    QHash<QString, int> familyById;
+    familyById.reserve(families);
     for (int i = 0; i < families; ++i)
         if (const TMyData* f = familyList->RecordAt(i))
-            familyIndex.insert(f, persons + i);
+            familyById.insert(f->GetXrefId(), persons + i);
+    auto familyOf = [&familyById](const QString& id) {
+        const int f = familyById.value(id, -1);
+        if (f >= 0 || id.isEmpty())
+            return f;
+        const TMyData* record = AllData->GetRecord(QStringLiteral("FAM"), id);
+        return record ? familyById.value(record->GetXrefId(), -1) : -1;
+    };
     TIslandSets sets(persons + families);
-    auto inList = [persons](const TPerson* p) { return p && p->Group > 0 && p->Group <= persons; };
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        for (int i = 0; i < p->ParentFamilyCount(); ++i)
-            if (const int f = familyIndex.value(p->GetParentFamilyN(i), -1); f >= 0)
-                sets.Join(p->Group - 1, f);
-        for (int i = 0; i < p->FamilyCount(); ++i)
-            if (const int f = familyIndex.value(p->FindFamily(i), -1); f >= 0)
-                sets.Join(p->Group - 1, f);
-    }
-    QList<TPerson*> members;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        for (const auto& e : p->Data->Children())
+            if (e.Node && (IsText(e.Node->GetTag(), u"FAMS") || IsText(e.Node->GetTag(), u"FAMC")))
+                if (const int f = familyOf(e.Node->GetValue()); f >= 0)
+                    sets.Join(p->Group - 1, f);
     for (int i = 0; i < families; ++i) {
         const TMyData* family = familyList->RecordAt(i);
         if (!family)
             continue;
-        members.clear();
-        members.append(GetHusband(family));
-        members.append(GetWife(family));
-        CollectFamilyChildren(family, members, nullptr);
-        for (TPerson* member : members)
-            if (inList(member))
+        for (const auto& e : family->Children()) {
+            if (!e.Node)
+                continue;
+            const QString& tag = e.Node->GetTag();
+            if (!IsText(tag, u"HUSB") && !IsText(tag, u"WIFE") && !IsText(tag, u"CHIL"))
+                continue;
+            const TPerson* member = GetLinkedPerson(e.Node.get());
+            if (member && member->Group > 0 && member->Group <= persons)
                 sets.Join(member->Group - 1, persons + i);
+        }
     }
     // Numbered in list order of each island's first person.
     std::vector<int> numberOfRoot(size_t(persons + families), 0);
