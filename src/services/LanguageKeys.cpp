@@ -3008,7 +3008,7 @@ const LanguageKey kKeys[] = {
     {u"InselnForm", u"InselnGroupBox", u""},
     {u"InselnForm", u"IsleText", u""},
     {u"InselnForm", u"PersonenGroupBox", u""},
-    {u"InselnForm", u"PersonsTree.1", u""},
+    {u"InselnForm", u"PersonsTree.0", u""},
     {u"InselnForm", u"AddMerkliste.Hint", u""},
     {u"InselnForm", u"DelGroup.Hint", u""},
     {u"InselnForm", u"GeschlosseneGruppe", u""},

@@ -8,12 +8,22 @@
 #include "ui/quality/GroupForms.h"
 #include "ui/quality/InselnForm.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace wzk {
 
 void InstallGroupWindows()
 {
     TMainCommandDialogs& d = MainCommandDialogs();
-    d.MarkPersonGroup = [] { return GLoeschenForm().MarkPersonGroup(TranslateKey(QStringLiteral("DeleteGroup"))); };
+    // The watch list's add button asks for a group too: then its caption
+    // titles the dialog.
+    d.MarkPersonGroup = [] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        const bool watchList = modal && modal->objectName() == u"MerklisteForm";
+        return GLoeschenForm().MarkPersonGroup(watchList ? modal->windowTitle()
+                                                         : TranslateKey(QStringLiteral("DeleteGroup")));
+    };
     d.ConfirmGroupDelete = [] {
         TGruppenLoeschFrage& confirm = GruppenLoeschFrage();
         confirm.Fill(GLoeschenForm().StartPerson);
