@@ -7,6 +7,7 @@
 #include "ui/quality/GemVorfahrForm.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/quality/InselnForm.h"
+#include "ui/quality/VerschmelzlisteForm.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,6 +34,15 @@ void InstallGroupWindows()
         return InselnForm().ShowIslands(islands, island);
     };
     MainFormHooks().Commands.insert(QStringLiteral("AnzeigenGemeinsamerVorfahr"), CommonAncestorCommand);
+    // The merge list's pair added by hand: the same two-person choice, without proposals.
+    TVerschmelzlisteForm::AskTwoPersons = [](const QString& caption, TPerson*& first, TPerson*& second) {
+        TGVAuswahlForm& choice = GVAuswahlForm();
+        if (choice.AskTwoPersons(caption, 429, false) != QDialog::Accepted)
+            return false;
+        first = choice.ChosenPerson1;
+        second = choice.ChosenPerson2;
+        return first && second;
+    };
 }
 
 }  // namespace wzk

@@ -15,6 +15,7 @@
 #include "ui/quality/GroupForms.h"
 #include "ui/quality/GroupWiring.h"
 #include "ui/quality/InselnForm.h"
+#include "ui/quality/VerschmelzlisteForm.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -264,6 +265,25 @@ TEST_F(GroupWindows, UnknownNamesKeepTheChoiceOpenAndStrangersHaveNoAncestor)
     EXPECT_EQ(TestUi().Keys(),
               (QStringList{QStringLiteral("FirstPersonUnknown"), QStringLiteral("FirstPersonNotEntered"),
                            QStringLiteral("NoCommonAncestor")}));
+}
+
+// The merge list's pair by hand: the same choice, without proposals.
+TEST_F(GroupWindows, TheMergeListAsksWithoutProposals)
+{
+    CurrentPerson = Person("@I5@");
+    ModalScript script({{QStringLiteral("GVAuswahlForm"), [this](QWidget* w) {
+                             auto* form = static_cast<TGVAuswahlForm*>(w);
+                             EXPECT_TRUE(form->Person1()->text().isEmpty());
+                             EXPECT_TRUE(form->Person2()->text().isEmpty());
+                             form->Person1()->setText(GetPersonListName(Person("@I7@")));
+                             form->Person2()->setText(GetPersonListName(Person("@I8@")));
+                             form->OKClick();
+                         }}});
+    TPerson* first = nullptr;
+    TPerson* second = nullptr;
+    ASSERT_TRUE(TVerschmelzlisteForm::AskTwoPersons(QStringLiteral("pair"), first, second));
+    EXPECT_EQ(first, Person("@I7@"));
+    EXPECT_EQ(second, Person("@I8@"));
 }
 
 }  // namespace
