@@ -46,6 +46,7 @@
 #include "lists/WitnessLists.h"
 #include "lists/ListEngine.h"
 #include "lists/PersonPages.h"
+#include "quality/PersonGroups.h"
 #include "quality/PlausiCheck.h"
 #include "quality/DuplicateGrade.h"
 #include "quality/DuplicateSearch.h"
@@ -325,6 +326,51 @@ int RepairCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+
+// wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]: one island a
+// line, the largest first: its size and the xref of its first person in
+// list order.  --delete removes the island holding XREF (before listing)
+// and --save writes what is left as GEDCOM (UTF-8).
+int IslandsCommand(const QStringList& args)
+{
+    QStringList files;
+    QString remove, save;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--delete" && i + 1 < args.size())
+            remove = args[++i];
+        else if (args[i] == u"--save" && i + 1 < args.size())
+            save = QFileInfo(args[++i]).absoluteFilePath();
+        else
+            files << args[i];
+    }
+    if (files.size() != 2) {
+        std::fprintf(stderr, "usage: wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(QStringLiteral("en"));
+    if (!OpenDuplicatesFile(files[0], ui))
+        return 1;
+    if (!remove.isEmpty()) {
+        TPerson* member = AllData->GetPerson(remove);
+        if (!member)
+            return Fail(QStringLiteral("PersonDoesNotExist"));
+        NumberIslands();
+        DeletePersonGroup(IslandPersons(member->Group));
+    }
+    QByteArray text;
+    for (const TIsland& island : IslandsBySize(NumberIslands()))
+        text += QByteArray::number(island.Count) + ' ' + island.First->GetXrefId().toUtf8() + '\n';
+    QSaveFile out(QFileInfo(files[1]).absoluteFilePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    if (!save.isEmpty() && !WriteGedcomFile(save, true, true))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +386,8 @@ int main(int argc, char** argv)
     }
     if (args.value(0) == u"check")
         return CheckCommand(args.mid(1));
+    if (args.value(0) == u"islands")
+        return IslandsCommand(args.mid(1));
     if (args.value(0) == u"repair")
         return RepairCommand(args.mid(1));
     if (args.value(0) == u"site")

@@ -10,6 +10,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/main/MainToolBarCommands.h"
 #include "ui/navigator/Navigator.h"
+#include "ui/quality/GroupWiring.h"
 #include "ui/quality/MergeWiring.h"
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
@@ -333,6 +334,8 @@ void InstallMainWindowServices()
     // ---- the main window's edit, search and web-page commands
     // The duplicate search, its windows and the change history.
     InstallMergeWindows();
+    // Group delete, the islands and the common ancestor.
+    InstallGroupWindows();
     InstallMainCommands();
     // The search and person dialogs where the commands and windows ask for them.
     InstallSearchDialogs();

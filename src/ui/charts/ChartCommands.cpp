@@ -38,6 +38,7 @@ int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
 TPerson* g_secondPerson = nullptr;   // of the two-person charts
 TPerson* g_oldestChosen = nullptr;   // the oldest ancestor chosen among several
+bool g_secondGiven = false;          // the second person came with the command
 
 double ReferenceDpi()
 {
@@ -243,7 +244,7 @@ bool ShowChart(int page, TPerson* person, bool notify)
             preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
         return true;
     }
-    if (notify && !AskForChart(page, person))
+    if (notify && !g_secondGiven && !AskForChart(page, person))
         return false;
     TChartRun probe;
     if (!PosterRun(page, person, probe)) {
@@ -265,6 +266,18 @@ bool ShowChart(int page, TPerson* person, bool notify)
     if (TPagePreviewForm* preview = MainPagePreview())
         preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
     return true;
+}
+
+bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second)
+{
+    if (!first || !second || (page != cpCommonAncestor && page != cpRelationship))
+        return false;
+    TafelDruckForm().SetActivePage(page);
+    g_secondPerson = second;
+    g_secondGiven = true;
+    const bool shown = ShowChart(page, first, true);
+    g_secondGiven = false;
+    return shown;
 }
 
 void ChartCommand()

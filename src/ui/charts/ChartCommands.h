@@ -28,6 +28,9 @@ void ChartCommand();
 // The chart of the dialog's page (an index of TChartPage) for the person,
 // in the preview.  False when nothing was drawn (stopped, or no person).
 bool ShowChart(int page, TPerson* person, bool notify);
+// The common-ancestor or relationship chart (cpCommonAncestor,
+// cpRelationship) of two persons chosen elsewhere, without asking again.
+bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second);
 // The last poster chart drawn, for saving (null before one).
 std::shared_ptr<TRecordedPage> LastChart();
 // Saves the last poster chart: the file dialog, the picture size dialog for

@@ -15,7 +15,10 @@
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/quality/DatenangleicherForm.h"
 #include "ui/quality/FamilySortForm.h"
+#include "ui/quality/GemVorfahrForm.h"
 #include "ui/quality/GeschlechterForm.h"
+#include "ui/quality/GroupForms.h"
+#include "ui/quality/InselnForm.h"
 #include "ui/quality/PartnerstatusForm.h"
 #include "ui/quality/PlausiForm.h"
 #include "ui/widgets/MsgBoxForm.h"
@@ -119,6 +122,11 @@ const TTemplateForm kPassingForms[] = {
     {u"FamilySortForm", &Make<TFamilySortForm>},
     {u"DatenangleicherForm", &Make<TDatenangleicherForm>},
     {u"GeschlechterForm", &Make<TGeschlechterForm>},
+    {u"GLoeschenForm", &Make<TGLoeschenForm>},
+    {u"GruppenLoeschFrage", &Make<TGruppenLoeschFrage>},
+    {u"InselnForm", &Make<TInselnForm>},
+    {u"GVAuswahlForm", &Make<TGVAuswahlForm>},
+    {u"GemVorfahrForm", &Make<TGemVorfahrForm>},
     {u"QuellenverwaltungForm", &Make<TQuellenverwaltungForm>},
     {u"AdressenForm", &Make<TAdressenForm>},
     {u"PicViewForm", &Make<TPicViewForm>},

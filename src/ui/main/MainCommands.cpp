@@ -204,8 +204,7 @@ void DeleteGroupCommand()
     ClearPersonSelection();
     if (!MainCommandDialogs().MarkPersonGroup())
         return;
-    const QList<TPerson*> persons = SelectedPersons();
-    if (persons.isEmpty()) {
+    if (SelectedPersons().isEmpty()) {
         ShowInfoMessage(TranslateKey(QStringLiteral("NoDelPersons")), QStringLiteral("NoDelPersons"));
         return;
     }
@@ -213,6 +212,9 @@ void DeleteGroupCommand()
         ClearPersonSelection();
         return;
     }
+    // The confirmation takes the persons the user unchecked out of the
+    // selection: only what is left there is deleted.
+    const QList<TPerson*> persons = SelectedPersons();
     // DeletePersons counts each person once in the progress and removes the
     // links to all of them in one pass.
     ClearPersonSelection();

@@ -227,26 +227,6 @@ QString ChooseFolder(const QString& title)
     return BrowseForFolder(MainForm(), title, QString());
 }
 
-QList<TIsland> NumberIslands()
-{
-    QList<TIsland> islands;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
-        p->Group = 0;
-    QHash<int, int> index;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        if (p->Group == 0) {
-            const int k = int(islands.size()) + 1;
-            MarkConnectedGroup(p, k);
-            islands.append(TIsland{k, p, 0});
-        }
-    }
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        if (p->Group > 0 && p->Group <= islands.size())
-            ++islands[p->Group - 1].Count;
-    }
-    return islands;
-}
-
 QList<TPictureListEntry> PicturePersonList(bool imagesOnly)
 {
     QList<TPictureListEntry> list;

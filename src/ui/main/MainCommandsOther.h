@@ -7,6 +7,8 @@
 // hook of OtherCommandWindows(); a command whose window is missing is not
 // installed, so its menu item and tool button stay disabled.
 
+#include "quality/PersonGroups.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,12 +28,6 @@ struct TManagerResult {
     bool Print = false;
 };
 
-// One island: persons related to each other in any direction.
-struct TIsland {
-    int Number = 0;
-    TPerson* First = nullptr;  // first in list order
-    int Count = 0;
-};
 
 // One line of the picture overview.
 struct TPictureListEntry {
@@ -76,11 +72,6 @@ struct TOtherCommandWindows {
     std::function<QString(const QString& title)> ChooseFolder;
 };
 TOtherCommandWindows& OtherCommandWindows();
-
-// Numbers the islands: every person's Group becomes the number (from 1) of
-// the island it belongs to, islands numbered in list order of their first
-// person.  Linear in persons and links.
-QList<TIsland> NumberIslands();
 
 // The persons with at least one media entry (images only: with at least one
 // image), in list order, as the picture overview lists them.

@@ -1,0 +1,290 @@
+// The group windows from the main window's commands, in both languages:
+// the group criteria and the delete confirmation, the islands window with
+// an island deleted, and the common-ancestor choice and window; each with
+// its texts readable.
+
+#include "MainCommandsFixture.h"
+#include "ModalScript.h"
+#include "Screenshots.h"
+
+#include "core/AllData.h"
+#include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/quality/GemVorfahrForm.h"
+#include "ui/quality/GroupForms.h"
+#include "ui/quality/GroupWiring.h"
+#include "ui/quality/InselnForm.h"
+#include "ui/quality/VerschmelzlisteForm.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+namespace wzk::test {
+namespace {
+
+class GroupWindows : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        InstallGroupWindows();
+        InstallMainCommands();
+        InstallOtherMainCommands();
+        m_form->UpdateMenuStates();
+        GLoeschenForm().AskStartPerson = [this](const QString&, const QString&, bool& confirmed) {
+            confirmed = true;
+            return Person(m_start);
+        };
+    }
+    void TearDown() override
+    {
+        GLoeschenForm().AskStartPerson = nullptr;
+        OtherCommandWindows().IslandsWindow = nullptr;
+        MainFormHooks().Commands.remove(QStringLiteral("AnzeigenGemeinsamerVorfahr"));
+        MainFormHooks().Commands.remove(QStringLiteral("InselnZeigen"));
+        MainCommandsTest::TearDown();
+    }
+    static QString Shot(const char* language, const char* name)
+    {
+        return QStringLiteral("groups-%1-%2").arg(QString::fromLatin1(language), QString::fromLatin1(name));
+    }
+    const char* m_start = "@I1@";
+};
+
+TEST_F(GroupWindows, RelativesAtDepthZeroAreDeletedAfterTheConfirmation)
+{
+    const struct {
+        const char* language;
+        const char* start;
+        const char* header;
+    } cases[] = {{"English", "@I5@", "Delete all persons who"}, {"German", "@I6@", "Alle Personen löschen, die"}};
+    int persons = CountAllPersons();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ShippedLanguage language(QString::fromLatin1(c.language));
+        TranslateForm(&GLoeschenForm());
+        TranslateForm(&GruppenLoeschFrage());
+        m_start = c.start;
+        const QString name = GetPersonListName(Person(c.start));
+        ModalScript script({
+            {QStringLiteral("GLoeschenForm"),
+             [&](QWidget* w) {
+                 auto* form = static_cast<TGLoeschenForm*>(w);
+                 form->Criterion(glRelatives)->setChecked(true);
+                 EXPECT_TRUE(form->Depth()->isEnabled());
+                 form->Depth()->setValue(0);
+                 form->Invert()->setChecked(false);
+                 SaveScreenshot(form, Shot(c.language, "criteria"));
+                 EXPECT_EQ(ClippedTexts(form), QStringList());
+                 form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+             }},
+            {QStringLiteral("GruppenLoeschFrage"),
+             [&](QWidget* w) {
+                 auto* form = static_cast<TGruppenLoeschFrage*>(w);
+                 EXPECT_EQ(form->Header1()->text(), QString::fromUtf8(c.header));
+                 EXPECT_EQ(form->Persons()->count(), 1);
+                 EXPECT_TRUE(form->Persons()->item(0)->text().startsWith(name));
+                 EXPECT_EQ(form->CountLabel()->text(), QStringLiteral("1"));
+                 SaveScreenshot(form, Shot(c.language, "confirm"));
+                 EXPECT_EQ(ClippedTexts(form), QStringList());
+                 form->findChild<QPushButton*>(QStringLiteral("ButtonJa"))->click();
+             }},
+        });
+        Trigger("BearbeitenGruppelschen");
+        EXPECT_EQ(CountAllPersons(), --persons);
+        EXPECT_EQ(Person(c.start), nullptr);
+        EXPECT_EQ(PersonSelection, nullptr);
+    }
+}
+
+TEST_F(GroupWindows, AChoiceByHandStartsUncheckedAndDeletesOnlyWhatIsChecked)
+{
+    const int persons = CountAllPersons();
+    ModalScript script({
+        {QStringLiteral("GLoeschenForm"),
+         [](QWidget* w) {
+             auto* form = static_cast<TGLoeschenForm*>(w);
+             form->Criterion(glEverybody)->setChecked(true);
+             EXPECT_FALSE(form->Invert()->isEnabled());
+             form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+         }},
+        {QStringLiteral("GruppenLoeschFrage"),
+         [persons](QWidget* w) {
+             auto* form = static_cast<TGruppenLoeschFrage*>(w);
+             EXPECT_EQ(form->Persons()->count(), persons);
+             EXPECT_EQ(form->CheckedCount, 0);
+             form->findChild<QPushButton*>(QStringLiteral("MarkAlle"))->click();
+             EXPECT_EQ(form->CheckedCount, persons);
+             form->findChild<QPushButton*>(QStringLiteral("MarkKeine"))->click();
+             form->Persons()->item(0)->setCheckState(Qt::Checked);
+             form->Persons()->item(1)->setCheckState(Qt::Checked);
+             EXPECT_EQ(form->CheckedCount, 2);
+             form->findChild<QPushButton*>(QStringLiteral("ButtonJa"))->click();
+         }},
+    });
+    Trigger("BearbeitenGruppelschen");
+    EXPECT_EQ(CountAllPersons(), persons - 2);
+    QStringList broken;
+    AllData->ReportBrokenLinks(&broken);
+    EXPECT_TRUE(broken.isEmpty());
+}
+
+TEST_F(GroupWindows, NoAtTheConfirmationDeletesNobody)
+{
+    const int persons = CountAllPersons();
+    ModalScript script({
+        {QStringLiteral("GLoeschenForm"),
+         [](QWidget* w) {
+             static_cast<TGLoeschenForm*>(w)->Criterion(glEverybody)->setChecked(true);
+             w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+         }},
+        {QStringLiteral("GruppenLoeschFrage"),
+         [](QWidget* w) {
+             static_cast<TGruppenLoeschFrage*>(w)->findChild<QPushButton*>(QStringLiteral("MarkAlle"))->click();
+             w->findChild<QPushButton*>(QStringLiteral("ButtonNein"))->click();
+         }},
+    });
+    Trigger("BearbeitenGruppelschen");
+    EXPECT_EQ(CountAllPersons(), persons);
+    EXPECT_EQ(PersonSelection, nullptr);
+}
+
+TEST_F(GroupWindows, IslandsAreListedAndOneIsDeleted)
+{
+    const struct {
+        const char* language;
+        const char* fourPersons;
+    } cases[] = {{"English", "4 persons"}, {"German", "4 Personen"}};
+    int persons = CountAllPersons();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ShippedLanguage language(QString::fromLatin1(c.language));
+        TranslateForm(&InselnForm());
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("DeleteThisIsle"), IDOK);
+        ModalScript script({{QStringLiteral("InselnForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TInselnForm*>(w);
+                                 const int islands = form->IslandList()->count();
+                                 EXPECT_EQ(form->IsleCount()->text(), QString::number(islands));
+                                 // The largest first: the family of four.
+                                 EXPECT_EQ(form->IslandList()->item(0)->text(), QString::fromUtf8(c.fourPersons));
+                                 EXPECT_EQ(form->PersonsTree()->topLevelItemCount(), 4);
+                                 SaveScreenshot(form, Shot(c.language, "islands"));
+                                 EXPECT_EQ(ClippedTexts(form), QStringList());
+                                 // The last island (one person) goes; the one before is shown.
+                                 form->IslandList()->setCurrentRow(islands - 1);
+                                 EXPECT_EQ(form->PersonsTree()->topLevelItemCount(), 1);
+                                 form->DelGroupClick();
+                                 EXPECT_EQ(form->IslandList()->count(), islands - 1);
+                                 EXPECT_EQ(form->IslandList()->currentRow(), islands - 2);
+                                 EXPECT_EQ(form->PersonsTree()->topLevelItemCount(), 1);
+                                 form->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                             }}});
+        Trigger("InselnZeigen");
+        EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DeleteThisIsle")));
+        EXPECT_EQ(CountAllPersons(), --persons);
+    }
+}
+
+TEST_F(GroupWindows, CommonAncestorOfTwoSiblingsIsTheirFather)
+{
+    // The family's persons name it too, as the repair would leave them.
+    Person("@I1@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I2@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I3@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    Person("@I4@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    const struct {
+        const char* language;
+        const char* chart;
+    } cases[] = {{"English", "Chart..."}, {"German", "Tafel..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ShippedLanguage language(QString::fromLatin1(c.language));
+        TranslateForm(&GVAuswahlForm());
+        TranslateForm(&GemVorfahrForm());
+        ModalScript script({
+            {QStringLiteral("GVAuswahlForm"),
+             [&](QWidget* w) {
+                 auto* form = static_cast<TGVAuswahlForm*>(w);
+                 // Typed in another letter case.
+                 form->Person1()->setFocus();
+                 form->Person1()->setText(GetPersonListName(Person("@I3@")).toUpper());
+                 form->Person2()->setText(GetPersonListName(Person("@I4@")));
+                 SaveScreenshot(form, Shot(c.language, "two-persons"));
+                 EXPECT_EQ(ClippedTexts(form), QStringList());
+                 form->OKClick();
+             }},
+            {QStringLiteral("GemVorfahrForm"),
+             [&](QWidget* w) {
+                 auto* form = static_cast<TGemVorfahrForm*>(w);
+                 EXPECT_EQ(form->AncestorBox()->text(), GetPersonListName(Person("@I2@")));
+                 EXPECT_EQ(form->LineBoxPerson(0), Person("@I3@"));
+                 EXPECT_EQ(form->LineBoxPerson(8), Person("@I4@"));
+                 EXPECT_EQ(form->LineBoxPerson(1), nullptr);
+                 EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("Tafel"))->text(), QString::fromUtf8(c.chart));
+                 SaveScreenshot(form, Shot(c.language, "common-ancestor"));
+                 EXPECT_EQ(ClippedTexts(form), QStringList());
+                 // A click on a box makes its person the current one.
+                 form->LineBox(8)->click();
+             }},
+        });
+        Trigger("AnzeigenGemeinsamerVorfahr");
+        EXPECT_EQ(CurrentPerson, Person("@I4@"));
+        EXPECT_EQ(RememberedPerson1(), Person("@I3@"));
+        EXPECT_EQ(RememberedPerson2(), Person("@I4@"));
+    }
+}
+
+TEST_F(GroupWindows, UnknownNamesKeepTheChoiceOpenAndStrangersHaveNoAncestor)
+{
+    TestUi().Reset();
+    ModalScript script({
+        {QStringLiteral("GVAuswahlForm"),
+         [this](QWidget* w) {
+             auto* form = static_cast<TGVAuswahlForm*>(w);
+             form->Person1()->setFocus();
+             form->Person1()->setText(QStringLiteral("Nobody, Nemo"));
+             form->OKClick();
+             EXPECT_TRUE(form->isVisible());
+             form->Person1()->setText(QString());
+             form->OKClick();
+             form->Person1()->setText(GetPersonListName(Person("@I3@")));
+             form->Person2()->setText(GetPersonListName(Person("@I9@")));
+             form->OKClick();
+         }},
+    });
+    Trigger("AnzeigenGemeinsamerVorfahr");
+    EXPECT_EQ(TestUi().Keys(),
+              (QStringList{QStringLiteral("FirstPersonUnknown"), QStringLiteral("FirstPersonNotEntered"),
+                           QStringLiteral("NoCommonAncestor")}));
+}
+
+// The merge list's pair by hand: the same choice, without proposals.
+TEST_F(GroupWindows, TheMergeListAsksWithoutProposals)
+{
+    CurrentPerson = Person("@I5@");
+    ModalScript script({{QStringLiteral("GVAuswahlForm"), [this](QWidget* w) {
+                             auto* form = static_cast<TGVAuswahlForm*>(w);
+                             EXPECT_TRUE(form->Person1()->text().isEmpty());
+                             EXPECT_TRUE(form->Person2()->text().isEmpty());
+                             form->Person1()->setText(GetPersonListName(Person("@I7@")));
+                             form->Person2()->setText(GetPersonListName(Person("@I8@")));
+                             form->OKClick();
+                         }}});
+    TPerson* first = nullptr;
+    TPerson* second = nullptr;
+    ASSERT_TRUE(TVerschmelzlisteForm::AskTwoPersons(QStringLiteral("pair"), first, second));
+    EXPECT_EQ(first, Person("@I7@"));
+    EXPECT_EQ(second, Person("@I8@"));
+}
+
+}  // namespace
+}  // namespace wzk::test
