@@ -141,7 +141,8 @@ void TFactSelectForm::ShowSelection(bool favouritesPage)
 {
     QTreeView* tree = favouritesPage ? m_favTree : m_allTree;
     const TFactTypeModel* model = favouritesPage ? m_favourites : m_all;
-    const int row = tree->selectionModel()->hasSelection() ? tree->currentIndex().row() : -1;
+    // The current row (set before the selection on a click).
+    const int row = tree->currentIndex().isValid() ? tree->currentIndex().row() : -1;
     SelectedTag = model->KeyAt(row);
     const bool chosen = !SelectedTag.isEmpty();
     m_hint->setPlainText(chosen ? FactTypeDescription(!m_family, SelectedTag) : QString());
