@@ -422,7 +422,9 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     auto show = [&](QWidget* tab, bool on) { m_spouseTabs->setTabVisible(m_spouseTabs->indexOf(tab), on); };
     show(m_spouseFactTab, data);
     show(m_spouseNotesTab, node != nullptr);
-    show(m_spouseWitnessesTab, data && node->GetTag() == u"MARR");
+    // The kinds the family table gives witnesses (a marriage, an engagement...).
+    const bool witnesses = data && TagInfo && TagInfo->FamTagProperty(GetTagWithType(node), 10);
+    show(m_spouseWitnessesTab, witnesses);
     show(m_spousePrivacyTab, node != nullptr);
     show(m_spouseMoreTab, record);
     const bool civilKind = data && CivilOrReligiousKind(node);
@@ -462,7 +464,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spNote->setPlainText(linkedNote ? QString() : note);
     m_spNote->setReadOnly(linkedNote);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
-    m_witnesses->Show(data && node->GetTag() == u"MARR" ? node : nullptr, true);
+    m_witnesses->Show(witnesses ? node : nullptr, true);
     m_spPrivacy->setChecked(node && IsPrivate(node));
     // The family's own entry has sources and media (with their date) too.
     TFactTabs sheets = data ? tabs : TFactTabs{};
