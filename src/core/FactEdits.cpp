@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "core/CoreGlobals.h"
 #include "core/FactLabels.h"
+#include "core/FactTitles.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/NodeUtils.h"
@@ -78,6 +79,50 @@ TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::fu
         beforeDestroy();
     record->DeleteChildAt(record->IndexOfChild(fact));
     return TFactDeletion::Deleted;
+}
+
+TFactReplacement ReplaceFactKind(TPerson* person, TMyData* fact, const QString& key, bool ask)
+{
+    TMyData* record = fact ? fact->GetParent() : nullptr;
+    if (!person || !record || key.isEmpty() || !TagInfo)
+        return TFactReplacement::Nothing;
+    const bool own = record == person->Data;
+    bool partnership = false;
+    for (int i = 0; !own && !partnership && i < person->FamilyCount(); ++i)
+        partnership = person->FindFamily(i) == record;
+    if (!own && !partnership)
+        return TFactReplacement::Nothing;
+    if (key == GetEventFactKey(fact))
+        return TFactReplacement::Nothing;
+    const QString label = GetFactLabel(fact, false);
+    const QString kind = GetFactTypeText(key);
+    const bool compatible = own ? TagInfo->IndiTagsCompatible(GetTagWithType(fact), key)
+                                : TagInfo->FamTagsCompatible(GetTagWithType(fact), key);
+    if (!compatible) {
+        ShowMessageBox(TranslateKeyText2(QStringLiteral("NotCompatibleFacts"), label, kind),
+                       MB_OK | MB_ICONINFORMATION, QStringLiteral("NotCompatibleFacts"));
+        return TFactReplacement::Incompatible;
+    }
+    if (ask && ShowMessageBox(TranslateKeyText2(QStringLiteral("ReplaceThisFact"), label, kind),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                              QStringLiteral("ReplaceThisFact")) != IDYES)
+        return TFactReplacement::Declined;
+    const QString& tag = fact->GetTag();
+    if (tag == u"EVEN" || tag == u"FACT")
+        if (TMyData* type = fact->FindChild(u"TYPE"))
+            fact->DeleteChildAt(fact->IndexOfChild(type));
+    const int dot = key.indexOf(u'.');
+    const QString base = dot < 0 ? key : key.left(dot);
+    if (base == u"EVEN" || base == u"FACT") {
+        const QString type = dot < 0 ? QString() : RepairUtf8Text(key.mid(dot + 1));
+        fact->SetTag(base);
+        if (!type.isEmpty())
+            fact->SetValueByPath(u"TYPE", type);
+    } else {
+        fact->SetTag(key);
+    }
+    person->SetModified(true);
+    return TFactReplacement::Replaced;
 }
 
 int (*ChooseAssociationPersonHook)(TPerson*& chosen) = nullptr;

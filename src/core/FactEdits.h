@@ -37,6 +37,23 @@ enum class TFactDeletion {
 // line of an unchanged person leaves the person unchanged.
 TFactDeletion DeleteFact(TPerson* person, TMyData* fact, bool ask, const std::function<void()>& beforeDestroy = {});
 
+// ---- another kind for a fact -----------------------------------------------------------
+enum class TFactReplacement {
+    Nothing,       // no fact below a record, no key, or the kind it has already
+    Incompatible,  // the kinds show different fields ("NotCompatibleFacts" was shown)
+    Declined,      // the user answered No to "ReplaceThisFact"
+    Replaced,
+};
+
+// Gives a top-level line of the person or of one of its partnerships the
+// kind of key (a tag, or "EVEN"/"FACT" "." type) when the two kinds show
+// the same fields (the person or the family table, by the fact's record).
+// Every line of the fact stays; an old "EVEN"/"FACT" loses only its TYPE.
+// The fact's own value stays too, also when it becomes an "EVEN" or
+// "FACT": an event's description is never thrown away by a change of kind.
+// With ask the user confirms ("ReplaceThisFact").
+TFactReplacement ReplaceFactKind(TPerson* person, TMyData* fact, const QString& key, bool ask);
+
 // ---- the person of an association ("ASSO") -----------------------------------------------
 enum class TAssoChoice {
     Cancelled,  // nothing changed

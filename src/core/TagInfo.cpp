@@ -293,6 +293,20 @@ void TGedcomTagInfo::AddFactType(const QString& filePath, bool personTable)
         return;
 
     const QString key = tag + QLatin1Char('.') + type;
+    // A file read again (its type edited): its old key goes, the new one
+    // takes its place, also among the favourites.
+    for (int i = 0; i < files.Count(); ++i)
+        if (files.Value(i) == filePath) {
+            const QString oldKey = files.Name(i);
+            for (TTagList* list : {&tags, &index, &files, &texts})
+                if (const int at = list->IndexOfName(oldKey); at >= 0)
+                    list->Delete(at);
+            QStringList& favourites = personTable ? IndiFavTags : FamFavTags;
+            for (QString& f : favourites)
+                if (f == oldKey)
+                    f = key;
+            break;
+        }
     const QString base = tags.ValueOf(tag);
     tags.Add(key, base);
     const QString attr = ini.ReadString(tag, QStringLiteral("Attr"), base);

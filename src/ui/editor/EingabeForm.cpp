@@ -4,9 +4,11 @@
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/FactSelectForm.h"
 
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
+#include "core/DatePlaceTexts.h"
 #include "core/FactLabels.h"
 #include "core/Family.h"
 #include "core/ListItems.h"
@@ -741,55 +743,12 @@ QString CreateOwnFactKind(bool family)
 
 }  // namespace
 
-// The kinds of the person or the family table that have a label, by
-// label: a small stand-in for the full fact chooser.
-QDialog* MakeFactSelectForm(QWidget* parent, bool family)
+QString ChooseFactKindFromList(QWidget* parent, bool family, const QString& caption, const TMyData* record)
 {
-    auto* made = new QDialog(parent);
-    QDialog& dialog = *made;
-    dialog.setObjectName(QStringLiteral("FactSelectForm"));
-    dialog.setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
-    auto* list = Named(new QListWidget, "FactListTree");
-    QList<QPair<QString, QString>> kinds;  // label, key
-    if (TagInfo)
-        for (const QString& key : (family ? TagInfo->FamTags : TagInfo->IndiTags).Names()) {
-            const int dot = key.indexOf(u'.');
-            const QString label = dot < 0 ? LookupTranslation(key, false) : key.mid(dot + 1);
-            const bool hasData = family ? TagInfo->FamTagProperty(key, 7)
-                                        : key == u"NAME" || TagInfo->IndiTagProperty(key, 7);
-            if (!label.isEmpty() && !key.startsWith(u'_') && hasData)
-                kinds << qMakePair(label, key);
-        }
-    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a.first, b.first) < 0;
-    });
-    for (const auto& [label, key] : kinds) {
-        auto* item = new QListWidgetItem(label, list);
-        item->setData(Qt::UserRole, key);
-    }
-    auto* ownKind = Named(new QPushButton(QStringLiteral("Eigenes Ereignis/Fakt erstellen...")), "EVENButton");
-    auto* ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
-    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ownKind);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* l = new QVBoxLayout(&dialog);
-    l->addWidget(list);
-    l->addLayout(buttons);
-    TranslateForm(&dialog);
-    return made;
-}
-
-QString ChooseFactKindFromList(QWidget* parent, bool family)
-{
-    const std::unique_ptr<QDialog> made(MakeFactSelectForm(parent, family));
-    QDialog& dialog = *made;
-    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("FactListTree"));
+    TFactSelectForm dialog(parent, family);
+    dialog.Setup(record);
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
     // A kind of the user's own: made, added to the catalogue and chosen.
     QString own;
     QObject::connect(dialog.findChild<QPushButton*>(QStringLiteral("EVENButton")), &QPushButton::clicked, &dialog,
@@ -800,11 +759,7 @@ QString ChooseFactKindFromList(QWidget* parent, bool family)
                      });
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    if (!own.isEmpty())
-        return own;
-    if (!list->currentItem())
-        return {};
-    return list->currentItem()->data(Qt::UserRole).toString();
+    return own.isEmpty() ? dialog.SelectedTag : own;
 }
 
 QWidget* TEingabeForm::BuildFactList()
@@ -856,12 +811,21 @@ QWidget* TEingabeForm::BuildFactList()
     m_factDel->setText(QStringLiteral("Löschen"));
     connect(m_factAdd, &QToolButton::clicked, this, [this] { FactAddClick(); });
     connect(m_factDel, &QToolButton::clicked, this, [this] { FactDelClick(true); });
+    m_factReplace = Named(new QToolButton, "FactReplace");
+    m_factReplace->setText(QStringLiteral("Ersetzen..."));
+    m_factReplace->setToolTip(QStringLiteral("ausgewähltes Ereignis/Fakt ersetzen"));
+    connect(m_factReplace, &QToolButton::clicked, this, [this] { FactReplaceClick(); });
     buttons->addWidget(m_factAdd);
     buttons->addWidget(m_factDel);
+    buttons->addWidget(m_factReplace);
     BuildGodparentAtButtons(buttons);
     buttons->addStretch();
     l->addLayout(buttons);
-    ChooseFactKind = [this](TPerson*) { return ChooseFactKindFromList(this, false); };
+    ChooseFactKind = [this](TPerson*) {
+        return ChooseFactKindFromList(this, false,
+                                      m_choosingReplacement ? TranslateKey(QStringLiteral("ReplaceFact")) : QString(),
+                                      m_state.CurrentPerson ? m_state.CurrentPerson->Data : nullptr);
+    };
     return box;
 }
 
@@ -879,6 +843,7 @@ void TEingabeForm::UpdateFactButtons()
     const bool editable = m_state.CurrentPerson && m_state.InputMode == imComplete;
     m_factAdd->setEnabled(editable);
     m_factDel->setEnabled(editable && m_state.SelectedFact && m_state.SelectedFact->GetParent());
+    m_factReplace->setEnabled(m_factDel->isEnabled() && !IsEmptyEx(m_state.SelectedFact, false));
     UpdateGodparentAtButtons();
 }
 
@@ -948,6 +913,45 @@ void TEingabeForm::FactDelClick(bool ask)
     m_filling = false;
     ShowFactDetails(next);
     UpdateFactButtons();
+}
+
+bool TEingabeForm::ReplaceFactByChoice(TMyData* fact, const std::function<QString()>& choose)
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !fact || !fact->GetParent())
+        return false;
+    const QString label = AppendFactDatePlace(fact, GetFactLabel(fact, false));
+    if (ShowMessageBox(TranslateKeyText(QStringLiteral("ChangeEventNow"), label), MB_YESNO | MB_ICONQUESTION,
+                       QStringLiteral("ChangeEventNow")) != IDYES)
+        return false;
+    m_choosingReplacement = true;
+    const QString key = choose ? choose() : QString();
+    m_choosingReplacement = false;
+    return ReplaceFactKind(p, fact, key, true) == TFactReplacement::Replaced;
+}
+
+void TEingabeForm::FactReplaceClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* fact = m_state.SelectedFact;
+    if (!p || !StoreFact() || !fact || !fact->GetParent())
+        return;
+    if (!ReplaceFactByChoice(fact, [&] { return ChooseFactKind ? ChooseFactKind(p) : QString(); }))
+        return;
+    m_filling = true;
+    m_factModel->Fill(p, p->Data);
+    m_state.SelectedFact = fact;
+    SelectFactRow(fact);
+    m_filling = false;
+    ShowFactDetails(fact);
+    UpdateFactButtons();
+    ShowFirstVisibleTab(m_factTabs);
+    if (fact->GetTag() == u"ASSO")
+        FactAssoPersonEditClick();
+    if (fact->GetTag() == u"EVEN" && !fact->GetValueByPath(u"TYPE").isEmpty())
+        m_date->setFocus();
+    else
+        FocusFirstEditControl(m_factTabs);
 }
 
 TEingabeForm& EingabeForm()

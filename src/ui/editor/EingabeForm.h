@@ -125,6 +125,9 @@ public:
     void FactAddClick();
     // Deletes the selected fact; without ask no question is asked.
     void FactDelClick(bool ask = true);
+    // Gives the selected fact another kind (the chooser of ChooseFactKind
+    // under the caption "ReplaceFact"); every line of the fact stays.
+    void FactReplaceClick();
     TPersonFactModel* FactModel() const { return m_factModel; }
     // ---- the window frame: opening place, size memory, relatives, options
     // Where the next showing opens (codes of OpenAtPageCode) and at which
@@ -390,7 +393,11 @@ private:
     // the fact list
     QTreeView* m_factTree = nullptr;
     TPersonFactModel* m_factModel = nullptr;
-    QToolButton *m_factAdd = nullptr, *m_factDel = nullptr;
+    QToolButton *m_factAdd = nullptr, *m_factDel = nullptr, *m_factReplace = nullptr;
+    // The kind chooser serves a replacement (its caption is "ReplaceFact").
+    bool m_choosingReplacement = false;
+    // "ChangeEventNow", the chooser and the change; true when replaced.
+    bool ReplaceFactByChoice(TMyData* fact, const std::function<QString()>& choose);
     bool m_factSortApplied = false;
     QWidget* BuildFactList();
     void SelectFactRow(const TMyData* node);
@@ -476,6 +483,8 @@ public:
     void SpouseFactAddClick();
     // Deletes the partnership fact shown, after the question when ask.
     void SpouseFactDelClick(bool ask = true);
+    // Gives the partnership fact shown another kind (ChooseFamilyFactKind).
+    void SpouseFactReplaceClick();
 
 private:
     QWidget* BuildSpouseFacts();
@@ -491,7 +500,7 @@ private:
     TMyData* m_spouseFamily = nullptr;
     // The kind shown when a link let go of the rows: shown again after it.
     QString m_spouseKindLetGo;
-    QToolButton *m_spouseFactAdd = nullptr, *m_spouseFactDel = nullptr;
+    QToolButton *m_spouseFactAdd = nullptr, *m_spouseFactDel = nullptr, *m_spouseFactReplace = nullptr;
     bool m_spouseBack = false;
     QTreeView* m_spouseFactTree = nullptr;
     TPersonFactModel* m_spouseFactModel = nullptr;
@@ -510,7 +519,10 @@ private:
 
 // The fact kind key the user chooses among the person's (or with family
 // the partnership's) kinds; empty when cancelled.
-QString ChooseFactKindFromList(QWidget* parent, bool family);
+// With a caption the dialog shows it instead of its own.
+// The counts are the record's lines.
+QString ChooseFactKindFromList(QWidget* parent, bool family, const QString& caption = QString(),
+                               const TMyData* record = nullptr);
 // Its dialog, filled and translated (also for the translation template).
 QDialog* MakeFactSelectForm(QWidget* parent, bool family);
 

@@ -116,13 +116,22 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         m_spouseFactDel->setToolTip(QStringLiteral("ausgewähltes Ereignis/Fakt löschen"));
         connect(m_spouseFactAdd, &QToolButton::clicked, this, [this] { SpouseFactAddClick(); });
         connect(m_spouseFactDel, &QToolButton::clicked, this, [this] { SpouseFactDelClick(true); });
+        m_spouseFactReplace = Named(new QToolButton, "SpouseFactReplace");
+        m_spouseFactReplace->setText(QStringLiteral("Ersetzen..."));
+        m_spouseFactReplace->setToolTip(QStringLiteral("ausgewähltes Ereignis/Fakt ersetzen"));
+        connect(m_spouseFactReplace, &QToolButton::clicked, this, [this] { SpouseFactReplaceClick(); });
         buttons->addWidget(m_spouseFactAdd);
         buttons->addWidget(m_spouseFactDel);
+        buttons->addWidget(m_spouseFactReplace);
         buttons->addStretch();
         ll->addLayout(buttons);
         split->addWidget(listBox);
     }
-    ChooseFamilyFactKind = [this](TPerson*, int) { return ChooseFactKindFromList(this, true); };
+    ChooseFamilyFactKind = [this](TPerson* p, int s) {
+        return ChooseFactKindFromList(this, true,
+                                      m_choosingReplacement ? TranslateKey(QStringLiteral("ReplaceFact")) : QString(),
+                                      p && s >= 0 ? p->FindFamily(s) : nullptr);
+    };
     m_spouseTabs = Named(new QTabWidget, "SpousePageControl");
     m_spouseFactTab = SpouseSheet(m_spouseTabs, "SpouseFactTabSheet", QStringLiteral("Daten"));
     {
@@ -288,6 +297,7 @@ void TEingabeForm::UpdateSpouseFactButtons()
     m_spouseFactAdd->setEnabled(p && s >= 0 && p->FindFamily(s));
     const TMyData* fact = m_state.SelectedSpouseFact;
     m_spouseFactDel->setEnabled(fact && fact->GetParent());
+    m_spouseFactReplace->setEnabled(fact && fact->GetParent() && !IsEmptyEx(fact, false));
 }
 
 void TEingabeForm::SpouseFactAddClick()
@@ -309,6 +319,25 @@ void TEingabeForm::SpouseFactAddClick()
     ShowFirstVisibleTab(m_spouseTabs);
     // A kind of its own with a type: the date is what comes next.
     if (line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty())
+        m_spDate->setFocus();
+    else
+        FocusFirstEditControl(m_spouseTabs);
+}
+
+void TEingabeForm::SpouseFactReplaceClick()
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* fact = m_state.SelectedSpouseFact;
+    if (!p || !StoreSpouseFact() || !fact || !fact->GetParent())
+        return;
+    const int s = m_partnersPage->Partners()->currentRow();
+    if (!ReplaceFactByChoice(fact, [&] { return ChooseFamilyFactKind ? ChooseFamilyFactKind(p, s) : QString(); }))
+        return;
+    // Refilled from the family: the fact keeps its row under its new kind.
+    m_state.SelectedSpouseFact = fact;
+    FillSpouseFactTree();
+    ShowFirstVisibleTab(m_spouseTabs);
+    if (fact->GetTag() == u"EVEN" && !fact->GetValueByPath(u"TYPE").isEmpty())
         m_spDate->setFocus();
     else
         FocusFirstEditControl(m_spouseTabs);
@@ -393,7 +422,9 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     auto show = [&](QWidget* tab, bool on) { m_spouseTabs->setTabVisible(m_spouseTabs->indexOf(tab), on); };
     show(m_spouseFactTab, data);
     show(m_spouseNotesTab, node != nullptr);
-    show(m_spouseWitnessesTab, data && node->GetTag() == u"MARR");
+    // The kinds the family table gives witnesses (a marriage, an engagement...).
+    const bool witnesses = data && TagInfo && TagInfo->FamTagProperty(GetTagWithType(node), 10);
+    show(m_spouseWitnessesTab, witnesses);
     show(m_spousePrivacyTab, node != nullptr);
     show(m_spouseMoreTab, record);
     const bool civilKind = data && CivilOrReligiousKind(node);
@@ -433,7 +464,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spNote->setPlainText(linkedNote ? QString() : note);
     m_spNote->setReadOnly(linkedNote);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
-    m_witnesses->Show(data && node->GetTag() == u"MARR" ? node : nullptr, true);
+    m_witnesses->Show(witnesses ? node : nullptr, true);
     m_spPrivacy->setChecked(node && IsPrivate(node));
     // The family's own entry has sources and media (with their date) too.
     TFactTabs sheets = data ? tabs : TFactTabs{};

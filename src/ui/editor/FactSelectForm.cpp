@@ -1,0 +1,204 @@
+#include "ui/editor/FactSelectForm.h"
+
+#include "core/FactTypeModel.h"
+#include "core/TagInfo.h"
+#include "ui/editor/EditorWidgets.h"
+#include "ui/editor/EingabeForm.h"
+#include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+namespace {
+
+QTreeView* FactTypeTree(const char* name, TFactTypeModel* model)
+{
+    auto* tree = Named(new QTreeView, name);
+    tree->setModel(model);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(TFactTypeModel::ftText, QHeaderView::Stretch);
+    tree->header()->resizeSection(TFactTypeModel::ftCount, 28);
+    tree->header()->resizeSection(TFactTypeModel::ftFavourite, 22);
+    return tree;
+}
+
+}  // namespace
+
+TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent), m_family(family)
+{
+    setObjectName(QStringLiteral("FactSelectForm"));
+    setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
+    m_all = new TFactTypeModel(this);
+    m_favourites = new TFactTypeModel(this);
+    m_all->SetRowColours(!IsHighContrast());
+    m_favourites->SetRowColours(!IsHighContrast());
+    m_pages = Named(new QTabWidget, "FaktPageControl");
+    m_allTree = FactTypeTree("FactListTree", m_all);
+    m_favTree = FactTypeTree("FavoritListTree", m_favourites);
+    auto* allPage = Named(new QWidget, "AlleTabSheet");
+    (new QVBoxLayout(allPage))->addWidget(m_allTree);
+    auto* favPage = Named(new QWidget, "FavoritenTabSheet");
+    {
+        auto* l = new QHBoxLayout(favPage);
+        l->addWidget(m_favTree, 1);
+        auto* arrows = new QVBoxLayout;
+        m_up = Named(new QToolButton, "FavFaktUp");
+        m_up->setArrowType(Qt::UpArrow);
+        m_down = Named(new QToolButton, "FavFaktDown");
+        m_down->setArrowType(Qt::DownArrow);
+        arrows->addWidget(m_up);
+        arrows->addWidget(m_down);
+        arrows->addStretch();
+        l->addLayout(arrows);
+    }
+    m_pages->addTab(allPage, QStringLiteral("Alle"));
+    m_pages->addTab(favPage, QStringLiteral("Favoriten"));
+
+    auto* hintBox = Named(new QGroupBox(QStringLiteral("Beschreibung")), "HintGroupBox");
+    {
+        auto* l = new QVBoxLayout(hintBox);
+        m_hint = Named(new QPlainTextEdit, "HintMemo");
+        m_hint->setReadOnly(true);
+        m_hint->setMaximumHeight(80);
+        m_favourite = Named(new QCheckBox(QStringLiteral("zu den Favoriten hinzufügen")), "FavoritCheckBox");
+        l->addWidget(m_hint);
+        l->addWidget(m_favourite);
+    }
+    m_ownKind = Named(new QPushButton(QStringLiteral("Eigenes Ereignis/Fakt erstellen...")), "EVENButton");
+    m_ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
+    m_ok->setDefault(true);
+    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_ownKind);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(m_pages, 1);
+    l->addWidget(hintBox);
+    l->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        SelectedTag.clear();
+        reject();
+    });
+    for (QTreeView* tree : {m_allTree, m_favTree}) {
+        const bool fav = tree == m_favTree;
+        connect(tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, fav] { ShowSelection(fav); });
+        connect(tree, &QTreeView::doubleClicked, this, [this] {
+            if (m_ok->isEnabled())
+                accept();
+        });
+    }
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        ShowSelection(page == 1);
+        m_ownKind->setVisible(page == 0);
+    });
+    connect(m_favourite, &QCheckBox::clicked, this, [this](bool on) { FavouriteClicked(on); });
+    connect(m_up, &QToolButton::pressed, this, [this] { MoveFavourite(true); });
+    connect(m_down, &QToolButton::pressed, this, [this] { MoveFavourite(false); });
+    ShowSelection(false);
+    TranslateForm(this);
+    resize(420, 520);
+}
+
+QStringList& TFactSelectForm::Favourites() const
+{
+    return m_family ? TagInfo->FamFavTags : TagInfo->IndiFavTags;
+}
+
+void TFactSelectForm::Setup(const TMyData* record)
+{
+    m_record = record;
+    const bool person = !m_family;
+    m_all->FillAll(person, record);
+    m_favourites->FillFavourites(person, record, TagInfo ? Favourites() : QStringList());
+    m_all->SetFavourites(TagInfo ? Favourites() : QStringList());
+    m_favourites->SetFavourites(m_favourites->Keys());
+    ShowSelection(m_pages->currentIndex() == 1);
+}
+
+void TFactSelectForm::ShowSelection(bool favouritesPage)
+{
+    QTreeView* tree = favouritesPage ? m_favTree : m_allTree;
+    const TFactTypeModel* model = favouritesPage ? m_favourites : m_all;
+    // The current row (set before the selection on a click).
+    const int row = tree->currentIndex().isValid() ? tree->currentIndex().row() : -1;
+    SelectedTag = model->KeyAt(row);
+    const bool chosen = !SelectedTag.isEmpty();
+    m_hint->setPlainText(chosen ? FactTypeDescription(!m_family, SelectedTag) : QString());
+    m_ok->setEnabled(chosen);
+    {
+        const QSignalBlocker block(m_favourite);
+        m_favourite->setChecked(chosen && TagInfo && Favourites().contains(SelectedTag, Qt::CaseInsensitive));
+    }
+    m_favourite->setEnabled(chosen);
+    m_up->setEnabled(favouritesPage && row > 0);
+    m_down->setEnabled(favouritesPage && chosen && row + 1 < model->rowCount());
+}
+
+void TFactSelectForm::FavouriteClicked(bool checked)
+{
+    if (!TagInfo || SelectedTag.isEmpty())
+        return;
+    QStringList& favourites = Favourites();
+    const QString key = SelectedTag;
+    if (m_pages->currentIndex() == 1 || !checked) {
+        for (int i = int(favourites.size()) - 1; i >= 0; --i)
+            if (favourites[i].compare(key, Qt::CaseInsensitive) == 0)
+                favourites.removeAt(i);
+    } else if (!favourites.contains(key, Qt::CaseInsensitive)) {
+        favourites << key;
+    }
+    m_favourites->FillFavourites(!m_family, m_record, favourites);
+    m_favourites->SetFavourites(m_favourites->Keys());
+    m_all->SetFavourites(favourites);
+    ShowSelection(m_pages->currentIndex() == 1);
+}
+
+void TFactSelectForm::MoveFavourite(bool up)
+{
+    const int row = m_favTree->currentIndex().row();
+    const int first = up ? row - 1 : row;
+    if (row < 0 || !m_favourites->SwapRows(first))
+        return;
+    m_favTree->setCurrentIndex(m_favourites->index(up ? row - 1 : row + 1, 0));
+    ShowSelection(true);
+}
+
+void TFactSelectForm::done(int result)
+{
+    // The favourites as the list shows them, whatever closed the dialog;
+    // ones it could not show are dropped.
+    if (TagInfo)
+        Favourites() = m_favourites->Keys();
+    QDialog::done(result);
+}
+
+QDialog* MakeFactSelectForm(QWidget* parent, bool family)
+{
+    auto* form = new TFactSelectForm(parent, family);
+    form->Setup(nullptr);
+    return form;
+}
+
+}  // namespace wzk
