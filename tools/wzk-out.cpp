@@ -47,6 +47,7 @@
 #include "quality/RepairRun.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
+#include "search/Statistics.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
@@ -202,6 +203,47 @@ int CheckCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+// ---- statistics: every statistic of FILE into one CSV file
+// Rows: the statistic's number, the value and its count; the counted and all
+// persons of each statistic first under the value "#counted" and "#all".
+int StatsCommand(const QStringList& args)
+{
+    QString lang = QStringLiteral("en");
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-out stats [--lang en|de] FILE OUT.csv\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    QList<TStatEntry> rows;
+    for (int number = 1; number <= 15; ++number) {
+        const TStatisticResult r = ComputeStatistic(number, true);
+        const QString n = QString::number(number) + u'\t';
+        rows.append({n + QStringLiteral("#counted"), r.counted});
+        rows.append({n + QStringLiteral("#all"), r.allPersons});
+        for (const TStatEntry& e : r.table.Entries())
+            rows.append({n + e.text, e.count});
+    }
+    if (!WriteStatisticCsv(QFileInfo(files[1]).absoluteFilePath(), QStringLiteral("Statistic\tValue"),
+                           QStringLiteral("Count"), rows))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 bool OpenDuplicatesFile(const QString& file, OutUi& ui)
 {
     InstallImportSteps();
@@ -300,6 +342,8 @@ int main(int argc, char** argv)
         return CheckCommand(args.mid(1));
     if (args.value(0) == u"repair")
         return RepairCommand(args.mid(1));
+    if (args.value(0) == u"stats")
+        return StatsCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "ui/quality/MergeWiring.h"
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
+#include "ui/research/ResearchWiring.h"
 #include "ui/search/SearchWiring.h"
 #include "ui/quality/QualityCommands.h"
 #include "core/MediaAttach.h"
@@ -333,6 +334,9 @@ void InstallMainWindowServices()
     // ---- the main window's edit, search and web-page commands
     // The duplicate search, its windows and the change history.
     InstallMergeWindows();
+    // Task manager, automatic tasks, statistics and plug-ins: before the
+    // main commands, which look for their windows.
+    InstallResearchWindows();
     InstallMainCommands();
     // The search and person dialogs where the commands and windows ask for them.
     InstallSearchDialogs();
