@@ -203,6 +203,17 @@ int CheckCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+bool OpenDuplicatesFile(const QString& file, OutUi& ui)
+{
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(file).absoluteFilePath();
+    if (OpenDataFileEx(omOpenByName, QString()))
+        return true;
+    Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    return false;
+}
+
 // ---- statistics: every statistic of FILE into one CSV file
 // Rows: the statistic's number, the value and its count; the counted and all
 // persons of each statistic first under the value "#counted" and "#all".
@@ -223,11 +234,8 @@ int StatsCommand(const QStringList& args)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
-    InstallImportSteps();
-    AllData = new TAllData();
-    PendingFileName = QFileInfo(files[0]).absoluteFilePath();
-    if (!OpenDataFileEx(omOpenByName, QString()))
-        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    if (!OpenDuplicatesFile(files[0], ui))
+        return 1;
     QList<TStatEntry> rows;
     for (int number = 1; number <= 15; ++number) {
         const TStatisticResult r = ComputeStatistic(number, true);
@@ -242,17 +250,6 @@ int StatsCommand(const QStringList& args)
         return Fail(QStringLiteral("ProblemWhileSaving"));
     std::fflush(stderr);
     std::_Exit(0);
-}
-
-bool OpenDuplicatesFile(const QString& file, OutUi& ui)
-{
-    InstallImportSteps();
-    AllData = new TAllData();
-    PendingFileName = QFileInfo(file).absoluteFilePath();
-    if (OpenDataFileEx(omOpenByName, QString()))
-        return true;
-    Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
-    return false;
 }
 
 // The duplicate candidates of FILE, one pair a line.

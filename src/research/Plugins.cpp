@@ -483,7 +483,7 @@ bool RunToolProgram(const QString& file, const QString& params, bool wait)
     return true;
 }
 
-bool RunTool(const TPluginDescriptor& plugin)
+bool RunToolPlugin(const TPluginDescriptor& plugin)
 {
     if (ToolRunning) {
         ShowMessageBox(TranslateKey(QStringLiteral("ToolStillRunning")), MB_OK | MB_ICONWARNING,

@@ -83,6 +83,6 @@ bool RunScriptCommand(const QString& line, int lineNo);
 // and folders open through the checked opener.
 bool RunToolProgram(const QString& file, const QString& params, bool wait);
 // Runs a whole plug-in (refused while another runs or when not confirmed).
-bool RunTool(const TPluginDescriptor& plugin);
+bool RunToolPlugin(const TPluginDescriptor& plugin);
 
 }  // namespace wzk

@@ -218,7 +218,7 @@ TEST_F(PluginTest, HostilePathsAndProgramsAreRefused)
     const QString zqp = WriteDescriptor(QStringLiteral("bad.zqp"), "1=$del(%outfile%" + QFileInfo(victim).fileName().toUtf8() + ")\n");
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDYES);
-    EXPECT_FALSE(RunTool(ReadPluginDescriptor(zqp, 1033)));
+    EXPECT_FALSE(RunToolPlugin(ReadPluginDescriptor(zqp, 1033)));
     EXPECT_TRUE(QFileInfo::exists(victim));
     EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("PluginPathRefused")));
     EXPECT_FALSE(ToolRunning);
@@ -232,27 +232,27 @@ TEST_F(PluginTest, ProgramsGetAnArgumentListAndDescriptorsAreConfirmedOnce)
     const TPluginDescriptor d = ReadPluginDescriptor(zqp, 1033);
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDNO);
-    EXPECT_FALSE(RunTool(d));
+    EXPECT_FALSE(RunToolPlugin(d));
     EXPECT_FALSE(QFileInfo::exists(target));
 
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDYES);
-    EXPECT_TRUE(RunTool(d));
+    EXPECT_TRUE(RunToolPlugin(d));
     EXPECT_TRUE(QFileInfo::exists(target)) << "one argument, the ';' no command separator";
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ConfirmPlugin")});
 
     TestUi().Reset();
-    EXPECT_TRUE(RunTool(d));
+    EXPECT_TRUE(RunToolPlugin(d));
     EXPECT_TRUE(TestUi().Keys().isEmpty()) << "confirmed once";
 
     WriteBytes(zqp, "[plugin]\n1=/usr/bin/touch\n1.param=\"" + target.toUtf8() + "2\"\n");
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDNO);
-    EXPECT_FALSE(RunTool(ReadPluginDescriptor(zqp, 1033))) << "a changed descriptor asks again";
+    EXPECT_FALSE(RunToolPlugin(ReadPluginDescriptor(zqp, 1033))) << "a changed descriptor asks again";
 
     ToolRunning = true;
     TestUi().Reset();
-    EXPECT_FALSE(RunTool(d));
+    EXPECT_FALSE(RunToolPlugin(d));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ToolStillRunning")});
     ToolRunning = false;
 }

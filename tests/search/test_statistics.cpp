@@ -8,7 +8,9 @@
 #include "base/Encoding.h"
 #include "search/Statistics.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -226,6 +228,42 @@ TEST_F(StatisticsTest, OrderPieAndCsv)
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_EQ(text, QStringLiteral("\"Name\"\t\"Count\"\n\"Łódź\"\t\"2\"\n"));
     EXPECT_FALSE(WriteStatisticCsv(dir.filePath(QStringLiteral("no/such/dir.csv")), QString(), QString(), e));
+}
+
+// The driver writes every statistic of the file; read back, its sexes and
+// surnames are the counts made here from the lines.
+TEST_F(StatisticsTest, DriverWritesTheStatisticsFile)
+{
+    const QString path = FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("stats.csv"));
+    QProcess driver;
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                 {QStringLiteral("stats"), path, out});
+    ASSERT_TRUE(driver.waitForFinished(120000));
+    ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    const TRoyalCounts expected = CountRoyalLines(path);
+    QHash<QString, int> rows;
+    const QStringList lines = QString::fromLatin1(ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], u"\"Statistic\tValue\";\"Count\"");
+    for (const QString& line : lines.mid(1)) {
+        const qsizetype sep = line.lastIndexOf(QStringLiteral("\";\""));
+        ASSERT_GT(sep, 0) << line.toStdString();
+        rows.insert(line.mid(1, sep - 1).replace(QStringLiteral("\"\""), QStringLiteral("\"")),
+                    line.mid(sep + 3).chopped(1).toInt());
+    }
+    EXPECT_EQ(rows.value(QStringLiteral("1\t#all")), expected.persons);
+    EXPECT_EQ(rows.value(QStringLiteral("1\tmale")), expected.sexes.value(u'M'));
+    EXPECT_EQ(rows.value(QStringLiteral("1\tfemale")), expected.sexes.value(u'F'));
+    EXPECT_EQ(rows.value(QStringLiteral("2\t#counted")), expected.withSurname);
+    int surnames = 0;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (it.key().startsWith(u"2\t") && !it.key().startsWith(u"2\t#")) {
+            ++surnames;
+            EXPECT_EQ(it.value(), expected.surnames.value(it.key().mid(2).toCaseFolded())) << it.key().toStdString();
+        }
+    EXPECT_EQ(surnames, expected.surnames.size());
 }
 
 }  // namespace

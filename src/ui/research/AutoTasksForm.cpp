@@ -7,6 +7,7 @@
 #include "settings/AppServices.h"
 #include "ui/navigator/Navigator.h"
 #include "ui/search/PersonChoiceForm.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QGroupBox>
@@ -22,12 +23,6 @@
 namespace wzk {
 
 namespace {
-
-template <typename W> W* AtNamed(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 class TProposalItem : public QTreeWidgetItem {
 public:
@@ -51,12 +46,12 @@ TPersonResultsForm::TPersonResultsForm(QWidget* parent) : QDialog(parent)
     resize(620, 440);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(AtNamed(new QLabel(QStringLiteral("Aufgaben:")), "TasksLabel"));
-    TaskCount = AtNamed(new QLabel, "_TaskCount");
+    top->addWidget(Named(new QLabel(QStringLiteral("Aufgaben:")), "TasksLabel"));
+    TaskCount = Named(new QLabel, "_TaskCount");
     top->addWidget(TaskCount);
     top->addStretch();
     v->addLayout(top);
-    PersonsDataTree = AtNamed(new QTreeWidget, "PersonsDataTree");
+    PersonsDataTree = Named(new QTreeWidget, "PersonsDataTree");
     PersonsDataTree->setHeaderLabels({QStringLiteral("Person"), QStringLiteral("Aufgabe")});
     PersonsDataTree->setRootIsDecorated(false);
     PersonsDataTree->setColumnWidth(0, 250);
@@ -68,8 +63,8 @@ TPersonResultsForm::TPersonResultsForm(QWidget* parent) : QDialog(parent)
     v->addWidget(PersonsDataTree, 1);
     auto* b = new QHBoxLayout;
     b->addStretch();
-    auto* discard = AtNamed(new QPushButton(QStringLiteral("Verwerfen")), "Close");
-    auto* take = AtNamed(new QPushButton(QStringLiteral("Übernehmen")), "OK");
+    auto* discard = Named(new QPushButton(QStringLiteral("Verwerfen")), "Close");
+    auto* take = Named(new QPushButton(QStringLiteral("Übernehmen")), "OK");
     take->setDefault(true);
     b->addWidget(discard);
     b->addWidget(take);
@@ -125,13 +120,13 @@ TAutoTasksForm::TAutoTasksForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AutoTasksForm"));
     setWindowTitle(QStringLiteral("Automatische Aufgabenerstellung"));
     auto* v = new QVBoxLayout(this);
-    auto* group = AtNamed(new QGroupBox(QStringLiteral("Personengruppe")), "PersonGroup");
+    auto* group = Named(new QGroupBox(QStringLiteral("Personengruppe")), "PersonGroup");
     auto* gv = new QVBoxLayout(group);
-    rbAllPersons = AtNamed(new QRadioButton(QStringLiteral("alle Personen")), "rbAllPersons");
-    rbAncestors = AtNamed(new QRadioButton(QStringLiteral("direkte Vorfahren von ...")), "rbAncestors");
-    PersonButton = AtNamed(new QPushButton(QStringLiteral("...")), "_PersonButton");
-    rbLivingPersons = AtNamed(new QRadioButton(QStringLiteral("nur lebende Personen")), "rbLivingPersons");
-    rbDeadPersons = AtNamed(new QRadioButton(QStringLiteral("nur nicht-lebende Personen")), "rbDeadPersons");
+    rbAllPersons = Named(new QRadioButton(QStringLiteral("alle Personen")), "rbAllPersons");
+    rbAncestors = Named(new QRadioButton(QStringLiteral("direkte Vorfahren von ...")), "rbAncestors");
+    PersonButton = Named(new QPushButton(QStringLiteral("...")), "_PersonButton");
+    rbLivingPersons = Named(new QRadioButton(QStringLiteral("nur lebende Personen")), "rbLivingPersons");
+    rbDeadPersons = Named(new QRadioButton(QStringLiteral("nur nicht-lebende Personen")), "rbDeadPersons");
     rbAllPersons->setChecked(true);
     gv->addWidget(rbAllPersons);
     auto* anc = new QHBoxLayout;
@@ -141,13 +136,13 @@ TAutoTasksForm::TAutoTasksForm(QWidget* parent) : QDialog(parent)
     gv->addWidget(rbLivingPersons);
     gv->addWidget(rbDeadPersons);
     v->addWidget(group);
-    auto* opts = AtNamed(new QGroupBox(QStringLiteral("Aufgabe erstellen bei Personen ...")), "TaskOptions");
+    auto* opts = Named(new QGroupBox(QStringLiteral("Aufgabe erstellen bei Personen ...")), "TaskOptions");
     auto* ov = new QVBoxLayout(opts);
-    rbQuestionMark = AtNamed(new QRadioButton(QStringLiteral("mit Fragezeichen in Name, Datum oder Ort")), "rbQuestionMark");
-    rbNoSources = AtNamed(new QRadioButton(QStringLiteral("gänzlich ohne Quelle")), "rbNoSources");
-    rbFactsNoSources = AtNamed(new QRadioButton(QStringLiteral("für Ereignisse (Datum/Ort) ohne Quelle")), "rbFactsNoSources");
-    rbFixedText = AtNamed(new QRadioButton(QStringLiteral("der Personengruppe mit festem Text ...")), "rbFixedText");
-    FixedTextEdit = AtNamed(new QLineEdit(QStringLiteral("???")), "_FixedTextEdit");
+    rbQuestionMark = Named(new QRadioButton(QStringLiteral("mit Fragezeichen in Name, Datum oder Ort")), "rbQuestionMark");
+    rbNoSources = Named(new QRadioButton(QStringLiteral("gänzlich ohne Quelle")), "rbNoSources");
+    rbFactsNoSources = Named(new QRadioButton(QStringLiteral("für Ereignisse (Datum/Ort) ohne Quelle")), "rbFactsNoSources");
+    rbFixedText = Named(new QRadioButton(QStringLiteral("der Personengruppe mit festem Text ...")), "rbFixedText");
+    FixedTextEdit = Named(new QLineEdit(QStringLiteral("???")), "_FixedTextEdit");
     rbQuestionMark->setChecked(true);
     for (QRadioButton* r : {rbQuestionMark, rbNoSources, rbFactsNoSources, rbFixedText})
         ov->addWidget(r);
@@ -155,8 +150,8 @@ TAutoTasksForm::TAutoTasksForm(QWidget* parent) : QDialog(parent)
     v->addWidget(opts);
     auto* b = new QHBoxLayout;
     b->addStretch();
-    auto* search = AtNamed(new QPushButton(QStringLiteral("Suchen")), "OK");
-    auto* close = AtNamed(new QPushButton(QStringLiteral("Schließen")), "Abbruch");
+    auto* search = Named(new QPushButton(QStringLiteral("Suchen")), "OK");
+    auto* close = Named(new QPushButton(QStringLiteral("Schließen")), "Abbruch");
     search->setDefault(true);
     b->addWidget(search);
     b->addWidget(close);

@@ -92,7 +92,7 @@ int LoadPluginMenu(QMenu* tools)
         auto run = [i] {
             if (TMainForm* main = MainForm())
                 main->CloseStartScreens();
-            RunTool(LoadedPlugins()[i]);
+            RunToolPlugin(LoadedPlugins()[i]);
         };
         if (d.help.isEmpty()) {
             start = tools->addAction(d.caption);

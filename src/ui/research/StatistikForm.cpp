@@ -185,9 +185,10 @@ void TStatistikForm::WordClicked(const QString& word)
     if (text.startsWith(u"w:"))
         text = text.mid(2);
     ClearPersonSelection();
+    // Each person matches once: appending keeps the selection linear.
     TSelectionNode* last = nullptr;
     for (TPerson* p : PersonsMatchingStatistic(Number, text))
-        last = AddToPersonSelection(last, p, false);
+        last = AppendToPersonSelection(last, p);
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "ui/editor/EditorIcons.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QComboBox>
@@ -31,12 +32,6 @@
 namespace wzk {
 
 namespace {
-
-template <typename W> W* TmNamed(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 const char* const kTmPrioIcons[] = {"button_red", "button_yellow", "button_green"};
 const char* const kTmStatusIcons[] = {"battery_low", "battery_half", "battery_full"};
@@ -71,8 +66,8 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     resize(760, 560);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(TmNamed(new QLabel(QStringLiteral("Aufgaben:")), "TasksLabel"));
-    TasksCount = TmNamed(new QLabel, "_TasksCount");
+    top->addWidget(Named(new QLabel(QStringLiteral("Aufgaben:")), "TasksLabel"));
+    TasksCount = Named(new QLabel, "_TasksCount");
     top->addWidget(TasksCount);
     top->addStretch();
     v->addLayout(top);
@@ -81,7 +76,7 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     auto* upper = new QWidget;
     auto* h = new QHBoxLayout(upper);
     h->setContentsMargins(0, 0, 0, 0);
-    Tree = TmNamed(new QTreeWidget, "IndiTaskDataTree");
+    Tree = Named(new QTreeWidget, "IndiTaskDataTree");
     Tree->setColumnCount(5);
     Tree->setHeaderLabels({QString(), QStringLiteral("Status"), QStringLiteral("Datum"), QStringLiteral("Aufgabe"),
                            QStringLiteral("Person")});
@@ -99,7 +94,7 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     h->addWidget(Tree, 1);
     auto* buttons = new QVBoxLayout;
     auto tool = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = TmNamed(new QToolButton, name);
+        auto* b = Named(new QToolButton, name);
         b->setToolTip(hint);
         b->setIcon(style()->standardIcon(icon));
         buttons->addWidget(b);
@@ -114,31 +109,31 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     h->addLayout(buttons);
     split->addWidget(upper);
 
-    TaskPages = TmNamed(new QTabWidget, "TaskPageControl");
-    auto* general = TmNamed(new QWidget, "TSTaskGeneral");
+    TaskPages = Named(new QTabWidget, "TaskPageControl");
+    auto* general = Named(new QWidget, "TSTaskGeneral");
     auto* f = new QFormLayout(general);
-    TaskTitle = TmNamed(new QLineEdit, "_TaskTitel");
-    TaskPrio = TmNamed(new QComboBox, "TaskPrioComboBox");
-    TaskStatus = TmNamed(new QComboBox, "TaskStatusComboBox");
+    TaskTitle = Named(new QLineEdit, "_TaskTitel");
+    TaskPrio = Named(new QComboBox, "TaskPrioComboBox");
+    TaskStatus = Named(new QComboBox, "TaskStatusComboBox");
     const QStringList prios{QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")};
     const QStringList states{QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")};
     for (int i = 0; i < 3; ++i) {
         TaskPrio->addItem(EditorTabIcon(QString::fromLatin1(kTmPrioIcons[i])), prios[i]);
         TaskStatus->addItem(EditorTabIcon(QString::fromLatin1(kTmStatusIcons[i])), states[i]);
     }
-    TaskDate = TmNamed(new QLineEdit, "_TaskDate");
-    TaskEndDate = TmNamed(new QLineEdit, "_TaskEndDate");
+    TaskDate = Named(new QLineEdit, "_TaskDate");
+    TaskEndDate = Named(new QLineEdit, "_TaskEndDate");
     TaskDate->setReadOnly(true);
     TaskEndDate->setReadOnly(true);
-    f->addRow(TmNamed(new QLabel(QStringLiteral("Name:")), "TaskTitelLabel"), TaskTitle);
-    f->addRow(TmNamed(new QLabel(QStringLiteral("Priorität:")), "TaskPrioLabel"), TaskPrio);
-    f->addRow(TmNamed(new QLabel(QStringLiteral("Status:")), "TaskStatusLabel"), TaskStatus);
-    f->addRow(TmNamed(new QLabel(QStringLiteral("Startdatum:")), "TaskDateLabel"), TaskDate);
-    f->addRow(TmNamed(new QLabel(QStringLiteral("Enddatum:")), "TaskEndDateLabel"), TaskEndDate);
+    f->addRow(Named(new QLabel(QStringLiteral("Name:")), "TaskTitelLabel"), TaskTitle);
+    f->addRow(Named(new QLabel(QStringLiteral("Priorität:")), "TaskPrioLabel"), TaskPrio);
+    f->addRow(Named(new QLabel(QStringLiteral("Status:")), "TaskStatusLabel"), TaskStatus);
+    f->addRow(Named(new QLabel(QStringLiteral("Startdatum:")), "TaskDateLabel"), TaskDate);
+    f->addRow(Named(new QLabel(QStringLiteral("Enddatum:")), "TaskEndDateLabel"), TaskEndDate);
     TaskPages->addTab(general, QStringLiteral("Allgemein"));
-    auto* notePage = TmNamed(new QWidget, "TSTaskNote");
+    auto* notePage = Named(new QWidget, "TSTaskNote");
     auto* nv = new QVBoxLayout(notePage);
-    TaskDetails = TmNamed(new QPlainTextEdit, "_TaskDetails");
+    TaskDetails = Named(new QPlainTextEdit, "_TaskDetails");
     nv->addWidget(TaskDetails);
     TaskPages->addTab(notePage, QStringLiteral("Notiz"));
     split->addWidget(TaskPages);
@@ -146,16 +141,16 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* apply = TmNamed(new QPushButton(QStringLiteral("Übernehmen")), "Uebernahme");
-    auto* cancel = TmNamed(new QPushButton(QStringLiteral("Abbrechen")), "Abbruch");
-    auto* ok = TmNamed(new QPushButton(QStringLiteral("OK")), "OK");
+    auto* apply = Named(new QPushButton(QStringLiteral("Übernehmen")), "Uebernahme");
+    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "Abbruch");
+    auto* ok = Named(new QPushButton(QStringLiteral("OK")), "OK");
     ok->setDefault(true);
     bottom->addWidget(apply);
     bottom->addWidget(cancel);
     bottom->addWidget(ok);
     v->addLayout(bottom);
 
-    TaskView = TmNamed(new QMenu(this), "TaskView");
+    TaskView = Named(new QMenu(this), "TaskView");
     for (const auto& [name, text] : {std::pair{"TasksOpen", "offen"}, std::pair{"TasksPending", "in Arbeit"},
                                       std::pair{"TasksDone", "erledigt"}}) {
         QAction* a = TaskView->addAction(QString::fromUtf8(text));
