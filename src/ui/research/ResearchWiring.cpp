@@ -1,5 +1,6 @@
 #include "ui/research/ResearchWiring.h"
 
+#include "core/CoreMessages.h"
 #include "core/PersonList.h"
 #include "research/Plugins.h"
 #include "search/Statistics.h"
@@ -28,8 +29,10 @@ const char* const kStatisticCaptions[] = {
 
 void StatisticMenuCommand(int number)
 {
-    if (!FirstPerson(PersonListAnchor))
+    if (!FirstPerson(PersonListAnchor)) {
+        ShowNoFamilyAvailable();
         return;
+    }
     TMainForm* main = MainForm();
     if (main)
         main->CloseStartScreens();
@@ -68,12 +71,11 @@ void AttachStatisticsMenu()
     for (int number : StatisticMenuOrder()) {
         QAction* a = menu->addAction(QString::fromUtf8(kStatisticCaptions[number]));
         a->setObjectName(QString::fromUtf16(StatisticKind(number)->item));
-        QObject::connect(a, &QAction::triggered, a, [number] { StatisticMenuCommand(number); });
+        QObject::connect(a, &QAction::triggered, a, [a] {
+            if (const auto command = MainFormHooks().Commands.value(a->objectName()))
+                command();
+        });
     }
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
-        for (QAction* a : menu->actions())
-            a->setEnabled(FirstPerson(PersonListAnchor) != nullptr);
-    });
     command->setMenu(menu);
 }
 
@@ -130,6 +132,11 @@ void InstallResearchWindows()
         return r;
     };
     OtherCommandWindows().AutoTasks = [] { AutoTasksForm().exec(); };
+    // The fifteen statistics are commands of their own (the menu states
+    // enable what has one).
+    for (int number : StatisticMenuOrder())
+        MainFormHooks().Commands.insert(QString::fromUtf16(StatisticKind(number)->item),
+                                        [number] { StatisticMenuCommand(number); });
     // The command itself opens the submenu (a keyboard shortcut or a tool
     // button reaches it without the menu bar).
     MainFormHooks().Commands.insert(QStringLiteral("Statistik"), [] {

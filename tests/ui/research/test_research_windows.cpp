@@ -43,6 +43,8 @@ protected:
         TasksForm().hide();
         StatistikForm().hide();
         MainFormHooks().Commands.remove(QStringLiteral("Statistik"));
+        for (int number : StatisticMenuOrder())
+            MainFormHooks().Commands.remove(QString::fromUtf16(StatisticKind(number)->item));
         MainFormHooks().LoadPlugins = nullptr;
         OtherCommandWindows().TaskManager = nullptr;
         OtherCommandWindows().AutoTasks = nullptr;
