@@ -4,6 +4,7 @@
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
+// wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -171,10 +172,11 @@ void PrepareSession(const QString& lang)
     SetUiLangID(lang == u"de" ? 1031 : 1033);
 }
 
-// wzk-out check [--lang en|de] FILE OUT.txt
-int CheckCommand(const QStringList& args)
+// "[--lang en|de] FILE OUT": the two files, empty when the words are not
+// exactly these.
+QStringList LangAndTwoFiles(const QStringList& args, QString& lang)
 {
-    QString lang = QStringLiteral("en");
+    lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--lang" && i + 1 < args.size())
@@ -182,7 +184,15 @@ int CheckCommand(const QStringList& args)
         else
             files << args[i];
     }
-    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+    return files.size() == 2 && (lang == u"en" || lang == u"de") ? files : QStringList();
+}
+
+// wzk-out check [--lang en|de] FILE OUT.txt
+int CheckCommand(const QStringList& args)
+{
+    QString lang;
+    const QStringList files = LangAndTwoFiles(args, lang);
+    if (files.isEmpty()) {
         std::fprintf(stderr, "usage: wzk-out check [--lang en|de] FILE OUT.txt\n");
         return 2;
     }
@@ -219,15 +229,9 @@ bool OpenDuplicatesFile(const QString& file, OutUi& ui)
 // persons of each statistic first under the value "#counted" and "#all".
 int StatsCommand(const QStringList& args)
 {
-    QString lang = QStringLiteral("en");
-    QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--lang" && i + 1 < args.size())
-            lang = args[++i];
-        else
-            files << args[i];
-    }
-    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+    QString lang;
+    const QStringList files = LangAndTwoFiles(args, lang);
+    if (files.isEmpty()) {
         std::fprintf(stderr, "usage: wzk-out stats [--lang en|de] FILE OUT.csv\n");
         return 2;
     }
