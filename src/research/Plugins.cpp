@@ -458,6 +458,9 @@ bool RunScriptCommand(const QString& line, int lineNo)
 
 bool RunToolProgram(const QString& file, const QString& params, bool wait)
 {
+    // A web address (a plug-in's help) goes to the checked opener.
+    if (params.isEmpty() && file.contains(QStringLiteral("://")))
+        return OpenUrlOrFile(file);
     if (!IsSafeToolProgram(file))
         return RefuseToolPath(file);
     const QFileInfo fi(file);
