@@ -5,6 +5,7 @@
 // wzk-out duplicates FILE OUT.txt
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
+// wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -53,6 +54,7 @@
 #include "quality/RepairRun.h"
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
+#include "search/Statistics.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
@@ -213,10 +215,11 @@ int SiteCommand(const QStringList& args)
     std::_Exit(0);
 }
 
-// wzk-out check [--lang en|de] FILE OUT.txt
-int CheckCommand(const QStringList& args)
+// "[--lang en|de] FILE OUT": the two files, empty when the words are not
+// exactly these.
+QStringList LangAndTwoFiles(const QStringList& args, QString& lang)
 {
-    QString lang = QStringLiteral("en");
+    lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--lang" && i + 1 < args.size())
@@ -224,7 +227,15 @@ int CheckCommand(const QStringList& args)
         else
             files << args[i];
     }
-    if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
+    return files.size() == 2 && (lang == u"en" || lang == u"de") ? files : QStringList();
+}
+
+// wzk-out check [--lang en|de] FILE OUT.txt
+int CheckCommand(const QStringList& args)
+{
+    QString lang;
+    const QStringList files = LangAndTwoFiles(args, lang);
+    if (files.isEmpty()) {
         std::fprintf(stderr, "usage: wzk-out check [--lang en|de] FILE OUT.txt\n");
         return 2;
     }
@@ -254,6 +265,38 @@ bool OpenDuplicatesFile(const QString& file, OutUi& ui)
         return true;
     Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
     return false;
+}
+
+// ---- statistics: every statistic of FILE into one CSV file
+// Rows: the statistic's number, the value and its count; the counted and all
+// persons of each statistic first under the value "#counted" and "#all".
+int StatsCommand(const QStringList& args)
+{
+    QString lang;
+    const QStringList files = LangAndTwoFiles(args, lang);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: wzk-out stats [--lang en|de] FILE OUT.csv\n");
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    if (!OpenDuplicatesFile(files[0], ui))
+        return 1;
+    QList<TStatEntry> rows;
+    for (int number = 1; number <= 15; ++number) {
+        const TStatisticResult r = ComputeStatistic(number, true);
+        const QString n = QString::number(number) + u'\t';
+        rows.append({n + QStringLiteral("#counted"), r.counted});
+        rows.append({n + QStringLiteral("#all"), r.allPersons});
+        for (const TStatEntry& e : r.table.Entries())
+            rows.append({n + e.text, e.count});
+    }
+    if (!WriteStatisticCsv(QFileInfo(files[1]).absoluteFilePath(), QStringLiteral("Statistic\tValue"),
+                           QStringLiteral("Count"), rows))
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 // The duplicate candidates of FILE, one pair a line.
@@ -392,6 +435,8 @@ int main(int argc, char** argv)
         return RepairCommand(args.mid(1));
     if (args.value(0) == u"site")
         return SiteCommand(args.mid(1));
+    if (args.value(0) == u"stats")
+        return StatsCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {

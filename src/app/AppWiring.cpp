@@ -14,6 +14,7 @@
 #include "ui/quality/MergeWiring.h"
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
+#include "ui/research/ResearchWiring.h"
 #include "ui/search/SearchWiring.h"
 #include "ui/quality/QualityCommands.h"
 #include "core/MediaAttach.h"
@@ -336,6 +337,9 @@ void InstallMainWindowServices()
     InstallMergeWindows();
     // Group delete, the islands and the common ancestor.
     InstallGroupWindows();
+    // Task manager, automatic tasks, statistics and plug-ins: before the
+    // main commands, which look for their windows.
+    InstallResearchWindows();
     InstallMainCommands();
     // The search and person dialogs where the commands and windows ask for them.
     InstallSearchDialogs();

@@ -6,6 +6,7 @@
 #include "core/MyData.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/RecordTexts.h"
 #include "dates/DateDisplay.h"
 #include "dates/DateValues.h"
@@ -112,7 +113,7 @@ int LowestTaskStatus(const TPerson* person)
     return r;
 }
 
-TMyData* AddTask(TPerson* person, const QString& name, const QString& note, int priorityEntry)
+TMyData* AddTask(TPerson* person, const QString& name, const QString& note, int priorityEntry, bool markPerson)
 {
     if (!person)
         return nullptr;
@@ -125,7 +126,10 @@ TMyData* AddTask(TPerson* person, const QString& name, const QString& note, int 
         task->AddChildByPath(u"DESC", name);
     if (!note.isEmpty())
         task->AddChildByPath(u"NOTE", note);
-    person->SetModified(true);
+    if (markPerson)
+        person->SetModified(true);
+    else
+        SetDataModified(true);
     return task;
 }
 

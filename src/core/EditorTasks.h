@@ -33,8 +33,10 @@ int LowestTaskStatus(const TPerson* person);
 
 // A new inline task at the end of the person's lines: "_TODO" with PRTY,
 // STAT "open", DATE today in GEDCOM form, and DESC and NOTE when given.
+// Without markPerson only the open data is marked modified (the automatic
+// proposals leave the person's change flags alone).
 TMyData* AddTask(TPerson* person, const QString& name = QString(), const QString& note = QString(),
-                 int priorityEntry = 1);
+                 int priorityEntry = 1, bool markPerson = true);
 
 // What the detail tabs hold; a "shown" entry is what the box showed when
 // the task was shown (only a change is written).

@@ -37,7 +37,7 @@ QStringList DataDirs()
 
 // Runs a desktop tool with its arguments; false when it could not run or
 // failed.  output receives its standard output.
-bool RunTool(const QString& program, const QStringList& args, QString* output = nullptr)
+bool RunToolPlugin(const QString& program, const QStringList& args, QString* output = nullptr)
 {
     const QString exe = QStandardPaths::findExecutable(program);
     if (exe.isEmpty())
@@ -62,7 +62,7 @@ bool RunTool(const QString& program, const QStringList& args, QString* output = 
 QString QueryDefault(const QString& type)
 {
     QString out;
-    RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, &out);
+    RunToolPlugin(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, &out);
     return out;
 }
 
@@ -223,7 +223,7 @@ bool RegisterFileType(const QString& extension, const QString& fileType, const Q
                               QStringLiteral(".xml"),
                           package, mimeChanged) &&
          ok;
-    if (ok && mimeChanged && !RunTool(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")}))
+    if (ok && mimeChanged && !RunToolPlugin(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")}))
         ok = false;
 
     // The program's desktop entry, naming every type registered so far.
@@ -239,13 +239,13 @@ bool RegisterFileType(const QString& extension, const QString& fileType, const Q
     bool entryChanged = false;
     ok = WriteIfDifferent(entryPath, entry.toUtf8(), entryChanged) && ok;
     if (ok && entryChanged &&
-        !RunTool(QStringLiteral("update-desktop-database"), {data + QStringLiteral("/applications")}))
+        !RunToolPlugin(QStringLiteral("update-desktop-database"), {data + QStringLiteral("/applications")}))
         ok = false;
 
     // The user's default for the type (the stored choice is ours afterwards).
     if (ok) {
         if (StoredDefault(type) != ProgramDesktopId() &&
-            !RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), ProgramDesktopId(), type}))
+            !RunToolPlugin(QStringLiteral("xdg-mime"), {QStringLiteral("default"), ProgramDesktopId(), type}))
             ok = false;
     }
     return ok;

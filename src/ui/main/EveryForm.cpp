@@ -52,6 +52,9 @@
 #include "ui/managers/QuellenverwaltungForm.h"
 #include "ui/lists/FilterSelectForm.h"
 #include "ui/places/OrtsverwaltungForm.h"
+#include "ui/research/AutoTasksForm.h"
+#include "ui/research/StatistikForm.h"
+#include "ui/research/TasksForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
 #include "ui/quality/HistorieForm.h"
@@ -84,6 +87,10 @@ const TTemplateForm kPassingForms[] = {
     {u"DetailsForm", &Make<TDetailsForm>},
     {u"CopyDataForm", &Make<TCopyDataForm>},
     {u"NewTaskForm", &Make<TNewTaskForm>},
+    {u"TasksForm", &Make<TTasksForm>},
+    {u"AutoTasksForm", &Make<TAutoTasksForm>},
+    {u"PersonResultsForm", &Make<TPersonResultsForm>},
+    {u"StatistikForm", &Make<TStatistikForm>},
     {u"FactSelectForm", &MakeFactSelect},
     {u"InputmodeForm", &Make<TInputmodeForm>},
     {u"PersSuche1Form", &Make<TPersSuche1Form>},

@@ -79,15 +79,11 @@ const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
         {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
-        {QStringLiteral("Aufgabenverwaltung"), QStringLiteral("task manager")},
-        {QStringLiteral("TBAufgabenverwaltung"), QStringLiteral("task manager")},
-        {QStringLiteral("Statistik"), QStringLiteral("statistics window")},
         {QStringLiteral("Tafel1"), QStringLiteral("charts")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
         {QStringLiteral("TBInternet"), QStringLiteral("online search window")},
-        {QStringLiteral("AutoAufgaben"), QStringLiteral("automatic task window")},
         {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
         {QStringLiteral("Familienblattdrucken"), QStringLiteral("family sheets")},
         {QStringLiteral("MenuItemInhalt"), QStringLiteral("help file")},

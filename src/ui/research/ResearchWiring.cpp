@@ -1,0 +1,155 @@
+#include "ui/research/ResearchWiring.h"
+
+#include "core/CoreMessages.h"
+#include "core/PersonList.h"
+#include "research/Plugins.h"
+#include "search/Statistics.h"
+#include "services/Language.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/main/MainForm.h"
+#include "ui/research/AutoTasksForm.h"
+#include "ui/research/StatistikForm.h"
+#include "ui/research/TasksForm.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace wzk {
+
+namespace {
+
+// Statistic captions before the language file's texts replace them.
+const char* const kStatisticCaptions[] = {
+    "", "&Geschlechter", "Geburts&namen", "&Vornamen", "&Orte", "&Berufe", "&Konfessionen", "&Lebend",
+    "&Anzahl Kinder", "Alter (Lebende)", "Alter (Verstorbene)", "Alter bei Heirat (weiblich)",
+    "Alter bei Heirat (männlich)", "Alter bei erstem Kind (weiblich)", "Alter bei erstem Kind (männlich)",
+    "Todesursachen"};
+
+void StatisticMenuCommand(int number)
+{
+    if (!FirstPerson(PersonListAnchor)) {
+        ShowNoFamilyAvailable();
+        return;
+    }
+    TMainForm* main = MainForm();
+    if (main)
+        main->CloseStartScreens();
+    RunStatisticCommand(number);
+    if (!PersonSelection)
+        return;
+    TPerson* remembered = CurrentPerson;
+    CurrentPerson = PersonSelection->Person;
+    if (MainCommandDialogs().OpenPersonEditor)
+        MainCommandDialogs().OpenPersonEditor(CurrentPerson, false);
+    if (!CurrentPerson)
+        CurrentPerson = remembered;
+    ClearPersonSelection();
+    if (main && number != 1)
+        main->UpdateCaptionAndCount();
+    if (MainFormHooks().ShowPerson && CurrentPerson)
+        MainFormHooks().ShowPerson(CurrentPerson);
+}
+
+QList<TPluginDescriptor>& LoadedPlugins()
+{
+    static QList<TPluginDescriptor> plugins;
+    return plugins;
+}
+
+}  // namespace
+
+void AttachStatisticsMenu()
+{
+    TMainForm* main = MainForm();
+    QAction* command = main ? main->findChild<QAction*>(QStringLiteral("Statistik")) : nullptr;
+    if (!command || command->menu())
+        return;
+    auto* menu = new QMenu(main);
+    menu->setObjectName(QStringLiteral("StatistikMenu"));
+    for (int number : StatisticMenuOrder()) {
+        QAction* a = menu->addAction(QString::fromUtf8(kStatisticCaptions[number]));
+        a->setObjectName(QString::fromUtf16(StatisticKind(number)->item));
+        QObject::connect(a, &QAction::triggered, a, [a] {
+            if (const auto command = MainFormHooks().Commands.value(a->objectName()))
+                command();
+        });
+    }
+    command->setMenu(menu);
+}
+
+int LoadPluginMenu(QMenu* tools)
+{
+    if (!tools)
+        return 0;
+    LoadedPlugins() = LoadPluginDescriptors(UiLangID());
+    int added = 0;
+    QList<QPair<QAction*, int>> needingData;
+    for (int i = 0; i < LoadedPlugins().size(); ++i) {
+        const TPluginDescriptor& d = LoadedPlugins()[i];
+        if (!d.HasEntry())
+            continue;
+        QAction* start = nullptr;
+        auto run = [i] {
+            if (TMainForm* main = MainForm())
+                main->CloseStartScreens();
+            RunToolPlugin(LoadedPlugins()[i]);
+        };
+        if (d.help.isEmpty()) {
+            start = tools->addAction(d.caption);
+        } else {
+            QMenu* sub = tools->addMenu(d.caption);
+            start = sub->addAction(TranslateKey(QStringLiteral("Start")));
+            QAction* help = sub->addAction(TranslateKey(QStringLiteral("Help")));
+            QObject::connect(help, &QAction::triggered, help, [i] { RunToolProgram(LoadedPlugins()[i].help, QString(), false); });
+        }
+        start->setObjectName(QStringLiteral("_Plugin%1").arg(i));
+        start->setData(i);
+        QObject::connect(start, &QAction::triggered, start, run);
+        start->setEnabled(d.Enabled(FirstPerson(PersonListAnchor) != nullptr));
+        ++added;
+    }
+    // The entries follow the data state each time the menu opens.
+    QObject::connect(tools, &QMenu::aboutToShow, tools, [tools] {
+        const bool data = FirstPerson(PersonListAnchor) != nullptr;
+        for (QAction* a : tools->findChildren<QAction*>())
+            if (a->objectName().startsWith(u"_Plugin"))
+                a->setEnabled(LoadedPlugins().value(a->data().toInt()).Enabled(data));
+    });
+    return added;
+}
+
+void InstallResearchWindows()
+{
+    OtherCommandWindows().TaskManager = [] {
+        TTasksForm& form = TasksForm();
+        form.ShowTasks();
+        TManagerResult r;
+        r.Print = form.PrintList;
+        r.Person = form.SelectedPerson;
+        r.Node = form.SelectedLine;
+        return r;
+    };
+    OtherCommandWindows().AutoTasks = [] { AutoTasksForm().exec(); };
+    // The fifteen statistics are commands of their own (the menu states
+    // enable what has one).
+    for (int number : StatisticMenuOrder())
+        MainFormHooks().Commands.insert(QString::fromUtf16(StatisticKind(number)->item),
+                                        [number] { StatisticMenuCommand(number); });
+    // The command itself opens the submenu (a keyboard shortcut or a tool
+    // button reaches it without the menu bar).
+    MainFormHooks().Commands.insert(QStringLiteral("Statistik"), [] {
+        AttachStatisticsMenu();
+        TMainForm* main = MainForm();
+        QAction* command = main ? main->findChild<QAction*>(QStringLiteral("Statistik")) : nullptr;
+        if (command && command->menu())
+            command->menu()->exec(QCursor::pos());
+    });
+    MainFormHooks().LoadPlugins = [](QMenu* tools) {
+        LoadPluginMenu(tools);
+        AttachStatisticsMenu();
+    };
+}
+
+}  // namespace wzk

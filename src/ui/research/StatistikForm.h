@@ -1,0 +1,56 @@
+#pragma once
+// The statistics window: one frequency table as a pie chart (Qt Charts,
+// drawn flat: the old three-dimensional pie has no counterpart there), a
+// numbered table and a word cloud whose click collects the persons behind a
+// word.  The counting is search/Statistics.h.
+
+#include "search/Statistics.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTextBrowser;
+
+namespace QtCharts {}
+class QChartView;
+class QPieSeries;
+
+namespace wzk {
+
+class TStatistikForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStatistikForm(QWidget* parent = nullptr);
+    // Fills caption, header, chart, table and cloud; "NoPersonFound" and
+    // false for an empty table.
+    bool Fill(int number, const QString& title, const QString& columnText, const QString& headerTitle, bool titled,
+              const TStatisticResult& result);
+    // Saves as CSV (".csv") or as a picture of the chart or the cloud.
+    bool SaveTo(const QString& fileName, bool csv);
+    // The persons of a cloud word become the person selection; closes.
+    void WordClicked(const QString& word);
+
+    int Number = 0;
+    QList<TStatEntry> Entries;
+    QString ColumnText;
+    QLabel* XofY = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QChartView* PieChart = nullptr;
+    QPieSeries* Series1 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QTextBrowser* TagCloud = nullptr;
+    QPushButton* Speichern = nullptr;
+
+private:
+    void SpeichernClick();
+};
+TStatistikForm& StatistikForm();
+
+// The command of one statistic (1..15): counts, fills and shows the window,
+// then opens the person editor on the persons of a clicked word.
+void RunStatisticCommand(int number);
+
+}  // namespace wzk

@@ -1,0 +1,219 @@
+// The task manager, the automatic tasks, the statistics window and the
+// plug-ins of the Tools menu on the main window's family.  With
+// WZK_SCREENSHOT_DIR set the windows are saved as pictures in English and
+// German.
+
+#include "MainCommandsFixture.h"
+#include "Screenshots.h"
+#include "core/EditorTasks.h"
+#include "core/MyData.h"
+#include "research/Plugins.h"
+#include "search/Statistics.h"
+#include "ui/main/MainCommandsOther.h"
+#include "ui/research/AutoTasksForm.h"
+#include "ui/research/ResearchWiring.h"
+#include "ui/research/StatistikForm.h"
+#include "ui/research/TasksForm.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace wzk::test {
+namespace {
+
+class ResearchWindowsTest : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        InstallResearchWindows();
+        InstallMainCommands();
+        m_form->UpdateMenuStates();
+    }
+    void TearDown() override
+    {
+        TasksForm().hide();
+        StatistikForm().hide();
+        MainFormHooks().Commands.remove(QStringLiteral("Statistik"));
+        for (int number : StatisticMenuOrder())
+            MainFormHooks().Commands.remove(QString::fromUtf16(StatisticKind(number)->item));
+        MainFormHooks().LoadPlugins = nullptr;
+        OtherCommandWindows().TaskManager = nullptr;
+        OtherCommandWindows().AutoTasks = nullptr;
+        MainCommandsTest::TearDown();
+    }
+    static TPerson* Person(int n)
+    {
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+            if (p->GetXrefId() == QStringLiteral("@I%1@").arg(n))
+                return p;
+        return nullptr;
+    }
+};
+
+TEST_F(ResearchWindowsTest, CommandsAreLive)
+{
+    for (const char* name : {"Aufgabenverwaltung", "AutoAufgaben", "Statistik", "TBAufgabenverwaltung"}) {
+        QAction* a = Action(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->isEnabled()) << name;
+    }
+    AttachStatisticsMenu();
+    ASSERT_NE(Action("Statistik")->menu(), nullptr);
+    QStringList items;
+    for (QAction* a : Action("Statistik")->menu()->actions())
+        items << a->objectName();
+    EXPECT_EQ(items.size(), 15);
+    EXPECT_EQ(items.value(7), u"Todesursachen1");
+}
+
+TEST_F(ResearchWindowsTest, TaskManagerRefusesAnEmptyNameAndKeepsTheWindow)
+{
+    AddTask(Person(1), QStringLiteral("First"), QString(), 1);
+    AddTask(Person(2), QStringLiteral("Second"), QStringLiteral("note"), 0);
+    TTasksForm& form = TasksForm();
+    ASSERT_TRUE(form.FillTasks());
+    EXPECT_EQ(form.Tree->topLevelItemCount(), 2);
+    EXPECT_EQ(form.VisibleCount(), 2);
+    ASSERT_NE(form.CurrentTask, nullptr);
+    form.show();
+    form.TaskTitle->clear();
+    TestUi().Reset();
+    form.OKClick();
+    EXPECT_TRUE(form.isVisible()) << "a refused store keeps the window";
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("MissingTaskName")});
+
+    form.TaskTitle->setText(QStringLiteral("Renamed"));
+    form.TaskTitle->textEdited(form.TaskTitle->text());
+    form.TaskStatus->setCurrentIndex(2);
+    EXPECT_TRUE(form.StoreTask());
+    EXPECT_EQ(form.CurrentTask->GetValueByPath(u"DESC"), u"Renamed");
+    EXPECT_EQ(form.CurrentTask->GetValueByPath(u"STAT"), u"completed");
+    form.SetStatusFilter(1);
+    EXPECT_EQ(form.VisibleCount(), 1);
+    form.SetStatusFilter(7);
+
+    TestUi().answersByKey.insert(QStringLiteral("DeleteThisTask"), IDYES);
+    form.TaskDelClick();
+    EXPECT_EQ(form.Tree->topLevelItemCount(), 1);
+    form.hide();
+}
+
+TEST_F(ResearchWindowsTest, AutomaticTasksTwiceInsertOnce)
+{
+    TAutoTasksForm& form = AutoTasksForm();
+    form.rbAllPersons->setChecked(true);
+    form.rbFixedText->setChecked(true);
+    form.FixedTextEdit->setText(QStringLiteral("Check the church book"));
+    form.OKClick(false);
+    TPersonResultsForm& results = PersonResultsForm();
+    EXPECT_EQ(results.Proposals.size(), 15);
+    EXPECT_EQ(results.PersonsDataTree->topLevelItemCount(), 15);
+    EXPECT_EQ(results.CloseClick().inserted, 15);
+    form.OKClick(false);
+    const TTaskApplyCount again = results.CloseClick();
+    EXPECT_EQ(again.inserted, 0);
+    EXPECT_EQ(again.existing, 15);
+
+    form.FixedTextEdit->clear();
+    TestUi().Reset();
+    form.OKClick(false);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("MissingTaskName")});
+}
+
+TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
+{
+    TStatistikForm& form = StatistikForm();
+    const TStatisticResult sexes = ComputeStatistic(1);
+    ASSERT_TRUE(form.Fill(1, QStringLiteral("Sexes"), QStringLiteral("Sex"), QStringLiteral("Sexes"), false, sexes));
+    EXPECT_EQ(form.StringGrid1->rowCount(), sexes.table.Count());
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("s.csv"));
+    ASSERT_TRUE(form.SaveTo(csv, true));
+    const QStringList lines = ReadTextFile(csv).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), sexes.table.Count() + 1);
+    EXPECT_EQ(lines.value(0), u"\"Sex\";\"Count\"");
+    ASSERT_TRUE(form.SaveTo(dir.filePath(QStringLiteral("s.png")), false));
+    EXPECT_TRUE(QImage(dir.filePath(QStringLiteral("s.png"))).width() > 0);
+
+    ClearPersonSelection();
+    form.WordClicked(form.Entries.first().text);
+    EXPECT_EQ(CountPersonSelection(), form.Entries.first().count);
+    ClearPersonSelection();
+
+    TestUi().Reset();
+    EXPECT_FALSE(form.Fill(2, QString(), QString(), QString(), true, TStatisticResult{}));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoPersonFound")});
+}
+
+TEST_F(ResearchWindowsTest, ToolsMenuShowsUsablePlugins)
+{
+    const QString folder = PluginFolders().last();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBytes(folder + QStringLiteral("/a.zqp"), "[plugin]\ntext=Export tool\nFileMustBeOpened=1\n1=/usr/bin/true\n");
+    WriteBytes(folder + QStringLiteral("/b.zqp"), "[plugin]\ntext=Helped\nhelp=/no/help.html\n1=/usr/bin/true\n");
+    WriteBytes(folder + QStringLiteral("/c.zqp"), "[plugin]\ntext=Too new\nversion=9.0\n1=/usr/bin/true\n");
+    QMenu tools;
+    EXPECT_EQ(LoadPluginMenu(&tools), 2);
+    QStringList texts;
+    for (QAction* a : tools.actions())
+        texts << a->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Export tool")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Helped")));
+    QDir(folder).removeRecursively();
+}
+
+TEST_F(ResearchWindowsTest, ScreenshotsInEnglishAndGerman)
+{
+    if (qEnvironmentVariableIsEmpty("WZK_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only when asked for";
+    AddTask(Person(1), QStringLiteral("Church book"), QStringLiteral("Parish of St. Mary"), 0);
+    AddTask(Person(2), QStringLiteral("Census 1900"), QString(), 1);
+    AddTask(Person(3), QStringLiteral("Will"), QString(), 2);
+    const QString folder = PluginFolders().last();
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/a.zqp"), "[plugin]\ntext=Export to the family site\n1=/usr/bin/true\n");
+    LoadPluginMenu(m_form->findChild<QMenu*>(QStringLiteral("Tools")));
+    AttachStatisticsMenu();
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage shipped(QString::fromLatin1(language));
+        const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
+        for (QWidget* w : std::initializer_list<QWidget*>{&TasksForm(), &AutoTasksForm(), &PersonResultsForm(),
+                                                          &StatistikForm(), m_form.get()})
+            TranslateForm(w);
+        TasksForm().FillTasks();
+        TasksForm().show();
+        SaveScreenshot(&TasksForm(), QStringLiteral("task-manager") + suffix);
+        TasksForm().hide();
+        AutoTasksForm().show();
+        SaveScreenshot(&AutoTasksForm(), QStringLiteral("auto-tasks") + suffix);
+        AutoTasksForm().hide();
+        const TStatisticResult r = ComputeStatistic(3);
+        StatistikForm().Fill(3, TranslateKey(QStringLiteral("FirstNames")), TranslateKey(QStringLiteral("FirstName")),
+                             TranslateKey(QStringLiteral("FirstNames")), true, r);
+        StatistikForm().show();
+        for (int tab = 0; tab < 3; ++tab) {
+            StatistikForm().PageControl1->setCurrentIndex(tab);
+            SaveScreenshot(&StatistikForm(), QStringLiteral("statistics-%1").arg(tab) + suffix);
+        }
+        StatistikForm().hide();
+        QMenu* tools = m_form->findChild<QMenu*>(QStringLiteral("Tools"));
+        if (tools) {
+            tools->popup(m_form->mapToGlobal(QPoint(200, 30)));
+            SaveScreenshot(tools, QStringLiteral("tools-menu") + suffix);
+            tools->hide();
+        }
+    }
+    QDir(folder).removeRecursively();
+}
+
+}  // namespace
+}  // namespace wzk::test
