@@ -162,6 +162,7 @@ bool ReadWithReaders(int mode, bool backup)
         if (loaded && mode == omAdd)
             SetDataModified(true);
     }
+    const bool native = loaded;
     // A backup file stops at the first reader that takes it.
     if (!loaded && (FileFormatCode == dfGedcom || backup)) {
         loaded = ImportGedcomFile(PendingFileName, mode, backup);
@@ -176,6 +177,9 @@ bool ReadWithReaders(int mode, bool backup)
             ClearDataModified();
     }
     if (loaded) {
+        // Another format replacing the data: the writer of a native file read before is no longer its origin.
+        if (!native && mode != omAdd)
+            NativeWritingProgram.clear();
         AfterRead(mode);
         if (mode != omAdd && !CurrentFileName.isEmpty())
             Options().LastFileName = CurrentFileName;

@@ -9,6 +9,8 @@
 #include "base/Encoding.h"
 #include "core/PlaceIndex.h"
 #include "core/RecordHelpers.h"
+#include "fileio/NativeReader.h"
+#include "fileio/FileProperties.h"
 #include "fileio/CsvWriter.h"
 #include "fileio/DataDump.h"
 #include "fileio/FileTypes.h"
@@ -122,6 +124,20 @@ TEST_F(FileDispatch, OpenByNameChoosesTheReaderByExtension)
         }
         QFile::remove(PendingFileName);
     }
+}
+
+// The file's properties name the program that wrote the file open now, not
+// one read before it.
+TEST_F(FileDispatch, AGedcomFileOpenedAfterANativeOneNamesItsOwnWriter)
+{
+    PendingFileName = Place(u"first.wzk", u"wzk");
+    ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_FALSE(NativeWritingProgram.isEmpty());
+    PendingFileName = Place(u"second.ged", u"ged");
+    ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
+    EXPECT_TRUE(NativeWritingProgram.isEmpty());
+    EXPECT_EQ(ReadFileFacts(GetDataFilePath()).Program.isEmpty(), GedcomProductName.isEmpty());
+    EXPECT_FALSE(ReadFileFacts(GetDataFilePath()).Program.isEmpty());
 }
 
 TEST_F(FileDispatch, OpenFromTheDialogChoosesTheReaderByType)

@@ -742,7 +742,8 @@ void TMainForm::UpdateMenuStates()
     }
     for (const char* sub : {"DateiSpeichernunter", "Erstellen1", "Tafel1", "Buch1"}) {
         if (auto* menu = findChild<QMenu*>(QString::fromLatin1(sub)))
-            menu->menuAction()->setEnabled(data && (sub[0] == 'D' || !menu->isEmpty()));
+            // The chart menu fills itself when it opens.
+            menu->menuAction()->setEnabled(data && (sub[0] == 'D' || qstrcmp(sub, "Tafel1") == 0 || !menu->isEmpty()));
     }
     const TOptions& o = Options();
     for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},

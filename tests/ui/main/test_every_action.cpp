@@ -79,7 +79,6 @@ const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
         {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
-        {QStringLiteral("Tafel1"), QStringLiteral("charts")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
