@@ -13,6 +13,7 @@
 #include "lists/TaskList.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
+#include "render/OutputDispatch.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -94,7 +95,11 @@ void SaveShownList(int format)
     if (g_shownPage < 0 || (NeedsProband(g_shownPage) && !g_shownProband))
         return;
     ListEngine().OutputFormat = format;
-    BuildList(g_shownPage, g_shownProband, ltFile);
+    // the list is made again for the file, on the dispatch's road
+    if (OutputDispatch().Last().Kind == TOutputKind::List && OutputDispatch().CanRun(TOutputKind::List))
+        OutputDispatch().Rerun(TOutputTarget::File);
+    else
+        BuildList(g_shownPage, g_shownProband, ltFile);
 }
 
 }  // namespace
@@ -171,7 +176,9 @@ void RebuildListMenu()
     QMenu* menu = main ? main->findChild<QMenu*>(QStringLiteral("Erstellen1")) : nullptr;
     if (!menu)
         return;
-    ListDruckForm().BuildListMenu(menu, [](int page) { ListeDruckenClick(page); });
+    ListDruckForm().BuildListMenu(menu, [](int page) {
+        OutputDispatch().Run({TOutputKind::List, page, TOutputTarget::Preview, false, QStringLiteral("Erstellen1")});
+    });
 }
 
 bool RunPrintDialog(TPagePrinter& printer)
@@ -198,7 +205,23 @@ bool RunPrintDialog(TPagePrinter& printer)
 void InstallListCommands(QHash<QString, std::function<void()>>& commands)
 {
     TListDruckForm::PageAvailable = IsBuiltPage;
-    commands.insert(QStringLiteral("TBListeDrucken"), [] { ListeDruckenClick(-1); });
+    // every list reaches its preview or file through the dispatch
+    OutputDispatch().Install(TOutputKind::List, [](const TOutputRequest& request) {
+        if (!request.Rerun)
+            return ListeDruckenClick(request.Page);
+        if (g_shownPage < 0)
+            return false;
+        if (request.Target == TOutputTarget::File)
+            return BuildList(g_shownPage, g_shownProband, ltFile);
+        TPagePreviewForm* preview = MainPagePreview();
+        if (!preview)
+            return false;
+        ListPagePrinter = &preview->PagePrinter();
+        return BuildList(g_shownPage, g_shownProband, ltPrinter);
+    });
+    commands.insert(QStringLiteral("TBListeDrucken"), [] {
+        OutputDispatch().Run({TOutputKind::List, -1, TOutputTarget::Preview, false, QStringLiteral("TBListeDrucken")});
+    });
     ListRunHooks().HtmlOptions = [](QString& title) {
         THTMLOptionenForm& form = HTMLOptionenForm();
         form.SetWebControlsVisible(false, false);
