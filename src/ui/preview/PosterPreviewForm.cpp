@@ -12,6 +12,7 @@
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -236,6 +237,7 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_zoomPanel = new QLabel(this);
     m_zoomPanel->setObjectName(QStringLiteral("PosterZoomPanel"));
     layout->addWidget(m_zoomPanel);
+    ApplyFormTexts(this);
 }
 
 TPosterPreviewForm::~TPosterPreviewForm() = default;

@@ -1,6 +1,7 @@
 #include "MainCommandsFixture.h"
 
 #include "render/PageRecording.h"
+#include "render/PosterTiles.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
@@ -152,6 +153,32 @@ TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
         }
     }
     accepter.stop();
+    poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, WithoutAPrinterTheTilesGoIntoAPdfFile)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    int offered = 0;
+    poster->ChooseTiles = [&offered](int tiles, int& from, int& to, int& copies, bool& collate) {
+        offered = tiles;
+        from = 1;
+        to = tiles;
+        copies = 2;
+        collate = true;
+        return true;
+    };
+    const QString pdf = m_dir.filePath(QStringLiteral("tiles.pdf"));
+    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+    poster->PPPrint2Click();
+    const TPosterTiling tiling = MakePosterTiling(poster->Chart()->SizePx.width(), poster->Chart()->SizePx.height(),
+                                                  1200, 1800, 60);
+    EXPECT_EQ(offered, tiling.TileCount());
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(2 * tiling.TileCount()))) << info.toStdString();
     poster->PPCloseClick();
 }
 
