@@ -1,4 +1,16 @@
 #include "MainCommandsFixture.h"
+#include "ModalScript.h"
+
+#include "fileio/FileTypes.h"
+#include "lists/ListEngine.h"
+#include "ui/lists/HTMLOptionenForm.h"
+#include "ui/lists/ListDruckForm.h"
+#include "ui/main/MainPreview.h"
+#include "ui/preview/PagePreviewForm.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
 
 #include "render/OutputDispatch.h"
 #include "ui/charts/ChartCommands.h"
@@ -95,6 +107,91 @@ TEST_F(OutputDispatchTest, ARerunMakesTheLastProductForTheNewTargetWithoutQuesti
     EXPECT_TRUE(reached[0].Rerun);
     // the re-run does not replace what is re-run next time
     EXPECT_EQ(OutputDispatch().Last().Target, TOutputTarget::Preview);
+}
+
+namespace {
+
+class ListExportTest : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        InstallListCommands(MainFormHooks().Commands);
+        RebuildListMenu();
+    }
+    void TearDown() override
+    {
+        MainFormHooks().Commands.remove(QStringLiteral("TBListeDrucken"));
+        ListPagePrinter = nullptr;
+        MainCommandsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// A list shown in the preview is saved in every list format (made again for
+// the file on the dispatch's road) and as PDF from its pages; each file reads
+// back with the list's names.
+TEST_F(ListExportTest, AShownListIsSavedInEveryFormat)
+{
+    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Erstellen1"));
+    ASSERT_NE(menu, nullptr);
+    QAction* names = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 6 + 1)  // the name list
+            names = a;
+    ASSERT_NE(names, nullptr);
+    {
+        ModalScript script({{QStringLiteral("ListDruckForm"),
+                             [](QWidget* w) { static_cast<TListDruckForm*>(w)->OKClick(); }}});
+        names->trigger();
+    }
+    EXPECT_EQ(OutputDispatch().Last().Kind, TOutputKind::List);
+    EXPECT_EQ(OutputDispatch().Last().Page, 6);
+    TPagePreviewForm* preview = MainPagePreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
+    const QString surname = Person("@I1@")->GetSurname();
+    ASSERT_FALSE(surname.isEmpty());
+    const struct {
+        const char* item;
+        int format;
+        const char* file;
+        const char* mark;  // what only this format writes
+    } formats[] = {{"FileFormatTxt", lfText, "names.txt", ""},
+                   {"FileFormatHtml", lfHtml, "names.htm", "<html"},
+                   {"FileFormatTex", lfLatex, "names.tex", "\\begin{document}"},
+                   {"FileFormatRtf", lfRtf, "names.rtf", "{\\rtf"},
+                   {"FileFormatDoc", lfWordDoc, "names.doc", "{\\rtf"}};
+    QMenu* save = preview->Button(QStringLiteral("TBPPExport"))->menu();
+    ASSERT_NE(save, nullptr);
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.item);
+        const QString path = m_dir.filePath(QString::fromLatin1(f.file));
+        TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, f.format)};
+        QAction* item = save->findChild<QAction*>(QString::fromLatin1(f.item));
+        ASSERT_NE(item, nullptr);
+        if (f.format == lfHtml) {
+            ModalScript script({{QStringLiteral("HTMLOptionenForm"),
+                                 [](QWidget* w) { static_cast<THTMLOptionenForm*>(w)->OKClick(); }}});
+            item->trigger();
+        } else {
+            item->trigger();
+        }
+        const QString text = QString::fromUtf8(ReadBytes(path));
+        EXPECT_TRUE(text.contains(surname)) << path.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(f.mark))) << path.toStdString();
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    const QString pdf = m_dir.filePath(QStringLiteral("names.pdf"));
+    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+    preview->TBPPExportClick();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(surname));
+    preview->PPCloseClick();
 }
 
 }  // namespace wzk::test
