@@ -8,6 +8,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
+#include "render/OutputDispatch.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -18,10 +19,20 @@
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PosterPreviewForm.h"
+#include "ui/preview/Printers.h"
+#include "ui/lists/PrintDialogForm.h"
+#include "ui/main/MainForm.h"
+#include "ui/options/OptionenForm.h"
+#include "core/MediaLocations.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QImageReader>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QMenu>
 #include <QListWidget>
 #include <QTabWidget>
@@ -193,7 +204,88 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     return run.Page;
 }
 
+// The poster preview of the main window with the chart's commands; redraw
+// makes the chart again after a display option, the printer or the options
+// changed.
+void ShowPoster(const QString& title, std::function<std::shared_ptr<TRecordedPage>()> redraw)
+{
+    TPosterPreviewForm* poster = MainPosterPreview();
+    if (!poster || !g_lastChart)
+        return;
+    const auto again = [redraw] {
+        TPosterPreviewForm* p = MainPosterPreview();
+        if (!p)
+            return;
+        if (std::shared_ptr<TRecordedPage> chart = redraw()) {
+            const float zoom = p->PosterZoom();
+            p->SetChart(chart, p->windowTitle());
+            p->SetPosterZoom(zoom);
+        }
+    };
+    poster->setWindowTitle(title);
+    poster->OnRecreate = again;
+    poster->OnFormat = [] { FormatChartCommand(); };
+    poster->OnExport = [](int code) { SaveChartCommand(code); };
+    poster->OnPrinterSetup = [again] {
+        bool landscape = Options().Ausrichtung == 1;
+        if (!RunPrinterSetup(MainForm(), landscape))
+            return;
+        Options().Ausrichtung = landscape ? 1 : 0;
+        again();
+    };
+    poster->OnMoreOptions = [again] {
+        if (ShowOptionsDialog(opDruckenTafeln) == QDialog::Accepted)
+            again();
+    };
+    poster->OnPictureDropped = [again](const QString& path) {
+        if (TakePosterBackground(path))
+            again();
+    };
+    poster->ChooseTiles = [](int tiles, int& from, int& to, int& copies, bool& collate) {
+        TPrintDialogForm& form = PrintDialogForm();
+        form.FormShow(GetPrinterName(), tiles, false);
+        form.PrintActPage->setEnabled(false);
+        if (form.QDialog::exec() != QDialog::Accepted)
+            return false;
+        from = 1;
+        to = tiles;
+        if (form.PrintPages->isChecked()) {
+            from = form.PrintFrom->value();
+            to = form.PrintTo->value();
+        }
+        copies = form.PrintCopies->value();
+        collate = form.PrintCollate->isChecked();
+        return true;
+    };
+    ShowMainPosterPreview(g_lastChart, title);
+}
+
 }  // namespace
+
+bool TakePosterBackground(const QString& path)
+{
+    // checked before anything is read: a regular, readable picture file
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || !info.isReadable() || !IsImageFile(path))
+        return false;
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return false;
+    TOptions& o = Options();
+    o.BackgroundPictureName = info.absoluteFilePath();
+    o.UseBackgroundPicture = true;
+    o.UseBackgroundColor = false;
+    const QString side = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".ini");
+    if (QFileInfo(side).isFile()) {
+        ReadBackgroundPictureSettings(side, o.BackgroundPictureProportional, o.BackgroundPictureBehindChart,
+                                      o.BackgroundPictureCutOff);
+    } else {
+        o.BackgroundPictureProportional = true;
+        o.BackgroundPictureBehindChart = false;
+        o.BackgroundPictureCutOff = true;
+    }
+    return true;
+}
 
 std::shared_ptr<TRecordedPage> LastChart()
 {
@@ -231,17 +323,9 @@ bool ShowChart(int page, TPerson* person, bool notify)
         return true;
     }
     if (page == cpFanChart) {
-        DrawFanPoster(person, notify);
-        auto first = std::make_shared<bool>(true);
-        PreviewDrawing(title, [person, first]() -> std::shared_ptr<TRecordedPage> {
-            if (*first) {
-                *first = false;
-                return g_lastChart;
-            }
-            return DrawFanPoster(person, false);
-        });
-        if (TPagePreviewForm* preview = MainPagePreview())
-            preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
+        if (!DrawFanPoster(person, notify))
+            return false;
+        ShowPoster(title, [person] { return DrawFanPoster(person, false); });
         return true;
     }
     if (notify && !g_secondGiven && !AskForChart(page, person))
@@ -255,16 +339,7 @@ bool ShowChart(int page, TPerson* person, bool notify)
     }
     if (!DrawPoster(page, person, notify))
         return false;
-    auto first = std::make_shared<bool>(true);
-    PreviewDrawing(title, [page, person, first]() -> std::shared_ptr<TRecordedPage> {
-        if (*first) {
-            *first = false;
-            return g_lastChart;
-        }
-        return DrawPoster(page, person, false);
-    });
-    if (TPagePreviewForm* preview = MainPagePreview())
-        preview->SetChartCommands([] { SaveChartCommand(); }, [] { FormatChartCommand(); });
+    ShowPoster(title, [page, person] { return DrawPoster(page, person, false); });
     return true;
 }
 
@@ -288,26 +363,30 @@ void ChartCommand()
     ShowChart(form.ActivePage(), CurrentPerson, true);
 }
 
-bool SaveChartCommand()
+bool SaveChartCommand(int code)
 {
     if (!g_lastChart)
         return false;
+    static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp"};
+    static const int codes[] = {15, 16, 13, 12, 10};
     FileDialogRequest request;
     request.save = true;
     request.title = TranslateKey(QStringLiteral("SaveChart"));
     request.filters = {TranslateKey(QStringLiteral("PdfFilter")), QStringLiteral("SVG|*.svg"),
-                       QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg")};
-    request.defaultExtension = QStringLiteral("pdf");
+                       QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg"), QStringLiteral("Bitmap|*.bmp")};
+    for (int i = 0; i < 5; ++i)
+        if (codes[i] == code)
+            request.filterIndex = i + 1;
+    request.defaultExtension = QString::fromLatin1(extensions[request.filterIndex - 1]);
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return false;
     QString path = answer.path;
-    static const char* const extensions[] = {"pdf", "svg", "png", "jpg"};
-    if (QFileInfo(path).suffix().isEmpty() && answer.filterIndex >= 1 && answer.filterIndex <= 4)
+    if (QFileInfo(path).suffix().isEmpty() && answer.filterIndex >= 1 && answer.filterIndex <= 5)
         path += u'.' + QString::fromLatin1(extensions[answer.filterIndex - 1]);
     const QString ext = QFileInfo(path).suffix().toLower();
     QSize size;
-    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg") {
+    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"bmp") {
         TBildgroesseForm& dialog = BildgroesseForm();
         const QSize recommended = RecommendedPictureSize(g_lastChart->SizePx);
         dialog.PixelWidth = recommended.width();
@@ -359,17 +438,32 @@ void BuildChartKindMenu(QMenu* menu)
         action->setObjectName(QStringLiteral("ChartKind%1").arg(page));
         action->setData(page + 1);
         QObject::connect(action, &QAction::triggered, [page] {
-            TTafelDruckForm& dialog = TafelDruckForm();
-            dialog.SetActivePage(page);
-            if (dialog.exec() == QDialog::Accepted)
-                ShowChart(dialog.ActivePage(), CurrentPerson, true);
+            const TOutputKind kind = page == cpAncestorPages || page == cpFanChartPages ? TOutputKind::ChartPages
+                                                                                        : TOutputKind::Poster;
+            OutputDispatch().Run({kind, page, TOutputTarget::Preview, false, QStringLiteral("Tafel1")});
         });
     }
 }
 
 void InstallChartCommands(QHash<QString, std::function<void()>>& commands)
 {
-    commands.insert(QStringLiteral("TBTafelDrucken"), [] { ChartCommand(); });
+    // posters and chart pages reach their preview through the dispatch; a
+    // re-run draws the last chart again for the same person
+    const TOutputRunner run = [](const TOutputRequest& request) {
+        if (request.Rerun)
+            return g_lastPage >= 0 && ShowChart(g_lastPage, g_lastPerson, false);
+        TTafelDruckForm& dialog = TafelDruckForm();
+        if (request.Page >= 0)
+            dialog.SetActivePage(request.Page);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        return ShowChart(dialog.ActivePage(), CurrentPerson, true);
+    };
+    OutputDispatch().Install(TOutputKind::Poster, run);
+    OutputDispatch().Install(TOutputKind::ChartPages, run);
+    commands.insert(QStringLiteral("TBTafelDrucken"), [] {
+        OutputDispatch().Run({TOutputKind::Poster, -1, TOutputTarget::Preview, false, QStringLiteral("TBTafelDrucken")});
+    });
 }
 
 }  // namespace wzk

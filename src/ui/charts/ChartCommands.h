@@ -33,9 +33,15 @@ bool ShowChart(int page, TPerson* person, bool notify);
 bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second);
 // The last poster chart drawn, for saving (null before one).
 std::shared_ptr<TRecordedPage> LastChart();
-// Saves the last poster chart: the file dialog, the picture size dialog for
-// pictures.  False when cancelled or failed (the user was told).
-bool SaveChartCommand();
+// Saves the last poster chart: the file dialog (its type preselected by the
+// save menu's format code: 15 PDF, 16 SVG, 13 PNG, 12 JPEG, 10 BMP), the
+// picture size dialog for pictures; written whole or not at all.  False
+// when cancelled or failed (the user was told).
+bool SaveChartCommand(int code = 15);
+// A picture dropped on the poster becomes the chart's background, with the
+// placement of its side ".ini" file; the file is checked (a readable
+// picture) before it is read.  False when it is no picture.
+bool TakePosterBackground(const QString& path);
 // The output format dialog for the last poster chart; on OK the frame width
 // and the fixed size are stored and the chart is drawn again.
 void FormatChartCommand();

@@ -16,6 +16,7 @@
 #include "lists/PersonPages.h"
 #include "fileio/FileTypes.h"
 #include "fileio/OpenDispatcher.h"
+#include "render/OutputDispatch.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
@@ -97,7 +98,11 @@ void SaveShownList(int format)
     if (g_shownPage < 0 || (NeedsProband(g_shownPage) && !g_shownProband))
         return;
     ListEngine().OutputFormat = format;
-    BuildList(g_shownPage, g_shownProband, ltFile);
+    // the list is made again for the file, on the dispatch's road
+    if (OutputDispatch().Last().Kind == TOutputKind::List && OutputDispatch().CanRun(TOutputKind::List))
+        OutputDispatch().Rerun(TOutputTarget::File);
+    else
+        BuildList(g_shownPage, g_shownProband, ltFile);
 }
 
 }  // namespace
@@ -174,7 +179,9 @@ void RebuildListMenu()
     QMenu* menu = main ? main->findChild<QMenu*>(QStringLiteral("Erstellen1")) : nullptr;
     if (!menu)
         return;
-    ListDruckForm().BuildListMenu(menu, [](int page) { ListeDruckenClick(page); });
+    ListDruckForm().BuildListMenu(menu, [](int page) {
+        OutputDispatch().Run({TOutputKind::List, page, TOutputTarget::Preview, false, QStringLiteral("Erstellen1")});
+    });
 }
 
 bool RunPrintDialog(TPagePrinter& printer)
@@ -201,7 +208,23 @@ bool RunPrintDialog(TPagePrinter& printer)
 void InstallListCommands(QHash<QString, std::function<void()>>& commands)
 {
     TListDruckForm::PageAvailable = IsBuiltPage;
-    commands.insert(QStringLiteral("TBListeDrucken"), [] { ListeDruckenClick(-1); });
+    // every list reaches its preview or file through the dispatch
+    OutputDispatch().Install(TOutputKind::List, [](const TOutputRequest& request) {
+        if (!request.Rerun)
+            return ListeDruckenClick(request.Page);
+        if (g_shownPage < 0)
+            return false;
+        if (request.Target == TOutputTarget::File)
+            return BuildList(g_shownPage, g_shownProband, ltFile);
+        TPagePreviewForm* preview = MainPagePreview();
+        if (!preview)
+            return false;
+        ListPagePrinter = &preview->PagePrinter();
+        return BuildList(g_shownPage, g_shownProband, ltPrinter);
+    });
+    commands.insert(QStringLiteral("TBListeDrucken"), [] {
+        OutputDispatch().Run({TOutputKind::List, -1, TOutputTarget::Preview, false, QStringLiteral("TBListeDrucken")});
+    });
     ListRunHooks().HtmlOptions = [](QString& title) {
         THTMLOptionenForm& form = HTMLOptionenForm();
         form.SetWebControlsVisible(false, false);

@@ -12,6 +12,7 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PosterPreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/quality/DatenangleicherForm.h"
 #include "ui/quality/FamilySortForm.h"
@@ -114,6 +115,7 @@ const TTemplateForm kPassingForms[] = {
     {u"SplashForm", &Make<TSplashForm>},
     // with its print progress dialog
     {u"PagePreviewForm", &Make<TPagePreviewForm>},
+    {u"PosterPreviewForm", &Make<TPosterPreviewForm>},
     {u"SourceChoiceForm", &MakeSourceChoice},
     {u"BildgroesseForm", &Make<TBildgroesseForm>},
     {u"FormatForm", &Make<TFormatForm>},

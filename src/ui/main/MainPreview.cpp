@@ -10,6 +10,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PosterPreviewForm.h"
 #include "ui/preview/PrinterProbe.h"
 
 #include <QImage>
@@ -22,6 +23,7 @@ namespace wzk {
 namespace {
 
 QPointer<TPagePreviewForm> g_preview;
+QPointer<TPosterPreviewForm> g_poster;
 // What the shown output is made from again after printer setup and options.
 std::function<void()> g_remake;
 
@@ -95,6 +97,39 @@ void ShowMainPagePreview(const QString& title, std::function<void()> remake)
     preview->ShowPages();
 }
 
+TPosterPreviewForm* MainPosterPreview()
+{
+    TMainForm* main = MainForm();
+    if (!main)
+        return nullptr;
+    if (g_poster && g_poster->parentWidget() == main->PaintPreviewPanel())
+        return g_poster;
+    WaitForPrinterProbe();
+    QWidget* panel = main->PaintPreviewPanel();
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    g_poster = new TPosterPreviewForm(panel);
+    layout->addWidget(g_poster);
+    g_poster->OnClosed = [] {
+        if (TMainForm* m = MainForm())
+            m->ShowPreviewPanel(nullptr);
+    };
+    return g_poster;
+}
+
+void ShowMainPosterPreview(std::shared_ptr<TRecordedPage> chart, const QString& title)
+{
+    TPosterPreviewForm* poster = MainPosterPreview();
+    if (!poster)
+        return;
+    ApplyFormTexts(poster);
+    MainForm()->ShowPreviewPanel(MainForm()->PaintPreviewPanel());
+    poster->show();
+    MainForm()->PaintPreviewPanel()->layout()->activate();
+    poster->layout()->activate();
+    poster->SetChart(std::move(chart), title);
+}
+
 void PreviewNavigatorPicture(const QImage& picture)
 {
     TPagePreviewForm* preview = MainPagePreview();
@@ -156,6 +191,24 @@ void InstallMainPreviewCommands(QHash<QString, std::function<void()>>& commands)
     for (const auto& k : keys) {
         const auto handler = k.handler;
         commands.insert(QString::fromLatin1(k.name), [handler] { RunOnPreview(handler); });
+    }
+    // the poster preview answers the close and zoom keys while it shows
+    const struct {
+        const char* name;
+        void (TPagePreviewForm::*page)();
+        void (TPosterPreviewForm::*poster)();
+    } both[] = {{"PPClose", &TPagePreviewForm::PPCloseClick, &TPosterPreviewForm::PPCloseClick},
+                {"TBBigger", &TPagePreviewForm::TBBiggerClick, &TPosterPreviewForm::TBBigger2Click},
+                {"TBSmaller", &TPagePreviewForm::TBSmallerClick, &TPosterPreviewForm::TBSmaller2Click}};
+    for (const auto& k : both) {
+        const auto page = k.page;
+        const auto poster = k.poster;
+        commands.insert(QString::fromLatin1(k.name), [page, poster] {
+            if (g_poster && g_poster->isVisible())
+                (g_poster->*poster)();
+            else
+                RunOnPreview(page);
+        });
     }
 }
 

@@ -17,6 +17,7 @@ class QImage;
 namespace wzk {
 
 class TPagePreviewForm;
+class TPosterPreviewForm;
 class TRecordedPage;
 
 // The preview of the main window (made on first use); null without one.
@@ -24,6 +25,11 @@ TPagePreviewForm* MainPagePreview();
 // Shows the pages the preview's page printer holds, from page 1 at whole-page
 // zoom; remake runs again after printer setup and the options (may be empty).
 void ShowMainPagePreview(const QString& title, std::function<void()> remake);
+// The poster preview in the main window's poster panel (made on first use).
+TPosterPreviewForm* MainPosterPreview();
+// Shows the chart in the poster preview at the whole-chart zoom; the
+// caller has set the preview's handlers.
+void ShowMainPosterPreview(std::shared_ptr<TRecordedPage> chart, const QString& title);
 // The navigator's picture on one page in the preview.
 void PreviewNavigatorPicture(const QImage& picture);
 // A chart drawing on one page in the preview; remake draws it again (after

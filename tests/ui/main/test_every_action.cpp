@@ -41,6 +41,7 @@
 #include "ui/main/WillkommenForm.h"
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PosterPreviewForm.h"
 #include "core/NaviCache.h"
 #include "core/PersonEditorState.h"
 
@@ -484,15 +485,17 @@ TEST_F(EveryAction, ChartButtonShowsTheChartInThePreview)
     accepter.start(5);
     m_form->findChild<QAction*>(QStringLiteral("TBTafelDrucken"))->trigger();
     accepter.stop();
-    TPagePreviewForm* preview = MainPagePreview();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->isVisible());
-    ASSERT_EQ(preview->PagePrinter().PageCount(), 1u);
-    const QStringList texts = preview->PagePrinter().PageList()->front()->Texts();
+    // a poster chart shows in the poster preview
+    TPosterPreviewForm* poster = MainPosterPreview();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->isVisible());
+    ASSERT_NE(poster->Chart(), nullptr);
+    const QStringList texts = poster->Chart()->Texts();
     EXPECT_TRUE(texts.join(u' ').contains(CurrentPerson->GetGivenNames().section(u' ', 0, 0)))
         << texts.join(u'|').toStdString();
     SaveScreenshot(m_form.get(), QStringLiteral("preview-chart-en"));
-    preview->PPCloseClick();
+    poster->PPCloseClick();
+    EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
 }
 
 // Every chart kind with a generator shows in the preview: the poster charts
@@ -515,12 +518,21 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
         for (const auto& k : kinds) {
             SCOPED_TRACE(k.name);
             ASSERT_TRUE(ShowChart(k.page, CurrentPerson, false));
+            if (k.page != cpAncestorPages && k.page != cpFanChartPages) {
+                // posters in the poster preview
+                TPosterPreviewForm* poster = MainPosterPreview();
+                ASSERT_NE(poster, nullptr);
+                EXPECT_TRUE(poster->isVisible());
+                EXPECT_NE(LastChart(), nullptr);
+                EXPECT_EQ(poster->Chart(), LastChart());
+                SaveScreenshot(m_form.get(), QStringLiteral("preview-%1-%2").arg(QString::fromLatin1(k.name), QString::fromLatin1(language)));
+                poster->PPCloseClick();
+                continue;
+            }
             TPagePreviewForm* preview = MainPagePreview();
             ASSERT_NE(preview, nullptr);
             EXPECT_TRUE(preview->isVisible());
             ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
-            if (k.page != cpAncestorPages && k.page != cpFanChartPages)
-                EXPECT_NE(LastChart(), nullptr);
             SaveScreenshot(m_form.get(), QStringLiteral("preview-%1-%2").arg(QString::fromLatin1(k.name), QString::fromLatin1(language)));
             preview->PPCloseClick();
         }

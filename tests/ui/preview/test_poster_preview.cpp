@@ -1,0 +1,229 @@
+#include "MainCommandsFixture.h"
+
+#include "render/PageRecording.h"
+#include "render/PosterTiles.h"
+#include "ui/charts/ChartCommands.h"
+#include "ui/charts/TafelDruckForm.h"
+#include "ui/main/MainPreview.h"
+#include "ui/preview/PosterPreviewForm.h"
+#include "charts/ChartOptions.h"
+#include "Screenshots.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+namespace wzk::test {
+
+TEST(PosterZoom, StepsDownAndUpFromOneHundred)
+{
+    QList<float> down;
+    for (float z = 100; z != SmallerPosterZoom(z);)
+        down.append(z = SmallerPosterZoom(z));
+    EXPECT_EQ(down, QList<float>({77.4f, 68.f, 50.f, 33.3f, 25.f, 12.5f, 6.25f, 1.f}));
+    QList<float> up;
+    for (float z = 100; z != BiggerPosterZoom(z);)
+        up.append(z = BiggerPosterZoom(z));
+    EXPECT_EQ(up, QList<float>({125, 150, 200, 300, 400, 600, 800, 1200, 1600, 2400, 3200, 6400}));
+    EXPECT_EQ(BiggerPosterZoom(9000), 6400.f);
+    EXPECT_EQ(SmallerPosterZoom(9000), 9000.f);
+}
+
+TEST(PosterZoom, ScreenLengthsAndTheWholeChart)
+{
+    // 300 dots per inch at 96 ppi and 50 percent: 3000 -> 480
+    EXPECT_EQ(PosterScreenLength(3000, 96, 300, 50), 480);
+    EXPECT_EQ(WholePosterZoom(QSize(960, 600), QSize(3000, 1000), 96, 300), 100.f);
+    // a very large chart never below 5 percent
+    EXPECT_EQ(WholePosterZoom(QSize(100, 100), QSize(900000, 900000), 96, 300), 5.f);
+}
+
+namespace {
+
+class PosterPreviewTest : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        ChartOptions().Load();
+        CurrentPerson = Person("@I1@");
+    }
+    TPosterPreviewForm* ShowAncestorPoster()
+    {
+        if (!ShowChart(cpAncestor, CurrentPerson, false))
+            return nullptr;
+        return MainPosterPreview();
+    }
+    QString Tool(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+}  // namespace
+
+TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
+{
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->isVisible());
+    EXPECT_EQ(m_form->Views()->currentWidget(), m_form->PaintPreviewPanel());
+    EXPECT_FALSE(m_form->menuBar()->isEnabled());
+    EXPECT_TRUE(poster->Button(QStringLiteral("TBPPView5"))->isChecked());
+    EXPECT_GE(poster->PosterZoom(), 5.f);
+    poster->PPView4Click();
+    EXPECT_EQ(poster->PosterZoom(), 100.f);
+    poster->TBSmaller2Click();
+    EXPECT_FLOAT_EQ(poster->PosterZoom(), 77.4f);
+    EXPECT_FALSE(poster->Button(QStringLiteral("TBPPView4"))->isChecked());
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        ShowAncestorPoster();
+        SaveScreenshot(m_form.get(), QStringLiteral("poster-preview-%1").arg(QString::fromLatin1(language)));
+        const QString save = poster->Button(QStringLiteral("TBPPExport2"))->text();
+        EXPECT_EQ(save, QString::fromLatin1(language) == u"German" ? QStringLiteral("Speichern") : QStringLiteral("Save"));
+    }
+    poster->PPCloseClick();
+    EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
+    EXPECT_TRUE(m_form->menuBar()->isEnabled());
+}
+
+TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
+{
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    const QString given = CurrentPerson->GetGivenNames().section(u' ', 0, 0);
+    // the picture size dialog answers with a small size
+    QTimer accepter;
+    QObject::connect(&accepter, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (dialog->objectName() == u"BildgroesseForm")
+                dialog->accept();
+    });
+    accepter.start(5);
+    const struct {
+        const char* item;
+        const char* file;
+        int filter;
+    } formats[] = {{"PDFItem", "chart.pdf", 1}, {"SVGItem", "chart.svg", 2}, {"PNGItem", "chart.png", 3},
+                   {"JPEGItem", "chart.jpg", 4}, {"BitmapItem", "chart.bmp", 5}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.item);
+        const QString path = m_dir.filePath(QString::fromLatin1(f.file));
+        TestUi().fileAnswers << FileDialogAnswer{path, f.filter};
+        QAction* action = poster->SaveMenu()->findChild<QAction*>(QString::fromLatin1(f.item));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        const QString ext = QFileInfo(path).suffix();
+        if (ext == u"pdf") {
+            if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+                continue;
+            EXPECT_TRUE(Tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(given));
+        } else if (ext == u"svg") {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&file);
+            bool root = false, text = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"svg")
+                    root = true;
+                if (xml.isCharacters() && xml.text().contains(given))
+                    text = true;
+            }
+            EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+            EXPECT_TRUE(root);
+            EXPECT_TRUE(text);
+        } else {
+            const QImage picture(path);
+            ASSERT_FALSE(picture.isNull());
+            // the recommended size of a small chart is its own size
+            EXPECT_EQ(picture.size(), poster->Chart()->SizePx);
+        }
+    }
+    accepter.stop();
+    poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, WithoutAPrinterTheTilesGoIntoAPdfFile)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    int offered = 0;
+    poster->ChooseTiles = [&offered](int tiles, int& from, int& to, int& copies, bool& collate) {
+        offered = tiles;
+        from = 1;
+        to = tiles;
+        copies = 2;
+        collate = true;
+        return true;
+    };
+    const QString pdf = m_dir.filePath(QStringLiteral("tiles.pdf"));
+    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+    poster->PPPrint2Click();
+    const TPosterTiling tiling = MakePosterTiling(poster->Chart()->SizePx.width(), poster->Chart()->SizePx.height(),
+                                                  1200, 1800, 60);
+    EXPECT_EQ(offered, tiling.TileCount());
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(2 * tiling.TileCount()))) << info.toStdString();
+    poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, ADroppedPictureIsCheckedBeforeItBecomesTheBackground)
+{
+    Options().UseBackgroundPicture = false;
+    Options().UseBackgroundColor = true;
+    // not a picture, though named like one
+    const QString fake = m_dir.filePath(QStringLiteral("fake.png"));
+    {
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture at all");
+    }
+    EXPECT_FALSE(TakePosterBackground(fake));
+    EXPECT_FALSE(TakePosterBackground(m_dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_FALSE(Options().UseBackgroundPicture);
+    // a picture with its side file
+    const QString picture = m_dir.filePath(QStringLiteral("paper.png"));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(picture));
+    {
+        QFile side(m_dir.filePath(QStringLiteral("paper.ini")));
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+        side.write("[Tafel]\r\nBackgroundPictureProportional=0\r\nBackgroundPictureBehindChart=1\r\n");
+    }
+    Options().BackgroundPictureCutOff = false;
+    ASSERT_TRUE(TakePosterBackground(picture));
+    EXPECT_TRUE(Options().UseBackgroundPicture);
+    EXPECT_FALSE(Options().UseBackgroundColor);
+    EXPECT_EQ(Options().BackgroundPictureName, QFileInfo(picture).absoluteFilePath());
+    EXPECT_FALSE(Options().BackgroundPictureProportional);
+    EXPECT_TRUE(Options().BackgroundPictureBehindChart);
+    EXPECT_FALSE(Options().BackgroundPictureCutOff);  // not in the side file: unchanged
+    // without a side file: on, off, on
+    const QString plain = m_dir.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(image.save(plain));
+    ASSERT_TRUE(TakePosterBackground(plain));
+    EXPECT_TRUE(Options().BackgroundPictureProportional);
+    EXPECT_FALSE(Options().BackgroundPictureBehindChart);
+    EXPECT_TRUE(Options().BackgroundPictureCutOff);
+    Options().UseBackgroundPicture = false;
+    Options().UseBackgroundColor = false;
+    Options().BackgroundPictureName.clear();
+}
+
+}  // namespace wzk::test
