@@ -345,7 +345,6 @@ void TMainForm::BuildMenus()
     CommandAction(view, "AlleProfilbilderzeigen", QStringLiteral("Alle &Profilbilder zeigen..."), QKeySequence(Qt::CTRL | Qt::Key_M));
     CommandAction(view, "InselnZeigen", QStringLiteral("&Inseln zeigen..."));
     CommandAction(view, "Aenderungshistorie", QStringLiteral("Ä&nderungshistorie..."));
-    CommandAction(view, "Statistik", QStringLiteral("S&tatistik..."));
     CommandAction(view, "Merkliste", QStringLiteral("&Merkliste..."), QKeySequence(Qt::CTRL | Qt::Key_W));
 
     // Outputs
@@ -377,6 +376,7 @@ void TMainForm::BuildMenus()
     CommandAction(extras, "Kalender1", QStringLiteral("&Kalender..."));
     CommandAction(extras, "Partnerstatus", QStringLiteral("&Partnerstatus..."));
     CommandAction(extras, "AutoAufgaben", QStringLiteral("Automatische &Aufgabenerstellung..."));
+    CommandAction(extras, "Statistik", QStringLiteral("S&tatistik..."));
     CommandAction(extras, "Bildersuchen1", QStringLiteral("&Bilder/Dateien neu zuordnen..."));
     AddAction(extras, "GedcomImportReport", QStringLiteral("&Import-Bericht..."), [this] {
         CloseStartScreens();

@@ -90,13 +90,8 @@ const QHash<QString, QString>& WaitingCommands()
         {QStringLiteral("TippszurEingabe"), QStringLiteral("help file")},
         {QStringLiteral("TBHilfe"), QStringLiteral("help file")},
         // the person editor
-        {QStringLiteral("SBtnTask"), QStringLiteral("task manager")},
         {QStringLiteral("SBtnInet"), QStringLiteral("online search window")},
-        {QStringLiteral("SBtnZZZurueck"), QStringLiteral("moving between persons")},
-        {QStringLiteral("SBtnZurueck"), QStringLiteral("moving between persons")},
-        {QStringLiteral("SBtnPersonUndo"), QStringLiteral("moving between persons")},
-        {QStringLiteral("SBtnVor"), QStringLiteral("moving between persons")},
-        {QStringLiteral("SBtnVVVor"), QStringLiteral("moving between persons")},
+        {QStringLiteral("SBtnZurueck"), QStringLiteral("no person shown before in this walk")},
     };
     return table;
 }

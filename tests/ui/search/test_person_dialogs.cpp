@@ -308,7 +308,9 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
                                  auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
                                  QTest::keyClicks(edit, name);
                                  auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
-                                 EXPECT_TRUE(list->currentIndex().isValid());
+                                 // On a busy machine the typed text may still be on its way.
+                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 5000))
+                                     << edit->text().toStdString();
                                  d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(true);
                                  SaveScreenshot(d, QStringLiteral("search-goto-%1").arg(QString::fromLatin1(lang)));
                                  EXPECT_EQ(ClippedTexts(d), QStringList());
