@@ -15,6 +15,7 @@
 #include "ui/quality/VerschmelzlisteForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
