@@ -167,6 +167,8 @@ void TPersSuche2Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_edit->setFocus();
+    // The name of the last search stays visible; typing replaces it.
+    m_edit->selectAll();
 }
 
 bool TPersSuche2Form::OpenEditor() const { return m_openEditor->isChecked(); }

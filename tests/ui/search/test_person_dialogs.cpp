@@ -316,6 +316,8 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
                                  EXPECT_EQ(ClippedTexts(d), QStringList());
                                  Click(d, "OK");
                              }}});
+        // The last search's name is still in the box: typing replaces it.
+        PersSuche2Form().PersonEdit()->setText(QStringLiteral("Alt"));
         Trigger("BearbeitenGehezu");
         EXPECT_EQ(CurrentPerson, target);
         EXPECT_EQ(edited, target);
