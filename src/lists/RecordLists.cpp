@@ -189,6 +189,20 @@ void RegroupByFrequency(std::vector<GroupEntry>& entries)
     SortByKeys(entries);
 }
 
+// Sorts the entries of a grouped list, by frequency when asked; false, after
+// telling the user with the key's text, when there are none.
+bool SortGroupsOrTellNone(std::vector<GroupEntry>& entries, const QString& noneKey, bool byFrequency)
+{
+    if (entries.empty()) {
+        ShowMessageBox(TranslateKey(noneKey), MB_OK, noneKey);
+        return false;
+    }
+    SortByKeys(entries);
+    if (byFrequency)
+        RegroupByFrequency(entries);
+    return true;
+}
+
 QString BirthKey(TPerson* p)
 {
     if (!ListShowsDates(p))
@@ -402,13 +416,8 @@ bool WriteCausesOfDeathList(int target, int sort)
             }
         }
     }
-    if (entries.empty()) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoDeathCausesFound")), MB_OK, QStringLiteral("NoDeathCausesFound"));
+    if (!SortGroupsOrTellNone(entries, QStringLiteral("NoDeathCausesFound"), sort == 3))
         return false;
-    }
-    SortByKeys(entries);
-    if (sort == 3)
-        RegroupByFrequency(entries);
 
     SetListTitleWithCreator(QStringLiteral("CausesOfDeath"));
     TListRun run(target, RecordListSpec());
@@ -494,13 +503,8 @@ bool WriteReligionsList(int target, int sort)
             entries.push_back(std::move(en));
         }
     }
-    if (entries.empty()) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoReligionsFound")), MB_OK, QStringLiteral("NoReligionsFound"));
+    if (!SortGroupsOrTellNone(entries, QStringLiteral("NoReligionsFound"), sort == 1))
         return false;
-    }
-    SortByKeys(entries);
-    if (sort == 1)
-        RegroupByFrequency(entries);
 
     SetListTitleWithCreator(QStringLiteral("Religions"));
     TListRun run(target, RecordListSpec());

@@ -1,5 +1,6 @@
 #include "ui/editor/TasksPage.h"
 
+#include "research/ResearchTasks.h"
 #include "core/EditorTasks.h"
 #include "core/FactTree.h"
 #include "core/MyData.h"
@@ -59,22 +60,12 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        const TMyData* a = ResolveTaskLine(LineOf(this));
-        const TMyData* b = ResolveTaskLine(LineOf(&other));
-        if (!a || !b)
+        TMyData* a = LineOf(this);
+        TMyData* b = LineOf(&other);
+        if (!ResolveTaskLine(a) || !ResolveTaskLine(b))
             return false;
-        switch (treeWidget() ? treeWidget()->sortColumn() : 1) {
-        case 0: return GetTaskPriority(a, 0) < GetTaskPriority(b, 0);
-        case 1: return GetTaskStatusCode(a) < GetTaskStatusCode(b);
-        case 2: {
-            const QString da = TaskStartDateText(a), db = TaskStartDateText(b);
-            if (da.isEmpty() || db.isEmpty())
-                return da.isEmpty() && !db.isEmpty();
-            return GetDateSortKey(da).compare(GetDateSortKey(db), Qt::CaseInsensitive) < 0;
-        }
-        case 3: return a->GetValueByPath(u"DESC").localeAwareCompare(b->GetValueByPath(u"DESC")) < 0;
-        default: return false;
-        }
+        // The task manager's order: its first four columns are these.
+        return CompareTaskRows({nullptr, a}, {nullptr, b}, treeWidget() ? treeWidget()->sortColumn() : tcStatus) < 0;
     }
 };
 

@@ -352,8 +352,10 @@ void TMainForm::BuildMenus()
     for (const auto& [name, text] : {std::pair{"Erstellen1", "&Listen"}, std::pair{"Tafel1", "&Tafeln"}, std::pair{"Buch1", "&Bücher"}}) {
         QMenu* sub = subMenu(lists, name, QString::fromUtf8(text));
         sub->menuAction()->setObjectName(QStringLiteral("_") + QString::fromLatin1(name) + QStringLiteral("Action"));
-        if (qstrcmp(name, "Tafel1") == 0)
+        if (qstrcmp(name, "Tafel1") == 0) {
             connect(sub, &QMenu::aboutToShow, sub, [sub] { BuildChartKindMenu(sub); });
+            sub->setProperty("wzkFillsWhenShown", true);
+        }
     }
     CommandAction(lists, "Navigatordrucken1", QStringLiteral("&Navigator drucken..."));
     CommandAction(lists, "NavigatorfarbeFestlegen1", QStringLiteral("Navigator&farbe festlegen..."));
@@ -741,9 +743,12 @@ void TMainForm::UpdateMenuStates()
         action->setEnabled(enabled);
     }
     for (const char* sub : {"DateiSpeichernunter", "Erstellen1", "Tafel1", "Buch1"}) {
-        if (auto* menu = findChild<QMenu*>(QString::fromLatin1(sub)))
-            // The chart menu fills itself when it opens.
-            menu->menuAction()->setEnabled(data && (sub[0] == 'D' || qstrcmp(sub, "Tafel1") == 0 || !menu->isEmpty()));
+        auto* menu = findChild<QMenu*>(QString::fromLatin1(sub));
+        if (!menu)
+            continue;
+        // A menu that fills itself when it opens counts as having entries.
+        const bool entries = !menu->isEmpty() || menu->property("wzkFillsWhenShown").toBool();
+        menu->menuAction()->setEnabled(data && (sub[0] == 'D' || entries));
     }
     const TOptions& o = Options();
     for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},
