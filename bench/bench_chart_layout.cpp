@@ -139,6 +139,9 @@ TFigures Time(int runs, const std::vector<TPerson*>& all, TPerson* proband, bool
     for (int run = 0; run < runs; ++run) {
         for (TPerson* p : all)
             p->WorkNumber = 0;
+        // The frame counter is global: a run left at the limit would make
+        // the next grid refuse every frame.
+        ChartFrameCount = 0;
         TZqArray grid;
         build(grid);
         grid.Renumber();
