@@ -347,6 +347,228 @@ void TChartCollector::CollectAroundFrame(TRahmenData* F, int r, int limit, std::
         queue.push_back(ff);
     if (mf && newM)
         queue.push_back(mf);
+    // The parents' other partners and their children with them: step-mothers
+    // left of the father, step-fathers right of the mother, so that no child
+    // line crosses another.
+    if (o.ATStiefeltern) {
+        if (ff && newF)
+            PlaceStepPartners(F, ff, mother, r, true, queue);
+        if (mf && newM)
+            PlaceStepPartners(F, mf, father, r, false, queue);
+    }
+}
+
+namespace {
+
+// Whether the frame is a partner of a frame of the run [lo, hi] of the row.
+bool PartnerOfRun(const TZqArray& g, int row, const TRahmenData* frame, int lo, int hi)
+{
+    for (int i = lo; i <= hi; ++i)
+        if (frame->HasPartner(g.GetFrame(row, i)))
+            return true;
+    return false;
+}
+
+// The run of the row around index that holds partners without parents of
+// each other: a couple block with the partners of partners at its ends.
+void PartnerRun(const TZqArray& g, int row, int index, int& lo, int& hi)
+{
+    lo = hi = index;
+    while (lo > 0 && g.GetFrame(row, lo - 1)->Parents.empty() && PartnerOfRun(g, row, g.GetFrame(row, lo - 1), lo, hi))
+        --lo;
+    while (hi + 1 < g.RowSize(row) && g.GetFrame(row, hi + 1)->Parents.empty()
+           && PartnerOfRun(g, row, g.GetFrame(row, hi + 1), lo, hi))
+        ++hi;
+}
+
+// The sibling's family members who are alike: with a person's parents only.
+bool HasFullSiblings(TPerson* person)
+{
+    return FullSiblingsOf(person).size() > 1;
+}
+
+}  // namespace
+
+void TChartCollector::PlaceStepPartners(TRahmenData* F, TRahmenData* parentFrame, TPerson* otherParent, int r,
+                                        bool leftSide, std::vector<TRahmenData*>& queue)
+{
+    TZqArray& g = *AncestorGrid;
+    const int up = r + 1;
+    TPerson* parent = parentFrame->Person;
+    TRahmenData* edge = parentFrame;  // the outermost frame of the parent's block
+    for (int k = 0; k < parent->FamilyCount(); ++k) {
+        TPerson* S = parent->GetSpouse(k);
+        if (!S || S == otherParent || S == F->Person || parentFrame->HasPartnerPerson(S))
+            continue;
+        if (const TRahmenData* there = g.FindPersonInRow(up, S); there && there->HasPartnerPerson(parent))
+            continue;
+        if (S->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
+            continue;
+        TRahmenData* sf = NewFrame(S);
+        const int at = g.IndexOf(up, edge) + (leftSide ? 0 : 1);
+        g.Insert(up, at, std::unique_ptr<TRahmenData>(sf));
+        sf->Row = up;
+        ++S->WorkNumber;
+        LinkPartners(parentFrame, sf);
+        if (Options().ATStiefgeschwister)
+            PlaceHalfSiblings(F, parentFrame, sf, r, leftSide);
+        TRahmenData* outer = PlacePartnersOfPartner(parentFrame, sf, up, leftSide);
+        edge = outer ? outer : sf;
+        // A step-parent's own ancestry is collected when the parent has no
+        // siblings whose frames would stand in its way.
+        if (!HasFullSiblings(parent))
+            queue.push_back(sf);
+    }
+}
+
+void TChartCollector::PlaceHalfSiblings(TRahmenData* F, TRahmenData* parentFrame, TRahmenData* stepFrame, int r,
+                                        bool leftSide)
+{
+    TZqArray& g = *AncestorGrid;
+    TPerson* a = parentFrame->Person;
+    TPerson* b = stepFrame->Person;
+    QList<TPerson*> kids;
+    for (int i = 0, n = a->OwnChildCountWith(b); i < n; ++i)
+        if (TPerson* c = a->GetOwnChildWith(i, b); c && c->WorkNumber == 0 && !kids.contains(c))
+            kids << c;
+    if (kids.isEmpty())
+        return;
+    // The block of the parent's children already in the row, with the
+    // partners standing at its ends.
+    int lo = -1, hi = -1;
+    for (const TRahmenData* c : parentFrame->Children) {
+        const int i = g.IndexOf(r, c);
+        if (i < 0)
+            continue;
+        lo = lo < 0 ? i : std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    if (lo < 0)
+        lo = hi = std::max(0, g.IndexOf(r, F));
+    int runLo = 0, runHi = 0;
+    PartnerRun(g, r, leftSide ? lo : hi, runLo, runHi);
+    int at = leftSide ? runLo : std::max(hi, runHi) + 1;
+    TFrameList placed;
+    for (TPerson* c : kids) {
+        if (!ChartFrameRoom())
+            break;
+        TRahmenData* cf = NewFrame(c);
+        g.Insert(r, at++, std::unique_ptr<TRahmenData>(cf));
+        cf->Row = r;
+        ++c->WorkNumber;
+        LinkParent(cf, parentFrame);
+        LinkParent(cf, stepFrame);
+        placed.push_back(cf);
+    }
+    for (TRahmenData* cf : placed)
+        cf->LinkSiblings();
+}
+
+TRahmenData* TChartCollector::PlacePartnersOfPartner(TRahmenData* F, TRahmenData* Q, int r, bool leftSide)
+{
+    if (!Options().ATPartnerPartner || !F || !Q || !Q->Person)
+        return nullptr;
+    TZqArray& g = *AncestorGrid;
+    TPerson* q = Q->Person;
+    TRahmenData* outer = nullptr;
+    for (int k = 0; k < q->FamilyCount(); ++k) {
+        TPerson* S = q->GetSpouse(k);
+        if (!S || S == F->Person || Q->HasPartnerPerson(S))
+            continue;
+        TRahmenData* sf = g.FindPersonInRow(r, S);
+        const int qi = g.IndexOf(r, Q);
+        if (sf && std::abs(g.IndexOf(r, sf) - qi) > 1)
+            sf = nullptr;
+        if (!sf) {
+            if (S->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
+                continue;
+            sf = NewFrame(S);
+            const int at = leftSide ? g.IndexOf(r, outer ? outer : Q) : g.IndexOf(r, outer ? outer : Q) + 1;
+            g.Insert(r, at, std::unique_ptr<TRahmenData>(sf));
+            outer = sf;
+        }
+        LinkPartners(sf, Q);
+        ++S->WorkNumber;
+        sf->Row = r;
+    }
+    return outer;
+}
+
+void TChartCollector::PlaceChildrenBelow(TRahmenData* S, int r)
+{
+    if (r < 2 || !S || !S->Person || !Options().ATGeschwisterKinder)
+        return;
+    TZqArray& g = *AncestorGrid;
+    const int below = r - 1;
+    TPerson* P = S->Person;
+    // The couples of S in the row, left to right: each couple's children in
+    // the order of the families, those without a partner frame with S.
+    int runLo = 0, runHi = 0;
+    PartnerRun(g, r, g.IndexOf(r, S), runLo, runHi);
+    std::vector<std::pair<TRahmenData*, TPerson*>> couples;  // partner frame (or none), partner
+    for (int i = runLo; i <= runHi; ++i) {
+        TRahmenData* x = g.GetFrame(r, i);
+        if (x == S)
+            couples.emplace_back(nullptr, nullptr);
+        else if (S->HasPartner(x))
+            couples.emplace_back(x, x->Person);
+    }
+    // After the children of every frame left of the run, and after the
+    // partners without parents standing right of them.
+    int at = 0;
+    for (int k = 0; k < runLo; ++k)
+        for (const TRahmenData* c : g.GetFrame(r, k)->Children)
+            if (const int i = g.IndexOf(below, c); i >= 0)
+                at = std::max(at, i + 1);
+    while (at > 0 && at < g.RowSize(below) && g.GetFrame(below, at)->Parents.empty()
+           && PartnerOfRun(g, below, g.GetFrame(below, at), at - 1, at - 1))
+        ++at;
+    TFrameList placed;
+    for (const auto& [partnerFrame, partner] : couples) {
+        QList<TPerson*> kids;
+        if (partner) {
+            for (int i = 0, n = P->OwnChildCountWith(partner); i < n; ++i)
+                if (TPerson* c = P->GetOwnChildWith(i, partner); c && !kids.contains(c))
+                    kids << c;
+        } else {
+            // children whose other parent has no frame beside S
+            for (int i = 0, n = P->OwnChildCount(); i < n; ++i) {
+                TPerson* c = P->GetOwnChild(i);
+                if (!c || kids.contains(c))
+                    continue;
+                TPerson* other = c->GetFather() == P ? c->GetMother() : c->GetFather();
+                bool beside = false;
+                for (const auto& cp : couples)
+                    beside = beside || (other && cp.second == other);
+                if (!beside)
+                    kids << c;
+            }
+        }
+        for (TPerson* c : kids) {
+            if (c->WorkNumber != 0 || !ChartFrameRoom())
+                continue;
+            TRahmenData* cf = NewFrame(c);
+            g.Insert(below, at++, std::unique_ptr<TRahmenData>(cf));
+            cf->Row = below;
+            ++c->WorkNumber;
+            LinkParent(cf, S);
+            if (partnerFrame)
+                LinkParent(cf, partnerFrame);
+            placed.push_back(cf);
+        }
+    }
+    for (TRahmenData* cf : placed)
+        cf->LinkSiblings();
+    // Their own partners and children, one generation further down.
+    for (TRahmenData* cf : placed)
+        CollectKinPartnersAndChildren(cf, below, cf->Person->GetSex() == 2);
+}
+
+void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* S, int r, bool leftSide)
+{
+    if (Options().ATGeschwisterPartner && r >= 2)
+        PlaceSiblingPartners(S, r, leftSide);
+    PlaceChildrenBelow(S, r);
 }
 
 int TChartCollector::ParentSlot(int r, TRahmenData* F) const
@@ -410,20 +632,26 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
         const bool before = partnerSide == 1 || (partnerSide == 0 && (own < 0 || k < own));
         (before ? left : right).push_back(s);
     }
-    const bool withPartners = Options().ATGeschwisterPartner && r >= 2;
-    // Left: in order, each inserted just left of the frame.
+    // Left: in order, each inserted just left of the frame and of the
+    // partners (and their partners) standing left of it.
+    TFrameList placedLeft;
     for (TPerson* s : left) {
         if (s->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
             continue;
         TRahmenData* sf = NewFrame(s);
-        g.Insert(r, g.IndexOf(r, F), std::unique_ptr<TRahmenData>(sf));
+        int lo = 0, hi = 0;
+        PartnerRun(g, r, g.IndexOf(r, F), lo, hi);
+        g.Insert(r, lo, std::unique_ptr<TRahmenData>(sf));
         sf->Row = r;
         ++s->WorkNumber;
         TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
-        if (withPartners)
-            PlaceSiblingPartners(sf, r, true);
+        placedLeft.push_back(sf);
     }
+    // Their families after all of them stand: a sibling's partners go left
+    // of it, its children below.
+    for (TRahmenData* sf : placedLeft)
+        CollectKinPartnersAndChildren(sf, r, true);
     // Right: after the frame and its partners, in order.
     int at = g.IndexOf(r, F) + 1;
     while (at < g.RowSize(r) && F->HasPartner(g.GetFrame(r, at)))
@@ -437,8 +665,7 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
         ++s->WorkNumber;
         TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
-        if (withPartners)
-            PlaceSiblingPartners(sf, r, false);
+        CollectKinPartnersAndChildren(sf, r, false);
         at = g.IndexOf(r, sf) + 1;
         while (at < g.RowSize(r) && sf->HasPartner(g.GetFrame(r, at)))
             ++at;
@@ -467,6 +694,7 @@ void TChartCollector::PlaceSiblingPartners(TRahmenData* S, int r, bool leftSide)
         qf->Row = r;
         ++Q->WorkNumber;
         LinkPartners(S, qf);
+        PlacePartnersOfPartner(S, qf, r, leftSide);
     }
 }
 

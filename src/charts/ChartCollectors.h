@@ -83,6 +83,20 @@ private:
     void CollectAroundFrame(TRahmenData* frame, int row, int limit, std::vector<TRahmenData*>& queue);
     void PlaceSiblings(TRahmenData* frame, int row);
     void PlaceSiblingPartners(TRahmenData* sibling, int row, bool leftSide);
+    // A sibling's partners beside it and, one row down, its children (and
+    // theirs, down to the first row), as the options ask.
+    void CollectKinPartnersAndChildren(TRahmenData* sibling, int row, bool leftSide);
+    void PlaceChildrenBelow(TRahmenData* frame, int row);
+    // The parent's partners other than the frame's other parent, at the
+    // outer side of the parent (left for the father), with their common
+    // children beside the frame's sibling block and their own partners.
+    void PlaceStepPartners(TRahmenData* frame, TRahmenData* parentFrame, TPerson* otherParent, int row, bool leftSide,
+                           std::vector<TRahmenData*>& queue);
+    void PlaceHalfSiblings(TRahmenData* frame, TRahmenData* parentFrame, TRahmenData* stepFrame, int row,
+                           bool leftSide);
+    // The partner's other partners next to it (outside, away from the
+    // frame); the outermost new frame, or null.
+    TRahmenData* PlacePartnersOfPartner(TRahmenData* frame, TRahmenData* partner, int row, bool leftSide);
     // Where the parents of the frame go in the next row: -1 no room.
     int ParentSlot(int row, TRahmenData* frame) const;
     TRahmenData* NewFrame(TPerson* person);

@@ -263,6 +263,65 @@ TEST_F(LoopTest, APersonWhoIsTheirOwnAncestorEnds)
     EXPECT_GE(pages.Pages, 1);
 }
 
+class KinTest : public ChartTest {};
+
+TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
+{
+    // The child C: the father F with a second wife W (their son H; W also
+    // has a husband Y), the mother M with a second husband X (their son K),
+    // and F's brother U with the wife V and the son Z.
+    TPerson* gf = Make(QStringLiteral("Gf"), 1);
+    TPerson* gm = Make(QStringLiteral("Gm"), 2);
+    TPerson* f = Make(QStringLiteral("F"), 1);
+    TPerson* u = Make(QStringLiteral("U"), 1);
+    TPerson* m = Make(QStringLiteral("M"), 2);
+    TPerson* w = Make(QStringLiteral("W"), 2);
+    TPerson* y = Make(QStringLiteral("Y"), 1);
+    TPerson* x = Make(QStringLiteral("X"), 1);
+    TPerson* v = Make(QStringLiteral("V"), 2);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    TPerson* h = Make(QStringLiteral("H"), 1);
+    TPerson* k = Make(QStringLiteral("K"), 1);
+    TPerson* z = Make(QStringLiteral("Z"), 1);
+    TPerson* yw = Make(QStringLiteral("Yw"), 1);
+    SetParents(f, gf, gm);
+    SetParents(u, gf, gm);
+    SetParents(c, f, m);
+    SetParents(h, f, w);
+    SetParents(yw, y, w);
+    SetParents(k, x, m);
+    SetParents(z, u, v);
+    TOptions& o = Options();
+    o.ATGeschwister = o.ATGeschwisterPartner = o.ATGeschwisterKinder = true;
+    const struct {
+        bool steps;
+        const char* row1;
+        const char* row2;
+    } cases[] = {
+        {false, "Z C", "V U F M"},
+        {true, "Z H C K", "V U Y W F M X"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.steps);
+        o.ATStiefeltern = o.ATStiefgeschwister = o.ATPartnerPartner = t.steps;
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = ckAncestor;
+        run.Proband = c;
+        run.KeepGridText = true;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        // names by row, left to right
+        QMap<int, QStringList> rows;
+        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList p = line.split(u' ');
+            rows[p[0].toInt()] << p.mid(4).join(u' ');
+        }
+        EXPECT_EQ(rows.value(1).join(u' '), QString::fromLatin1(t.row1));
+        EXPECT_EQ(rows.value(2).join(u' '), QString::fromLatin1(t.row2));
+        EXPECT_EQ(rows.value(3).join(u' '), QStringLiteral("Gf Gm"));
+    }
+}
+
 TEST_F(LoopTest, OccurrencesAreCountedOnceEach)
 {
     TPerson* a = Make(QStringLiteral("A"), 1);
