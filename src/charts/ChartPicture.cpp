@@ -7,13 +7,23 @@
 #include "charts/FrameTexts.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "core/ProgramUpdate.h"
+#include "dates/DateFormat.h"
+#include "base/Clock.h"
+#include "base/Markup.h"
+#include "render/PageBackground.h"
 #include "render/RecordingDevice.h"
+#include "settings/TextLines.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -22,8 +32,80 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace wzk {
+
+QString ChartStatisticsText(int persons, int generations, int frames)
+{
+    const TOptions& o = Options();
+    if (!o.Footer)
+        return QString();
+    const QString sep = QStringLiteral(" / ");
+    QString text;
+    const QDateTime now = Now();
+    if (o.FooterDate)
+        text = JoinNonEmpty(text, now.date().toString(ShortDateFormat()), sep);
+    if (o.FooterTime)
+        text = JoinWithComma(text, QLocale().toString(now.time(), QLocale::ShortFormat));
+    if (o.FooterPersons) {
+        QString part = persons == 1 ? TranslateKey(QStringLiteral("1Person"))
+                                    : TranslateKeyCount(QStringLiteral("xPersonen"), persons);
+        if (frames != persons)
+            part += QStringLiteral(" [%1 %2]").arg(frames).arg(TranslateKey(QStringLiteral("Frames")));
+        text = JoinNonEmpty(text, part, sep);
+    }
+    if (o.FooterGenerations)
+        text = JoinNonEmpty(text, TranslateKeyInt(QStringLiteral("XGenerationen"), generations), sep);
+    if (o.FooterAuthor && AllData)
+        if (TMyData* subm = AllData->GetSubmitterRecord(false))
+            text = JoinNonEmpty(text, RemoveInlineControls(subm->GetValueByPath(u"NAME")), sep);
+    if (o.FooterFile)
+        text = JoinNonEmpty(text, QFileInfo(o.LastFileName).fileName(), sep);
+    if (o.FooterProgram)
+        text = JoinNonEmpty(text, GetProgramTitle(), sep);
+    return text;
+}
+
+namespace {
+
+QFont StatisticsFont(const TChartOptions& options, int pointSize)
+{
+    QFont font(options.FrameFont);
+    font.setPointSize(std::max(1, pointSize));
+    return font;
+}
+
+}  // namespace
+
+int ChartStatisticsBand(const TChartOptions& options, int pointSize, QPaintDevice* device)
+{
+    if (!Options().Footer)
+        return 0;
+    return 2 * QFontMetrics(StatisticsFont(options, pointSize), device).boundingRect(QStringLiteral("pXq")).height();
+}
+
+void DrawChartStatisticsLine(QPainter& painter, const TChartOptions& options, const QRect& content, int chartHeight,
+                             int pointSize, int persons, int generations, int frames)
+{
+    const QString text = ChartStatisticsText(persons, generations, frames);
+    if (text.isEmpty())
+        return;
+    painter.save();
+    QFont font = StatisticsFont(options, pointSize);
+    painter.setFont(font);
+    const int width = GetTextWidth(painter, text);
+    if (width > content.width() && content.width() > 0) {
+        font.setPointSize(std::max(1, int(double(content.width()) / width * pointSize)));
+        painter.setFont(font);
+    }
+    const int c = GetTextHeight(painter, text);
+    const int y = std::min(content.bottom() + 1 + c, chartHeight - c);
+    painter.setPen(ColorFromValue(options.HeaderColor));
+    painter.setBrush(Qt::NoBrush);
+    DrawTextWithHalo(painter, content.left(), y, text, Options().Contrast);
+    painter.restore();
+}
 
 std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePainter,
                                           const TChartPaintRequest& request)
@@ -58,12 +140,15 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
         titleHeight = int(titleFont.pixelSize() * 1.6);
     }
     const int rowStep = int(s * frameHeight) + photoHeight + gap;
-    const QSize size(right + 2 * margin, titleHeight + grid.RowCount() * rowStep - gap + 2 * margin);
+    const int band = ChartStatisticsBand(framePainter.options, font.pointSize, &measuring);
+    const QRect content(margin, margin, right, titleHeight + grid.RowCount() * rowStep - gap);
+    const QSize size(right + 2 * margin, content.height() + 2 * margin + band);
     auto page = std::make_shared<TRecordedPage>(size, request.dpi, request.dpi);
     page->PaperPx = size;
     TRecordingDevice device(*page);
 
     QPainter painter(&device);
+    PaintPosterBackground(painter, QRect(QPoint(0, 0), size), content.adjusted(0, titleHeight, 0, 0));
     if (!request.title.isEmpty()) {
         painter.setFont(titleFont);
         painter.setPen(ColorFromValue(framePainter.options.HeaderColor));
@@ -99,6 +184,14 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
                         std::max(1, PointsToDeviceX(o.LinienDicke, &device))));
     for (const TPoints& l : remembered)
         painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+    if (band > 0) {
+        std::unordered_set<const TPerson*> persons;
+        for (const TRahmenData* f : grid.AllFrames())
+            if (f->Person)
+                persons.insert(f->Person);
+        DrawChartStatisticsLine(painter, framePainter.options, content, size.height(), font.pointSize,
+                                int(persons.size()), grid.RowCount(), grid.FrameCount());
+    }
     painter.end();
     framePainter.rememberedLines = nullptr;
     for (TRahmenData* f : grid.AllFrames())

@@ -6,7 +6,11 @@
 
 #include "render/PageRecording.h"
 
+#include <QRect>
 #include <QString>
+
+class QPaintDevice;
+class QPainter;
 
 #include <memory>
 
@@ -24,6 +28,22 @@ struct TChartPaintRequest {
     bool photos = false;       // rows reserve room for photos
     QString title;             // drawn above the frames when not empty
 };
+
+class TChartOptions;
+
+// The statistics line under a poster, as the chart footer options ask:
+// date, time, persons (frames when they differ), generations, the
+// submitter, the family file and the program, joined by " / ".  Empty when
+// the footer is off.
+QString ChartStatisticsText(int persons, int generations, int frames);
+// Its band under the content: twice the text height of the frame font at
+// the point size; 0 when the footer is off.
+int ChartStatisticsBand(const TChartOptions& options, int pointSize, QPaintDevice* device);
+// Draws the line at the content's left edge under it (never below the
+// chart), shrunk to the content's width, with a halo as the contrast option
+// says.
+void DrawChartStatisticsLine(QPainter& painter, const TChartOptions& options, const QRect& content, int chartHeight,
+                             int pointSize, int persons, int generations, int frames);
 
 // Paints the grid (its X positions set) with the painter's design, font and
 // options; fits the frame font to the persons of the grid first.

@@ -1,11 +1,13 @@
 #include "charts/FanChart.h"
 
 #include "charts/ChartOptions.h"
+#include "charts/ChartPicture.h"
 #include "charts/FrameTexts.h"
 #include "charts/FramePictures.h"
 #include "core/KinshipWalks.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "render/PageBackground.h"
 #include "render/PagePrinter.h"
 #include "render/RecordingDevice.h"
 #include "services/Language.h"
@@ -759,17 +761,8 @@ void PaintFanChart(QPainter& painter, const TFanGeometry& geometry, TPerson* roo
     const TOptions& o = Options();
     const QRect all(0, 0, geometry.DrawingWidth(), painter.device()->height());
     if (withBackground) {
-        painter.fillRect(all, Qt::white);
-        if (o.UseBackgroundColor) {
-            if (o.BackgroundColorGradient) {
-                QLinearGradient gradient(all.topLeft(), all.bottomLeft());
-                gradient.setColorAt(0, ColorFromValue(o.BackgroundColor1));
-                gradient.setColorAt(1, ColorFromValue(o.BackgroundColor2));
-                painter.fillRect(all, gradient);
-            } else {
-                painter.fillRect(all, ColorFromValue(o.BackgroundColor1));
-            }
-        }
+        const int m = FanRound(painter.device()->logicalDpiX() * o.MindestRandAbstand / 25.4);
+        PaintPosterBackground(painter, all, all.adjusted(m, m, -m, -m));
     }
     // the ancestor table in Kekule order, generation by generation
     const int gens = std::clamp(geometry.Options().Generations, 1, kFanMaxRings);
@@ -785,6 +778,23 @@ void PaintFanChart(QPainter& painter, const TFanGeometry& geometry, TPerson* roo
     }
     TFanRingPainter rings(painter, geometry, options, run, pageMode, pageStarts);
     rings.Paint(table);
+}
+
+void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& options, const TFanChartRun& run)
+{
+    if (!Options().Footer)
+        return;
+    // the footer's size: a fortieth of the width shared by its lines, never
+    // above 100 points
+    QFont probe(options.FrameFont);
+    probe.setPointSize(100);
+    const int th = QFontMetrics(probe, painter.device()).boundingRect(QStringLiteral("pXq")).height();
+    const int e = int(std::trunc(std::trunc(size.width() / 40.0) * 1.5 / 4));
+    int pointSize = 100;
+    if (th > 0 && e < th)
+        pointSize = std::max(1, int(std::trunc(100.0 * e / th)));
+    DrawChartStatisticsLine(painter, options, QRect(QPoint(0, 0), size), size.height(), pointSize, run.Persons,
+                            run.Generations, std::max(run.Frames, run.Persons));
 }
 
 bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
@@ -808,8 +818,9 @@ bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
         QPainter painter(&device);
         painter.setRenderHint(QPainter::Antialiasing);
         PaintFanChart(painter, geometry, run.Root, options, run, true, false, nullptr);
+        run.Persons = CountDrawnPersons();
+        PaintFanChartInfo(painter, size, options, run);
     }
-    run.Persons = CountDrawnPersons();
     ResetPersonNumbers();
     return true;
 }

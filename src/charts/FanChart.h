@@ -66,6 +66,10 @@ struct TFanChartRun {
 void PaintFanChart(QPainter& painter, const TFanGeometry& geometry, TPerson* root, const TChartOptions& options,
                    TFanChartRun& run, bool withBackground, bool pageMode, QList<TPerson*>* pageStarts);
 
+// The footer of a fan poster of the size (the chart footer options): the
+// statistics line at the bottom left in a size that fits the poster.
+void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& options, const TFanChartRun& run);
+
 // The poster: its size from the ring width (or the size asked for), drawn
 // into run.Page with the footer.  True.
 bool CreateFanChart(TFanChartRun& run, const TChartOptions& options);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QPainter>
 
 #include <cmath>
 
@@ -22,30 +23,65 @@ int Cut(double v)
     return int(std::trunc(v));
 }
 
-// A picture into a rectangle: stretched, fitted keeping its aspect, or
-// cropped to the rectangle's aspect and stretched over it.
+// A picture into a rectangle of the page canvas.
 void DrawPictureInRect(TPageCanvas& canvas, const QRect& rect, const QImage& picture, bool keepAspect, bool crop)
 {
+    QRect target, source;
+    PlacePictureInRect(rect, picture.size(), keepAspect, crop, target, source);
+    if (target.isEmpty())
+        return;
+    canvas.StretchDraw(target, source == picture.rect() ? picture : picture.copy(source));
+}
+
+}  // namespace
+
+void PlacePictureInRect(const QRect& rect, QSize picture, bool keepAspect, bool crop, QRect& target, QRect& source)
+{
+    target = source = QRect();
     const int w = rect.width(), h = rect.height();
     const int gw = picture.width(), gh = picture.height();
     if (gw <= 0 || gh <= 0 || w <= 0 || h <= 0)
         return;
-    if (!keepAspect) {
-        canvas.StretchDraw(rect, picture);
-    } else if (!crop) {
+    source = QRect(QPoint(0, 0), picture);
+    target = rect;
+    if (!keepAspect)
+        return;
+    if (!crop) {
         const float r = std::min(float(w) / gw, float(h) / gh);
         const int dx = Cut((w - gw * r) / 2 + 0.5), dy = Cut((h - gh * r) / 2 + 0.5);
-        canvas.StretchDraw(QRect(QPoint(rect.left() + dx, rect.top() + dy), QPoint(rect.right() - dx, rect.bottom() - dy)),
-                           picture);
-    } else {
-        const double r = std::max(double(w) / gw, double(h) / gh);
-        const int cw = std::max(1, Cut(w / r + 0.5)), ch = std::max(1, Cut(h / r + 0.5));
-        const int cx = Cut((gw - cw) / 2.0 + 0.5), cy = Cut((gh - ch) / 2.0 + 0.5);
-        canvas.StretchDraw(rect, picture.copy(cx, cy, cw, ch));
+        target = QRect(QPoint(rect.left() + dx, rect.top() + dy), QPoint(rect.right() - dx, rect.bottom() - dy));
+        return;
     }
+    const double r = std::max(double(w) / gw, double(h) / gh);
+    const int cw = std::max(1, Cut(w / r + 0.5)), ch = std::max(1, Cut(h / r + 0.5));
+    const int cx = Cut((gw - cw) / 2.0 + 0.5), cy = Cut((gh - ch) / 2.0 + 0.5);
+    source = QRect(cx, cy, cw, ch);
 }
 
-}  // namespace
+void PaintPosterBackground(QPainter& painter, const QRect& whole, const QRect& behind)
+{
+    const TOptions& o = Options();
+    painter.fillRect(whole, Qt::white);
+    if (o.UseBackgroundPicture) {
+        const QImage picture(o.BackgroundPictureName);
+        QRect target, source;
+        PlacePictureInRect(o.BackgroundPictureBehindChart ? behind : whole, picture.size(),
+                           o.BackgroundPictureProportional, o.BackgroundPictureCutOff, target, source);
+        if (!target.isEmpty())
+            painter.drawImage(target, picture, source);
+        return;
+    }
+    if (!o.UseBackgroundColor)
+        return;
+    if (o.BackgroundColorGradient) {
+        QLinearGradient gradient(whole.topLeft(), whole.bottomLeft());
+        gradient.setColorAt(0, FromColorValue(o.BackgroundColor1));
+        gradient.setColorAt(1, FromColorValue(o.BackgroundColor2));
+        painter.fillRect(whole, gradient);
+    } else {
+        painter.fillRect(whole, FromColorValue(o.BackgroundColor1));
+    }
+}
 
 void PaintPageBackground(TPagePrinter& pp)
 {

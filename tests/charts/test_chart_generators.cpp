@@ -12,6 +12,8 @@
 #include "charts/ChartCollectors.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartOptions.h"
+#include "charts/ChartPicture.h"
+#include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -389,6 +391,88 @@ TEST_F(ChartOutputTest, EveryKindWritesSvgPdfAndPictures)
         ASSERT_TRUE(SaveChartFile(*run.Page, jpg, QSize(300, 200)));
         EXPECT_EQ(QImage(jpg).size(), QSize(300, 200));
     }
+}
+
+TEST_F(ChartOutputTest, FooterLineAndBackgroundPictureOfPosters)
+{
+    TOptions& o = Options();
+    o.Footer = false;
+    EXPECT_EQ(ChartStatisticsText(3, 2, 4), QString());
+    o.Footer = true;
+    o.FooterDate = o.FooterTime = o.FooterAuthor = o.FooterFile = o.FooterProgram = false;
+    const struct {
+        bool persons, generations;
+        int p, g, f;
+        const char* text;
+    } cases[] = {
+        {true, false, 1, 1, 1, "1 person"},
+        {true, false, 3, 2, 3, "3 persons"},
+        {true, true, 3, 2, 4, "3 persons [4 frames] / 2 generations"},
+        {false, true, 3, 5, 3, "5 generations"},
+    };
+    for (const auto& c : cases) {
+        o.FooterPersons = c.persons;
+        o.FooterGenerations = c.generations;
+        EXPECT_EQ(ChartStatisticsText(c.p, c.g, c.f), QString::fromLatin1(c.text));
+    }
+    o.FooterFile = true;
+    o.LastFileName = m_dir.filePath(QStringLiteral("family.wzk"));
+    EXPECT_EQ(ChartStatisticsText(3, 5, 3), QStringLiteral("5 generations / family.wzk"));
+
+    // A poster with the footer is taller by its line, which it shows; the
+    // background picture fills the whole poster or only the chart's part.
+    ASSERT_TRUE(OpenRoyal());
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = m_dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(picture));
+    auto poster = [&](bool footer, bool behind) {
+        ResetOptionsToDefaults();
+        o.ATNichtAlleGen = true;
+        o.ATMaxAnzGen = 2;
+        o.Footer = o.FooterPersons = footer;
+        o.FooterDate = false;
+        o.UseBackgroundPicture = true;
+        o.BackgroundPictureName = picture;
+        o.BackgroundPictureBehindChart = behind;
+        TChartRun run;
+        run.Kind = ckAncestor;
+        run.Proband = ByXref("@I115@");
+        EXPECT_TRUE(Run(run));
+        return run.Page;
+    };
+    const auto plain = poster(false, false);
+    const auto withFooter = poster(true, true);
+    ASSERT_TRUE(plain && withFooter);
+    EXPECT_GT(withFooter->SizePx.height(), plain->SizePx.height());
+    const QString svg = m_dir.filePath(QStringLiteral("footer.svg"));
+    ASSERT_TRUE(SaveChartFile(*withFooter, svg));
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("3 persons"));
+    auto corner = [&](const TRecordedPage& page) {
+        const QString png = m_dir.filePath(QStringLiteral("corner.png"));
+        EXPECT_TRUE(SaveChartFile(page, png, QSize(200, 100)));
+        return QImage(png).pixelColor(1, 1);
+    };
+    EXPECT_EQ(corner(*plain), QColor(Qt::red));
+    EXPECT_EQ(corner(*withFooter), QColor(Qt::white));  // the margin stays white
+
+    // the fan chart: the same background and footer
+    ResetOptionsToDefaults();
+    o.UseBackgroundPicture = true;
+    o.BackgroundPictureName = picture;
+    o.Footer = o.FooterPersons = true;
+    o.FooterDate = false;
+    TFanChartRun fan;
+    fan.Root = ByXref("@I115@");
+    ASSERT_TRUE(CreateFanChart(fan, ChartOptions()));
+    EXPECT_EQ(corner(*fan.Page), QColor(Qt::red));
+    const QString fanSvg = m_dir.filePath(QStringLiteral("fan.svg"));
+    ASSERT_TRUE(SaveChartFile(*fan.Page, fanSvg));
+    QFile ff(fanSvg);
+    ASSERT_TRUE(ff.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ff.readAll().contains(QStringLiteral("%1 persons").arg(fan.Persons).toUtf8()));
 }
 
 TEST_F(ChartOutputTest, AHugePictureIsRefusedBeforeItIsMade)

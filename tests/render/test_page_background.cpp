@@ -85,3 +85,25 @@ TEST_F(BackgroundTest, PictureWinsOverColourAndAMissingPictureDrawsNothing)
     for (const TPageItem* item : FirstItems(pp))
         EXPECT_EQ(item->kind, TPageItem::Text);
 }
+
+TEST(PictureInRect, StretchedFittedOrCropped)
+{
+    const QRect rect(0, 0, 100, 50);
+    const struct {
+        bool keepAspect, crop;
+        QRect target, source;
+    } cases[] = {
+        {false, false, QRect(0, 0, 100, 50), QRect(0, 0, 10, 10)},
+        {true, false, QRect(25, 0, 50, 50), QRect(0, 0, 10, 10)},
+        {true, true, QRect(0, 0, 100, 50), QRect(0, 3, 10, 5)},
+    };
+    for (const auto& c : cases) {
+        QRect target, source;
+        PlacePictureInRect(rect, QSize(10, 10), c.keepAspect, c.crop, target, source);
+        EXPECT_EQ(target, c.target) << c.keepAspect << c.crop;
+        EXPECT_EQ(source, c.source) << c.keepAspect << c.crop;
+    }
+    QRect target, source;
+    PlacePictureInRect(rect, QSize(), true, false, target, source);
+    EXPECT_TRUE(target.isEmpty());
+}
