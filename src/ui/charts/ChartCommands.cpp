@@ -21,6 +21,7 @@
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
 #include "ui/preview/Printers.h"
+#include "ui/quality/GemVorfahrForm.h"
 #include "ui/lists/PrintDialogForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/options/OptionenForm.h"
@@ -117,17 +118,20 @@ bool PosterRun(int page, TPerson* person, TChartRun& run)
     }
 }
 
-// The questions a chart asks before it is drawn the first time: the second
-// person, or the oldest ancestor among several of the same depth.  False
-// when the user cancelled.
-bool AskForChart(int page, TPerson* person)
+// The questions a chart asks before it is drawn the first time: the two
+// persons (the first may change), or the oldest ancestor among several of
+// the same depth.  False when the user cancelled.
+bool AskForChart(int page, TPerson*& person)
 {
     if (page == cpCommonAncestor || page == cpRelationship) {
-        TPerson* second = ChoosePerson(0, TranslateKey(page == cpCommonAncestor ? QStringLiteral("CommonAncestor")
-                                                                               : QStringLiteral("Relationship")));
-        if (!second)
+        TGVAuswahlForm& choice = GVAuswahlForm();
+        const bool common = page == cpCommonAncestor;
+        if (choice.AskTwoPersons(TranslateKey(common ? QStringLiteral("CommonAncestor") : QStringLiteral("Relationship")),
+                                 common ? 461 : 0, true) != QDialog::Accepted
+            || !choice.ChosenPerson1 || !choice.ChosenPerson2)
             return false;
-        g_secondPerson = second;
+        person = choice.ChosenPerson1;
+        g_secondPerson = choice.ChosenPerson2;
         return true;
     }
     if (page == cpOldestAncestor) {

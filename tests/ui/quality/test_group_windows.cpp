@@ -10,6 +10,8 @@
 #include "core/AllData.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "ui/charts/ChartCommands.h"
+#include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/quality/GemVorfahrForm.h"
 #include "ui/quality/GroupForms.h"
@@ -265,6 +267,30 @@ TEST_F(GroupWindows, UnknownNamesKeepTheChoiceOpenAndStrangersHaveNoAncestor)
     EXPECT_EQ(TestUi().Keys(),
               (QStringList{QStringLiteral("FirstPersonUnknown"), QStringLiteral("FirstPersonNotEntered"),
                            QStringLiteral("NoCommonAncestor")}));
+}
+
+// The two-person charts ask for both persons in the same choice; the
+// first typed there is the chart's first person.
+TEST_F(GroupWindows, TwoPersonChartsAskForBothPersons)
+{
+    Person("@I1@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I2@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I3@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    Person("@I4@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    for (int page : {int(cpCommonAncestor), int(cpRelationship)}) {
+        SCOPED_TRACE(page);
+        int asked = 0;
+        ModalScript script({{QStringLiteral("GVAuswahlForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGVAuswahlForm*>(w);
+                                 ++asked;
+                                 form->Person1()->setText(GetPersonListName(Person("@I3@")));
+                                 form->Person2()->setText(GetPersonListName(Person("@I4@")));
+                                 form->OKClick();
+                             }}});
+        ASSERT_TRUE(ShowChart(page, Person("@I5@"), true));
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(LastChart());
+    }
 }
 
 // The merge list's pair by hand: the same choice, without proposals.
