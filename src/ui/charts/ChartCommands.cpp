@@ -14,6 +14,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "settings/OutputFiles.h"
 #include "ui/charts/BildgroesseForm.h"
 #include "ui/charts/FormatForm.h"
 #include "ui/charts/TafelDruckForm.h"
@@ -367,6 +368,39 @@ void ChartCommand()
     ShowChart(form.ActivePage(), CurrentPerson, true);
 }
 
+constexpr long double kMaxPdfPosterMm = 5080;
+
+// A PDF page may not be larger than 5080 mm: a larger poster is offered to
+// be made smaller by its frame width (minimum margin kept) and made again.
+// False when the user declined.
+bool ShrinkPosterForPdf()
+{
+    const long double widthMm = g_lastSizes.ChartWidthMmExact();
+    const long double heightMm = g_lastSizes.ChartHeightMmExact();
+    if (widthMm <= kMaxPdfPosterMm && heightMm <= kMaxPdfPosterMm)
+        return true;
+    const QString key = QStringLiteral("ResizeBigPdfGraphic");
+    if (ShowMessageBox(TranslateKey(key), MB_OKCANCEL | MB_ICONQUESTION, key) != IDOK)
+        return false;
+    const double dotsPerCm = g_lastSizes.Device.DpiX > 0 ? g_lastSizes.Device.DpiX * 10 / 25.4 : 60;
+    const double limitCm = kMaxPdfPosterMm / 10.0 - Options().MindestRandAbstand / 10.0;
+    const double fy = heightMm > kMaxPdfPosterMm ? limitCm * dotsPerCm / std::max(1, g_lastSizes.ChartHeight) : 1;
+    const double fx = widthMm > kMaxPdfPosterMm ? limitCm * dotsPerCm / std::max(1, g_lastSizes.ChartWidth) : 1;
+    const bool fan = g_lastPage == cpFanChart;
+    TChartOptions& options = ChartOptions();
+    const int width = std::max(1, int(options.FrameWidthForPage(fan) * std::min(fx, fy)));
+    options.SetFrameWidthForPage(fan, width);
+    (fan ? Options().fcRahmenBreite : Options().RahmenBreite) = width;
+    g_lastSizes.RequestedWidth = g_lastSizes.RequestedHeight = 0;
+    if (TPosterPreviewForm* poster = MainPosterPreview(); poster && poster->OnRecreate) {
+        poster->OnRecreate();
+        poster->PPView5Click();
+    } else {
+        ShowChart(g_lastPage, g_lastPerson, false);
+    }
+    return g_lastChart != nullptr;
+}
+
 bool SaveChartCommand(int code)
 {
     if (!g_lastChart)
@@ -382,13 +416,16 @@ bool SaveChartCommand(int code)
         if (codes[i] == code)
             request.filterIndex = i + 1;
     request.defaultExtension = QString::fromLatin1(extensions[request.filterIndex - 1]);
+    QStringList known;
+    for (const char* e : extensions)
+        known << QString::fromLatin1(e);
     FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer))
+    if (!ChooseFileToWrite(request, answer, known))
         return false;
-    QString path = answer.path;
-    if (QFileInfo(path).suffix().isEmpty() && answer.filterIndex >= 1 && answer.filterIndex <= 5)
-        path += u'.' + QString::fromLatin1(extensions[answer.filterIndex - 1]);
+    const QString path = answer.path;
     const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == u"pdf" && !ShrinkPosterForPdf())
+        return false;
     QSize size;
     if (ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"bmp") {
         TBildgroesseForm& dialog = BildgroesseForm();
@@ -401,7 +438,10 @@ bool SaveChartCommand(int code)
             return false;
         size = QSize(dialog.PixelWidth, dialog.PixelHeight);
     }
-    return SaveChartFile(*g_lastChart, path, size);
+    if (!SaveChartFile(*g_lastChart, path, size))
+        return false;
+    AskOpenOutputFile(path);
+    return true;
 }
 
 void FormatChartCommand()

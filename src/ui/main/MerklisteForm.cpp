@@ -16,6 +16,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "settings/AppServices.h"
 #include "settings/OptionFolders.h"
+#include "settings/OutputFiles.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -291,15 +292,8 @@ bool TMerklisteForm::SaveButtonClick()
     request.filters = {TranslateKey(QStringLiteral("WzkFile")) + QStringLiteral("|*.wzk")};
     request.defaultExtension = QStringLiteral("wzk");
     FileDialogAnswer answer;
-    for (;;) {
-        if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-            return false;
-        if (!QFileInfo::exists(answer.path)
-            || ShowMessageBox(TranslateKeyText(QStringLiteral("OverwriteFile"), answer.path), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                              QStringLiteral("OverwriteFile"))
-                   == IDYES)
-            break;
-    }
+    if (!ChooseFileToWrite(request, answer))
+        return false;
     // Every listed person, whatever its check box.
     ResetPersonWorkFields();
     for (TPerson* p : std::as_const(WatchList))

@@ -581,18 +581,10 @@ void TSuchNachForm::SaveSearchWordList(bool ask)
         request.folder = m_lastWordFile.isEmpty() ? Options().Suchbegriffe : QFileInfo(m_lastWordFile).absolutePath();
         request.filters = {TranslateKey(QStringLiteral("SbFilter"))};
         request.defaultExtension = QStringLiteral("sb");
-        for (;;) {
-            FileDialogAnswer answer;
-            if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
-                return;
-            path = answer.path;
-            if (!path.endsWith(QStringLiteral(".sb"), Qt::CaseInsensitive))
-                path += QStringLiteral(".sb");
-            if (!QFile::exists(path) ||
-                ShowMessageBox(TranslateKeyText(QStringLiteral("OverwriteFile"), path),
-                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("OverwriteFile")) == IDYES)
-                break;
-        }
+        FileDialogAnswer answer;
+        if (!ChooseFileToWrite(request, answer, {QStringLiteral("sb")}))
+            return;
+        path = answer.path;
     }
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

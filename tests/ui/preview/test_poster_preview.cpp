@@ -53,6 +53,8 @@ protected:
         MainCommandsTest::SetUp();
         ChartOptions().Load();
         CurrentPerson = Person("@I1@");
+        // the offer to open a written file is declined: no program starts
+        TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
     }
     TPosterPreviewForm* ShowAncestorPoster()
     {
@@ -153,6 +155,57 @@ TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
         }
     }
     accepter.stop();
+    poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, AnExistingFileIsReplacedOnlyAfterYesAndTheWrittenFileIsOffered)
+{
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    const QString taken = m_dir.filePath(QStringLiteral("taken.svg"));
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh"));  // the filter's extension is added
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+    TestUi().answersByKey.insert(QStringLiteral("OverwriteFile"), IDNO);
+    TestUi().fileAnswers << FileDialogAnswer{taken, 2} << FileDialogAnswer{fresh, 2};
+    poster->SaveMenu()->findChild<QAction*>(QStringLiteral("SVGItem"))->trigger();
+    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("OverwriteFile"), QStringLiteral("OpenOutputFileNow")}));
+    QFile kept(taken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral(".svg")));
+    // cancelling the dialog writes nothing and offers nothing
+    TestUi().Reset();
+    poster->SaveMenu()->findChild<QAction*>(QStringLiteral("SVGItem"))->trigger();
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, APosterTooLargeForAPdfPageIsOfferedSmaller)
+{
+    // frames of 5 m make a poster wider than 5080 mm
+    ChartOptions().PosterFrameWidth = 5000;
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    ASSERT_GT(poster->Chart()->SizePx.width() * 25.4 / poster->Chart()->DpiX, 5080);
+    const QString pdf = m_dir.filePath(QStringLiteral("big.pdf"));
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+    TestUi().answersByKey.insert(QStringLiteral("ResizeBigPdfGraphic"), IDCANCEL);
+    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+    poster->SaveMenu()->findChild<QAction*>(QStringLiteral("PDFItem"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    TestUi().answersByKey.insert(QStringLiteral("ResizeBigPdfGraphic"), IDOK);
+    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+    poster->SaveMenu()->findChild<QAction*>(QStringLiteral("PDFItem"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_LT(ChartOptions().PosterFrameWidth, 5000);
+    EXPECT_LE(poster->Chart()->SizePx.width() * 25.4 / poster->Chart()->DpiX, 5080);
     poster->PPCloseClick();
 }
 
