@@ -286,6 +286,7 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
         if (f->Person)
             persons.insert(f->Person);
     run.Persons = int(persons.size());
+    run.Shown.assign(persons.begin(), persons.end());
     run.Generations = grid.RowCount();
     return true;
 }

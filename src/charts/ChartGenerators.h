@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace wzk {
 
@@ -50,6 +51,7 @@ struct TChartRun {
     QString GridText;  // every frame by row and position, after the layout
     QString FailureKey;  // "NoCommonAncestor" or "NoRelationship" when there was nothing to draw
     int Persons = 0, Frames = 0, Generations = 0;
+    std::vector<TPerson*> Shown;  // every person with a frame, in no order
 };
 
 // The frame-count checks of one run: above 8,000 frames "TafelTooBigStop"

@@ -818,7 +818,11 @@ bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
         QPainter painter(&device);
         painter.setRenderHint(QPainter::Antialiasing);
         PaintFanChart(painter, geometry, run.Root, options, run, true, false, nullptr);
-        run.Persons = CountDrawnPersons();
+        run.Shown.clear();
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+            if (p->WorkNumber > 0)
+                run.Shown.push_back(p);
+        run.Persons = int(run.Shown.size());
         PaintFanChartInfo(painter, size, options, run);
     }
     ResetPersonNumbers();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -53,6 +54,7 @@ struct TFanChartRun {
     std::shared_ptr<TRecordedPage> Page;  // the poster
     QSize PosterSize;
     int Persons = 0, Frames = 0, Generations = 0;
+    std::vector<TPerson*> Shown;  // every person drawn (poster)
     bool TooManyLines = false;
     QString Title;
     // page mode: the start person of each page in page order

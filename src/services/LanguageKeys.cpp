@@ -979,6 +979,7 @@ const LanguageKey kKeys[] = {
     {u"PosterPreviewForm", u"PNGItem", u""},
     {u"PosterPreviewForm", u"BitmapItem", u""},
     {u"PosterPreviewForm", u"SVGItem", u""},
+    {u"PosterPreviewForm", u"WzkItem", u""},
     {u"PagePreviewForm", u"FileFormatRtf", u""},
     {u"PagePreviewForm", u"FileFormatDoc", u""},
     {u"PagePreviewForm", u"FileFormatHtml", u""},

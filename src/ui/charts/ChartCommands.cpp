@@ -8,11 +8,13 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
+#include "fileio/NativeWriter.h"
 #include "render/OutputDispatch.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/OptionFolders.h"
 #include "settings/Optionen.h"
 #include "settings/OutputFiles.h"
 #include "ui/charts/BildgroesseForm.h"
@@ -31,6 +33,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <unordered_set>
 #include <QCheckBox>
 #include <QImageReader>
 #include <QRadioButton>
@@ -46,6 +49,7 @@ namespace wzk {
 namespace {
 
 std::shared_ptr<TRecordedPage> g_lastChart;
+std::vector<TPerson*> g_lastShown;    // the persons of the last chart
 TChartSizes g_lastSizes;
 int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
@@ -173,6 +177,7 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastSizes.ChartHeight = run.PosterSize.height();
     g_lastPage = cpFanChart;
     g_lastPerson = person;
+    g_lastShown = run.Shown;
     Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
     if (notify && run.TooManyLines) {
         const QString key = QStringLiteral("TooManyPersonsData");
@@ -201,6 +206,7 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     g_lastSizes = run.Sizes;
     g_lastPage = page;
     g_lastPerson = person;
+    g_lastShown = run.Shown;
     Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
     if (notify && run.Frames != run.Persons && Options().ShowDuplicatePersonsInChart) {
         const QString key = QStringLiteral("DuplicatePersonsInChart");
@@ -295,6 +301,11 @@ bool TakePosterBackground(const QString& path)
 std::shared_ptr<TRecordedPage> LastChart()
 {
     return g_lastChart;
+}
+
+int LastChartPersons()
+{
+    return int(g_lastShown.size());
 }
 
 bool ShowChart(int page, TPerson* person, bool notify)
@@ -401,10 +412,33 @@ bool ShrinkPosterForPdf()
     return g_lastChart != nullptr;
 }
 
+// The persons of the last chart as a family file of their own.
+bool SaveChartPersons()
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = TranslateKey(QStringLiteral("SaveChart"));
+    request.folder = GetOutputFolder();
+    request.filters = {TranslateKey(QStringLiteral("WzkFilter"))};
+    request.defaultExtension = QStringLiteral("wzk");
+    FileDialogAnswer answer;
+    if (!ChooseFileToWrite(request, answer))
+        return false;
+    // a person deleted since the chart was made is not written
+    std::unordered_set<const TPerson*> shown(g_lastShown.begin(), g_lastShown.end());
+    ResetPersonWorkFields();
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (shown.count(p))
+            p->WorkNumber = 1;
+    return SaveWzkFile(answer.path, false, true);
+}
+
 bool SaveChartCommand(int code)
 {
     if (!g_lastChart)
         return false;
+    if (code == 17)
+        return SaveChartPersons();
     static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp"};
     static const int codes[] = {15, 16, 13, 12, 10};
     FileDialogRequest request;

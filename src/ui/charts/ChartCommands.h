@@ -33,6 +33,8 @@ bool ShowChart(int page, TPerson* person, bool notify);
 bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second);
 // The last poster chart drawn, for saving (null before one).
 std::shared_ptr<TRecordedPage> LastChart();
+// How many persons the last chart shows.
+int LastChartPersons();
 // Saves the last poster chart: the file dialog (its type preselected by the
 // save menu's format code: 15 PDF, 16 SVG, 13 PNG, 12 JPEG, 10 BMP), the
 // picture size dialog for pictures; written whole or not at all.  False

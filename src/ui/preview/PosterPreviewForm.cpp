@@ -178,7 +178,7 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     const struct { const char* name; const char* text; int code; } formats[] = {
         {"PDFItem", "PDF-Datei", 15},          {"JPEGItem", "JPEG-Grafikdatei", 12},
         {"PNGItem", "Portable Network Graphic", 13}, {"BitmapItem", "Bitmap", 10},
-        {"SVGItem", "SVG-Datei", 16}};
+        {"SVGItem", "SVG-Datei", 16},          {"WzkItem", "Ahnendatei", 17}};
     for (const auto& f : formats) {
         QAction* a = m_saveMenu->addAction(QString::fromUtf8(f.text));
         a->setObjectName(QString::fromLatin1(f.name));

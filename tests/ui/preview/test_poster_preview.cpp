@@ -1,5 +1,6 @@
 #include "MainCommandsFixture.h"
 
+#include "core/RecordHelpers.h"
 #include "render/PageRecording.h"
 #include "render/PosterTiles.h"
 #include "ui/charts/ChartCommands.h"
@@ -184,6 +185,28 @@ TEST_F(PosterPreviewTest, AnExistingFileIsReplacedOnlyAfterYesAndTheWrittenFileI
     poster->SaveMenu()->findChild<QAction*>(QStringLiteral("SVGItem"))->trigger();
     EXPECT_EQ(TestUi().Keys(), QStringList());
     poster->PPCloseClick();
+}
+
+TEST_F(PosterPreviewTest, ThePersonsOfAPosterAreSavedAsAFamilyFile)
+{
+    // the family's persons name it, as the repair would leave them
+    Person("@I1@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I2@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I3@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    CurrentPerson = Person("@I3@");
+    TPosterPreviewForm* poster = ShowAncestorPoster();
+    ASSERT_NE(poster, nullptr);
+    const QString out = m_dir.filePath(QStringLiteral("poster-persons.wzk"));
+    TestUi().Reset();
+    TestUi().fileAnswers << FileDialogAnswer{out, 1};
+    poster->SaveMenu()->findChild<QAction*>(QStringLiteral("WzkItem"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(out));
+    EXPECT_EQ(TestUi().Keys(), QStringList());  // a family file is not offered to open
+    const int shown = LastChartPersons();
+    poster->PPCloseClick();
+    ASSERT_TRUE(m_form->OpenFileByName(out));
+    EXPECT_EQ(CountAllPersons(), shown);
+    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(PosterPreviewTest, APosterTooLargeForAPdfPageIsOfferedSmaller)
