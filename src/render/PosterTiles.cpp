@@ -185,7 +185,7 @@ bool PrintPosterTiles(QPainter& painter, QPagedPaintDevice& device, const TRecor
 }
 
 bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, const QList<int>& sequence,
-                      const QString& fileName, const QString& title)
+                      const QString& fileName, const QString& title, const std::function<bool(int done)>& progress)
 {
     const auto fail = [&](const QString& why) {
         const QString key = QStringLiteral("ProblemWhileSaving");
@@ -206,7 +206,7 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (painter.begin(&writer)) {
-            ok = PrintPosterTiles(painter, writer, chart, tiling, sequence, QString());
+            ok = PrintPosterTiles(painter, writer, chart, tiling, sequence, QString(), progress);
             ok = painter.end() && ok;
         }
     }

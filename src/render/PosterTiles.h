@@ -68,6 +68,7 @@ bool PrintPosterTiles(QPainter& painter, QPagedPaintDevice& device, const TRecor
 // pages of the tiling's size at the chart's resolution.  "ProblemWhileSaving"
 // on failure.
 bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, const QList<int>& sequence,
-                      const QString& fileName, const QString& title);
+                      const QString& fileName, const QString& title,
+                      const std::function<bool(int done)>& progress = {});
 
 }  // namespace wzk

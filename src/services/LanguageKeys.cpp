@@ -41,6 +41,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"Watchlist", u""},
     {u"$CONSTANTS", u"OverwriteFile", u"s"},
     {u"$CONSTANTS", u"ResizeBigPdfGraphic", u""},
+    {u"$CONSTANTS", u"PrintingTafel", u""},
     {u"$CONSTANTS", u"WatchlistColumnName", u""},
     {u"$CONSTANTS", u"WatchlistColumnFrom", u""},
     {u"$CONSTANTS", u"WatchlistColumnTo", u""},

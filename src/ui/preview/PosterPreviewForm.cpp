@@ -8,6 +8,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "settings/OutputFiles.h"
 #include "settings/TextLines.h"
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PrinterSelectForm.h"
@@ -519,6 +520,15 @@ void TPosterPreviewForm::PPPrint2Click()
     if (ChooseTiles && !ChooseTiles(tiling.TileCount(), from, to, copies, collate))
         return;
     const QList<int> sequence = PosterTileSequence(from, to, copies, collate);
+    // one step a page; cancelling stops after the page being printed
+    const auto progress = [](int done) {
+        Ui().ProgressSetPosition(done);
+        return !Ui().ProgressCancelled();
+    };
+    const auto beginProgress = [&sequence] {
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("PrintingTafel")));
+        Ui().ProgressSetTotal(sequence.size());
+    };
     if (!printer) {
         // without a printer the tiles go into a PDF file
         FileDialogRequest request;
@@ -526,8 +536,11 @@ void TPosterPreviewForm::PPPrint2Click()
         request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
         request.defaultExtension = QStringLiteral("pdf");
         FileDialogAnswer answer;
-        if (Ui().ChooseFile(request, answer))
-            PrintPosterToPdf(*m_chart, tiling, sequence, answer.path, m_title);
+        if (ChooseFileToWrite(request, answer, {QStringLiteral("pdf")})) {
+            beginProgress();
+            PrintPosterToPdf(*m_chart, tiling, sequence, answer.path, m_title, progress);
+            Ui().ProgressEnd();
+        }
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -539,7 +552,9 @@ void TPosterPreviewForm::PPPrint2Click()
     if (painter.begin(printer)) {
         const QString stamp = QStringLiteral("  [") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
                               + u']';
-        PrintPosterTiles(painter, *printer, *m_chart, tiling, sequence, stamp);
+        beginProgress();
+        PrintPosterTiles(painter, *printer, *m_chart, tiling, sequence, stamp, progress);
+        Ui().ProgressEnd();
         painter.end();
     }
     QApplication::restoreOverrideCursor();

@@ -255,6 +255,11 @@ TEST_F(PosterPreviewTest, WithoutAPrinterTheTilesGoIntoAPdfFile)
     EXPECT_EQ(offered, tiling.TileCount());
     const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(2 * tiling.TileCount()))) << info.toStdString();
+    // a page a step in the progress window
+    EXPECT_EQ(TestUi().progressCaptions, QStringList{QStringLiteral("Printing the chart")});
+    EXPECT_EQ(TestUi().progressTotal, 2 * tiling.TileCount());
+    EXPECT_EQ(TestUi().progressPosition, 2 * tiling.TileCount());
+    EXPECT_EQ(TestUi().progressEnds, 1);
     poster->PPCloseClick();
 }
 
