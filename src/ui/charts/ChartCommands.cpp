@@ -3,7 +3,9 @@
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartPicture.h"
+#include "charts/ChartOptions.h"
 #include "charts/FanChart.h"
+#include "charts/FrameDesigns.h"
 #include "charts/LineCharts.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -353,10 +355,50 @@ bool ShowChart(int page, TPerson* person, bool notify)
         });
         return true;
     }
-    if (!DrawPoster(page, person, notify))
+    std::shared_ptr<TRecordedPage> drawn = DrawPoster(page, person, notify);
+    if (!drawn)
         return false;
+    if (drawn->SizePx.isEmpty()) {
+        // nothing was drawn: offer to leave out what most likely failed
+        ShowMessageBox(TranslateKey(QStringLiteral("ProblemCreatingTafel")), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("ProblemCreatingTafel"));
+        const QString remedy = EmptyPosterRemedy();
+        if (remedy.isEmpty() || ShowMessageBox(TranslateKey(remedy), MB_YESNO | MB_ICONQUESTION, remedy) != IDYES)
+            return false;
+        ApplyEmptyPosterRemedy(remedy);
+        return ShowChart(page, person, notify);
+    }
     ShowPoster(title, [page, person] { return DrawPoster(page, person, false); });
     return true;
+}
+
+QString EmptyPosterRemedy()
+{
+    const TOptions& o = Options();
+    if (o.RahmenMitBilder && o.UseDefaultPic)
+        return QStringLiteral("TurnOffDefaultPics");
+    if (o.RahmenMitBilder)
+        return QStringLiteral("TurnOffPictures");
+    if (o.UseBackgroundPicture)
+        return QStringLiteral("TurnOffBackground");
+    if (ChartOptions().FrameDesign.compare(QLatin1String("Standard"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("SetStandardFrame");
+    return QString();
+}
+
+void ApplyEmptyPosterRemedy(const QString& remedy)
+{
+    TOptions& o = Options();
+    if (remedy == u"TurnOffDefaultPics") {
+        o.UseDefaultPic = false;
+    } else if (remedy == u"TurnOffPictures") {
+        o.RahmenMitBilder = false;
+    } else if (remedy == u"TurnOffBackground") {
+        o.UseBackgroundPicture = false;
+    } else if (remedy == u"SetStandardFrame") {
+        ChartOptions().FrameDesign = QStringLiteral("Standard");
+        CurrentFrameDesign() = FindFrameDesign(ChartOptions().FrameDesign, UiLangID());
+    }
 }
 
 bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second)

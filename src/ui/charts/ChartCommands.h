@@ -33,6 +33,12 @@ bool ShowChart(int page, TPerson* person, bool notify);
 bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second);
 // The last poster chart drawn, for saving (null before one).
 std::shared_ptr<TRecordedPage> LastChart();
+// A poster that came out empty: the option offered to be switched off
+// ("TurnOffDefaultPics", "TurnOffPictures", "TurnOffBackground",
+// "SetStandardFrame", in this order), empty when none may be the cause; and
+// switching it off.
+QString EmptyPosterRemedy();
+void ApplyEmptyPosterRemedy(const QString& remedy);
 // How many persons the last chart shows.
 int LastChartPersons();
 // Saves the last poster chart: the file dialog (its type preselected by the

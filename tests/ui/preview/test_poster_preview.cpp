@@ -8,6 +8,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PosterPreviewForm.h"
 #include "charts/ChartOptions.h"
+#include "settings/Optionen.h"
 #include "Screenshots.h"
 
 #include <QApplication>
@@ -207,6 +208,36 @@ TEST_F(PosterPreviewTest, ThePersonsOfAPosterAreSavedAsAFamilyFile)
     ASSERT_TRUE(m_form->OpenFileByName(out));
     EXPECT_EQ(CountAllPersons(), shown);
     EXPECT_EQ(shown, 3);
+}
+
+TEST(EmptyPoster, TheLikeliestCauseIsOfferedFirst)
+{
+    ResetOptionsToDefaults();
+    TOptions& o = Options();
+    const struct {
+        bool pictures, defaultPics, background;
+        const char* design;
+        const char* remedy;
+    } cases[] = {
+        {true, true, true, "Oval", "TurnOffDefaultPics"},
+        {true, false, true, "Oval", "TurnOffPictures"},
+        {false, true, true, "Oval", "TurnOffBackground"},
+        {false, false, false, "Oval", "SetStandardFrame"},
+        {false, false, false, "standard", ""},
+    };
+    for (const auto& c : cases) {
+        o.RahmenMitBilder = c.pictures;
+        o.UseDefaultPic = c.defaultPics;
+        o.UseBackgroundPicture = c.background;
+        ChartOptions().FrameDesign = QString::fromLatin1(c.design);
+        const QString remedy = EmptyPosterRemedy();
+        EXPECT_EQ(remedy, QString::fromLatin1(c.remedy));
+        if (remedy.isEmpty())
+            continue;
+        ApplyEmptyPosterRemedy(remedy);
+        EXPECT_NE(EmptyPosterRemedy(), remedy);  // switched off: not offered again
+    }
+    ChartOptions().FrameDesign = QStringLiteral("Standard");
 }
 
 TEST_F(PosterPreviewTest, APosterTooLargeForAPdfPageIsOfferedSmaller)
