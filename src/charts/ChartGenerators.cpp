@@ -690,6 +690,13 @@ bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize 
     return true;
 }
 
+bool IsChartPictureSuffix(const QString& suffix)
+{
+    static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff")};
+    return pictures.contains(suffix.toLower());
+}
+
 bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
@@ -697,7 +704,7 @@ bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pic
         return SaveChartPdf(page, fileName);
     if (ext == u"svg")
         return SaveChartSvg(page, fileName);
-    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"bmp")
+    if (IsChartPictureSuffix(ext))
         return SaveChartPicture(page, fileName, pictureSize);
     const QString key = QStringLiteral("NoKnownFileFormat");
     ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONERROR, key);

@@ -92,8 +92,11 @@ bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
 // before it is allocated, and a failed write is reported, never taken for
 // success.
 bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size);
-// By the extension: ".pdf", ".svg", ".png", ".jpg"/".jpeg", ".bmp" (a
-// picture of the given size, the recommended one when empty).
+// Whether a chart file of the suffix is a raster picture (its size is asked).
+bool IsChartPictureSuffix(const QString& suffix);
+// By the extension: ".pdf", ".svg", ".png", ".jpg"/".jpeg", ".bmp",
+// ".tif"/".tiff" (a picture of the given size, the recommended one when
+// empty).
 bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize());
 
 }  // namespace wzk

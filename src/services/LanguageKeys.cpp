@@ -986,6 +986,7 @@ const LanguageKey kKeys[] = {
     {u"PosterPreviewForm", u"BitmapItem", u""},
     {u"PosterPreviewForm", u"SVGItem", u""},
     {u"PosterPreviewForm", u"WzkItem", u""},
+    {u"PosterPreviewForm", u"TIFFItem", u""},
     {u"PagePreviewForm", u"FileFormatRtf", u""},
     {u"PagePreviewForm", u"FileFormatDoc", u""},
     {u"PagePreviewForm", u"FileFormatHtml", u""},

@@ -481,14 +481,15 @@ bool SaveChartCommand(int code)
         return false;
     if (code == 17)
         return SaveChartPersons();
-    static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp"};
-    static const int codes[] = {15, 16, 13, 12, 10};
+    static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp", "tif"};
+    static const int codes[] = {15, 16, 13, 12, 10, 14};
     FileDialogRequest request;
     request.save = true;
     request.title = TranslateKey(QStringLiteral("SaveChart"));
     request.filters = {TranslateKey(QStringLiteral("PdfFilter")), QStringLiteral("SVG|*.svg"),
-                       QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg"), QStringLiteral("Bitmap|*.bmp")};
-    for (int i = 0; i < 5; ++i)
+                       QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg"), QStringLiteral("Bitmap|*.bmp"),
+                       QStringLiteral("TIFF|*.tif;*.tiff")};
+    for (int i = 0; i < 6; ++i)
         if (codes[i] == code)
             request.filterIndex = i + 1;
     request.defaultExtension = QString::fromLatin1(extensions[request.filterIndex - 1]);
@@ -503,7 +504,7 @@ bool SaveChartCommand(int code)
     if (ext == u"pdf" && !ShrinkPosterForPdf())
         return false;
     QSize size;
-    if (ext == u"png" || ext == u"jpg" || ext == u"jpeg" || ext == u"bmp") {
+    if (IsChartPictureSuffix(ext)) {
         TBildgroesseForm& dialog = BildgroesseForm();
         const QSize recommended = RecommendedPictureSize(g_lastChart->SizePx);
         dialog.PixelWidth = recommended.width();

@@ -178,7 +178,8 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_saveMenu->setObjectName(QStringLiteral("SavePopupMenu"));
     const struct { const char* name; const char* text; int code; } formats[] = {
         {"PDFItem", "PDF-Datei", 15},          {"JPEGItem", "JPEG-Grafikdatei", 12},
-        {"PNGItem", "Portable Network Graphic", 13}, {"BitmapItem", "Bitmap", 10},
+        {"PNGItem", "Portable Network Graphic", 13}, {"TIFFItem", "TIFF-Grafikdatei", 14},
+        {"BitmapItem", "Bitmap", 10},
         {"SVGItem", "SVG-Datei", 16},          {"WzkItem", "Ahnendatei", 17}};
     for (const auto& f : formats) {
         QAction* a = m_saveMenu->addAction(QString::fromUtf8(f.text));

@@ -120,7 +120,7 @@ TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
         const char* file;
         int filter;
     } formats[] = {{"PDFItem", "chart.pdf", 1}, {"SVGItem", "chart.svg", 2}, {"PNGItem", "chart.png", 3},
-                   {"JPEGItem", "chart.jpg", 4}, {"BitmapItem", "chart.bmp", 5}};
+                   {"JPEGItem", "chart.jpg", 4}, {"BitmapItem", "chart.bmp", 5}, {"TIFFItem", "chart.tif", 6}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.item);
         const QString path = m_dir.filePath(QString::fromLatin1(f.file));
