@@ -3150,6 +3150,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"FromXPersons", u"d"},
     {u"$CONSTANTS", u"Rest", u""},
     {u"$CONSTANTS", u"CreatingStatistics", u""},
+    {u"$CONSTANTS", u"SaveStatistics", u""},
     {u"$CONSTANTS", u"AlsoPersonsWithoutCauseOfDeath", u""},
     {u"$CONSTANTS", u"Help", u""},
     {u"$CONSTANTS", u"Start", u""},

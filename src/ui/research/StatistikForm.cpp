@@ -5,25 +5,33 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/OptionFolders.h"
 #include "settings/OutputFiles.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QPieSeries>
+#include <QPainter>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace wzk {
 
@@ -150,33 +158,76 @@ bool TStatistikForm::Fill(int number, const QString& title, const QString& colum
     return true;
 }
 
-bool TStatistikForm::SaveTo(const QString& fileName, bool csv)
+QImage TStatistikForm::Picture()
+{
+    if (PageControl1->currentIndex() == 2) {
+        // every part of the cloud, also what is scrolled out of view
+        QTextDocument* doc = TagCloud->document();
+        doc->setTextWidth(std::max(1, TagCloud->viewport()->width()));
+        QImage image(QSize(int(doc->textWidth()), std::max(1, int(std::ceil(doc->size().height())))),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        doc->drawContents(&painter);
+        return image;
+    }
+    // the chart, also when saved from the table's page
+    if (!PieChart->isVisible() && !isVisible())
+        PieChart->resize(PageControl1->size());
+    return PieChart->grab().toImage();
+}
+
+bool TStatistikForm::SaveTo(const QString& fileName, bool csv, const QString& format)
 {
     if (csv)
         return WriteStatisticCsv(fileName, ColumnText, TranslateKey(QStringLiteral("Count")), Entries);
-    QWidget* what = PageControl1->currentIndex() == 2 ? static_cast<QWidget*>(TagCloud) : PieChart;
-    if (what == PieChart && !PieChart->isVisible() && !isVisible())
-        PieChart->resize(PageControl1->size());
-    return what->grab().save(fileName, "PNG");
+    const QString type = format.isEmpty() ? QFileInfo(fileName).suffix().toLower() : format;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, type == u"jpg" ? QByteArray("jpeg") : type == u"tif" ? QByteArray("tiff") : type.toLatin1());
+    if (type == u"jpg")
+        writer.setQuality(95);
+    else if (type == u"tif")
+        writer.setCompression(1);  // LZW
+    return writer.write(Picture()) && file.commit();
 }
 
 void TStatistikForm::SpeichernClick()
 {
+    // the chosen type decides the format, not the typed extension
+    static const char* const types[] = {"csv", "bmp", "jpg", "png", "tif"};
     const bool table = PageControl1->currentIndex() == 1;
-    const QString csvFilter = QStringLiteral("CSV (*.csv)"), pngFilter = QStringLiteral("PNG (*.png)");
-    QString chosen = table ? csvFilter : pngFilter;
-    const QString file = QFileDialog::getSaveFileName(this, TranslateKey(QStringLiteral("Statistics")), windowTitle(),
-                                                      csvFilter + QStringLiteral(";;") + pngFilter, &chosen);
-    if (file.isEmpty())
+    if (table)
+        StringGrid1->clearSelection();
+    FileDialogRequest request;
+    request.save = true;
+    request.title = TranslateKey(QStringLiteral("SaveStatistics"));
+    request.folder = GetOutputFolder();
+    request.fileName = windowTitle();
+    request.filters = {TranslateKey(QStringLiteral("CsvFilter")), QStringLiteral("Bitmap|*.bmp"),
+                       QStringLiteral("JPEG|*.jpg"), QStringLiteral("Portable Network Graphic|*.png"),
+                       QStringLiteral("TIFF|*.tif")};
+    request.filterIndex = table ? 1 : 4;
+    request.defaultExtension = QString::fromLatin1(types[request.filterIndex - 1]);
+    QStringList extensions;
+    for (const char* t : types)
+        extensions << QString::fromLatin1(t);
+    FileDialogAnswer answer;
+    if (!ChooseFileToWrite(request, answer, extensions))
         return;
-    // The chosen type decides the format, not the typed extension.
-    const bool csv = chosen == csvFilter;
-    if (!SaveTo(file, csv)) {
+    const int chosen = std::clamp(answer.filterIndex, 1, int(extensions.size())) - 1;
+    bool saved;
+    {
+        const BusyScope busy;
+        saved = SaveTo(answer.path, chosen == 0, extensions[chosen]);
+    }
+    if (!saved) {
         ShowMessageBox(TranslateKey(QStringLiteral("ErrorWhileSaving")), MB_OK | MB_ICONERROR,
                        QStringLiteral("ErrorWhileSaving"));
         return;
     }
-    AskOpenOutputFile(file);
+    AskOpenOutputFile(answer.path);
 }
 
 void TStatistikForm::WordClicked(const QString& word)

@@ -7,6 +7,7 @@
 #include "search/Statistics.h"
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 class QPushButton;
@@ -29,7 +30,11 @@ public:
     bool Fill(int number, const QString& title, const QString& columnText, const QString& headerTitle, bool titled,
               const TStatisticResult& result);
     // Saves as CSV (".csv") or as a picture of the chart or the cloud.
-    bool SaveTo(const QString& fileName, bool csv);
+    // The table as CSV, else the chart (or on the cloud's page the whole
+    // cloud) as a picture of the format (bmp, jpg, png, tif; empty: by the
+    // file's extension).
+    bool SaveTo(const QString& fileName, bool csv, const QString& format = QString());
+    QImage Picture();
     // The persons of a cloud word become the person selection; closes.
     void WordClicked(const QString& word);
 
@@ -44,8 +49,10 @@ public:
     QTextBrowser* TagCloud = nullptr;
     QPushButton* Speichern = nullptr;
 
-private:
+    // The save button: the file, then the table or picture.
     void SpeichernClick();
+
+private:
 };
 TStatistikForm& StatistikForm();
 

@@ -18,12 +18,15 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace wzk::test {
@@ -141,8 +144,25 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     const QStringList lines = ReadTextFile(csv).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), sexes.table.Count() + 1);
     EXPECT_EQ(lines.value(0), u"\"Sex\";\"Count\"");
-    ASSERT_TRUE(form.SaveTo(dir.filePath(QStringLiteral("s.png")), false));
-    EXPECT_TRUE(QImage(dir.filePath(QStringLiteral("s.png"))).width() > 0);
+    // the chart in every picture format; the chosen format, not the name, decides
+    for (const char* format : {"bmp", "jpg", "png", "tif"}) {
+        const QString file = dir.filePath(QStringLiteral("s-%1.pic").arg(QString::fromLatin1(format)));
+        ASSERT_TRUE(form.SaveTo(file, false, QString::fromLatin1(format))) << format;
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), QByteArray(format) == "jpg" ? QByteArray("jpeg") : QByteArray(format) == "tif" ? QByteArray("tiff") : QByteArray(format));
+        EXPECT_GT(reader.read().width(), 0) << format;
+    }
+    // the whole cloud, also what is scrolled out of view
+    form.PageControl1->setCurrentIndex(2);
+    EXPECT_GE(form.Picture().height(), int(form.TagCloud->document()->size().height()));
+    // through the save dialog, which asks before replacing a file
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+    TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("cloud")), 4};
+    form.SpeichernClick();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cloud.png"))).isNull());
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OpenOutputFileNow")});
+    form.PageControl1->setCurrentIndex(0);
 
     ClearPersonSelection();
     form.WordClicked(form.Entries.first().text);
