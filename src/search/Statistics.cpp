@@ -8,9 +8,11 @@
 #include "core/PersonList.h"
 #include "core/PersonQueries.h"
 #include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
 #include "dates/DateCompare.h"
 #include "dates/LenientDates.h"
 #include "services/Language.h"
+#include "services/UiService.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -227,11 +229,32 @@ void SortStatisticEntries(QList<TStatEntry>& entries)
     });
 }
 
+namespace {
+
+// The progress window over the person list: a step every 1,024 persons.
+class TPersonWalkProgress {
+public:
+    explicit TPersonWalkProgress(const QString& captionKey)
+    {
+        Ui().ProgressBegin(TranslateKey(captionKey));
+        Ui().ProgressSetTotal(CountAllPersons());
+    }
+    ~TPersonWalkProgress() { Ui().ProgressEnd(); }
+    void Passed(qint64 done)
+    {
+        if ((done & 1023) == 0)
+            Ui().ProgressSetPosition(done);
+    }
+};
+
+}  // namespace
+
 TStatisticResult ComputeStatistic(int number, bool withoutCause)
 {
     TStatisticResult r;
+    TPersonWalkProgress progress(QStringLiteral("CreatingStatistics"));
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        ++r.allPersons;
+        progress.Passed(++r.allPersons);
         if (CountStatistic(number, &r.table, p, QString(), withoutCause))
             ++r.counted;
     }
@@ -245,9 +268,13 @@ TStatisticResult ComputeStatistic(int number, bool withoutCause)
 QList<TPerson*> PersonsMatchingStatistic(int number, const QString& text)
 {
     QList<TPerson*> found;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+    TPersonWalkProgress progress(QStringLiteral("Searching"));
+    qint64 done = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        progress.Passed(++done);
         if (CountStatistic(number, nullptr, p, text, true))
             found.append(p);
+    }
     return found;
 }
 

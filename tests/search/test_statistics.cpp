@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/Encoding.h"
+#include "ScriptedUi.h"
 #include "search/Statistics.h"
 
 #include <QCoreApplication>
@@ -187,8 +188,11 @@ TEST_F(StatisticsTest, AgesNamesAndCausesOfASmallFamily)
     EXPECT_EQ(AsHash(ComputeStatistic(14)).keys(), QStringList{QStringLiteral("25 - 29 Years")});
     EXPECT_EQ(AsHash(ComputeStatistic(10)).value(QStringLiteral("50 - 59 Years")), 1) << AsHash(ComputeStatistic(10)).keys().join(u',').toStdString();
 
+    TestUi().Reset();
     const TStatisticResult sexes = ComputeStatistic(1);
     EXPECT_EQ(sexes.counted, 2) << "persons without sex are not counted";
+    EXPECT_EQ(TestUi().progressTotal, 4) << "a progress window over every person";
+    EXPECT_EQ(TestUi().progressEnds, 1);
 
     EXPECT_EQ(ComputeStatistic(15, false).counted, 1);
     const QHash<QString, int> causes = AsHash(ComputeStatistic(15, true));
