@@ -270,6 +270,19 @@ void TGedcomTagInfo::Build(const QString& tagsFile, const QString& documentsFold
 void TGedcomTagInfo::AddIndiFactType(const QString& filePath) { AddFactType(filePath, true); }
 void TGedcomTagInfo::AddFamFactType(const QString& filePath) { AddFactType(filePath, false); }
 
+QString TGedcomTagInfo::RemoveFactType(const QString& key, bool personTable)
+{
+    TTagList& files = personTable ? IndiFactFiles : FamFactFiles;
+    const int at = files.IndexOfName(key);
+    if (at < 0)
+        return QString();
+    const QString path = files.Value(at);
+    for (TTagList* list : {&files, personTable ? &IndiTags : &FamTags, personTable ? &IndiFactTexts : &FamFactTexts})
+        if (const int i = list->IndexOfName(key); i >= 0)
+            list->Delete(i);
+    return path;
+}
+
 void TGedcomTagInfo::AddFactType(const QString& filePath, bool personTable)
 {
     if (!QFileInfo(filePath).isFile())

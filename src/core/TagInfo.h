@@ -100,6 +100,11 @@ public:
     void AddIndiFactType(const QString& filePath);
     void AddFamFactType(const QString& filePath);
     void AddFactType(const QString& filePath, bool personTable);
+    // Takes a user fact type out of the type file list, the tag table and
+    // the type texts (the property lookup keeps its line, as facts recorded
+    // with it still need their properties); its file's path, empty when the
+    // key is not a user type.
+    QString RemoveFactType(const QString& key, bool personTable);
 
     // The property string a tag or key is bound to ("" when unknown).
     QString IndiPropertyString(const QString& tag) const { return PropsOf(true, tag); }

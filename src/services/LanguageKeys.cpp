@@ -185,6 +185,8 @@ const LanguageKey kKeys[] = {
     {u"FactSelectForm", u"FavoritCheckBox", u""},
     {u"FactSelectForm", u"FavFaktUp.Hint", u""},
     {u"FactSelectForm", u"FavFaktDown.Hint", u""},
+    {u"FactSelectForm", u"EditButton", u""},
+    {u"FactSelectForm", u"DeleteButton", u""},
     {u"$CONSTANTS", u"Gedcom-SEX-M", u""},
     {u"$CONSTANTS", u"Gedcom-SEX-F", u""},
     {u"$CONSTANTS", u"Gedcom-SEX-U", u""},

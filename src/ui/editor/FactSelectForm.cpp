@@ -1,13 +1,20 @@
 #include "ui/editor/FactSelectForm.h"
 
 #include "core/FactTypeModel.h"
+#include "base/IniFile.h"
 #include "core/TagInfo.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/options/NewFactForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +29,13 @@
 namespace wzk {
 
 namespace {
+
+// A fact type of the user's own: "EVEN" or "FACT" before the first ".".
+bool IsUserFactKey(const QString& key)
+{
+    const QString base = key.section(u'.', 0, 0);
+    return key.contains(u'.') && (base == u"EVEN" || base == u"FACT");
+}
 
 QTreeView* FactTypeTree(const char* name, TFactTypeModel* model)
 {
@@ -85,8 +99,12 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
     m_ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
     m_ok->setDefault(true);
     auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
+    m_edit = Named(new QPushButton(QStringLiteral("Bearbeiten...")), "EditButton");
+    m_delete = Named(new QPushButton(QStringLiteral("Löschen")), "DeleteButton");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_ownKind);
+    buttons->addWidget(m_edit);
+    buttons->addWidget(m_delete);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
@@ -114,6 +132,8 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
         m_ownKind->setVisible(page == 0);
     });
     connect(m_favourite, &QCheckBox::clicked, this, [this](bool on) { FavouriteClicked(on); });
+    connect(m_edit, &QPushButton::clicked, this, &TFactSelectForm::EditButtonClick);
+    connect(m_delete, &QPushButton::clicked, this, &TFactSelectForm::DeleteButtonClick);
     connect(m_up, &QToolButton::pressed, this, [this] { MoveFavourite(true); });
     connect(m_down, &QToolButton::pressed, this, [this] { MoveFavourite(false); });
     ShowSelection(false);
@@ -152,6 +172,9 @@ void TFactSelectForm::ShowSelection(bool favouritesPage)
         m_favourite->setChecked(chosen && TagInfo && Favourites().contains(SelectedTag, Qt::CaseInsensitive));
     }
     m_favourite->setEnabled(chosen);
+    const bool own = chosen && IsUserFactKey(SelectedTag) && !(favouritesPage ? false : UserTypeReadOnly());
+    m_edit->setVisible(own);
+    m_delete->setVisible(own);
     m_up->setEnabled(favouritesPage && row > 0);
     m_down->setEnabled(favouritesPage && chosen && row + 1 < model->rowCount());
 }
@@ -183,6 +206,80 @@ void TFactSelectForm::MoveFavourite(bool up)
         return;
     m_favTree->setCurrentIndex(m_favourites->index(up ? row - 1 : row + 1, 0));
     ShowSelection(true);
+}
+
+bool TFactSelectForm::UserTypeReadOnly() const
+{
+    if (!TagInfo)
+        return true;
+    const QString path = (m_family ? TagInfo->FamFactFiles : TagInfo->IndiFactFiles).ValueOf(SelectedTag);
+    if (path.isEmpty())
+        return false;
+    const IniFile ini(path, IniEncoding::Utf8OrAnsi);
+    const QStringList sections = ini.ReadSections();
+    return !sections.isEmpty() && ini.ReadBool(sections.first(), QStringLiteral("ReadOnly"), false);
+}
+
+void TFactSelectForm::Refill(const QString& select)
+{
+    Setup(m_record);
+    const int row = select.isEmpty() ? -1 : m_all->Keys().indexOf(select);
+    if (row >= 0) {
+        m_pages->setCurrentIndex(0);
+        m_allTree->setCurrentIndex(m_all->index(row, 0));
+        m_allTree->setFocus();
+    }
+    ShowSelection(m_pages->currentIndex() == 1);
+}
+
+void TFactSelectForm::EditButtonClick()
+{
+    if (SelectedTag.isEmpty() || !TagInfo || !IsUserFactKey(SelectedTag))
+        return;
+    const bool person = !m_family;
+    const QString oldKey = SelectedTag;
+    const bool wasFact = oldKey.startsWith(QLatin1String("FACT."), Qt::CaseInsensitive);
+    const QString name = oldKey.section(u'.', 1);
+    const QString description = m_hint->toPlainText();
+    TNewFactForm& form = NewFactForm();
+    form.Clear();
+    form.FactFileName = (person ? TagInfo->IndiFactFiles : TagInfo->FamFactFiles).ValueOf(oldKey);
+    (wasFact ? form.FactButton() : form.EventButton())->setChecked(true);
+    form.NameEdit()->setText(name);
+    form.DescriptionEdit()->setPlainText(description);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (form.NameEdit()->text() == name && form.DescriptionEdit()->toPlainText() == description
+        && form.FactButton()->isChecked() == wasFact)
+        return;
+    const QString newKey = person ? form.SaveIndiFact() : form.SaveFamFact();
+    if (newKey.isEmpty())
+        return;
+    // read again: the old key's lines and favourite become the new key's
+    TagInfo->AddFactType(form.FactFileName, person);
+    Refill(newKey);
+}
+
+void TFactSelectForm::DeleteButtonClick()
+{
+    if (SelectedTag.isEmpty() || !TagInfo || !IsUserFactKey(SelectedTag))
+        return;
+    const QString key = SelectedTag;
+    const QString question = QStringLiteral("RemoveLink");
+    if (ShowMessageBox(TranslateKey(question), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, question) != IDYES)
+        return;
+    if (m_favourite->isChecked()) {
+        m_favourite->setChecked(false);
+        FavouriteClicked(false);
+    }
+    const QString path = TagInfo->RemoveFactType(key, !m_family);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path);
+    Refill(QString());
+    m_allTree->clearSelection();
+    m_allTree->setCurrentIndex(QModelIndex());
+    m_favTree->setCurrentIndex(QModelIndex());
+    ShowSelection(m_pages->currentIndex() == 1);
 }
 
 void TFactSelectForm::done(int result)

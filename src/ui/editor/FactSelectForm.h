@@ -29,11 +29,22 @@ public:
 
     void done(int result) override;
 
+    // A type of the user's own (shown for those only, and not for a
+    // read-only one): its name, kind and description edited in the type
+    // dialog and written back to its file; or, after a question, taken out
+    // of the catalogue and its file deleted.  Recorded facts keep their
+    // lines.
+    void EditButtonClick();
+    void DeleteButtonClick();
+
 private:
     void ShowSelection(bool favouritesPage);
     void FavouriteClicked(bool checked);
     void MoveFavourite(bool up);
     QStringList& Favourites() const;
+    bool UserTypeReadOnly() const;
+    // Both lists filled again; the key's row of all kinds chosen when given.
+    void Refill(const QString& select);
 
     bool m_family = false;
     const TMyData* m_record = nullptr;
@@ -43,7 +54,7 @@ private:
     QPlainTextEdit* m_hint = nullptr;
     QCheckBox* m_favourite = nullptr;
     QToolButton *m_up = nullptr, *m_down = nullptr;
-    QPushButton *m_ok = nullptr, *m_ownKind = nullptr;
+    QPushButton *m_ok = nullptr, *m_ownKind = nullptr, *m_edit = nullptr, *m_delete = nullptr;
 };
 
 }  // namespace wzk

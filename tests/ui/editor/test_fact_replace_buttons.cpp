@@ -12,6 +12,8 @@
 #include "core/FactTypeModel.h"
 #include "core/TagInfo.h"
 #include "ui/editor/FactSelectForm.h"
+#include "ui/options/NewFactForm.h"
+#include "ModalScript.h"
 #include "services/Language.h"
 #include "ui/editor/EingabeForm.h"
 
@@ -21,6 +23,10 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -170,6 +176,83 @@ TEST_F(FactReplaceButtonsTest, TheFactTypeChooserCountsChoosesAndKeepsFavourites
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(again.result(), int(QDialog::Accepted));
     EXPECT_EQ(again.SelectedTag, QStringLiteral("DEAT"));
+}
+
+// A type of the user's own is edited and deleted in the chooser; a
+// read-only one offers neither.
+TEST_F(FactReplaceButtonsTest, OwnFactTypesAreEditedAndDeletedInTheChooser)
+{
+    ASSERT_NE(TagInfo, nullptr);
+    QTemporaryDir dir;
+    auto writeType = [&](const char* file, const char* body) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+        f.close();
+        TagInfo->AddFactType(path, true);
+        return path;
+    };
+    const QString lang = QString::number(TagInfo->LangId());
+    const QString own = writeType("Pilgrimage.ini", ("[EVEN]\nLangID=" + lang + "\nType=Pilgrimage\nDescription=A journey\n").toUtf8());
+    writeType("Locked.ini", ("[FACT]\nLangID=" + lang + "\nType=Locked\nDescription=x\nReadOnly=1\n").toUtf8());
+    struct Keep {
+        QStringList saved = TagInfo->IndiFavTags;
+        ~Keep() {
+            TagInfo->IndiFavTags = saved;
+            for (const char* k : {"EVEN.Pilgrimage", "EVEN.Wallfahrt", "FACT.Locked"})
+                TagInfo->RemoveFactType(QString::fromLatin1(k), true);
+        }
+    } keep;
+    TagInfo->IndiFavTags << QStringLiteral("EVEN.Pilgrimage");
+
+    TFactSelectForm form(nullptr, false);
+    form.Setup(Johann()->Data);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* tree = form.findChild<QTreeView*>(QStringLiteral("FactListTree"));
+    auto* edit = form.findChild<QPushButton*>(QStringLiteral("EditButton"));
+    auto* remove = form.findChild<QPushButton*>(QStringLiteral("DeleteButton"));
+    ASSERT_TRUE(tree && edit && remove);
+    auto choose = [&](const char* key) {
+        const int row = form.AllModel()->RowOfKey(QString::fromLatin1(key));
+        EXPECT_GE(row, 0) << key;
+        tree->setCurrentIndex(form.AllModel()->index(row, 0));
+    };
+    choose("BIRT");
+    EXPECT_FALSE(edit->isVisible());
+    choose("FACT.Locked");
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(remove->isVisible());
+    choose("EVEN.Pilgrimage");
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(remove->isVisible());
+
+    ModalScript script({{QStringLiteral("NewFactForm"), [](QWidget* w) {
+                             auto* f = static_cast<TNewFactForm*>(w);
+                             EXPECT_EQ(f->NameEdit()->text(), QStringLiteral("Pilgrimage"));
+                             EXPECT_TRUE(f->EventButton()->isChecked());
+                             f->NameEdit()->setText(QStringLiteral("Wallfahrt"));
+                             f->accept();
+                         }}});
+    edit->click();
+    EXPECT_EQ(form.SelectedTag, QStringLiteral("EVEN.Wallfahrt"));
+    EXPECT_LT(form.AllModel()->RowOfKey(QStringLiteral("EVEN.Pilgrimage")), 0);
+    EXPECT_TRUE(form.FavouriteModel()->Keys().contains(QStringLiteral("EVEN.Wallfahrt")));
+    EXPECT_EQ(TagInfo->IndiFactFiles.ValueOf(QStringLiteral("EVEN.Wallfahrt")), own);  // the same file
+
+    TestUi().Reset();
+    TestUi().answers = {IDNO};
+    remove->click();
+    EXPECT_GE(form.AllModel()->RowOfKey(QStringLiteral("EVEN.Wallfahrt")), 0);
+    TestUi().answers = {IDYES};
+    remove->click();
+    EXPECT_EQ(TestUi().Keys(), (QStringList{"RemoveLink", "RemoveLink"}));
+    EXPECT_LT(form.AllModel()->RowOfKey(QStringLiteral("EVEN.Wallfahrt")), 0);
+    EXPECT_FALSE(form.FavouriteModel()->Keys().contains(QStringLiteral("EVEN.Wallfahrt")));
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_FALSE(edit->isVisible());
+    form.reject();
 }
 
 }  // namespace
