@@ -233,6 +233,48 @@ TEST_F(FactListTest, HeaderClicksSortAndTheOrderIsKept)
 }
 
 // Look at the list: the sample family's farmer in English and German.
+TEST_F(FactListTest, TheReplaceButtonGivesAFactAnotherKindWithItsLines)
+{
+    TPerson* p = Johann();
+    TMyData* birt = p->Data->FindChild(u"BIRT");
+    ASSERT_NE(birt, nullptr);
+    const QStringList before = [&] {
+        QStringList lines;
+        for (int i = 0; i < birt->ChildCount(); ++i)
+            lines << birt->ChildTag(i);
+        return lines;
+    }();
+    {
+        Editor e(p);
+        e.Click(birt);
+        auto* replace = e.form.findChild<QToolButton*>(QStringLiteral("FactReplace"));
+        ASSERT_TRUE(replace && replace->isEnabled());
+        int asked = 0;
+        e.form.ChooseFactKind = [&](TPerson*) {
+            ++asked;
+            return QStringLiteral("CHR");
+        };
+        TestUi().answers = {IDNO};  // declined: nothing chosen, nothing changed
+        QTest::mouseClick(replace, Qt::LeftButton);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(birt->GetTag(), QStringLiteral("BIRT"));
+        TestUi().Reset();
+        TestUi().answers = {IDYES, IDYES};
+        QTest::mouseClick(replace, Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(birt->GetTag(), QStringLiteral("CHR"));
+        EXPECT_FALSE(e.Cell(birt, fcDescription).isEmpty());
+        EXPECT_EQ(e.form.State().SelectedFact, birt);
+        e.form.accept();
+    }
+    QStringList after;
+    for (int i = 0; i < birt->ChildCount(); ++i)
+        after << birt->ChildTag(i);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(DataModified);
+    ExpectSoundRoundTrip();
+}
+
 TEST_F(FactListTest, Screenshots)
 {
     for (const char* language : {"English", "German"}) {
