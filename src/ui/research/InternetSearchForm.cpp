@@ -93,7 +93,7 @@ public:
             setText(hcMatches, QString::number(MatchesOf(person)));
             setToolTip(hcMatches, HitHint(person));
             if (IsNewFind(person))
-                setIcon(hcNew, QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+                setIcon(hcNew, QIcon::fromTheme(QStringLiteral("list-add"), QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton)));
         }
         setTextAlignment(hcMatches, Qt::AlignCenter);
     }
@@ -148,7 +148,9 @@ TMatchingClient& SinglePersonClient()
 {
     static QPointer<TMatchingClient> client;
     if (!client) {
-        client = new TMatchingClient(qApp);
+        client = new TMatchingClient();
+        // gone before the application, with its network stack
+        qAddPostRoutine([] { delete client.data(); });
         TPersonObserver observer;
         observer.PersonRemovedOrReplaced = [](TPerson* removed, TPerson*) {
             if (g_singleSearchPerson == removed)
@@ -199,10 +201,18 @@ void SearchPersonOnline(TPerson* person, bool consentGiven, std::function<void()
 
 TInternetSearchForm& InternetSearchForm() { return MainWindowDialog<TInternetSearchForm>(); }
 
+namespace {
+QPointer<TInternetSearchForm> g_searchForm;
+}  // namespace
+
+TInternetSearchForm* ExistingInternetSearchForm() { return g_searchForm.data(); }
+
 TInternetSearchForm::TInternetSearchForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("InternetSearchForm"));
     setWindowTitle(QStringLiteral("Internetsuche"));
+    if (!g_searchForm)
+        g_searchForm = this;
     setProperty("HelpContext", 454);
     resize(560, 460);
     auto* v = new QVBoxLayout(this);
@@ -463,7 +473,8 @@ void TInternetSearchForm::ShowPersonClick()
 
 void TInternetSearchForm::ShowOptionsClick()
 {
-    StopInternetSearch();
+    // The search reads the options between two requests on this thread, so
+    // it goes on while they are changed.
     const int answer = ShowOptionsDialog(opInternet);
     if (answer == QDialog::Accepted && OnlineSearchActive && Options().InternetSearchVariant == 0) {
         UiMessage msg;

@@ -73,6 +73,8 @@ private:
     int m_observer = -1;
 };
 TInternetSearchForm& InternetSearchForm();
+// The window when it was made, else null (the search's end handler).
+TInternetSearchForm* ExistingInternetSearchForm();
 
 // The single-person search: consent (unless given already), one request, the
 // result page in the browser or a notice; done runs after the answer was

@@ -192,9 +192,8 @@ void InstallOnlineSearchWindows()
         }
     };
     h.Ended = [] {
-        if (TMainForm* main = MainForm())
-            if (auto* form = main->findChild<TInternetSearchForm*>(QStringLiteral("InternetSearchForm")))
-                form->SearchEnded();
+        if (TInternetSearchForm* form = ExistingInternetSearchForm())
+            form->SearchEnded();
     };
 }
 
