@@ -12,6 +12,7 @@
 #include "research/OnlineMatching.h"
 #include "research/OnlineRequests.h"
 #include "services/Language.h"
+#include "services/TextConversion.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
@@ -63,15 +64,8 @@ QString HitHint(const TPerson* p)
         lines << QString::number(smart) + QStringLiteral(" Smart Matches");
     const QString factors = p->GetValueByPath(u"_INET._MHAV");
     if ((record >= 0 || smart >= 0) && !factors.isEmpty())
-        for (const QString& f : factors.split(u',', Qt::SkipEmptyParts)) {
-            QStringList words = f.split(u' ', Qt::SkipEmptyParts);
-            for (QString& w : words) {
-                const QString t = LookupTranslation(w, false);
-                if (!t.isEmpty())
-                    w = t;
-            }
-            lines << words.join(u' ');
-        }
+        for (const QString& f : factors.split(u',', Qt::SkipEmptyParts))
+            lines << TranslateWordList(f);
     return lines.join(QStringLiteral("\r\n"));
 }
 
