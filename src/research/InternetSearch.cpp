@@ -143,11 +143,7 @@ void TInternetSearchThread::Step()
             askingForgotten_ = false;
             ++requests_;
             const QString body = GetMatchingRequestJson(person, options_);
-            client_->Send(service_, body, [this](const TMatchReply& reply) {
-                TPerson* person = askingForgotten_ ? nullptr : asking_;
-                asking_ = nullptr;
-                Answered(person, reply);
-            });
+            client_->Send(service_, body, [this](const TMatchReply& reply) { TakeAnswer(reply); });
             return;
         }
         DealtWith(ReadInetCount(person, u"_MHRM"), ReadInetCount(person, u"_MHSM"), person);
@@ -161,6 +157,21 @@ void TInternetSearchThread::DealtWith(int record, int smart, TPerson* person)
         AddOrUpdateInternetHit(person, record, smart);
     tries_ = 0;
     Advance();
+}
+
+void TInternetSearchThread::TakeAnswer(const TMatchReply& reply)
+{
+    if (!running_)
+        return;
+    // A save in progress may turn the event loop (its progress): the answer
+    // waits until the file is written, the person still watched for deletion.
+    if (OnlineSearchPaused) {
+        ServiceClock().After(100, [this, reply] { TakeAnswer(reply); });
+        return;
+    }
+    TPerson* person = askingForgotten_ ? nullptr : asking_;
+    asking_ = nullptr;
+    Answered(person, reply);
 }
 
 void TInternetSearchThread::Answered(TPerson* person, const TMatchReply& reply)

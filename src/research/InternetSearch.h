@@ -51,6 +51,7 @@ signals:
 
 private:
     void Step();
+    void TakeAnswer(const TMatchReply& reply);
     void Answered(TPerson* person, const TMatchReply& reply);
     void DealtWith(int record, int smart, TPerson* person);
     void Advance();

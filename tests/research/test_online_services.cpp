@@ -500,6 +500,34 @@ TEST_F(OnlineServicesTest, FailuresPauseOnTheClockAndEnd)
     }
 }
 
+TEST_F(OnlineServicesTest, SavingHoldsTheAnswerUntilTheFileIsWritten)
+{
+    HttpsStandIn server;
+    // a save begins while the first request is on its way
+    server.answer = [](const StandInRequest&) {
+        OnlineSearchPaused = true;
+        return StandInReply{200, ReplyWith(1, 0)};
+    };
+    StartPerson = nullptr;
+    CurrentPerson = nullptr;
+    OnlineSearchActive = true;
+    TInternetSearchThread search;
+    search.SetService(StandInService(server));
+    bool finished = false;
+    QObject::connect(&search, &TInternetSearchThread::Finished, [&] { finished = true; });
+    search.Execute();
+    ASSERT_TRUE(WaitFor([&] { return clock.pauses.size() > 3; }));
+    const int before = search.Searched();
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(InternetHitList().isEmpty());  // the answer waits
+    EXPECT_EQ(search.Searched(), before);
+    server.answer = [](const StandInRequest&) { return StandInReply{200, ReplyWith(1, 0)}; };
+    OnlineSearchPaused = false;
+    ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    EXPECT_EQ(search.Searched(), CountListedPersons(PersonListAnchor));
+    EXPECT_EQ(InternetHitList().size(), server.requests.size());
+}
+
 TEST_F(OnlineServicesTest, DeletedPersonIsNotTouchedWhenItsAnswerComes)
 {
     HttpsStandIn server;
