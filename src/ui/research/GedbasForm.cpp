@@ -205,11 +205,22 @@ void TGedbasForm::UpdateButtons()
 
 void TGedbasForm::SetWaiting(bool waiting)
 {
-    if (waiting)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (waiting != m_waiting) {
+        m_waiting = waiting;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
     UpdateButtons();
+}
+
+void TGedbasForm::hideEvent(QHideEvent* event)
+{
+    // a request still running is dropped with the window
+    m_client->Abort();
+    SetWaiting(false);
+    QDialog::hideEvent(event);
 }
 
 void TGedbasForm::showEvent(QShowEvent* event)

@@ -45,6 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ItemChanged(QTreeWidgetItem* item);
@@ -52,6 +53,7 @@ private:
     TGedbasClient* m_client;
     int m_lastClicked = -1;
     bool m_checking = false;
+    bool m_waiting = false;
 };
 TGedbasForm& GedbasForm();
 

@@ -217,6 +217,40 @@ TEST_F(OnlineWindowsTest, StartRunsTheSearchAndTheButtonsFollowIt)
               QStringLiteral("internet_search_found"));
 }
 
+TEST_F(OnlineWindowsTest, ClosingWhileSearchingAsksUntilTheBoxIsUnticked)
+{
+    HttpsStandIn server;
+    UseStandIn(server);
+    server.answer = [](const StandInRequest&) { return StandInReply{200, "{}", "application/json", true}; };
+    Options().InternetSearchVariant = 2;
+    Options().CloseDialogWarning = true;
+    TInternetSearchForm& form = InternetSearchForm();
+    form.show();
+    form.StartClick();
+    ASSERT_TRUE(InternetSearchRunning());
+    TestUi().Reset();
+    TestUi().answers << IDCANCEL;
+    form.Close->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("InternetSearchContinuesInBackground")});
+    TestUi().Reset();
+    TestUi().answers << IDOK;
+    TestUi().dontShowAgainAnswer = true;
+    form.Close->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(InternetSearchRunning());  // the search goes on
+    EXPECT_FALSE(Options().CloseDialogWarning);
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("InternetSearch"), QStringLiteral("CloseDialogWarning"), 1), 0);
+    form.show();
+    TestUi().Reset();
+    form.Close->click();
+    EXPECT_TRUE(TestUi().Keys().isEmpty());
+    form.StopClick();
+    EXPECT_FALSE(InternetSearchRunning());
+    Options().CloseDialogWarning = true;
+    WriteIniInteger(QStringLiteral("InternetSearch"), QStringLiteral("CloseDialogWarning"), 1);
+}
+
 TEST_F(OnlineWindowsTest, GedbasWindowListsTicksOneAndUploads)
 {
     HttpsStandIn server;
