@@ -417,8 +417,9 @@ TEST_F(OnlineServicesTest, BackgroundSearchAsksAncestorsFirstAndStoresResults)
         asked << o.value(QStringLiteral("first_name")).toString();
         return StandInReply{200, o.value(QStringLiteral("first_name")).toString() == u"Otto" ? ReplyWith(2, 1) : ReplyWith(0, 0)};
     };
+    // Otto is the navigator's person and an ancestor of the start person
     StartPerson = ByXref("@I7@");
-    CurrentPerson = nullptr;
+    CurrentPerson = ByXref("@I3@");
     Options().InternetSearchNotLiving = true;
     OnlineSearchActive = true;
     TInternetSearchThread search;
@@ -428,7 +429,8 @@ TEST_F(OnlineServicesTest, BackgroundSearchAsksAncestorsFirstAndStoresResults)
     search.Execute();
     ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
     // Maria's counts are fresh; Karl lacks his smart count; the living are
-    // never sent.  The start person's remotest ancestors come first.
+    // never sent.  The start person's remotest ancestors come first, each
+    // asked once.
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Karl"), QStringLiteral("Otto"), QStringLiteral("Peter")}));
     EXPECT_EQ(search.Searched(), CountListedPersons(PersonListAnchor));
     EXPECT_EQ(ByXref("@I3@")->GetValueByPath(u"_INET._MHRM"), QStringLiteral("2"));

@@ -181,6 +181,20 @@ TEST_F(OnlineWindowsTest, SinglePersonSearchOpensTheServicePageOrTells)
     }
     EXPECT_EQ(p->GetValueByPath(u"_INET._SDATE"), QStringLiteral("16 DEC 2026"));
     EXPECT_EQ(p->GetValueByPath(u"_INET._MHRM"), QStringLiteral("0"));
+    // a presumed living person is kept back while the options say so
+    TPerson* living = Person("@I15@");
+    living->Data->SetValueByPath(u"BIRT.DATE", QStringLiteral("1995"));
+    const int maxAge = Options().DSmaxAlter;
+    Options().DSmaxAlter = 100;
+    ASSERT_TRUE(living->IsPresumedLiving());
+    Options().InternetSearchNotLiving = true;
+    const qsizetype before = server.requests.size();
+    TestUi().Reset();
+    SearchPersonOnline(living);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("LivingPersonNotSent")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requests.size(), before);
+    Options().DSmaxAlter = maxAge;
     // refused consent sends nothing and shows nothing
     Options().InternetSearchVariant = 0;
     OnlineSearchActive = false;
