@@ -275,7 +275,10 @@ void FreeInternetSearch()
 
 void StartInternetSearch()
 {
+    // the end of a search still running clears the switch its caller just set
+    const bool on = OnlineSearchActive;
     StopInternetSearch();
+    OnlineSearchActive = on;
     TInternetSearchHooks& h = InternetSearchHooks();
     if (h.SetButtonImage)
         h.SetButtonImage(QStringLiteral("internet_search"));

@@ -242,6 +242,10 @@ TEST_F(OnlineWindowsTest, ClosingWhileSearchingAsksUntilTheBoxIsUnticked)
     form.show();
     form.StartClick();
     ASSERT_TRUE(InternetSearchRunning());
+    // a new start replaces the running search and keeps it switched on
+    StartInternetSearch();
+    EXPECT_TRUE(InternetSearchRunning());
+    EXPECT_TRUE(OnlineSearchActive);
     TestUi().Reset();
     TestUi().answers << IDCANCEL;
     form.Close->click();
