@@ -533,7 +533,18 @@ TEST_F(OnlineServicesTest, SavingHoldsTheAnswerUntilTheFileIsWritten)
 TEST_F(OnlineServicesTest, DeletedPersonIsNotTouchedWhenItsAnswerComes)
 {
     HttpsStandIn server;
-    server.answer = [](const StandInRequest&) { return StandInReply{200, ReplyWith(5, 5), "application/json", false}; };
+    // the first person asked leaves the data while the request is on its way
+    TPerson* asked = nullptr;
+    server.answer = [&](const StandInRequest& r) {
+        if (!asked) {
+            const QString uid = QJsonDocument::fromJson(r.body).object().value(QStringLiteral("individual_id")).toString();
+            for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+                if (p->GetValueByPath(u"_UID") == uid)
+                    asked = p;
+            NotifyPersonRemovedOrReplaced(asked, nullptr);
+        }
+        return StandInReply{200, ReplyWith(5, 5)};
+    };
     StartPerson = nullptr;
     CurrentPerson = nullptr;
     OnlineSearchActive = true;
@@ -542,16 +553,8 @@ TEST_F(OnlineServicesTest, DeletedPersonIsNotTouchedWhenItsAnswerComes)
     bool finished = false;
     QObject::connect(&search, &TInternetSearchThread::Finished, [&] { finished = true; });
     search.Execute();
-    ASSERT_TRUE(WaitFor([&] { return server.requests.size() == 1; }));
-    // the person asked leaves the data before the answer comes
-    const QString uid = QJsonDocument::fromJson(server.requests[0].body).object().value(QStringLiteral("individual_id")).toString();
-    TPerson* asked = nullptr;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        if (p->GetValueByPath(u"_UID") == uid)
-            asked = p;
-    ASSERT_TRUE(asked);
-    NotifyPersonRemovedOrReplaced(asked, nullptr);
     ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    ASSERT_TRUE(asked);
     EXPECT_EQ(IndexOfInternetHit(asked), -1);
     EXPECT_EQ(asked->GetValueByPath(u"_INET._SDATE"), QString());
     EXPECT_EQ(InternetHitList().size(), server.requests.size() - 1);  // every other asked person has hits
