@@ -171,7 +171,15 @@ void InstallOnlineSearchWindows()
     Q_UNUSED(observer);
     FileDispatchHooks.StartInternetSearch = [] { StartInternetSearch(); };
     PersonListHooks.StopInternetSearch = [] { StopInternetSearch(); };
-    TEingabeForm::QueryOnlineMatches = [](TPerson* person) { SearchPersonOnline(person, true); };
+    // The editor asked for consent; its button shows the stored counts once
+    // the answer is in.
+    TEingabeForm::QueryOnlineMatches = [](TPerson* person) {
+        SearchPersonOnline(person, true, [] {
+            TEingabeForm& editor = EingabeForm();
+            if (editor.isVisible() && editor.State().CurrentPerson)
+                editor.UpdateInternetIcon(editor.State().CurrentPerson->OnlineMatchCount());
+        });
+    };
     TInternetSearchHooks& h = InternetSearchHooks();
     h.SetButtonImage = [](const QString& image) {
         TMainForm* main = MainForm();
