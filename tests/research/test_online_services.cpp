@@ -317,6 +317,15 @@ TEST_F(OnlineServicesTest, ExchangeSendsSignedRequestAndMapsStatuses)
         EXPECT_EQ(reply.status, r.status) << r.reply.status;
         EXPECT_EQ(reply.recordMatches, -1);
     }
+    // a redirect to another host is not followed
+    server.requests.clear();
+    server.answer = [&server](const StandInRequest&) {
+        StandInReply r{302, ""};
+        r.headers = "Location: https://localhost:" + QByteArray::number(server.Port()) + "/elsewhere\r\n";
+        return r;
+    };
+    EXPECT_NE(Exchange(client, service, body).status, 200);
+    EXPECT_EQ(server.requests.size(), 1);
     TMatchingService closed = service;
     closed.host = QStringLiteral("127.0.0.1:1");
     EXPECT_EQ(Exchange(client, closed, body).status, -1);

@@ -26,6 +26,7 @@ QByteArray ReasonOf(int status)
     switch (status) {
     case 200: return "OK";
     case 404: return "Not Found";
+    case 302: return "Found";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -89,7 +90,7 @@ void HttpsStandIn::Serve(QSslSocket* socket)
             return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonOf(reply.status) + "\r\n";
         out += "Content-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-               "\r\nConnection: close\r\n\r\n" + reply.body;
+               "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body;
         socket->write(out);
         socket->disconnectFromHost();
     });

@@ -29,6 +29,7 @@ struct StandInReply {
     QByteArray body;
     QByteArray contentType = "application/json";
     bool hang = false;  // never answer (time-outs)
+    QByteArray headers;  // further header lines, each ending in CR LF
 };
 
 class HttpsStandIn : public QObject {
