@@ -22,6 +22,8 @@
 #include "ui/quality/InselnForm.h"
 #include "ui/quality/PartnerstatusForm.h"
 #include "ui/quality/PlausiForm.h"
+#include "ui/research/GedbasForm.h"
+#include "ui/research/InternetSearchForm.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/widgets/ProgressForm.h"
 #include "ui/widgets/ProtokollForm.h"
@@ -139,6 +141,8 @@ const TTemplateForm kPassingForms[] = {
     {u"QuellenverwaltungForm", &Make<TQuellenverwaltungForm>},
     {u"AdressenForm", &Make<TAdressenForm>},
     {u"PicViewForm", &Make<TPicViewForm>},
+    {u"InternetSearchForm", &Make<TInternetSearchForm>},
+    {u"GedbasForm", &Make<TGedbasForm>},
 };
 
 }  // namespace

@@ -8,12 +8,21 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
+#include "base/Clock.h"
+#include "fileio/OpenDispatcher.h"
+#include "research/InternetSearch.h"
+#include "ui/editor/EingabeForm.h"
 #include "ui/research/AutoTasksForm.h"
+#include "ui/research/GedbasForm.h"
+#include "ui/research/InternetSearchForm.h"
 #include "ui/research/StatistikForm.h"
 #include "ui/research/TasksForm.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QIcon>
+#include <QLabel>
+#include <QStyle>
 #include <QMenu>
 
 namespace wzk {
@@ -149,6 +158,50 @@ void InstallResearchWindows()
     MainFormHooks().LoadPlugins = [](QMenu* tools) {
         LoadPluginMenu(tools);
         AttachStatisticsMenu();
+    };
+    InstallOnlineSearchWindows();
+}
+
+void InstallOnlineSearchWindows()
+{
+    OtherCommandWindows().InternetSearch = [] { InternetSearchForm().exec(); };
+    OtherCommandWindows().GedbasUpload = [] { GedbasForm().exec(); };
+    TInternetSearchForm::DataLoadDate = Today();
+    static const int observer = AddPersonObserver({nullptr, [] { TInternetSearchForm::DataLoadDate = Today(); }});
+    Q_UNUSED(observer);
+    FileDispatchHooks.StartInternetSearch = [] { StartInternetSearch(); };
+    PersonListHooks.StopInternetSearch = [] { StopInternetSearch(); };
+    // The editor asked for consent; its button shows the stored counts once
+    // the answer is in.
+    TEingabeForm::QueryOnlineMatches = [](TPerson* person) {
+        SearchPersonOnline(person, true, [] {
+            TEingabeForm& editor = EingabeForm();
+            if (editor.isVisible() && editor.State().CurrentPerson)
+                editor.UpdateInternetIcon(editor.State().CurrentPerson->OnlineMatchCount());
+        });
+    };
+    TInternetSearchHooks& h = InternetSearchHooks();
+    h.SetButtonImage = [](const QString& image) {
+        TMainForm* main = MainForm();
+        QAction* tb = main ? main->findChild<QAction*>(QStringLiteral("TBInternet")) : nullptr;
+        if (!tb)
+            return;
+        tb->setProperty("image", image);
+        const bool found = image.endsWith(u"_found");
+        tb->setIcon(QIcon::fromTheme(found ? QStringLiteral("emblem-important") : QStringLiteral("web-browser"),
+                                     main->style()->standardIcon(found ? QStyle::SP_MessageBoxInformation : QStyle::SP_DriveNetIcon)));
+    };
+    h.ShowAnimation = [](bool on) {
+        TMainForm* main = MainForm();
+        if (auto* animation = main ? main->findChild<QLabel*>(QStringLiteral("SearchAnimation")) : nullptr) {
+            if (on && animation->pixmap().isNull())
+                animation->setPixmap(main->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+            animation->setVisible(on);
+        }
+    };
+    h.Ended = [] {
+        if (TInternetSearchForm* form = ExistingInternetSearchForm())
+            form->SearchEnded();
     };
 }
 

@@ -7,6 +7,10 @@ class QMenu;
 namespace wzk {
 
 void InstallResearchWindows();
+// The internet search and GEDBAS upload windows, the background search's
+// hooks (open, clear, the tool button and animation) and the person
+// editor's single-person search; part of InstallResearchWindows.
+void InstallOnlineSearchWindows();
 // Adds one entry per usable plug-in to the menu (the main window's Tools
 // menu); returns the number added.
 int LoadPluginMenu(QMenu* tools);

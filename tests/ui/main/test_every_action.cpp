@@ -79,11 +79,8 @@ namespace {
 const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
         {QStringLiteral("Buch1"), QStringLiteral("books")},
         {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
-        {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
-        {QStringLiteral("TBInternet"), QStringLiteral("online search window")},
         {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
         {QStringLiteral("Familienblattdrucken"), QStringLiteral("family sheets")},
         {QStringLiteral("MenuItemInhalt"), QStringLiteral("help file")},

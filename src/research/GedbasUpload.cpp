@@ -1,0 +1,274 @@
+#include "research/GedbasUpload.h"
+
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
+#include "core/PersonList.h"
+#include "fileio/GedcomWriter.h"
+#include "research/OnlineRequests.h"
+#include "search/PersonMarks.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+
+namespace wzk {
+
+namespace {
+
+const QString kGedbasHost = QStringLiteral("gedbas.genealogy.net");
+
+struct TGedcomLine {
+    int level = -1;
+    QByteArray xref, tag, value;
+};
+
+TGedcomLine SplitGedcomLine(const QByteArray& line)
+{
+    TGedcomLine l;
+    QByteArray t = line.trimmed();
+    if (t.startsWith("\xEF\xBB\xBF"))
+        t = t.mid(3);
+    const int sp1 = t.indexOf(' ');
+    bool ok = false;
+    l.level = (sp1 < 0 ? t : t.left(sp1)).toInt(&ok);
+    if (!ok || sp1 < 0) {
+        l.level = ok ? l.level : -1;
+        return l;
+    }
+    QByteArray rest = t.mid(sp1 + 1);
+    if (rest.startsWith('@')) {
+        const int sp = rest.indexOf(' ');
+        l.xref = sp < 0 ? rest : rest.left(sp);
+        rest = sp < 0 ? QByteArray() : rest.mid(sp + 1);
+    }
+    const int sp = rest.indexOf(' ');
+    l.tag = sp < 0 ? rest : rest.left(sp);
+    l.value = sp < 0 ? QByteArray() : rest.mid(sp + 1);
+    return l;
+}
+
+bool IsPointer(const QByteArray& value) { return value.size() > 2 && value.startsWith('@') && value.endsWith('@') && !value.startsWith("@#"); }
+
+}  // namespace
+
+TGedbasHosts GedbasHosts()
+{
+    const QString section = QStringLiteral("Gedbas");
+    return {ServiceHost(section, QStringLiteral("RestHost"), kGedbasHost),
+            ServiceHost(section, QStringLiteral("AccountHost"), kGedbasHost),
+            ServiceHost(section, QStringLiteral("WebHost"), kGedbasHost)};
+}
+
+QString GedbasTitle(const QString& fileName, const QString& newFamily)
+{
+    QString title = QFileInfo(fileName).completeBaseName();
+    if (title.size() > 8 && !title.contains(u' ')) {
+        if (title.contains(u'_'))
+            title.replace(u'_', u' ');
+        else
+            title.replace(u'-', u' ');
+        title = title.trimmed();
+    }
+    return title.isEmpty() ? newFamily : title;
+}
+
+bool ParseGedbasFileList(const QByteArray& json, QList<QStringList>& rows, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isArray()) {
+        if (error)
+            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString() : QStringLiteral("no array");
+        return false;
+    }
+    static const char* const kMembers[] = {"id", "title", "description", "status", "last_updated", "number_of_persons",
+                                           "number_of_families", "views"};
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        QStringList row;
+        for (const char* m : kMembers) {
+            const QJsonValue field = o.value(QLatin1String(m));
+            if (field.isUndefined()) {
+                if (error)
+                    *error = QStringLiteral("missing \"%1\"").arg(QLatin1String(m));
+                return false;
+            }
+            row << (field.isDouble() ? QString::number(field.toDouble(), 'g', 15) : field.toVariant().toString());
+        }
+        rows << row;
+    }
+    return true;
+}
+
+QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
+{
+    // records as ranges of lines
+    const QList<QByteArray> lines = gedcom.split('\n');
+    struct TRecord {
+        qsizetype first = 0, end = 0;
+        QByteArray xref, tag;
+    };
+    QList<TGedcomLine> parsed;
+    parsed.reserve(lines.size());
+    QList<TRecord> records;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        parsed.append(SplitGedcomLine(lines[i]));
+        if (parsed.last().level == 0) {
+            if (!records.isEmpty())
+                records.last().end = i;
+            records.append({i, i, parsed.last().xref, parsed.last().tag});
+        }
+    }
+    if (!records.isEmpty())
+        records.last().end = lines.size();
+    QSet<QByteArray> defined;
+    for (const TRecord& r : records)
+        if (!r.xref.isEmpty())
+            defined.insert(r.xref);
+    // families with a partner that was left out
+    QSet<QByteArray> dropped;
+    for (const TRecord& r : records) {
+        if (r.tag != "FAM")
+            continue;
+        for (qsizetype i = r.first + 1; i < r.end; ++i)
+            if (parsed[i].level == 1 && (parsed[i].tag == "HUSB" || parsed[i].tag == "WIFE") && IsPointer(parsed[i].value) &&
+                !defined.contains(parsed[i].value))
+                dropped.insert(r.xref);
+    }
+    for (const QByteArray& x : dropped)
+        defined.remove(x);
+    // lines linking to what is not there; the notes still referred to
+    QList<bool> keep(lines.size(), true);
+    QSet<QByteArray> referred;
+    for (const TRecord& r : records) {
+        const bool gone = dropped.contains(r.xref);
+        for (qsizetype i = r.first; i < r.end; ++i) {
+            if (gone) {
+                keep[i] = false;
+                continue;
+            }
+            // the header's submitter link is the writer's own, whatever is in the file
+            const bool submitter = r.tag == "HEAD" && parsed[i].tag == "SUBM";
+            if (i > r.first && !submitter && IsPointer(parsed[i].value)) {
+                if (!defined.contains(parsed[i].value)) {
+                    const int level = parsed[i].level;
+                    keep[i] = false;
+                    while (i + 1 < r.end && parsed[i + 1].level > level)
+                        keep[++i] = false;
+                    continue;
+                }
+                if (r.tag != "NOTE")
+                    referred.insert(parsed[i].value);
+            }
+        }
+    }
+    for (const TRecord& r : records)
+        if (r.tag == "NOTE" && !r.xref.isEmpty() && !referred.contains(r.xref))
+            for (qsizetype i = r.first; i < r.end; ++i)
+                keep[i] = false;
+    QByteArray out;
+    out.reserve(gedcom.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!keep[i])
+            continue;
+        out += lines[i];
+        if (i + 1 < lines.size())
+            out += '\n';
+    }
+    return out;
+}
+
+QByteArray GedbasGedcomText(bool privacyFilter, const QString& fileName)
+{
+    if (privacyFilter && AllData) {
+        ResetPersonWorkFields();
+        MarkNotLivingPersons();
+        AllData->SetWriteMarkedOnly();
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const bool written = WriteGedcomToDevice(buffer, fileName, true);
+    if (AllData)
+        AllData->WriteMarkedOnly = false;
+    if (!written)
+        return QByteArray();
+    return privacyFilter ? DropLinksToLeftOutRecords(buffer.data()) : buffer.data();
+}
+
+// ---------------------------------------------------------------- requests
+
+TGedbasClient::TGedbasClient(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+
+TGedbasClient::~TGedbasClient() { Abort(); }
+
+void TGedbasClient::Abort()
+{
+    if (running_) {
+        QNetworkReply* r = running_;
+        running_.clear();
+        r->abort();
+        r->deleteLater();
+    }
+}
+
+void TGedbasClient::Track(QNetworkReply* reply, Done done)
+{
+    running_ = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done] {
+        reply->deleteLater();
+        if (running_ != reply)
+            return;
+        running_.clear();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        done(status, reply->readAll());
+    });
+}
+
+void TGedbasClient::ListFiles(const QString& apiKey, Done done)
+{
+    Abort();
+    QNetworkRequest request = SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/myFiles")), 30000);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
+    Track(net_->post(request, "apiKey=" + QUrl::toPercentEncoding(apiKey)), std::move(done));
+}
+
+void TGedbasClient::Upload(const QString& apiKey, const QString& title, const QString& description, const QString& id,
+                           const QByteArray& gedcom, Done done)
+{
+    Abort();
+    QNetworkRequest request =
+        SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/saveWithApiKey")), kTimeoutMs);
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto field = [multi](const char* name, const QString& value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+        part.setBody(value.toUtf8());
+        multi->append(part);
+    };
+    field("apiKey", apiKey);
+    field("title", title);
+    field("description", description);
+    if (!id.isEmpty())
+        field("id", id);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"upload.ged\""));
+    file.setBody(gedcom);
+    multi->append(file);
+    QNetworkReply* reply = net_->post(request, multi);
+    multi->setParent(reply);
+    Track(reply, std::move(done));
+}
+
+}  // namespace wzk
