@@ -295,7 +295,18 @@ QString PictureFileValue(const QString& value, const QString& folder, const Load
     if (value.isEmpty() || HasFolderPart(value) || !c.touchFiles)
         return value;
     const QString joined = QDir(folder).filePath(value);
-    return QFileInfo::exists(joined) ? joined : QString();
+    if (QFileInfo::exists(joined))
+        return joined;
+    // Windows metafiles cannot be drawn here: the program ships its own
+    // pictures of the same name as SVG.
+    const QFileInfo named(joined);
+    const QString suffix = named.suffix().toLower();
+    if (suffix == u"emf" || suffix == u"wmf") {
+        const QString svg = named.path() + u'/' + named.completeBaseName() + QStringLiteral(".svg");
+        if (QFileInfo::exists(svg))
+            return svg;
+    }
+    return QString();
 }
 
 void ReadRow(const IniFile& ini, const OptionDef& d, TOptions& o, const LoadContext& c,

@@ -491,7 +491,11 @@ QString Expected(const CatalogueRow& row)
         const QString name = d.section(u':', 1);
         const QString folder = d.startsWith(u"$chartpic:") ? Options().ChartPictureFolder : Options().ProfilePictureFolder;
         const QString file = QDir(folder).filePath(name);
-        return QFileInfo::exists(file) ? file : QString();
+        if (QFileInfo::exists(file))
+            return file;
+        // a metafile's place is taken by the shipped SVG of its name
+        const QString svg = QDir(folder).filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".svg"));
+        return name.endsWith(QLatin1String(".emf")) && QFileInfo::exists(svg) ? svg : QString();
     }
     if (d.startsWith(u"$sign:"))
         return QString::fromUtf8(kShippedSigns[d.mid(6).toInt()]);

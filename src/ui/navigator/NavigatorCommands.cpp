@@ -25,6 +25,9 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
+#include <QSlider>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QAction>
 #include <QColorDialog>
 #include <QMenu>
@@ -420,7 +423,22 @@ void TNavigator::ColorizeClick()
 
 QImage TNavigator::PanelPicture()
 {
-    return grab().toImage();
+    // The persons and their lines: the buttons, lists and the slider around
+    // them are of no use on paper.
+    QList<QWidget*> hidden;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()
+            && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w))) {
+            w->hide();
+            hidden << w;
+        }
+    const Qt::ScrollBarPolicy scrolling = m_info->verticalScrollBarPolicy();
+    m_info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QImage picture = grab().toImage();
+    m_info->setVerticalScrollBarPolicy(scrolling);
+    for (QWidget* w : hidden)
+        w->show();
+    return picture;
 }
 
 void TNavigator::PrintNavigator()

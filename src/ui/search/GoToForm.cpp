@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -44,6 +45,7 @@ TPersSuche2Form::TPersSuche2Form(QWidget* parent) : QDialog(parent)
     auto* g = new QVBoxLayout(group);
     auto* editRow = new QHBoxLayout;
     m_edit = new TLookupEdit;
+    m_edit->installEventFilter(this);
     m_edit->setObjectName(QStringLiteral("LEPerson"));
     m_edit->Sorted = false;
     auto* refresh = new QToolButton;
@@ -166,9 +168,31 @@ int TPersSuche2Form::exec()
 void TPersSuche2Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The name of the last search stays visible; typing replaces it, also
+    // when the window manager moved the focus away and back meanwhile
+    // (which takes the selection).
+    m_replaceOnTyping = true;
     m_edit->setFocus();
-    // The name of the last search stays visible; typing replaces it.
     m_edit->selectAll();
+}
+
+bool TPersSuche2Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && m_replaceOnTyping) {
+        if (event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, m_edit, [this] {
+                if (m_replaceOnTyping)
+                    m_edit->selectAll();
+            });
+        } else if (event->type() == QEvent::KeyPress) {
+            if (!m_edit->hasSelectedText() && !m_edit->text().isEmpty())
+                m_edit->selectAll();
+            m_replaceOnTyping = false;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_replaceOnTyping = false;  // the user places the cursor
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TPersSuche2Form::OpenEditor() const { return m_openEditor->isChecked(); }

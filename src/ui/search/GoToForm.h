@@ -46,6 +46,7 @@ public:
 private:
     void RefreshListClick();
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TLookupEdit* m_edit = nullptr;
     QListView* m_list = nullptr;
@@ -53,6 +54,7 @@ private:
     TPersonListModel* m_model = nullptr;
     QStringList m_names;
     bool m_refill = true;
+    bool m_replaceOnTyping = false;  // shown, nothing typed yet
     TPersonLookup* m_lookup = nullptr;
 };
 

@@ -24,6 +24,9 @@
 #include "ui/widgets/WidgetUi.h"
 #include "settings/Optionen.h"
 
+#include <QSlider>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -215,6 +218,37 @@ TEST_F(NavigatorMenuTest, PictureCommands)
     EXPECT_EQ(opened[2].second, 8);
     OtherCommandWindows().PictureViewer = savedViewer;
     OtherCommandWindows().OpenEditorAtRecord = nullptr;
+}
+
+// The printed navigator holds the persons and their lines, not the
+// controls around them, which stay on screen.
+TEST_F(NavigatorMenuTest, ThePrintedPictureLeavesOutTheControls)
+{
+    m_nav->resize(900, 620);
+    QApplication::processEvents();
+    const QImage screen = m_nav->grab().toImage();
+    const QImage printed = m_nav->PanelPicture();
+    ASSERT_EQ(printed.size(), screen.size());
+    int controls = 0, boxes = 0;
+    for (QWidget* w : m_nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->width() < 4 || w->height() < 4)
+            continue;
+        const QRect r = w->geometry().intersected(QRect(QPoint(0, 0), screen.size()));
+        if (r.isEmpty())
+            continue;
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w);
+        const bool same = screen.copy(r) == printed.copy(r);
+        if (control) {
+            ++controls;
+            EXPECT_FALSE(same) << w->objectName().toStdString();
+        } else if (w->inherits("wzk::TNaviBox")) {
+            ++boxes;
+            EXPECT_TRUE(same) << w->objectName().toStdString();
+        }
+        EXPECT_TRUE(w->isVisible());  // back on screen
+    }
+    EXPECT_GT(controls, 3);
+    EXPECT_GT(boxes, 3);
 }
 
 TEST_F(NavigatorMenuTest, MenusInBothLanguages)
