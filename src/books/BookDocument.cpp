@@ -310,7 +310,7 @@ TAXWGraphicPicture* TAXWLogPara::InsertPicture(const QByteArray& stream, TAXWPic
 {
     TAXWPictureData* data = m_doc->Pictures.AddPicture(stream);
     if (!data) {
-        m_doc->Report() << TranslateKeyText(QStringLiteral("PictureNotReadable"), QString());
+        m_doc->Report() << TranslateKeyText(QStringLiteral("PictureNotReadable"), QString()).trimmed();
         return nullptr;
     }
     return InsertPicture(data, position);
