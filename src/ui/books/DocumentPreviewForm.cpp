@@ -383,4 +383,24 @@ void ShowMainDocumentPreview(const QString& title)
     g_docPreview->ShowDocument(&MainDocumentWriter(), title);
 }
 
+bool RunDocumentPreviewCommand(const QString& command)
+{
+    if (!g_docPreview || !g_docPreview->isVisible())
+        return false;
+    const struct {
+        const char* name;
+        void (TDocumentPreviewForm::*handler)();
+    } commands[] = {{"PPClose", &TDocumentPreviewForm::PPCloseClick},   {"PPLeft", &TDocumentPreviewForm::PPLeftClick},
+                    {"PPRight", &TDocumentPreviewForm::PPRightClick},   {"PPTLeft", &TDocumentPreviewForm::PPTLeftClick},
+                    {"PPTRight", &TDocumentPreviewForm::PPTRightClick}, {"TBPPLeft", &TDocumentPreviewForm::PPLeftClick},
+                    {"TBPPRight", &TDocumentPreviewForm::PPRightClick}, {"TBBigger", &TDocumentPreviewForm::TBBiggerClick},
+                    {"TBSmaller", &TDocumentPreviewForm::TBSmallerClick}};
+    for (const auto& c : commands)
+        if (command == QLatin1String(c.name)) {
+            (g_docPreview->*c.handler)();
+            return true;
+        }
+    return false;
+}
+
 }  // namespace wzk

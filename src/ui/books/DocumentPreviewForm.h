@@ -75,5 +75,8 @@ private:
 TDOCXReadWrite& MainDocumentWriter();
 // Shows it in the main window's document preview under the title.
 void ShowMainDocumentPreview(const QString& title);
+// A paging, zoom or close command of the main window ("PPLeft", "TBBigger",
+// ...) run on the document preview; false when it is not shown.
+bool RunDocumentPreviewCommand(const QString& command);
 
 }  // namespace wzk

@@ -129,3 +129,49 @@ TEST_F(DocumentPreviewFixture, PicturesInBothLanguages)
 }
 
 }  // namespace
+
+#include "MainCommandsFixture.h"
+#include "ui/main/MainPreview.h"
+
+namespace wzk::test {
+namespace {
+
+// With the preview commands the start-up wiring installs; the commands are
+// put back afterwards.
+class MainDocumentPreview : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        m_saved = MainFormHooks().Commands;
+        InstallMainPreviewCommands(MainFormHooks().Commands);
+    }
+    void TearDown() override
+    {
+        MainFormHooks().Commands = m_saved;
+        MainCommandsTest::TearDown();
+    }
+    QHash<QString, std::function<void()>> m_saved;
+};
+
+TEST_F(MainDocumentPreview, ShowsTheBookInTheDocumentPanelAndClosesIt)
+{
+    Options().BookAddEvenPages = true;
+    ASSERT_TRUE(BuildSampleBook(&MainDocumentWriter(), QStringLiteral("Sample"), 2));
+    ShowMainDocumentPreview(QStringLiteral("Sample"));
+    QWidget* panel = m_form->DocPreviewPanel();
+    ASSERT_TRUE(panel->isVisible());
+    auto* preview = panel->findChild<TDocumentPreview*>(QStringLiteral("DocumentPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->PageCount(), 3);
+    // The main window's paging keys reach the document preview.
+    MainFormHooks().Commands.value(QStringLiteral("PPRight"))();
+    EXPECT_EQ(preview->PageNumber(), 2);
+    MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(MainDocumentWriter().Editor.Paras.Count(), 0);
+    EXPECT_EQ(preview->PageCount(), 0);
+}
+
+}  // namespace
+}  // namespace wzk::test
