@@ -7,7 +7,6 @@
 #include "books/BookDocumentSample.h"
 #include "books/BookPdf.h"
 #include "books/DocxWriter.h"
-#include "settings/Optionen.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,16 +24,7 @@ int main(int argc, char** argv)
     int chapters = 1350;
     if (const qsizetype i = args.indexOf(QStringLiteral("--chapters")); i > 0 && i + 1 < args.size())
         chapters = args[i + 1].toInt();
-    TOptions& o = Options();
-    o.BookAddEvenPages = true;
-    o.BookTableOfContent = true;
-    o.BookSourceIndex = true;
-    o.ListSources = true;
-    o.BookNameIndex = 1;
-    o.BookNameIndexTwoColumns = true;
-    o.BookPlaceIndex2 = 1;
-    o.PreviewLines = true;
-    o.MarginLeft = o.MarginRight = o.MarginTop = o.MarginBottom = QStringLiteral("2");
+    SetSampleBookOptions();
 
     QElapsedTimer timer;
     timer.start();

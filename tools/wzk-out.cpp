@@ -423,16 +423,7 @@ int IslandsCommand(const QStringList& args)
 
 bool BuildSampleBookOut(TDOCXReadWrite* document, TPerson* person)
 {
-    TOptions& o = Options();
-    o.BookAddEvenPages = true;
-    o.BookTableOfContent = true;
-    o.BookSourceIndex = true;
-    o.ListSources = true;
-    o.BookNameIndex = 1;
-    o.BookNameIndexTwoColumns = true;
-    o.BookPlaceIndex2 = 1;
-    o.PreviewLines = true;
-    o.BookCreator = true;
+    SetSampleBookOptions();
     return BuildSampleBook(document, person ? person->GetXrefId() : QStringLiteral("Sample book"), 6);
 }
 
@@ -475,11 +466,8 @@ int BookCommand(const QStringList& args)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
-    InstallImportSteps();
-    AllData = new TAllData();
-    PendingFileName = QFileInfo(files[1]).absoluteFilePath();
-    if (!OpenDataFileEx(omOpenByName, QString()))
-        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    if (!OpenDuplicatesFile(files[1], ui))
+        return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);
     if (!xref.isEmpty() && !person)
         return Fail(QStringLiteral("PersonDoesNotExist"));

@@ -12,6 +12,7 @@
 #include "settings/TextLines.h"
 #include "ui/books/DocumentPreview.h"
 #include "ui/main/MainForm.h"
+#include "ui/preview/PagePreview.h"
 #include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
@@ -62,15 +63,8 @@ TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
     m_smaller = AddButton("TBSmaller");
     connect(m_smaller, &QToolButton::clicked, this, &TDocumentPreviewForm::TBSmallerClick);
     connect(AddButton("TBBigger"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
-    m_zoomList = new QComboBox(m_toolBar);
-    m_zoomList->setObjectName(QStringLiteral("_TBZoomList"));
-    m_zoomList->setEditable(true);
-    m_zoomList->setInsertPolicy(QComboBox::NoInsert);
-    m_zoomList->addItems({"200%", "150%", "125%", "100%", "75%", "50%", "35%", "25%", "10%", "5%"});
-    m_zoomList->setMinimumContentsLength(6);
-    m_zoomList->lineEdit()->installEventFilter(this);
+    m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TDocumentPreviewForm::ZoomListClick);
-    m_toolBar->addWidget(m_zoomList);
     m_toolBar->addSeparator();
     connect(AddButton("TBPPClose"), &QToolButton::clicked, this, &TDocumentPreviewForm::PPCloseClick);
 
@@ -238,26 +232,16 @@ void TDocumentPreviewForm::ZoomListClick(int index)
     SetViewButton(nullptr);
     if (index < 0)
         return;
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(m_zoomList->itemText(index));
-    if (m.hasMatch())
-        m_preview->SetZoomPercent(m.captured(1).toInt());
+    m_preview->SetZoomPercent(int(LeadingZoomNumber(m_zoomList->itemText(index))));
     ShowZoom(false);
 }
 
 void TDocumentPreviewForm::ZoomListKeyPress()
 {
-    QString text = m_zoomList->currentText();
-    if (text.endsWith(QLatin1Char('%'))) {
-        text.chop(1);
-        m_zoomList->setEditText(text);
-    }
-    bool ok = false;
-    const int zoom = text.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> zoom = TakeZoomBoxText(m_zoomList);
+    if (!zoom)
         return;
-    m_preview->SetZoomPercent(zoom);
-    if (!m_zoomList->currentText().contains(QLatin1Char('%')))
-        m_zoomList->setEditText(m_zoomList->currentText() + QStringLiteral("%"));
+    m_preview->SetZoomPercent(*zoom);
     ShowZoom(false);
     SetViewButton(nullptr);
 }

@@ -30,15 +30,7 @@ struct DocumentPreviewFixture : ::testing::Test {
     void SetUp() override
     {
         ResetOptionsToDefaults();
-        TOptions& o = Options();
-        o.BookAddEvenPages = true;
-        o.BookTableOfContent = true;
-        o.BookSourceIndex = true;
-        o.ListSources = true;
-        o.BookNameIndex = 1;
-        o.BookPlaceIndex2 = 1;
-        o.PreviewLines = true;
-        o.MarginLeft = o.MarginRight = o.MarginTop = o.MarginBottom = QStringLiteral("2");
+        SetSampleBookOptions();
         ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 4));
         form.resize(900, 700);
         form.show();
