@@ -419,6 +419,19 @@ int IslandsCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+// "--person XREF" and "--lang en|de" from the arguments; the others are files.
+void ReadPersonAndLanguage(const QStringList& args, QString& xref, QString& lang, QStringList& files)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--person" && i + 1 < args.size())
+            xref = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+}
+
 // ---- books -----------------------------------------------------------------------
 
 bool BuildSampleBookOut(TDOCXReadWrite* document, TPerson* person)
@@ -441,14 +454,7 @@ int BookCommand(const QStringList& args)
 {
     QString xref, lang = QStringLiteral("en");
     QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--person" && i + 1 < args.size())
-            xref = args[++i];
-        else if (args[i] == u"--lang" && i + 1 < args.size())
-            lang = args[++i];
-        else
-            files << args[i];
-    }
+    ReadPersonAndLanguage(args, xref, lang, files);
     const BookOutKind* kind = nullptr;
     for (const BookOutKind& k : kBookOutKinds)
         if (files.value(0) == QLatin1String(k.name))
@@ -512,14 +518,7 @@ int main(int argc, char** argv)
         return StatsCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--person" && i + 1 < args.size())
-            xref = args[++i];
-        else if (args[i] == u"--lang" && i + 1 < args.size())
-            lang = args[++i];
-        else
-            files << args[i];
-    }
+    ReadPersonAndLanguage(args, xref, lang, files);
     const bool duplicates = files.size() == 3 && files[0] == u"duplicates";
     if (duplicates) {
         kind = files[0];

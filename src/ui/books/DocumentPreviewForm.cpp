@@ -110,12 +110,9 @@ QToolButton* TDocumentPreviewForm::Button(const QString& name) const
 
 bool TDocumentPreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_zoomList->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ZoomListKeyPress();
-            return true;
-        }
+    if (IsEnterInZoomBox(m_zoomList, watched, event)) {
+        ZoomListKeyPress();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

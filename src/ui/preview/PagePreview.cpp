@@ -1,6 +1,7 @@
 #include "ui/preview/PagePreview.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -278,6 +279,14 @@ unsigned LeadingZoomNumber(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
     return m.hasMatch() ? m.captured(1).toUInt() : 0;
+}
+
+bool IsEnterInZoomBox(const QComboBox* box, const QObject* watched, const QEvent* event)
+{
+    if (watched != box->lineEdit() || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 std::optional<int> TakeZoomBoxText(QComboBox* box)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QComboBox;
+class QEvent;
 class QToolBar;
 
 namespace wzk {
@@ -90,5 +91,7 @@ unsigned LeadingZoomNumber(const QString& text);
 // Enter in the zoom box: a final "%" is taken off, the text read as a whole
 // number and "%" put back; nothing when it is no number.
 std::optional<int> TakeZoomBoxText(QComboBox* box);
+// Whether the event is Enter typed into the zoom box's line.
+bool IsEnterInZoomBox(const QComboBox* box, const QObject* watched, const QEvent* event);
 
 }  // namespace wzk
