@@ -144,6 +144,30 @@ TEST_F(BookWriters, EndMarkersAddAPageOnlyWhereAPartEndsOnAnOddPage)
     EXPECT_EQ(layout.MarkerBreaks(), (QSet<QString>{QStringLiteral("_endofa"), QStringLiteral("_endofc")}));
 }
 
+TEST_F(BookWriters, ARowTallerThanAPageGoesOnOverThePages)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* table = doc.Paras.AddTable(2, 1);
+    table->GetCells(0, 0)->Paras().Last()->AppendPlainText(QStringLiteral("Notes:"));
+    TAXWLogParas& notes = table->GetCells(1, 0)->Paras();
+    for (int i = 1; i <= 300; ++i)
+        notes.AppendPara(QStringLiteral("note line %1").arg(i));
+    doc.Paras.AppendPara(QStringLiteral("after"));
+    TBookDocumentLayout layout(doc);
+    layout.Run();
+    ASSERT_GT(layout.PageCount(), 2);
+    int last = 0;
+    for (int i = 1; i < notes.Count(); ++i) {
+        const int page = layout.ParaPage(notes.ParaAtIndex(i));
+        ASSERT_GE(page, last) << i;
+        last = page;
+    }
+    EXPECT_EQ(last, layout.PageCount());
+    const QString pdf = m_dir.filePath(QStringLiteral("tall.pdf"));
+    ASSERT_TRUE(WriteBookPdf(doc, layout, pdf));
+    EXPECT_TRUE(PdfPages(pdf).join(u'\n').contains(QLatin1String("note line 300")));
+}
+
 TEST_F(BookWriters, DocxReadBackByPythonDocx)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
