@@ -456,7 +456,9 @@ struct TBookDocumentLayout::Flow {
     static Piece Merge(Pieces&& pieces)
     {
         Piece block;
+        block.KeepWithNext = !pieces.empty();
         for (Piece& p : pieces) {
+            block.KeepWithNext = block.KeepWithNext && p.KeepWithNext;
             Shift(p.Items, QPointF(0, block.Height));
             block.Items.insert(block.Items.end(), p.Items.begin(), p.Items.end());
             block.Bookmarks << p.Bookmarks;
@@ -615,7 +617,10 @@ struct TBookDocumentLayout::Flow {
                 border(props.Right, QLineF(box.x + box.w, 0, box.x + box.w, rowHeight));
             }
             piece.Height = rowHeight;
-            // A row whose cells all keep with the next paragraph keeps with the next row.
+            // A row whose paragraphs all keep with the next keeps with what follows.
+            piece.KeepWithNext = std::all_of(boxes.begin(), boxes.end(), [](const CellBox& b) {
+                return b.cell->VMergeContinue || b.block.KeepWithNext;
+            });
             rows.push_back(std::move(piece));
         }
         return rows;
@@ -644,13 +649,6 @@ struct TBookDocumentLayout::Flow {
             L.m_paraPages.insert(para, page + 1);
         y += p.Height;
         sectionMaxY = std::max(sectionMaxY, y);
-    }
-
-    void PlaceAll(Pieces& pieces, std::vector<Pieces*>& upcoming)
-    {
-        Q_UNUSED(upcoming);
-        for (size_t i = 0; i < pieces.size(); ++i)
-            Place(pieces[i]);
     }
 
     void NumberParagraphs()
@@ -734,25 +732,39 @@ struct TBookDocumentLayout::Flow {
             }
         }
         NewPage();
-        std::vector<Pieces*> none;
+        const double room = bodyBottom - bodyTop;
+        bool previousKeeps = false;
         for (int i = 0; i < doc.Paras.Count(); ++i) {
             StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
-            const TAXWLogItem* item = doc.Paras.ItemAt(i);
-            Pieces pieces = LayItem(item);
-            // Keep a heading with the first line of what follows.
-            if (!pieces.empty() && pieces.back().KeepWithNext && i + 1 < doc.Paras.Count()) {
-                double need = 0;
-                for (const Piece& p : pieces)
-                    need += p.Height;
-                const TAXWLogItem* next = doc.Paras.ItemAt(i + 1);
-                const Pieces following = LayItem(next);
-                if (!following.empty() && !following.front().BreakBefore)
-                    need += following.front().Height;
-                if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need < bodyBottom - bodyTop &&
-                    !pieces.front().BreakBefore)
-                    NextFrame();
+            Pieces pieces = LayItem(doc.Paras.ItemAt(i));
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                // A run of pieces kept with the next (headings, tables held
+                // together) moves to the next page whole when it would be
+                // split and fits on one.
+                const bool chainStart = pieces[k].KeepWithNext && !(k == 0 ? previousKeeps : pieces[k - 1].KeepWithNext);
+                if (chainStart && !pieces[k].BreakBefore) {
+                    double need = 0;
+                    bool complete = false;
+                    for (size_t j = k; j < pieces.size() && !complete; ++j) {
+                        need += pieces[j].Height;
+                        complete = !pieces[j].KeepWithNext;
+                    }
+                    for (int n = i + 1; !complete && n < doc.Paras.Count() && need <= room; ++n)
+                        for (const Piece& f : LayItem(doc.Paras.ItemAt(n))) {
+                            if (f.BreakBefore) {
+                                complete = true;
+                                break;
+                            }
+                            need += f.Height;
+                            if ((complete = !f.KeepWithNext))
+                                break;
+                        }
+                    if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need <= room)
+                        NextFrame();
+                }
+                Place(pieces[k]);
             }
-            PlaceAll(pieces, none);
+            previousKeeps = !pieces.empty() && pieces.back().KeepWithNext;
         }
         // Headers and footers with their page numbers.
         for (int pg = 0; pg < int(L.m_pages.size()); ++pg) {

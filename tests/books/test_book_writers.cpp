@@ -168,6 +168,40 @@ TEST_F(BookWriters, ARowTallerThanAPageGoesOnOverThePages)
     EXPECT_TRUE(PdfPages(pdf).join(u'\n').contains(QLatin1String("note line 300")));
 }
 
+TEST_F(BookWriters, KeptTogetherMovesToTheNextPageWhole)
+{
+    // A spacer leaves room for one line at the foot of page 1; what follows
+    // is a heading and a paragraph, or a table of three rows, kept together
+    // or not.
+    const struct {
+        bool table, keep;
+        int firstPage;
+    } cases[] = {{false, true, 2}, {false, false, 1}, {true, true, 2}, {true, false, 1}};
+    for (const auto& c : cases) {
+        TAXWLogDocEditor doc;
+        doc.Paras.AppendPara()->PAPX().SpaceAfter = doc.SEP.ClientHeight() - 30;
+        const TAXWLogPara* first = nullptr;
+        if (c.table) {
+            TAXWTable* table = doc.Paras.AddTable(2, 3);
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 2; ++col) {
+                    TAXWLogPara* p = table->GetCells(col, r)->Paras().Last();
+                    p->AppendPlainText(QStringLiteral("row %1").arg(r));
+                    p->PAPX().KeepNext = c.keep;
+                }
+            first = table->GetCells(0, 0)->Paras().Last();
+        } else {
+            TAXWLogPara* heading = doc.Paras.AppendPara(QStringLiteral("Heading"));
+            heading->PAPX().KeepNext = c.keep;
+            first = heading;
+        }
+        doc.Paras.AppendPara(QStringLiteral("The text the heading or table belongs to."));
+        TBookDocumentLayout layout(doc);
+        layout.Run();
+        EXPECT_EQ(layout.ParaPage(first), c.firstPage) << c.table << c.keep;
+    }
+}
+
 TEST_F(BookWriters, DocxReadBackByPythonDocx)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
