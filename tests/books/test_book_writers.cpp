@@ -208,6 +208,9 @@ TEST_F(BookWriters, DocxReadBackByPythonDocx)
     ASSERT_FALSE(python.isEmpty());
     TDOCXReadWrite doc;
     ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 3));
+    // Control characters of the data (call-name marks, a lone CR) do not
+    // make the file unreadable.
+    doc.Editor.Paras.AppendPara()->AppendPlainText(QStringLiteral("Anna \u0005Maria\u0006 Berg\rend"));
     const QString file = m_dir.filePath(QStringLiteral("sample.docx"));
     QString error;
     ASSERT_TRUE(WriteBookDocx(doc.Editor, file, &error)) << qPrintable(error);
@@ -243,6 +246,8 @@ TEST_F(BookWriters, DocxReadBackByPythonDocx)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\w+\\\\t\\d+(, \\d+)*$")).match(index2[0].value(2)).hasMatch())
         << qPrintable(index2[0].value(2));
     EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("index 1"), QStringLiteral("Albrecht")}).isEmpty());
+    EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral(""), QStringLiteral("Anna Maria Bergend")}).isEmpty() &&
+                 find({QStringLiteral("para"), QStringLiteral("Normal"), QStringLiteral("Anna Maria Bergend")}).isEmpty());
     // Numbered source list, formatted runs.
     EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("Normal"), QStringLiteral("Church book of Aachen")}).isEmpty());
     // Tables: the title page and one per chapter.
