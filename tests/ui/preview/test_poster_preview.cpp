@@ -18,7 +18,9 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 namespace wzk::test {
