@@ -30,7 +30,7 @@ QStringList PersonNameIndexTexts(TPerson* person)
     return texts;
 }
 
-void AddPersonNameIndexEntries(TAXWLogPara* paragraph, TPerson* person)
+void AddPersonNameIndexEntries(TParaIndexReferences* paragraph, TPerson* person)
 {
     if (!paragraph)
         return;

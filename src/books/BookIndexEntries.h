@@ -22,7 +22,7 @@ extern TBookIndexList* BookNameIndexList;
 // form, so that the person is found under both names.
 QStringList PersonNameIndexTexts(TPerson* person);
 // Files them on the paragraph's "names" index.
-void AddPersonNameIndexEntries(TAXWLogPara* paragraph, TPerson* person);
+void AddPersonNameIndexEntries(TParaIndexReferences* paragraph, TPerson* person);
 
 // A key with one more reference; nothing without a list.
 void AddFamilyBookIndexEntry(TBookIndexList* list, const QString& key, const TFamId& reference);

@@ -51,7 +51,7 @@ QString AppendPersonNumberRef(const QString& text, const TPerson* person)
     return JoinWithSpace(text, u'<' + number + u'>');
 }
 
-QString GetPersonParagraphText(TAXWLogPara* paragraph, TPerson* person)
+QString GetPersonParagraphText(TParaIndexReferences* paragraph, TPerson* person)
 {
     if (!person)
         return QStringLiteral("\\B...\\b");

@@ -91,7 +91,7 @@ TEST_F(BookTexts, PersonParagraphNamesEventsAndNumber)
         TPerson* p = Anna(c.lines);
         if (QByteArray(c.name).startsWith("full"))
             p->WorkNumber = 12345;
-        TAXWLogPara para;
+        TParaIndexReferences para;
         EXPECT_EQ(GetPersonParagraphText(&para, p), c.expected);
         QStringList index;
         for (const TIndexReference& r : para.IndexReferences())
@@ -222,7 +222,7 @@ TEST_F(BookTexts, IndexEntriesForNamesWithPrefixesAndVariants)
         EXPECT_EQ(PersonNameIndexTexts(c.person), c.names);
         EXPECT_EQ(BuildIndexEntryText(u"Mainz"_s, 3, c.person, QString()), c.form3);
         EXPECT_EQ(Options().FamilyNameMode, c.familyNameMode);
-        TAXWLogPara para;
+        TParaIndexReferences para;
         AddPersonNameIndexEntries(&para, c.person);
         EXPECT_EQ(para.IndexReferences().size(), c.names.size());
     }
