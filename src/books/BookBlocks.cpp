@@ -453,7 +453,8 @@ void BlockWriter::NameRow()
             t = number == -1 ? QStringLiteral("...") : FormatLargeNumber(number);
         if (const qint32 s = BookSequenceNumber(person); person->WorkNumber <= 1 && s != 0)
             t += QChar(96 + s);
-        para->AppendPlainText(t + u'.');
+        // "..." stands alone: a full stop after it would read as four dots.
+        para->AppendPlainText(t == u"..." ? t : t + u'.');
         para->PAPX().SpaceAfter = 0;
     }
     TAXWTableCell* nameCell = Cell(1 - k, nameRow);
@@ -696,7 +697,8 @@ void BlockWriter::EventRows(const QList<TMyData*>& events, TPerson* partner, boo
         if (numbered) {
             const QString place = GetShortPlaceNameIf(GetPlaceText(e), o.BookShortenPlaces);
             GetIndexEntryText(place, o.BookPlaceIndex2, para, QStringLiteral("places"), person, lifeDates);
-            if (partner && !PersonHidden(partner))
+            // Form 1 names no person: one entry serves both partners.
+            if (partner && !PersonHidden(partner) && o.BookPlaceIndex2 != 1)
                 GetIndexEntryText(place, o.BookPlaceIndex2, para, QStringLiteral("places"), partner,
                                   LifeDatesForIndex(partner));
             if (!partner && o.BookOccuIndex2 != 0 && e->GetTag() == u"OCCU" && !e->GetValue().isEmpty()) {

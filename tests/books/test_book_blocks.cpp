@@ -1,0 +1,322 @@
+// The person and family block and the family section, read back from the
+// document they are written into.
+
+#include "../core/KinshipTestSupport.h"
+#include "TestEnv.h"
+#include "TreeLines.h"
+#include "books/BookBlocks.h"
+#include "books/BookDocument.h"
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/TagNames.h"
+#include "render/BookIndex.h"
+
+#include <functional>
+
+namespace wzk::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Each row of a table as its cells' texts joined by " | " (a cell's
+// paragraphs by " / ").
+QStringList TableRows(const TAXWTable* table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->RowCount(); ++r) {
+        QStringList cells;
+        for (const auto& cell : table->GetRows(r)->Cells) {
+            QStringList paras;
+            for (int i = 0; i < cell->Paras().Count(); ++i)
+                if (const TAXWLogPara* p = cell->Paras().ParaAtIndex(i); p && !p->PlainText().isEmpty())
+                    paras.append(p->PlainText());
+            cells.append(paras.join(u" / "_s));
+        }
+        rows.append(cells.join(u" | "_s));
+    }
+    return rows;
+}
+
+const TAXWTable* LastTable(const TAXWLogDocEditor& doc)
+{
+    for (int i = doc.Paras.Count() - 1; i >= 0; --i)
+        if (TAXWLogItem* item = doc.Paras.ItemAt(i); item->IsTable())
+            return static_cast<const TAXWTable*>(item);
+    return nullptr;
+}
+
+// Everything the document shows, and every index reference it carries.
+QString DocumentText(const TAXWLogDocEditor& doc)
+{
+    QStringList texts;
+    ForEachPara(doc.Paras, [&](const TAXWLogPara& p) {
+        texts.append(p.PlainText());
+        for (const TIndexReference& r : p.IndexReferences())
+            texts.append(r.Index + u' ' + r.Text);
+        return true;
+    });
+    return texts.join(u'\n');
+}
+
+class BookBlocks : public FamilyTest {
+protected:
+    void SetUp() override
+    {
+        FamilyTest::SetUp();
+        language_ = std::make_unique<ShippedLanguage>(u"English"_s);
+        CreateTagNames(1033);
+        TOptions& o = Options();
+        o.GenSignMarried = u"oo"_s;
+        o.GenSignUnmarried = u"o-o"_s;
+        o.GenSignDivorced = u"o|o"_s;
+        o.BookNameIndex = 1;
+        o.BookPlaceIndex2 = 1;
+    }
+    void TearDown() override
+    {
+        ClearBookSequenceNumbers();
+        language_.reset();
+        FamilyTest::TearDown();
+    }
+    TPerson* Person(const QString& given, int sex, const QString& surname, const char* lines = "")
+    {
+        TPerson* p = Make(given, sex, surname);
+        p->Data->DeleteByPath(u"NAME");
+        BuildTree(p->Data, u"1 NAME "_s + given + u" /"_s + surname + u"/\n2 GIVN "_s + given + u"\n2 SURN "_s
+                               + surname + u'\n' + QString::fromUtf8(lines));
+        return p;
+    }
+    std::unique_ptr<ShippedLanguage> language_;
+};
+
+// The first rows: number column, number cell, name and colour bar.
+TEST_F(BookBlocks, NumberNameAndColourRows)
+{
+    struct Case {
+        const char* name;
+        qint64 number;
+        QString numberText;
+        qint64 workNumber;
+        qint32 sequence;
+        qint32 colour;
+        int columns;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a sheet: no number column", 0, QString(), 0, 0, -1, 5, {u"Anna Berg"_s, u"Sex: | female"_s}},
+        {"a block without number", -1, QString(), -1, 0, -1, 6, {u"... | Berg, Anna"_s}},
+        {"a proband's sibling", 1, QString(), 1, 2, -1, 6, {u"1b. | Berg, Anna"_s}},
+        {"a descendant's number text", 5, u"1.2.3"_s, 5, 0, -1, 6, {u"1.2.3. | Berg, Anna"_s}},
+        {"a large number", 12345, QString(), 12345, 0, -1, 6, {u"12 345. | Berg, Anna"_s}},
+        {"described under another number", 12, QString(), 7, 0, -1, 6, {u"12. | = 7. Berg, Anna"_s}},
+        {"with a colour bar", 3, QString(), 3, 0, 0x7C5C45, 6, {u" | "_s, u"3. | Berg, Anna"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s);
+        p->WorkNumber = c.workNumber;
+        SetBookSequenceNumber(p, c.sequence);
+        TAXWLogDocEditor doc;
+        WriteBookBlock(&doc, c.number, c.numberText, p, nullptr, false, false, false, false, nullptr, c.colour);
+        const TAXWTable* table = LastTable(doc);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->ColumnCount(), c.columns);
+        EXPECT_EQ(TableRows(table), c.rows);
+        EXPECT_EQ(p->Visited, 1);
+        if (c.colour != -1) {
+            const auto& bar = table->GetRows(0)->Cells.back()->Props().Top;
+            ASSERT_TRUE(bar.has_value());
+            EXPECT_EQ(bar->FColor, QColor(0x45, 0x5C, 0x7C));
+            EXPECT_EQ(bar->FWidth, 5.0);
+        }
+    }
+}
+
+class BookBlockFamily : public BookBlocks {
+protected:
+    void SetUp() override
+    {
+        BookBlocks::SetUp();
+        otto = Person(u"Otto"_s, 1, u"Berg"_s, "1 RESN privacy\n1 BIRT\n2 DATE 1850\n");
+        eva = Person(u"Eva"_s, 2, u"Kern"_s, "1 BIRT\n2 DATE 1852\n");
+        anna = Person(u"Anna"_s, 2, u"Berg"_s, "1 BIRT\n2 DATE 1880\n2 PLAC Mainz\n1 NOTE fleißig\n");
+        karl = Person(u"Karl"_s, 1, u"Berg"_s, "1 RESN privacy\n");
+        max = Person(u"Max"_s, 1, u"Roth"_s, "1 RESN privacy\n");
+        lina = Person(u"Lina"_s, 2, u"Roth"_s, "1 RESN privacy\n");
+        paul = Person(u"Paul"_s, 1, u"Weiss"_s, "1 BIRT\n2 DATE 1875\n");
+        ida = Person(u"Ida"_s, 2, u"Weiss"_s);
+        parents = Family(otto, eva, {anna, karl});
+        first = Family(max, anna, {lina});
+        second = Family(paul, anna, {ida});
+        BuildTree(parents, u"1 MARR\n2 DATE 1878\n"_s);
+        BuildTree(first, u"1 MARR\n2 DATE 1900\n2 PLAC Köln\n1 DIV Y\n"_s);
+        BuildTree(second, u"1 MARR\n2 DATE 1920\n"_s);
+    }
+    TPerson *otto, *eva, *anna, *karl, *max, *lina, *paul, *ida;
+    TMyData *parents, *first, *second;
+};
+
+// A private person never shows in any block while the print privacy is on:
+// not as the block's person, parent, sibling, partner or child, nor in an
+// index entry; with the privacy off every one is named.
+TEST_F(BookBlockFamily, PrivatePersonsAreMaskedInEveryBlock)
+{
+    struct Block {
+        const char* name;
+        std::function<void(TDOCXReadWrite&)> write;
+        QStringList secret;  // private names the block would show
+    };
+    const Block blocks[] = {
+        {"the private person's own numbered block",
+         [&](TDOCXReadWrite& d) {
+             otto->WorkNumber = 4;
+             WriteBookBlockNumbered(&d.Editor, 4, QString(), otto, nullptr, true, false, true, true, nullptr);
+         },
+         {u"Otto"_s}},
+        {"a numbered block with parents, partners and children",
+         [&](TDOCXReadWrite& d) {
+             anna->WorkNumber = 5;
+             WriteBookBlockNumbered(&d.Editor, 5, QString(), anna, nullptr, true, false, true, true, nullptr);
+         },
+         {u"Otto"_s, u"Max"_s}},
+        {"a numbered block in the context of one family",
+         [&](TDOCXReadWrite& d) {
+             anna->WorkNumber = 5;
+             WriteBookBlockNumbered(&d.Editor, 5, QString(), anna, second, false, false, true, false, nullptr);
+         },
+         {u"Otto"_s, u"Max"_s}},
+        {"a sheet with parents, siblings, partners and children",
+         [&](TDOCXReadWrite& d) {
+             WritePersonFamilyBlock(&d.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
+         },
+         {u"Otto"_s, u"Karl"_s, u"Max"_s, u"Lina"_s}},
+        {"a family sheet",
+         [&](TDOCXReadWrite& d) {
+             WritePersonFamilyBlock(&d.Editor, 0, QString(), anna, first, true, false, true, false, nullptr, -1, true);
+         },
+         {u"Otto"_s, u"Karl"_s, u"Lina"_s}},
+        {"a family section",
+         [&](TDOCXReadWrite& d) {
+             Options().BookFamilyTrees = true;
+             AddFamilySection(&d, first, false, nullptr, nullptr, nullptr, false, true, false);
+         },
+         {u"Otto"_s, u"Max"_s, u"Lina"_s}},
+    };
+    for (const Block& b : blocks) {
+        for (const bool privacy : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (privacy ? ", privacy on" : ", privacy off"));
+            Options().NoPrintPrivacy = privacy;
+            for (TPerson* p : {otto, eva, anna, karl, max, lina, paul, ida})
+                p->WorkNumber = 0;
+            TDOCXReadWrite d;
+            b.write(d);
+            const QString text = DocumentText(d.Editor);
+            for (const QString& name : b.secret)
+                EXPECT_EQ(text.contains(name), !privacy) << name.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(u"Anna"_s) || text.contains(u"Kern"_s)) << text.toStdString();
+        }
+    }
+}
+
+// A sheet lists the parents of each parent family with the relation where
+// it says something, each sibling once, the partners numbered and the
+// children with their relation.
+TEST_F(BookBlockFamily, SheetRelativesRows)
+{
+    TPerson* hugo = Person(u"Hugo"_s, 1, u"Stein"_s);
+    TPerson* frieda = Person(u"Frieda"_s, 2, u"Stein"_s);
+    TMyData* adoptive = Family(hugo, frieda, {anna});
+    BuildTree(adoptive->FindChildWithValue(u"CHIL", anna->XrefId), u"1 _FREL adopted\n1 _MREL birth\n"_s);
+    BuildTree(ida->Data->FindChild(u"FAMC"), u"1 PEDI adopted\n"_s);
+    TDOCXReadWrite d;
+    WritePersonFamilyBlock(&d.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
+    EXPECT_EQ(TableRows(LastTable(d.Editor)),
+              (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Birth: | 1880 Mainz"_s,
+                           u"father: | Otto Berg [birth, 1850 (2 Children)]"_s,
+                           u"mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
+                           u"father: | Hugo Stein [adopted, (1 Child)]"_s, u"mother: | Frieda Stein [(1 Child)]"_s,
+                           u"Sibling: | Karl Berg"_s, u"Partner: | I. Max Roth [(1 Child)]"_s,
+                           u"Marriage: | 1900 Köln"_s, u"Partner: | II. Paul Weiss [1875 (1 Child)]"_s,
+                           u"Marriage: | 1920"_s, u"Children: | I. Lina Roth"_s, u" | II. Ida Weiss (adopted)"_s}));
+}
+
+// A numbered block: the partnership line with its sign in the number
+// column, the children of the family with their positions; a child without
+// number is marked as mentioned.
+TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
+{
+    Options().GenSignBorn = u"*"_s;
+    paul->WorkNumber = 6;
+    anna->WorkNumber = 7;
+    TDOCXReadWrite d;
+    WriteBookBlockNumbered(&d.Editor, 6, QString(), paul, second, false, false, false, false, nullptr);
+    WriteBookBlockNumbered(&d.Editor, 7, QString(), anna, second, false, false, false, false, nullptr);
+    EXPECT_EQ(TableRows(LastTable(d.Editor)),
+              (QStringList{u"7. | Berg, Anna\noo (o|o) I. 1900 Köln Max Roth, Divorce"_s, u" | Birth: | 1880 Mainz"_s,
+                           u" | Child:"_s, u" | 1. | Weiss, Ida"_s}));
+    EXPECT_EQ(ida->WorkNumber, -1);
+}
+
+// The family table: rows and columns by who is shown, the marriage signs
+// with the years.
+TEST_F(BookBlockFamily, FamilySectionLayout)
+{
+    TOptions& o = Options();
+    o.BookFamilyTrees = true;
+    TPerson* fritz = Person(u"Fritz"_s, 1, u"Roth"_s);
+    TPerson* berta = Person(u"Berta"_s, 2, u"Roth"_s);
+    Family(fritz, berta, {max});
+    TPerson* tom = Person(u"Tom"_s, 1, u"Roth"_s);
+    TPerson* uta = Person(u"Uta"_s, 2, u"Roth"_s);
+    BuildTree(first, u"1 CHIL "_s + tom->XrefId + u"\n1 CHIL "_s + uta->XrefId + u'\n');
+    struct Case {
+        const char* name;
+        int showPics;
+        bool showAllParents;
+        int rows, columns;
+        QMap<QString, int> rowOf;
+    };
+    const Case cases[] = {
+        {"all four parents, three children, pictures", 1, true, 14, 9,
+         {{u"Fritz"_s, 0}, {u"o-o"_s, 2}, {u"Max"_s, 2}, {u"Berta"_s, 4}, {u"Lina"_s, 4}, {u"Tom"_s, 6},
+          {u"oo 1900"_s, 6}, {u"Uta"_s, 8}, {u"Otto"_s, 8}, {u"Anna"_s, 10}, {u"oo 1878"_s, 10}, {u"Eva"_s, 12}}},
+        {"no parent shown, three children, no pictures", 0, false, 6, 4,
+         {{u"Lina"_s, 0}, {u"Max"_s, 0}, {u"Tom"_s, 2}, {u"oo 1900"_s, 2}, {u"Uta"_s, 4}, {u"Anna"_s, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.BookShowPics = c.showPics;
+        TDOCXReadWrite d;
+        AddFamilySection(&d, first, false, nullptr, nullptr, nullptr, false, c.showAllParents, false);
+        const TAXWTable* table = LastTable(d.Editor);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->RowCount(), c.rows);
+        EXPECT_EQ(table->ColumnCount(), c.columns);
+        const QStringList rows = TableRows(table);
+        for (auto it = c.rowOf.cbegin(); it != c.rowOf.cend(); ++it) {
+            ASSERT_LT(it.value(), rows.size());
+            EXPECT_TRUE(rows[it.value()].contains(it.key())) << it.key().toStdString();
+        }
+        // A line joins the partners' underlines.
+        const int link = c.showPics ? 3 : 2;
+        const int husband = c.rowOf[u"Max"_s], wife = c.rowOf[u"Anna"_s];
+        for (int r = husband + 1; r <= wife; ++r)
+            EXPECT_TRUE(table->GetCells(link, r)->Props().Left.has_value()) << r;
+        EXPECT_FALSE(table->GetCells(link, husband)->Props().Left.has_value());
+        EXPECT_EQ(d.Editor.Paras.ParaAtIndex(0)->PlainText(), u"Family Max Roth / Anna Berg"_s);
+    }
+
+    // Without a partner nothing is written; without the family trees only the heading.
+    TDOCXReadWrite empty;
+    AddFamilySection(&empty, AllData->CreateRecord("FAM"), false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(empty.Editor.Paras.Count(), 0);
+    o.BookFamilyTrees = false;
+    TDOCXReadWrite heading;
+    AddFamilySection(&heading, second, false, nullptr, nullptr, nullptr);
+    ASSERT_EQ(heading.Editor.Paras.Count(), 1);
+    EXPECT_EQ(heading.Editor.Paras.ParaAtIndex(0)->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
+}
+
+}  // namespace
+}  // namespace wzk::test
