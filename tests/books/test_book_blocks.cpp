@@ -318,5 +318,52 @@ TEST_F(BookBlockFamily, FamilySectionLayout)
     EXPECT_EQ(heading.Editor.Paras.ParaAtIndex(0)->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
 }
 
+// The family book's section of a second marriage: plain heading, no name
+// index, entry numbers as references; living persons hidden when asked.
+TEST_F(BookBlockFamily, FamilyBookSectionOfASecondMarriage)
+{
+    TOptions& o = Options();
+    o.BookFamilyTrees = true;
+    o.BookShowPics = 0;
+    o.DSmaxAlter = 100;
+    o.DSVJahretot = 30;
+    TPerson* nina = Person(u"Nina"_s, 2, u"Weiss"_s, "1 BIRT\n2 DATE 2001\n");
+    TMyData* later = Family(paul, nina, {});
+    BuildTree(later, u"1 MARR\n2 DATE 2020\n"_s);
+    BuildTree(later, u"1 CHIL "_s + ida->XrefId + u'\n');
+    SetBookEntryNumber(paul, 3);
+    SetBookEntryNumber(anna, 0);
+    struct Case {
+        const char* name;
+        TMyData* family;
+        bool hideLiving;
+        QString heading;
+        QStringList shown, left;
+    };
+    const Case cases[] = {
+        {"the second marriage of Anna", second, false, u"Family Paul Weiss / Anna Berg"_s,
+         {u"Paul Weiss"_s, u"1875 [3]"_s, u"Anna Berg"_s, u"1880 [3]"_s, u"Ida Weiss"_s, u"oo 1920"_s}, {}},
+        {"Paul's later marriage, nothing hidden", later, false, u"Family Paul Weiss / Nina Weiss"_s,
+         {u"Nina Weiss"_s, u"2001 [3]"_s, u"Ida Weiss"_s, u"oo 2020"_s}, {}},
+        {"Paul's later marriage, living persons hidden", later, true, u"Family Paul Weiss / ..."_s,
+         {u"Paul Weiss"_s, u"..."_s, u"[3]"_s, u"oo"_s}, {u"Nina"_s, u"2001"_s, u"Ida"_s, u"2020"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDOCXReadWrite d;
+        AddFamilySection(&d, c.family, false, nullptr, nullptr, nullptr, true, false, c.hideLiving);
+        const TAXWLogPara* heading = d.Editor.Paras.ParaAtIndex(0);
+        EXPECT_EQ(heading->PlainText(), c.heading);
+        EXPECT_EQ(heading->PAPX().Style, u"ZQHeading2x"_s);
+        const QString text = DocumentText(d.Editor);
+        EXPECT_FALSE(text.contains(u"names "_s));
+        const QStringList paras = text.split(u'\n');
+        for (const QString& shown : c.shown)
+            EXPECT_TRUE(paras.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+        for (const QString& left : c.left)
+            EXPECT_FALSE(text.sliced(heading->PlainText().size()).contains(left)) << left.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
