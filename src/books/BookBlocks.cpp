@@ -88,6 +88,33 @@ void SetBorderlessCell(TAXWTableCell* cell, int width)
     props.FWidth = width < 0 ? 0 : width;
 }
 
+QImage ReadBookPicture(const QString& path, int size)
+{
+    QImage image;
+    const int dpi = Options().BookPicDpi > 0 ? Options().BookPicDpi : 150;
+    const int pixels = std::max(1, size * dpi / 72);
+    if (path.isEmpty() || !QFileInfo::exists(path) || !LoadPictureFileFlag(image, path, pixels, pixels, false))
+        return QImage();
+    return image;
+}
+
+TAXWGraphicPicture* PlaceBlockPicture(TAXWLogPara* paragraph, QImage image, int size, bool grey)
+{
+    if (image.isNull())
+        return nullptr;
+    if (grey)
+        ConvertToGrayscale(image);
+    TAXWGraphicPicture* picture = paragraph->InsertPicture(image, 0);
+    if (picture) {
+        picture->FWrap = agowInLine;
+        if (image.width() >= image.height())
+            picture->WidthAutoHeight(size);
+        else
+            picture->HeightAutoWidth(size);
+    }
+    return picture;
+}
+
 namespace {
 
 // All the person's names, one per line, with call-name marks; each NAME
@@ -102,14 +129,12 @@ QString AllNamesText(TPerson* person, const QString& separator)
     return text;
 }
 
-// A profile picture read at the book's picture resolution, cut square when
-// asked; a file that cannot be read goes into the book's report.
+// A profile picture, cut square when asked; a file that cannot be read goes
+// into the book's report.
 void InsertProfilePicture(TAXWLogPara* paragraph, const QString& path, int size, bool square, bool grey)
 {
-    QImage image;
-    const int dpi = Options().BookPicDpi > 0 ? Options().BookPicDpi : 150;
-    const int pixels = std::max(1, size * dpi / 72);
-    if (!LoadPictureFileFlag(image, path, pixels, pixels, false) || image.isNull()) {
+    QImage image = ReadBookPicture(path, size);
+    if (image.isNull()) {
         paragraph->Document()->Report().append(path);
         return;
     }
@@ -117,15 +142,7 @@ void InsertProfilePicture(TAXWLogPara* paragraph, const QString& path, int size,
         const int side = std::min(image.width(), image.height());
         image = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
     }
-    if (grey)
-        ConvertToGrayscale(image);
-    if (TAXWGraphicPicture* picture = paragraph->InsertPicture(image, 0)) {
-        picture->FWrap = agowInLine;
-        if (image.width() >= image.height())
-            picture->WidthAutoHeight(size);
-        else
-            picture->HeightAutoWidth(size);
-    }
+    PlaceBlockPicture(paragraph, image, size, grey);
 }
 
 // The paragraph a cell's content goes into: a new cell's own empty

@@ -5,13 +5,14 @@
 // partnerships, children) and the section of one family (heading and the
 // small family tree of children, partners and their parents).
 
+#include <QImage>
 #include <QString>
-
-class QImage;
 
 namespace wzk {
 
+class TAXWGraphicPicture;
 class TAXWLogDocEditor;
+class TAXWLogPara;
 class TAXWTableCell;
 class TBookSourceList;
 class TDOCXReadWrite;
@@ -53,6 +54,13 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
 // The position in the body where the next contents entry goes; the book
 // sets it where its contents begin, each family heading advances it.
 int& BookTocInsertIndex();
+
+// A picture file read for a book at its picture resolution for that many
+// points; a null image when it cannot be read.
+QImage ReadBookPicture(const QString& path, int size);
+// The picture in line at the start of the paragraph, its longer side that
+// many points; grey when asked.
+TAXWGraphicPicture* PlaceBlockPicture(TAXWLogPara* paragraph, QImage image, int size, bool grey);
 
 // A cell of a layout table without visible borders; a negative width leaves
 // the width automatic.

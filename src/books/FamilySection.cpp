@@ -260,10 +260,8 @@ void SectionWriter::InsertPicture(TAXWLogPara* para, TPerson* p)
     QImage image;
     if (p && !Hidden(p)) {
         const int i = p->PrimaryPictureIndex();
-        const QString path = IsDocumentOrIgnoredAt(p, i) ? QString() : p->GetMediaPath(i);
-        const int dpi = Options().BookPicDpi > 0 ? Options().BookPicDpi : 150;
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            LoadPictureFileFlag(image, path, size * dpi / 72, size * dpi / 72, false);
+        if (!IsDocumentOrIgnoredAt(p, i))
+            image = ReadBookPicture(p->GetMediaPath(i), size);
     }
     if (image.isNull()) {
         const int sex = p ? p->GetSex() : 0;
@@ -272,15 +270,7 @@ void SectionWriter::InsertPicture(TAXWLogPara* para, TPerson* p)
             return;
         image = *placeholder;
     }
-    if (mono)
-        ConvertToGrayscale(image);
-    if (TAXWGraphicPicture* picture = para->InsertPicture(image, 0)) {
-        picture->FWrap = agowInLine;
-        if (image.width() >= image.height())
-            picture->WidthAutoHeight(size);
-        else
-            picture->HeightAutoWidth(size);
-    }
+    PlaceBlockPicture(para, image, size, mono);
 }
 
 QString SectionWriter::NumberText(TPerson* p, bool child, TPerson* husbandShown) const

@@ -12,6 +12,8 @@
 #include "core/TagNames.h"
 #include "render/BookIndex.h"
 
+#include <QTemporaryDir>
+
 #include <functional>
 
 namespace wzk::test {
@@ -362,6 +364,55 @@ TEST_F(BookBlockFamily, FamilyBookSectionOfASecondMarriage)
             EXPECT_TRUE(paras.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
         for (const QString& left : c.left)
             EXPECT_FALSE(text.sliced(heading->PlainText().size()).contains(left)) << left.toStdString();
+    }
+}
+
+// The profile picture beside the name and the person's pictures two to a
+// row, with or without the profile picture among them.
+TEST_F(BookBlocks, ProfilePictureAndPictureRows)
+{
+    QTemporaryDir dir;
+    QString lines;
+    for (const char* name : {"a", "b", "c"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name) + u".png"_s);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(path));
+        lines += u"1 OBJE\n2 FILE "_s + path + u"\n2 TITL Bild "_s + QString::fromLatin1(name) + u'\n';
+    }
+    struct Case {
+        int showPics;
+        bool notDoubled;
+        int pictureRows;
+        bool profile;
+    };
+    const Case cases[] = {
+        {1, false, 0, true},
+        {2, false, 2, true},
+        {2, true, 1, true},
+        {0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.showPics << " " << c.notDoubled);
+        Options().BookShowPics = c.showPics;
+        Options().BookProfileNotDoubled = c.notDoubled;
+        TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, lines.toUtf8().constData());
+        p->WorkNumber = 2;
+        TAXWLogDocEditor doc;
+        WriteBookBlockNumbered(&doc, 2, QString(), p, nullptr, false, false, false, false, nullptr);
+        const TAXWTable* table = LastTable(doc);
+        ASSERT_EQ(table->RowCount(), 1 + c.pictureRows);
+        const auto& nameRow = table->GetRows(0)->Cells;
+        ASSERT_EQ(nameRow.size(), c.profile ? 3u : 2u);
+        int pictures = 0;
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& para) {
+            for (const TAXWInline& piece : para.Content())
+                pictures += piece.kind == TAXWInline::Image;
+            return true;
+        });
+        EXPECT_EQ(pictures, (c.profile ? 1 : 0) + (c.showPics > 1 ? (c.notDoubled ? 2 : 3) : 0));
+        if (c.pictureRows == 2)
+            EXPECT_EQ(TableRows(table).last(), u" | \nBild c | "_s);  // the right cell stays empty
     }
 }
 
