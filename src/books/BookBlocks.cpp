@@ -117,14 +117,15 @@ TAXWGraphicPicture* PlaceBlockPicture(TAXWLogPara* paragraph, QImage image, int 
 
 namespace {
 
-// All the person's names, one per line, with call-name marks; each NAME
-// line used is marked.
+// All the person's names but sort names, one per line, with call-name
+// marks; each NAME line is marked.
 QString AllNamesText(TPerson* person, const QString& separator)
 {
     QString text;
     for (int n = 0; TMyData* line = person->FindChildN(u"NAME", n); ++n) {
         line->Mark = 1;
-        text = JoinNonEmpty(text, GetNameTextMarked(line, true, true), separator);
+        if (line->GetValueByPath(u"TYPE") != u"sort")
+            text = JoinNonEmpty(text, GetNameTextMarked(line, true, true), separator);
     }
     return text;
 }
@@ -511,7 +512,8 @@ void BlockWriter::NameText()
                    + QStringLiteral("\\b");
     if (o.ListSources && o.BookSourceIndex && sources)
         text += GetPersonSourceCitations(person, sources);
-    text = JoinWithComma(text, BuildPersonBookFacts(person->Data, Q, sources, QString(), person, nullptr, o.ListNotes));
+    text = JoinWithComma(text, BuildPersonBookFacts(person->Data, Q, sources, LifeDatesForIndex(person), person, nullptr,
+                                                    o.ListNotes));
     Q->AppendFormattedText(text);
     ParentsLine();
     OtherPartnerships();

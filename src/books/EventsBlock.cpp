@@ -95,6 +95,9 @@ QString ValueText(TMyData* line)
     }
     if (line->GetTag() == u"SEX")
         return GetSexDisplayText(value);
+    // A name as it reads, not in its stored form with slashes.
+    if (line->GetTag() == u"NAME")
+        return GetNameText(line, false);
     return value;
 }
 

@@ -416,5 +416,43 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
     }
 }
 
+// A sheet writes the person's names, sex, occupation, religion and undated
+// facts in rows of their own before the dated events; a family sheet only
+// the occupation and the life events.
+TEST_F(BookBlocks, SheetOwnRows)
+{
+    const char* lines = "1 NAME Anni /Berg/\n2 GIVN Anni\n2 SURN Berg\n2 TYPE aka\n2 NOTE als Kind\n"
+                        "1 NAME Berg /Anna/\n2 GIVN Berg\n2 SURN Anna\n2 TYPE sort\n2 NOTE nie\n"
+                        "1 OCCU Lehrerin\n2 DATE 1900\n1 RELI rk.\n1 REFN 42\n"
+                        "1 DEAT\n2 DATE 1950\n1 BIRT\n2 DATE 1880\n1 RESI\n2 DATE 1905\n2 PLAC Köln\n";
+    struct Case {
+        const char* name;
+        bool familySheet, notes;
+        int noAfterName;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a personal sheet", false, true, 0,
+         {u"Anna Berg\nAnni Berg"_s, u"Name (also known as): | Anni Berg (als Kind)"_s, u"Sex: | female"_s,
+          u"Religion: | rk."_s, u"Reference number: | 42"_s, u"Birth: | 1880"_s, u"Occupation: | 1900 Lehrerin"_s,
+          u"Residence: | 1905 Köln"_s, u"Death: | 1950"_s}},
+        {"without notes, the reference after the name", false, false, 2,
+         {u"Anna Berg\nAnni Berg"_s, u"Sex: | female"_s, u"Religion: | rk."_s, u"Birth: | 1880"_s,
+          u"Occupation: | 1900 Lehrerin"_s, u"Residence: | 1905 Köln"_s, u"Death: | 1950"_s}},
+        {"a family sheet", true, true, 0,
+         {u"Anna Berg\nAnni Berg"_s, u"Name (also known as): | Anni Berg (als Kind)"_s, u"Occupation: | Lehrerin"_s,
+          u"Birth: | 1880"_s, u"Death: | 1950"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().ListNotes = c.notes;
+        Options().NoAfterName2 = c.noAfterName;
+        TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, lines);
+        TAXWLogDocEditor doc;
+        WritePersonFamilyBlock(&doc, 0, QString(), p, nullptr, false, false, false, false, nullptr, -1, c.familySheet);
+        EXPECT_EQ(TableRows(LastTable(doc)), c.rows);
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
