@@ -3004,6 +3004,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"CutHere", u"d"},
     {u"$CONSTANTS", u"SelectPicture", u""},
     {u"$CONSTANTS", u"PrivacyOptions", u""},
+    {u"$CONSTANTS", u"BookPictureNotRead", u"s"},
     {u"EingabeForm", u"BasicPersonsTree.0", u""},
     {u"MerklisteForm", u"PersonsTree.1", u""},
     {u"MerklisteForm", u"PersonsTree.2", u""},
