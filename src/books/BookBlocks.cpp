@@ -4,6 +4,7 @@
 #include "base/StringList.h"
 #include "books/BookDocument.h"
 #include "books/BookIndexEntries.h"
+#include "books/BookPictures.h"
 #include "books/EventsBlock.h"
 #include "books/PersonParagraph.h"
 #include "core/AllData.h"
@@ -88,33 +89,6 @@ void SetBorderlessCell(TAXWTableCell* cell, int width)
     props.FWidth = width < 0 ? 0 : width;
 }
 
-QImage ReadBookPicture(const QString& path, int size)
-{
-    QImage image;
-    const int dpi = Options().BookPicDpi > 0 ? Options().BookPicDpi : 150;
-    const int pixels = std::max(1, size * dpi / 72);
-    if (path.isEmpty() || !QFileInfo::exists(path) || !LoadPictureFileFlag(image, path, pixels, pixels, false))
-        return QImage();
-    return image;
-}
-
-TAXWGraphicPicture* PlaceBlockPicture(TAXWLogPara* paragraph, QImage image, int size, bool grey)
-{
-    if (image.isNull())
-        return nullptr;
-    if (grey)
-        ConvertToGrayscale(image);
-    TAXWGraphicPicture* picture = paragraph->InsertPicture(image, 0);
-    if (picture) {
-        picture->FWrap = agowInLine;
-        if (image.width() >= image.height())
-            picture->WidthAutoHeight(size);
-        else
-            picture->HeightAutoWidth(size);
-    }
-    return picture;
-}
-
 namespace {
 
 // All the person's names but sort names, one per line, with call-name
@@ -128,22 +102,6 @@ QString AllNamesText(TPerson* person, const QString& separator)
             text = JoinNonEmpty(text, GetNameTextMarked(line, true, true), separator);
     }
     return text;
-}
-
-// A profile picture, cut square when asked; a file that cannot be read goes
-// into the book's report.
-void InsertProfilePicture(TAXWLogPara* paragraph, const QString& path, int size, bool square, bool grey)
-{
-    QImage image = ReadBookPicture(path, size);
-    if (image.isNull()) {
-        paragraph->Document()->Report().append(path);
-        return;
-    }
-    if (square && image.width() != image.height()) {
-        const int side = std::min(image.width(), image.height());
-        image = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
-    }
-    PlaceBlockPicture(paragraph, image, size, grey);
 }
 
 // The paragraph a cell's content goes into: a new cell's own empty
@@ -606,7 +564,7 @@ void BlockWriter::ProfilePictureCell()
     SetBorderlessCell(cell, P);
     TAXWLogPara* para = CellPara(cell);
     para->PAPX().SpaceAfter = 0;
-    InsertProfilePicture(para, profilePath, P, Options().BookProfilePicSquare, grey);
+    InsertPictureFile(para, profilePath, P, Options().BookProfilePicSquare);
     cell->Props().FWidthType = atwtPoints;
     cell->Props().FWidth = P;
 }

@@ -5,14 +5,12 @@
 // partnerships, children) and the section of one family (heading and the
 // small family tree of children, partners and their parents).
 
-#include <QImage>
 #include <QString>
 
 namespace wzk {
 
-class TAXWGraphicPicture;
 class TAXWLogDocEditor;
-class TAXWLogPara;
+class TAXWPictureData;
 class TAXWTableCell;
 class TBookSourceList;
 class TDOCXReadWrite;
@@ -55,26 +53,19 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
 // sets it where its contents begin, each family heading advances it.
 int& BookTocInsertIndex();
 
-// A picture file read for a book at its picture resolution for that many
-// points; a null image when it cannot be read.
-QImage ReadBookPicture(const QString& path, int size);
-// The picture in line at the start of the paragraph, its longer side that
-// many points; grey when asked.
-TAXWGraphicPicture* PlaceBlockPicture(TAXWLogPara* paragraph, QImage image, int size, bool grey);
-
 // A cell of a layout table without visible borders; a negative width leaves
 // the width automatic.
 void SetBorderlessCell(TAXWTableCell* cell, int width);
 
 // The section of one family: its heading (in the contents of the ancestor
 // and descendant books) and, with the family trees option, the family
-// table.  The placeholders stand for persons without a picture (each may be
-// null).  The family book passes familyBook; the family sheets also
+// table.  The placeholders (AddPlaceholderPictures) stand for persons
+// without a picture; each may be null.  The family book passes familyBook; the family sheets also
 // showAllParents; hideLiving hides persons not yet dead long enough.
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder, bool familyBook,
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder, bool familyBook,
                       bool showAllParents, bool hideLiving);
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder);
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder);
 
 }  // namespace wzk

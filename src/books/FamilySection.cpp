@@ -4,6 +4,7 @@
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookIndexEntries.h"
+#include "books/BookPictures.h"
 #include "books/PersonParagraph.h"
 #include "core/Family.h"
 #include "core/LifeDates.h"
@@ -47,8 +48,8 @@ struct SectionRows {
 
 class SectionWriter {
 public:
-    SectionWriter(TAXWLogDocEditor* doc, TMyData* family, bool monochrome, const QImage* male, const QImage* female,
-                  const QImage* unknown, bool familyBook, bool showAllParents, bool hideLiving)
+    SectionWriter(TAXWLogDocEditor* doc, TMyData* family, bool monochrome, TAXWPictureData* male,
+                  TAXWPictureData* female, TAXWPictureData* unknown, bool familyBook, bool showAllParents, bool hideLiving)
         : doc(doc), family(family), mono(monochrome), male(male), female(female), unknown(unknown),
           familyBook(familyBook), showAllParents(showAllParents), hideLiving(hideLiving)
     {
@@ -75,12 +76,11 @@ private:
     void PersonCells(TPerson* p, int nameColumn, int pictureColumn, int row, const QString& numberText);
     QString NumberText(TPerson* p, bool child, TPerson* husbandShown) const;
     void MarriageCell(int firstColumn, int lastColumn, int row, TMyData* record, TPerson* a, TPerson* b);
-    void InsertPicture(TAXWLogPara* para, TPerson* p);
 
     TAXWLogDocEditor* doc;
     TMyData* family;
     bool mono;
-    const QImage *male, *female, *unknown;
+    TAXWPictureData *male, *female, *unknown;
     bool familyBook, showAllParents, hideLiving;
     TPerson* H = nullptr;
     TPerson* W = nullptr;
@@ -254,25 +254,6 @@ TAXWLogPara* SectionWriter::LastPara(TAXWTableCell* cell) const
     return para ? para : cell->Paras().AppendPara();
 }
 
-void SectionWriter::InsertPicture(TAXWLogPara* para, TPerson* p)
-{
-    const int size = int(2 * u);
-    QImage image;
-    if (p && !Hidden(p)) {
-        const int i = p->PrimaryPictureIndex();
-        if (!IsDocumentOrIgnoredAt(p, i))
-            image = ReadBookPicture(p->GetMediaPath(i), size);
-    }
-    if (image.isNull()) {
-        const int sex = p ? p->GetSex() : 0;
-        const QImage* placeholder = sex == 1 ? male : (sex == 2 ? female : unknown);
-        if (!placeholder || placeholder->isNull())
-            return;
-        image = *placeholder;
-    }
-    PlaceBlockPicture(para, image, size, mono);
-}
-
 QString SectionWriter::NumberText(TPerson* p, bool child, TPerson* husbandShown) const
 {
     if (!p)
@@ -298,7 +279,7 @@ void SectionWriter::PersonCells(TPerson* p, int nameColumn, int pictureColumn, i
         picture->Paras().Clear();
         picture->Props().MargLeft = picture->Props().MargRight = 0;
         TAXWLogPara* para = picture->Paras().AppendPara(QString());
-        InsertPicture(para, p);
+        InsertPersonPicture(para, p, int(2 * u), mono, male, female, unknown, hideLiving);
         picture->FAlignVert = atcavCenter;
         LastPara(picture)->PAPX().Alignment = axptaCenter;
     }
@@ -449,8 +430,8 @@ void SectionWriter::Write()
 
 }  // namespace
 
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder, bool familyBook,
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder, bool familyBook,
                       bool showAllParents, bool hideLiving)
 {
     if (!document)
@@ -460,8 +441,8 @@ void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome
         .Write();
 }
 
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder)
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder)
 {
     AddFamilySection(document, family, monochrome, malePlaceholder, femalePlaceholder, unknownPlaceholder, false,
                      false, false);
