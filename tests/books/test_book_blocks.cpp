@@ -258,6 +258,22 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
               (QStringList{u"7. | Berg, Anna\noo (o|o) I. 1900 Köln Max Roth, Divorce"_s, u" | Birth: | 1880 Mainz"_s,
                            u" | Child:"_s, u" | 1. | Weiss, Ida"_s}));
     EXPECT_EQ(ida->WorkNumber, -1);
+
+    // With her families: each partnership line has its sign and the Roman
+    // position of the family; a private divorce line does not count.
+    first->FindChild(u"DIV")->AddChildByPath(u"RESN", u"privacy"_s);
+    for (const bool privacy : {false, true}) {
+        SCOPED_TRACE(privacy);
+        Options().NoPrintPrivacy = privacy;
+        TDOCXReadWrite own;
+        WriteBookBlockNumbered(&own.Editor, 7, QString(), anna, nullptr, true, false, false, false, nullptr);
+        QStringList lines;
+        for (const QString& row : TableRows(LastTable(own.Editor)))
+            if (row.contains(u" / "_s))
+                lines.append(row);
+        EXPECT_EQ(lines, (QStringList{privacy ? u"oo I. | ... / Anna Berg"_s : u"o|o I. | Max Roth / Anna Berg"_s,
+                                      u"oo II. | Paul Weiss / Anna Berg"_s}));
+    }
 }
 
 // The family table: rows and columns by who is shown, the marriage signs
