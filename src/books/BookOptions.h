@@ -19,7 +19,7 @@
 namespace wzk {
 
 // BookType: the book kind being built.
-enum TBookKind : int { bkAncestorBook = 0, bkDescendantBook = 1, bkFamilyBook = 2 };
+enum TBookType : int { bkAncestorBook = 0, bkDescendantBook = 1, bkFamilyBook = 2 };
 
 // --- the village-family-book rule: with FBTypicalOnly on, a family book
 // treats the family tables, pictures, sources and the source index as off,
@@ -49,8 +49,7 @@ struct TBookMargins {
     double Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 TBookMargins BookMarginsInPoints();
-// The print font size in points (10 when the option holds no number).
-int BookFontSize();
+// The print font size: DefaultPrintFontSize() of settings/BookMarkup.h.
 
 // --- temporary changes.  A build that needs an option in another value sets
 // it through the guard; the guard puts every value back when it goes out of

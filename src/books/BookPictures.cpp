@@ -66,7 +66,7 @@ void SizePlacedPicture(TAXWGraphicPicture* picture, double length)
 
 void ReportUnreadable(TAXWLogDocEditor* document, const QString& fileName)
 {
-    const QString line = TranslateKeyText(QStringLiteral("BookPictureNotRead"), QDir::toNativeSeparators(fileName));
+    const QString line = TranslateKeyText(QStringLiteral("PictureNotReadable"), QDir::toNativeSeparators(fileName));
     // one line per file, however often the book wanted it
     if (!document->Report().contains(line))
         document->Report() << line;

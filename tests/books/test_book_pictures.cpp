@@ -6,16 +6,20 @@
 
 #include "TestEnv.h"
 #include "TreeLines.h"
+#include "books/BookPdf.h"
 #include "books/BookPictures.h"
+#include "books/DocxWriter.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
 #include "settings/OptionTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -312,6 +316,36 @@ TEST_F(BookPicturesTest, PlaceholdersComeFromTheProfileFileOptions)
     EXPECT_EQ(placeholders.Female, nullptr);
     EXPECT_EQ(placeholders.Unknown, nullptr);
     EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << "a missing placeholder is no fault";
+}
+
+TEST_F(BookPicturesTest, ManyPicturesMakeSmallFilesWithTheirOwnFormats)
+{
+    // a page of persons with pictures, a stored placeholder placed often
+    Options().BookPicDpi = 2;
+    const QString photo = Write("photo.jpg", Colourful(1600, 1200), "JPEG");
+    TAXWPictureData* male = AddDocumentPicture(&m_doc, m_male, 24, false);
+    TPerson* woman = Person(QStringLiteral("1 SEX F\n1 OBJE\n2 FILE ") + photo + QStringLiteral("\n1 DEAT Y"));
+    TPerson* man = Person(QStringLiteral("1 SEX M\n1 DEAT Y"));
+    for (int i = 0; i < 40; ++i) {
+        TAXWLogPara* para = NewPara();
+        InsertPersonPicture(para, i % 2 ? man : woman, 40, false, male, nullptr, nullptr, false);
+        para->AppendPlainText(QStringLiteral("Person %1").arg(i + 1));
+    }
+    InsertPictureFile(NewPara(), m_portrait, 200, false);
+    const QString docx = m_dir.filePath(QStringLiteral("pictures.docx"));
+    const QString pdf = m_dir.filePath(QStringLiteral("pictures.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocx(m_doc.Editor, docx, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteBookPdf(m_doc.Editor, pdf, &error)) << error.toStdString();
+    const QByteArray zip = ReadBytes(docx);
+    EXPECT_TRUE(zip.contains(".jpeg")) << "the photographs as JPEG";
+    EXPECT_TRUE(zip.contains(".png")) << "the drawings as PNG";
+    EXPECT_FALSE(zip.contains(".bmp"));
+    // 20 photographs of 167 pixels and the rest: far below one bitmap of the source
+    EXPECT_LT(zip.size(), 1600 * 1200 * 3 / 10);
+    EXPECT_LT(QFileInfo(pdf).size(), 1600 * 1200 * 3 / 10);
+    if (const QByteArray keep = qgetenv("WZK_SCREENSHOT_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("book-pictures.pdf")));
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ QLabel* BookLabel(QWidget* parent, const char* name, const char* text)
 QComboBox* BookCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items)
 {
     auto* c = BookNamed(new QComboBox(parent), name);
+    // as wide as the longest entry of the language shown
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* item : items)
         c->addItem(QString::fromUtf8(item));
     return c;
