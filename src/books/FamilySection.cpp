@@ -3,6 +3,7 @@
 
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "books/BookIndexEntries.h"
 #include "books/BookPictures.h"
 #include "books/PersonParagraph.h"
@@ -26,12 +27,6 @@
 #include <algorithm>
 
 namespace wzk {
-
-int& BookTocInsertIndex()
-{
-    static int index = 0;
-    return index;
-}
 
 namespace {
 
@@ -349,8 +344,8 @@ void SectionWriter::Write()
     doc->TempCHPX().Clear();
     TAXWLogPara* headingPara = nullptr;
     if (!familyBook && o.BookTableOfContent) {
-        TAXWLogPara* entry = doc->Paras.InsertTOCItem(BookTocInsertIndex(), QStringLiteral("toc 2"), heading);
-        ++BookTocInsertIndex();
+        TAXWLogPara* entry = doc->Paras.InsertTOCItem(TocInsertIndex, QStringLiteral("toc 2"), heading);
+        ++TocInsertIndex;
         headingPara = doc->Paras.AddTOCReference(entry, QStringLiteral("ZQHeading2"), heading, 2);
     } else {
         headingPara = doc->Paras.AppendPara(heading);
