@@ -6,6 +6,7 @@
 #include "TreeLines.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "core/AllData.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -334,6 +335,29 @@ TEST_F(BookBlockFamily, FamilySectionLayout)
     AddFamilySection(&heading, second, false, nullptr, nullptr, nullptr);
     ASSERT_EQ(heading.Editor.Paras.Count(), 1);
     EXPECT_EQ(heading.Editor.Paras.ParaAtIndex(0)->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
+}
+
+// In the ancestor and descendant books the family heading enters the
+// contents where the book's contents stand, and the partners the name index.
+TEST_F(BookBlockFamily, FamilyHeadingInTheContents)
+{
+    TOptions& o = Options();
+    o.BookTableOfContent = true;
+    o.BookFamilyTrees = false;
+    TDOCXReadWrite d;
+    d.Editor.Paras.AppendPara(u"Contents"_s);
+    d.Editor.Paras.AppendPara(u"Chapter"_s);
+    TocInsertIndex = 1;
+    AddFamilySection(&d, second, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(TocInsertIndex, 2);
+    ASSERT_EQ(d.Editor.Paras.Count(), 4);
+    const TAXWLogPara* entry = d.Editor.Paras.ParaAtIndex(1);
+    EXPECT_EQ(entry->PAPX().Style, u"toc 2"_s);
+    EXPECT_TRUE(entry->PlainText().startsWith(u"Family Paul Weiss / Anna Berg"_s));
+    const TAXWLogPara* heading = d.Editor.Paras.ParaAtIndex(3);
+    EXPECT_EQ(heading->PAPX().Style, u"ZQHeading2"_s);
+    EXPECT_EQ(heading->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
+    TocInsertIndex = 0;
 }
 
 // The family book's section of a second marriage: plain heading, no name
