@@ -765,11 +765,13 @@ void BlockWriter::PictureRows(const std::vector<PictureItem>& pictures)
                                                           : (event ? event->GetValueByPath(u"DATE") : QString());
             caption = JoinWithSpace(caption, Parenthesize(date));
             TMyData* media = MediaRecordOf(n);
+            const QString file = media ? ResolveMediaPath(media) : QString();
             QImage picture;
-            if (media && LoadPictureFileFlag(picture, ResolveMediaPath(media), 300, 300, false) && !picture.isNull()) {
+            if (!file.isEmpty() && LoadPictureFileFlag(picture, file, 300, 300, false) && !picture.isNull()) {
                 if (grey)
                     ConvertToGrayscale(picture);
-                if (TAXWGraphicPicture* g = para->InsertPicture(picture, 0)) {
+                // Photographs stay JPEG in the document, drawings PNG.
+                if (TAXWGraphicPicture* g = InsertBitmapPicture(para, picture, S, CodingForFile(file))) {
                     g->FWrap = agowInLine;
                     g->HeightAutoWidth(S);
                     if (half < g->Width())
