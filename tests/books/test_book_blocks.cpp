@@ -277,6 +277,25 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
     }
 }
 
+// Links that lead nowhere: a partnership without record shows "..." with the
+// unmarried sign, a child link without person keeps its row as "...".
+TEST_F(BookBlocks, LinksThatLeadNowhere)
+{
+    TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, "1 FAMS @F404@\n");
+    TPerson* max = Person(u"Max"_s, 1, u"Roth"_s);
+    TMyData* f = Family(max, p, {nullptr});
+    p->WorkNumber = 3;
+    max->WorkNumber = 2;
+    TAXWLogDocEditor doc;
+    WriteBookBlockNumbered(&doc, 3, QString(), p, f, false, false, false, false, nullptr);
+    EXPECT_EQ(TableRows(LastTable(doc)), (QStringList{u"3. | Berg, Anna\no-o I. ..."_s, u" | Child:"_s, u" | 1. | ..."_s}));
+    TAXWLogDocEditor sheet;
+    p->WorkNumber = 0;
+    WritePersonFamilyBlock(&sheet, 0, QString(), p, nullptr, true, false, false, true, nullptr, -1, false);
+    EXPECT_EQ(TableRows(LastTable(sheet)), (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Partner: | I. ..."_s,
+                                                        u"Partner: | II. Max Roth [(1 Child)]"_s, u"Child: | ..."_s}));
+}
+
 // The family table: rows and columns by who is shown, the marriage signs
 // with the years.
 TEST_F(BookBlockFamily, FamilySectionLayout)
