@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <tuple>
 
 namespace wzk::test {
 namespace {
@@ -92,6 +93,26 @@ protected:
     }
     std::unique_ptr<ShippedLanguage> language_;
 };
+
+TEST(BorderlessCell, WidthAndBorders)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* table = doc.Paras.AddTable(2, 1);
+    for (const auto& [column, width, type, points] :
+         {std::tuple{0, -1, atwtAuto, 0.0}, std::tuple{1, 150, atwtPoints, 150.0}}) {
+        TAXWTableCell* cell = table->GetCells(column, 0);
+        SetBorderlessCell(cell, width);
+        const TAXWTableCellProps& props = cell->Props();
+        EXPECT_EQ(props.FWidthType, type);
+        EXPECT_EQ(props.FWidth, points);
+        for (const auto* border : {&props.Top, &props.Bottom, &props.Left, &props.Right, &props.InsideH, &props.InsideV}) {
+            ASSERT_TRUE(border->has_value());
+            EXPECT_EQ((*border)->FStyle, stbNone);
+        }
+        EXPECT_EQ(props.Top->FColor, QColor(Qt::white));
+        EXPECT_EQ(props.InsideH->FWidth, 1.0);
+    }
+}
 
 // The first rows: number column, number cell, name and colour bar.
 TEST_F(BookBlocks, NumberNameAndColourRows)
