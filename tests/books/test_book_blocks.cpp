@@ -298,6 +298,47 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
     }
 }
 
+// A numbered block files the person under the name index (twice with a
+// married name in family name mode 2), the places of its events and a dated
+// occupation; a hidden person files nothing.
+TEST_F(BookBlocks, IndexEntriesOfANumberedBlock)
+{
+    TOptions& o = Options();
+    o.BookOccuIndex2 = 3;
+    const char* lines = "2 _MARNM Kern\n1 BIRT\n2 DATE 1880\n2 PLAC Mainz\n1 OCCU Lehrerin\n2 DATE 1900\n";
+    struct Case {
+        const char* name;
+        int familyNameMode;
+        bool secret;
+        QStringList index;
+    };
+    const Case cases[] = {
+        {"family name mode 0", 0, false, {u"names B:Berg"_s, u"places M:Mainz"_s, u"jobs Lehrerin:Berg"_s}},
+        {"family name mode 2", 2, false,
+         {u"names K:Kern"_s, u"names B:Berg"_s, u"places M:Mainz"_s, u"jobs Lehrerin:Berg"_s}},
+        {"a hidden person", 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.FamilyNameMode = c.familyNameMode;
+        o.NoPrintPrivacy = c.secret;
+        TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, lines);
+        if (c.secret)
+            BuildTree(p->Data, u"1 RESN privacy\n"_s);
+        p->WorkNumber = 8;
+        TAXWLogDocEditor doc;
+        WriteBookBlockNumbered(&doc, 8, QString(), p, nullptr, false, false, false, false, nullptr);
+        QStringList index;
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& para) {
+            for (const TIndexReference& r : para.IndexReferences())
+                index.append(r.Index + u' ' + r.Text);
+            return true;
+        });
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(o.FamilyNameMode, c.familyNameMode);
+    }
+}
+
 // Links that lead nowhere: a partnership without record shows "..." with the
 // unmarried sign, a child link without person keeps its row as "...".
 TEST_F(BookBlocks, LinksThatLeadNowhere)
