@@ -527,8 +527,8 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
         ASSERT_EQ(nameRow.size(), c.profile ? 3u : 2u);
         int pictures = 0;
         ForEachPara(doc.Paras, [&](const TAXWLogPara& para) {
-            for (const TAXWInline& piece : para.Content())
-                pictures += piece.kind == TAXWInline::Image;
+            for (const TAXWInline& content : para.Content())
+                pictures += content.kind == TAXWInline::Image;
             return true;
         });
         EXPECT_EQ(pictures, (c.profile ? 1 : 0) + (c.showPics > 1 ? (c.notDoubled ? 2 : 3) : 0));
