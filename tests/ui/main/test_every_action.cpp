@@ -79,8 +79,6 @@ namespace {
 const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("Buch1"), QStringLiteral("books")},
-        {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
         {QStringLiteral("Familienblattdrucken"), QStringLiteral("family sheets")},
         {QStringLiteral("MenuItemInhalt"), QStringLiteral("help file")},
@@ -355,6 +353,7 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("TBTafelDrucken")).contains(u"TafelDruckForm"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("TBBuchDrucken")).contains(u"BuchDruckForm"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("HTMLWebsite1")).contains(u"HTMLOptionenForm"));
 }
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStackedWidget>
 #include <QTimer>
