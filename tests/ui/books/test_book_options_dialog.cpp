@@ -45,6 +45,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace wzk::test {
 namespace {
 
@@ -567,6 +569,32 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
     EXPECT_TRUE(OutputDispatch().Rerun(TOutputTarget::File));
     EXPECT_EQ(built, (QList<int>{1, 1}));
     EXPECT_EQ(targets, (QList<TOutputTarget>{TOutputTarget::Preview, TOutputTarget::File}));
+}
+
+TEST_F(BookCommandsTest, FailedBookIsToldAndLeavesTheOptionsAsTheyWere)
+{
+    Options().BookType = 2;
+    Options().BookShowPics = 3;
+    Options().FamilyNameMode = 2;
+    BookBuilder() = [](const TOutputRequest&) -> bool {
+        TBookOptionsGuard guard;
+        SetPersonalSheetOptions(guard);
+        Options().BookShowPics = 0;
+        Options().FamilyNameMode = 0;
+        throw std::runtime_error("no paper");
+    };
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
+                                 w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_FALSE(OutputDispatch().Run({TOutputKind::Book, -1, TOutputTarget::Preview, false, QString()}));
+    }
+    ASSERT_EQ(TestUi().Keys(), QStringList{QStringLiteral("UnknownProblemCreatingBook")});
+    EXPECT_TRUE(TestUi().messages.first().text.contains(QStringLiteral("no paper")));
+    EXPECT_EQ(Options().BookType, 2);
+    EXPECT_EQ(Options().BookShowPics, 3);
+    EXPECT_EQ(Options().FamilyNameMode, 2);
 }
 
 TEST_F(BookCommandsTest, EveryTextReadableInEnglishAndGerman)
