@@ -587,6 +587,11 @@ void TBuchDruckForm::TransferOut()
     TOptions& o = Options();
     const auto checked = [this](const char* name) { return BookFind<QAbstractButton>(this, name)->isChecked(); };
     const auto item = [this](const char* name) { return BookFind<QComboBox>(this, name)->currentIndex(); };
+    // a list that shows nothing (a stored value beyond its entries) keeps the value
+    const auto keep = [&item](int& option, const char* name) {
+        if (const int i = item(name); i >= 0)
+            option = i;
+    };
 
     o.BookType = ActivePage();
     o.VFBAllGens = !checked("cbVFBNotAllGens");
@@ -596,14 +601,14 @@ void TBuchDruckForm::TransferOut()
     o.VFBKekule = item("cbVFBKekule") == 1;
     o.VFBColorCoding = checked("cbVFBColorCoding");
     o.VFBImplex = checked("cbVFBImplex");
-    o.VFBPagebreaks = item("cbVFBPagebreaks");
+    keep(o.VFBPagebreaks, "cbVFBPagebreaks");
     o.NFBAllGens = !checked("cbNFBNotAllGens");
     o.NFBMaxGens = BookFind<QSpinBox>(this, "seNFBMaxGens")->value();
     o.NFBPartner = checked("cbNFBPartner");
     o.NFBNumbers = item("cbNFBNumbers");
-    o.NFBPagebreaks = item("cbNFBPagebreaks");
-    o.FBSubheadings = item("cbFBSubheadings");
-    o.FBSorting = item("cbFBSorting");
+    keep(o.NFBPagebreaks, "cbNFBPagebreaks");
+    keep(o.FBSubheadings, "cbFBSubheadings");
+    keep(o.FBSorting, "cbFBSorting");
     o.FBTypicalOnly = checked("cbFBTypicalOnly");
     o.FBDatenschutz = checked("cbFBDatenschutz");
     o.FBFamilyOnNewPage = checked("cbFBFamilyOnNewPage");
@@ -642,7 +647,7 @@ void TBuchDruckForm::TransferOut()
     o.BookMonochrome = checked("cbBookMonochrome");
     o.BookProfilePicSquare = checked("cbBookProfilePicSquare");
     o.BookProfileNotDoubled = checked("cbBookProfileNotDoubled");
-    o.BookPicDpi = item("_cbBookPicDpi");
+    keep(o.BookPicDpi, "_cbBookPicDpi");
     o.BookFamilyTrees = checked("cbBookFamilyTrees");
     o.BookAddEvenPages = checked("cbBookAddEvenPages");
     o.BookTableOfContent = checked("cbBookTableOfContent");

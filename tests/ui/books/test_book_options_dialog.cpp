@@ -309,7 +309,7 @@ TEST_F(BookDialogTest, IndexKindsAreStoredByTheirCodes)
     EXPECT_EQ(Options().BookNameIndex, 0);
 }
 
-TEST_F(BookDialogTest, ListValuesOutOfRangeShowTheLastEntryAndAreStoredSo)
+TEST_F(BookDialogTest, ListValuesOutOfRange)
 {
     Options().NFBNumbers = 9;
     Options().BookShowPics = 12;
@@ -322,6 +322,14 @@ TEST_F(BookDialogTest, ListValuesOutOfRangeShowTheLastEntryAndAreStoredSo)
     EXPECT_EQ(Options().NFBNumbers, 4);
     EXPECT_EQ(Options().BookShowPics, 4);
     EXPECT_TRUE(Options().VFBKekule);
+    // the other lists show nothing for a value beyond them and keep it
+    Options().VFBPagebreaks = 7;
+    Options().BookPicDpi = 9;
+    Shown();
+    EXPECT_EQ(BookChild<QComboBox>(&form, "cbVFBPagebreaks")->currentIndex(), -1);
+    Ok(form);
+    EXPECT_EQ(Options().VFBPagebreaks, 7);
+    EXPECT_EQ(Options().BookPicDpi, 9);
 }
 
 TEST_F(BookDialogTest, FontSizeTakesDigitsOnlyAndKeepsASizeOfItsOwn)
