@@ -49,8 +49,11 @@ void InstallBookCommands(QHash<QString, std::function<void()>>& commands)
             return false;
         // whatever a builder changes for its length is back when it ends, also by failure
         const TBookRunOptions keep;
+        // the kind chosen in the dialog, which may differ from the menu entry's
+        TOutputRequest chosen = request;
+        chosen.Page = Options().BookType;
         try {
-            return build(request);
+            return build(chosen);
         } catch (const std::exception& e) {
             // a failed book is told, never the end of the program
             ShowMessageBox(TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) + QStringLiteral("\n\n")

@@ -547,6 +547,7 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
     QList<int> built;
     QList<TOutputTarget> targets;
     BookBuilder() = [&](const TOutputRequest& request) {
+        EXPECT_EQ(request.Page, Options().BookType);
         built << Options().BookType;
         targets << request.Target;
         Options().BookShowPics = 0;  // a builder's own change for its length
@@ -565,6 +566,18 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
     EXPECT_EQ(built, QList<int>{1});
     EXPECT_EQ(Options().BookShowPics, 3) << "the run puts back what the builder changed";
     {
+        // the menu's kind changed in the dialog: the dialog's kind is built
+        ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
+                                 auto* dialog = static_cast<TBuchDruckForm*>(w);
+                                 dialog->Tree()->setCurrentItem(dialog->NodeAt(4));
+                                 dialog->TabTreeViewClick();
+                                 dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        entries[0]->trigger();
+    }
+    EXPECT_EQ(built, (QList<int>{1, 2}));
+    Options().BookType = 1;
+    {
         // Cancel builds nothing; the tool button keeps the stored kind
         ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
                                  EXPECT_EQ(static_cast<TBuchDruckForm*>(w)->ActivePage(), 1);
@@ -572,11 +585,11 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
                              }}});
         Trigger("TBBuchDrucken");
     }
-    EXPECT_EQ(built, QList<int>{1});
+    EXPECT_EQ(built, (QList<int>{1, 2}));
     // the open preview's re-run builds again without asking
     EXPECT_TRUE(OutputDispatch().Rerun(TOutputTarget::File));
-    EXPECT_EQ(built, (QList<int>{1, 1}));
-    EXPECT_EQ(targets, (QList<TOutputTarget>{TOutputTarget::Preview, TOutputTarget::File}));
+    EXPECT_EQ(built, (QList<int>{1, 2, 1}));
+    EXPECT_EQ(targets, (QList<TOutputTarget>{TOutputTarget::Preview, TOutputTarget::Preview, TOutputTarget::File}));
 }
 
 TEST_F(BookCommandsTest, FailedBookIsToldAndLeavesTheOptionsAsTheyWere)
