@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace wzk {
 
@@ -69,6 +70,10 @@ QString IndexPagesKey(const QString& indexName, const QString& entryKey)
     const QString sub = colon < 0 ? QString() : entryKey.mid(colon + 1).trimmed();
     return indexName + QChar(0x1f) + (sub.isEmpty() ? main : main + QLatin1Char(':') + sub).toCaseFolded();
 }
+
+struct TBookDocumentLayout::Cache {
+    std::map<std::pair<const void*, qint64>, Pieces> Items;
+};
 
 struct TBookDocumentLayout::Flow {
     TBookDocumentLayout& L;
@@ -613,6 +618,40 @@ struct TBookDocumentLayout::Flow {
         });
     }
 
+    // A body item laid out in the current column width; items whose text
+    // does not depend on the pagination are laid out once for all passes.
+    Pieces LayItem(const TAXWLogItem* item)
+    {
+        const double width = ColumnWidth();
+        const auto key = std::make_pair(static_cast<const void*>(item), qint64(std::llround(width)));
+        if (const auto it = L.m_cache->Items.find(key); it != L.m_cache->Items.end())
+            return it->second;
+        Pieces pieces = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), width, 0)
+                                        : LayPara(static_cast<const TAXWLogPara&>(*item), width, 0, false);
+        if (!IsDynamic(item))
+            L.m_cache->Items.emplace(key, pieces);
+        return pieces;
+    }
+
+    static bool IsDynamic(const TAXWLogItem* item)
+    {
+        const auto dynamic = [](const TAXWLogPara& p) {
+            for (const TAXWInline& c : p.Content())
+                if (c.kind == TAXWInline::Field || c.kind == TAXWInline::PageRef || c.kind == TAXWInline::IndexPages ||
+                    (c.kind == TAXWInline::Bookmark && c.Text.startsWith(QLatin1String("_endof"))))
+                    return true;
+            return false;
+        };
+        if (!item->IsTable())
+            return dynamic(static_cast<const TAXWLogPara&>(*item));
+        bool found = false;
+        const auto& table = static_cast<const TAXWTable&>(*item);
+        for (int r = 0; r < table.RowCount() && !found; ++r)
+            for (const auto& cell : table.GetRows(r)->Cells)
+                ForEachPara(cell->Paras(), [&](const TAXWLogPara& p) { return !(found = dynamic(p)); });
+        return found;
+    }
+
     Piece HeaderBlock(const TAXWHeaderFooter* hf, int pageNumber)
     {
         if (!hf)
@@ -655,16 +694,14 @@ struct TBookDocumentLayout::Flow {
         for (int i = 0; i < doc.Paras.Count(); ++i) {
             StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
             const TAXWLogItem* item = doc.Paras.ItemAt(i);
-            Pieces pieces = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), ColumnWidth(), 0)
-                                            : LayPara(static_cast<const TAXWLogPara&>(*item), ColumnWidth(), 0, false);
+            Pieces pieces = LayItem(item);
             // Keep a heading with the first line of what follows.
             if (!pieces.empty() && pieces.back().KeepWithNext && i + 1 < doc.Paras.Count()) {
                 double need = 0;
                 for (const Piece& p : pieces)
                     need += p.Height;
                 const TAXWLogItem* next = doc.Paras.ItemAt(i + 1);
-                Pieces following = next->IsTable() ? LayTable(static_cast<const TAXWTable&>(*next), ColumnWidth(), 0)
-                                                   : LayPara(static_cast<const TAXWLogPara&>(*next), ColumnWidth(), 0, false);
+                const Pieces following = LayItem(next);
                 if (!following.empty() && !following.front().BreakBefore)
                     need += following.front().Height;
                 if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need < bodyBottom - bodyTop &&
@@ -688,7 +725,10 @@ struct TBookDocumentLayout::Flow {
     }
 };
 
-TBookDocumentLayout::TBookDocumentLayout(const TAXWLogDocEditor& document) : m_doc(document) {}
+TBookDocumentLayout::TBookDocumentLayout(const TAXWLogDocEditor& document)
+    : m_doc(document), m_cache(std::make_unique<Cache>())
+{
+}
 
 TBookDocumentLayout::~TBookDocumentLayout() = default;
 

@@ -1,5 +1,6 @@
 #include "books/BookFrame.h"
 
+#include "base/Clock.h"
 #include "base/Numbers.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
@@ -45,7 +46,7 @@ int BookFontSize()
 
 QString TodayShortDate()
 {
-    return QDate::currentDate().toString(ShortDateFormat());
+    return Today().toString(ShortDateFormat());
 }
 }  // namespace
 

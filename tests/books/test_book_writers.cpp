@@ -37,16 +37,7 @@ protected:
     void SetUp() override
     {
         ResetOptionsToDefaults();
-        TOptions& o = Options();
-        o.BookAddEvenPages = true;
-        o.BookTableOfContent = true;
-        o.BookSourceIndex = true;
-        o.ListSources = true;
-        o.BookNameIndex = 1;
-        o.BookNameIndexTwoColumns = true;
-        o.BookPlaceIndex2 = 1;
-        o.PreviewLines = true;
-        o.MarginLeft = o.MarginRight = o.MarginTop = o.MarginBottom = QStringLiteral("2");
+        SetSampleBookOptions();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override { ResetOptionsToDefaults(); }
