@@ -1,0 +1,191 @@
+#include "books/AncestorBook.h"
+
+#include "books/BookNumbering.h"
+#include "core/Family.h"
+#include "core/MyData.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/PersonQueries.h"
+#include "settings/Drawing.h"
+#include "settings/Optionen.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+
+#include <deque>
+#include <limits>
+
+namespace wzk {
+
+TAncestorBookOptions TAncestorBookOptions::FromOptions()
+{
+    const TOptions& o = Options();
+    TAncestorBookOptions a;
+    a.Kekule = o.VFBKekule;
+    a.AllGens = o.VFBAllGens;
+    a.MaxGens = o.VFBMaxGens;
+    a.Siblings = o.VFBSiblings;
+    a.ProbandFamData = o.VFBProbandFamData;
+    a.ColorCoding = o.VFBColorCoding;
+    a.Implex = o.VFBImplex;
+    a.Pagebreaks = o.VFBPagebreaks;
+    a.FamilyTrees = o.BookFamilyTrees;
+    a.Monochrome = o.BookMonochrome;
+    return a;
+}
+
+qint32 BookColour(qint32 colour, bool monochrome)
+{
+    if (colour < 0 || !monochrome)
+        return colour;
+    const QColor g = GrayOfColor(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    return g.red() | (g.green() << 8) | (g.blue() << 16);
+}
+
+namespace {
+
+struct TAncestorQueueItem {
+    TPerson* Person;
+    qint64 Number;
+    qint32 Colour;
+};
+
+bool IsCouplePartner(TMyData* family, TPerson* p)
+{
+    if (GetHusband(family) == p || (!family->FindChild(u"HUSB") && GetWife(family) == p))
+        return true;
+    return ContainsExactTagValue(p, QStringLiteral("FAMS"), family->GetXrefId());
+}
+
+}  // namespace
+
+TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& o)
+{
+    TAncestorBook book;
+    ResetPersonWorkFields();
+    if (!proband)
+        return book;
+    book.Limit = o.AllGens ? -1 : o.MaxGens - 1;
+    proband->WorkNumber = 1;
+    book.NumberCount = o.Kekule ? NumberAncestorsKekule(proband, book.Limit)
+                                : NumberAncestorsConsecutive(proband, o.AllGens, o.MaxGens);
+    TMyData* parentFamily = proband->GetParentFamily();
+    if (o.Siblings && parentFamily)
+        book.ProbandCount = FamilyChildCount(parentFamily);
+
+    std::deque<TAncestorQueueItem> queue{{proband, 1, -1}};
+    // How often each person waits in the queue: a person counts as written
+    // as soon as it is queued, so that a collapsed pedigree is not queued
+    // once per line before any of its places is written.
+    QHash<TPerson*, int> waiting;
+    std::deque<TMyData*> pending;
+    QSet<TMyData*> written;
+    TMyData* current = nullptr;
+    TMyData* last = nullptr;
+    qint64 counter = proband->WorkNumber;
+    int lastGeneration = -1;
+    auto seen = [&](TPerson* p) { return int(p->Visited) + waiting.value(p); };
+    while (!queue.empty()) {
+        const TAncestorQueueItem item = queue.front();
+        queue.pop_front();
+        TPerson* p = item.Person;
+        if (auto it = waiting.find(p); it != waiting.end() && --it.value() == 0)
+            waiting.erase(it);
+        TAncestorBookEntry e;
+        e.Person = p;
+        e.Number = item.Number;
+        e.Colour = item.Colour;
+        e.Generation = p->Index;
+
+        // Parents.
+        if (TMyData* family = p->GetParentFamily()) {
+            TPerson* father = GetHusband(family);
+            TPerson* mother = GetWife(family);
+            const int bound = o.Implex ? 5 : 1;
+            auto done = [&](TPerson* x) { return !x || seen(x) >= bound; };
+            if (!(done(father) && done(mother))) {
+                bool queued = false;
+                auto enqueue = [&](TPerson* parent, int bit, qint32 colour) {
+                    if (!parent || parent->Index <= 0)
+                        return;
+                    qint64 number;
+                    if (o.Kekule)
+                        number = item.Number < 0 || item.Number > (std::numeric_limits<qint64>::max() - bit) / 2
+                                     ? -1
+                                     : 2 * item.Number + bit;
+                    else
+                        number = ++counter;
+                    queue.push_back({parent, number, o.ColorCoding ? colour : -1});
+                    ++waiting[parent];
+                    queued = true;
+                };
+                enqueue(father, 0, p->Index == 0 ? kFatherBookColor : item.Colour);
+                enqueue(mother, 1,
+                        p->Index == 0   ? kMotherBookColor
+                        : p->Index == 1 ? (p->GetSex() == 1 ? kFathersMotherBookColor : kMothersMotherBookColor)
+                                        : item.Colour);
+                if (queued)
+                    pending.push_back(family);
+            }
+        }
+        if (!current && !pending.empty()) {
+            current = pending.front();
+            pending.pop_front();
+        }
+        bool justBroken = false;
+        if (p->Index > lastGeneration) {
+            lastGeneration = p->Index;
+            e.NewGeneration = true;
+            e.GenerationBreak = p->Index > 0 && o.Pagebreaks != 0;
+            justBroken = e.GenerationBreak;
+        }
+        if (!o.Implex && p->Visited > 0 && last) {
+            TPerson* h = GetHusband(last);
+            TPerson* w = GetWife(last);
+            e.Skipped = (!h || h->Visited > 0) && (!w || w->Visited > 0);
+        }
+        if (current && IsCouplePartner(current, p)) {
+            last = current;
+            e.Family = current;
+            if (!e.Skipped) {
+                e.FamilyBreak = o.Pagebreaks == 2 && !justBroken;
+                if (o.FamilyTrees && !written.contains(current)) {
+                    e.FamilyTable = true;
+                    written.insert(current);
+                }
+            }
+            current = nullptr;
+            if (!pending.empty()) {
+                current = pending.front();
+                pending.pop_front();
+            }
+        }
+        e.LastFamily = last;
+        if (!e.Skipped) {
+            if (p == proband && o.Siblings && parentFamily && FamilyChildCount(parentFamily) > 1) {
+                for (int i = 0, n = FamilyChildCount(parentFamily); i < n; ++i) {
+                    TPerson* child = GetFamilyChild(parentFamily, i);
+                    if (!child)
+                        continue;
+                    if (child->WorkNumber == 0)
+                        child->WorkNumber = -1;
+                    child->Group = i + 1;
+                    e.Probands << child;
+                    ++child->Visited;
+                }
+            } else {
+                if (p == proband)
+                    e.Probands << p;
+                ++p->Visited;
+            }
+            if (p == proband && o.ColorCoding)
+                e.Colour = kProbandBookColor;
+        }
+        e.Colour = BookColour(o.ColorCoding ? e.Colour : -1, o.Monochrome);
+        book.Entries << e;
+    }
+    return book;
+}
+
+}  // namespace wzk
