@@ -37,7 +37,7 @@ namespace {
 // What one call writes for: the paragraph or the book's lists, the
 // persons the index entries are filed under, the source list.
 struct BookFactsContext {
-    TAXWLogPara* Paragraph = nullptr;
+    TParaIndexReferences* Paragraph = nullptr;
     TBookSourceList* Sources = nullptr;
     QString DatesText;
     TPerson* Persons[2] = {nullptr, nullptr};
@@ -156,7 +156,7 @@ void MarkFirst(TMyData* record, QStringView tag, bool onlyValueY)
 
 }  // namespace
 
-QString BuildPersonBookFacts(TMyData* record, TAXWLogPara* paragraph, TBookSourceList* sources,
+QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, TBookSourceList* sources,
                              const QString& datesText, TPerson* first, TPerson* second, bool withNotes)
 {
     if (!record)
@@ -264,7 +264,7 @@ QString BuildPersonBookFacts(TMyData* record, TAXWLogPara* paragraph, TBookSourc
     return t;
 }
 
-QString BuildFamilyBookFacts(TMyData* family, TAXWLogPara* paragraph, TBookSourceList* sources, bool withNotes)
+QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, TBookSourceList* sources, bool withNotes)
 {
     if (!family)
         return QString();

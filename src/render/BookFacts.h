@@ -6,7 +6,7 @@
 
 namespace wzk {
 
-class TAXWLogPara;
+class TParaIndexReferences;
 class TBookSourceList;
 class TMyData;
 class TPerson;
@@ -17,11 +17,11 @@ class TPerson;
 // paragraph, without one into the book's place and occupation lists under
 // each person's book number.  Clears the record's marks and marks the lines
 // it took.
-QString BuildPersonBookFacts(TMyData* record, TAXWLogPara* paragraph, TBookSourceList* sources,
+QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, TBookSourceList* sources,
                              const QString& datesText, TPerson* first, TPerson* second, bool withNotes);
 
 // A partnership's undated facts, then its dated events in date order; lines
 // already marked (the MARR line the caller wrote) are left out.
-QString BuildFamilyBookFacts(TMyData* family, TAXWLogPara* paragraph, TBookSourceList* sources, bool withNotes);
+QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, TBookSourceList* sources, bool withNotes);
 
 }  // namespace wzk

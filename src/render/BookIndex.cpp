@@ -76,7 +76,7 @@ QString BuildIndexEntryText(const QString& text, int form, TPerson* person, cons
     }
 }
 
-QString GetIndexEntryText(const QString& text, int form, TAXWLogPara* paragraph, const QString& index,
+QString GetIndexEntryText(const QString& text, int form, TParaIndexReferences* paragraph, const QString& index,
                           TPerson* person, const QString& lifeDates)
 {
     if (paragraph && !text.isEmpty() && form >= 1 && form <= 3)

@@ -35,10 +35,9 @@ struct TIndexReference {
     bool operator==(const TIndexReference&) const = default;
 };
 
-// A paragraph of a book document, as far as the texts for books fill it:
-// the index references attached to it, which the document's index fields
-// gather later.
-class TAXWLogPara {
+// The index references a paragraph of a book document carries, which the
+// document's index fields gather later.  The book paragraph (books/) is one.
+class TParaIndexReferences {
 public:
     void AddINDEXReference(const QString& index, const QString& text) { m_references.append({index, text}); }
     const QList<TIndexReference>& IndexReferences() const { return m_references; }
@@ -80,7 +79,7 @@ QString BuildIndexEntryText(const QString& text, int form, TPerson* person, cons
 
 // Files the entry into the paragraph's named index; the text comes back
 // unchanged, so that writing and indexing are one expression.
-QString GetIndexEntryText(const QString& text, int form, TAXWLogPara* paragraph, const QString& index,
+QString GetIndexEntryText(const QString& text, int form, TParaIndexReferences* paragraph, const QString& index,
                           TPerson* person, const QString& lifeDates);
 // The same into a book index list under the reference.
 QString AddIndexListEntry(TBookIndexList* list, const QString& text, int form, TPerson* person,

@@ -39,7 +39,7 @@ protected:
         BuildTree(p->Data, QStringLiteral("1 NAME Anna /Berg/\n2 GIVN Anna\n2 SURN Berg\n") + QString::fromUtf8(lines));
         return p;
     }
-    static QString Facts(TPerson* p, bool withNotes = false, TAXWLogPara* para = nullptr, TBookSourceList* sources = nullptr)
+    static QString Facts(TPerson* p, bool withNotes = false, TParaIndexReferences* para = nullptr, TBookSourceList* sources = nullptr)
     {
         return BuildPersonBookFacts(p->Data, para, sources, QString(), p, nullptr, withNotes);
     }
@@ -108,7 +108,7 @@ TEST_F(BookFacts, FurtherNamesAndUndatedFacts)
 TEST_F(BookFacts, IndexEntriesGoToTheParagraphOrTheBooksLists)
 {
     TPerson* p = Person("1 OCCU Lehrerin\n2 PLAC Mainz\n");
-    TAXWLogPara para;
+    TParaIndexReferences para;
     BuildPersonBookFacts(p->Data, &para, nullptr, QStringLiteral("(1850-1920)"), p, nullptr, false);
     const QList<TIndexReference> expected{
         {QStringLiteral("places"), QStringLiteral("Mainz:Berg, Anna (1850-1920)")},

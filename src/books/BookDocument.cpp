@@ -1,0 +1,1052 @@
+#include "books/BookDocument.h"
+
+#include "settings/BookMarkup.h"
+
+#include <QBuffer>
+#include <QCollator>
+#include <QImageReader>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wzk {
+
+// ---- character properties
+
+bool TAXWCHPX::IsEmpty() const
+{
+    return !FontName && !Size && !Bold && !Italic && !Underline && !VertPos && !Color;
+}
+
+void TAXWCHPX::MergeFrom(const TAXWCHPX& over)
+{
+    if (over.FontName)
+        FontName = over.FontName;
+    if (over.Size)
+        Size = over.Size;
+    if (over.Bold)
+        Bold = over.Bold;
+    if (over.Italic)
+        Italic = over.Italic;
+    if (over.Underline)
+        Underline = over.Underline;
+    if (over.VertPos)
+        VertPos = over.VertPos;
+    if (over.Color)
+        Color = over.Color;
+}
+
+void TAXWTabStops::Add(TAXWTabStopAlignment alignment, TAXWTabStopLeader leader, double position)
+{
+    const auto at = std::find_if(m_stops.begin(), m_stops.end(), [&](const TAXWTabStop& s) { return s.Position >= position; });
+    if (at != m_stops.end() && std::abs(at->Position - position) < 0.01) {
+        *at = {alignment, leader, position};
+        return;
+    }
+    m_stops.insert(at, {alignment, leader, position});
+}
+
+// ---- styles
+
+TAXWParaStyle* TAXWStyles::GetParas(const QString& name) const
+{
+    return m_byName.value(name, nullptr);
+}
+
+TAXWParaStyle* TAXWStyles::AddPara(const QString& name)
+{
+    if (TAXWParaStyle* found = GetParas(name))
+        return found;
+    m_styles.push_back(std::make_unique<TAXWParaStyle>(name));
+    TAXWParaStyle* style = m_styles.back().get();
+    style->PAPX().Style = name;
+    m_byName.insert(name, style);
+    return style;
+}
+
+void TAXWStyles::Clear()
+{
+    m_byName.clear();
+    m_styles.clear();
+}
+
+// ---- pictures
+
+QImage TAXWPictureData::Image() const
+{
+    QImage image;
+    image.loadFromData(m_bytes);
+    return image;
+}
+
+TAXWPictureData* TAXWPictures::AddPicture(const QByteArray& stream)
+{
+    QBuffer buffer;
+    buffer.setData(stream);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
+    if (format == "jpeg" || format == "jpg" || format == "png") {
+        const QSize size = reader.size();
+        if (size.isValid() && !size.isEmpty()) {
+            const QByteArray mime = format == "png" ? QByteArray("image/png") : QByteArray("image/jpeg");
+            m_items.push_back(std::make_unique<TAXWPictureData>(stream, mime, size, Count() + 1));
+            return m_items.back().get();
+        }
+    }
+    QImage image;
+    if (!image.loadFromData(stream))
+        return nullptr;
+    return AddPicture(image);
+}
+
+TAXWPictureData* TAXWPictures::AddPicture(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return nullptr;
+    m_items.push_back(std::make_unique<TAXWPictureData>(bytes, QByteArray("image/png"), image.size(), Count() + 1));
+    return m_items.back().get();
+}
+
+TAXWGraphicPicture::TAXWGraphicPicture(TAXWPictureData* data) : m_data(data)
+{
+    // A picture without a set size shows at 96 pixels to the inch.
+    const QSize px = data ? data->PixelSize() : QSize(1, 1);
+    m_width = PixelsToPoints(px.width(), 96);
+    m_height = PixelsToPoints(px.height(), 96);
+}
+
+void TAXWGraphicPicture::HeightAutoWidth(double height)
+{
+    const QSize px = m_data->PixelSize();
+    m_height = height;
+    m_width = px.height() > 0 ? height * px.width() / px.height() : height;
+}
+
+void TAXWGraphicPicture::WidthAutoHeight(double width)
+{
+    const QSize px = m_data->PixelSize();
+    m_width = width;
+    m_height = px.width() > 0 ? width * px.height() / px.width() : width;
+}
+
+// ---- paragraphs
+
+void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
+{
+    if (text.isEmpty())
+        return;
+    if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx == chpx) {
+        m_content.back().Text += text;
+        return;
+    }
+    TAXWInline run;
+    run.Text = text;
+    run.Chpx = chpx;
+    m_content.push_back(std::move(run));
+}
+
+void TAXWLogPara::AppendPlainText(const QString& text)
+{
+    const TAXWCHPX chpx = m_doc->TempCHPX();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+        const bool last = lf < 0;
+        if (last)
+            lf = text.size();
+        qsizetype end = lf;
+        if (!last && end > start && text[end - 1] == QLatin1Char('\r'))
+            --end;
+        AppendRun(text.mid(start, end - start), chpx);
+        if (last)
+            break;
+        AppendBreak(acrbtLineBreak);
+        start = lf + 1;
+    }
+}
+
+void TAXWLogPara::AppendFormattedText(const QString& text)
+{
+    TAXWCHPX& temp = m_doc->TempCHPX();
+    QString run;
+    const auto flush = [&] {
+        AppendRun(run, temp);
+        run.clear();
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            if (run.endsWith(QLatin1Char('\r')))
+                run.chop(1);
+            flush();
+            AppendBreak(acrbtLineBreak);
+            continue;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= n) {
+            run += c;
+            continue;
+        }
+        const QChar code = text[i + 1];
+        const auto change = [&](auto apply) {
+            flush();
+            apply();
+            ++i;
+        };
+        switch (code.unicode()) {
+        case 'B': change([&] { temp.Bold = true; }); break;
+        case 'b': change([&] { temp.Bold = false; }); break;
+        case 'I': change([&] { temp.Italic = true; }); break;
+        case 'i': change([&] { temp.Italic = false; }); break;
+        case 'U': change([&] { temp.Underline = true; }); break;
+        case 'u': change([&] { temp.Underline = false; }); break;
+        case 'P': change([&] { temp.VertPos = avpSuperscript; }); break;
+        case 'T': change([&] { temp.VertPos = avpSubscript; }); break;
+        case 'p':
+        case 't': change([&] { temp.VertPos = avpNormal; }); break;
+        case '\\':
+            run += QLatin1Char('\\');
+            ++i;
+            break;
+        case 's':
+            if (i + 3 < n) {
+                bool ok = false;
+                int size = text.mid(i + 2, 2).toInt(&ok);
+                if (!ok || text.mid(i + 2, 2).trimmed().size() != 2)
+                    size = 10;
+                size = std::clamp(size, 1, 99);
+                flush();
+                temp.Size = size;
+                i += 3;
+            } else {
+                run += c;
+            }
+            break;
+        case 'C': {
+            const QString hex = text.mid(i + 2, 6);
+            bool ok = hex.size() == 6;
+            const uint rgb = ok ? hex.toUInt(&ok, 16) : 0;
+            if (ok) {
+                flush();
+                temp.Color = QColor::fromRgb(QRgb(0xff000000u | rgb));
+                i += 7;
+            } else {
+                run += c;
+            }
+            break;
+        }
+        case 'F':
+            if (i + 2 < n && text[i + 2] == QLatin1Char('"')) {
+                qsizetype close = text.indexOf(QLatin1Char('"'), i + 3);
+                if (close < 0)
+                    close = n;
+                flush();
+                temp.FontName = text.mid(i + 3, close - (i + 3));
+                i = close;
+            } else {
+                run += c;
+            }
+            break;
+        default:
+            run += c;  // no code: the backslash is text, the next character follows as text
+            break;
+        }
+    }
+    flush();
+}
+
+void TAXWLogPara::AppendBreak(TAXWCharRunBreakType kind)
+{
+    TAXWInline item;
+    item.kind = TAXWInline::Break;
+    item.BreakType = kind;
+    m_content.push_back(std::move(item));
+}
+
+void TAXWLogPara::AppendBookmark(const QString& name)
+{
+    TAXWInline item;
+    item.kind = TAXWInline::Bookmark;
+    item.Text = name;
+    m_content.push_back(std::move(item));
+}
+
+void TAXWLogPara::AppendField(const QString& shownText, const QString& instruction)
+{
+    TAXWInline item;
+    item.kind = TAXWInline::Field;
+    item.Text = shownText;
+    item.Instruction = instruction;
+    item.Chpx = m_doc->TempCHPX();
+    m_content.push_back(std::move(item));
+}
+
+void TAXWLogPara::AppendHorizontalLine(TAXWGrObjHorizAlignmentType alignment, double height)
+{
+    TAXWInline item;
+    item.kind = TAXWInline::HorizontalLine;
+    item.LineAlign = alignment;
+    item.LineHeight = height;
+    m_content.push_back(std::move(item));
+}
+
+void TAXWLogPara::AppendTab()
+{
+    TAXWInline item;
+    item.kind = TAXWInline::Tab;
+    item.Chpx = m_doc->TempCHPX();
+    m_content.push_back(std::move(item));
+}
+
+TAXWGraphicPicture* TAXWLogPara::InsertPicture(const QByteArray& stream, TAXWPictureType, int position)
+{
+    TAXWPictureData* data = m_doc->Pictures.AddPicture(stream);
+    if (!data) {
+        m_doc->Report() << QStringLiteral("picture not readable");
+        return nullptr;
+    }
+    return InsertPicture(data, position);
+}
+
+TAXWGraphicPicture* TAXWLogPara::InsertPicture(const QImage& image, int position)
+{
+    TAXWPictureData* data = m_doc->Pictures.AddPicture(image);
+    return data ? InsertPicture(data, position) : nullptr;
+}
+
+TAXWGraphicPicture* TAXWLogPara::InsertPicture(TAXWPictureData* stored, int position)
+{
+    if (!stored)
+        return nullptr;
+    TAXWInline item;
+    item.kind = TAXWInline::Image;
+    item.Picture = std::make_shared<TAXWGraphicPicture>(stored);
+    TAXWGraphicPicture* picture = item.Picture.get();
+    // Find the content index of the character position, splitting a run.
+    size_t at = 0;
+    int chars = 0;
+    while (at < m_content.size() && chars < position) {
+        TAXWInline& c = m_content[at];
+        if (c.kind == TAXWInline::Run) {
+            const int len = int(c.Text.size());
+            if (chars + len > position) {
+                TAXWInline tail = c;
+                tail.Text = c.Text.mid(position - chars);
+                c.Text.truncate(position - chars);
+                m_content.insert(m_content.begin() + qsizetype(at) + 1, std::move(tail));
+                ++at;
+                chars = position;
+                break;
+            }
+            chars += len;
+        } else if (c.kind != TAXWInline::Bookmark) {
+            ++chars;
+        }
+        ++at;
+    }
+    m_content.insert(m_content.begin() + qsizetype(at), std::move(item));
+    return picture;
+}
+
+void TAXWLogPara::BeginTOC(const QString& name, const QString& code)
+{
+    m_fieldBegin = TAXWFieldMark{name, code};
+}
+
+void TAXWLogPara::EndTOC()
+{
+    ++m_fieldEnds;
+}
+
+void TAXWLogPara::BeginINDEX(const QString& name, const QString& code)
+{
+    m_fieldBegin = TAXWFieldMark{name, code};
+}
+
+void TAXWLogPara::EndINDEX()
+{
+    ++m_fieldEnds;
+}
+
+QString TAXWLogPara::PlainText() const
+{
+    QString out;
+    for (const TAXWInline& c : m_content) {
+        switch (c.kind) {
+        case TAXWInline::Run:
+        case TAXWInline::Field:
+            out += c.Text;
+            break;
+        case TAXWInline::Break:
+            out += QLatin1Char('\n');
+            break;
+        case TAXWInline::Tab:
+            out += QLatin1Char('\t');
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+void TAXWLogPara::SetSectionEnd(const TAXWSEP& sep)
+{
+    m_sectionEnd = std::make_shared<TAXWSEP>(sep);
+}
+
+// ---- tables
+
+void TAXWTableBorderProps::AddBorders(double width, const QColor& color, TST_Border style, double space)
+{
+    AddBorderTop(width, color, style, space);
+    AddBorderBottom(width, color, style, space);
+    AddBorderLeft(width, color, style, space);
+    AddBorderRight(width, color, style, space);
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderTop(double width, const QColor& color, TST_Border style, double space)
+{
+    Top = TAXWBorder{width, color, style, space};
+    return &*Top;
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderBottom(double width, const QColor& color, TST_Border style, double space)
+{
+    Bottom = TAXWBorder{width, color, style, space};
+    return &*Bottom;
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderLeft(double width, const QColor& color, TST_Border style, double space)
+{
+    Left = TAXWBorder{width, color, style, space};
+    return &*Left;
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderRight(double width, const QColor& color, TST_Border style, double space)
+{
+    Right = TAXWBorder{width, color, style, space};
+    return &*Right;
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderInsideH()
+{
+    InsideH = TAXWBorder{};
+    return &*InsideH;
+}
+
+TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
+{
+    InsideV = TAXWBorder{};
+    return &*InsideV;
+}
+
+TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
+    : m_paras(std::make_unique<TAXWLogParas>(document)), m_table(table)
+{
+    m_paras->AppendPara();
+}
+
+TAXWTableCell::~TAXWTableCell() = default;
+
+TAXWTableCell* TAXWTableCell::PrevCell() const
+{
+    for (int r = 0; r < m_table->RowCount(); ++r) {
+        const auto& cells = m_table->GetRows(r)->Cells;
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (cells[c].get() == this)
+                return c ? cells[c - 1].get() : nullptr;
+    }
+    return nullptr;
+}
+
+TAXWTable::TAXWTable(TAXWLogDocEditor* document, int columns, int rows)
+    : m_doc(document), m_columns(std::max(1, columns)), m_colWidths(size_t(std::max(1, columns)), 0.0)
+{
+    AddRows(columns, rows);
+}
+
+TAXWTableCell* TAXWTable::GetCells(int column, int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return nullptr;
+    const auto& cells = m_rows[size_t(row)]->Cells;
+    return column >= 0 && column < int(cells.size()) ? cells[size_t(column)].get() : nullptr;
+}
+
+TAXWTableRow* TAXWTable::GetRows(int index) const
+{
+    return index >= 0 && index < RowCount() ? m_rows[size_t(index)].get() : nullptr;
+}
+
+void TAXWTable::AddRows(int columns, int rows)
+{
+    if (columns > m_columns) {
+        m_columns = columns;
+        m_colWidths.resize(size_t(columns), 0.0);
+    }
+    for (int r = 0; r < rows; ++r) {
+        auto row = std::make_unique<TAXWTableRow>();
+        for (int c = 0; c < columns; ++c)
+            row->Cells.push_back(std::make_unique<TAXWTableCell>(m_doc, this));
+        m_rows.push_back(std::move(row));
+    }
+}
+
+namespace {
+// A cell holding nothing but its one empty paragraph adds nothing to a merge.
+bool IsBlankCell(TAXWTableCell& cell)
+{
+    if (cell.Paras().Count() != 1)
+        return false;
+    const TAXWLogPara* p = cell.Paras().ParaAtIndex(0);
+    return p && p->IsEmpty();
+}
+
+void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
+{
+    if (IsBlankCell(from))
+        return;
+    if (IsBlankCell(into))
+        into.Paras().Clear();
+    into.Paras().TakeAll(from.Paras());
+    from.Paras().AppendPara();
+}
+}  // namespace
+
+TAXWTableCell* TAXWTable::MergeCells(int column1, int row1, int column2, int row2)
+{
+    if (column2 < column1)
+        std::swap(column1, column2);
+    if (row2 < row1)
+        std::swap(row1, row2);
+    TAXWTableCell* top = nullptr;
+    for (int r = row1; r <= row2 && r < RowCount(); ++r) {
+        auto& cells = m_rows[size_t(r)]->Cells;
+        if (column1 < 0 || column1 >= int(cells.size()))
+            continue;
+        const int last = std::min(column2, int(cells.size()) - 1);
+        TAXWTableCell* first = cells[size_t(column1)].get();
+        for (int c = column1 + 1; c <= last; ++c) {
+            first->GridSpan += cells[size_t(c)]->GridSpan;
+            MoveCellContent(*first, *cells[size_t(c)]);
+        }
+        cells.erase(cells.begin() + column1 + 1, cells.begin() + last + 1);
+        if (row2 > row1) {
+            if (!top) {
+                top = first;
+                top->VMergeStart = true;
+            } else {
+                first->VMergeContinue = true;
+                MoveCellContent(*top, *first);
+            }
+        } else {
+            top = first;
+        }
+    }
+    return top;
+}
+
+void TAXWTable::DeleteRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void TAXWTable::DeleteRow(TAXWTableCell* cell)
+{
+    for (int r = 0; r < RowCount(); ++r)
+        for (const auto& c : m_rows[size_t(r)]->Cells)
+            if (c.get() == cell) {
+                DeleteRow(r);
+                return;
+            }
+}
+
+void TAXWTable::SetColWidth(int column, double width)
+{
+    if (column < 0)
+        return;
+    if (column >= m_columns) {
+        m_columns = column + 1;
+        m_colWidths.resize(size_t(m_columns), 0.0);
+    }
+    m_colWidths[size_t(column)] = width;
+}
+
+int TAXWTable::GridColumnOf(int row, int cellIndex) const
+{
+    int col = 0;
+    const auto& cells = m_rows[size_t(row)]->Cells;
+    for (int c = 0; c < cellIndex && c < int(cells.size()); ++c)
+        col += cells[size_t(c)]->GridSpan;
+    return col;
+}
+
+std::vector<double> TAXWTable::GridWidths(double total) const
+{
+    // Widths asked for: set columns, then cells with a fixed width spanning
+    // columns whose width is not known yet (fewest unknown first).
+    std::vector<double> w = m_colWidths;
+    w.resize(size_t(m_columns), 0.0);
+    struct Span {
+        int start, span;
+        double width;
+        bool operator==(const Span&) const = default;
+    };
+    std::vector<Span> spans;
+    for (int r = 0; r < RowCount(); ++r) {
+        int col = 0;
+        for (const auto& cell : m_rows[size_t(r)]->Cells) {
+            const TAXWTableCellProps& p = cell->Props();
+            if (p.FWidthType == atwtPoints && p.FWidth > 0 && col + cell->GridSpan <= m_columns) {
+                const Span s{col, cell->GridSpan, p.FWidth};
+                if (std::find(spans.begin(), spans.end(), s) == spans.end())
+                    spans.push_back(s);
+            }
+            col += cell->GridSpan;
+        }
+    }
+    for (;;) {
+        int best = -1, bestUnknown = 1 << 30;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            int unknown = 0;
+            for (int c = spans[i].start; c < spans[i].start + spans[i].span; ++c)
+                unknown += w[size_t(c)] <= 0;
+            if (unknown > 0 && unknown < bestUnknown)
+                best = int(i), bestUnknown = unknown;
+        }
+        if (best < 0)
+            break;
+        const Span& s = spans[size_t(best)];
+        double known = 0;
+        for (int c = s.start; c < s.start + s.span; ++c)
+            known += std::max(0.0, w[size_t(c)]);
+        const double share = std::max(2.0, (s.width - known) / bestUnknown);
+        for (int c = s.start; c < s.start + s.span; ++c)
+            if (w[size_t(c)] <= 0)
+                w[size_t(c)] = share;
+    }
+    double known = 0;
+    int unknown = 0;
+    for (double x : w) {
+        known += std::max(0.0, x);
+        unknown += x <= 0;
+    }
+    if (unknown) {
+        const double share = std::max(12.0, (total - known) / unknown);
+        for (double& x : w)
+            if (x <= 0)
+                x = share;
+    }
+    return w;
+}
+
+// ---- paragraph lists
+
+TAXWLogParas::~TAXWLogParas()
+{
+    Clear();
+}
+
+void TAXWLogParas::Clear()
+{
+    for (TAXWLogItem* item : m_items)
+        delete item;
+    m_items.clear();
+    m_gapStart = m_gapLen = 0;
+}
+
+void TAXWLogParas::InsertItem(int index, TAXWLogItem* item)
+{
+    index = std::clamp(index, 0, Count());
+    if (index == Count() && m_gapStart + m_gapLen == int(m_items.size()) && m_gapLen == 0) {
+        m_items.push_back(item);
+        m_gapStart = int(m_items.size());
+        return;
+    }
+    if (index == Count() && m_gapStart != index) {
+        // Appending behind a gap kept for the contents: no move needed.
+        m_items.push_back(item);
+        return;
+    }
+    if (m_gapLen == 0) {
+        // Open a gap at `index` as large as the list (amortised constant).
+        const int grow = std::max(16, Count());
+        m_items.insert(m_items.begin() + index, size_t(grow), nullptr);
+        m_gapStart = index;
+        m_gapLen = grow;
+    } else if (index < m_gapStart) {
+        std::move_backward(m_items.begin() + index, m_items.begin() + m_gapStart, m_items.begin() + m_gapStart + m_gapLen);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
+        m_gapStart = index;
+    } else if (index > m_gapStart) {
+        std::move(m_items.begin() + m_gapStart + m_gapLen, m_items.begin() + index + m_gapLen, m_items.begin() + m_gapStart);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
+        m_gapStart = index;
+    }
+    m_items[size_t(m_gapStart)] = item;
+    ++m_gapStart;
+    --m_gapLen;
+}
+
+TAXWLogItem* TAXWLogParas::ItemAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
+}
+
+TAXWLogPara* TAXWLogParas::ParaAtIndex(int index) const
+{
+    TAXWLogItem* item = ItemAt(index);
+    return item && !item->IsTable() ? static_cast<TAXWLogPara*>(item) : nullptr;
+}
+
+TAXWLogItem* TAXWLogParas::LastItem() const
+{
+    return ItemAt(Count() - 1);
+}
+
+TAXWLogPara* TAXWLogParas::Last() const
+{
+    return ParaAtIndex(Count() - 1);
+}
+
+TAXWLogPara* TAXWLogParas::InsertPara(int index)
+{
+    auto* para = new TAXWLogPara(m_doc);
+    InsertItem(index, para);
+    return para;
+}
+
+TAXWLogPara* TAXWLogParas::AppendPara()
+{
+    return InsertPara(Count());
+}
+
+TAXWLogPara* TAXWLogParas::AppendPara(const QString& text)
+{
+    TAXWLogPara* para = AppendPara();
+    para->AppendPlainText(text);
+    return para;
+}
+
+TAXWTable* TAXWLogParas::AddTable(int columns, int rows)
+{
+    auto* table = new TAXWTable(m_doc, columns, rows);
+    InsertItem(Count(), table);
+    return table;
+}
+
+void TAXWLogParas::TakeAll(TAXWLogParas& other)
+{
+    for (int i = 0; i < other.Count(); ++i)
+        InsertItem(Count(), other.ItemAt(i));
+    other.m_items.clear();
+    other.m_gapStart = other.m_gapLen = 0;
+}
+
+TAXWLogPara* TAXWLogParas::InsertTOCItem(int index, const QString& style, const QString& text)
+{
+    TAXWLogPara* entry = InsertPara(index);
+    entry->PAPX().Style = style;
+    TAXWInline run;
+    run.Text = text;
+    entry->Content().push_back(std::move(run));
+    return entry;
+}
+
+TAXWLogPara* TAXWLogParas::AddTOCReference(TAXWLogPara* entry, const QString& style, const QString& text, int level)
+{
+    TAXWLogPara* heading = AppendPara();
+    heading->PAPX().Style = style;
+    const QString mark = m_doc->NextTocBookmark();
+    heading->AppendBookmark(mark);
+    heading->AppendPlainText(text);
+    if (level > 0 && !heading->PAPX().OutlineLevel && !m_doc->StyleOf(*heading))
+        heading->PAPX().OutlineLevel = level - 1;
+    if (entry) {
+        TAXWInline tab;
+        tab.kind = TAXWInline::Tab;
+        entry->Content().push_back(tab);
+        TAXWInline ref;
+        ref.kind = TAXWInline::PageRef;
+        ref.Text = mark;
+        entry->Content().push_back(std::move(ref));
+    }
+    return heading;
+}
+
+void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
+{
+    TAXWLogPara* field = Last();
+    TAXWTabStops tabs;
+    if (field)
+        tabs = field->TabStops();
+    if (columns > 1 && field) {
+        TAXWSEP before = m_doc->SEP;
+        before.Columns = 1;
+        field->SetSectionEnd(before);
+    }
+    const auto entryPara = [&](const QString& style, const QString& text, const QString& key) {
+        TAXWLogPara* p = AppendPara();
+        p->PAPX().Style = style;
+        if (tabs.Count())
+            p->TabStops() = tabs;
+        TAXWInline run;
+        run.Text = text;
+        p->Content().push_back(std::move(run));
+        if (!key.isEmpty()) {
+            TAXWInline tab;
+            tab.kind = TAXWInline::Tab;
+            p->Content().push_back(tab);
+            TAXWInline pages;
+            pages.kind = TAXWInline::IndexPages;
+            pages.Text = indexName;
+            pages.Instruction = key;
+            p->Content().push_back(std::move(pages));
+        }
+        return p;
+    };
+    const std::vector<TAXWIndexEntry> entries = m_doc->Indexes.Entries(indexName);
+    TAXWLogPara* last = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TAXWIndexEntry& e = entries[i];
+        const bool newMain = i == 0 || QString::compare(entries[i - 1].Main, e.Main, Qt::CaseInsensitive) != 0;
+        if (e.Sub.isEmpty()) {
+            last = entryPara(QStringLiteral("index 1"), e.Main, e.Main);
+            continue;
+        }
+        if (newMain)
+            last = entryPara(QStringLiteral("index 1"), e.Main, QString());
+        last = entryPara(QStringLiteral("index 2"), e.Sub, e.Main + QLatin1Char(':') + e.Sub);
+    }
+    if (columns > 1 && last) {
+        TAXWSEP twoColumns = m_doc->SEP;
+        twoColumns.Columns = columns;
+        twoColumns.ColumnSpace = 35.4;
+        twoColumns.FType = astContinous;
+        last->SetSectionEnd(twoColumns);
+    }
+}
+
+// ---- set-up, headers, indexes
+
+TAXWHeaderFooter::TAXWHeaderFooter(TAXWLogDocEditor* document) : m_paras(document)
+{
+    m_paras.AppendPara();
+}
+
+TAXWHeaderFooter* TAXWHeadersFooters::AddFirst()
+{
+    m_first = std::make_unique<TAXWHeaderFooter>(m_doc);
+    return m_first.get();
+}
+
+TAXWHeaderFooter* TAXWHeadersFooters::AddDefault()
+{
+    m_default = std::make_unique<TAXWHeaderFooter>(m_doc);
+    return m_default.get();
+}
+
+namespace {
+TAXWIndexEntry SplitIndexText(const QString& text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {text.trimmed(), QString()};
+    return {text.left(colon).trimmed(), text.mid(colon + 1).trimmed()};
+}
+}  // namespace
+
+std::vector<TAXWIndexEntry> TAXWIndexes::Entries(const QString& indexName) const
+{
+    QSet<QString> seen;
+    std::vector<TAXWIndexEntry> out;
+    ForEachPara(m_doc->Paras, [&](const TAXWLogPara& p) {
+        for (const TIndexReference& ref : p.IndexReferences()) {
+            if (ref.Index != indexName || ref.Text.trimmed().isEmpty())
+                continue;
+            TAXWIndexEntry e = SplitIndexText(ref.Text);
+            const QString key = e.Main.toCaseFolded() + QChar(0x1f) + e.Sub.toCaseFolded();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            out.push_back(std::move(e));
+        }
+        return true;
+    });
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    struct Keyed {
+        QCollatorSortKey main, sub;
+        size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        keyed.push_back({collator.sortKey(out[i].Main), collator.sortKey(out[i].Sub), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.main.compare(b.main);
+        return c != 0 ? c < 0 : a.sub.compare(b.sub) < 0;
+    });
+    std::vector<TAXWIndexEntry> sorted;
+    sorted.reserve(out.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(out[k.index]));
+    return sorted;
+}
+
+int TAXWIndexes::Count(const QString& indexName) const
+{
+    QSet<QString> seen;
+    ForEachPara(m_doc->Paras, [&](const TAXWLogPara& p) {
+        for (const TIndexReference& ref : p.IndexReferences())
+            if (ref.Index == indexName && !ref.Text.trimmed().isEmpty())
+                seen.insert(ref.Text.trimmed().toCaseFolded());
+        return true;
+    });
+    return int(seen.size());
+}
+
+// ---- the document
+
+TAXWLogDocEditor::TAXWLogDocEditor() : Paras(this), Headers(this), Footers(this), Indexes(this) {}
+
+TAXWLogDocEditor::~TAXWLogDocEditor()
+{
+    Paras.Clear();
+}
+
+TAXWNumbering* TAXWLogDocEditor::BeginNumbering()
+{
+    m_numberings.push_back(std::make_unique<TAXWNumbering>(int(m_numberings.size()) + 1));
+    m_activeNumbering = m_numberings.back().get();
+    return m_activeNumbering;
+}
+
+TAXWLogPara* TAXWLogDocEditor::AppendPara(const QString& text)
+{
+    TAXWLogPara* para = Paras.AppendPara(text);
+    para->SetNumbering(m_activeNumbering);
+    return para;
+}
+
+void TAXWLogDocEditor::EndBulletNumbering()
+{
+    m_activeNumbering = nullptr;
+}
+
+void TAXWLogDocEditor::Clear()
+{
+    Paras.Clear();
+    SEP = TAXWSEP();
+    Styles.Clear();
+    Headers.Clear();
+    Footers.Clear();
+    FDocumentProps = TAXWDocumentProps();
+    Pictures.Clear();
+    FName.clear();
+    m_temp.Clear();
+    m_updating = 0;
+    m_numberings.clear();
+    m_activeNumbering = nullptr;
+    m_tocCounter = 0;
+    m_report.clear();
+}
+
+QString TAXWLogDocEditor::NextTocBookmark()
+{
+    return QStringLiteral("_Toc%1").arg(++m_tocCounter, 8, 10, QLatin1Char('0'));
+}
+
+const TAXWParaStyle* TAXWLogDocEditor::StyleOf(const TAXWLogPara& para) const
+{
+    if (!para.PAPX().Style.isEmpty())
+        if (const TAXWParaStyle* s = Styles.GetParas(para.PAPX().Style))
+            return s;
+    return Styles.GetParas(QStringLiteral("Normal"));
+}
+
+TAXWCHPX TAXWLogDocEditor::EffectiveCHPX(const TAXWLogPara& para, const TAXWCHPX& run) const
+{
+    TAXWCHPX out;
+    if (const TAXWParaStyle* normal = Styles.GetParas(QStringLiteral("Normal")))
+        out = normal->CHPX();
+    const TAXWParaStyle* style = StyleOf(para);
+    if (style)
+        out.MergeFrom(style->CHPX());
+    out.MergeFrom(run);
+    return out;
+}
+
+TAXWPAPX TAXWLogDocEditor::EffectivePAPX(const TAXWLogPara& para) const
+{
+    TAXWPAPX out;
+    const auto over = [&out](const TAXWPAPX& p) {
+        if (p.Alignment)
+            out.Alignment = p.Alignment;
+        if (p.SpaceBefore)
+            out.SpaceBefore = p.SpaceBefore;
+        if (p.SpaceAfter)
+            out.SpaceAfter = p.SpaceAfter;
+        if (p.KeepNext)
+            out.KeepNext = p.KeepNext;
+        if (p.IndentLeft)
+            out.IndentLeft = p.IndentLeft;
+        if (p.OutlineLevel)
+            out.OutlineLevel = p.OutlineLevel;
+        if (p.Color)
+            out.Color = p.Color;
+    };
+    if (const TAXWParaStyle* normal = Styles.GetParas(QStringLiteral("Normal")))
+        over(normal->PAPX());
+    if (const TAXWParaStyle* style = StyleOf(para))
+        over(style->PAPX());
+    over(para.PAPX());
+    out.Style = para.PAPX().Style;
+    return out;
+}
+
+// ---- paragraph-style helpers
+
+TAXWParaStyle* GetOrAddParaStyle(TAXWLogDocEditor* document, const QString& name)
+{
+    if (TAXWParaStyle* style = document->Styles.GetParas(name))
+        return style;
+    return document->Styles.AddPara(name);
+}
+
+void AppendLinesAsNormalParas(TAXWLogDocEditor* document, const QString& text, bool trailingEmpty)
+{
+    if (text.isEmpty())
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        TAXWLogPara* para = document->Paras.AppendPara();
+        para->PAPX().Style = QStringLiteral("ZQNormal");
+        para->AppendPlainText(line);
+    }
+    if (trailingEmpty)
+        document->Paras.AppendPara();
+}
+
+QString ApplyFontMarkupForStyle(TAXWLogDocEditor* document, const QString& styleName, const QString& text)
+{
+    const TAXWParaStyle* style = GetOrAddParaStyle(document, styleName);
+    const int size = style->CHPX().Size ? int(*style->CHPX().Size) : DefaultPrintFontSize();
+    return ApplyFontMarkupSized(text, size);
+}
+
+}  // namespace wzk

@@ -1,0 +1,277 @@
+// The book document model: runs and their inline codes, the pending
+// character properties, tables and merges, the contents and the indexes.
+
+#include "books/BookDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+namespace wzk::test {
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString Describe(const TAXWLogPara& p)
+{
+    // Each text run as [text|flags]; other pieces by a letter.
+    QString out;
+    for (const TAXWInline& c : p.Content()) {
+        switch (c.kind) {
+        case TAXWInline::Run: {
+            QString f;
+            if (c.Chpx.Bold)
+                f += *c.Chpx.Bold ? S("B") : S("b");
+            if (c.Chpx.Italic)
+                f += *c.Chpx.Italic ? S("I") : S("i");
+            if (c.Chpx.Underline)
+                f += *c.Chpx.Underline ? S("U") : S("u");
+            if (c.Chpx.VertPos)
+                f += QString::number(int(*c.Chpx.VertPos));
+            if (c.Chpx.Size)
+                f += S("s") + QString::number(*c.Chpx.Size);
+            if (c.Chpx.FontName)
+                f += S("F") + *c.Chpx.FontName;
+            if (c.Chpx.Color)
+                f += S("C") + c.Chpx.Color->name();
+            out += S("[") + c.Text + S("|") + f + S("]");
+            break;
+        }
+        case TAXWInline::Break: out += c.BreakType == acrbtPageBreak ? S("<P>") : S("<L>"); break;
+        case TAXWInline::Tab: out += S("<T>"); break;
+        case TAXWInline::Image: out += S("<pic>"); break;
+        case TAXWInline::Bookmark: out += S("<#") + c.Text + S(">"); break;
+        case TAXWInline::PageRef: out += S("<ref>"); break;
+        case TAXWInline::IndexPages: out += S("<pages ") + c.Instruction + S(">"); break;
+        default: out += S("<?>"); break;
+        }
+    }
+    return out;
+}
+
+TEST(BookDocument, FormattedTextCodes)
+{
+    const struct {
+        const char* text;
+        const char* runs;
+    } cases[] = {
+        {"plain", "[plain|]"},
+        {"a\\Bb\\bc", "[a|][b|B][c|b]"},
+        {"\\s32\\BTitle\\b\\s10", "[Title|Bs32]"},
+        {"x\\Pa\\p", "[x|][a|1]"},
+        {"\\Iit\\i\\Uu\\u", "[it|I][u|iU]"},
+        {"\\CFF0000red", "[red|C#ff0000]"},
+        {"\\F\"Courier\"c", "[c|FCourier]"},
+        {"\\F\"Open", ""},
+        {"back\\\\slash", "[back\\slash|]"},
+        {"\\q stays", "[\\q stays|]"},
+        {"end\\", "[end\\|]"},
+        {"\\sxyz", "[z|s10]"},
+        {"\\s00a", "[a|s1]"},
+        {"\\CZZ", "[\\CZZ|]"},
+        {"one\r\ntwo\nthree", "[one|]<L>[two|]<L>[three|]"},
+    };
+    for (const auto& c : cases) {
+        TAXWLogDocEditor doc;
+        TAXWLogPara* p = doc.Paras.AppendPara();
+        p->AppendFormattedText(QString::fromUtf8(c.text));
+        EXPECT_EQ(Describe(*p), QString::fromUtf8(c.runs)) << c.text;
+    }
+}
+
+TEST(BookDocument, PendingPropertiesCarryOverUntilCleared)
+{
+    TAXWLogDocEditor doc;
+    TAXWLogPara* a = doc.Paras.AppendPara();
+    a->AppendFormattedText(QStringLiteral("\\Bbold"));
+    a->AppendPlainText(QStringLiteral(" still\\B"));
+    TAXWLogPara* b = doc.Paras.AppendPara(QStringLiteral("next"));
+    EXPECT_EQ(Describe(*a), QStringLiteral("[bold still\\B|B]"));
+    EXPECT_EQ(Describe(*b), QStringLiteral("[next|B]"));
+    doc.TempCHPX().Clear();
+    TAXWLogPara* c = doc.Paras.AppendPara(QStringLiteral("plain\nline"));
+    EXPECT_EQ(Describe(*c), QStringLiteral("[plain|]<L>[line|]"));
+}
+
+TEST(BookDocument, StylesResolveThroughNormal)
+{
+    TAXWLogDocEditor doc;
+    TAXWParaStyle* normal = doc.Styles.AddPara(QStringLiteral("Normal"));
+    normal->CHPX().FontName = QStringLiteral("Arial");
+    normal->CHPX().Size = 10;
+    TAXWParaStyle* heading = GetOrAddParaStyle(&doc, QStringLiteral("ZQHeading1"));
+    EXPECT_EQ(heading, GetOrAddParaStyle(&doc, QStringLiteral("ZQHeading1")));
+    heading->CHPX().Size = 13;
+    heading->CHPX().Bold = true;
+    heading->PAPX().OutlineLevel = 0;
+    TAXWLogPara* p = doc.Paras.AppendPara();
+    p->PAPX().Style = QStringLiteral("ZQHeading1");
+    p->AppendFormattedText(QStringLiteral("a\\bb"));
+    const TAXWCHPX first = doc.EffectiveCHPX(*p, p->Content()[0].Chpx);
+    const TAXWCHPX second = doc.EffectiveCHPX(*p, p->Content()[1].Chpx);
+    EXPECT_EQ(first.FontName.value_or(QString()), QStringLiteral("Arial"));
+    EXPECT_EQ(first.Size.value_or(0), 13);
+    EXPECT_TRUE(first.Bold.value_or(false));
+    EXPECT_FALSE(second.Bold.value_or(true));
+    EXPECT_EQ(doc.EffectivePAPX(*p).OutlineLevel.value_or(-1), 0);
+    EXPECT_EQ(doc.Styles.GetParas(QStringLiteral("missing")), nullptr);
+}
+
+TEST(BookDocument, StyleHelpers)
+{
+    TAXWLogDocEditor doc;
+    AppendLinesAsNormalParas(&doc, QStringLiteral("one\r\ntwo\nthree"), true);
+    ASSERT_EQ(doc.Paras.Count(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc.Paras.ParaAtIndex(i)->PAPX().Style, QStringLiteral("ZQNormal"));
+    EXPECT_EQ(doc.Paras.ParaAtIndex(1)->PlainText(), QStringLiteral("two"));
+    EXPECT_TRUE(doc.Paras.ParaAtIndex(3)->IsEmpty());
+    AppendLinesAsNormalParas(&doc, QString(), true);
+    EXPECT_EQ(doc.Paras.Count(), 4);
+    // The style is made when missing; a text without a font code is kept.
+    EXPECT_EQ(ApplyFontMarkupForStyle(&doc, QStringLiteral("ZQTable"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_NE(doc.Styles.GetParas(QStringLiteral("ZQTable")), nullptr);
+}
+
+TEST(BookDocument, TableMergesAddressCellsAfterTheMerge)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* t = doc.Paras.AddTable(6, 1);
+    t->GetCells(3, 0)->Paras().Last()->AppendPlainText(QStringLiteral("kept"));
+    t->MergeCells(1, 0, 4, 0);
+    const TAXWTableRow* row = t->GetRows(0);
+    ASSERT_EQ(row->CellCount(), 3);
+    EXPECT_EQ(t->GetCells(1, 0)->GridSpan, 4);
+    EXPECT_EQ(t->GetCells(1, 0)->Paras().Last()->PlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(t->GetCells(2, 0)->PrevCell(), t->GetCells(1, 0));
+    EXPECT_EQ(t->GetCells(0, 0)->PrevCell(), nullptr);
+    t->AddRows(6, 2);
+    EXPECT_EQ(t->RowCount(), 3);
+    TAXWTableCell* tall = t->MergeCells(5, 1, 5, 2);
+    EXPECT_TRUE(tall->VMergeStart);
+    EXPECT_TRUE(t->GetCells(5, 2)->VMergeContinue);
+    // Widths: a fixed column, a fixed merged cell, the rest shared.
+    t->SetColWidth(0, 30);
+    t->GetCells(1, 0)->Props().FWidthType = atwtPoints;
+    t->GetCells(1, 0)->Props().FWidth = 200;
+    const std::vector<double> w = t->GridWidths(400);
+    ASSERT_EQ(w.size(), 6u);
+    EXPECT_DOUBLE_EQ(w[0], 30);
+    EXPECT_DOUBLE_EQ(w[1] + w[2] + w[3] + w[4], 200);
+    EXPECT_DOUBLE_EQ(w[5], 170);
+    t->DeleteRow(t->GetCells(0, 2));
+    EXPECT_EQ(t->RowCount(), 2);
+}
+
+TEST(BookDocument, ContentsEntriesInsertInOrderAndPointAtTheirHeadings)
+{
+    TAXWLogDocEditor doc;
+    doc.Paras.AppendPara(QStringLiteral("Contents"));
+    int tocIndex = doc.Paras.Count();
+    doc.Paras.AppendPara();  // end of the contents
+    const QStringList headings{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    for (const QString& h : headings) {
+        TAXWLogPara* entry = doc.Paras.InsertTOCItem(tocIndex++, QStringLiteral("toc 1"), h);
+        TAXWLogPara* heading = doc.Paras.AddTOCReference(entry, QStringLiteral("ZQHeading1"), h, 1);
+        for (int i = 0; i < 20; ++i)
+            doc.Paras.AppendPara(QStringLiteral("body"));
+        EXPECT_EQ(heading->PlainText(), h);
+    }
+    ASSERT_EQ(doc.Paras.Count(), 2 + 3 + 3 * 21);
+    for (int i = 0; i < 3; ++i) {
+        const TAXWLogPara* entry = doc.Paras.ParaAtIndex(1 + i);
+        EXPECT_EQ(entry->PAPX().Style, QStringLiteral("toc 1"));
+        EXPECT_EQ(Describe(*entry), S("[") + headings[i] + S("|]<T><ref>"));
+    }
+    EXPECT_TRUE(doc.Paras.ParaAtIndex(4)->IsEmpty());
+    EXPECT_EQ(doc.Paras.ParaAtIndex(5)->PlainText(), QStringLiteral("One"));
+    EXPECT_EQ(doc.Paras.Last()->PlainText(), QStringLiteral("body"));
+}
+
+TEST(BookDocument, IndexEntriesGatheredSortedAndLevelled)
+{
+    TAXWLogDocEditor doc;
+    const char* refs[] = {"Berg:Anna", "ahrens:Karl", "Berg:Anna", "Berg", "Zell:Otto", "Berg:Carl"};
+    for (const char* r : refs)
+        doc.Paras.AppendPara(QStringLiteral("x"))->AddINDEXReference(QStringLiteral("names"), QString::fromUtf8(r));
+    TAXWTable* t = doc.Paras.AddTable(1, 1);
+    t->GetCells(0, 0)->Paras().Last()->AddINDEXReference(QStringLiteral("places"), QStringLiteral("Bonn"));
+    EXPECT_EQ(doc.Indexes.Count(QStringLiteral("names")), 5);
+    EXPECT_EQ(doc.Indexes.Count(QStringLiteral("places")), 1);
+    EXPECT_EQ(doc.Indexes.Count(QStringLiteral("jobs")), 0);
+    TAXWLogPara* field = doc.Paras.AppendPara();
+    field->TabStops().Add(atsaRight, atslDot, 400);
+    const int before = doc.Paras.Count();
+    doc.Paras.AddINDEXItems(QStringLiteral("names"), 2);
+    QStringList lines;
+    for (int i = before; i < doc.Paras.Count(); ++i) {
+        const TAXWLogPara* p = doc.Paras.ParaAtIndex(i);
+        lines << p->PAPX().Style + S("=") + Describe(*p);
+        EXPECT_EQ(p->TabStops().Count(), 1);
+    }
+    EXPECT_EQ(lines, (QStringList{S("index 1=[ahrens|]"), S("index 2=[Karl|]<T><pages ahrens:Karl>"),
+                                  S("index 1=[Berg|]<T><pages Berg>"), S("index 2=[Anna|]<T><pages Berg:Anna>"),
+                                  S("index 2=[Carl|]<T><pages Berg:Carl>"), S("index 1=[Zell|]"),
+                                  S("index 2=[Otto|]<T><pages Zell:Otto>")}));
+    // Two columns: a section ends before the entries and a two-column one after them.
+    ASSERT_NE(field->SectionEnd(), nullptr);
+    EXPECT_EQ(field->SectionEnd()->Columns, 1);
+    ASSERT_NE(doc.Paras.Last()->SectionEnd(), nullptr);
+    EXPECT_EQ(doc.Paras.Last()->SectionEnd()->Columns, 2);
+    EXPECT_EQ(doc.Paras.Last()->SectionEnd()->FType, astContinous);
+}
+
+TEST(BookDocument, PicturesStoredCompressedAndUnreadableOnesLeftOut)
+{
+    TAXWLogDocEditor doc;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    TAXWLogPara* p = doc.Paras.AppendPara(QStringLiteral("text"));
+    TAXWGraphicPicture* pic = p->InsertPicture(bmp, aptBMP, 0);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->Data()->Mime(), QByteArray("image/png"));
+    EXPECT_EQ(pic->Data()->PixelSize(), QSize(40, 20));
+    pic->HeightAutoWidth(10);
+    EXPECT_DOUBLE_EQ(pic->Width(), 20);
+    pic->WidthAutoHeight(100);
+    EXPECT_DOUBLE_EQ(pic->Height(), 50);
+    EXPECT_EQ(Describe(*p), QStringLiteral("<pic>[text|]"));
+    EXPECT_EQ(p->InsertPicture(QByteArray("not a picture"), aptBMP, 0), nullptr);
+    EXPECT_EQ(doc.Report().size(), 1);
+    EXPECT_EQ(doc.Pictures.Count(), 1);
+    // A stored picture is placed again without a copy.
+    doc.Paras.AppendPara()->InsertPicture(pic->Data(), 0);
+    EXPECT_EQ(doc.Pictures.Count(), 1);
+}
+
+TEST(BookDocument, NumberedListAndClear)
+{
+    TAXWLogDocEditor doc;
+    TAXWNumbering* list = doc.BeginNumbering();
+    list->Indent = 28;
+    doc.AppendPara(QStringLiteral("first"));
+    doc.AppendPara(QStringLiteral("second"));
+    doc.EndBulletNumbering();
+    doc.AppendPara(QStringLiteral("after"));
+    EXPECT_EQ(doc.Paras.ParaAtIndex(0)->Numbering(), list);
+    EXPECT_EQ(doc.Paras.ParaAtIndex(1)->Numbering(), list);
+    EXPECT_EQ(doc.Paras.ParaAtIndex(2)->Numbering(), nullptr);
+    doc.Headers.AddDefault()->Paras().Last()->AppendPlainText(QStringLiteral("head"));
+    doc.SEP.FMargLeft = 10;
+    doc.Clear();
+    EXPECT_EQ(doc.Paras.Count(), 0);
+    EXPECT_EQ(doc.Headers.Default_(), nullptr);
+    EXPECT_EQ(doc.SEP.FMargLeft, TAXWSEP().FMargLeft);
+    EXPECT_TRUE(doc.Numberings().empty());
+}
+
+}  // namespace
+}  // namespace wzk::test
