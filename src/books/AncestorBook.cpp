@@ -1,5 +1,6 @@
 #include "books/AncestorBook.h"
 
+#include "books/BookBlocks.h"
 #include "books/BookNumbering.h"
 #include "core/Family.h"
 #include "core/MyData.h"
@@ -64,6 +65,7 @@ TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& 
 {
     TAncestorBook book;
     ResetPersonWorkFields();
+    ClearBookSequenceNumbers();
     if (!proband)
         return book;
     book.Limit = o.AllGens ? -1 : o.MaxGens - 1;
@@ -170,7 +172,7 @@ TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& 
                         continue;
                     if (child->WorkNumber == 0)
                         child->WorkNumber = -1;
-                    child->Group = i + 1;
+                    SetBookSequenceNumber(child, i + 1);
                     e.Probands << child;
                     ++child->Visited;
                 }

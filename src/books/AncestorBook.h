@@ -62,8 +62,8 @@ struct TAncestorBook {
 };
 
 // Clears the work fields, numbers the proband's ancestors and walks the
-// queue.  Leaves WorkNumber and Index (generation) set, Group the probands'
-// places among the siblings, and Visited the times each person is written.
+// queue.  Leaves WorkNumber and Index (generation) set, the probands'
+// sequence numbers among the siblings (BookSequenceNumber), and Visited the times each person is written.
 TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& options);
 
 // The colour for a block: -1 stays, grey when monochrome.

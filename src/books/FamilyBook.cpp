@@ -1,6 +1,7 @@
 #include "books/FamilyBook.h"
 
 #include "base/TextCompare.h"
+#include "books/BookBlocks.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/NameIndex.h"
@@ -149,20 +150,51 @@ bool IsDeadEnough(TPerson* p, const TFamilyBookOptions& o) { return !o.Datenschu
 
 bool HiddenByPrivacy(TPerson* p, const TFamilyBookOptions& o) { return o.NoPrintPrivacy && p->IsPrivate(); }
 
-// The earliest and latest date keys of the book's dated facts.
+// The earliest and latest date keys of the book's dated events.  Parsing
+// every date of a million persons takes seconds, so a plain Gregorian date
+// whose year lies strictly between the two found so far is passed over
+// unparsed: it can be neither.
 struct TFamilyBookPeriod {
     QString Early, Late;
+    QSet<const TMyData*> Seen;
+    static int PlainYear(const QString& date)
+    {
+        if (date.contains(u'@') || date.contains(QStringLiteral("BC"), Qt::CaseInsensitive) ||
+            date.contains(QStringLiteral("B.C"), Qt::CaseInsensitive))
+            return -1;  // calendar escapes and years before Christ: parse them
+        int run = 0, value = 0;
+        for (QChar c : date) {
+            if (c.isDigit()) {
+                ++run;
+                value = value * 10 + c.digitValue();
+                continue;
+            }
+            if (run == 4)
+                return value;
+            run = value = 0;
+        }
+        return run == 4 ? value : -1;
+    }
     void Add(const TMyData* record)
     {
-        if (!record)
+        if (!record || Seen.contains(record))
             return;
+        Seen.insert(record);
+        const bool bounded = Early.startsWith(u'/') && Late.startsWith(u'/') && Early.at(1) == u'2';
+        const int earlyYear = bounded ? Early.mid(2, 4).toInt() : 0;
+        const int lateYear = bounded ? Late.mid(2, 4).toInt() : 0;
         for (const auto& e : record->Children()) {
             const TMyData* line = e.Node.get();
-            if (!line)
+            if (!line || !IsEvent(line))
                 continue;
             const TMyData* date = line->FindChild(u"DATE");
             if (!date || date->GetValue().isEmpty())
                 continue;
+            if (bounded) {
+                const int year = PlainYear(date->GetValue());
+                if (year > earlyYear && year < lateYear)
+                    continue;
+            }
             const QString key = GetDateSortKey(date->GetValue());
             if (key.size() < 6)
                 continue;
@@ -255,10 +287,21 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
         }
     }
 
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const TFamilyBookCandidate& a, const TFamilyBookCandidate& b) {
-                         return CompareLocaleNoCase(a.Key, b.Key) < 0;
-                     });
+    {
+        // Collation keys once per candidate: a million locale comparisons
+        // in the sort would take seconds.
+        std::vector<std::pair<QCollatorSortKey, size_t>> order;
+        order.reserve(candidates.size());
+        for (size_t i = 0; i < candidates.size(); ++i)
+            order.emplace_back(LocaleSortKey(candidates[i].Key), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        std::vector<TFamilyBookCandidate> sorted;
+        sorted.reserve(candidates.size());
+        for (const auto& o : order)
+            sorted.push_back(std::move(candidates[o.second]));
+        candidates = std::move(sorted);
+    }
 
     std::deque<TPerson*> queue;
     QHash<TPerson*, int> queued;  // how often each person waits in the queue
@@ -354,10 +397,11 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
     book.StartYear = TFamilyBookPeriod::Year(period.Early);
     book.EndYear = TFamilyBookPeriod::Year(period.Late);
 
-    // Entry numbers: the head's place, also for partners without their own.
+    // Entry numbers: the head's place (partners without their own get the
+    // head's when the entry is written).
     ResetPersonWorkFields();
     for (qsizetype i = 0; i < book.Heads.size(); ++i)
-        book.Heads[i]->Index = int(i + 1);
+        SetBookEntryNumber(book.Heads[i], qint32(i + 1));
     return book;
 }
 

@@ -54,9 +54,8 @@ int CountListedPartners(TPerson* person);
 // the person's families without partner).
 int CountListedChildrenWith(TPerson* person, TPerson* partner);
 
-// Clears the work fields and chooses and orders.  Leaves Visited as the
-// listing state (1 candidate, 2 placed) and Index as each head's entry
-// number (its partners without one get the head's).  Empty heads: no
+// Clears the work fields and chooses and orders, then clears them again and
+// gives each head its entry number (BookEntryNumber).  Empty heads: no
 // person qualified.
 TFamilyBook CollectFamilyBook(const TFamilyBookOptions& options);
 

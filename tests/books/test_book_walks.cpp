@@ -7,6 +7,7 @@
 #include "../lists/ListFixture.h"
 
 #include "books/AncestorBook.h"
+#include "books/BookBlocks.h"
 #include "books/BookNumbering.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
@@ -409,7 +410,7 @@ TEST_F(BookWalkTest, FamilyBookHasEveryFamilyOnceInSurnameOrder)
         TPerson* h = book.Heads[i];
         EXPECT_FALSE(heads.contains(h));
         heads.insert(h);
-        EXPECT_EQ(h->Index, i + 1);
+        EXPECT_EQ(BookEntryNumber(h), i + 1);
         if (i > 0) {
             auto key = [](TPerson* p) {
                 QString k = GetSortSurname(p, QString());
