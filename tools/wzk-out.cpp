@@ -6,6 +6,7 @@
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 // wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
+// wzk-out book KIND [--person XREF] [--lang en|de] FILE OUT   (OUT .docx or .pdf)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -27,6 +28,10 @@
 // blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
 // carry grade -1 or 0.
 
+#include "books/BookDocument.h"
+#include "books/BookDocumentSample.h"
+#include "books/BookPdf.h"
+#include "books/DocxWriter.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"
@@ -414,6 +419,84 @@ int IslandsCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+// ---- books -----------------------------------------------------------------------
+
+bool BuildSampleBookOut(TDOCXReadWrite* document, TPerson* person)
+{
+    TOptions& o = Options();
+    o.BookAddEvenPages = true;
+    o.BookTableOfContent = true;
+    o.BookSourceIndex = true;
+    o.ListSources = true;
+    o.BookNameIndex = 1;
+    o.BookNameIndexTwoColumns = true;
+    o.BookPlaceIndex2 = 1;
+    o.PreviewLines = true;
+    o.BookCreator = true;
+    return BuildSampleBook(document, person ? person->GetXrefId() : QStringLiteral("Sample book"), 6);
+}
+
+// The book kinds of the driver: one line each.
+const struct BookOutKind {
+    const char* name;
+    bool needsPerson;
+    bool (*build)(TDOCXReadWrite* document, TPerson* person);
+} kBookOutKinds[] = {
+    {"sample", false, BuildSampleBookOut},
+};
+
+// wzk-out book KIND [--person XREF] [--lang en|de] FILE OUT
+int BookCommand(const QStringList& args)
+{
+    QString xref, lang = QStringLiteral("en");
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--person" && i + 1 < args.size())
+            xref = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+    const BookOutKind* kind = nullptr;
+    for (const BookOutKind& k : kBookOutKinds)
+        if (files.value(0) == QLatin1String(k.name))
+            kind = &k;
+    const QString ext = QFileInfo(files.value(2)).suffix().toLower();
+    if (!kind || files.size() != 3 || (kind->needsPerson && xref.isEmpty()) || (lang != u"en" && lang != u"de") ||
+        (ext != u"docx" && ext != u"pdf")) {
+        QStringList names;
+        for (const BookOutKind& k : kBookOutKinds)
+            names << QString::fromLatin1(k.name);
+        std::fprintf(stderr, "usage: wzk-out book %s [--person XREF] [--lang en|de] FILE OUT.docx|OUT.pdf\n",
+                     qUtf8Printable(names.join(u'|')));
+        return 2;
+    }
+    OutUi ui;
+    SetUserInterface(&ui);
+    PrepareSession(lang);
+    InstallImportSteps();
+    AllData = new TAllData();
+    PendingFileName = QFileInfo(files[1]).absoluteFilePath();
+    if (!OpenDataFileEx(omOpenByName, QString()))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);
+    if (!xref.isEmpty() && !person)
+        return Fail(QStringLiteral("PersonDoesNotExist"));
+    TDOCXReadWrite document;
+    if (!kind->build(&document, person))
+        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("UnknownProblemCreatingBook") : ui.lastKey);
+    for (const QString& line : document.Editor.Report())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+    const QString out = QFileInfo(files[2]).absoluteFilePath();
+    QString error;
+    const bool ok = ext == u"pdf" ? WriteBookPdf(document.Editor, out, &error) : WriteBookDocx(document.Editor, out, &error);
+    if (!ok)
+        return Fail(QStringLiteral("ProblemWhileSaving"));
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -429,6 +512,8 @@ int main(int argc, char** argv)
     }
     if (args.value(0) == u"check")
         return CheckCommand(args.mid(1));
+    if (args.value(0) == u"book")
+        return BookCommand(args.mid(1));
     if (args.value(0) == u"islands")
         return IslandsCommand(args.mid(1));
     if (args.value(0) == u"repair")

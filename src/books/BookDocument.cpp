@@ -1,5 +1,6 @@
 #include "books/BookDocument.h"
 
+#include "services/Language.h"
 #include "settings/BookMarkup.h"
 
 #include <QBuffer>
@@ -309,7 +310,7 @@ TAXWGraphicPicture* TAXWLogPara::InsertPicture(const QByteArray& stream, TAXWPic
 {
     TAXWPictureData* data = m_doc->Pictures.AddPicture(stream);
     if (!data) {
-        m_doc->Report() << QStringLiteral("picture not readable");
+        m_doc->Report() << TranslateKeyText(QStringLiteral("PictureNotReadable"), QString());
         return nullptr;
     }
     return InsertPicture(data, position);
@@ -758,6 +759,10 @@ TAXWLogPara* TAXWLogParas::InsertTOCItem(int index, const QString& style, const 
 {
     TAXWLogPara* entry = InsertPara(index);
     entry->PAPX().Style = style;
+    // The entries line up on the tab stop of the contents heading (or of
+    // the entry before).
+    if (const TAXWLogPara* before = ParaAtIndex(index - 1); before && before->HasTabStops())
+        entry->TabStops() = before->TabStops();
     TAXWInline run;
     run.Text = text;
     entry->Content().push_back(std::move(run));

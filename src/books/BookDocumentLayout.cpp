@@ -1,0 +1,834 @@
+#include "books/BookDocumentLayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QSet>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wzk {
+
+namespace {
+
+constexpr double S = kLayoutScale;
+
+// The device the text is measured on: 720 dots to the inch.
+QImage& LayoutDevice()
+{
+    static QImage device = [] {
+        QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
+        const int dpm = int(std::lround(kLayoutDpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return device;
+}
+
+QFont FontOf(const TAXWCHPX& c)
+{
+    QFont f(c.FontName && !c.FontName->isEmpty() ? *c.FontName : QStringLiteral("Arial"));
+    double size = c.Size.value_or(10);
+    if (c.VertPos && *c.VertPos != avpNormal)
+        size *= 0.65;
+    f.setPointSizeF(std::max(1.0, size));
+    f.setBold(c.Bold.value_or(false));
+    f.setItalic(c.Italic.value_or(false));
+    f.setUnderline(c.Underline.value_or(false));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return QFont(f, &LayoutDevice());
+}
+
+// One unbreakable slice of the flow: a line of a paragraph or a table row.
+struct Piece {
+    double Height = 0;
+    std::vector<TLaidItem> Items;  // relative to the piece's top left
+    QStringList Bookmarks;
+    std::vector<const TAXWLogPara*> Paras;  // paragraphs that start here
+    bool BreakBefore = false;
+    bool KeepWithNext = false;
+};
+using Pieces = std::vector<Piece>;
+
+void Shift(std::vector<TLaidItem>& items, QPointF by)
+{
+    for (TLaidItem& i : items) {
+        i.Pos += by;
+        i.Rect.translate(by);
+    }
+}
+
+}  // namespace
+
+QString IndexPagesKey(const QString& indexName, const QString& entryKey)
+{
+    const qsizetype colon = entryKey.indexOf(QLatin1Char(':'));
+    const QString main = (colon < 0 ? entryKey : entryKey.left(colon)).trimmed();
+    const QString sub = colon < 0 ? QString() : entryKey.mid(colon + 1).trimmed();
+    return indexName + QChar(0x1f) + (sub.isEmpty() ? main : main + QLatin1Char(':') + sub).toCaseFolded();
+}
+
+struct TBookDocumentLayout::Flow {
+    TBookDocumentLayout& L;
+    const TAXWLogDocEditor& doc;
+    double pageW = 0, pageH = 0;
+    double bodyLeft = 0, bodyWidth = 0, bodyTop = 0, bodyBottom = 0;
+    // The current section's columns.
+    int columns = 1, column = 0;
+    double columnSpace = 0, sectionTop = 0, sectionMaxY = 0;
+    double y = 0;
+    int page = -1;
+    std::vector<QString> bookmarkOrder;
+    std::vector<int> bookmarkPageOrder;
+    QHash<const TAXWNumbering*, int> numberCounters;
+    QHash<const TAXWLogPara*, int> numberOf;
+
+    double ColumnWidth() const { return (bodyWidth - (columns - 1) * columnSpace) / columns; }
+    double ColumnX() const { return bodyLeft + column * (ColumnWidth() + columnSpace); }
+
+    void NewPage()
+    {
+        L.m_pages.emplace_back();
+        ++page;
+        column = 0;
+        y = sectionTop = sectionMaxY = bodyTop;
+    }
+    void NextFrame()
+    {
+        sectionMaxY = std::max(sectionMaxY, y);
+        if (column + 1 < columns) {
+            ++column;
+            y = sectionTop;
+        } else {
+            NewPage();
+        }
+    }
+    void StartSection(int cols, double space)
+    {
+        if (cols == columns)
+            return;
+        const double top = std::max(y, column > 0 || columns > 1 ? std::max(sectionMaxY, y) : y);
+        columns = std::max(1, cols);
+        columnSpace = space * S;
+        column = 0;
+        y = sectionTop = sectionMaxY = top;
+    }
+
+    // ---- text of a paragraph segment
+
+    struct Segment {
+        QString Text;
+        QList<QTextLayout::FormatRange> Formats;
+        QList<int> Tabs;                       // positions of tab characters
+        QList<QPair<int, QString>> Bookmarks;  // position, name
+        std::vector<std::pair<int, QString>> Breaks;
+    };
+
+    QString RefText(const TAXWInline& c, int pageNumber) const
+    {
+        switch (c.kind) {
+        case TAXWInline::Field:
+            if (c.Instruction.trimmed().compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0 && pageNumber > 0)
+                return QString::number(pageNumber);
+            return c.Text;
+        case TAXWInline::PageRef:
+            return L.m_refTexts.value(c.Text, QStringLiteral("00"));
+        case TAXWInline::IndexPages:
+            return L.m_indexPages.value(IndexPagesKey(c.Text, c.Instruction), QStringLiteral("00"));
+        default:
+            return QString();
+        }
+    }
+
+    // Lines of text as pieces, laid out in `width` (layout units).
+    static Segment Slice(const Segment& seg, int from, int to)
+    {
+        Segment part;
+        part.Text = seg.Text.mid(from, to - from);
+        for (const QTextLayout::FormatRange& r : seg.Formats) {
+            const int a = std::max(from, r.start), b = std::min(to, r.start + r.length);
+            if (a < b)
+                part.Formats.append({a - from, b - a, r.format});
+        }
+        for (int t : seg.Tabs)
+            if (t >= from && t < to)
+                part.Tabs.append(t - from);
+        for (const auto& [pos, name] : seg.Bookmarks)
+            if (pos >= from && pos <= to)
+                part.Bookmarks.append({pos - from, name});
+        return part;
+    }
+
+    // Text after the last tab goes to a right tab stop (the page numbers of
+    // contents and indexes): the text before it wraps short of the number,
+    // the number stands on its last line, dots lead to it.
+    bool LayRightTab(const TAXWLogPara& para, const TAXWPAPX& papx, Segment& seg, double width, bool firstSegment,
+                     Pieces& out)
+    {
+        const TAXWTabStop* stop = nullptr;
+        for (const TAXWTabStop& t : para.TabStops().Items())
+            if (t.Alignment == atsaRight)
+                stop = &t;
+        if (!stop || seg.Tabs.isEmpty())
+            return false;
+        const int cut = seg.Tabs.last();
+        Segment head = Slice(seg, 0, cut);
+        Segment tail = Slice(seg, cut + 1, int(seg.Text.size()));
+        auto tailLayout = std::make_shared<QTextLayout>(tail.Text, FontOf(doc.EffectiveCHPX(para, TAXWCHPX())),
+                                                        &LayoutDevice());
+        tailLayout->setFormats(tail.Formats);
+        QTextOption noWrap;
+        noWrap.setWrapMode(QTextOption::NoWrap);
+        tailLayout->setTextOption(noWrap);
+        tailLayout->beginLayout();
+        QTextLine tailLine = tailLayout->createLine();
+        tailLine.setLineWidth(width);
+        tailLine.setPosition(QPointF(0, 0));
+        tailLayout->endLayout();
+        const double stopX = std::min(stop->Position * S, width);
+        const double tailWidth = tailLine.naturalTextWidth();
+        const size_t before = out.size();
+        LayText(para, papx, head, std::max(12 * S, stopX - tailWidth - 6 * S), firstSegment, out, false);
+        if (out.size() == before)
+            return true;
+        Piece& last = out.back();
+        const auto lines = std::find_if(last.Items.begin(), last.Items.end(),
+                                        [](const TLaidItem& i) { return i.kind == TLaidItem::Lines; });
+        if (lines == last.Items.end())
+            return true;
+        const QTextLine headLine = lines->Layout->lineAt(lines->FirstLine);
+        const double baseline = headLine.ascent();
+        TLaidItem number;
+        number.kind = TLaidItem::Lines;
+        number.Layout = tailLayout;
+        number.FirstLine = 0;
+        number.LastLine = 1;
+        number.Pos = QPointF(stopX - tailWidth, lines->Pos.y() + headLine.y() + baseline - tailLine.ascent());
+        const double headEnd = headLine.x() + headLine.naturalTextWidth();
+        if (stop->Leader == atslDot && number.Pos.x() - headEnd > 8 * S) {
+            TLaidItem dots;
+            dots.kind = TLaidItem::Leader;
+            dots.Rect = QRectF(headEnd + 3 * S, lines->Pos.y() + headLine.y() + baseline - 1 * S,
+                               number.Pos.x() - headEnd - 6 * S, 0);
+            last.Items.push_back(dots);
+        }
+        last.Items.push_back(number);
+        for (const auto& [pos, name] : tail.Bookmarks)
+            last.Bookmarks << name;
+        return true;
+    }
+
+    void LayText(const TAXWLogPara& para, const TAXWPAPX& papx, Segment& seg, double width, bool firstSegment,
+                 Pieces& out, bool rightTabs = true)
+    {
+        if (rightTabs && LayRightTab(para, papx, seg, width, firstSegment, out))
+            return;
+        auto layout = std::make_shared<QTextLayout>(seg.Text, FontOf(doc.EffectiveCHPX(para, TAXWCHPX())),
+                                                    &LayoutDevice());
+        QTextOption option;
+        const TAXWPapTextAlign align = papx.Alignment.value_or(axptaLeft);
+        option.setAlignment(align == axptaCenter  ? Qt::AlignHCenter
+                            : align == axptaRight ? Qt::AlignRight
+                            : align == axptaJustify ? Qt::AlignJustify
+                                                    : Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QList<QTextOption::Tab> tabs;
+        for (const TAXWTabStop& t : para.TabStops().Items())
+            tabs.append(QTextOption::Tab(t.Position * S, t.Alignment == atsaRight    ? QTextOption::RightTab
+                                                         : t.Alignment == atsaCenter ? QTextOption::CenterTab
+                                                                                     : QTextOption::LeftTab));
+        if (para.Numbering())
+            tabs.prepend(QTextOption::Tab(para.Numbering()->Indent * S, QTextOption::LeftTab));
+        option.setTabs(tabs);
+        option.setTabStopDistance(36 * S);
+        layout->setTextOption(option);
+        layout->setFormats(seg.Formats);
+        const double indent = papx.IndentLeft.value_or(0) * S;
+        const double hang = para.Numbering() ? para.Numbering()->Indent * S : 0;
+        layout->beginLayout();
+        double lineY = 0;
+        for (;;) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            const double x = line.lineNumber() == 0 ? indent : indent + hang;
+            line.setLineWidth(std::max(S, width - x));
+            line.setPosition(QPointF(x, lineY));
+            lineY += line.height();
+        }
+        layout->endLayout();
+        const bool hasLeader = std::any_of(para.TabStops().Items().begin(), para.TabStops().Items().end(),
+                                           [](const TAXWTabStop& t) { return t.Leader == atslDot; });
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            Piece p;
+            const double top = line.y();
+            p.Height = line.height();
+            TLaidItem item;
+            item.kind = TLaidItem::Lines;
+            item.Layout = layout;
+            item.FirstLine = i;
+            item.LastLine = i + 1;
+            item.Pos = QPointF(0, -top);
+            if (papx.Color)
+                p.Items.push_back({TLaidItem::Fill, {}, {}, 0, 0, QRectF(0, 0, width, line.height()), *papx.Color});
+            p.Items.push_back(item);
+            if (hasLeader)
+                for (int tab : seg.Tabs) {
+                    if (tab < line.textStart() || tab >= line.textStart() + line.textLength())
+                        continue;
+                    const double x1 = line.cursorToX(tab) + 2 * S, x2 = line.cursorToX(tab + 1) - 2 * S;
+                    if (x2 - x1 > 4 * S) {
+                        TLaidItem dots;
+                        dots.kind = TLaidItem::Leader;
+                        dots.Rect = QRectF(x1, line.ascent() - 1 * S, x2 - x1, 0);
+                        p.Items.push_back(dots);
+                    }
+                }
+            for (const auto& [pos, name] : seg.Bookmarks)
+                if ((pos >= line.textStart() && pos < line.textStart() + line.textLength()) ||
+                    (i == layout->lineCount() - 1 && pos >= line.textStart()))
+                    p.Bookmarks << name;
+            if (i == 0 && firstSegment)
+                p.Paras.push_back(&para);
+            out.push_back(std::move(p));
+        }
+    }
+
+    // The paragraph as pieces: lines, pictures, rules; a page break starts
+    // the next piece on a new page.
+    Pieces LayPara(const TAXWLogPara& para, double width, int pageNumber, bool inCell)
+    {
+        Pieces out;
+        const TAXWPAPX papx = doc.EffectivePAPX(para);
+        Segment seg;
+        bool firstSegment = true;
+        bool breakNext = false;
+        const auto flushText = [&](bool force) {
+            if (seg.Text.isEmpty() && !force)
+                return;
+            const size_t before = out.size();
+            LayText(para, papx, seg, width, firstSegment, out);
+            if (breakNext && out.size() > before) {
+                out[before].BreakBefore = true;
+                breakNext = false;
+            }
+            firstSegment = false;
+            seg = Segment();
+        };
+        if (para.Numbering()) {
+            const int n = numberOf.value(&para, 0);
+            seg.Text = QString::number(n) + QStringLiteral(".\t");
+            QTextLayout::FormatRange r;
+            r.start = 0;
+            r.length = int(seg.Text.size());
+            r.format.setFont(FontOf(doc.EffectiveCHPX(para, TAXWCHPX())));
+            seg.Formats.append(r);
+        }
+        const auto addText = [&](const QString& text, const TAXWCHPX& chpx) {
+            if (text.isEmpty())
+                return;
+            QTextLayout::FormatRange r;
+            r.start = int(seg.Text.size());
+            r.length = int(text.size());
+            const TAXWCHPX eff = doc.EffectiveCHPX(para, chpx);
+            r.format.setFont(FontOf(eff));
+            if (eff.Color)
+                r.format.setForeground(*eff.Color);
+            if (eff.VertPos && *eff.VertPos != avpNormal)
+                r.format.setVerticalAlignment(*eff.VertPos == avpSuperscript ? QTextCharFormat::AlignSuperScript
+                                                                              : QTextCharFormat::AlignSubScript);
+            seg.Formats.append(r);
+            seg.Text += text;
+        };
+        for (const TAXWInline& c : para.Content()) {
+            switch (c.kind) {
+            case TAXWInline::Run:
+                addText(c.Text, c.Chpx);
+                break;
+            case TAXWInline::Tab:
+                seg.Tabs.append(int(seg.Text.size()));
+                addText(QStringLiteral("\t"), c.Chpx);
+                break;
+            case TAXWInline::Field:
+            case TAXWInline::PageRef:
+            case TAXWInline::IndexPages:
+                addText(RefText(c, pageNumber), c.Chpx);
+                break;
+            case TAXWInline::Bookmark:
+                if (!inCell && L.m_markerBreaks.contains(c.Text)) {
+                    flushText(false);
+                    breakNext = true;
+                } else {
+                    seg.Bookmarks.append({int(seg.Text.size()), c.Text});
+                }
+                break;
+            case TAXWInline::Break:
+                if (c.BreakType == acrbtPageBreak && !inCell) {
+                    flushText(false);
+                    breakNext = true;
+                } else {
+                    addText(QString(QChar::LineSeparator), TAXWCHPX());
+                }
+                break;
+            case TAXWInline::HorizontalLine: {
+                flushText(false);
+                Piece p;
+                const double h = std::max(0.5, c.LineHeight) * S;
+                p.Height = h + 2 * S;
+                p.Items.push_back({TLaidItem::Rule, {}, {}, 0, 0, QRectF(0, 1 * S, width, h), QColor(Qt::black)});
+                p.BreakBefore = std::exchange(breakNext, false);
+                out.push_back(std::move(p));
+                break;
+            }
+            case TAXWInline::Image: {
+                if (!c.Picture || !c.Picture->Data())
+                    break;
+                // A text before the picture in the same line keeps its own line.
+                if (!seg.Text.isEmpty() && !seg.Text.endsWith(QChar::LineSeparator))
+                    flushText(false);
+                else if (!seg.Text.isEmpty()) {
+                    seg.Text.chop(1);
+                    flushText(true);
+                }
+                seg = Segment();
+                Piece p;
+                double w = c.Picture->Width() * S, h = c.Picture->Height() * S;
+                if (w > width) {
+                    h = h * width / w;
+                    w = width;
+                }
+                const TAXWPapTextAlign align = papx.Alignment.value_or(axptaLeft);
+                const double x = align == axptaCenter ? (width - w) / 2 : align == axptaRight ? width - w : 0;
+                TLaidItem pic;
+                pic.kind = TLaidItem::Picture;
+                pic.Rect = QRectF(x, 0, w, h);
+                pic.PictureData = c.Picture->Data();
+                p.Items.push_back(pic);
+                p.Height = h;
+                p.BreakBefore = std::exchange(breakNext, false);
+                if (firstSegment)
+                    p.Paras.push_back(&para);
+                firstSegment = false;
+                out.push_back(std::move(p));
+                break;
+            }
+            }
+        }
+        // The text after the last piece (also an empty paragraph) is one line.
+        if (!seg.Text.isEmpty() || out.empty() || breakNext || !seg.Bookmarks.isEmpty())
+            flushText(true);
+        if (!out.empty()) {
+            const double before = papx.SpaceBefore.value_or(0) * S, after = papx.SpaceAfter.value_or(0) * S;
+            Piece& first = out.front();
+            Shift(first.Items, QPointF(0, before));
+            first.Height += before;
+            out.back().Height += after;
+            if (papx.KeepNext.value_or(false))
+                for (Piece& p : out)
+                    p.KeepWithNext = true;
+        }
+        return out;
+    }
+
+    // A list of paragraphs and tables laid out as one block (cells,
+    // headers): its height, items and the paragraphs and bookmarks in it.
+    Piece LayBlock(const TAXWLogParas& paras, double width, int pageNumber)
+    {
+        Piece block;
+        double by = 0;
+        const auto add = [&](Pieces&& pieces) {
+            for (Piece& p : pieces) {
+                Shift(p.Items, QPointF(0, by));
+                block.Items.insert(block.Items.end(), p.Items.begin(), p.Items.end());
+                block.Bookmarks << p.Bookmarks;
+                block.Paras.insert(block.Paras.end(), p.Paras.begin(), p.Paras.end());
+                by += p.Height;
+            }
+        };
+        for (int i = 0; i < paras.Count(); ++i) {
+            const TAXWLogItem* item = paras.ItemAt(i);
+            if (item->IsTable())
+                add(LayTable(static_cast<const TAXWTable&>(*item), width, pageNumber));
+            else
+                add(LayPara(static_cast<const TAXWLogPara&>(*item), width, pageNumber, true));
+        }
+        block.Height = by;
+        return block;
+    }
+
+    // A table as one piece per row.
+    Pieces LayTable(const TAXWTable& table, double width, int pageNumber)
+    {
+        Pieces rows;
+        const TAXWTAPX& tapx = table.TAPX();
+        const std::vector<double> grid = table.GridWidths(width / S);
+        double total = 0;
+        for (double w : grid)
+            total += w * S;
+        const double offset = tapx.Alignment == axptaCenter  ? std::max(0.0, (width - total) / 2)
+                              : tapx.Alignment == axptaRight ? std::max(0.0, width - total)
+                                                             : 0;
+        // Vertically merged cells: content height still to be made room for.
+        QHash<int, double> spanNeeds;
+        for (int r = 0; r < table.RowCount(); ++r) {
+            const TAXWTableRow* row = table.GetRows(r);
+            Piece piece;
+            double rowHeight = row->AHeight * S;
+            struct CellBox {
+                Piece block;
+                double x, w, mt, mb;
+                const TAXWTableCell* cell;
+            };
+            std::vector<CellBox> boxes;
+            int col = 0;
+            for (const auto& cellPtr : row->Cells) {
+                const TAXWTableCell& cell = *cellPtr;
+                double w = 0;
+                for (int c = col; c < col + cell.GridSpan && c < int(grid.size()); ++c)
+                    w += grid[size_t(c)] * S;
+                double x = offset;
+                for (int c = 0; c < col && c < int(grid.size()); ++c)
+                    x += grid[size_t(c)] * S;
+                const TAXWTableCellProps& props = cell.Props();
+                const double ml = props.MargLeft.value_or(tapx.CellMargLeft) * S;
+                const double mr = props.MargRight.value_or(tapx.CellMargRight) * S;
+                const double mt = props.MargTop.value_or(tapx.CellMargTop) * S;
+                const double mb = props.MargBottom.value_or(tapx.CellMargBottom) * S;
+                CellBox box{Piece(), x, w, mt, mb, &cell};
+                if (!cell.VMergeContinue) {
+                    box.block = LayBlock(cell.Paras(), std::max(S, w - ml - mr), pageNumber);
+                    Shift(box.block.Items, QPointF(x + ml, 0));
+                }
+                const double need = box.block.Height + mt + mb;
+                if (cell.VMergeStart)
+                    spanNeeds[col] = need;
+                else if (!cell.VMergeContinue)
+                    rowHeight = std::max(rowHeight, need);
+                boxes.push_back(std::move(box));
+                col += cell.GridSpan;
+            }
+            // A merged cell ending in this row needs room of its own.
+            col = 0;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const TAXWTableCell& cell = *boxes[i].cell;
+                const TAXWTableRow* next = table.GetRows(r + 1);
+                bool continues = false;
+                if (next) {
+                    int nc = 0;
+                    for (const auto& n : next->Cells) {
+                        if (nc == col) {
+                            continues = n->VMergeContinue;
+                            break;
+                        }
+                        nc += n->GridSpan;
+                    }
+                }
+                if ((cell.VMergeStart || cell.VMergeContinue) && !continues && spanNeeds.contains(col))
+                    rowHeight = std::max(rowHeight, spanNeeds.take(col));
+                col += cell.GridSpan;
+            }
+            for (auto it = spanNeeds.begin(); it != spanNeeds.end(); ++it)
+                it.value() = std::max(0.0, it.value() - rowHeight);
+            rowHeight = std::max(rowHeight, 1.0 * S);
+            for (CellBox& box : boxes) {
+                const TAXWTableCell& cell = *box.cell;
+                const TAXWTableCellProps& props = cell.Props();
+                if (props.Shading)
+                    piece.Items.push_back({TLaidItem::Fill, {}, {}, 0, 0, QRectF(box.x, 0, box.w, rowHeight), *props.Shading});
+                double dy = box.mt;
+                const double room = rowHeight - box.mt - box.mb - box.block.Height;
+                if (!cell.VMergeStart) {
+                    if (cell.FAlignVert == atcavCenter)
+                        dy += std::max(0.0, room / 2);
+                    else if (cell.FAlignVert == atcavBottom)
+                        dy += std::max(0.0, room);
+                }
+                Shift(box.block.Items, QPointF(0, dy));
+                piece.Items.insert(piece.Items.end(), box.block.Items.begin(), box.block.Items.end());
+                piece.Bookmarks << box.block.Bookmarks;
+                piece.Paras.insert(piece.Paras.end(), box.block.Paras.begin(), box.block.Paras.end());
+                const auto border = [&](const std::optional<TAXWBorder>& b, QLineF line) {
+                    if (!b || b->FStyle != stbSingle || b->FWidth <= 0)
+                        return;
+                    TLaidItem item;
+                    item.kind = TLaidItem::Border;
+                    item.Rect = QRectF(line.p1(), line.p2());
+                    item.Color = b->FColor;
+                    item.Width = b->FWidth * S;
+                    piece.Items.push_back(item);
+                };
+                border(props.Top, QLineF(box.x, 0, box.x + box.w, 0));
+                border(props.Bottom, QLineF(box.x, rowHeight, box.x + box.w, rowHeight));
+                border(props.Left, QLineF(box.x, 0, box.x, rowHeight));
+                border(props.Right, QLineF(box.x + box.w, 0, box.x + box.w, rowHeight));
+            }
+            piece.Height = rowHeight;
+            // A row whose cells all keep with the next paragraph keeps with the next row.
+            rows.push_back(std::move(piece));
+        }
+        return rows;
+    }
+
+    // ---- placing
+
+    void Place(Piece& p)
+    {
+        const double bottom = bodyBottom;
+        if (p.BreakBefore) {
+            NewPage();
+        } else if (y + p.Height > bottom + 0.01 && y > sectionTop + 0.01) {
+            NextFrame();
+        }
+        Shift(p.Items, QPointF(ColumnX(), y));
+        auto& items = L.m_pages[size_t(page)].Items;
+        items.insert(items.end(), std::make_move_iterator(p.Items.begin()), std::make_move_iterator(p.Items.end()));
+        for (const QString& b : p.Bookmarks) {
+            bookmarkOrder.push_back(b);
+            bookmarkPageOrder.push_back(page + 1);
+            if (!L.m_bookmarkPages.contains(b))
+                L.m_bookmarkPages.insert(b, page + 1);
+        }
+        for (const TAXWLogPara* para : p.Paras)
+            L.m_paraPages.insert(para, page + 1);
+        y += p.Height;
+        sectionMaxY = std::max(sectionMaxY, y);
+    }
+
+    void PlaceAll(Pieces& pieces, std::vector<Pieces*>& upcoming)
+    {
+        Q_UNUSED(upcoming);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            Place(pieces[i]);
+    }
+
+    void NumberParagraphs()
+    {
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& p) {
+            if (p.Numbering())
+                numberOf.insert(&p, ++numberCounters[p.Numbering()]);
+            return true;
+        });
+    }
+
+    Piece HeaderBlock(const TAXWHeaderFooter* hf, int pageNumber)
+    {
+        if (!hf)
+            return Piece();
+        return LayBlock(hf->Paras(), bodyWidth, pageNumber);
+    }
+
+    void Run()
+    {
+        const TAXWSEP& sep = doc.SEP;
+        pageW = sep.PageWidth() * S;
+        pageH = sep.PageHeight() * S;
+        bodyLeft = sep.FMargLeft * S;
+        bodyWidth = std::max(36 * S, pageW - (sep.FMargLeft + sep.FMargRight) * S);
+        // The body keeps clear of the running header and footer.
+        const Piece head = HeaderBlock(doc.Headers.Default_(), 88);
+        const Piece foot = HeaderBlock(doc.Footers.Default_(), 88);
+        bodyTop = std::max(sep.FMargTop * S, sep.FMargHeader * S + head.Height);
+        bodyBottom = std::min(pageH - sep.FMargBottom * S, pageH - sep.FMargFooter * S - foot.Height);
+        if (bodyBottom - bodyTop < 72 * S)
+            bodyBottom = bodyTop + 72 * S;
+        NumberParagraphs();
+
+        // The sections: a paragraph with a section end closes one with the
+        // columns it gives; the last section has the document's.
+        std::vector<int> columnsOf(size_t(doc.Paras.Count()), sep.Columns);
+        {
+            int start = 0;
+            for (int i = 0; i < doc.Paras.Count(); ++i) {
+                const TAXWLogPara* p = doc.Paras.ParaAtIndex(i);
+                if (p && p->SectionEnd()) {
+                    for (int j = start; j <= i; ++j)
+                        columnsOf[size_t(j)] = p->SectionEnd()->Columns;
+                    start = i + 1;
+                }
+            }
+        }
+        NewPage();
+        std::vector<Pieces*> none;
+        for (int i = 0; i < doc.Paras.Count(); ++i) {
+            StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
+            const TAXWLogItem* item = doc.Paras.ItemAt(i);
+            Pieces pieces = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), ColumnWidth(), 0)
+                                            : LayPara(static_cast<const TAXWLogPara&>(*item), ColumnWidth(), 0, false);
+            // Keep a heading with the first line of what follows.
+            if (!pieces.empty() && pieces.back().KeepWithNext && i + 1 < doc.Paras.Count()) {
+                double need = 0;
+                for (const Piece& p : pieces)
+                    need += p.Height;
+                const TAXWLogItem* next = doc.Paras.ItemAt(i + 1);
+                Pieces following = next->IsTable() ? LayTable(static_cast<const TAXWTable&>(*next), ColumnWidth(), 0)
+                                                   : LayPara(static_cast<const TAXWLogPara&>(*next), ColumnWidth(), 0, false);
+                if (!following.empty() && !following.front().BreakBefore)
+                    need += following.front().Height;
+                if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need < bodyBottom - bodyTop &&
+                    !pieces.front().BreakBefore)
+                    NextFrame();
+            }
+            PlaceAll(pieces, none);
+        }
+        // Headers and footers with their page numbers.
+        for (int pg = 0; pg < int(L.m_pages.size()); ++pg) {
+            const TAXWHeaderFooter* h = pg == 0 && doc.Headers.First() ? doc.Headers.First() : doc.Headers.Default_();
+            const TAXWHeaderFooter* f = pg == 0 && doc.Footers.First() ? doc.Footers.First() : doc.Footers.Default_();
+            Piece hb = HeaderBlock(h, pg + 1);
+            Shift(hb.Items, QPointF(bodyLeft, sep.FMargHeader * S));
+            Piece fb = HeaderBlock(f, pg + 1);
+            Shift(fb.Items, QPointF(bodyLeft, pageH - sep.FMargFooter * S - fb.Height));
+            auto& items = L.m_pages[size_t(pg)].Items;
+            items.insert(items.end(), hb.Items.begin(), hb.Items.end());
+            items.insert(items.end(), fb.Items.begin(), fb.Items.end());
+        }
+    }
+};
+
+TBookDocumentLayout::TBookDocumentLayout(const TAXWLogDocEditor& document) : m_doc(document) {}
+
+TBookDocumentLayout::~TBookDocumentLayout() = default;
+
+QSizeF TBookDocumentLayout::PageSizePoints() const
+{
+    return QSizeF(m_doc.SEP.PageWidth(), m_doc.SEP.PageHeight());
+}
+
+void TBookDocumentLayout::Pass()
+{
+    m_pages.clear();
+    m_bookmarkPages.clear();
+    m_paraPages.clear();
+    Flow flow{*this, m_doc};
+    flow.Run();
+    m_lastBookmarkOrder = std::move(flow.bookmarkOrder);
+    m_lastBookmarkPages = std::move(flow.bookmarkPageOrder);
+}
+
+void TBookDocumentLayout::ComputeReferences()
+{
+    QHash<QString, QString> refs;
+    for (auto it = m_bookmarkPages.begin(); it != m_bookmarkPages.end(); ++it)
+        refs.insert(it.key(), QString::number(it.value()));
+    m_refTexts = refs;
+    QHash<QString, QList<int>> pages;
+    ForEachPara(m_doc.Paras, [&](const TAXWLogPara& p) {
+        if (p.IndexReferences().isEmpty())
+            return true;
+        const int page = m_paraPages.value(&p, 0);
+        for (const TIndexReference& ref : p.IndexReferences())
+            pages[IndexPagesKey(ref.Index, ref.Text)].append(page);
+        return true;
+    });
+    m_indexPages.clear();
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        QList<int> list = it.value();
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        QStringList parts;
+        for (int n : list)
+            if (n > 0)
+                parts << QString::number(n);
+        m_indexPages.insert(it.key(), parts.join(QStringLiteral(", ")));
+    }
+}
+
+void TBookDocumentLayout::Run()
+{
+    m_markerBreaks.clear();
+    m_refTexts.clear();
+    m_indexPages.clear();
+    Pass();
+    ComputeReferences();
+    // Every part ends on its own page before a page break; where that page
+    // is odd, the marker becomes one more break, so the next part begins
+    // on an odd page.  The pages are those of the layout before any break.
+    int parity = 1;
+    for (size_t i = 0; i < m_lastBookmarkOrder.size(); ++i) {
+        const QString& name = m_lastBookmarkOrder[i];
+        if (!name.startsWith(QLatin1String("_endof")) || m_markerBreaks.contains(name))
+            continue;
+        if (m_lastBookmarkPages[i] % 2 == parity) {
+            m_markerBreaks.insert(name);
+            parity = 1 - parity;
+        }
+    }
+    // Page numbers of the contents and indexes settle in at most two more
+    // passes (a longer number can move a line).
+    for (int pass = 0; pass < 2; ++pass) {
+        const QHash<QString, QString> refs = m_refTexts, index = m_indexPages;
+        if (pass > 0 || m_markerBreaks.isEmpty()) {
+            bool anyRefs = !refs.isEmpty() || !index.isEmpty();
+            if (!anyRefs)
+                break;
+        }
+        Pass();
+        ComputeReferences();
+        if (m_refTexts == refs && m_indexPages == index)
+            break;
+    }
+}
+
+QString TBookDocumentLayout::IndexPagesText(const QString& indexName, const QString& entryKey) const
+{
+    return m_indexPages.value(IndexPagesKey(indexName, entryKey));
+}
+
+void TBookDocumentLayout::PaintPage(QPainter& painter, int index) const
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    painter.save();
+    painter.scale(1 / S, 1 / S);
+    for (const TLaidItem& item : m_pages[size_t(index)].Items) {
+        switch (item.kind) {
+        case TLaidItem::Fill:
+            painter.fillRect(item.Rect, item.Color);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const TLaidItem& item : m_pages[size_t(index)].Items) {
+        switch (item.kind) {
+        case TLaidItem::Lines:
+            painter.setPen(Qt::black);  // text without a colour of its own
+            for (int l = item.FirstLine; l < item.LastLine; ++l)
+                item.Layout->lineAt(l).draw(&painter, item.Pos);
+            break;
+        case TLaidItem::Picture: {
+            auto it = m_images.find(item.PictureData);
+            if (it == m_images.end())
+                it = m_images.insert(item.PictureData, item.PictureData->Image());
+            painter.drawImage(item.Rect, *it);
+            break;
+        }
+        case TLaidItem::Rule:
+            painter.fillRect(item.Rect, item.Color);
+            break;
+        case TLaidItem::Border: {
+            QPen pen(item.Color, item.Width);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(item.Rect.topLeft(), item.Rect.bottomRight());
+            break;
+        }
+        case TLaidItem::Leader: {
+            QPen pen(Qt::black, 0.9 * S);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            for (double x = item.Rect.left(); x <= item.Rect.right(); x += 3 * S)
+                painter.drawPoint(QPointF(x, item.Rect.top()));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace wzk

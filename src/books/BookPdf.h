@@ -1,0 +1,17 @@
+#pragma once
+// A book document as a PDF file, paginated by the book layout.
+
+#include <QString>
+
+namespace wzk {
+
+class TAXWLogDocEditor;
+class TBookDocumentLayout;
+
+// Writes the pages; false with a message when the file cannot be written.
+bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error = nullptr);
+// The same from a layout already made.
+bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& layout, const QString& fileName,
+                  QString* error = nullptr);
+
+}  // namespace wzk

@@ -1,0 +1,226 @@
+// The book document written out: the pagination (odd-page starts, page
+// numbers of the contents and indexes), the PDF checked with the poppler
+// tools, the DOCX read back by python-docx.
+
+#include "TestEnv.h"
+#include "books/BookDocument.h"
+#include "books/BookDocumentLayout.h"
+#include "books/BookDocumentSample.h"
+#include "books/BookFrame.h"
+#include "books/BookPdf.h"
+#include "books/DocxWriter.h"
+#include "services/Language.h"
+#include "settings/Optionen.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace wzk::test {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << qPrintable(program);
+    EXPECT_EQ(p.exitCode(), 0) << qPrintable(program) << " " << p.readAllStandardError().constData();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class BookWriters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetOptionsToDefaults();
+        TOptions& o = Options();
+        o.BookAddEvenPages = true;
+        o.BookTableOfContent = true;
+        o.BookSourceIndex = true;
+        o.ListSources = true;
+        o.BookNameIndex = 1;
+        o.BookNameIndexTwoColumns = true;
+        o.BookPlaceIndex2 = 1;
+        o.PreviewLines = true;
+        o.MarginLeft = o.MarginRight = o.MarginTop = o.MarginBottom = QStringLiteral("2");
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { ResetOptionsToDefaults(); }
+
+    // pdftotext of each page.
+    QStringList PdfPages(const QString& pdf)
+    {
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QStringList texts;
+        for (int i = 1; i <= pages; ++i)
+            texts << RunTool(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-f"), QString::number(i), QStringLiteral("-l"), QString::number(i),
+                          QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        return texts;
+    }
+
+    // 1-based page whose text has a line beginning with `heading`, after
+    // page `after`; 0 when none.
+    static int PageOf(const QStringList& pages, const QString& heading, int after)
+    {
+        const QRegularExpression line(QStringLiteral("(^|\\n)\\s*") + QRegularExpression::escape(heading) + QStringLiteral("\\s*(\\n|$)"));
+        for (int i = after; i < pages.size(); ++i)
+            if (line.match(pages[i]).hasMatch())
+                return i + 1;
+        return 0;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BookWriters, PdfPartsBeginOnOddPagesAndContentsMatchThePages)
+{
+    for (const bool evenPages : {true, false}) {
+        Options().BookAddEvenPages = evenPages;
+        TDOCXReadWrite doc;
+        ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 5));
+        const QString pdf = m_dir.filePath(QStringLiteral("sample.pdf"));
+        ASSERT_TRUE(WriteBookPdf(doc.Editor, pdf));
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_GT(pages.size(), 6);
+        const QString tocHeading = TranslateKey(QStringLiteral("TableOfContent"));
+        const int tocPage = PageOf(pages, tocHeading, 1);
+        ASSERT_GT(tocPage, 1);
+        // Every contents entry names the page its heading is on.
+        const QRegularExpression entry(QStringLiteral("^\\s*(\\S.*?)\\s*\\.*\\s+(\\d+)\\s*$"),
+                                       QRegularExpression::MultilineOption);
+        QStringList starts;
+        auto it = entry.globalMatch(pages[tocPage - 1]);
+        int entries = 0;
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QString title = m.captured(1);
+            if (title.startsWith(u'-'))
+                continue;  // the footer
+            ++entries;
+            EXPECT_EQ(PageOf(pages, title, tocPage), m.captured(2).toInt()) << qPrintable(title);
+            if (!title.startsWith(QLatin1String("Chapter")) || title == u"Chapter 1")
+                starts << title;
+        }
+        EXPECT_EQ(entries, 5 + 3);  // chapters, sources, names, places
+        // Odd starts with the markers; without them, parts follow at once.
+        const int chapter1 = PageOf(pages, QStringLiteral("Chapter 1"), tocPage);
+        if (evenPages) {
+            EXPECT_EQ(tocPage % 2, 1);
+            for (const QString& title : starts)
+                EXPECT_EQ(PageOf(pages, title, tocPage) % 2, 1) << qPrintable(title);
+        } else {
+            EXPECT_EQ(tocPage, 2);
+            EXPECT_EQ(chapter1, tocPage + 1);
+        }
+        // Running header and footer on every page but the first.
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("-\\s*1\\s*-")).match(pages[0]).hasMatch());
+        for (int i = 1; i < pages.size(); ++i) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("-\\s*%1\\s*-").arg(i + 1)).match(pages[i]).hasMatch()) << i + 1;
+            EXPECT_TRUE(pages[i].contains(QLatin1String("Sample (5)"))) << i + 1;
+        }
+    }
+}
+
+TEST_F(BookWriters, EndMarkersAddAPageOnlyWhereAPartEndsOnAnOddPage)
+{
+    // Parts of 1, 2 and 1 pages; each ends with its marker and a page break.
+    TAXWLogDocEditor doc;
+    const auto part = [&](const QString& name, int pages, const QString& marker) {
+        TAXWLogPara* first = doc.Paras.AppendPara(name);
+        for (int p = 1; p < pages; ++p)
+            doc.Paras.AppendPara()->AppendBreak(acrbtPageBreak);
+        doc.Paras.AppendPara()->AppendBookmark(marker);
+        doc.Paras.AppendPara()->AppendBreak(acrbtPageBreak);
+        return first;
+    };
+    const TAXWLogPara* a = part(QStringLiteral("A"), 1, QStringLiteral("_endofa"));
+    const TAXWLogPara* b = part(QStringLiteral("B"), 2, QStringLiteral("_endofb"));
+    const TAXWLogPara* c = part(QStringLiteral("C"), 1, QStringLiteral("_endofc"));
+    const TAXWLogPara* d = doc.Paras.AppendPara(QStringLiteral("D"));
+    TBookDocumentLayout layout(doc);
+    layout.Run();
+    EXPECT_EQ(layout.ParaPage(a), 1);
+    EXPECT_EQ(layout.ParaPage(b), 3);
+    EXPECT_EQ(layout.ParaPage(c), 5);
+    EXPECT_EQ(layout.ParaPage(d), 7);
+    // B ended on page 4: no extra page after it.
+    EXPECT_EQ(layout.MarkerBreaks(), (QSet<QString>{QStringLiteral("_endofa"), QStringLiteral("_endofc")}));
+}
+
+TEST_F(BookWriters, DocxReadBackByPythonDocx)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    ASSERT_FALSE(python.isEmpty());
+    TDOCXReadWrite doc;
+    ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 3));
+    const QString file = m_dir.filePath(QStringLiteral("sample.docx"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocx(doc.Editor, file, &error)) << qPrintable(error);
+    const QString out = RunTool(python, {QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py"), file});
+    QList<QStringList> rows;
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts))
+        rows << line.split(u'\t');
+    const auto find = [&](const QStringList& prefix) {
+        QList<QStringList> found;
+        for (const QStringList& r : rows)
+            if (r.mid(0, prefix.size()) == prefix)
+                found << r;
+        return found;
+    };
+    EXPECT_EQ(find({QStringLiteral("meta")}).value(0).value(1), QStringLiteral("Sample (3)"));
+    // Headings and contents entries in their styles, in order.
+    QStringList headings, tocEntries;
+    for (const QStringList& r : find({QStringLiteral("para"), QStringLiteral("ZQHeading1")}))
+        headings << r.value(2);
+    const QString sources = TranslateKey(QStringLiteral("SourceIndex"));
+    const QString names = TranslateKey(QStringLiteral("NameIndex"));
+    const QString places = TranslateKey(QStringLiteral("PlaceIndex"));
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Chapter 1"), QStringLiteral("Chapter 2"), QStringLiteral("Chapter 3"),
+                                     sources, names, places}));
+    for (const QStringList& r : find({QStringLiteral("para"), QStringLiteral("toc 1")}))
+        tocEntries << r.value(2).section(QStringLiteral("\\t"), 0, 0);
+    EXPECT_EQ(tocEntries, headings);
+    for (const QStringList& r : find({QStringLiteral("para"), QStringLiteral("toc 1")}))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\\\t\\d+$")).match(r.value(2)).hasMatch()) << qPrintable(r.join(u'|'));
+    // The index entries are written out with their pages.
+    const auto index2 = find({QStringLiteral("para"), QStringLiteral("index 2")});
+    ASSERT_FALSE(index2.isEmpty());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\w+\\\\t\\d+(, \\d+)*$")).match(index2[0].value(2)).hasMatch())
+        << qPrintable(index2[0].value(2));
+    EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("index 1"), QStringLiteral("Albrecht")}).isEmpty());
+    // Numbered source list, formatted runs.
+    EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("Normal"), QStringLiteral("Church book of Aachen")}).isEmpty());
+    // Tables: the title page and one per chapter.
+    const auto tables = find({QStringLiteral("table")});
+    ASSERT_EQ(tables.size(), 4);
+    EXPECT_EQ(tables[0].mid(1, 2), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(tables[1].mid(1), (QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("Table 1")}));
+    // Headers and footers: empty on the first page, title and page field after.
+    EXPECT_EQ(find({QStringLiteral("header"), QStringLiteral("default")}).value(0).value(2), QStringLiteral("Sample (3)"));
+    EXPECT_EQ(find({QStringLiteral("header"), QStringLiteral("first")}).value(0).value(2), QString());
+    EXPECT_EQ(find({QStringLiteral("footer"), QStringLiteral("default")}).value(0).value(2), QStringLiteral(" - 88 - "));
+    // Pictures: compressed, never BMP; the unreadable one left out.
+    QStringList types;
+    for (const QStringList& r : find({QStringLiteral("picture")}))
+        types << r.value(1);
+    EXPECT_EQ(types, (QStringList{QStringLiteral("image/png"), QStringLiteral("image/jpeg")}));
+    EXPECT_EQ(doc.Editor.Report().size(), 1);
+    // Fields a word processor updates; the two-column name index.
+    QStringList fields;
+    for (const QStringList& r : find({QStringLiteral("field")}))
+        fields << r.value(1).section(u' ', 0, 0);
+    for (const char* kind : {"TOC", "PAGEREF", "XE", "INDEX", "PAGE"})
+        EXPECT_TRUE(fields.contains(QString::fromLatin1(kind))) << kind;
+    EXPECT_TRUE(find({QStringLiteral("field"), QStringLiteral("INDEX \\f \"names\" \\e \"\t\" \\c \"2\"")}).size() == 1 ||
+                out.contains(QLatin1String("INDEX \\f \"names\"")));
+    EXPECT_FALSE(find({QStringLiteral("section"), QStringLiteral("2")}).isEmpty());
+}
+
+}  // namespace
+}  // namespace wzk::test
