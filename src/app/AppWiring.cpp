@@ -1,6 +1,7 @@
 #include "app/AppWiring.h"
 
 #include "ui/lists/ListCommands.h"
+#include "ui/books/BookCommands.h"
 #include "ui/main/LanguageSwitch.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/main/MainCommands.h"
@@ -311,7 +312,12 @@ void InstallMainWindowServices()
     InstallChartCommands(h.Commands);
     // Lists: the list dialog, the list menu and the list run's dialogs.
     InstallListCommands(h.Commands);
-    h.RebuildOutputMenus = RebuildListMenu;
+    // Books: the book options dialog, the book menu and the book button.
+    InstallBookCommands(h.Commands);
+    h.RebuildOutputMenus = [] {
+        RebuildListMenu();
+        RebuildBookMenu();
+    };
     NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
     // The options dialog asks the main window about its online-search button

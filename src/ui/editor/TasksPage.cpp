@@ -12,6 +12,7 @@
 #include "settings/AppServices.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/EditorWidgets.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

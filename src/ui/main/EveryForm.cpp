@@ -1,5 +1,6 @@
 #include "ui/main/EveryForm.h"
 
+#include "ui/books/BuchDruckForm.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/files/ImportReportForm.h"
@@ -110,6 +111,7 @@ const TTemplateForm kPassingForms[] = {
     {u"HTMLOptionenForm", &Make<THTMLOptionenForm>},
     {u"PrintDialogForm", &Make<TPrintDialogForm>},
     {u"ListDruckForm", &Make<TListDruckForm>},
+    {u"BuchDruckForm", &Make<TBuchDruckForm>},
     {u"TBAnpassenForm", &MakeToolBarForm},
     {u"SearchFilesForm", &Make<TSearchFilesForm>},
     {u"SplashForm", &Make<TSplashForm>},

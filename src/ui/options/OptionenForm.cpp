@@ -11,6 +11,7 @@
 #include "services/UiService.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/PictureChoice.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
@@ -75,11 +76,6 @@ const char* const kSignRows[9] = {"geboren:", "getauft:", "verheiratet:", "unver
                                   "gestorben:", "begraben:", "männlich:", "weiblich:"};
 const char* const kSignCombos[9] = {"_TbsBorn", "_TbsChristened", "_TbsMarried", "_TbsUnmarried", "_TbsDivorced",
                                     "_TbsDied", "_TbsBurried", "_TbsMale", "_TbsFemale"};
-
-const char* const kPictureFilter =
-    "Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg|PNG-Grafikdatei "
-    "(*.png)|*.png|Metafile (*.wmf,*.emf)|*.wmf;*.emf|Alle Bilddateien|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf;*.emf|"
-    "Alle Dateien|*.*";
 
 QColor FromColourRef(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int ToColourRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
@@ -877,28 +873,11 @@ void TOptionenForm::FontwhlenClick()
     size->setText(QString::number(font.pointSize()));
 }
 
-namespace {
-
-QString AskPicture(QWidget* parent, const QString& title, const QString& folder)
-{
-    FileDialogRequest r;
-    r.title = title;
-    r.folder = folder;
-    const QStringList parts = QString::fromUtf8(kPictureFilter).split(u'|');
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        r.filters << parts[i] + u'|' + parts[i + 1];
-    r.filterIndex = qMax(1, int(r.filters.size()) - 1);  // "Alle Bilddateien"
-    Q_UNUSED(parent);
-    FileDialogAnswer answer;
-    return Ui().ChooseFile(r, answer) ? answer.path : QString();
-}
-
-}  // namespace
 
 void TOptionenForm::SelectBackgroundPictureClick()
 {
-    const QString path = AskPicture(this, TranslateKey(QStringLiteral("SelectBackgroundPicture")),
-                                    Options().ChartPictureFolder);
+    const QString path =
+        AskPictureFile(TranslateKey(QStringLiteral("SelectBackgroundPicture")), Options().ChartPictureFolder);
     if (path.isEmpty())
         return;
     SetPictureFile(QStringLiteral("BackgroundPictureNameEdit"), path);
@@ -918,10 +897,9 @@ void TOptionenForm::SelectBackgroundPictureClick()
 
 void TOptionenForm::SelectDefaultPicture(bool male)
 {
-    const QString path = AskPicture(this,
-                                    male ? TranslateKey(QStringLiteral("SelectProfileMale"))
-                                         : TranslateKey(QStringLiteral("SelectProfileFemale")),
-                                    Options().ProfilePictureFolder);
+    const QString path = AskPictureFile(male ? TranslateKey(QStringLiteral("SelectProfileMale"))
+                                             : TranslateKey(QStringLiteral("SelectProfileFemale")),
+                                        Options().ProfilePictureFolder);
     if (path.isEmpty())
         return;
     SetPictureFile(male ? QStringLiteral("ImageM") : QStringLiteral("ImageW"), path);

@@ -15,8 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 namespace wzk::test {

@@ -1,0 +1,220 @@
+#include "books/BookPictures.h"
+
+#include "core/Person.h"
+#include "core/PersonQueries.h"
+#include "core/Privacy.h"
+#include "platform/Pictures.h"
+#include "services/Language.h"
+#include "settings/Drawing.h"
+#include "settings/Optionen.h"
+#include "settings/PictureLoading.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace wzk {
+
+namespace {
+
+int PixelsAtDpi(int size, int dpi) { return int(std::floor(size * double(dpi) / 72 + 0.5)); }
+
+int PixelsForOption(int size, int option)
+{
+    switch (option) {
+    case 0: return size;
+    case 1: return PixelsAtDpi(size, 150);
+    default: return PixelsAtDpi(size, 300);
+    }
+}
+
+QByteArray EncodeBookPicture(const QImage& image, TBookPictureCoding coding)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool jpeg = coding == TBookPictureCoding::Jpeg && !image.hasAlphaChannel();
+    if (!image.save(&buffer, jpeg ? "JPEG" : "PNG", jpeg ? 90 : -1))
+        return {};
+    return bytes;
+}
+
+// The picture stored in the document and placed at the paragraph's start.
+TAXWGraphicPicture* PlaceEncoded(TAXWLogPara* para, const QImage& image, TBookPictureCoding coding)
+{
+    const QByteArray stream = EncodeBookPicture(image, coding);
+    if (stream.isEmpty())
+        return nullptr;
+    return para->InsertPicture(stream, coding == TBookPictureCoding::Jpeg ? aptJPEG : aptPNG, 0);
+}
+
+// Inline, the longer side `length` points, no outer margins.
+void SizePlacedPicture(TAXWGraphicPicture* picture, double length)
+{
+    picture->FWrap = agowInLine;
+    const QSize px = picture->Data()->PixelSize();
+    if (px.width() >= px.height())
+        picture->WidthAutoHeight(length);
+    else
+        picture->HeightAutoWidth(length);
+    picture->FOMargLeft = 0;
+    picture->FOMargRight = 0;
+}
+
+void ReportUnreadable(TAXWLogDocEditor* document, const QString& fileName)
+{
+    const QString line = TranslateKeyText(QStringLiteral("BookPictureNotRead"), QDir::toNativeSeparators(fileName));
+    // one line per file, however often the book wanted it
+    if (!document->Report().contains(line))
+        document->Report() << line;
+}
+
+// Loads the file at p pixels: cut to exactly p x p with crop; otherwise in
+// its proportions within p x p (never enlarged).  p < 0: the picture's own
+// pixels, a crop then taking the square of its shorter side.  Null (and
+// reported) when the file does not decode.
+QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int p, bool crop)
+{
+    if (!BookPictureReadable(fileName)) {
+        ReportUnreadable(document, fileName);
+        return {};
+    }
+    QImage image;
+    if (p < 0) {
+        LoadPictureFileFlag(image, fileName, -1, -1, false);
+        if (crop && !image.isNull()) {
+            const int side = std::min(image.width(), image.height());
+            image = FillPictureArea(image, side, side);
+        }
+    } else {
+        LoadPictureFileFlag(image, fileName, p, p, crop);
+        if (!crop && !image.isNull() && (image.width() > p || image.height() > p))
+            image = image.scaled(p, p, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    if (image.isNull())
+        ReportUnreadable(document, fileName);
+    return image;
+}
+
+}  // namespace
+
+int PictureFilePixels(int size)
+{
+    const int option = Options().BookPicDpi;
+    return option == 3 ? -1 : PixelsForOption(size, option);
+}
+
+int StoredPicturePixels(int size) { return PixelsForOption(size, Options().BookPicDpi); }
+
+TBookPictureCoding CodingForFile(const QString& fileName)
+{
+    if (IsJpegFile(fileName) || IsTiffFile(fileName))
+        return TBookPictureCoding::Jpeg;
+    QByteArray format = QImageReader::imageFormat(fileName).toLower();
+    if (format.isEmpty())
+        format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    for (const char* photo : {"jpeg", "jpg", "tif", "tiff", "jp2", "j2k", "jpx", "bmp", "webp", "heic", "heif"})
+        if (format == photo)
+            return TBookPictureCoding::Jpeg;
+    return TBookPictureCoding::Png;
+}
+
+bool BookPictureReadable(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    if (reader.canRead()) {
+        if (!reader.supportsOption(QImageIOHandler::Size))
+            return true;
+        const QSize size = reader.size();
+        return size.isValid() && !size.isEmpty();
+    }
+    // JPEG 2000 goes through its own decoder: its smallest level is enough
+    return IsReadablePictureFile(fileName) && !DecodeJpeg2000(fileName, QSize(1, 1)).isNull();
+}
+
+TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int size, TBookPictureCoding coding)
+{
+    if (!para || bitmap.isNull())
+        return nullptr;
+    if (Options().BookMonochrome)
+        ConvertToGrayscale(bitmap);
+    TAXWGraphicPicture* picture = PlaceEncoded(para, bitmap, coding);
+    para->PAPX().Alignment = axptaRight;
+    if (picture)
+        SizePlacedPicture(picture, std::floor(0.9 * size) + 0.5);
+    return picture;
+}
+
+TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop)
+{
+    if (!para)
+        return nullptr;
+    QImage image = LoadBookPicture(para->Document(), fileName, PictureFilePixels(size), crop);
+    if (image.isNull())
+        return nullptr;
+    return InsertBitmapPicture(para, image, size, CodingForFile(fileName));
+}
+
+TAXWGraphicPicture* InsertPersonPicture(TAXWLogPara* para, TPerson* person, int size, bool monochrome,
+                                        TAXWPictureData* male, TAXWPictureData* female, TAXWPictureData* unknown,
+                                        bool hideLiving)
+{
+    if (!para || !person)
+        return nullptr;
+    QString fileName;
+    const int i = person->PrimaryPictureIndex();
+    const bool hidden = (Options().NoPrintPrivacy && person->IsPrivate()) || (hideLiving && !IsDeadLongEnoughPerson(person));
+    if (i >= 0 && !hidden && !IsDocumentOrIgnoredAt(person, i))
+        fileName = person->GetMediaPath(i);
+
+    TAXWGraphicPicture* picture = nullptr;
+    QImage image;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+        image = LoadBookPicture(para->Document(), fileName, StoredPicturePixels(size), Options().BookProfilePicSquare);
+    if (image.isNull()) {
+        // missing or unreadable: the placeholder of the person's sex, or nothing
+        const int sex = person->GetSex();
+        TAXWPictureData* placeholder = sex == 1 ? male : sex == 2 ? female : unknown;
+        if (placeholder)
+            picture = para->InsertPicture(placeholder, 0);
+    } else {
+        if (monochrome)
+            ConvertToGrayscale(image);
+        picture = PlaceEncoded(para, image, CodingForFile(fileName));
+    }
+    if (picture)
+        SizePlacedPicture(picture, size);
+    para->PAPX().SpaceBefore = 0;
+    para->PAPX().SpaceAfter = 0;
+    return picture;
+}
+
+TAXWPictureData* AddDocumentPicture(TDOCXReadWrite* document, const QString& fileName, int size, bool monochrome)
+{
+    if (!document || fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return nullptr;
+    QImage image = LoadBookPicture(&document->Editor, fileName, StoredPicturePixels(size), false);
+    if (image.isNull())
+        return nullptr;
+    if (monochrome)
+        ConvertToGrayscale(image);
+    return document->Editor.Pictures.AddPicture(EncodeBookPicture(image, CodingForFile(fileName)));
+}
+
+TBookPlaceholders AddPlaceholderPictures(TDOCXReadWrite* document)
+{
+    const TOptions& o = Options();
+    TBookPlaceholders placeholders;
+    placeholders.Male = AddDocumentPicture(document, o.MaleProfileFile, 24, o.BookMonochrome);
+    placeholders.Female = AddDocumentPicture(document, o.FemaleProfileFile, 24, o.BookMonochrome);
+    placeholders.Unknown = AddDocumentPicture(document, o.UnknownProfileFile, 24, o.BookMonochrome);
+    return placeholders;
+}
+
+}  // namespace wzk

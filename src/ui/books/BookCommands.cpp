@@ -1,0 +1,54 @@
+#include "ui/books/BookCommands.h"
+
+#include "books/BookOptions.h"
+#include "settings/Optionen.h"
+#include "ui/books/BuchDruckForm.h"
+#include "ui/main/MainForm.h"
+
+#include <QMenu>
+
+namespace wzk {
+
+TBookBuilder& BookBuilder()
+{
+    static TBookBuilder builder;
+    return builder;
+}
+
+bool BuchDruckenClick(int bookType)
+{
+    TBuchDruckForm& form = BuchDruckForm();
+    if (bookType >= 0)
+        Options().BookType = bookType;
+    return form.exec() == QDialog::Accepted;
+}
+
+void RebuildBookMenu()
+{
+    TMainForm* main = MainForm();
+    QMenu* menu = main ? main->findChild<QMenu*>(QStringLiteral("Buch1")) : nullptr;
+    if (!menu)
+        return;
+    BuchDruckForm().BuildBookMenu(menu, [](int page) {
+        OutputDispatch().Run({TOutputKind::Book, page, TOutputTarget::Preview, false, QStringLiteral("Buch1")});
+    });
+}
+
+void InstallBookCommands(QHash<QString, std::function<void()>>& commands)
+{
+    OutputDispatch().Install(TOutputKind::Book, [](const TOutputRequest& request) {
+        if (!request.Rerun && !BuchDruckenClick(request.Page))
+            return false;
+        const TBookBuilder build = BookBuilder();
+        if (!build)
+            return false;
+        // whatever a builder changes for its length is back when it ends, also by failure
+        const TBookRunOptions keep;
+        return build(request);
+    });
+    commands.insert(QStringLiteral("TBBuchDrucken"), [] {
+        OutputDispatch().Run({TOutputKind::Book, -1, TOutputTarget::Preview, false, QStringLiteral("TBBuchDrucken")});
+    });
+}
+
+}  // namespace wzk
