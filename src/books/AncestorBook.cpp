@@ -1,19 +1,28 @@
 #include "books/AncestorBook.h"
 
 #include "books/BookBlocks.h"
+#include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "books/BookNumbering.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PersonNames.h"
 #include "core/PersonQueries.h"
+#include "services/Language.h"
+#include "services/UiService.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
 
 #include <QColor>
+#include <QFileInfo>
+#include <QPainter>
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
 #include <deque>
 #include <limits>
 
@@ -188,6 +197,183 @@ TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& 
         book.Entries << e;
     }
     return book;
+}
+
+}  // namespace wzk
+
+// ---- writing -------------------------------------------------------------------------------
+
+namespace wzk {
+
+QString AncestorBookSubtitle(TPerson* proband, bool siblings)
+{
+    if (!proband)
+        return QString();
+    TMyData* family = proband->GetParentFamily();
+    if (!siblings || !family)
+        return GetPersonDisplayNameNoNumberOpt(proband, false);
+    QString names;
+    const int n = FamilyChildCount(family);
+    for (int i = 0; i < n; ++i) {
+        TPerson* child = GetFamilyChild(family, i);
+        if (!child)
+            continue;
+        const QString name = child->GetCallNameOrFirstGiven();
+        names = i == n - 1 ? JoinNonEmpty(names, name, u' ' + TranslateKey(QStringLiteral("And")) + u' ')
+                           : JoinWithComma(names, name);
+    }
+    return JoinWithSpace(names, proband->GetSurnameWithPrefix());
+}
+
+QImage AncestorBookMontage(const QStringList& files)
+{
+    const int n = int(files.size());
+    if (n == 0)
+        return QImage();
+    const int columns = int(std::sqrt(double(n)) + 0.99);
+    const int rows = int(double(n) / columns + 0.99);
+    QImage montage(1200, 1200, QImage::Format_RGB32);
+    montage.fill(Qt::white);
+    QPainter painter(&montage);
+    const int gx = int((1200 / columns) * 0.01);
+    const int gy = int((1200 / rows) * 0.01);
+    int next = 0;
+    for (int r = 0; r < rows && next < n; ++r) {
+        const int offset = r == rows - 1 ? ((columns * rows - n) * 1200 / columns) / 2 : 0;
+        for (int c = 0; c < columns && next < n; ++c) {
+            QImage picture(files[next++]);
+            if (picture.isNull())
+                continue;
+            DrawGraphicScaled(painter, c * 1200 / columns + offset + gx, r * 1200 / rows + gy,
+                              (c + 1) * 1200 / columns + offset - gx, (r + 1) * 1200 / rows - gy, picture, false,
+                              false);
+        }
+    }
+    return montage;
+}
+
+namespace {
+
+QString AncestorCoverPicture(TPerson* p)
+{
+    const int i = p->PrimaryPictureIndex();
+    return i >= 0 ? p->GetMediaPath(i) : QString();
+}
+
+void WriteAncestorBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, const TAncestorBook& book,
+                           const TAncestorBookOptions& o, TBookSourceList* sources)
+{
+    for (const TAncestorBookEntry& e : book.Entries)
+        for (TPerson* p : e.Probands)
+            p->Visited = 0;
+    for (const TAncestorBookEntry& e : book.Entries)
+        e.Person->Visited = 0;  // the blocks count the places they write
+    for (const TAncestorBookEntry& e : book.Entries) {
+        if (Ui().ProgressCancelled())
+            break;
+        bool justHeaded = false;
+        if (e.NewGeneration) {
+            ClearPendingCharacters(doc);
+            if (e.Generation == 0) {
+                AddBookHeading(doc,
+                               TranslateKey(book.ProbandCount > 1 ? QStringLiteral("Probands") : QStringLiteral("Proband")),
+                               true);
+                TAXWLogPara* para = doc->Paras.AppendPara();
+                para->PAPX().Style = QStringLiteral("Normal");
+                para->PAPX().KeepNext = true;
+            } else {
+                if (e.GenerationBreak)
+                    AppendPageBreakPara(doc);
+                else
+                    doc->Paras.AppendPara();
+                AddBookHeading(doc, TranslateKeyInt(QStringLiteral("xAncestorGen"), e.Generation), true);
+            }
+            justHeaded = true;
+        }
+        if (e.Family && !e.Skipped) {
+            if (e.FamilyBreak) {
+                AppendPageBreakPara(doc);
+                justHeaded = true;
+            }
+            if (e.FamilyTable) {
+                if (!justHeaded)
+                    doc->Paras.AppendPara()->PAPX().Style = QStringLiteral("Normal");
+                AddFamilySection(document, e.Family, o.Monochrome, nullptr, nullptr, nullptr);
+            } else {
+                doc->Paras.AppendPara()->PAPX().Style = QStringLiteral("Normal");
+            }
+        }
+        if (!e.Skipped) {
+            if (!e.Probands.isEmpty()) {
+                const bool siblings = e.Probands.size() > 1;
+                for (qsizetype i = 0; i < e.Probands.size(); ++i) {
+                    TPerson* child = e.Probands[i];
+                    if (siblings && i > 0 && child->ChildCount() > 0)
+                        if (TAXWLogPara* last = doc->Paras.Last())
+                            last->AppendBreak(acrbtLineBreak);
+                    WriteBookBlockColoured(doc, e.Number, child, nullptr, o.ProbandFamData, o.Monochrome, true, true,
+                                           sources, e.Colour);
+                }
+            } else {
+                WriteBookBlockColoured(doc, e.Number, e.Person, e.LastFamily, false, o.Monochrome, !o.FamilyTrees,
+                                       true, sources, e.Colour);
+            }
+        }
+        Ui().ProgressStepBy(1);
+    }
+}
+
+}  // namespace
+
+bool CreateAncestryBook(int target, TDOCXReadWrite* document, TPerson* proband)
+{
+    (void)target;
+    if (!document || !proband)
+        return false;
+    const TAncestorBookOptions o = TAncestorBookOptions::FromOptions();
+    TAncestorBook book;
+    TBookKind kind;
+    kind.KindKey = QStringLiteral("AncestryBook");
+    kind.Number = [&] {
+        book = CollectAncestorBook(proband, o);
+        return qint64(book.Entries.size());
+    };
+    kind.Titles = [&](QString& title, QString& subtitle) {
+        title = TranslateKey(QStringLiteral("Ancestors"));
+        subtitle = AncestorBookSubtitle(proband, o.Siblings);
+    };
+    kind.TitlePage = [&](TBookTitlePage& page) {
+        TMyData* family = proband->GetParentFamily();
+        if (!o.Siblings || !family) {
+            page.CoverPicture = AncestorCoverPicture(proband);
+            return;
+        }
+        QStringList files;
+        for (int i = 0, n = FamilyChildCount(family); i < n; ++i) {
+            TPerson* child = GetFamilyChild(family, i);
+            if (!child)
+                continue;
+            const QString path = AncestorCoverPicture(child);
+            if (!path.isEmpty() && QFileInfo::exists(path))
+                files << path;
+        }
+        if (files.size() == 1) {
+            page.CoverPicture = files.first();
+        } else if (files.size() > 1) {
+            page.InsertMontage = [files](TAXWLogPara* para, double maxHeight) {
+                const QImage montage = AncestorBookMontage(files);
+                TAXWGraphicPicture* picture = para->InsertPicture(montage, int(para->Content().size()));
+                if (!picture)
+                    return false;
+                picture->HeightAutoWidth(std::floor(maxHeight));
+                return true;
+            };
+        }
+    };
+    kind.DataPart = [&](TAXWLogDocEditor* doc, TBookSourceList* sources) {
+        WriteAncestorBookData(document, doc, book, o, sources);
+    };
+    return RunBookBuild(document, kind);
 }
 
 }  // namespace wzk

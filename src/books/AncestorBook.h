@@ -9,11 +9,14 @@
 // in book order, which the writer (CreateAncestryBook) turns into the
 // document and which tests and benchmarks read directly.
 
+#include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace wzk {
 
+class TDOCXReadWrite;
 class TMyData;
 class TPerson;
 
@@ -68,5 +71,17 @@ TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& 
 
 // The colour for a block: -1 stays, grey when monochrome.
 qint32 BookColour(qint32 colour, bool monochrome);
+
+// The title page's subtitle: the proband's name, or with siblings as
+// probands their call names ("Anna, Bert and Carl") and the surname.
+QString AncestorBookSubtitle(TPerson* proband, bool siblings);
+
+// The cover montage of several pictures: 1200 x 1200 pixels, a grid of
+// columns = trunc(sqrt(n) + 0.99), the last row centred.
+QImage AncestorBookMontage(const QStringList& pictureFiles);
+
+// Builds the whole book into the document (the book options as stored);
+// the target (119 file, 120 printer) is not read.
+bool CreateAncestryBook(int target, TDOCXReadWrite* document, TPerson* proband);
 
 }  // namespace wzk

@@ -19,7 +19,7 @@
 namespace wzk {
 
 // BookType: the book kind being built.
-enum TBookKind : int { bkAncestorBook = 0, bkDescendantBook = 1, bkFamilyBook = 2 };
+enum TBookType : int { bkAncestorBook = 0, bkDescendantBook = 1, bkFamilyBook = 2 };
 
 // --- the village-family-book rule: with FBTypicalOnly on, a family book
 // treats the family tables, pictures, sources and the source index as off,

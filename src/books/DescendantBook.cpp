@@ -1,8 +1,14 @@
 #include "books/DescendantBook.h"
 
+#include "books/BookBlocks.h"
+#include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "core/Family.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PersonNames.h"
+#include "services/Language.h"
+#include "services/UiService.h"
 #include "settings/Optionen.h"
 
 #include <QSet>
@@ -108,6 +114,97 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
         book.Entries << e;
     }
     return book;
+}
+
+}  // namespace wzk
+
+// ---- writing -------------------------------------------------------------------------------
+
+namespace wzk {
+
+namespace {
+
+void AppendKeptNormalPara(TAXWLogDocEditor* doc, bool keepNext)
+{
+    TAXWLogPara* para = doc->Paras.AppendPara();
+    para->PAPX().Style = QStringLiteral("Normal");
+    if (keepNext)
+        para->PAPX().KeepNext = true;
+}
+
+void WriteDescendantBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, const TDescendantBook& book,
+                             const TDescendantBookOptions& o, TBookSourceList* sources)
+{
+    for (const TDescendantBookEntry& e : book.Entries) {
+        if (Ui().ProgressCancelled())
+            break;
+        TPerson* p = e.Person;
+        if (e.NewGeneration) {
+            ClearPendingCharacters(doc);
+            if (e.Generation > 0) {
+                if (o.Pagebreaks == 0)
+                    doc->Paras.AppendPara();
+                else if (o.Pagebreaks == 1)
+                    AppendPageBreakPara(doc);
+            }
+            AddBookHeading(doc, QString::number(e.Generation + 1) + QStringLiteral(". ") +
+                                    TranslateKey(QStringLiteral("Generation")),
+                           true);
+            if (e.Families.isEmpty())
+                AppendKeptNormalPara(doc, true);
+        }
+        bool tableWritten = false;
+        for (const TDescendantBookFamily& f : e.Families) {
+            if (f.Table) {
+                AddFamilySection(document, f.Family, o.Monochrome, nullptr, nullptr, nullptr);
+                f.Family->Mark = 1;
+                tableWritten = true;
+            } else {
+                AppendKeptNormalPara(doc, false);
+            }
+        }
+        WriteBookBlockNumbered(doc, e.Number, e.Text, p, nullptr, true, o.Monochrome, !tableWritten,
+                               e.Families.isEmpty(), sources);
+        Ui().ProgressStepBy(1);
+        for (const TDescendantBookPartner& partner : e.Partners) {
+            WriteBookBlockNumbered(doc, partner.Number, partner.Text, partner.Person, partner.Family, false,
+                                   o.Monochrome, !tableWritten, true, sources);
+            Ui().ProgressStepBy(1);
+            AppendKeptNormalPara(doc, false);
+        }
+        if (e.BreakAfter)
+            AppendPageBreakPara(doc);
+    }
+}
+
+}  // namespace
+
+bool CreatePedigreeBook(int target, TDOCXReadWrite* document, TPerson* proband)
+{
+    (void)target;
+    if (!document || !proband)
+        return false;
+    const TDescendantBookOptions o = TDescendantBookOptions::FromOptions();
+    TDescendantBook book;
+    TBookKind kind;
+    kind.KindKey = QStringLiteral("PedigreeBook");
+    kind.Number = [&] {
+        book = CollectDescendantBook(proband, o);
+        return book.NumberCount;
+    };
+    kind.Titles = [&](QString& title, QString& subtitle) {
+        title = TranslateKey(QStringLiteral("Descendants"));
+        subtitle = GetPersonDisplayNameNoNumberOpt(proband, false);
+    };
+    kind.TitlePage = [&](TBookTitlePage& page) {
+        const int i = proband->PrimaryPictureIndex();
+        if (i >= 0)
+            page.CoverPicture = proband->GetMediaPath(i);
+    };
+    kind.DataPart = [&](TAXWLogDocEditor* doc, TBookSourceList* sources) {
+        WriteDescendantBookData(document, doc, book, o, sources);
+    };
+    return RunBookBuild(document, kind);
 }
 
 }  // namespace wzk

@@ -14,6 +14,7 @@
 
 namespace wzk {
 
+class TDOCXReadWrite;
 class TMyData;
 class TPerson;
 
@@ -57,5 +58,9 @@ struct TDescendantBook {
 // Clears the work fields, numbers and walks.  Leaves WorkNumber, WorkText
 // and Index (generation) set.
 TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOptions& options);
+
+// Builds the whole book into the document (the book options as stored);
+// the target is not read.
+bool CreatePedigreeBook(int target, TDOCXReadWrite* document, TPerson* proband);
 
 }  // namespace wzk

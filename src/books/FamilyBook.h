@@ -9,6 +9,7 @@
 // million persons order in linear time (apart from the one sort).
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -16,6 +17,7 @@
 
 namespace wzk {
 
+class TDOCXReadWrite;
 class TMyData;
 class TPerson;
 
@@ -62,5 +64,23 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& options);
 // The title of a family book (user title aside): "FamilyBook" with the name
 // and "In" the place, or "VillageFamilyBook" and the place.
 QString FamilyBookTitle(const TFamilyBookOptions& options);
+
+// Two index keys fall into one group when they compare alike with ", a"
+// added to one and ", z" to the other, both ways round (commas read as x).
+bool IsSameSurnameGroup(const QString& a, const QString& b);
+// Index lines "key:text" sorted so that a key sorts before longer keys that
+// begin with it (Meyer before Meyerhof).
+void SortIndexLines(QStringList& lines);
+
+// The text of a person in an entry, in the book's inline markup: the child
+// form for the children of an entry, the short form for a child described
+// in an entry of its own.
+QString GetFamilyBookPersonText(TPerson* person, int entryIndex, bool childForm, bool shortForm);
+// Writes the entry of the head at index i (entry number i + 1).
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth);
+
+// Builds the whole book into the document (the book options as stored);
+// false after the message "NoPersonFound" when nobody qualified.
+bool CreateFamilyBook(int target, TDOCXReadWrite* document);
 
 }  // namespace wzk

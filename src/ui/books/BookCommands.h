@@ -20,7 +20,7 @@ namespace wzk {
 using TBookBuilder = std::function<bool(const TOutputRequest& request)>;
 TBookBuilder& BookBuilder();
 
-// Shows the book options dialog for the book kind (an index of TBookKind;
+// Shows the book options dialog for the book kind (an index of TBookType;
 // -1 keeps the stored one); true after OK.
 bool BuchDruckenClick(int bookType);
 // Fills the main window's book menu ("Buch1") from the dialog's tree.
