@@ -7,11 +7,10 @@
 
 #include <QString>
 
-class QImage;
-
 namespace wzk {
 
 class TAXWLogDocEditor;
+class TAXWPictureData;
 class TAXWTableCell;
 class TBookSourceList;
 class TDOCXReadWrite;
@@ -50,19 +49,23 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
                             bool familyData, bool greyPictures, bool parentsLine, bool allChildren,
                             TBookSourceList* sources, qint32 colour);
 
+// The position in the body where the next contents entry goes; the book
+// sets it where its contents begin, each family heading advances it.
+int& BookTocInsertIndex();
+
 // A cell of a layout table without visible borders; a negative width leaves
 // the width automatic.
 void SetBorderlessCell(TAXWTableCell* cell, int width);
 
 // The section of one family: its heading (in the contents of the ancestor
 // and descendant books) and, with the family trees option, the family
-// table.  The placeholders stand for persons without a picture (each may be
-// null).  The family book passes familyBook; the family sheets also
+// table.  The placeholders (AddPlaceholderPictures) stand for persons
+// without a picture; each may be null.  The family book passes familyBook; the family sheets also
 // showAllParents; hideLiving hides persons not yet dead long enough.
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder, bool familyBook,
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder, bool familyBook,
                       bool showAllParents, bool hideLiving);
-void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, const QImage* malePlaceholder,
-                      const QImage* femalePlaceholder, const QImage* unknownPlaceholder);
+void AddFamilySection(TDOCXReadWrite* document, TMyData* family, bool monochrome, TAXWPictureData* malePlaceholder,
+                      TAXWPictureData* femalePlaceholder, TAXWPictureData* unknownPlaceholder);
 
 }  // namespace wzk

@@ -3,6 +3,7 @@
 #include "base/FileNames.h"
 #include "books/BookBlocks.h"
 #include "core/Family.h"
+#include "core/NameIndex.h"
 #include "core/Person.h"
 #include "settings/FilterTexts.h"
 #include "settings/Optionen.h"
@@ -14,6 +15,28 @@
 namespace wzk {
 
 TBookIndexList* BookNameIndexList = nullptr;
+
+QStringList PersonNameIndexTexts(TPerson* person)
+{
+    if (!person)
+        return {};
+    QStringList texts{GetPersonIndexText(person, true)};
+    TOptions& o = Options();
+    if (o.FamilyNameMode == 2 && !person->GetMarriedName().isEmpty()) {
+        o.FamilyNameMode = 0;
+        texts.append(GetPersonIndexText(person, true));
+        o.FamilyNameMode = 2;
+    }
+    return texts;
+}
+
+void AddPersonNameIndexEntries(TParaIndexReferences* paragraph, TPerson* person)
+{
+    if (!paragraph)
+        return;
+    for (const QString& text : PersonNameIndexTexts(person))
+        paragraph->AddINDEXReference(QStringLiteral("names"), text);
+}
 
 void AddFamilyBookIndexEntry(TBookIndexList* list, const QString& key, const TFamId& reference)
 {

@@ -7,6 +7,7 @@
 #include "render/BookIndex.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace wzk {
 
@@ -15,6 +16,13 @@ class TPerson;
 // The family book's name list (places and occupations: render/BookIndex.h);
 // null while no family book is built.
 extern TBookIndexList* BookNameIndexList;
+
+// The name index texts of a person, with life dates: one, and with the
+// family name mode 2 and a married name a second one in the birth name
+// form, so that the person is found under both names.
+QStringList PersonNameIndexTexts(TPerson* person);
+// Files them on the paragraph's "names" index.
+void AddPersonNameIndexEntries(TParaIndexReferences* paragraph, TPerson* person);
 
 // A key with one more reference; nothing without a list.
 void AddFamilyBookIndexEntry(TBookIndexList* list, const QString& key, const TFamId& reference);

@@ -6,14 +6,14 @@
 
 namespace wzk {
 
-class TAXWLogPara;
+class TParaIndexReferences;
 class TPerson;
 
 // The bold name (call name underlined), further names, the book number,
 // religion, occupation, birth, christening, death and burial, in book text
 // markup; places and the occupation are filed as index references on the
 // paragraph that will receive the text (may be null).
-QString GetPersonParagraphText(TAXWLogPara* paragraph, TPerson* person);
+QString GetPersonParagraphText(TParaIndexReferences* paragraph, TPerson* person);
 
 // The text followed by "<number>" when the person has a book number (the
 // work text when set; 1a, 1b for the siblings sharing the number 1).

@@ -449,11 +449,7 @@ void TBuchDruckForm::SetTabIcon(QTabWidget* tabs, QWidget* page, const char* ima
 
 QTreeWidgetItem* TBuchDruckForm::NodeAt(int absoluteIndex) const
 {
-    QTreeWidgetItemIterator it(m_tree);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == absoluteIndex)
-            return *it;
-    return nullptr;
+    return TreeNodeOfIndex(m_tree, absoluteIndex);
 }
 
 int TBuchDruckForm::ActivePage() const { return m_pages->currentIndex(); }

@@ -14,6 +14,7 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -352,11 +353,7 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
 
 QTreeWidgetItem* TListDruckForm::NodeAt(int absoluteIndex) const
 {
-    QTreeWidgetItemIterator it(m_tree);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == absoluteIndex)
-            return *it;
-    return nullptr;
+    return TreeNodeOfIndex(m_tree, absoluteIndex);
 }
 
 QTreeWidgetItem* TListDruckForm::PageNode(int page) const

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -254,6 +255,16 @@ int CountToolBarButtons(const QToolBar* toolBar)
             ++n;
     }
     return n;
+}
+
+QTreeWidgetItem* TreeNodeOfIndex(const QTreeWidget* tree, int absoluteIndex)
+{
+    if (!tree)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == absoluteIndex)
+            return *it;
+    return nullptr;
 }
 
 int CountCheckedItems(const QListWidget* list)

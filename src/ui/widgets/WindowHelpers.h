@@ -16,6 +16,8 @@ class QAbstractItemModel;
 class QListWidget;
 class QPainter;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolBar;
 class QWidget;
 
@@ -59,6 +61,9 @@ int HideAllTabs(QTabWidget* tabs);
 int ShowAllTabs(QTabWidget* tabs);
 int CountToolBarButtons(const QToolBar* toolBar);  // plain buttons: no separators or embedded controls
 int CountCheckedItems(const QListWidget* list);
+// The node of a tree whose data (column 0, Qt::UserRole) is the index: the
+// option dialogs number their nodes in tree order; null for none.
+QTreeWidgetItem* TreeNodeOfIndex(const QTreeWidget* tree, int absoluteIndex);
 bool IsPointInControl(int x, int y, const QWidget* control);  // both edges included
 
 // The desktop asks for high contrast (a high-contrast theme is set).

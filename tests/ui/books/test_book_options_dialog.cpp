@@ -13,6 +13,7 @@
 #include "TestEnv.h"
 
 #include "books/BookOptions.h"
+#include "core/PlaceIndex.h"
 #include "platform/SettingsFile.h"
 #include "render/OutputDispatch.h"
 #include "settings/OptionTable.h"
@@ -21,6 +22,8 @@
 #include "ui/books/BookCommands.h"
 #include "ui/books/BuchDruckForm.h"
 #include "ui/lists/FilterSelectForm.h"
+#include "ui/main/EigenschaftenForm.h"
+#include "ui/widgets/LookupEdit.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -437,6 +441,66 @@ TEST_F(BookDialogTest, FilterChoiceGoesBothWays)
     EXPECT_TRUE(Options().FBPlace.isEmpty());
     EXPECT_EQ(Options().FBPlaceOption, 2);
     EXPECT_EQ(Options().FBNameOption, 0);
+}
+
+TEST_F(BookDialogTest, FilterEditsCompleteOnlyWithTheLookupListsOption)
+{
+    const int added = PlaceLookupList.Add(QStringLiteral("Lindenau"));
+    for (const bool lookup : {true, false}) {
+        Options().UseLookupLists = lookup;
+        TBuchDruckForm& form = Shown();
+        auto* place = BookChild<TLookupEdit>(&form, "FBPlaceEdit");
+        EXPECT_EQ(place->CompletionOf(QStringLiteral("lind")), lookup ? QStringLiteral("enau") : QString()) << lookup;
+    }
+    PlaceLookupList.Delete(added);
+}
+
+TEST_F(BookDialogTest, FontListIsReadOnceAtTheFirstDropDown)
+{
+    Options().PrintFontName = QStringLiteral("No Such Font Anywhere");
+    TBuchDruckForm& form = Shown();
+    form.show();
+    auto* font = BookChild<QComboBox>(&form, "_cbFontName");
+    ASSERT_EQ(font->count(), 1);
+    const QStringList installed = QFontDatabase::families();
+    if (installed.size() < 3)
+        GTEST_SKIP() << "too few fonts installed";
+    font->showPopup();
+    EXPECT_EQ(font->count(), installed.size());
+    EXPECT_EQ(font->currentIndex(), 0) << "a font that is not installed gives the first";
+    font->setCurrentIndex(2);
+    font->hidePopup();
+    font->showPopup();  // not read again: the choice stays
+    EXPECT_EQ(font->currentIndex(), 2);
+    font->hidePopup();
+    Ok(form);
+    EXPECT_EQ(Options().PrintFontName, installed[2]);
+    // the next show holds the chosen font alone
+    Shown();
+    EXPECT_EQ(font->count(), 1);
+    EXPECT_EQ(font->currentText(), installed[2]);
+}
+
+TEST_F(BookDialogTest, PrivacyCreatorAndNoteButtonsOpenTheirPages)
+{
+    TBuchDruckForm& form = Shown();
+    form.show();
+    {
+        ModalScript script({{QStringLiteral("OptionenForm"), [](QWidget* w) {
+                                 EXPECT_EQ(static_cast<TOptionenForm*>(w)->CurrentPage(), int(opDatenschutz));
+                                 w->close();
+                             }}});
+        BookChild<QToolButton>(&form, "_DatenschutzButton")->click();
+    }
+    for (const auto& [button, page] : {std::pair{"_ErstellerButton", 0}, std::pair{"_NotizButton", 1}}) {
+        const int expected = page;
+        ModalScript script({{QStringLiteral("EigenschaftenForm"), [expected](QWidget* w) {
+                                 EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), expected);
+                                 w->close();
+                             }}});
+        BookChild<QToolButton>(&form, button)->click();
+    }
+    Cancel(form);
 }
 
 class BookCommandsTest : public MainCommandsTest {
