@@ -3,6 +3,7 @@
 
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "books/BookIndexEntries.h"
 #include "books/BookPictures.h"
 #include "books/PersonParagraph.h"
@@ -29,8 +30,8 @@ namespace wzk {
 
 int& BookTocInsertIndex()
 {
-    static int index = 0;
-    return index;
+    // One place for the next contents entry: the frame's.
+    return TocInsertIndex;
 }
 
 namespace {

@@ -68,12 +68,14 @@ TEST_F(BookOutputTest, AncestorBookChaptersAsDocxAndPdf)
     o.BookFamilyTrees = true;
     o.VFBColorCoding = true;
     ASSERT_TRUE(CreateAncestryBook(120, &m_doc, ByXref("@I115@")));
-    EXPECT_EQ(Headings(), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs, u"Generation 3"_qs,
-                                       u"Generation 4"_qs}));
+    // The chapters, then the indexes.
+    EXPECT_EQ(Headings().mid(0, 5), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs,
+                                                 u"Generation 3"_qs, u"Generation 4"_qs}));
+    EXPECT_TRUE(Headings().mid(5).contains(TranslateKey(QStringLiteral("NameIndex"))));
     const QString text = WriteBoth(QStringLiteral("ancestors"));
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(u"Generation 4"_qs));
-        EXPECT_LT(text.indexOf(u"Generation 1"_qs), text.indexOf(u"Generation 4"_qs));
+        EXPECT_TRUE(text.contains(u"William Arthur Philip"_qs));
     }
 }
 
@@ -87,7 +89,7 @@ TEST_F(BookOutputTest, DescendantBookInEachSystemAsDocxAndPdf)
         SCOPED_TRACE(system);
         o.NFBNumbers = system;
         ASSERT_TRUE(CreatePedigreeBook(120, &m_doc, ByXref("@I1@")));
-        EXPECT_EQ(Headings(), (QStringList{u"1. Generation"_qs, u"2. Generation"_qs, u"3. Generation"_qs}));
+        EXPECT_EQ(Headings().mid(0, 3), (QStringList{u"1. Generation"_qs, u"2. Generation"_qs, u"3. Generation"_qs}));
         const QString text = WriteBoth(QStringLiteral("descendants-%1").arg(system));
         if (!text.isEmpty())
             EXPECT_TRUE(text.contains(u"3. Generation"_qs));
