@@ -1,20 +1,27 @@
-// The books' walks on the generated 200,000-person file: the ancestor book
-// of the deepest person (Kekule and consecutive numbers, repeated ancestors
-// written once and up to five times), the family book's choice and order of
-// every family, and the descendant book of the person with most children.
-// Usage: bench_books_walks [--persons N] [--rounds R]
+// The books on the generated 200,000-person file: the walks of the ancestor
+// book of the deepest person (Kekule and consecutive numbers, repeated
+// ancestors written once and up to five times), of the family book (every
+// family) and of the descendant book of the person with most children; then
+// the ancestor and family books built into the document and written as PDF
+// and DOCX, and personal sheets for every person (they stop after the
+// sheet limit) with progress.
+// Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents] [--no-family-tables]
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
 
 #include "books/AncestorBook.h"
+#include "books/BookDocument.h"
+#include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -99,6 +106,53 @@ int main(int argc, char** argv)
         }
         std::printf("descendant book: %lld descendants\n", static_cast<long long>(places));
         bench::PrintMedianAndWorst("descendant book, d'Aboville with partners", ms);
+    }
+    if (!app.arguments().contains(QStringLiteral("--no-documents"))) {
+        // Whole books into the document, then as files.
+        auto write = [&](const TDOCXReadWrite& document, const QString& name) {
+            for (const char* ext : {"pdf", "docx"}) {
+                const QString path = dir.filePath(name + u'.' + QLatin1String(ext));
+                timer.restart();
+                QString error;
+                if (!WriteBookDocumentFile(document, path, &error))
+                    std::printf("%s: %s\n", qUtf8Printable(path), qUtf8Printable(error));
+                bench::Report(timer, QStringLiteral("  written as %1 (%2 KiB)").arg(QLatin1String(ext)).arg(QFileInfo(path).size() / 1024));
+            }
+        };
+        Options().VFBKekule = true;
+        Options().BookFamilyTrees = true;
+        Options().BookTableOfContent = true;
+        Options().BookNameIndex = 1;
+        {
+            TDOCXReadWrite document;
+            timer.restart();
+            CreateAncestryBook(120, &document, proband);
+            bench::Report(timer, QStringLiteral("ancestor book of the deepest person into the document (%1 paragraphs)")
+                                     .arg(document.Editor.Paras.Count()));
+            write(document, QStringLiteral("ancestors"));
+        }
+        {
+            Options().BookFamilyTrees = !app.arguments().contains(QStringLiteral("--no-family-tables"));
+            TDOCXReadWrite document;
+            timer.restart();
+            CreateFamilyBook(120, &document);
+            bench::Report(timer, QStringLiteral("family book of the whole file into the document (%1 paragraphs)")
+                                     .arg(document.Editor.Paras.Count()));
+            write(document, QStringLiteral("families"));
+        }
+        {
+            QList<TPerson*> everyone;
+            for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+                everyone << p;
+            TDOCXReadWrite document;
+            TSheetRun run;
+            timer.restart();
+            CreatePersonalSheets(120, &document, everyone, &run);
+            bench::Report(timer, QStringLiteral("personal sheets for all %1 persons: %2 written, then the limit")
+                                     .arg(everyone.size())
+                                     .arg(run.Written));
+            write(document, QStringLiteral("sheets"));
+        }
     }
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);

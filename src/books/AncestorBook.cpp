@@ -3,6 +3,7 @@
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookPictures.h"
 #include "books/BookNumbering.h"
 #include "core/Family.h"
 #include "core/MyData.h"
@@ -263,6 +264,7 @@ QString AncestorCoverPicture(TPerson* p)
 void WriteAncestorBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, const TAncestorBook& book,
                            const TAncestorBookOptions& o, TBookSourceList* sources)
 {
+    const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
     for (const TAncestorBookEntry& e : book.Entries)
         for (TPerson* p : e.Probands)
             p->Visited = 0;
@@ -298,7 +300,8 @@ void WriteAncestorBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, cons
             if (e.FamilyTable) {
                 if (!justHeaded)
                     doc->Paras.AppendPara()->PAPX().Style = QStringLiteral("Normal");
-                AddFamilySection(document, e.Family, o.Monochrome, nullptr, nullptr, nullptr);
+                AddFamilySection(document, e.Family, o.Monochrome, placeholders.Male, placeholders.Female,
+                                 placeholders.Unknown);
             } else {
                 doc->Paras.AppendPara()->PAPX().Style = QStringLiteral("Normal");
             }

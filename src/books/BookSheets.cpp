@@ -4,6 +4,8 @@
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookOptions.h"
+#include "books/BookPictures.h"
 #include "books/BookPdf.h"
 #include "books/DescendantBook.h"
 #include "books/DocxWriter.h"
@@ -60,15 +62,6 @@ void StartSheetDocument(TDOCXReadWrite* document, const QString& title)
 
 void AppendSheetBreak(TAXWLogDocEditor* doc) { doc->Paras.AppendPara()->AppendBreak(acrbtPageBreak); }
 
-// Restores an option when the run ends, also by an exception.
-template <typename T>
-struct TSheetOptionGuard {
-    T& Value;
-    T Saved;
-    explicit TSheetOptionGuard(T& value) : Value(value), Saved(value) {}
-    ~TSheetOptionGuard() { Value = Saved; }
-};
-
 struct TSheetProgress {
     explicit TSheetProgress(const QString& caption, qint64 total)
     {
@@ -90,9 +83,9 @@ bool CreatePersonalSheets(int target, TDOCXReadWrite* document, const QList<TPer
         ShowMessageBox(TranslateKey(QStringLiteral("NoPersonChoosenForPrinting")), 0, QStringLiteral("NoPersonChoosenForPrinting"));
         return false;
     }
-    TOptions& o = Options();
-    TSheetOptionGuard<int> bookType(o.BookType);
-    o.BookType = 0;
+    const TOptions& o = Options();
+    TBookOptionsGuard guard;
+    SetPersonalSheetOptions(guard);
     TSheetRun result;
     {
         TSheetProgress progress(TranslateKeyText(QStringLiteral("Createxxx"),
@@ -138,17 +131,16 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
         ShowMessageBox(TranslateKey(QStringLiteral("NoPersonChoosenForPrinting")), 0, QStringLiteral("NoPersonChoosenForPrinting"));
         return false;
     }
-    TOptions& o = Options();
-    TSheetOptionGuard<int> showPics(o.BookShowPics);
-    TSheetOptionGuard<bool> familyTrees(o.BookFamilyTrees);
+    const TOptions& o = Options();
+    TBookOptionsGuard guard;
     TSheetRun result;
     {
         TSheetProgress progress(TranslateKey(QStringLiteral("CreateFamilySheets")), count);
         StartSheetDocument(document, TranslateKey(QStringLiteral("FamilySheet")));
         TAXWLogDocEditor* doc = &document->Editor;
         ResetPersonWorkFields();
-        o.BookShowPics = o.FbProfilePics ? 1 : 0;
-        o.BookFamilyTrees = true;
+        const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
+        SetFamilySheetOptions(guard);
         for (TMyData* family : chosen) {
             if (result.Written > kSheetLimit)
                 break;
@@ -160,7 +152,8 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
             }
             if (result.Written > 0)
                 AppendSheetBreak(doc);
-            AddFamilySection(document, family, o.BookMonochrome, nullptr, nullptr, nullptr, true, true, false);
+            AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
+                             placeholders.Unknown, true, true, false);
             family->Mark = 1;
             Ui().ProgressSetPosition(result.Written);
             TPerson* husband = nullptr;

@@ -3,6 +3,7 @@
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookPictures.h"
 #include "core/Family.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -135,6 +136,7 @@ void AppendKeptNormalPara(TAXWLogDocEditor* doc, bool keepNext)
 void WriteDescendantBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, const TDescendantBook& book,
                              const TDescendantBookOptions& o, TBookSourceList* sources)
 {
+    const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
     for (const TDescendantBookEntry& e : book.Entries) {
         if (Ui().ProgressCancelled())
             break;
@@ -156,7 +158,8 @@ void WriteDescendantBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, co
         bool tableWritten = false;
         for (const TDescendantBookFamily& f : e.Families) {
             if (f.Table) {
-                AddFamilySection(document, f.Family, o.Monochrome, nullptr, nullptr, nullptr);
+                AddFamilySection(document, f.Family, o.Monochrome, placeholders.Male, placeholders.Female,
+                                 placeholders.Unknown);
                 f.Family->Mark = 1;
                 tableWritten = true;
             } else {

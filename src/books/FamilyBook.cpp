@@ -4,6 +4,8 @@
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookOptions.h"
+#include "books/BookPictures.h"
 #include "books/BookIndexEntries.h"
 #include "books/BookNumbering.h"
 #include "books/EventsBlock.h"
@@ -455,8 +457,6 @@ namespace {
 
 const QString kNormalStyle = QStringLiteral("Normal");
 
-bool FamilyBookTypicalOnly() { return Options().FBTypicalOnly && Options().BookType == 2; }
-
 // The events of a record not yet marked, in date order.
 QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
 {
@@ -570,13 +570,13 @@ QString GetFamilyBookPersonText(TPerson* p, int entryIndex, bool childForm, bool
     return JoinWithSpace(text, GetOwnEntriesRefText(p, entryIndex + 1));
 }
 
-void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth)
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth,
+                          const TBookPlaceholders& placeholders)
 {
     const TOptions& o = Options();
     TAXWLogDocEditor* doc = &document->Editor;
     const int entry = i + 1;
-    const bool typical = FamilyBookTypicalOnly();
-    const bool sections = !typical && o.BookFamilyTrees;
+    const bool sections = BookFamilyTreesOn();
     QList<int> families;
     for (int f = 0, n = head->FamilyCount(); f < n; ++f)
         if (TMyData* family = head->GetFamily(f); family && !family->Mark2)
@@ -585,7 +585,8 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
         TMyData* first = head->GetFamily(families.first());
         if (TPerson* partner = head->GetSpouse(families.first()); partner && BookEntryNumber(partner) == 0)
             SetBookEntryNumber(partner, entry);
-        AddFamilySection(document, first, o.BookMonochrome, nullptr, nullptr, nullptr, true, false, o.FBDatenschutz);
+        AddFamilySection(document, first, o.BookMonochrome, placeholders.Male, placeholders.Female, placeholders.Unknown,
+                         true, false, o.FBDatenschutz);
     }
     TAXWTable* table = NewEntryTable(doc, numberWidth, childWidth);
     AddNameIndexEntries(head, entry);
@@ -610,8 +611,8 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
         Ui().ProgressStepBy(1);
         if (!firstFamily && sections) {
             doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
-            AddFamilySection(document, family, o.BookMonochrome, nullptr, nullptr, nullptr, true, false,
-                             o.FBDatenschutz);
+            AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
+                             placeholders.Unknown, true, false, o.FBDatenschutz);
             table = NewEntryTable(doc, numberWidth, childWidth);
         }
         firstFamily = false;
@@ -776,11 +777,12 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
     kind.DataPart = [&](TAXWLogDocEditor* doc, TBookSourceList*) {
         const TOptions& opt = Options();
         BookNameIndexList = opt.BookNameIndex != 0 ? &names : nullptr;
-        BookPlaceIndexList = opt.BookPlaceIndex2 != 0 ? &places : nullptr;
-        BookOccupationIndexList = opt.BookOccuIndex2 >= 1 ? &jobs : nullptr;
+        BookPlaceIndexList = BookPlaceIndex() != 0 ? &places : nullptr;
+        BookOccupationIndexList = BookOccuIndex() >= 1 ? &jobs : nullptr;
         for (const TFamilyBookFamily& f : book.Families)
             if (f.Family)
                 f.Family->Mark = f.Family->Mark2 = 0;
+        const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
         const int digits = int(QString::number(book.Families.size()).size());
         const double numberWidth =
             std::trunc(GetBookTextWidth(QString(digits, u'8') + QStringLiteral(". ")) * 72.0 / 96.0 + 1);
@@ -827,7 +829,7 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
             }
             previousKey = key;
             previousLetter = letter;
-            WriteFamilyBookEntry(document, head, int(i), numberWidth, childWidth);
+            WriteFamilyBookEntry(document, head, int(i), numberWidth, childWidth, placeholders);
             if (opt.FBFamilyOnNewPage)
                 AppendPageBreakPara(doc);
             else

@@ -18,6 +18,7 @@
 namespace wzk {
 
 class TDOCXReadWrite;
+struct TBookPlaceholders;
 class TMyData;
 class TPerson;
 
@@ -77,7 +78,8 @@ void SortIndexLines(QStringList& lines);
 // in an entry of its own.
 QString GetFamilyBookPersonText(TPerson* person, int entryIndex, bool childForm, bool shortForm);
 // Writes the entry of the head at index i (entry number i + 1).
-void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth);
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth,
+                          const TBookPlaceholders& placeholders);
 
 // Builds the whole book into the document (the book options as stored);
 // false after the message "NoPersonFound" when nobody qualified.
