@@ -73,32 +73,35 @@ struct TSheetProgress {
 
 }  // namespace
 
-bool CreatePersonalSheets(int target, TDOCXReadWrite* document, const QList<TPerson*>& chosen, TSheetRun* run)
+namespace {
+
+// The run every sheet kind shares: nothing chosen, the progress with
+// cancel, a page break between sheets, the limit and its warning.  The
+// personal sheets warn once the limit was passed, the family sheets when
+// chosen ones were left (as the two commands always did).
+template <typename T, typename Write>
+bool RunSheets(TDOCXReadWrite* document, const QList<T*>& chosen, TSheetRun* run, const QString& caption,
+               const QString& title, bool warnWhenLeft, Write&& write)
 {
-    (void)target;
     qint64 count = 0;
-    for (TPerson* p : chosen)
-        count += p != nullptr;
+    for (T* item : chosen)
+        count += item != nullptr;
     if (count == 0 || !document) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoPersonChoosenForPrinting")), 0, QStringLiteral("NoPersonChoosenForPrinting"));
+        ShowMessageBox(TranslateKey(QStringLiteral("NoPersonChoosenForPrinting")), 0,
+                       QStringLiteral("NoPersonChoosenForPrinting"));
         return false;
     }
-    const TOptions& o = Options();
-    TBookOptionsGuard guard;
-    SetPersonalSheetOptions(guard);
     TSheetRun result;
     {
-        TSheetProgress progress(TranslateKeyText(QStringLiteral("Createxxx"),
-                                                 TranslateKey(count == 1 ? QStringLiteral("PersonalSheet")
-                                                                         : QStringLiteral("PersonalSheets"))),
-                                count);
-        StartSheetDocument(document, TranslateKey(QStringLiteral("PersonalSheet")));
+        TSheetProgress progress(caption, count);
+        StartSheetDocument(document, title);
         TAXWLogDocEditor* doc = &document->Editor;
         ResetPersonWorkFields();
-        for (TPerson* p : chosen) {
+        write(nullptr, doc);  // the kind's own start
+        for (T* item : chosen) {
             if (result.Written > kSheetLimit)
                 break;
-            if (!p)
+            if (!item)
                 continue;
             if (Ui().ProgressCancelled()) {
                 result.Cancelled = true;
@@ -107,12 +110,11 @@ bool CreatePersonalSheets(int target, TDOCXReadWrite* document, const QList<TPer
             if (result.Written > 0)
                 AppendSheetBreak(doc);
             Ui().ProgressSetPosition(result.Written);
-            ClearMarks(p);
-            WriteBookBlockNumbered(doc, 0, QString(), p, nullptr, true, o.BookMonochrome, true, true, nullptr);
+            write(item, doc);
             ++result.Written;
         }
     }
-    result.Cut = result.Written > kSheetLimit;
+    result.Cut = warnWhenLeft ? count > result.Written && !result.Cancelled : result.Written > kSheetLimit;
     if (result.Cut)
         ShowMessageBox(TranslateKeyCount(QStringLiteral("TooManyPrintPages"), kSheetLimit), MB_ICONWARNING,
                        QStringLiteral("TooManyPrintPages"));
@@ -121,41 +123,47 @@ bool CreatePersonalSheets(int target, TDOCXReadWrite* document, const QList<TPer
     return true;
 }
 
+}  // namespace
+
+bool CreatePersonalSheets(int target, TDOCXReadWrite* document, const QList<TPerson*>& chosen, TSheetRun* run)
+{
+    (void)target;
+    const TOptions& o = Options();
+    TBookOptionsGuard guard;
+    SetPersonalSheetOptions(guard);
+    qint64 count = 0;
+    for (TPerson* p : chosen)
+        count += p != nullptr;
+    const QString caption = TranslateKeyText(
+        QStringLiteral("Createxxx"),
+        TranslateKey(count == 1 ? QStringLiteral("PersonalSheet") : QStringLiteral("PersonalSheets")));
+    return RunSheets(document, chosen, run, caption, TranslateKey(QStringLiteral("PersonalSheet")), false,
+                     [&](TPerson* p, TAXWLogDocEditor* doc) {
+                         if (!p)
+                             return;
+                         ClearMarks(p);
+                         WriteBookBlockNumbered(doc, 0, QString(), p, nullptr, true, o.BookMonochrome, true, true,
+                                                nullptr);
+                     });
+}
+
 bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyData*>& chosen, TSheetRun* run)
 {
     (void)target;
-    qint64 count = 0;
-    for (TMyData* f : chosen)
-        count += f != nullptr;
-    if (count == 0 || !document) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoPersonChoosenForPrinting")), 0, QStringLiteral("NoPersonChoosenForPrinting"));
-        return false;
-    }
     const TOptions& o = Options();
     TBookOptionsGuard guard;
-    TSheetRun result;
-    {
-        TSheetProgress progress(TranslateKey(QStringLiteral("CreateFamilySheets")), count);
-        StartSheetDocument(document, TranslateKey(QStringLiteral("FamilySheet")));
-        TAXWLogDocEditor* doc = &document->Editor;
-        ResetPersonWorkFields();
-        const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
-        SetFamilySheetOptions(guard);
-        for (TMyData* family : chosen) {
-            if (result.Written > kSheetLimit)
-                break;
-            if (!family)
-                continue;
-            if (Ui().ProgressCancelled()) {
-                result.Cancelled = true;
-                break;
+    TBookPlaceholders placeholders;
+    return RunSheets(
+        document, chosen, run, TranslateKey(QStringLiteral("CreateFamilySheets")),
+        TranslateKey(QStringLiteral("FamilySheet")), true, [&](TMyData* family, TAXWLogDocEditor* doc) {
+            if (!family) {
+                placeholders = AddPlaceholderPictures(document);
+                SetFamilySheetOptions(guard);
+                return;
             }
-            if (result.Written > 0)
-                AppendSheetBreak(doc);
             AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
                              placeholders.Unknown, true, true, false);
             family->Mark = 1;
-            Ui().ProgressSetPosition(result.Written);
             TPerson* husband = nullptr;
             TPerson* wife = nullptr;
             GetPartners(family, husband, wife);
@@ -170,16 +178,7 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
                 WritePersonFamilyBlock(doc, 0, QString(), wife, family, true, o.BookMonochrome, false, true, nullptr,
                                        -1, true);
             }
-            ++result.Written;
-        }
-    }
-    result.Cut = count > result.Written && !result.Cancelled;
-    if (result.Cut)
-        ShowMessageBox(TranslateKeyCount(QStringLiteral("TooManyPrintPages"), kSheetLimit), MB_ICONWARNING,
-                       QStringLiteral("TooManyPrintPages"));
-    if (run)
-        *run = result;
-    return true;
+        });
 }
 
 }  // namespace wzk
