@@ -423,20 +423,24 @@ int IslandsCommand(const QStringList& args)
     std::_Exit(0);
 }
 
+// "--person XREF" and "--lang en|de" from the arguments; the others are files.
+void ReadPersonAndLanguage(const QStringList& args, QString& xref, QString& lang, QStringList& files)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--person" && i + 1 < args.size())
+            xref = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            files << args[i];
+    }
+}
+
 // ---- books -----------------------------------------------------------------------
 
 bool BuildSampleBookOut(TDOCXReadWrite* document, TPerson* person)
 {
-    TOptions& o = Options();
-    o.BookAddEvenPages = true;
-    o.BookTableOfContent = true;
-    o.BookSourceIndex = true;
-    o.ListSources = true;
-    o.BookNameIndex = 1;
-    o.BookNameIndexTwoColumns = true;
-    o.BookPlaceIndex2 = 1;
-    o.PreviewLines = true;
-    o.BookCreator = true;
+    SetSampleBookOptions();
     return BuildSampleBook(document, person ? person->GetXrefId() : QStringLiteral("Sample book"), 6);
 }
 
@@ -501,14 +505,7 @@ int BookCommand(const QStringList& args)
 {
     QString xref, lang = QStringLiteral("en");
     QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--person" && i + 1 < args.size())
-            xref = args[++i];
-        else if (args[i] == u"--lang" && i + 1 < args.size())
-            lang = args[++i];
-        else
-            files << args[i];
-    }
+    ReadPersonAndLanguage(args, xref, lang, files);
     const BookOutKind* kind = nullptr;
     for (const BookOutKind& k : kBookOutKinds)
         if (files.value(0) == QLatin1String(k.name))
@@ -526,11 +523,8 @@ int BookCommand(const QStringList& args)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
-    InstallImportSteps();
-    AllData = new TAllData();
-    PendingFileName = QFileInfo(files[1]).absoluteFilePath();
-    if (!OpenDataFileEx(omOpenByName, QString()))
-        return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
+    if (!OpenDuplicatesFile(files[1], ui))
+        return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);
     if (!xref.isEmpty() && !person)
         return Fail(QStringLiteral("PersonDoesNotExist"));
@@ -575,14 +569,7 @@ int main(int argc, char** argv)
         return StatsCommand(args.mid(1));
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--person" && i + 1 < args.size())
-            xref = args[++i];
-        else if (args[i] == u"--lang" && i + 1 < args.size())
-            lang = args[++i];
-        else
-            files << args[i];
-    }
+    ReadPersonAndLanguage(args, xref, lang, files);
     const bool duplicates = files.size() == 3 && files[0] == u"duplicates";
     if (duplicates) {
         kind = files[0];

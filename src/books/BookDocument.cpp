@@ -310,7 +310,7 @@ TAXWGraphicPicture* TAXWLogPara::InsertPicture(const QByteArray& stream, TAXWPic
 {
     TAXWPictureData* data = m_doc->Pictures.AddPicture(stream);
     if (!data) {
-        m_doc->Report() << TranslateKeyText(QStringLiteral("PictureNotReadable"), QString());
+        m_doc->Report() << TranslateKeyText(QStringLiteral("PictureNotReadable"), QString()).trimmed();
         return nullptr;
     }
     return InsertPicture(data, position);
@@ -415,38 +415,32 @@ void TAXWTableBorderProps::AddBorders(double width, const QColor& color, TST_Bor
 
 TAXWBorder* TAXWTableBorderProps::AddBorderTop(double width, const QColor& color, TST_Border style, double space)
 {
-    Top = TAXWBorder{width, color, style, space};
-    return &*Top;
+    return &Top.emplace(TAXWBorder{width, color, style, space});
 }
 
 TAXWBorder* TAXWTableBorderProps::AddBorderBottom(double width, const QColor& color, TST_Border style, double space)
 {
-    Bottom = TAXWBorder{width, color, style, space};
-    return &*Bottom;
+    return &Bottom.emplace(TAXWBorder{width, color, style, space});
 }
 
 TAXWBorder* TAXWTableBorderProps::AddBorderLeft(double width, const QColor& color, TST_Border style, double space)
 {
-    Left = TAXWBorder{width, color, style, space};
-    return &*Left;
+    return &Left.emplace(TAXWBorder{width, color, style, space});
 }
 
 TAXWBorder* TAXWTableBorderProps::AddBorderRight(double width, const QColor& color, TST_Border style, double space)
 {
-    Right = TAXWBorder{width, color, style, space};
-    return &*Right;
+    return &Right.emplace(TAXWBorder{width, color, style, space});
 }
 
 TAXWBorder* TAXWTableBorderProps::AddBorderInsideH()
 {
-    InsideH = TAXWBorder{};
-    return &*InsideH;
+    return &InsideH.emplace();
 }
 
 TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
 {
-    InsideV = TAXWBorder{};
-    return &*InsideV;
+    return &InsideV.emplace();
 }
 
 TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)

@@ -62,6 +62,7 @@ public:
 
 private:
     struct Flow;
+    struct Cache;
     void Pass();
     void ComputeReferences();
     const TAXWLogDocEditor& m_doc;
@@ -75,6 +76,7 @@ private:
     std::vector<QString> m_lastBookmarkOrder;  // bookmarks as placed, in order
     std::vector<int> m_lastBookmarkPages;
     mutable QHash<const TAXWPictureData*, QImage> m_images;
+    std::unique_ptr<Cache> m_cache;  // pieces of the items whose text is fixed
 };
 
 // The key an index entry's pages are found under.

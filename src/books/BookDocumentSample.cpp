@@ -3,6 +3,7 @@
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
 #include "render/BookIndex.h"
+#include "settings/Optionen.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -81,6 +82,21 @@ void WriteChapter(TAXWLogDocEditor* doc, TBookSourceList* sources, int chapter)
 }
 
 }  // namespace
+
+void SetSampleBookOptions()
+{
+    TOptions& o = Options();
+    o.BookAddEvenPages = true;
+    o.BookTableOfContent = true;
+    o.BookSourceIndex = true;
+    o.ListSources = true;
+    o.BookNameIndex = 1;
+    o.BookNameIndexTwoColumns = true;
+    o.BookPlaceIndex2 = 1;
+    o.PreviewLines = true;
+    o.BookCreator = true;
+    o.MarginLeft = o.MarginRight = o.MarginTop = o.MarginBottom = QStringLiteral("2");
+}
 
 bool BuildSampleBook(TDOCXReadWrite* document, const QString& title, int chapters)
 {

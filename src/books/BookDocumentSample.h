@@ -10,6 +10,10 @@ namespace wzk {
 
 class TDOCXReadWrite;
 
+// Every book part on: contents, odd-page starts, source index, a two-column
+// name index, a place index, rules under the header, margins of 2 cm.
+void SetSampleBookOptions();
+
 // `chapters` chapters of about two pages each; `title` heads the book.
 // A picture that cannot be read is left out with a line in the report.
 bool BuildSampleBook(TDOCXReadWrite* document, const QString& title, int chapters);

@@ -1,5 +1,6 @@
 #include "books/BookFrame.h"
 
+#include "base/Clock.h"
 #include "base/Numbers.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
@@ -39,7 +40,7 @@ TBookPaper DefaultBookPaper()
 
 QString TodayShortDate()
 {
-    return QDate::currentDate().toString(ShortDateFormat());
+    return Today().toString(ShortDateFormat());
 }
 }  // namespace
 

@@ -48,6 +48,20 @@ QString StyleId(const QString& name)
     return id.isEmpty() ? QStringLiteral("Style") : id;
 }
 
+// What XML 1.0 may hold: control characters of the data (call-name marks,
+// a lone CR) are left out, a tab stays.
+QString XmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u != 0xFFFE && u != 0xFFFF) || u == u'\t')
+            out += c;
+    }
+    return out;
+}
+
 QString FieldText(QString text)
 {
     // Quotes end a field argument: the entry keeps single ones instead.
@@ -88,11 +102,25 @@ private:
         QString Id, Type, Target;
     };
 
-    void StartXml(QXmlStreamWriter& x, QByteArray* out)
+    // One XML part: the declaration, what `body` writes, the end.
+    template <class F>
+    static QByteArray Xml(F&& body)
     {
-        Q_UNUSED(out);
-        x.setAutoFormatting(false);
+        QByteArray out;
+        QXmlStreamWriter x(&out);
         x.writeStartDocument(QStringLiteral("1.0"), true);
+        body(x);
+        x.writeEndDocument();
+        return out;
+    }
+
+    static void WordNamespaces(QXmlStreamWriter& x)
+    {
+        x.writeNamespace(W, QStringLiteral("w"));
+        x.writeNamespace(R, QStringLiteral("r"));
+        x.writeNamespace(WP, QStringLiteral("wp"));
+        x.writeNamespace(A, QStringLiteral("a"));
+        x.writeNamespace(PIC, QStringLiteral("pic"));
     }
 
     QString AddRel(const QString& type, const QString& target)
@@ -151,7 +179,7 @@ private:
         WriteRunProps(x, c);
         x.writeStartElement(W, QStringLiteral("t"));
         x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        x.writeCharacters(text);
+        x.writeCharacters(XmlText(text));
         x.writeEndElement();
         x.writeEndElement();
     }
@@ -169,7 +197,7 @@ private:
         x.writeStartElement(W, QStringLiteral("r"));
         x.writeStartElement(W, QStringLiteral("instrText"));
         x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        x.writeCharacters(u' ' + code + u' ');
+        x.writeCharacters(u' ' + XmlText(code) + u' ');
         x.writeEndElement();
         x.writeEndElement();
     }
@@ -392,7 +420,7 @@ private:
                 }
                 x.writeEmptyElement(W, QStringLiteral("bookmarkStart"));
                 x.writeAttribute(W, QStringLiteral("id"), QString::number(++m_bookmarkId));
-                x.writeAttribute(W, QStringLiteral("name"), c.Text);
+                x.writeAttribute(W, QStringLiteral("name"), XmlText(c.Text));
                 openBookmarks << QString::number(m_bookmarkId);
                 break;
             case TAXWInline::Field: {
@@ -583,18 +611,12 @@ private:
     {
         const int n = ++m_headerCount;
         const QString name = (header ? QStringLiteral("header%1.xml") : QStringLiteral("footer%1.xml")).arg(n);
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        x.writeNamespace(W, QStringLiteral("w"));
-        x.writeNamespace(R, QStringLiteral("r"));
-        x.writeNamespace(WP, QStringLiteral("wp"));
-        x.writeNamespace(A, QStringLiteral("a"));
-        x.writeNamespace(PIC, QStringLiteral("pic"));
-        x.writeStartElement(W, header ? QStringLiteral("hdr") : QStringLiteral("ftr"));
-        WriteItems(x, hf->Paras(), m_doc.SEP.ClientWidth(), false, true);
-        x.writeEndElement();
-        x.writeEndDocument();
+        const QByteArray out = Xml([&](QXmlStreamWriter& x) {
+            WordNamespaces(x);
+            x.writeStartElement(W, header ? QStringLiteral("hdr") : QStringLiteral("ftr"));
+            WriteItems(x, hf->Paras(), m_doc.SEP.ClientWidth(), false, true);
+            x.writeEndElement();
+        });
         m_extraParts.push_back({QStringLiteral("word/") + name, out});
         m_contentOverrides.push_back({u'/' + QStringLiteral("word/") + name,
                                       header ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml")
@@ -651,141 +673,125 @@ private:
 
     QByteArray DocumentXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        x.writeNamespace(W, QStringLiteral("w"));
-        x.writeNamespace(R, QStringLiteral("r"));
-        x.writeNamespace(WP, QStringLiteral("wp"));
-        x.writeNamespace(A, QStringLiteral("a"));
-        x.writeNamespace(PIC, QStringLiteral("pic"));
-        x.writeStartElement(W, QStringLiteral("document"));
-        x.writeStartElement(W, QStringLiteral("body"));
-        WriteItems(x, m_doc.Paras, m_doc.SEP.ClientWidth(), true, true);
-        WriteSectPr(x, m_doc.SEP);
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            WordNamespaces(x);
+            x.writeStartElement(W, QStringLiteral("document"));
+            x.writeStartElement(W, QStringLiteral("body"));
+            WriteItems(x, m_doc.Paras, m_doc.SEP.ClientWidth(), true, true);
+            WriteSectPr(x, m_doc.SEP);
+            x.writeEndElement();
+            x.writeEndElement();
+        });
     }
 
     // ---- the other parts
 
     QByteArray StylesXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        x.writeNamespace(W, QStringLiteral("w"));
-        x.writeStartElement(W, QStringLiteral("styles"));
-        x.writeStartElement(W, QStringLiteral("docDefaults"));
-        x.writeStartElement(W, QStringLiteral("rPrDefault"));
-        TAXWCHPX base;
-        base.FontName = QStringLiteral("Arial");
-        base.Size = 10;
-        WriteRunProps(x, base);
-        x.writeEndElement();
-        x.writeStartElement(W, QStringLiteral("pPrDefault"));
-        x.writeStartElement(W, QStringLiteral("pPr"));
-        x.writeEmptyElement(W, QStringLiteral("spacing"));
-        x.writeAttribute(W, QStringLiteral("after"), QStringLiteral("0"));
-        x.writeAttribute(W, QStringLiteral("line"), QStringLiteral("240"));
-        x.writeAttribute(W, QStringLiteral("lineRule"), QStringLiteral("auto"));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndElement();  // docDefaults
-        bool hasNormal = false;
-        for (int i = 0; i < m_doc.Styles.Count(); ++i) {
-            const TAXWParaStyle* s = m_doc.Styles.At(i);
-            const bool normal = s->Name() == u"Normal";
-            hasNormal |= normal;
-            x.writeStartElement(W, QStringLiteral("style"));
-            x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("paragraph"));
-            x.writeAttribute(W, QStringLiteral("styleId"), StyleId(s->Name()));
-            if (normal)
-                x.writeAttribute(W, QStringLiteral("default"), QStringLiteral("1"));
-            x.writeEmptyElement(W, QStringLiteral("name"));
-            x.writeAttribute(W, QStringLiteral("val"), s->Name());
-            if (!normal) {
-                x.writeEmptyElement(W, QStringLiteral("basedOn"));
-                x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("Normal"));
+        return Xml([&](QXmlStreamWriter& x) {
+            x.writeNamespace(W, QStringLiteral("w"));
+            x.writeStartElement(W, QStringLiteral("styles"));
+            x.writeStartElement(W, QStringLiteral("docDefaults"));
+            x.writeStartElement(W, QStringLiteral("rPrDefault"));
+            TAXWCHPX base;
+            base.FontName = QStringLiteral("Arial");
+            base.Size = 10;
+            WriteRunProps(x, base);
+            x.writeEndElement();
+            x.writeStartElement(W, QStringLiteral("pPrDefault"));
+            x.writeStartElement(W, QStringLiteral("pPr"));
+            x.writeEmptyElement(W, QStringLiteral("spacing"));
+            x.writeAttribute(W, QStringLiteral("after"), QStringLiteral("0"));
+            x.writeAttribute(W, QStringLiteral("line"), QStringLiteral("240"));
+            x.writeAttribute(W, QStringLiteral("lineRule"), QStringLiteral("auto"));
+            x.writeEndElement();
+            x.writeEndElement();
+            x.writeEndElement();  // docDefaults
+            bool hasNormal = false;
+            for (int i = 0; i < m_doc.Styles.Count(); ++i) {
+                const TAXWParaStyle* s = m_doc.Styles.At(i);
+                const bool normal = s->Name() == u"Normal";
+                hasNormal |= normal;
+                x.writeStartElement(W, QStringLiteral("style"));
+                x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("paragraph"));
+                x.writeAttribute(W, QStringLiteral("styleId"), StyleId(s->Name()));
+                if (normal)
+                    x.writeAttribute(W, QStringLiteral("default"), QStringLiteral("1"));
+                x.writeEmptyElement(W, QStringLiteral("name"));
+                x.writeAttribute(W, QStringLiteral("val"), s->Name());
+                if (!normal) {
+                    x.writeEmptyElement(W, QStringLiteral("basedOn"));
+                    x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("Normal"));
+                }
+                x.writeEmptyElement(W, QStringLiteral("qFormat"));
+                TAXWPAPX p = s->PAPX();
+                p.Style.clear();
+                WriteParaProps(x, p, nullptr, 0);
+                WriteRunProps(x, s->CHPX());
+                x.writeEndElement();
             }
-            x.writeEmptyElement(W, QStringLiteral("qFormat"));
-            TAXWPAPX p = s->PAPX();
-            p.Style.clear();
-            WriteParaProps(x, p, nullptr, 0);
-            WriteRunProps(x, s->CHPX());
+            if (!hasNormal) {
+                x.writeStartElement(W, QStringLiteral("style"));
+                x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("paragraph"));
+                x.writeAttribute(W, QStringLiteral("styleId"), QStringLiteral("Normal"));
+                x.writeAttribute(W, QStringLiteral("default"), QStringLiteral("1"));
+                x.writeEmptyElement(W, QStringLiteral("name"));
+                x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("Normal"));
+                x.writeEndElement();
+            }
             x.writeEndElement();
-        }
-        if (!hasNormal) {
-            x.writeStartElement(W, QStringLiteral("style"));
-            x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("paragraph"));
-            x.writeAttribute(W, QStringLiteral("styleId"), QStringLiteral("Normal"));
-            x.writeAttribute(W, QStringLiteral("default"), QStringLiteral("1"));
-            x.writeEmptyElement(W, QStringLiteral("name"));
-            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("Normal"));
-            x.writeEndElement();
-        }
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        });
     }
 
     QByteArray NumberingXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        x.writeNamespace(W, QStringLiteral("w"));
-        x.writeStartElement(W, QStringLiteral("numbering"));
-        for (const auto& n : m_doc.Numberings()) {
-            x.writeStartElement(W, QStringLiteral("abstractNum"));
-            x.writeAttribute(W, QStringLiteral("abstractNumId"), QString::number(n->Id()));
-            x.writeStartElement(W, QStringLiteral("lvl"));
-            x.writeAttribute(W, QStringLiteral("ilvl"), QStringLiteral("0"));
-            const auto val = [&](const char* element, const QString& v) {
-                x.writeEmptyElement(W, QString::fromLatin1(element));
-                x.writeAttribute(W, QStringLiteral("val"), v);
-            };
-            val("start", QStringLiteral("1"));
-            val("numFmt", QStringLiteral("decimal"));
-            val("lvlText", QStringLiteral("%1."));
-            val("lvlJc", QStringLiteral("left"));
-            x.writeStartElement(W, QStringLiteral("pPr"));
-            x.writeEmptyElement(W, QStringLiteral("ind"));
-            x.writeAttribute(W, QStringLiteral("left"), Twips(n->Indent));
-            x.writeAttribute(W, QStringLiteral("hanging"), Twips(n->Indent));
+        return Xml([&](QXmlStreamWriter& x) {
+            x.writeNamespace(W, QStringLiteral("w"));
+            x.writeStartElement(W, QStringLiteral("numbering"));
+            for (const auto& n : m_doc.Numberings()) {
+                x.writeStartElement(W, QStringLiteral("abstractNum"));
+                x.writeAttribute(W, QStringLiteral("abstractNumId"), QString::number(n->Id()));
+                x.writeStartElement(W, QStringLiteral("lvl"));
+                x.writeAttribute(W, QStringLiteral("ilvl"), QStringLiteral("0"));
+                const auto val = [&](const char* element, const QString& v) {
+                    x.writeEmptyElement(W, QString::fromLatin1(element));
+                    x.writeAttribute(W, QStringLiteral("val"), v);
+                };
+                val("start", QStringLiteral("1"));
+                val("numFmt", QStringLiteral("decimal"));
+                val("lvlText", QStringLiteral("%1."));
+                val("lvlJc", QStringLiteral("left"));
+                x.writeStartElement(W, QStringLiteral("pPr"));
+                x.writeEmptyElement(W, QStringLiteral("ind"));
+                x.writeAttribute(W, QStringLiteral("left"), Twips(n->Indent));
+                x.writeAttribute(W, QStringLiteral("hanging"), Twips(n->Indent));
+                x.writeEndElement();
+                x.writeEndElement();  // lvl
+                x.writeEndElement();  // abstractNum
+            }
+            for (const auto& n : m_doc.Numberings()) {
+                x.writeStartElement(W, QStringLiteral("num"));
+                x.writeAttribute(W, QStringLiteral("numId"), QString::number(n->Id()));
+                x.writeEmptyElement(W, QStringLiteral("abstractNumId"));
+                x.writeAttribute(W, QStringLiteral("val"), QString::number(n->Id()));
+                x.writeEndElement();
+            }
             x.writeEndElement();
-            x.writeEndElement();  // lvl
-            x.writeEndElement();  // abstractNum
-        }
-        for (const auto& n : m_doc.Numberings()) {
-            x.writeStartElement(W, QStringLiteral("num"));
-            x.writeAttribute(W, QStringLiteral("numId"), QString::number(n->Id()));
-            x.writeEmptyElement(W, QStringLiteral("abstractNumId"));
-            x.writeAttribute(W, QStringLiteral("val"), QString::number(n->Id()));
-            x.writeEndElement();
-        }
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        });
     }
 
     QByteArray SettingsXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        x.writeNamespace(W, QStringLiteral("w"));
-        x.writeStartElement(W, QStringLiteral("settings"));
-        // The contents and indexes are brought up to date when the file opens.
-        x.writeEmptyElement(W, QStringLiteral("updateFields"));
-        x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("true"));
-        x.writeEmptyElement(W, QStringLiteral("defaultTabStop"));
-        x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("720"));
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            x.writeNamespace(W, QStringLiteral("w"));
+            x.writeStartElement(W, QStringLiteral("settings"));
+            // The contents and indexes are brought up to date when the file opens.
+            x.writeEmptyElement(W, QStringLiteral("updateFields"));
+            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("true"));
+            x.writeEmptyElement(W, QStringLiteral("defaultTabStop"));
+            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("720"));
+            x.writeEndElement();
+        });
     }
 
     QByteArray DocumentRels()
@@ -798,21 +804,18 @@ private:
 
     QByteArray RelsXml(const std::vector<Rel>& rels)
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        const QString ns = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-        x.writeDefaultNamespace(ns);
-        x.writeStartElement(ns, QStringLiteral("Relationships"));
-        for (const Rel& r : rels) {
-            x.writeEmptyElement(ns, QStringLiteral("Relationship"));
-            x.writeAttribute(QStringLiteral("Id"), r.Id);
-            x.writeAttribute(QStringLiteral("Type"), r.Type);
-            x.writeAttribute(QStringLiteral("Target"), r.Target);
-        }
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            const QString ns = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+            x.writeDefaultNamespace(ns);
+            x.writeStartElement(ns, QStringLiteral("Relationships"));
+            for (const Rel& r : rels) {
+                x.writeEmptyElement(ns, QStringLiteral("Relationship"));
+                x.writeAttribute(QStringLiteral("Id"), r.Id);
+                x.writeAttribute(QStringLiteral("Type"), r.Type);
+                x.writeAttribute(QStringLiteral("Target"), r.Target);
+            }
+            x.writeEndElement();
+        });
     }
 
     QByteArray RootRels()
@@ -826,78 +829,69 @@ private:
 
     QByteArray CoreXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        const QString cp = QStringLiteral("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
-        const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
-        const QString dcterms = QStringLiteral("http://purl.org/dc/terms/");
-        const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-        x.writeNamespace(cp, QStringLiteral("cp"));
-        x.writeNamespace(dc, QStringLiteral("dc"));
-        x.writeNamespace(dcterms, QStringLiteral("dcterms"));
-        x.writeNamespace(xsi, QStringLiteral("xsi"));
-        x.writeStartElement(cp, QStringLiteral("coreProperties"));
-        x.writeTextElement(dc, QStringLiteral("title"), m_doc.FDocumentProps.FTitle);
-        x.writeTextElement(dc, QStringLiteral("creator"), m_doc.FDocumentProps.FAuthor);
-        x.writeStartElement(dcterms, QStringLiteral("created"));
-        x.writeAttribute(xsi, QStringLiteral("type"), QStringLiteral("dcterms:W3CDTF"));
-        x.writeCharacters(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            const QString cp = QStringLiteral("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
+            const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+            const QString dcterms = QStringLiteral("http://purl.org/dc/terms/");
+            const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+            x.writeNamespace(cp, QStringLiteral("cp"));
+            x.writeNamespace(dc, QStringLiteral("dc"));
+            x.writeNamespace(dcterms, QStringLiteral("dcterms"));
+            x.writeNamespace(xsi, QStringLiteral("xsi"));
+            x.writeStartElement(cp, QStringLiteral("coreProperties"));
+            x.writeTextElement(dc, QStringLiteral("title"), XmlText(m_doc.FDocumentProps.FTitle));
+            x.writeTextElement(dc, QStringLiteral("creator"), XmlText(m_doc.FDocumentProps.FAuthor));
+            x.writeStartElement(dcterms, QStringLiteral("created"));
+            x.writeAttribute(xsi, QStringLiteral("type"), QStringLiteral("dcterms:W3CDTF"));
+            x.writeCharacters(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            x.writeEndElement();
+            x.writeEndElement();
+        });
     }
 
     QByteArray AppXml()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
-        x.writeDefaultNamespace(ns);
-        x.writeStartElement(ns, QStringLiteral("Properties"));
-        x.writeTextElement(ns, QStringLiteral("Application"), m_doc.FDocumentProps.FApplication);
-        x.writeTextElement(ns, QStringLiteral("Pages"), QString::number(m_layout.PageCount()));
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
+            x.writeDefaultNamespace(ns);
+            x.writeStartElement(ns, QStringLiteral("Properties"));
+            x.writeTextElement(ns, QStringLiteral("Application"), XmlText(m_doc.FDocumentProps.FApplication));
+            x.writeTextElement(ns, QStringLiteral("Pages"), QString::number(m_layout.PageCount()));
+            x.writeEndElement();
+        });
     }
 
     QByteArray ContentTypes()
     {
-        QByteArray out;
-        QXmlStreamWriter x(&out);
-        StartXml(x, &out);
-        const QString ns = QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
-        x.writeDefaultNamespace(ns);
-        x.writeStartElement(ns, QStringLiteral("Types"));
-        const auto def = [&](const char* ext, const char* type) {
-            x.writeEmptyElement(ns, QStringLiteral("Default"));
-            x.writeAttribute(QStringLiteral("Extension"), QString::fromLatin1(ext));
-            x.writeAttribute(QStringLiteral("ContentType"), QString::fromLatin1(type));
-        };
-        def("rels", "application/vnd.openxmlformats-package.relationships+xml");
-        def("xml", "application/xml");
-        def("png", "image/png");
-        def("jpeg", "image/jpeg");
-        const auto over = [&](const QString& part, const QString& type) {
-            x.writeEmptyElement(ns, QStringLiteral("Override"));
-            x.writeAttribute(QStringLiteral("PartName"), part);
-            x.writeAttribute(QStringLiteral("ContentType"), type);
-        };
-        const QString wml = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
-        over(QStringLiteral("/word/document.xml"), wml + QStringLiteral("document.main+xml"));
-        over(QStringLiteral("/word/styles.xml"), wml + QStringLiteral("styles+xml"));
-        over(QStringLiteral("/word/numbering.xml"), wml + QStringLiteral("numbering+xml"));
-        over(QStringLiteral("/word/settings.xml"), wml + QStringLiteral("settings+xml"));
-        for (const auto& [part, type] : m_contentOverrides)
-            over(part, type);
-        over(QStringLiteral("/docProps/core.xml"), QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
-        over(QStringLiteral("/docProps/app.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml"));
-        x.writeEndElement();
-        x.writeEndDocument();
-        return out;
+        return Xml([&](QXmlStreamWriter& x) {
+            const QString ns = QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
+            x.writeDefaultNamespace(ns);
+            x.writeStartElement(ns, QStringLiteral("Types"));
+            const auto def = [&](const char* ext, const char* type) {
+                x.writeEmptyElement(ns, QStringLiteral("Default"));
+                x.writeAttribute(QStringLiteral("Extension"), QString::fromLatin1(ext));
+                x.writeAttribute(QStringLiteral("ContentType"), QString::fromLatin1(type));
+            };
+            def("rels", "application/vnd.openxmlformats-package.relationships+xml");
+            def("xml", "application/xml");
+            def("png", "image/png");
+            def("jpeg", "image/jpeg");
+            const auto over = [&](const QString& part, const QString& type) {
+                x.writeEmptyElement(ns, QStringLiteral("Override"));
+                x.writeAttribute(QStringLiteral("PartName"), part);
+                x.writeAttribute(QStringLiteral("ContentType"), type);
+            };
+            const QString wml = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+            over(QStringLiteral("/word/document.xml"), wml + QStringLiteral("document.main+xml"));
+            over(QStringLiteral("/word/styles.xml"), wml + QStringLiteral("styles+xml"));
+            over(QStringLiteral("/word/numbering.xml"), wml + QStringLiteral("numbering+xml"));
+            over(QStringLiteral("/word/settings.xml"), wml + QStringLiteral("settings+xml"));
+            for (const auto& [part, type] : m_contentOverrides)
+                over(part, type);
+            over(QStringLiteral("/docProps/core.xml"), QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
+            over(QStringLiteral("/docProps/app.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml"));
+            x.writeEndElement();
+        });
     }
 
     const TAXWLogDocEditor& m_doc;

@@ -12,6 +12,7 @@
 #include "ui/options/NewFactForm.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePercentageForm.h"
+#include "ui/books/DocumentPreviewForm.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
@@ -117,6 +118,7 @@ const TTemplateForm kPassingForms[] = {
     {u"SplashForm", &Make<TSplashForm>},
     // with its print progress dialog
     {u"PagePreviewForm", &Make<TPagePreviewForm>},
+    {u"DocPreviewForm", &Make<TDocumentPreviewForm>},
     {u"PosterPreviewForm", &Make<TPosterPreviewForm>},
     {u"SourceChoiceForm", &MakeSourceChoice},
     {u"BildgroesseForm", &Make<TBildgroesseForm>},

@@ -158,6 +158,7 @@ public:
     QWidget* NavigatorPanel() const { return m_navigatorPanel; }
     QWidget* PrintPreviewPanel() const { return m_printPreviewPanel; }
     QWidget* PaintPreviewPanel() const { return m_paintPreviewPanel; }
+    QWidget* DocPreviewPanel() const { return m_docPreviewPanel; }
     // Shows a preview panel in place of the navigator, with the main tool
     // bar, the menus and dropped files put away while it is open; null
     // closes it (back to the navigator when data is open).

@@ -5,6 +5,7 @@
 #include "render/PictureOnPage.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "ui/books/DocumentPreviewForm.h"
 #include "ui/lists/ListCommands.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/FormSupport.h"
@@ -208,6 +209,16 @@ void InstallMainPreviewCommands(QHash<QString, std::function<void()>>& commands)
                 (g_poster->*poster)();
             else
                 RunOnPreview(page);
+        });
+    }
+    // the document preview answers the paging, zoom and close keys while it shows
+    for (const char* name : {"PPClose", "PPLeft", "PPRight", "PPTLeft", "PPTRight", "TBPPLeft", "TBPPRight", "TBBigger",
+                             "TBSmaller"}) {
+        const QString command = QString::fromLatin1(name);
+        const std::function<void()> previous = commands.value(command);
+        commands.insert(command, [command, previous] {
+            if (!RunDocumentPreviewCommand(command) && previous)
+                previous();
         });
     }
 }

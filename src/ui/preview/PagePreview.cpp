@@ -1,6 +1,11 @@
 #include "ui/preview/PagePreview.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QToolBar>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -255,6 +260,49 @@ void TPagePreview::PaintPreview(QPainter& painter)
                                  b - ZoomedPixels(Qt::Vertical, m_printer.MarginBottom()) - 1);
         painter.drawRect(QRect(topLeft, bottomRight));
     }
+}
+
+QComboBox* AddZoomList(QToolBar* toolBar, QObject* keyFilter)
+{
+    auto* box = new QComboBox(toolBar);
+    box->setObjectName(QStringLiteral("_TBZoomList"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems({"200%", "150%", "125%", "100%", "75%", "50%", "35%", "25%", "10%", "5%"});
+    box->setMinimumContentsLength(6);
+    box->lineEdit()->installEventFilter(keyFilter);
+    toolBar->addWidget(box);
+    return box;
+}
+
+unsigned LeadingZoomNumber(const QString& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
+    return m.hasMatch() ? m.captured(1).toUInt() : 0;
+}
+
+bool IsEnterInZoomBox(const QComboBox* box, const QObject* watched, const QEvent* event)
+{
+    if (watched != box->lineEdit() || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+std::optional<int> TakeZoomBoxText(QComboBox* box)
+{
+    QString text = box->currentText();
+    if (text.endsWith(QLatin1Char('%'))) {
+        text.chop(1);
+        box->setEditText(text);
+    }
+    bool ok = false;
+    const int zoom = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (!box->currentText().contains(QLatin1Char('%')))
+        box->setEditText(box->currentText() + QStringLiteral("%"));
+    return zoom;
 }
 
 }  // namespace wzk

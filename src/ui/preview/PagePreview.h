@@ -9,6 +9,12 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 
+#include <optional>
+
+class QComboBox;
+class QEvent;
+class QToolBar;
+
 namespace wzk {
 
 enum TZoomLocation { zlTopLeft, zlTopCenter, zlCenter, zlDefault };
@@ -76,5 +82,16 @@ extern const unsigned kPreviewZoomSteps[21];
 // buttons go; the zoom itself when no step qualifies.
 unsigned SmallerZoomStep(unsigned zoom);
 unsigned BiggerZoomStep(unsigned zoom);
+
+// The zoom box of a preview's tool bar ("_TBZoomList": editable, the steps
+// from 200% to 5%); `keyFilter` sees the keys typed into it.
+QComboBox* AddZoomList(QToolBar* toolBar, QObject* keyFilter);
+// The leading digits of a text as a number ("150%" gives 150); 0 without any.
+unsigned LeadingZoomNumber(const QString& text);
+// Enter in the zoom box: a final "%" is taken off, the text read as a whole
+// number and "%" put back; nothing when it is no number.
+std::optional<int> TakeZoomBoxText(QComboBox* box);
+// Whether the event is Enter typed into the zoom box's line.
+bool IsEnterInZoomBox(const QComboBox* box, const QObject* watched, const QEvent* event);
 
 }  // namespace wzk

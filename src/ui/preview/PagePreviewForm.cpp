@@ -37,13 +37,6 @@ namespace wzk {
 
 namespace {
 
-// The leading digits of a text as a number ("150%" gives 150); 0 without any.
-unsigned PageLeadingNumber(const QString& text)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
-    return m.hasMatch() ? m.captured(1).toUInt() : 0;
-}
-
 // The system's print dialog: copies, collation and the page range.
 bool SystemPrintDialog(TPagePrinter& pp, QWidget* parent)
 {
@@ -130,15 +123,8 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     m_bigger = AddButton("TBBigger", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
     connect(m_smaller, &QToolButton::clicked, this, &TPagePreviewForm::TBSmallerClick);
     connect(m_bigger, &QToolButton::clicked, this, &TPagePreviewForm::TBBiggerClick);
-    m_zoomList = new QComboBox(m_toolBar);
-    m_zoomList->setObjectName(QStringLiteral("_TBZoomList"));
-    m_zoomList->setEditable(true);
-    m_zoomList->setInsertPolicy(QComboBox::NoInsert);
-    m_zoomList->addItems({"200%", "150%", "125%", "100%", "75%", "50%", "35%", "25%", "10%", "5%"});
-    m_zoomList->setMinimumContentsLength(6);
-    m_zoomList->lineEdit()->installEventFilter(this);
+    m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TPagePreviewForm::ZoomListClick);
-    m_toolBar->addWidget(m_zoomList);
     m_toolBar->addSeparator();
     connect(AddButton("TBPPClose", QStringLiteral("Schließen"), QStringLiteral("Vorschau schließen")),
             &QToolButton::clicked, this, &TPagePreviewForm::PPCloseClick);
@@ -200,12 +186,9 @@ QToolButton* TPagePreviewForm::Button(const QString& name) const
 
 bool TPagePreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_zoomList->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ZoomListKeyPress();
-            return true;
-        }
+    if (IsEnterInZoomBox(m_zoomList, watched, event)) {
+        ZoomListKeyPress();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -317,24 +300,16 @@ void TPagePreviewForm::ZoomListClick(int index)
     SetViewButton(nullptr);
     if (index < 0)
         return;
-    m_preview->SetZoomPercent(PageLeadingNumber(m_zoomList->itemText(index)));
+    m_preview->SetZoomPercent(LeadingZoomNumber(m_zoomList->itemText(index)));
     m_panels[2]->setText(QString::number(m_preview->ZoomPercent()) + QStringLiteral("%"));
 }
 
 void TPagePreviewForm::ZoomListKeyPress()
 {
-    QString text = m_zoomList->currentText();
-    if (text.endsWith(QLatin1Char('%'))) {
-        text.chop(1);
-        m_zoomList->setEditText(text);
-    }
-    bool ok = false;
-    const int zoom = text.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<int> zoom = TakeZoomBoxText(m_zoomList);
+    if (!zoom)
         return;
-    m_preview->SetZoomPercent(unsigned(std::max(zoom, 0)));
-    if (!m_zoomList->currentText().contains(QLatin1Char('%')))
-        m_zoomList->setEditText(m_zoomList->currentText() + QStringLiteral("%"));
+    m_preview->SetZoomPercent(unsigned(std::max(*zoom, 0)));
     m_panels[2]->setText(QString::number(m_preview->ZoomPercent()) + QStringLiteral("%"));
     SetViewButton(nullptr);
 }

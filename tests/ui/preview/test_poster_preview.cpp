@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>

@@ -1,0 +1,387 @@
+#include "ui/books/DocumentPreviewForm.h"
+
+#include "base/Product.h"
+#include "books/BookDocument.h"
+#include "books/BookFrame.h"
+#include "books/BookPdf.h"
+#include "books/DocxWriter.h"
+#include "platform/PathsFolders.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/TextLines.h"
+#include "ui/books/DocumentPreview.h"
+#include "ui/main/MainForm.h"
+#include "ui/preview/PagePreview.h"
+#include "ui/preview/PrinterProbe.h"
+#include "ui/preview/PrinterSelectForm.h"
+#include "ui/preview/Printers.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wzk {
+
+TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DocPreviewForm"));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("PageToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(AddButton("TBPPPrint"), &QToolButton::clicked, this, &TDocumentPreviewForm::PPPrintClick);
+    connect(AddButton("TBPPExport"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBPPExportClick);
+    m_toolBar->addSeparator();
+    m_first = AddButton("TBPPTLeft");
+    m_prev = AddButton("TBPPLeft");
+    m_next = AddButton("TBPPRight");
+    m_last = AddButton("TBPPTRight");
+    connect(m_first, &QToolButton::clicked, this, &TDocumentPreviewForm::PPTLeftClick);
+    connect(m_prev, &QToolButton::clicked, this, &TDocumentPreviewForm::PPLeftClick);
+    connect(m_next, &QToolButton::clicked, this, &TDocumentPreviewForm::PPRightClick);
+    connect(m_last, &QToolButton::clicked, this, &TDocumentPreviewForm::PPTRightClick);
+    m_toolBar->addSeparator();
+    m_view2 = AddButton("TBPPView2");
+    m_view1 = AddButton("TBPPView1");
+    m_view3 = AddButton("TBPPView3");
+    for (QToolButton* b : {m_view1, m_view2, m_view3})
+        b->setCheckable(true);
+    connect(m_view1, &QToolButton::clicked, this, &TDocumentPreviewForm::PPView1Click);
+    connect(m_view2, &QToolButton::clicked, this, &TDocumentPreviewForm::PPView2Click);
+    connect(m_view3, &QToolButton::clicked, this, &TDocumentPreviewForm::PPView3Click);
+    m_smaller = AddButton("TBSmaller");
+    connect(m_smaller, &QToolButton::clicked, this, &TDocumentPreviewForm::TBSmallerClick);
+    connect(AddButton("TBBigger"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
+    m_zoomList = AddZoomList(m_toolBar, this);
+    connect(m_zoomList, &QComboBox::activated, this, &TDocumentPreviewForm::ZoomListClick);
+    m_toolBar->addSeparator();
+    connect(AddButton("TBPPClose"), &QToolButton::clicked, this, &TDocumentPreviewForm::PPCloseClick);
+
+    m_preview = new TDocumentPreview(this);
+    connect(m_preview, &TDocumentPreview::Scrolled, this, &TDocumentPreviewForm::UpdateDocPageButtons);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    const int widths[3] = {120, 180, 240};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(m_statusBar);
+        m_panels[i]->setObjectName(QStringLiteral("_StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        m_statusBar->addWidget(m_panels[i], i == 2 ? 1 : 0);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_preview, 1);
+    layout->addWidget(m_statusBar);
+    ApplyFormFont(this);
+    ApplyFormTexts(this);
+    resize(900, 700);
+}
+
+TDocumentPreviewForm::~TDocumentPreviewForm() = default;
+
+QToolButton* TDocumentPreviewForm::AddButton(const char* name)
+{
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->addWidget(button);
+    return button;
+}
+
+QToolButton* TDocumentPreviewForm::Button(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+bool TDocumentPreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsEnterInZoomBox(m_zoomList, watched, event)) {
+        ZoomListKeyPress();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDocumentPreviewForm::ShowDocument(TDOCXReadWrite* document, const QString& title)
+{
+    m_document = document;
+    m_title = title;
+    m_preview->SetDocument(document ? &document->Editor : nullptr);
+    PPView1Click();
+    m_preview->SetPageNumber(1);
+    UpdateDocPageButtons();
+}
+
+// --- paging ---------------------------------------------------------------------
+
+void TDocumentPreviewForm::UpdateDocPageButtons()
+{
+    const int page = m_preview->PageNumber(), count = m_preview->PageCount();
+    m_first->setEnabled(page > 1);
+    m_prev->setEnabled(page > 1);
+    m_next->setEnabled(page < count);
+    m_last->setEnabled(page < count);
+    m_panels[1]->setText(TranslateKeyInt2(QStringLiteral("PageXOfY"), page, count));
+}
+
+void TDocumentPreviewForm::PPTLeftClick()
+{
+    m_preview->SetPageNumber(1);
+    UpdateDocPageButtons();
+}
+
+void TDocumentPreviewForm::PPLeftClick()
+{
+    if (m_preview->PageNumber() > 1)
+        m_preview->SetPageNumber(m_preview->PageNumber() - 1);
+    UpdateDocPageButtons();
+}
+
+void TDocumentPreviewForm::PPRightClick()
+{
+    if (m_preview->PageNumber() < m_preview->PageCount())
+        m_preview->SetPageNumber(m_preview->PageNumber() + 1);
+    UpdateDocPageButtons();
+}
+
+void TDocumentPreviewForm::PPTRightClick()
+{
+    m_preview->SetPageNumber(m_preview->PageCount());
+    UpdateDocPageButtons();
+}
+
+// --- zoom: the document preview goes in steps of ten ------------------------------
+
+void TDocumentPreviewForm::ShowZoom(bool inZoomBox)
+{
+    const QString text = QString::number(m_preview->ZoomPercent()) + QStringLiteral("%");
+    if (inZoomBox)
+        m_zoomList->setEditText(text);
+    m_panels[2]->setText(text);
+    m_smaller->setEnabled(m_preview->ZoomPercent() > 10);
+    UpdateDocPageButtons();
+}
+
+void TDocumentPreviewForm::SetViewButton(QToolButton* down)
+{
+    for (QToolButton* b : {m_view1, m_view2, m_view3})
+        b->setChecked(b == down);
+}
+
+void TDocumentPreviewForm::PPView1Click()
+{
+    BusyScope busy;
+    m_preview->SetZoomPercent(100);
+    ShowZoom(true);
+    SetViewButton(m_view1);
+}
+
+void TDocumentPreviewForm::PPView2Click()
+{
+    BusyScope busy;
+    const int page = m_preview->PageNumber();
+    m_preview->ZoomToFit();
+    m_preview->SetPageNumber(page);
+    ShowZoom(true);
+    SetViewButton(m_view2);
+}
+
+void TDocumentPreviewForm::PPView3Click()
+{
+    BusyScope busy;
+    m_preview->ZoomToWidth();
+    ShowZoom(true);
+    SetViewButton(m_view3);
+}
+
+void TDocumentPreviewForm::TBSmallerClick()
+{
+    if (m_preview->ZoomPercent() > 10)
+        m_preview->SetZoomPercent(m_preview->ZoomPercent() - 10);
+    ShowZoom(false);
+    SetViewButton(nullptr);
+}
+
+void TDocumentPreviewForm::TBBiggerClick()
+{
+    m_preview->SetZoomPercent(m_preview->ZoomPercent() + 10);
+    ShowZoom(false);
+    SetViewButton(nullptr);
+}
+
+void TDocumentPreviewForm::ZoomListClick(int index)
+{
+    SetViewButton(nullptr);
+    if (index < 0)
+        return;
+    m_preview->SetZoomPercent(int(LeadingZoomNumber(m_zoomList->itemText(index))));
+    ShowZoom(false);
+}
+
+void TDocumentPreviewForm::ZoomListKeyPress()
+{
+    const std::optional<int> zoom = TakeZoomBoxText(m_zoomList);
+    if (!zoom)
+        return;
+    m_preview->SetZoomPercent(*zoom);
+    ShowZoom(false);
+    SetViewButton(nullptr);
+}
+
+// --- printing, saving, closing -------------------------------------------------------
+
+QString TDocumentPreviewForm::PrintJobTitle() const
+{
+    return JoinNonEmpty(JoinNonEmpty(JoinWithSpace(ProductName(), ProgramVersionText()),
+                                      QFileInfo(CurrentFileName).fileName(), QStringLiteral(" - ")),
+                        m_document ? m_document->Editor.FDocumentProps.FTitle : QString(), QStringLiteral(" - "));
+}
+
+void TDocumentPreviewForm::PPPrintClick()
+{
+    if (!TPrinterSelectForm::EnsurePrinter())
+        return;
+    const TBookDocumentLayout* layout = m_preview->Layout();
+    if (!layout || layout->PageCount() == 0) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
+        return;
+    }
+    QPrinter* printer = GetPrinter();
+    if (!printer) {
+        TBPPExportClick();  // no printer installed: the pages go into a file
+        return;
+    }
+    PPView1Click();
+    BusyScope busy;
+    printer->setDocName(PrintJobTitle());
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;  // errors of the printer are not reported
+    const double scale = printer->resolution() / 72.0;
+    for (int i = 0; i < layout->PageCount(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        layout->PaintPage(painter, i);
+        painter.restore();
+    }
+    painter.end();
+}
+
+void TDocumentPreviewForm::TBPPExportClick()
+{
+    if (!m_document)
+        return;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = Button(QStringLiteral("TBPPExport"))->text();
+    request.filters = {TranslateKey(QStringLiteral("DocxFilter")), TranslateKey(QStringLiteral("PdfFilter"))};
+    request.defaultExtension = QStringLiteral("docx");
+    request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".docx");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer))
+        return;
+    BusyScope busy;
+    const bool pdf = answer.filterIndex == 2 || answer.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const TBookDocumentLayout* layout = m_preview->Layout();
+    QString error;
+    const bool ok = layout ? (pdf ? WriteBookPdf(m_document->Editor, *layout, answer.path, &error)
+                                  : WriteBookDocx(m_document->Editor, *layout, answer.path, &error))
+                           : false;
+    if (!ok)
+        ShowInfoMessage(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), answer.path), QString());
+}
+
+void TDocumentPreviewForm::PPCloseClick()
+{
+    BusyScope busy;
+    m_preview->Clear();
+    if (m_document)
+        m_document->Clear();
+    m_document = nullptr;
+    for (QLabel* panel : m_panels)
+        panel->clear();
+    if (OnClosed)
+        OnClosed();
+}
+
+// --- the main window's document --------------------------------------------------------
+
+TDOCXReadWrite& MainDocumentWriter()
+{
+    static TDOCXReadWrite writer;
+    // Books take their page from the chosen printer, else the default page.
+    BookPrinterPaper = [] {
+        const QPrinter* printer = GetPrinter();
+        const QPageLayout page = printer ? printer->pageLayout() : DefaultPageLayout();
+        const QSizeF size = page.fullRectPoints().size();
+        return TBookPaper{size.width(), size.height(), page.orientation() == QPageLayout::Landscape};
+    };
+    return writer;
+}
+
+namespace {
+QPointer<TDocumentPreviewForm> g_docPreview;
+}
+
+void ShowMainDocumentPreview(const QString& title)
+{
+    TMainForm* main = MainForm();
+    if (!main)
+        return;
+    QWidget* panel = main->DocPreviewPanel();
+    if (!g_docPreview || g_docPreview->parentWidget() != panel) {
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        g_docPreview = new TDocumentPreviewForm(panel);
+        layout->addWidget(g_docPreview);
+        g_docPreview->OnClosed = [] {
+            if (TMainForm* m = MainForm())
+                m->ShowPreviewPanel(nullptr);
+        };
+    }
+    ApplyFormTexts(g_docPreview);
+    main->ShowPreviewPanel(panel);
+    g_docPreview->show();
+    panel->layout()->activate();
+    g_docPreview->ShowDocument(&MainDocumentWriter(), title);
+}
+
+bool RunDocumentPreviewCommand(const QString& command)
+{
+    if (!g_docPreview || !g_docPreview->isVisible())
+        return false;
+    const struct {
+        const char* name;
+        void (TDocumentPreviewForm::*handler)();
+    } commands[] = {{"PPClose", &TDocumentPreviewForm::PPCloseClick},   {"PPLeft", &TDocumentPreviewForm::PPLeftClick},
+                    {"PPRight", &TDocumentPreviewForm::PPRightClick},   {"PPTLeft", &TDocumentPreviewForm::PPTLeftClick},
+                    {"PPTRight", &TDocumentPreviewForm::PPTRightClick}, {"TBPPLeft", &TDocumentPreviewForm::PPLeftClick},
+                    {"TBPPRight", &TDocumentPreviewForm::PPRightClick}, {"TBBigger", &TDocumentPreviewForm::TBBiggerClick},
+                    {"TBSmaller", &TDocumentPreviewForm::TBSmallerClick}};
+    for (const auto& c : commands)
+        if (command == QLatin1String(c.name)) {
+            (g_docPreview->*c.handler)();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace wzk

@@ -1,0 +1,169 @@
+// The document preview window offscreen: the sample book paginated, paging
+// and the page buttons, the zoom steps of ten and the zoom box, saving as
+// DOCX and PDF, and pictures in both languages for a person to look at.
+
+#include "books/BookDocument.h"
+#include "books/BookDocumentSample.h"
+#include "settings/Optionen.h"
+#include "ui/books/DocumentPreview.h"
+#include "ui/books/DocumentPreviewForm.h"
+#include "ui/widgets/FormSupport.h"
+
+#include "Screenshots.h"
+#include "ScriptedUi.h"
+#include "TestEnv.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace wzk;
+
+namespace {
+
+struct DocumentPreviewFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ResetOptionsToDefaults();
+        SetSampleBookOptions();
+        ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 4));
+        form.resize(900, 700);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ShowDocument(&doc, QStringLiteral("Sample"));
+    }
+    void TearDown() override { ResetOptionsToDefaults(); }
+    bool Enabled(const char* name) { return form.Button(QString::fromLatin1(name))->isEnabled(); }
+
+    TDOCXReadWrite doc;
+    TDocumentPreviewForm form;
+};
+
+TEST_F(DocumentPreviewFixture, PagesThroughTheBook)
+{
+    test::ShippedLanguage english(QStringLiteral("English"));
+    TDocumentPreview* preview = form.Preview();
+    ASSERT_GT(preview->PageCount(), 5);
+    EXPECT_EQ(preview->PageNumber(), 1);
+    EXPECT_EQ(preview->ZoomPercent(), 100);
+    EXPECT_FALSE(Enabled("TBPPTLeft"));
+    EXPECT_FALSE(Enabled("TBPPLeft"));
+    EXPECT_TRUE(Enabled("TBPPRight"));
+    form.Button(QStringLiteral("TBPPRight"))->click();
+    EXPECT_EQ(preview->PageNumber(), 2);
+    EXPECT_TRUE(Enabled("TBPPLeft"));
+    form.Button(QStringLiteral("TBPPTRight"))->click();
+    EXPECT_EQ(preview->PageNumber(), preview->PageCount());
+    EXPECT_FALSE(Enabled("TBPPRight"));
+    EXPECT_FALSE(Enabled("TBPPTRight"));
+    EXPECT_EQ(form.StatusPanel(1)->text(), QStringLiteral("Page %1 of %1").arg(preview->PageCount()));
+    form.Button(QStringLiteral("TBPPTLeft"))->click();
+    EXPECT_EQ(preview->PageNumber(), 1);
+}
+
+TEST_F(DocumentPreviewFixture, ZoomsInStepsOfTenAndFromTheBox)
+{
+    TDocumentPreview* preview = form.Preview();
+    const struct {
+        const char* button;
+        int zoom;
+    } steps[] = {{"TBBigger", 110}, {"TBSmaller", 100}, {"TBSmaller", 90}};
+    for (const auto& s : steps) {
+        form.Button(QString::fromLatin1(s.button))->click();
+        EXPECT_EQ(preview->ZoomPercent(), s.zoom) << s.button;
+        EXPECT_EQ(form.StatusPanel(2)->text(), QStringLiteral("%1%").arg(s.zoom));
+    }
+    form.ZoomList()->setEditText(QStringLiteral("20%"));
+    QTest::keyClick(form.ZoomList()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(preview->ZoomPercent(), 20);
+    form.Button(QStringLiteral("TBSmaller"))->click();
+    EXPECT_EQ(preview->ZoomPercent(), 10);
+    EXPECT_FALSE(Enabled("TBSmaller"));
+    form.Button(QStringLiteral("TBPPView2"))->click();
+    EXPECT_TRUE(form.Button(QStringLiteral("TBPPView2"))->isChecked());
+    EXPECT_LT(preview->ZoomPercent(), 100);
+}
+
+TEST_F(DocumentPreviewFixture, SavesAsDocxOrPdfByTheChosenType)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"book.docx", "book.pdf"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        FileDialogAnswer answer;
+        answer.path = path;
+        answer.filterIndex = path.endsWith(u"pdf") ? 2 : 1;
+        test::TestUi().fileAnswers = {answer};
+        form.Button(QStringLiteral("TBPPExport"))->click();
+        ASSERT_TRUE(QFileInfo::exists(path)) << name;
+        const QByteArray head = test::ReadBytes(path).left(4);
+        EXPECT_EQ(head, QString::fromLatin1(name).endsWith(u"pdf") ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+    }
+}
+
+TEST_F(DocumentPreviewFixture, PicturesInBothLanguages)
+{
+    for (const char* language : {"English", "German"}) {
+        test::ShippedLanguage shipped(QString::fromLatin1(language));
+        ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 4));
+        ApplyFormTexts(&form);
+        form.ShowDocument(&doc, QStringLiteral("Sample"));
+        form.Button(QStringLiteral("TBPPRight"))->click();
+        form.Button(QStringLiteral("TBPPRight"))->click();
+        EXPECT_TRUE(test::ClippedTexts(&form).isEmpty()) << qPrintable(test::ClippedTexts(&form).join(u'\n'));
+        EXPECT_NE(form.Button(QStringLiteral("TBPPClose"))->text(), QStringLiteral("TBPPClose"));
+        test::SaveScreenshot(&form, QStringLiteral("document-preview-%1").arg(QString::fromLatin1(language)));
+    }
+}
+
+}  // namespace
+
+#include "MainCommandsFixture.h"
+#include "ui/main/MainPreview.h"
+
+namespace wzk::test {
+namespace {
+
+// With the preview commands the start-up wiring installs; the commands are
+// put back afterwards.
+class MainDocumentPreview : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        m_saved = MainFormHooks().Commands;
+        InstallMainPreviewCommands(MainFormHooks().Commands);
+    }
+    void TearDown() override
+    {
+        MainFormHooks().Commands = m_saved;
+        MainCommandsTest::TearDown();
+    }
+    QHash<QString, std::function<void()>> m_saved;
+};
+
+TEST_F(MainDocumentPreview, ShowsTheBookInTheDocumentPanelAndClosesIt)
+{
+    Options().BookAddEvenPages = true;
+    ASSERT_TRUE(BuildSampleBook(&MainDocumentWriter(), QStringLiteral("Sample"), 2));
+    ShowMainDocumentPreview(QStringLiteral("Sample"));
+    QWidget* panel = m_form->DocPreviewPanel();
+    ASSERT_TRUE(panel->isVisible());
+    auto* preview = panel->findChild<TDocumentPreview*>(QStringLiteral("DocumentPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->PageCount(), 3);
+    // The main window's paging keys reach the document preview.
+    MainFormHooks().Commands.value(QStringLiteral("PPRight"))();
+    EXPECT_EQ(preview->PageNumber(), 2);
+    MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(MainDocumentWriter().Editor.Paras.Count(), 0);
+    EXPECT_EQ(preview->PageCount(), 0);
+}
+
+}  // namespace
+}  // namespace wzk::test
