@@ -4,20 +4,19 @@
 #include "books/BookSheets.h"
 #include "render/OutputDispatch.h"
 #include "ui/books/BookCommands.h"
+#include "ui/books/DocumentPreviewForm.h"
 
 namespace wzk {
 
 void InstallBookOutputCommands(QHash<QString, std::function<void()>>& commands)
 {
+    // Built in the main window's document and shown in its document preview.
     TBookOutputHooks& hooks = BookOutputHooks();
-    if (!hooks.Document) {
-        // Until the main window's document preview takes it over, the
-        // books are built in a document of their own and saved as a file.
-        hooks.Document = [] {
-            static TDOCXReadWrite document;
-            return &document;
-        };
-    }
+    hooks.Document = [] { return &MainDocumentWriter(); };
+    hooks.ShowPreview = [](const QString& title) {
+        ShowMainDocumentPreview(title);
+        return true;
+    };
     InstallBookOutputRunners();
     BookBuilder() = RunBookOutput;
     const struct {
