@@ -6,16 +6,21 @@
 
 #include "TestEnv.h"
 #include "TreeLines.h"
+#include "books/BookPdf.h"
 #include "books/BookPictures.h"
+#include "books/DocxWriter.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
 #include "settings/OptionTable.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,11 +249,8 @@ TEST_F(BookPicturesTest, PersonShowsOwnPictureOrThePlaceholderOfItsSex)
             EXPECT_EQ(picture->Data(), expected[c.shows]) << "placed by reference, not copied";
         EXPECT_DOUBLE_EQ(std::max(picture->Width(), picture->Height()), 40.0);
     }
-    // placeholders were never stored again
-    int owned = 0;
-    for (const auto& c : cases)
-        owned += c.shows == Own;
-    EXPECT_EQ(m_doc.Editor.Pictures.Count(), stored + owned);
+    // placeholders were never stored again, the one own picture once
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), stored + 1);
     // no person: nothing at all, the spacing stays
     TAXWLogPara* para = NewPara();
     para->PAPX().SpaceAfter = 6;
@@ -312,6 +314,78 @@ TEST_F(BookPicturesTest, PlaceholdersComeFromTheProfileFileOptions)
     EXPECT_EQ(placeholders.Female, nullptr);
     EXPECT_EQ(placeholders.Unknown, nullptr);
     EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << "a missing placeholder is no fault";
+}
+
+TEST_F(BookPicturesTest, FileIsStoredOncePerDocumentAndForm)
+{
+    TPerson* man = Person(QStringLiteral("1 SEX M\n1 OBJE\n2 FILE ") + m_landscape + QStringLiteral("\n1 DEAT Y"));
+    const auto place = [man](TAXWLogPara* para, int size, bool grey) {
+        TAXWGraphicPicture* picture = InsertPersonPicture(para, man, size, grey, nullptr, nullptr, nullptr, false);
+        EXPECT_TRUE(picture);
+        return picture ? picture->Data() : nullptr;
+    };
+    TAXWPictureData* first = place(NewPara(), 40, false);
+    EXPECT_EQ(place(NewPara(), 40, false), first);
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 1);
+    // another form is another picture: size, grey, square
+    EXPECT_NE(place(NewPara(), 60, false), first);
+    EXPECT_NE(place(NewPara(), 40, true), first);
+    Options().BookProfilePicSquare = !Options().BookProfilePicSquare;
+    EXPECT_NE(place(NewPara(), 40, false), first);
+    Options().BookProfilePicSquare = !Options().BookProfilePicSquare;
+    TAXWGraphicPicture* placed = InsertPictureFile(NewPara(), m_landscape, 100, false);
+    TAXWGraphicPicture* twice = InsertPictureFile(NewPara(), m_landscape, 100, false);
+    ASSERT_TRUE(placed && twice);
+    EXPECT_EQ(twice->Data(), placed->Data());
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 5);
+    // a cleared document stores it anew, and so does another document
+    m_doc.Clear();
+    TAXWPictureData* again = place(m_doc.Editor.Paras.AppendPara(QString()), 40, false);
+    ASSERT_EQ(m_doc.Editor.Pictures.Count(), 1);
+    EXPECT_EQ(again, m_doc.Editor.Pictures.At(0));
+    TDOCXReadWrite other;
+    TAXWPictureData* there = place(other.Editor.Paras.AppendPara(QString()), 40, false);
+    ASSERT_EQ(other.Editor.Pictures.Count(), 1);
+    EXPECT_EQ(there, other.Editor.Pictures.At(0));
+    // a changed file is read again
+    Write("landscape.jpg", Colourful(300, 300), "JPEG");
+    {
+        QFile file(m_landscape);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    EXPECT_NE(place(m_doc.Editor.Paras.AppendPara(QString()), 40, false), again);
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 2);
+}
+
+TEST_F(BookPicturesTest, ManyPicturesMakeSmallFilesWithTheirOwnFormats)
+{
+    // a page of persons with pictures, a stored placeholder placed often
+    Options().BookPicDpi = 2;
+    const QString photo = Write("photo.jpg", Colourful(1600, 1200), "JPEG");
+    TAXWPictureData* male = AddDocumentPicture(&m_doc, m_male, 24, false);
+    TPerson* woman = Person(QStringLiteral("1 SEX F\n1 OBJE\n2 FILE ") + photo + QStringLiteral("\n1 DEAT Y"));
+    TPerson* man = Person(QStringLiteral("1 SEX M\n1 DEAT Y"));
+    for (int i = 0; i < 40; ++i) {
+        TAXWLogPara* para = NewPara();
+        InsertPersonPicture(para, i % 2 ? man : woman, 40, false, male, nullptr, nullptr, false);
+        para->AppendPlainText(QStringLiteral("Person %1").arg(i + 1));
+    }
+    InsertPictureFile(NewPara(), m_portrait, 200, false);
+    const QString docx = m_dir.filePath(QStringLiteral("pictures.docx"));
+    const QString pdf = m_dir.filePath(QStringLiteral("pictures.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocx(m_doc.Editor, docx, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteBookPdf(m_doc.Editor, pdf, &error)) << error.toStdString();
+    const QByteArray zip = ReadBytes(docx);
+    EXPECT_TRUE(zip.contains(".jpeg")) << "the photographs as JPEG";
+    EXPECT_TRUE(zip.contains(".png")) << "the drawings as PNG";
+    EXPECT_FALSE(zip.contains(".bmp"));
+    // 20 photographs of 167 pixels and the rest: far below one bitmap of the source
+    EXPECT_LT(zip.size(), 1600 * 1200 * 3 / 10);
+    EXPECT_LT(QFileInfo(pdf).size(), 1600 * 1200 * 3 / 10);
+    if (const QByteArray keep = qgetenv("WZK_SCREENSHOT_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("book-pictures.pdf")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/editor/FactSourceSheets.h"
 
 #include "core/FactEdits.h"
+#include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/MyData.h"
 #include "core/Names.h"
@@ -19,6 +20,7 @@
 #include "core/Person.h"
 #include "core/PersonFactModel.h"
 #include "core/TagInfo.h"
+#include "services/Language.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/WindowHelpers.h"
 

@@ -80,8 +80,6 @@ const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
         {QStringLiteral("GedbasUpload"), QStringLiteral("GEDBAS upload window")},
-        {QStringLiteral("Buch1"), QStringLiteral("books")},
-        {QStringLiteral("TBBuchDrucken"), QStringLiteral("books")},
         {QStringLiteral("Internetsuche"), QStringLiteral("online search window")},
         {QStringLiteral("TBInternet"), QStringLiteral("online search window")},
         {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
@@ -358,6 +356,7 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     EXPECT_TRUE(m_effects.value(QStringLiteral("LoeschePerson")).contains(u"DeleteThisPerson"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("Druckereinrichten1")).contains(u"PrinterSetupDialog1"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("TBTafelDrucken")).contains(u"TafelDruckForm"));
+    EXPECT_TRUE(m_effects.value(QStringLiteral("TBBuchDrucken")).contains(u"BuchDruckForm"));
     EXPECT_TRUE(m_effects.value(QStringLiteral("HTMLWebsite1")).contains(u"HTMLOptionenForm"));
 }
 
