@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int chapters = 1350;
+    int chapters = 1600;
     if (const qsizetype i = args.indexOf(QStringLiteral("--chapters")); i > 0 && i + 1 < args.size())
         chapters = args[i + 1].toInt();
     SetSampleBookOptions();

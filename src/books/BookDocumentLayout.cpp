@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace wzk {
@@ -440,28 +441,65 @@ struct TBookDocumentLayout::Flow {
 
     // A list of paragraphs and tables laid out as one block (cells,
     // headers): its height, items and the paragraphs and bookmarks in it.
-    Piece LayBlock(const TAXWLogParas& paras, double width, int pageNumber)
+    Pieces LayBlockPieces(const TAXWLogParas& paras, double width, int pageNumber)
     {
-        Piece block;
-        double by = 0;
-        const auto add = [&](Pieces&& pieces) {
-            for (Piece& p : pieces) {
-                Shift(p.Items, QPointF(0, by));
-                block.Items.insert(block.Items.end(), p.Items.begin(), p.Items.end());
-                block.Bookmarks << p.Bookmarks;
-                block.Paras.insert(block.Paras.end(), p.Paras.begin(), p.Paras.end());
-                by += p.Height;
-            }
-        };
+        Pieces out;
         for (int i = 0; i < paras.Count(); ++i) {
             const TAXWLogItem* item = paras.ItemAt(i);
-            if (item->IsTable())
-                add(LayTable(static_cast<const TAXWTable&>(*item), width, pageNumber));
-            else
-                add(LayPara(static_cast<const TAXWLogPara&>(*item), width, pageNumber, true));
+            Pieces part = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), width, pageNumber)
+                                          : LayPara(static_cast<const TAXWLogPara&>(*item), width, pageNumber, true);
+            std::move(part.begin(), part.end(), std::back_inserter(out));
         }
-        block.Height = by;
+        return out;
+    }
+
+    static Piece Merge(Pieces&& pieces)
+    {
+        Piece block;
+        block.KeepWithNext = !pieces.empty();
+        for (Piece& p : pieces) {
+            block.KeepWithNext = block.KeepWithNext && p.KeepWithNext;
+            Shift(p.Items, QPointF(0, block.Height));
+            block.Items.insert(block.Items.end(), p.Items.begin(), p.Items.end());
+            block.Bookmarks << p.Bookmarks;
+            block.Paras.insert(block.Paras.end(), p.Paras.begin(), p.Paras.end());
+            block.Height += p.Height;
+        }
         return block;
+    }
+
+    Piece LayBlock(const TAXWLogParas& paras, double width, int pageNumber)
+    {
+        return Merge(LayBlockPieces(paras, width, pageNumber));
+    }
+
+    // A row taller than a page goes on in slices, each cell's lines
+    // continuing where they left off, so that nothing is cut away.
+    template <class Boxes>
+    Pieces SliceRow(Boxes& boxes)
+    {
+        const double room = bodyBottom - bodyTop;
+        Pieces slices;
+        for (auto& box : boxes) {
+            size_t slice = 0;
+            double y = box.mt;
+            for (Piece& p : box.parts) {
+                if (y + p.Height > room && y > 0) {
+                    ++slice;
+                    y = 0;
+                }
+                if (slices.size() <= slice)
+                    slices.resize(slice + 1);
+                Piece& into = slices[slice];
+                Shift(p.Items, QPointF(box.x + box.ml, y));
+                into.Items.insert(into.Items.end(), p.Items.begin(), p.Items.end());
+                into.Bookmarks << p.Bookmarks;
+                into.Paras.insert(into.Paras.end(), p.Paras.begin(), p.Paras.end());
+                y += p.Height;
+                into.Height = std::max(into.Height, std::min(room, y));
+            }
+        }
+        return slices;
     }
 
     // A table as one piece per row.
@@ -484,8 +522,9 @@ struct TBookDocumentLayout::Flow {
             double rowHeight = row->AHeight * S;
             struct CellBox {
                 Piece block;
-                double x, w, mt, mb;
+                double x, w, mt, mb, ml;
                 const TAXWTableCell* cell;
+                Pieces parts;  // the cell's lines, for a row taller than a page
             };
             std::vector<CellBox> boxes;
             int col = 0;
@@ -502,9 +541,11 @@ struct TBookDocumentLayout::Flow {
                 const double mr = props.MargRight.value_or(tapx.CellMargRight) * S;
                 const double mt = props.MargTop.value_or(tapx.CellMargTop) * S;
                 const double mb = props.MargBottom.value_or(tapx.CellMargBottom) * S;
-                CellBox box{Piece(), x, w, mt, mb, &cell};
+                CellBox box{Piece(), x, w, mt, mb, ml, &cell, {}};
                 if (!cell.VMergeContinue) {
-                    box.block = LayBlock(cell.Paras(), std::max(S, w - ml - mr), pageNumber);
+                    box.parts = LayBlockPieces(cell.Paras(), std::max(S, w - ml - mr), pageNumber);
+                    Pieces copy = box.parts;
+                    box.block = Merge(std::move(copy));
                     Shift(box.block.Items, QPointF(x + ml, 0));
                 }
                 const double need = box.block.Height + mt + mb;
@@ -538,6 +579,11 @@ struct TBookDocumentLayout::Flow {
             for (auto it = spanNeeds.begin(); it != spanNeeds.end(); ++it)
                 it.value() = std::max(0.0, it.value() - rowHeight);
             rowHeight = std::max(rowHeight, 1.0 * S);
+            if (rowHeight > bodyBottom - bodyTop && bodyBottom > bodyTop) {
+                Pieces slices = SliceRow(boxes);
+                std::move(slices.begin(), slices.end(), std::back_inserter(rows));
+                continue;
+            }
             for (CellBox& box : boxes) {
                 const TAXWTableCell& cell = *box.cell;
                 const TAXWTableCellProps& props = cell.Props();
@@ -571,7 +617,10 @@ struct TBookDocumentLayout::Flow {
                 border(props.Right, QLineF(box.x + box.w, 0, box.x + box.w, rowHeight));
             }
             piece.Height = rowHeight;
-            // A row whose cells all keep with the next paragraph keeps with the next row.
+            // A row whose paragraphs all keep with the next keeps with what follows.
+            piece.KeepWithNext = std::all_of(boxes.begin(), boxes.end(), [](const CellBox& b) {
+                return b.cell->VMergeContinue || b.block.KeepWithNext;
+            });
             rows.push_back(std::move(piece));
         }
         return rows;
@@ -600,13 +649,6 @@ struct TBookDocumentLayout::Flow {
             L.m_paraPages.insert(para, page + 1);
         y += p.Height;
         sectionMaxY = std::max(sectionMaxY, y);
-    }
-
-    void PlaceAll(Pieces& pieces, std::vector<Pieces*>& upcoming)
-    {
-        Q_UNUSED(upcoming);
-        for (size_t i = 0; i < pieces.size(); ++i)
-            Place(pieces[i]);
     }
 
     void NumberParagraphs()
@@ -690,25 +732,39 @@ struct TBookDocumentLayout::Flow {
             }
         }
         NewPage();
-        std::vector<Pieces*> none;
+        const double room = bodyBottom - bodyTop;
+        bool previousKeeps = false;
         for (int i = 0; i < doc.Paras.Count(); ++i) {
             StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
-            const TAXWLogItem* item = doc.Paras.ItemAt(i);
-            Pieces pieces = LayItem(item);
-            // Keep a heading with the first line of what follows.
-            if (!pieces.empty() && pieces.back().KeepWithNext && i + 1 < doc.Paras.Count()) {
-                double need = 0;
-                for (const Piece& p : pieces)
-                    need += p.Height;
-                const TAXWLogItem* next = doc.Paras.ItemAt(i + 1);
-                const Pieces following = LayItem(next);
-                if (!following.empty() && !following.front().BreakBefore)
-                    need += following.front().Height;
-                if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need < bodyBottom - bodyTop &&
-                    !pieces.front().BreakBefore)
-                    NextFrame();
+            Pieces pieces = LayItem(doc.Paras.ItemAt(i));
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                // A run of pieces kept with the next (headings, tables held
+                // together) moves to the next page whole when it would be
+                // split and fits on one.
+                const bool chainStart = pieces[k].KeepWithNext && !(k == 0 ? previousKeeps : pieces[k - 1].KeepWithNext);
+                if (chainStart && !pieces[k].BreakBefore) {
+                    double need = 0;
+                    bool complete = false;
+                    for (size_t j = k; j < pieces.size() && !complete; ++j) {
+                        need += pieces[j].Height;
+                        complete = !pieces[j].KeepWithNext;
+                    }
+                    for (int n = i + 1; !complete && n < doc.Paras.Count() && need <= room; ++n)
+                        for (const Piece& f : LayItem(doc.Paras.ItemAt(n))) {
+                            if (f.BreakBefore) {
+                                complete = true;
+                                break;
+                            }
+                            need += f.Height;
+                            if ((complete = !f.KeepWithNext))
+                                break;
+                        }
+                    if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need <= room)
+                        NextFrame();
+                }
+                Place(pieces[k]);
             }
-            PlaceAll(pieces, none);
+            previousKeeps = !pieces.empty() && pieces.back().KeepWithNext;
         }
         // Headers and footers with their page numbers.
         for (int pg = 0; pg < int(L.m_pages.size()); ++pg) {

@@ -48,6 +48,20 @@ QString StyleId(const QString& name)
     return id.isEmpty() ? QStringLiteral("Style") : id;
 }
 
+// What XML 1.0 may hold: control characters of the data (call-name marks,
+// a lone CR) are left out, a tab stays.
+QString XmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u != 0xFFFE && u != 0xFFFF) || u == u'\t')
+            out += c;
+    }
+    return out;
+}
+
 QString FieldText(QString text)
 {
     // Quotes end a field argument: the entry keeps single ones instead.
@@ -165,7 +179,7 @@ private:
         WriteRunProps(x, c);
         x.writeStartElement(W, QStringLiteral("t"));
         x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        x.writeCharacters(text);
+        x.writeCharacters(XmlText(text));
         x.writeEndElement();
         x.writeEndElement();
     }
@@ -183,7 +197,7 @@ private:
         x.writeStartElement(W, QStringLiteral("r"));
         x.writeStartElement(W, QStringLiteral("instrText"));
         x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        x.writeCharacters(u' ' + code + u' ');
+        x.writeCharacters(u' ' + XmlText(code) + u' ');
         x.writeEndElement();
         x.writeEndElement();
     }
@@ -406,7 +420,7 @@ private:
                 }
                 x.writeEmptyElement(W, QStringLiteral("bookmarkStart"));
                 x.writeAttribute(W, QStringLiteral("id"), QString::number(++m_bookmarkId));
-                x.writeAttribute(W, QStringLiteral("name"), c.Text);
+                x.writeAttribute(W, QStringLiteral("name"), XmlText(c.Text));
                 openBookmarks << QString::number(m_bookmarkId);
                 break;
             case TAXWInline::Field: {
@@ -825,8 +839,8 @@ private:
             x.writeNamespace(dcterms, QStringLiteral("dcterms"));
             x.writeNamespace(xsi, QStringLiteral("xsi"));
             x.writeStartElement(cp, QStringLiteral("coreProperties"));
-            x.writeTextElement(dc, QStringLiteral("title"), m_doc.FDocumentProps.FTitle);
-            x.writeTextElement(dc, QStringLiteral("creator"), m_doc.FDocumentProps.FAuthor);
+            x.writeTextElement(dc, QStringLiteral("title"), XmlText(m_doc.FDocumentProps.FTitle));
+            x.writeTextElement(dc, QStringLiteral("creator"), XmlText(m_doc.FDocumentProps.FAuthor));
             x.writeStartElement(dcterms, QStringLiteral("created"));
             x.writeAttribute(xsi, QStringLiteral("type"), QStringLiteral("dcterms:W3CDTF"));
             x.writeCharacters(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -841,7 +855,7 @@ private:
             const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
             x.writeDefaultNamespace(ns);
             x.writeStartElement(ns, QStringLiteral("Properties"));
-            x.writeTextElement(ns, QStringLiteral("Application"), m_doc.FDocumentProps.FApplication);
+            x.writeTextElement(ns, QStringLiteral("Application"), XmlText(m_doc.FDocumentProps.FApplication));
             x.writeTextElement(ns, QStringLiteral("Pages"), QString::number(m_layout.PageCount()));
             x.writeEndElement();
         });

@@ -11,12 +11,12 @@
 namespace wzk::test {
 namespace {
 
-QString S(const char* text)
+QString BookText(const char* text)
 {
     return QString::fromUtf8(text);
 }
 
-QString Describe(const TAXWLogPara& p)
+QString DescribeBookPara(const TAXWLogPara& p)
 {
     // Each text run as [text|flags]; other pieces by a letter.
     QString out;
@@ -25,29 +25,29 @@ QString Describe(const TAXWLogPara& p)
         case TAXWInline::Run: {
             QString f;
             if (c.Chpx.Bold)
-                f += *c.Chpx.Bold ? S("B") : S("b");
+                f += *c.Chpx.Bold ? BookText("B") : BookText("b");
             if (c.Chpx.Italic)
-                f += *c.Chpx.Italic ? S("I") : S("i");
+                f += *c.Chpx.Italic ? BookText("I") : BookText("i");
             if (c.Chpx.Underline)
-                f += *c.Chpx.Underline ? S("U") : S("u");
+                f += *c.Chpx.Underline ? BookText("U") : BookText("u");
             if (c.Chpx.VertPos)
                 f += QString::number(int(*c.Chpx.VertPos));
             if (c.Chpx.Size)
-                f += S("s") + QString::number(*c.Chpx.Size);
+                f += BookText("s") + QString::number(*c.Chpx.Size);
             if (c.Chpx.FontName)
-                f += S("F") + *c.Chpx.FontName;
+                f += BookText("F") + *c.Chpx.FontName;
             if (c.Chpx.Color)
-                f += S("C") + c.Chpx.Color->name();
-            out += S("[") + c.Text + S("|") + f + S("]");
+                f += BookText("C") + c.Chpx.Color->name();
+            out += BookText("[") + c.Text + BookText("|") + f + BookText("]");
             break;
         }
-        case TAXWInline::Break: out += c.BreakType == acrbtPageBreak ? S("<P>") : S("<L>"); break;
-        case TAXWInline::Tab: out += S("<T>"); break;
-        case TAXWInline::Image: out += S("<pic>"); break;
-        case TAXWInline::Bookmark: out += S("<#") + c.Text + S(">"); break;
-        case TAXWInline::PageRef: out += S("<ref>"); break;
-        case TAXWInline::IndexPages: out += S("<pages ") + c.Instruction + S(">"); break;
-        default: out += S("<?>"); break;
+        case TAXWInline::Break: out += c.BreakType == acrbtPageBreak ? BookText("<P>") : BookText("<L>"); break;
+        case TAXWInline::Tab: out += BookText("<T>"); break;
+        case TAXWInline::Image: out += BookText("<pic>"); break;
+        case TAXWInline::Bookmark: out += BookText("<#") + c.Text + BookText(">"); break;
+        case TAXWInline::PageRef: out += BookText("<ref>"); break;
+        case TAXWInline::IndexPages: out += BookText("<pages ") + c.Instruction + BookText(">"); break;
+        default: out += BookText("<?>"); break;
         }
     }
     return out;
@@ -79,7 +79,7 @@ TEST(BookDocument, FormattedTextCodes)
         TAXWLogDocEditor doc;
         TAXWLogPara* p = doc.Paras.AppendPara();
         p->AppendFormattedText(QString::fromUtf8(c.text));
-        EXPECT_EQ(Describe(*p), QString::fromUtf8(c.runs)) << c.text;
+        EXPECT_EQ(DescribeBookPara(*p), QString::fromUtf8(c.runs)) << c.text;
     }
 }
 
@@ -90,11 +90,11 @@ TEST(BookDocument, PendingPropertiesCarryOverUntilCleared)
     a->AppendFormattedText(QStringLiteral("\\Bbold"));
     a->AppendPlainText(QStringLiteral(" still\\B"));
     TAXWLogPara* b = doc.Paras.AppendPara(QStringLiteral("next"));
-    EXPECT_EQ(Describe(*a), QStringLiteral("[bold still\\B|B]"));
-    EXPECT_EQ(Describe(*b), QStringLiteral("[next|B]"));
+    EXPECT_EQ(DescribeBookPara(*a), QStringLiteral("[bold still\\B|B]"));
+    EXPECT_EQ(DescribeBookPara(*b), QStringLiteral("[next|B]"));
     doc.TempCHPX().Clear();
     TAXWLogPara* c = doc.Paras.AppendPara(QStringLiteral("plain\nline"));
-    EXPECT_EQ(Describe(*c), QStringLiteral("[plain|]<L>[line|]"));
+    EXPECT_EQ(DescribeBookPara(*c), QStringLiteral("[plain|]<L>[line|]"));
 }
 
 TEST(BookDocument, StylesResolveThroughNormal)
@@ -185,7 +185,7 @@ TEST(BookDocument, ContentsEntriesInsertInOrderAndPointAtTheirHeadings)
     for (int i = 0; i < 3; ++i) {
         const TAXWLogPara* entry = doc.Paras.ParaAtIndex(1 + i);
         EXPECT_EQ(entry->PAPX().Style, QStringLiteral("toc 1"));
-        EXPECT_EQ(Describe(*entry), S("[") + headings[i] + S("|]<T><ref>"));
+        EXPECT_EQ(DescribeBookPara(*entry), BookText("[") + headings[i] + BookText("|]<T><ref>"));
     }
     EXPECT_TRUE(doc.Paras.ParaAtIndex(4)->IsEmpty());
     EXPECT_EQ(doc.Paras.ParaAtIndex(5)->PlainText(), QStringLiteral("One"));
@@ -210,13 +210,13 @@ TEST(BookDocument, IndexEntriesGatheredSortedAndLevelled)
     QStringList lines;
     for (int i = before; i < doc.Paras.Count(); ++i) {
         const TAXWLogPara* p = doc.Paras.ParaAtIndex(i);
-        lines << p->PAPX().Style + S("=") + Describe(*p);
+        lines << p->PAPX().Style + BookText("=") + DescribeBookPara(*p);
         EXPECT_EQ(p->TabStops().Count(), 1);
     }
-    EXPECT_EQ(lines, (QStringList{S("index 1=[ahrens|]"), S("index 2=[Karl|]<T><pages ahrens:Karl>"),
-                                  S("index 1=[Berg|]<T><pages Berg>"), S("index 2=[Anna|]<T><pages Berg:Anna>"),
-                                  S("index 2=[Carl|]<T><pages Berg:Carl>"), S("index 1=[Zell|]"),
-                                  S("index 2=[Otto|]<T><pages Zell:Otto>")}));
+    EXPECT_EQ(lines, (QStringList{BookText("index 1=[ahrens|]"), BookText("index 2=[Karl|]<T><pages ahrens:Karl>"),
+                                  BookText("index 1=[Berg|]<T><pages Berg>"), BookText("index 2=[Anna|]<T><pages Berg:Anna>"),
+                                  BookText("index 2=[Carl|]<T><pages Berg:Carl>"), BookText("index 1=[Zell|]"),
+                                  BookText("index 2=[Otto|]<T><pages Zell:Otto>")}));
     // Two columns: a section ends before the entries and a two-column one after them.
     ASSERT_NE(field->SectionEnd(), nullptr);
     EXPECT_EQ(field->SectionEnd()->Columns, 1);
@@ -243,7 +243,7 @@ TEST(BookDocument, PicturesStoredCompressedAndUnreadableOnesLeftOut)
     EXPECT_DOUBLE_EQ(pic->Width(), 20);
     pic->WidthAutoHeight(100);
     EXPECT_DOUBLE_EQ(pic->Height(), 50);
-    EXPECT_EQ(Describe(*p), QStringLiteral("<pic>[text|]"));
+    EXPECT_EQ(DescribeBookPara(*p), QStringLiteral("<pic>[text|]"));
     EXPECT_EQ(p->InsertPicture(QByteArray("not a picture"), aptBMP, 0), nullptr);
     EXPECT_EQ(doc.Report().size(), 1);
     EXPECT_EQ(doc.Pictures.Count(), 1);

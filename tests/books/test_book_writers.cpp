@@ -144,12 +144,73 @@ TEST_F(BookWriters, EndMarkersAddAPageOnlyWhereAPartEndsOnAnOddPage)
     EXPECT_EQ(layout.MarkerBreaks(), (QSet<QString>{QStringLiteral("_endofa"), QStringLiteral("_endofc")}));
 }
 
+TEST_F(BookWriters, ARowTallerThanAPageGoesOnOverThePages)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* table = doc.Paras.AddTable(2, 1);
+    table->GetCells(0, 0)->Paras().Last()->AppendPlainText(QStringLiteral("Notes:"));
+    TAXWLogParas& notes = table->GetCells(1, 0)->Paras();
+    for (int i = 1; i <= 300; ++i)
+        notes.AppendPara(QStringLiteral("note line %1").arg(i));
+    doc.Paras.AppendPara(QStringLiteral("after"));
+    TBookDocumentLayout layout(doc);
+    layout.Run();
+    ASSERT_GT(layout.PageCount(), 2);
+    int last = 0;
+    for (int i = 1; i < notes.Count(); ++i) {
+        const int page = layout.ParaPage(notes.ParaAtIndex(i));
+        ASSERT_GE(page, last) << i;
+        last = page;
+    }
+    EXPECT_EQ(last, layout.PageCount());
+    const QString pdf = m_dir.filePath(QStringLiteral("tall.pdf"));
+    ASSERT_TRUE(WriteBookPdf(doc, layout, pdf));
+    EXPECT_TRUE(PdfPages(pdf).join(u'\n').contains(QLatin1String("note line 300")));
+}
+
+TEST_F(BookWriters, KeptTogetherMovesToTheNextPageWhole)
+{
+    // A spacer leaves room for one line at the foot of page 1; what follows
+    // is a heading and a paragraph, or a table of three rows, kept together
+    // or not.
+    const struct {
+        bool table, keep;
+        int firstPage;
+    } cases[] = {{false, true, 2}, {false, false, 1}, {true, true, 2}, {true, false, 1}};
+    for (const auto& c : cases) {
+        TAXWLogDocEditor doc;
+        doc.Paras.AppendPara()->PAPX().SpaceAfter = doc.SEP.ClientHeight() - 30;
+        const TAXWLogPara* first = nullptr;
+        if (c.table) {
+            TAXWTable* table = doc.Paras.AddTable(2, 3);
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 2; ++col) {
+                    TAXWLogPara* p = table->GetCells(col, r)->Paras().Last();
+                    p->AppendPlainText(QStringLiteral("row %1").arg(r));
+                    p->PAPX().KeepNext = c.keep;
+                }
+            first = table->GetCells(0, 0)->Paras().Last();
+        } else {
+            TAXWLogPara* heading = doc.Paras.AppendPara(QStringLiteral("Heading"));
+            heading->PAPX().KeepNext = c.keep;
+            first = heading;
+        }
+        doc.Paras.AppendPara(QStringLiteral("The text the heading or table belongs to."));
+        TBookDocumentLayout layout(doc);
+        layout.Run();
+        EXPECT_EQ(layout.ParaPage(first), c.firstPage) << c.table << c.keep;
+    }
+}
+
 TEST_F(BookWriters, DocxReadBackByPythonDocx)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     ASSERT_FALSE(python.isEmpty());
     TDOCXReadWrite doc;
     ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 3));
+    // Control characters of the data (call-name marks, a lone CR) do not
+    // make the file unreadable.
+    doc.Editor.Paras.AppendPara()->AppendPlainText(QStringLiteral("Anna \u0005Maria\u0006 Berg\rend"));
     const QString file = m_dir.filePath(QStringLiteral("sample.docx"));
     QString error;
     ASSERT_TRUE(WriteBookDocx(doc.Editor, file, &error)) << qPrintable(error);
@@ -185,6 +246,8 @@ TEST_F(BookWriters, DocxReadBackByPythonDocx)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\w+\\\\t\\d+(, \\d+)*$")).match(index2[0].value(2)).hasMatch())
         << qPrintable(index2[0].value(2));
     EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("index 1"), QStringLiteral("Albrecht")}).isEmpty());
+    EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral(""), QStringLiteral("Anna Maria Bergend")}).isEmpty() &&
+                 find({QStringLiteral("para"), QStringLiteral("Normal"), QStringLiteral("Anna Maria Bergend")}).isEmpty());
     // Numbered source list, formatted runs.
     EXPECT_FALSE(find({QStringLiteral("para"), QStringLiteral("Normal"), QStringLiteral("Church book of Aachen")}).isEmpty());
     // Tables: the title page and one per chapter.
