@@ -2,6 +2,7 @@
 #include "GedcomGenerator.h"
 
 #include <QFile>
+#include <QHash>
 
 #include "core/AllData.h"
 #include "fileio/GedcomReader.h"
@@ -190,6 +191,46 @@ void PrintMedianAndWorst(const char* what, std::vector<double> ms)
         return;
     std::sort(ms.begin(), ms.end());
     std::printf("%-34s median %7.3f ms  worst %7.3f ms  (%zu rounds)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+}
+
+// Generations of ancestors of every person, walked without recursion; a
+// person still being walked (a cyclic file) counts as having none.
+TPerson* DeepestPerson(int* depthOut)
+{
+    QHash<TPerson*, int> depth;  // -1 while being walked
+    TPerson* best = nullptr;
+    int bestDepth = -1;
+    for (TPerson* start = FirstPerson(PersonListAnchor); start; start = start->Next) {
+        std::vector<TPerson*> stack{start};
+        while (!stack.empty()) {
+            TPerson* p = stack.back();
+            const int known = depth.value(p, -2);
+            if (known >= 0) {
+                stack.pop_back();
+                continue;
+            }
+            TPerson* parents[] = {p->GetFather(), p->GetMother()};
+            if (known == -2) {
+                depth.insert(p, -1);
+                for (TPerson* parent : parents)
+                    if (parent && !depth.contains(parent))
+                        stack.push_back(parent);
+                continue;
+            }
+            int d = 0;
+            for (TPerson* parent : parents)
+                if (parent)
+                    d = std::max(d, std::max(depth.value(parent, 0), 0) + 1);
+            depth.insert(p, d);
+            stack.pop_back();
+        }
+        if (depth.value(start) > bestDepth) {
+            bestDepth = depth.value(start);
+            best = start;
+        }
+    }
+    *depthOut = bestDepth;
+    return best;
 }
 
 }  // namespace wzk::bench

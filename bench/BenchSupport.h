@@ -61,4 +61,9 @@ void PrintMedianAndWorst(const char* what, std::vector<double> ms);
 // the last, as the readers leave them.
 void LinkPersons(const std::vector<TPerson*>& persons);
 
+// The person with most generations of ancestors (walked without recursion;
+// a person still being walked, in a cyclic file, counts as having none) and
+// that number.
+TPerson* DeepestPerson(int* depthOut);
+
 }  // namespace wzk::bench

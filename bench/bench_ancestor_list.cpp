@@ -18,57 +18,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
 
 using namespace wzk;
-
-namespace {
-
-// Generations of ancestors of every person, walked without recursion; a
-// person still being walked (a cyclic file) counts as having none.
-TPerson* DeepestPerson(int* depthOut)
-{
-    QHash<TPerson*, int> depth;  // -1 while being walked
-    TPerson* best = nullptr;
-    int bestDepth = -1;
-    for (TPerson* start = FirstPerson(PersonListAnchor); start; start = start->Next) {
-        std::vector<TPerson*> stack{start};
-        while (!stack.empty()) {
-            TPerson* p = stack.back();
-            const int known = depth.value(p, -2);
-            if (known >= 0) {
-                stack.pop_back();
-                continue;
-            }
-            TPerson* parents[] = {p->GetFather(), p->GetMother()};
-            if (known == -2) {
-                depth.insert(p, -1);
-                for (TPerson* parent : parents)
-                    if (parent && !depth.contains(parent))
-                        stack.push_back(parent);
-                continue;
-            }
-            int d = 0;
-            for (TPerson* parent : parents)
-                if (parent)
-                    d = std::max(d, std::max(depth.value(parent, 0), 0) + 1);
-            depth.insert(p, d);
-            stack.pop_back();
-        }
-        if (depth.value(start) > bestDepth) {
-            bestDepth = depth.value(start);
-            best = start;
-        }
-    }
-    *depthOut = bestDepth;
-    return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -84,7 +39,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     int generations = 0;
-    TPerson* proband = DeepestPerson(&generations);
+    TPerson* proband = bench::DeepestPerson(&generations);
     bench::Report(timer, QStringLiteral("deepest person found (%1 generations of ancestors)").arg(generations));
 
     ui.path = dir.filePath(QStringLiteral("ancestors.htm"));

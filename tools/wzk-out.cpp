@@ -29,7 +29,11 @@
 // carry grade -1 or 0.
 
 #include "books/BookDocument.h"
+#include "books/AncestorBook.h"
 #include "books/BookDocumentSample.h"
+#include "books/BookSheets.h"
+#include "books/DescendantBook.h"
+#include "books/FamilyBook.h"
 #include "books/BookPdf.h"
 #include "books/DocxWriter.h"
 #include "core/AllData.h"
@@ -440,6 +444,48 @@ bool BuildSampleBookOut(TDOCXReadWrite* document, TPerson* person)
     return BuildSampleBook(document, person ? person->GetXrefId() : QStringLiteral("Sample book"), 6);
 }
 
+// The books and sheets as the book dialog leaves them (contents and
+// indexes on); the sheets of the person, or of the person's families.
+void SetBookOutOptions()
+{
+    TOptions& o = Options();
+    o.BookTableOfContent = true;
+    o.BookNameIndex = 1;
+    o.BookPlaceIndex2 = 1;
+    o.BookFamilyTrees = true;
+    o.PreviewLines = true;
+}
+bool BuildAncestorBookOut(TDOCXReadWrite* document, TPerson* person)
+{
+    SetBookOutOptions();
+    Options().VFBKekule = true;
+    Options().VFBColorCoding = true;
+    return CreateAncestryBook(119, document, person);
+}
+bool BuildDescendantBookOut(TDOCXReadWrite* document, TPerson* person)
+{
+    SetBookOutOptions();
+    Options().NFBPartner = true;
+    Options().NFBNumbers = dnDAboville;
+    return CreatePedigreeBook(119, document, person);
+}
+bool BuildFamilyBookOut(TDOCXReadWrite* document, TPerson*)
+{
+    SetBookOutOptions();
+    return CreateFamilyBook(119, document);
+}
+bool BuildPersonalSheetsOut(TDOCXReadWrite* document, TPerson* person)
+{
+    return CreatePersonalSheets(119, document, {person});
+}
+bool BuildFamilySheetsOut(TDOCXReadWrite* document, TPerson* person)
+{
+    QList<TMyData*> families;
+    for (int i = 0; i < person->FamilyCount(); ++i)
+        families << person->GetFamily(i);
+    return CreateFamilySheets(119, document, families);
+}
+
 // The book kinds of the driver: one line each.
 const struct BookOutKind {
     const char* name;
@@ -447,6 +493,11 @@ const struct BookOutKind {
     bool (*build)(TDOCXReadWrite* document, TPerson* person);
 } kBookOutKinds[] = {
     {"sample", false, BuildSampleBookOut},
+    {"ancestor", true, BuildAncestorBookOut},
+    {"descendant", true, BuildDescendantBookOut},
+    {"family", false, BuildFamilyBookOut},
+    {"sheets", true, BuildPersonalSheetsOut},
+    {"familysheets", true, BuildFamilySheetsOut},
 };
 
 // wzk-out book KIND [--person XREF] [--lang en|de] FILE OUT

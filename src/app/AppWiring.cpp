@@ -2,6 +2,7 @@
 
 #include "ui/lists/ListCommands.h"
 #include "ui/books/BookCommands.h"
+#include "ui/books/BookOutputCommands.h"
 #include "ui/main/LanguageSwitch.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/main/MainCommands.h"
@@ -318,6 +319,8 @@ void InstallMainWindowServices()
         RebuildListMenu();
         RebuildBookMenu();
     };
+    // Sheets, and the books' builder behind the book dialog.
+    InstallBookOutputCommands(h.Commands);
     NavigatorDialogs().PreviewPicture = PreviewNavigatorPicture;
 
     // The options dialog asks the main window about its online-search button

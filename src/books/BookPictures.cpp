@@ -10,6 +10,8 @@
 #include "settings/PictureLoading.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -99,6 +101,92 @@ QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int 
     return image;
 }
 
+// A picture file loaded once per document and form: later placements of
+// the same file at the same pixels take the stored picture by reference.
+// An entry holds the stored bytes, so their address cannot be taken by
+// another picture while the entry lives: a document cleared or freed
+// since gives a mismatch, never a wrong picture.
+struct TStoredPictureKey {
+    QString File;
+    qint64 Stamp;
+    int Pixels;
+    bool Crop, Grey;
+    bool operator==(const TStoredPictureKey&) const = default;
+};
+size_t qHash(const TStoredPictureKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.File, k.Stamp, k.Pixels, k.Crop, k.Grey);
+}
+struct TStoredPictureEntry {
+    int Index;
+    QByteArray Bytes;
+};
+struct TStoredPictures {
+    const TAXWPictures* Store = nullptr;
+    int SeenCount = 0;
+    QHash<TStoredPictureKey, TStoredPictureEntry> Entries;
+};
+
+TStoredPictures& StoredPictureCache()
+{
+    static TStoredPictures cache;
+    return cache;
+}
+
+TStoredPictureKey StoredKey(const QString& fileName, int pixels, bool crop, bool grey)
+{
+    const QFileInfo info(fileName);
+    return {info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch() ^ (info.size() << 20), pixels, crop, grey};
+}
+
+TAXWPictureData* FindStoredPicture(const TAXWPictures& store, const TStoredPictureKey& key)
+{
+    TStoredPictures& cache = StoredPictureCache();
+    // another document, or this one cleared: start afresh
+    if (cache.Store != &store || store.Count() < cache.SeenCount) {
+        cache.Entries.clear();
+        cache.Store = &store;
+    }
+    cache.SeenCount = store.Count();
+    const auto it = cache.Entries.constFind(key);
+    if (it == cache.Entries.cend())
+        return nullptr;
+    if (it->Index < store.Count() && store.At(it->Index)->Bytes().constData() == it->Bytes.constData())
+        return store.At(it->Index);
+    cache.Entries.erase(it);
+    return nullptr;
+}
+
+void RememberStoredPicture(const TAXWPictures& store, const TStoredPictureKey& key, const TAXWPictureData* data)
+{
+    TStoredPictures& cache = StoredPictureCache();
+    for (int i = store.Count() - 1; i >= 0; --i)
+        if (store.At(i) == data) {
+            cache.Entries.insert(key, {i, data->Bytes()});
+            break;
+        }
+    cache.SeenCount = store.Count();
+}
+
+// Places the stored picture of the key, or loads, greys, stores and places
+// the file; null when it does not decode.
+TAXWGraphicPicture* PlaceStoredFile(TAXWLogPara* para, const QString& fileName, int pixels, bool crop, bool grey)
+{
+    TAXWPictures& store = para->Document()->Pictures;
+    const TStoredPictureKey key = StoredKey(fileName, pixels, crop, grey);
+    if (TAXWPictureData* stored = FindStoredPicture(store, key))
+        return para->InsertPicture(stored, 0);
+    QImage image = LoadBookPicture(para->Document(), fileName, pixels, crop);
+    if (image.isNull())
+        return nullptr;
+    if (grey)
+        ConvertToGrayscale(image);
+    TAXWGraphicPicture* picture = PlaceEncoded(para, image, CodingForFile(fileName));
+    if (picture)
+        RememberStoredPicture(store, key, picture->Data());
+    return picture;
+}
+
 }  // namespace
 
 int PictureFilePixels(int size)
@@ -155,10 +243,13 @@ TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName
 {
     if (!para)
         return nullptr;
-    QImage image = LoadBookPicture(para->Document(), fileName, PictureFilePixels(size), crop);
-    if (image.isNull())
+    // as InsertBitmapPicture with the loaded picture, stored once per document
+    TAXWGraphicPicture* picture = PlaceStoredFile(para, fileName, PictureFilePixels(size), crop, Options().BookMonochrome);
+    if (!picture)
         return nullptr;
-    return InsertBitmapPicture(para, image, size, CodingForFile(fileName));
+    para->PAPX().Alignment = axptaRight;
+    SizePlacedPicture(picture, std::floor(0.9 * size) + 0.5);
+    return picture;
 }
 
 TAXWGraphicPicture* InsertPersonPicture(TAXWLogPara* para, TPerson* person, int size, bool monochrome,
@@ -174,19 +265,14 @@ TAXWGraphicPicture* InsertPersonPicture(TAXWLogPara* para, TPerson* person, int 
         fileName = person->GetMediaPath(i);
 
     TAXWGraphicPicture* picture = nullptr;
-    QImage image;
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
-        image = LoadBookPicture(para->Document(), fileName, StoredPicturePixels(size), Options().BookProfilePicSquare);
-    if (image.isNull()) {
+        picture = PlaceStoredFile(para, fileName, StoredPicturePixels(size), Options().BookProfilePicSquare, monochrome);
+    if (!picture) {
         // missing or unreadable: the placeholder of the person's sex, or nothing
         const int sex = person->GetSex();
         TAXWPictureData* placeholder = sex == 1 ? male : sex == 2 ? female : unknown;
         if (placeholder)
             picture = para->InsertPicture(placeholder, 0);
-    } else {
-        if (monochrome)
-            ConvertToGrayscale(image);
-        picture = PlaceEncoded(para, image, CodingForFile(fileName));
     }
     if (picture)
         SizePlacedPicture(picture, size);

@@ -7,7 +7,9 @@
 //
 // Pictures enter the document compressed: JPEG for photographs (files of
 // the photographic kinds), PNG for the rest, never as bitmaps, so that a
-// book of thousands of pictures stays small.  A picture file that exists
+// book of thousands of pictures stays small; a file placed again in the
+// same document at the same pixels, crop and grey is placed by reference to
+// the picture stored the first time.  A picture file that exists
 // but cannot be decoded is left out with a line in the document's report
 // (TAXWLogDocEditor::Report), never a placeholder icon or a failed book.
 

@@ -15,6 +15,7 @@
 #include "settings/Optionen.h"
 #include "settings/OptionTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -248,11 +249,8 @@ TEST_F(BookPicturesTest, PersonShowsOwnPictureOrThePlaceholderOfItsSex)
             EXPECT_EQ(picture->Data(), expected[c.shows]) << "placed by reference, not copied";
         EXPECT_DOUBLE_EQ(std::max(picture->Width(), picture->Height()), 40.0);
     }
-    // placeholders were never stored again
-    int owned = 0;
-    for (const auto& c : cases)
-        owned += c.shows == Own;
-    EXPECT_EQ(m_doc.Editor.Pictures.Count(), stored + owned);
+    // placeholders were never stored again, the one own picture once
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), stored + 1);
     // no person: nothing at all, the spacing stays
     TAXWLogPara* para = NewPara();
     para->PAPX().SpaceAfter = 6;
@@ -316,6 +314,48 @@ TEST_F(BookPicturesTest, PlaceholdersComeFromTheProfileFileOptions)
     EXPECT_EQ(placeholders.Female, nullptr);
     EXPECT_EQ(placeholders.Unknown, nullptr);
     EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << "a missing placeholder is no fault";
+}
+
+TEST_F(BookPicturesTest, FileIsStoredOncePerDocumentAndForm)
+{
+    TPerson* man = Person(QStringLiteral("1 SEX M\n1 OBJE\n2 FILE ") + m_landscape + QStringLiteral("\n1 DEAT Y"));
+    const auto place = [man](TAXWLogPara* para, int size, bool grey) {
+        TAXWGraphicPicture* picture = InsertPersonPicture(para, man, size, grey, nullptr, nullptr, nullptr, false);
+        EXPECT_TRUE(picture);
+        return picture ? picture->Data() : nullptr;
+    };
+    TAXWPictureData* first = place(NewPara(), 40, false);
+    EXPECT_EQ(place(NewPara(), 40, false), first);
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 1);
+    // another form is another picture: size, grey, square
+    EXPECT_NE(place(NewPara(), 60, false), first);
+    EXPECT_NE(place(NewPara(), 40, true), first);
+    Options().BookProfilePicSquare = !Options().BookProfilePicSquare;
+    EXPECT_NE(place(NewPara(), 40, false), first);
+    Options().BookProfilePicSquare = !Options().BookProfilePicSquare;
+    TAXWGraphicPicture* placed = InsertPictureFile(NewPara(), m_landscape, 100, false);
+    TAXWGraphicPicture* twice = InsertPictureFile(NewPara(), m_landscape, 100, false);
+    ASSERT_TRUE(placed && twice);
+    EXPECT_EQ(twice->Data(), placed->Data());
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 5);
+    // a cleared document stores it anew, and so does another document
+    m_doc.Clear();
+    TAXWPictureData* again = place(m_doc.Editor.Paras.AppendPara(QString()), 40, false);
+    ASSERT_EQ(m_doc.Editor.Pictures.Count(), 1);
+    EXPECT_EQ(again, m_doc.Editor.Pictures.At(0));
+    TDOCXReadWrite other;
+    TAXWPictureData* there = place(other.Editor.Paras.AppendPara(QString()), 40, false);
+    ASSERT_EQ(other.Editor.Pictures.Count(), 1);
+    EXPECT_EQ(there, other.Editor.Pictures.At(0));
+    // a changed file is read again
+    Write("landscape.jpg", Colourful(300, 300), "JPEG");
+    {
+        QFile file(m_landscape);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    EXPECT_NE(place(m_doc.Editor.Paras.AppendPara(QString()), 40, false), again);
+    EXPECT_EQ(m_doc.Editor.Pictures.Count(), 2);
 }
 
 TEST_F(BookPicturesTest, ManyPicturesMakeSmallFilesWithTheirOwnFormats)

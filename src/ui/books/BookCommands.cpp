@@ -1,11 +1,16 @@
 #include "ui/books/BookCommands.h"
 
 #include "books/BookOptions.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "settings/Optionen.h"
 #include "ui/books/BuchDruckForm.h"
 #include "ui/main/MainForm.h"
 
 #include <QMenu>
+
+#include <exception>
 
 namespace wzk {
 
@@ -44,7 +49,18 @@ void InstallBookCommands(QHash<QString, std::function<void()>>& commands)
             return false;
         // whatever a builder changes for its length is back when it ends, also by failure
         const TBookRunOptions keep;
-        return build(request);
+        // the kind chosen in the dialog, which may differ from the menu entry's
+        TOutputRequest chosen = request;
+        chosen.Page = Options().BookType;
+        try {
+            return build(chosen);
+        } catch (const std::exception& e) {
+            // a failed book is told, never the end of the program
+            ShowMessageBox(TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) + QStringLiteral("\n\n")
+                               + QString::fromLocal8Bit(e.what()),
+                           MB_OK | MB_ICONERROR, QStringLiteral("UnknownProblemCreatingBook"));
+            return false;
+        }
     });
     commands.insert(QStringLiteral("TBBuchDrucken"), [] {
         OutputDispatch().Run({TOutputKind::Book, -1, TOutputTarget::Preview, false, QStringLiteral("TBBuchDrucken")});

@@ -14,9 +14,11 @@
 
 namespace wzk {
 
-// Builds the book of kind Options().BookType for the request's target; the
-// books install it.  False when nothing was made.  Null: OK only keeps the
-// options.
+// Builds the book of kind Options().BookType (also the request's Page) for
+// the request's target; the books install it.  False when nothing was made.  Null: OK only keeps the
+// options.  An exception it lets through is shown as
+// "UnknownProblemCreatingBook" with its message; the options it changed are
+// put back.
 using TBookBuilder = std::function<bool(const TOutputRequest& request)>;
 TBookBuilder& BookBuilder();
 

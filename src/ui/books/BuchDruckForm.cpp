@@ -51,6 +51,42 @@ const TBookTreeNode kBookNodes[TBuchDruckForm::kNodeCount] = {
     {"Standard", -1}, {"Vorfahrenbuch", 0}, {"Nachfahrenbuch", 1}, {"Komplett", -1}, {"Familienbuch", 2},
 };
 
+// The plain check boxes and their options ("not all generations" shows
+// the inverse of its option).
+struct TBookCheckOption {
+    const char* control;
+    bool TOptions::*option;
+    bool inverse;
+};
+const TBookCheckOption kBookChecks[] = {
+    {"cbVFBNotAllGens", &TOptions::VFBAllGens, true},
+    {"cbVFBSiblings", &TOptions::VFBSiblings, false},
+    {"cbVFBProbandFamData", &TOptions::VFBProbandFamData, false},
+    {"cbVFBColorCoding", &TOptions::VFBColorCoding, false},
+    {"cbVFBImplex", &TOptions::VFBImplex, false},
+    {"cbNFBNotAllGens", &TOptions::NFBAllGens, true},
+    {"cbNFBPartner", &TOptions::NFBPartner, false},
+    {"cbFBTypicalOnly", &TOptions::FBTypicalOnly, false},
+    {"cbFBDatenschutz", &TOptions::FBDatenschutz, false},
+    {"cbFBFamilyOnNewPage", &TOptions::FBFamilyOnNewPage, false},
+    {"cbFBKidsGenderSign", &TOptions::FBKidsGenderSign, false},
+    {"cbFBFullChildID", &TOptions::FBFullChildID, false},
+    {"cbFBShowMarrType", &TOptions::FBShowMarrType, false},
+    {"cbFBReliOccuEvent", &TOptions::FBReliOccuEvent, false},
+    {"cbBookCreator", &TOptions::BookCreator, false},
+    {"cbBookNotes", &TOptions::ListNotes, false},
+    {"cbBookSources", &TOptions::ListSources, false},
+    {"cbBookFileNote", &TOptions::BookFileNote, false},
+    {"cbBookShortenPlaces", &TOptions::BookShortenPlaces, false},
+    {"cbBookMonochrome", &TOptions::BookMonochrome, false},
+    {"cbBookProfilePicSquare", &TOptions::BookProfilePicSquare, false},
+    {"cbBookProfileNotDoubled", &TOptions::BookProfileNotDoubled, false},
+    {"cbBookFamilyTrees", &TOptions::BookFamilyTrees, false},
+    {"cbBookAddEvenPages", &TOptions::BookAddEvenPages, false},
+    {"cbBookTableOfContent", &TOptions::BookTableOfContent, false},
+    {"cbBookSourceIndex", &TOptions::BookSourceIndex, false},
+};
+
 template <typename T> T* BookNamed(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
@@ -487,21 +523,9 @@ void TBuchDruckForm::TransferIn()
     PageControl1Change();
 
     // 2. check boxes and generations
-    check("cbVFBNotAllGens", !o.VFBAllGens);
-    check("cbVFBSiblings", o.VFBSiblings);
-    check("cbVFBProbandFamData", o.VFBProbandFamData);
+    for (const TBookCheckOption& c : kBookChecks)
+        check(c.control, o.*c.option != c.inverse);
     combo("cbVFBKekule", o.VFBKekule ? 1 : 0);
-    check("cbVFBColorCoding", o.VFBColorCoding);
-    check("cbVFBImplex", o.VFBImplex);
-    check("cbNFBNotAllGens", !o.NFBAllGens);
-    check("cbNFBPartner", o.NFBPartner);
-    check("cbFBTypicalOnly", o.FBTypicalOnly);
-    check("cbFBDatenschutz", o.FBDatenschutz);
-    check("cbFBFamilyOnNewPage", o.FBFamilyOnNewPage);
-    check("cbFBKidsGenderSign", o.FBKidsGenderSign);
-    check("cbFBFullChildID", o.FBFullChildID);
-    check("cbFBShowMarrType", o.FBShowMarrType);
-    check("cbFBReliOccuEvent", o.FBReliOccuEvent);
     BookFind<QSpinBox>(this, "seVFBMaxGens")->setValue(o.VFBMaxGens);
     BookFind<QSpinBox>(this, "seNFBMaxGens")->setValue(o.NFBMaxGens);
     GenerationsClick();
@@ -549,20 +573,8 @@ void TBuchDruckForm::TransferIn()
     BookFind<TCheckGroupBox>(this, "cbBookPicture")->SetChecked(o.BookPicture);
     BookFind<QLineEdit>(this, "edBookUserPicture")->setText(QFileInfo(o.BookUserPictureText).fileName());
     check(o.BookUserPicture ? "rbBookUserPicture" : "rbBookStandardPicture", true);
-    check("cbBookCreator", o.BookCreator);
 
-    // 7. data and presentation
-    check("cbBookNotes", o.ListNotes);
-    check("cbBookSources", o.ListSources);
-    check("cbBookFileNote", o.BookFileNote);
-    check("cbBookShortenPlaces", o.BookShortenPlaces);
-    check("cbBookMonochrome", o.BookMonochrome);
-    check("cbBookProfilePicSquare", o.BookProfilePicSquare);
-    check("cbBookProfileNotDoubled", o.BookProfileNotDoubled);
-    check("cbBookFamilyTrees", o.BookFamilyTrees);
-    check("cbBookAddEvenPages", o.BookAddEvenPages);
-    check("cbBookTableOfContent", o.BookTableOfContent);
-    check("cbBookSourceIndex", o.BookSourceIndex);
+    // 7. presentation (the data check boxes came with the others)
     combo("_cbBookPicDpi", o.BookPicDpi);
 
     // 8. font: the list holds the chosen font alone until it drops down
@@ -587,30 +599,23 @@ void TBuchDruckForm::TransferOut()
     TOptions& o = Options();
     const auto checked = [this](const char* name) { return BookFind<QAbstractButton>(this, name)->isChecked(); };
     const auto item = [this](const char* name) { return BookFind<QComboBox>(this, name)->currentIndex(); };
+    // a list that shows nothing (a stored value beyond its entries) keeps the value
+    const auto keep = [&item](int& option, const char* name) {
+        if (const int i = item(name); i >= 0)
+            option = i;
+    };
 
     o.BookType = ActivePage();
-    o.VFBAllGens = !checked("cbVFBNotAllGens");
+    for (const TBookCheckOption& c : kBookChecks)
+        o.*c.option = checked(c.control) != c.inverse;
     o.VFBMaxGens = BookFind<QSpinBox>(this, "seVFBMaxGens")->value();
-    o.VFBSiblings = checked("cbVFBSiblings");
-    o.VFBProbandFamData = checked("cbVFBProbandFamData");
     o.VFBKekule = item("cbVFBKekule") == 1;
-    o.VFBColorCoding = checked("cbVFBColorCoding");
-    o.VFBImplex = checked("cbVFBImplex");
-    o.VFBPagebreaks = item("cbVFBPagebreaks");
-    o.NFBAllGens = !checked("cbNFBNotAllGens");
+    keep(o.VFBPagebreaks, "cbVFBPagebreaks");
     o.NFBMaxGens = BookFind<QSpinBox>(this, "seNFBMaxGens")->value();
-    o.NFBPartner = checked("cbNFBPartner");
     o.NFBNumbers = item("cbNFBNumbers");
-    o.NFBPagebreaks = item("cbNFBPagebreaks");
-    o.FBSubheadings = item("cbFBSubheadings");
-    o.FBSorting = item("cbFBSorting");
-    o.FBTypicalOnly = checked("cbFBTypicalOnly");
-    o.FBDatenschutz = checked("cbFBDatenschutz");
-    o.FBFamilyOnNewPage = checked("cbFBFamilyOnNewPage");
-    o.FBKidsGenderSign = checked("cbFBKidsGenderSign");
-    o.FBFullChildID = checked("cbFBFullChildID");
-    o.FBShowMarrType = checked("cbFBShowMarrType");
-    o.FBReliOccuEvent = checked("cbFBReliOccuEvent");
+    keep(o.NFBPagebreaks, "cbNFBPagebreaks");
+    keep(o.FBSubheadings, "cbFBSubheadings");
+    keep(o.FBSorting, "cbFBSorting");
     o.FBPlace = BookFind<QLineEdit>(this, "FBPlaceEdit")->text();
     o.FBName = BookFind<QLineEdit>(this, "FBNameEdit")->text();
     for (int i = 0; i < 3; ++i) {
@@ -632,21 +637,9 @@ void TBuchDruckForm::TransferOut()
     o.BookUserTitle = checked("rbBookUserTitle");
     o.BookPicture = BookFind<TCheckGroupBox>(this, "cbBookPicture")->Checked();
     o.BookUserPicture = checked("rbBookUserPicture");
-    o.BookCreator = checked("cbBookCreator");
 
-    o.ListNotes = checked("cbBookNotes");
-    o.ListSources = checked("cbBookSources");
-    o.BookFileNote = checked("cbBookFileNote");
-    o.BookShortenPlaces = checked("cbBookShortenPlaces");
     o.BookShowPics = item("cbBookShowPics");
-    o.BookMonochrome = checked("cbBookMonochrome");
-    o.BookProfilePicSquare = checked("cbBookProfilePicSquare");
-    o.BookProfileNotDoubled = checked("cbBookProfileNotDoubled");
-    o.BookPicDpi = item("_cbBookPicDpi");
-    o.BookFamilyTrees = checked("cbBookFamilyTrees");
-    o.BookAddEvenPages = checked("cbBookAddEvenPages");
-    o.BookTableOfContent = checked("cbBookTableOfContent");
-    o.BookSourceIndex = checked("cbBookSourceIndex");
+    keep(o.BookPicDpi, "_cbBookPicDpi");
 
     const auto* font = BookFind<QComboBox>(this, "_cbFontName");
     o.PrintFontName = font->itemText(qMax(0, font->currentIndex()));
@@ -794,10 +787,7 @@ void TBuchDruckForm::BuildBookMenu(QMenu* menu, const std::function<void(int pag
         const QTreeWidgetItem* item = NodeAt(node);
         if (page < 0 || page >= m_pages->count() || !item || item->isDisabled())
             continue;
-        QAction* action = menu->addAction(m_pages->tabText(page) + QStringLiteral("..."));
-        action->setObjectName(QStringLiteral("_BookMenu%1").arg(page));
-        action->setData(page + 1);
-        connect(action, &QAction::triggered, menu, [onBook, page] { onBook(page); });
+        AddPageMenuEntry(menu, m_pages->tabText(page), QStringLiteral("_BookMenu%1").arg(page), page, onBook);
     }
 }
 

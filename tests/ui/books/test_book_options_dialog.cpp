@@ -27,6 +27,7 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/ImageData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +45,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace wzk::test {
 namespace {
@@ -307,7 +310,7 @@ TEST_F(BookDialogTest, IndexKindsAreStoredByTheirCodes)
     EXPECT_EQ(Options().BookNameIndex, 0);
 }
 
-TEST_F(BookDialogTest, ListValuesOutOfRangeShowTheLastEntryAndAreStoredSo)
+TEST_F(BookDialogTest, ListValuesOutOfRange)
 {
     Options().NFBNumbers = 9;
     Options().BookShowPics = 12;
@@ -320,6 +323,14 @@ TEST_F(BookDialogTest, ListValuesOutOfRangeShowTheLastEntryAndAreStoredSo)
     EXPECT_EQ(Options().NFBNumbers, 4);
     EXPECT_EQ(Options().BookShowPics, 4);
     EXPECT_TRUE(Options().VFBKekule);
+    // the other lists show nothing for a value beyond them and keep it
+    Options().VFBPagebreaks = 7;
+    Options().BookPicDpi = 9;
+    Shown();
+    EXPECT_EQ(BookChild<QComboBox>(&form, "cbVFBPagebreaks")->currentIndex(), -1);
+    Ok(form);
+    EXPECT_EQ(Options().VFBPagebreaks, 7);
+    EXPECT_EQ(Options().BookPicDpi, 9);
 }
 
 TEST_F(BookDialogTest, FontSizeTakesDigitsOnlyAndKeepsASizeOfItsOwn)
@@ -433,9 +444,19 @@ TEST_F(BookDialogTest, FilterChoiceGoesBothWays)
     }
     EXPECT_EQ(place->text(), QStringLiteral("enau"));
     EXPECT_TRUE(BookChild<QRadioButton>(&form, "rbPlaceOpt3")->isChecked());
+    // the filter tab's picture tells whether a filter is set
+    auto* tabs = BookChild<QTabWidget>(&form, "FBPageControl");
+    const auto tabPicture = [tabs] {
+        return tabs->tabIcon(tabs->indexOf(tabs->findChild<QWidget*>(QStringLiteral("FBFilterTab")))).pixmap(16, 16).toImage();
+    };
+    const auto picture = [](const char* name) {
+        return TImageData::Icon(QStringLiteral("ic32"), QString::fromLatin1(name)).pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(tabPicture(), picture("filter_add"));
     BookChild<QToolButton>(&form, "ClearNameEdit")->click();
     BookChild<QToolButton>(&form, "ClearPlaceEdit")->click();
     EXPECT_TRUE(place->text().isEmpty());
+    EXPECT_EQ(tabPicture(), picture("filter"));
     BookChild<QRadioButton>(&form, "rbNameOpt1")->setChecked(true);
     Ok(form);
     EXPECT_TRUE(Options().FBPlace.isEmpty());
@@ -537,6 +558,7 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
     QList<int> built;
     QList<TOutputTarget> targets;
     BookBuilder() = [&](const TOutputRequest& request) {
+        EXPECT_EQ(request.Page, Options().BookType);
         built << Options().BookType;
         targets << request.Target;
         Options().BookShowPics = 0;  // a builder's own change for its length
@@ -555,6 +577,18 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
     EXPECT_EQ(built, QList<int>{1});
     EXPECT_EQ(Options().BookShowPics, 3) << "the run puts back what the builder changed";
     {
+        // the menu's kind changed in the dialog: the dialog's kind is built
+        ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
+                                 auto* dialog = static_cast<TBuchDruckForm*>(w);
+                                 dialog->Tree()->setCurrentItem(dialog->NodeAt(4));
+                                 dialog->TabTreeViewClick();
+                                 dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        entries[0]->trigger();
+    }
+    EXPECT_EQ(built, (QList<int>{1, 2}));
+    Options().BookType = 1;
+    {
         // Cancel builds nothing; the tool button keeps the stored kind
         ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
                                  EXPECT_EQ(static_cast<TBuchDruckForm*>(w)->ActivePage(), 1);
@@ -562,11 +596,37 @@ TEST_F(BookCommandsTest, BookMenuOffersTheKindsAndBuildsTheChosenOne)
                              }}});
         Trigger("TBBuchDrucken");
     }
-    EXPECT_EQ(built, QList<int>{1});
+    EXPECT_EQ(built, (QList<int>{1, 2}));
     // the open preview's re-run builds again without asking
     EXPECT_TRUE(OutputDispatch().Rerun(TOutputTarget::File));
-    EXPECT_EQ(built, (QList<int>{1, 1}));
-    EXPECT_EQ(targets, (QList<TOutputTarget>{TOutputTarget::Preview, TOutputTarget::File}));
+    EXPECT_EQ(built, (QList<int>{1, 2, 1}));
+    EXPECT_EQ(targets, (QList<TOutputTarget>{TOutputTarget::Preview, TOutputTarget::Preview, TOutputTarget::File}));
+}
+
+TEST_F(BookCommandsTest, FailedBookIsToldAndLeavesTheOptionsAsTheyWere)
+{
+    Options().BookType = 2;
+    Options().BookShowPics = 3;
+    Options().FamilyNameMode = 2;
+    BookBuilder() = [](const TOutputRequest&) -> bool {
+        TBookOptionsGuard guard;
+        SetPersonalSheetOptions(guard);
+        Options().BookShowPics = 0;
+        Options().FamilyNameMode = 0;
+        throw std::runtime_error("no paper");
+    };
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("BuchDruckForm"), [](QWidget* w) {
+                                 w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_FALSE(OutputDispatch().Run({TOutputKind::Book, -1, TOutputTarget::Preview, false, QString()}));
+    }
+    ASSERT_EQ(TestUi().Keys(), QStringList{QStringLiteral("UnknownProblemCreatingBook")});
+    EXPECT_TRUE(TestUi().messages.first().text.contains(QStringLiteral("no paper")));
+    EXPECT_EQ(Options().BookType, 2);
+    EXPECT_EQ(Options().BookShowPics, 3);
+    EXPECT_EQ(Options().FamilyNameMode, 2);
 }
 
 TEST_F(BookCommandsTest, EveryTextReadableInEnglishAndGerman)

@@ -1,0 +1,854 @@
+#include "books/FamilyBook.h"
+
+#include "base/TextCompare.h"
+#include "books/BookBlocks.h"
+#include "books/BookDocument.h"
+#include "books/BookFrame.h"
+#include "books/BookOptions.h"
+#include "books/BookPictures.h"
+#include "books/BookIndexEntries.h"
+#include "books/BookNumbering.h"
+#include "books/EventsBlock.h"
+#include "base/FileNames.h"
+#include "core/Family.h"
+#include "core/LifeDates.h"
+#include "core/NodeSearch.h"
+#include "core/PersonNames.h"
+#include "core/PersonQueries.h"
+#include "core/MyData.h"
+#include "core/NameIndex.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/Privacy.h"
+#include "dates/DateSortKey.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
+#include "settings/FilterTexts.h"
+#include "settings/Optionen.h"
+#include "settings/TextLines.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace wzk {
+
+TFamilyBookOptions TFamilyBookOptions::FromOptions()
+{
+    const TOptions& o = Options();
+    TFamilyBookOptions f;
+    f.Place = o.FBPlace;
+    f.PlaceOption = o.FBPlaceOption;
+    f.Name = o.FBName;
+    f.NameOption = o.FBNameOption;
+    f.Sorting = o.FBSorting;
+    f.Datenschutz = o.FBDatenschutz;
+    f.NoPrintPrivacy = o.NoPrintPrivacy;
+    return f;
+}
+
+QString FamilyBookTitle(const TFamilyBookOptions& o)
+{
+    if (o.Place.isEmpty() || !o.Name.isEmpty()) {
+        QString title = JoinWithSpace(TranslateKey(QStringLiteral("FamilyBook")), o.Name);
+        if (!o.Place.isEmpty())
+            title = JoinWithSpace(JoinWithSpace(title, TranslateKey(QStringLiteral("In"))), o.Place);
+        return title;
+    }
+    return JoinWithSpace(TranslateKey(QStringLiteral("VillageFamilyBook")), o.Place);
+}
+
+bool IsFamilyHeadedBy(const TMyData* family, const TPerson* person)
+{
+    if (!family)
+        return false;
+    const TMyData* husb = family->FindChild(u"HUSB");
+    return !husb || GetHusband(family) == person;
+}
+
+bool HeadsAnyFamily(TPerson* person)
+{
+    if (!person)
+        return false;
+    for (int i = 0, n = person->FamilyCount(); i < n; ++i)
+        if (IsFamilyHeadedBy(person->GetFamily(i), person))
+            return true;
+    return false;
+}
+
+int CountListedParents(TPerson* person)
+{
+    if (!person)
+        return 0;
+    int n = 0;
+    for (TPerson* parent : {person->GetFather(), person->GetMother()})
+        n += parent && parent->Visited != 0;
+    return n;
+}
+
+int CountListedPartners(TPerson* person)
+{
+    if (!person)
+        return 0;
+    int n = 0;
+    for (int i = 0, c = person->FamilyCount(); i < c; ++i) {
+        TPerson* partner = person->GetSpouse(i);
+        n += partner && partner->Visited != 0;
+    }
+    return n;
+}
+
+int CountListedChildrenWith(TPerson* person, TPerson* partner)
+{
+    if (!person)
+        return 0;
+    int n = 0;
+    for (int i = 0, c = person->FamilyCount(); i < c; ++i) {
+        TMyData* family = person->GetFamily(i);
+        if (!family || person->GetSpouse(i) != partner)
+            continue;
+        for (int j = 0, m = FamilyChildCount(family); j < m; ++j) {
+            TPerson* child = GetFamilyChild(family, j);
+            n += child && child->Visited != 0;
+        }
+    }
+    return n;
+}
+
+namespace {
+
+struct TFamilyBookCandidate {
+    QString Key;
+    TPerson* Person;
+};
+
+bool FamilyBookPlaceMatches(const TMyData* root, const TFamilyBookOptions& o)
+{
+    std::vector<const TMyData*> stack{root};
+    while (!stack.empty()) {
+        const TMyData* n = stack.back();
+        stack.pop_back();
+        if (n->GetTag() == u"PLAC" && MatchesTextFilter(n->GetValue(), o.Place, o.PlaceOption))
+            return true;
+        for (const auto& e : n->Children())
+            if (e.Node)
+                stack.push_back(e.Node.get());
+    }
+    return false;
+}
+
+bool PersonPlaceMatches(TPerson* p, const TFamilyBookOptions& o)
+{
+    if (FamilyBookPlaceMatches(p->Data, o))
+        return true;
+    for (int i = 0, n = p->FamilyCount(); i < n; ++i)
+        if (TMyData* family = p->GetFamily(i); family && FamilyBookPlaceMatches(family, o))
+            return true;
+    return false;
+}
+
+QString FamilyBookKey(TPerson* p)
+{
+    QString key = GetSortSurname(p, QString());
+    if (key.isEmpty())
+        key = p->GetDisplaySurname();
+    return key;
+}
+
+QString SurnameLineKey(TPerson* p) { return GetSortSurname(p, p->GetDisplaySurname()); }
+
+bool IsDeadEnough(TPerson* p, const TFamilyBookOptions& o) { return !o.Datenschutz || IsDeadLongEnoughPerson(p); }
+
+bool HiddenByPrivacy(TPerson* p, const TFamilyBookOptions& o) { return o.NoPrintPrivacy && p->IsPrivate(); }
+
+// The earliest and latest date keys of the book's dated events.  Parsing
+// every date of a million persons takes seconds, so a plain Gregorian date
+// whose year lies strictly between the two found so far is passed over
+// unparsed: it can be neither.
+struct TFamilyBookPeriod {
+    QString Early, Late;
+    QSet<const TMyData*> Seen;
+    static int PlainYear(const QString& date)
+    {
+        if (date.contains(u'@') || date.contains(QStringLiteral("BC"), Qt::CaseInsensitive) ||
+            date.contains(QStringLiteral("B.C"), Qt::CaseInsensitive))
+            return -1;  // calendar escapes and years before Christ: parse them
+        int run = 0, value = 0;
+        for (QChar c : date) {
+            if (c.isDigit()) {
+                ++run;
+                value = value * 10 + c.digitValue();
+                continue;
+            }
+            if (run == 4)
+                return value;
+            run = value = 0;
+        }
+        return run == 4 ? value : -1;
+    }
+    void Add(const TMyData* record)
+    {
+        if (!record || Seen.contains(record))
+            return;
+        Seen.insert(record);
+        const bool bounded = Early.startsWith(u'/') && Late.startsWith(u'/') && Early.at(1) == u'2';
+        const int earlyYear = bounded ? Early.mid(2, 4).toInt() : 0;
+        const int lateYear = bounded ? Late.mid(2, 4).toInt() : 0;
+        for (const auto& e : record->Children()) {
+            const TMyData* line = e.Node.get();
+            if (!line || !IsEvent(line))
+                continue;
+            const TMyData* date = line->FindChild(u"DATE");
+            if (!date || date->GetValue().isEmpty())
+                continue;
+            if (bounded) {
+                const int year = PlainYear(date->GetValue());
+                if (year > earlyYear && year < lateYear)
+                    continue;
+            }
+            const QString key = GetDateSortKey(date->GetValue());
+            if (key.size() < 6)
+                continue;
+            if (Early.isEmpty() || key < Early)
+                Early = key;
+            if (Late.isEmpty() || key > Late)
+                Late = key;
+        }
+    }
+    static QString Year(const QString& key)
+    {
+        if (key.isEmpty())
+            return QString();
+        return QString::number(key.mid(2, 4).toInt());
+    }
+};
+
+}  // namespace
+
+TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
+{
+    TFamilyBook book;
+    ResetPersonWorkFields();
+    book.IsVillageBook = !o.Place.isEmpty() && o.Name.isEmpty();
+    std::vector<TFamilyBookCandidate> candidates;
+    QSet<TPerson*> inCandidates;
+    auto addCandidate = [&](TPerson* p, const QString& key) {
+        candidates.push_back({JoinWithComma(key, p->GetGivenNames()), p});
+        inCandidates.insert(p);
+        p->Visited = 1;
+    };
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        const QString key = FamilyBookKey(p);
+        if (!o.Place.isEmpty() && !PersonPlaceMatches(p, o))
+            continue;
+        if (!o.Name.isEmpty() && !MatchesTextFilter(key, o.Name, o.NameOption))
+            continue;
+        if (HiddenByPrivacy(p, o) || !IsDeadEnough(p, o))
+            continue;
+        addCandidate(p, key);
+    }
+    if (candidates.empty())
+        return book;
+
+    if (!o.Place.isEmpty()) {
+        // Ancestors without any place stay with their descendants from the
+        // place: the father's line first, the mother only when the father
+        // was added.  Kept on a work list: lines can be thousands deep.
+        auto addUnplaced = [&](TPerson* p) {
+            if (!p || p->Visited != 0 || HiddenByPrivacy(p, o) || !p->HasNoPlace())
+                return false;
+            addCandidate(p, FamilyBookKey(p));
+            return true;
+        };
+        auto addUnplacedParents = [&](TPerson* start) {
+            struct Frame {
+                TPerson* Person;
+                int Stage;  // 0 father next, 1 mother next, 2 done
+            };
+            std::vector<Frame> stack{{start, 0}};
+            while (!stack.empty()) {
+                Frame& f = stack.back();
+                if (f.Stage == 0) {
+                    f.Stage = 1;
+                    TPerson* father = f.Person->GetFather();
+                    if (addUnplaced(father))
+                        stack.push_back({father, 0});
+                    else
+                        f.Stage = 2;
+                } else if (f.Stage == 1) {
+                    f.Stage = 2;
+                    TPerson* mother = f.Person->GetMother();
+                    if (addUnplaced(mother))
+                        stack.push_back({mother, 0});
+                } else {
+                    stack.pop_back();
+                }
+            }
+        };
+        for (size_t i = candidates.size(); i-- > 0;) {
+            TPerson* p = candidates[i].Person;
+            addUnplacedParents(p);
+            if (p->GetSex() == 2 && CountListedPartners(p) < p->FamilyCount()) {
+                for (int f = 0, n = p->FamilyCount(); f < n; ++f) {
+                    TPerson* partner = p->GetSpouse(f);
+                    if (partner && partner->Visited == 0 && !inCandidates.contains(partner))
+                        addCandidate(partner, FamilyBookKey(partner));
+                }
+            }
+        }
+    }
+
+    {
+        // Collation keys once per candidate: a million locale comparisons
+        // in the sort would take seconds.
+        std::vector<std::pair<QCollatorSortKey, size_t>> order;
+        order.reserve(candidates.size());
+        for (size_t i = 0; i < candidates.size(); ++i)
+            order.emplace_back(LocaleSortKey(candidates[i].Key), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        std::vector<TFamilyBookCandidate> sorted;
+        sorted.reserve(candidates.size());
+        for (const auto& o : order)
+            sorted.push_back(std::move(candidates[o.second]));
+        candidates = std::move(sorted);
+    }
+
+    std::deque<TPerson*> queue;
+    QHash<TPerson*, int> queued;  // how often each person waits in the queue
+    QSet<TPerson*> heads;
+    QSet<TMyData*> familiesQueued;
+    TFamilyBookPeriod period;
+    auto allFamiliesQueued = [&](TPerson* p) {
+        for (int i = 0, n = p->FamilyCount(); i < n; ++i)
+            if (TMyData* f = p->GetFamily(i); f && !familiesQueued.contains(f))
+                return false;
+        return true;
+    };
+    auto enqueue = [&](TPerson* p) {
+        queue.push_back(p);
+        ++queued[p];
+    };
+    for (const TFamilyBookCandidate& c : candidates) {
+        TPerson* start = c.Person;
+        if (start->Visited != 1)
+            continue;
+        if (o.Sorting == 1) {
+            for (int step = 0; step < 100; ++step) {
+                TPerson* parent = start->GetFather();
+                if (!parent)
+                    parent = start->GetMother();
+                if (!parent || parent->Visited == 0 || SurnameLineKey(parent) != SurnameLineKey(start))
+                    break;
+                start = parent;
+            }
+        }
+        if ((start->GetSex() == 1 || start->FamilyCount() == 0 || start->PartnerCount() < start->FamilyCount()) &&
+            !queued.contains(start) && !heads.contains(start))
+            enqueue(start);
+        while (!queue.empty()) {
+            TPerson* x = queue.front();
+            queue.pop_front();
+            if (auto it = queued.find(x); it != queued.end() && --it.value() == 0)
+                queued.erase(it);
+            const int familyCount = x->FamilyCount();
+            if (!heads.contains(x)) {
+                const bool describedElsewhere = (x->GetSex() != 1 || familyCount == 0) &&
+                                                CountListedChildrenWith(x, nullptr) == 0 &&
+                                                (CountListedParents(x) > 0 || CountListedPartners(x) > 0);
+                if (!describedElsewhere && IsDeadEnough(x, o)) {
+                    heads.insert(x);
+                    book.Heads << x;
+                    if (!HiddenByPrivacy(x, o))
+                        period.Add(x->Data);
+                    for (int i = 0; i < familyCount; ++i) {
+                        TMyData* family = x->GetFamily(i);
+                        TPerson* partner = x->GetSpouse(i);
+                        if (partner && !HiddenByPrivacy(partner, o) && IsDeadEnough(partner, o))
+                            period.Add(partner->Data);
+                        if (family && !familiesQueued.contains(family) && !HiddenByPrivacy(x, o) &&
+                            IsFamilyHeadedBy(family, x))
+                            period.Add(family);
+                    }
+                }
+            }
+            if (familyCount == 0 && x->ChildCount() == 0) {
+                if (!x->GetParentFamily()) {
+                    book.Families << TFamilyBookFamily{nullptr, x};
+                }
+                continue;
+            }
+            for (int i = 0; i < familyCount; ++i) {
+                TMyData* family = x->GetFamily(i);
+                if (family && !familiesQueued.contains(family) && IsFamilyHeadedBy(family, x)) {
+                    familiesQueued.insert(family);
+                    book.Families << TFamilyBookFamily{family, nullptr};
+                }
+            }
+            x->Visited = 2;
+            for (int i = 0; i < familyCount; ++i)
+                if (TPerson* partner = x->GetSpouse(i); partner && allFamiliesQueued(partner))
+                    partner->Visited = 2;
+            if (o.Sorting == 1) {
+                const QString surname = x->GetDisplaySurname();
+                for (int i = 0; i < familyCount; ++i) {
+                    TMyData* family = x->GetFamily(i);
+                    if (!family)
+                        continue;
+                    for (int j = 0, m = FamilyChildCount(family); j < m; ++j) {
+                        TPerson* child = GetFamilyChild(family, j);
+                        if (child && child->Visited == 1 && child->GetDisplaySurname() == surname &&
+                            HeadsAnyFamily(child) && IsDeadEnough(child, o))
+                            enqueue(child);
+                    }
+                }
+            }
+        }
+    }
+    book.StartYear = TFamilyBookPeriod::Year(period.Early);
+    book.EndYear = TFamilyBookPeriod::Year(period.Late);
+
+    // Entry numbers: the head's place (partners without their own get the
+    // head's when the entry is written).
+    ResetPersonWorkFields();
+    for (qsizetype i = 0; i < book.Heads.size(); ++i)
+        SetBookEntryNumber(book.Heads[i], qint32(i + 1));
+    return book;
+}
+
+}  // namespace wzk
+
+// ---- writing -------------------------------------------------------------------------------
+
+namespace wzk {
+
+bool IsSameSurnameGroup(const QString& a, const QString& b)
+{
+    QString x = a, y = b;
+    x.replace(u',', u'x');
+    y.replace(u',', u'x');
+    const int one = CompareLocaleNoCase(x + QStringLiteral(", a"), y + QStringLiteral(", z"));
+    const int two = CompareLocaleNoCase(x + QStringLiteral(", z"), y + QStringLiteral(", a"));
+    return one != two;
+}
+
+void SortIndexLines(QStringList& lines)
+{
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(size_t(lines.size()));
+    for (const QString& line : lines) {
+        QString spaced = line;
+        const qsizetype colon = spaced.indexOf(u':');
+        if (colon >= 0)
+            spaced.insert(colon, u' ');
+        keyed.emplace_back(LocaleSortKey(spaced), line);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    lines.clear();
+    for (auto& k : keyed)
+        lines << std::move(k.second);
+}
+
+namespace {
+
+const QString kNormalStyle = QStringLiteral("Normal");
+
+// The events of a record not yet marked, in date order.
+QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
+{
+    QList<std::pair<QString, TMyData*>> events;
+    for (const auto& e : record->Children()) {
+        TMyData* line = e.Node.get();
+        if (!line || line->Mark || !IsEvent(line) || (noPrivate && IsPrivate(line)))
+            continue;
+        const QString tag = line->GetTag();
+        if (tag == u"NAME" || tag == u"SEX" || tag == u"REFN")
+            continue;
+        const TMyData* date = line->FindChild(u"DATE");
+        events.append({date ? GetDateSortKey(date->GetValue()) : QString(), line});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TMyData*> out;
+    for (const auto& e : events)
+        out << e.second;
+    return out;
+}
+
+void AddNameIndexEntries(TPerson* p, int entry)
+{
+    if (Options().BookNameIndex == 0 || !BookNameIndexList || (Options().NoPrintPrivacy && p->IsPrivate()))
+        return;
+    AddFamilyBookIndexEntry(BookNameIndexList, GetPersonIndexText(p, true), TFamId(entry));
+}
+
+int CountNumbered(TPerson* p, bool partners)
+{
+    int n = 0;
+    for (int i = 0, c = p->FamilyCount(); i < c; ++i) {
+        if (partners) {
+            TPerson* partner = p->GetSpouse(i);
+            n += partner && BookEntryNumber(partner) > 0;
+            continue;
+        }
+        TMyData* family = p->GetFamily(i);
+        for (int j = 0; family && j < FamilyChildCount(family); ++j) {
+            TPerson* child = GetFamilyChild(family, j);
+            n += child && BookEntryNumber(child) > 0;
+        }
+    }
+    return n;
+}
+
+// A row whose cells from `from` to the last column are merged, its text
+// written in the normal style.
+TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text)
+{
+    table->AddRows(5, 1);
+    const int row = table->RowCount() - 1;
+    TAXWTableCell* cell = table->MergeCells(from, row, 4, row);
+    if (!cell)
+        cell = table->GetCells(from, row);
+    TAXWLogPara* para = cell->Paras().Last();
+    para->PAPX().Style = kNormalStyle;
+    para->AppendFormattedText(text);
+    return cell;
+}
+
+TAXWTable* NewEntryTable(TAXWLogDocEditor* doc, double numberWidth, double childWidth)
+{
+    TAXWTable* table = doc->Paras.AddTable(5, 0);
+    TAXWTAPX& t = table->TAPX();
+    t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
+    table->SetColWidth(0, numberWidth);
+    table->SetColWidth(1, childWidth);
+    return table;
+}
+
+}  // namespace
+
+QString GetFamilyBookPersonText(TPerson* p, int entryIndex, bool childForm, bool shortForm)
+{
+    const TOptions& o = Options();
+    const QString lifeDates = Parenthesize(GetLifeDatesTextChecked(p, false));
+    QString text;
+    if (!childForm) {
+        QString name = GetPersonDisplayNameForBook(p, false);
+        text = QStringLiteral("\\B") + (name.isEmpty() ? QStringLiteral("...") : name) + QStringLiteral("\\b");
+        text = JoinWithSpace(text, GetParentEntryRef(p));
+    } else {
+        QString given = p->GetGivenNames();
+        text = given.isEmpty() ? QStringLiteral("...") : given;
+        TPerson* parent = p->GetFather() ? p->GetFather() : p->GetMother();
+        const QString surname = p->GetValueByPath(u"NAME.SURN");
+        if (parent && !surname.isEmpty() && surname != parent->GetDisplaySurname())
+            text += QStringLiteral(" [") + surname + u']';
+    }
+    ClearMarks(p);
+    const bool noPrivate = o.NoPrintPrivacy;
+    if (!o.FBReliOccuEvent) {
+        for (const char16_t* tag : {u"RELI", u"OCCU"}) {
+            for (const auto& e : p->Data->Children()) {
+                TMyData* line = e.Node.get();
+                if (!line || line->GetTag() != QStringView(tag) || (noPrivate && IsPrivate(line)))
+                    continue;
+                text = JoinWithComma(text, GetBookEventText(p, line, false, lifeDates, nullptr, entryIndex, childForm, false));
+                line->Mark = 1;
+            }
+        }
+    }
+    ResetLastEventKey();
+    for (TMyData* line : DatedEventsOf(p->Data, noPrivate)) {
+        const QString sentence = GetBookEventText(p, line, false, lifeDates, nullptr, entryIndex, childForm, false);
+        text = JoinWithComma(text, sentence);
+        line->Mark = 1;
+    }
+    (void)shortForm;
+    return JoinWithSpace(text, GetOwnEntriesRefText(p, entryIndex + 1));
+}
+
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth,
+                          const TBookPlaceholders& placeholders)
+{
+    const TOptions& o = Options();
+    TAXWLogDocEditor* doc = &document->Editor;
+    const int entry = i + 1;
+    const bool sections = BookFamilyTreesOn();
+    QList<int> families;
+    for (int f = 0, n = head->FamilyCount(); f < n; ++f)
+        if (TMyData* family = head->GetFamily(f); family && !family->Mark2)
+            families << f;
+    if (sections && !families.isEmpty()) {
+        TMyData* first = head->GetFamily(families.first());
+        if (TPerson* partner = head->GetSpouse(families.first()); partner && BookEntryNumber(partner) == 0)
+            SetBookEntryNumber(partner, entry);
+        AddFamilySection(document, first, o.BookMonochrome, placeholders.Male, placeholders.Female, placeholders.Unknown,
+                         true, false, o.FBDatenschutz);
+    }
+    TAXWTable* table = NewEntryTable(doc, numberWidth, childWidth);
+    AddNameIndexEntries(head, entry);
+    const bool privateHead = o.NoPrintPrivacy && head->IsPrivate();
+    const QString headText = privateHead ? QStringLiteral("\\B...\\b ") + GetEntryRefText(head, true, entry)
+                                         : GetFamilyBookPersonText(head, i, false, false);
+    if (!privateHead)
+        head->WorkNumber = -1;
+    FamilyBookTextRow(table, 1, headText);
+    table->GetCells(0, table->RowCount() - 1)->Paras().Last()->AppendPlainText(QString::number(entry) + u'.');
+
+    bool firstFamily = true;
+    for (int f : families) {
+        TMyData* family = head->GetFamily(f);
+        if (!family || family->Mark2)
+            continue;
+        TPerson* partner = head->GetSpouse(f);
+        if (partner && BookEntryNumber(partner) == 0)
+            SetBookEntryNumber(partner, entry);
+        if (head->GetSex() != 1 && partner)
+            continue;  // the partner's entry writes it
+        Ui().ProgressStepBy(1);
+        if (!firstFamily && sections) {
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+            AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
+                             placeholders.Unknown, true, false, o.FBDatenschutz);
+            table = NewEntryTable(doc, numberWidth, childWidth);
+        }
+        firstFamily = false;
+        family->Mark2 = 1;
+        const bool hidden = (partner && o.NoPrintPrivacy && partner->IsPrivate()) ||
+                            (partner && o.FBDatenschutz && !IsDeadLongEnoughPerson(partner)) ||
+                            (o.NoPrintPrivacy && head->IsPrivate());
+        const QString roman = head->FamilyCount() >= 2 ? IntToRoman(f + 1) + u'.' : QString();
+        QString marriage, other;
+        ClearMarks(head);
+        if (!hidden) {
+            if (partner)
+                partner->WorkNumber = -1;
+            ResetLastEventKey();
+            for (TMyData* line : DatedEventsOf(family, o.NoPrintPrivacy)) {
+                QString sentence = GetBookEventText(head, line, false, QString(), nullptr, i, false, false);
+                if (line->GetTag() == u"MARR") {
+                    if (!roman.isEmpty())
+                        sentence += QChar(0xA0) + roman;
+                    marriage = JoinWithComma(marriage, sentence);
+                } else {
+                    other = JoinWithComma(other, sentence);
+                }
+            }
+        }
+        if (marriage.isEmpty())
+            marriage = ApplyFontMarkupForStyle(doc, kNormalStyle,
+                                               IsNotMarriedFamily(family) ? o.GenSignUnmarried : o.GenSignMarried) +
+                       QChar(0xA0) + roman + QChar(0xA0) + QStringLiteral("...");
+        const QString familyLine = JoinWithComma(marriage, other);
+        if (partner || !other.isEmpty())
+            FamilyBookTextRow(table, 1, familyLine);
+        if (partner) {
+            const bool privatePartner = (o.NoPrintPrivacy && partner->IsPrivate()) ||
+                                        (o.FBDatenschutz && !IsDeadLongEnoughPerson(partner));
+            if (!privatePartner)
+                AddNameIndexEntries(partner, entry);
+            FamilyBookTextRow(table, 1,
+                              privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
+                                             : GetFamilyBookPersonText(partner, i, false, false));
+        }
+        const bool childrenShown = !o.FBDatenschutz || (IsDeadLongEnoughPerson(head) &&
+                                                        (!partner || IsDeadLongEnoughPerson(partner)));
+        int number = 0;
+        for (int c = 0, m = FamilyChildCount(family); childrenShown && c < m; ++c) {
+            TPerson* child = GetFamilyChild(family, c);
+            if (!child)
+                continue;
+            ++number;
+            const bool privateChild = (o.NoPrintPrivacy && child->IsPrivate()) ||
+                                      (o.FBDatenschutz && !IsDeadLongEnoughPerson(child));
+            QString text;
+            if (privateChild) {
+                text = JoinWithSpace(QStringLiteral("..."), GetOwnEntriesRefText(child, entry));
+            } else {
+                AddNameIndexEntries(child, entry);
+                const bool shortForm = BookEntryNumber(child) > 0 || CountNumbered(child, true) > 0 ||
+                                       CountNumbered(child, false) > 0;
+                text = GetFamilyBookPersonText(child, i, true, shortForm);
+                child->WorkNumber = -1;
+            }
+            FamilyBookTextRow(table, 2, text);
+            TAXWLogPara* numberPara = table->GetCells(1, table->RowCount() - 1)->Paras().Last();
+            numberPara->PAPX().Alignment = axptaRight;
+            numberPara->AppendPlainText(QString::number(number) + u'.');
+        }
+    }
+}
+
+namespace {
+
+// One of the book's own index lists: a heading, then the lines grouped by
+// key, each with its entry numbers.
+void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QString& headingKey,
+                          const QString& marker, bool twoColumns, bool skipFilteredPlace)
+{
+    if (!list || list->Count() == 0)
+        return;
+    QStringList lines;
+    QHash<QString, QList<qint64>> numbers;
+    for (int k = 0; k < list->Count(); ++k) {
+        const QString key = list->Key(k);
+        if (skipFilteredPlace && MatchesFilterText(key.section(u':', 0, 0)))
+            continue;
+        lines << key;
+        for (const TFamId& id : list->References(k))
+            numbers[key] << id.Entry;
+    }
+    if (lines.isEmpty())
+        return;
+    SortIndexLines(lines);
+    AppendPageBreakPara(doc);
+    AddBookHeading(doc, TranslateKey(headingKey), false);
+    doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+    const double width = twoColumns ? (doc->SEP.ClientWidth() - 35.4) / 2 : doc->SEP.ClientWidth();
+    QString previous;
+    bool first = true;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString key = lines[n].section(u':', 0, 0);
+        if (key.isEmpty())
+            key = QStringLiteral("?");
+        if (first || !IsSameSurnameGroup(previous, key)) {
+            QStringList distinct;
+            for (qsizetype m = n; m < lines.size(); ++m) {
+                QString k = lines[m].section(u':', 0, 0);
+                if (k.isEmpty())
+                    k = QStringLiteral("?");
+                if (!IsSameSurnameGroup(key, k))
+                    break;
+                if (!distinct.contains(k))
+                    distinct << k;
+            }
+            TAXWLogPara* heading = doc->Paras.AppendPara();
+            heading->PAPX().Style = QStringLiteral("index 1");
+            heading->AppendPlainText(distinct.join(u'/'));
+        }
+        first = false;
+        previous = key;
+        TAXWLogPara* para = doc->Paras.AppendPara();
+        para->PAPX().Style = QStringLiteral("index 2");
+        para->TabStops().Add(atsaRight, atslDot, width);
+        para->AppendPlainText(lines[n].section(u':', 1));
+        para->AppendTab();
+        para->AppendPlainText(FormatNumberRanges(numbers.value(lines[n])));
+    }
+    AppendEndMarker(doc, marker);
+}
+
+}  // namespace
+
+bool CreateFamilyBook(int target, TDOCXReadWrite* document)
+{
+    (void)target;
+    if (!document)
+        return false;
+    const TFamilyBookOptions o = TFamilyBookOptions::FromOptions();
+    const TFamilyBook book = CollectFamilyBook(o);
+    if (book.Heads.isEmpty()) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoPersonFound")), QStringLiteral("NoPersonFound"));
+        return false;
+    }
+    TBookIndexList names, married, places, jobs;
+    TBookKind kind;
+    kind.KindKey = QStringLiteral("FamilyBook");
+    kind.OwnIndexes = true;
+    kind.Number = [&] {
+        // The frame cleared the work fields: the entry numbers again.
+        for (qsizetype i = 0; i < book.Heads.size(); ++i)
+            SetBookEntryNumber(book.Heads[i], qint32(i + 1));
+        return qint64(book.Families.size());
+    };
+    kind.Titles = [&](QString& title, QString& subtitle) {
+        title = FamilyBookTitle(o);
+        subtitle.clear();
+    };
+    kind.TitlePage = [&](TBookTitlePage& page) {
+        if (!book.StartYear.isEmpty() || !book.EndYear.isEmpty())
+            page.PeriodLine = QStringLiteral("\\B") + (book.StartYear.isEmpty() ? QStringLiteral("...") : book.StartYear) +
+                              QStringLiteral(" - ") + (book.EndYear.isEmpty() ? QStringLiteral("...") : book.EndYear) +
+                              QStringLiteral("\\b");
+    };
+    kind.DataPart = [&](TAXWLogDocEditor* doc, TBookSourceList*) {
+        const TOptions& opt = Options();
+        BookNameIndexList = opt.BookNameIndex != 0 ? &names : nullptr;
+        BookPlaceIndexList = BookPlaceIndex() != 0 ? &places : nullptr;
+        BookOccupationIndexList = BookOccuIndex() >= 1 ? &jobs : nullptr;
+        for (const TFamilyBookFamily& f : book.Families)
+            if (f.Family)
+                f.Family->Mark = f.Family->Mark2 = 0;
+        const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
+        const int digits = int(QString::number(book.Families.size()).size());
+        const double numberWidth =
+            std::trunc(GetBookTextWidth(QString(digits, u'8') + QStringLiteral(". ")) * 72.0 / 96.0 + 1);
+        const double childWidth = std::trunc(GetBookTextWidth(QStringLiteral("88. ")) * 72.0 / 96.0 + 1);
+        if (opt.BookTableOfContent) {
+            AddBookHeading(doc, TranslateKey(QStringLiteral("Families")), false);
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+        }
+        QString previousKey;
+        QString previousLetter;
+        for (qsizetype i = 0; i < book.Heads.size(); ++i) {
+            if (Ui().ProgressCancelled())
+                break;
+            TPerson* head = book.Heads[i];
+            QString key = head->GetDisplaySurname();
+            if (key.isEmpty())
+                key = QStringLiteral("...");
+            const bool newGroup = i == 0 || !IsSameSurnameGroup(previousKey, key);
+            const QString letter = key.isEmpty() || key.at(0).unicode() < 65 ? QStringLiteral("?") : key.left(1).toUpper();
+            QString heading;
+            if (opt.FBSubheadings == 2 && newGroup) {
+                QStringList distinct;
+                for (qsizetype m = i; m < book.Heads.size(); ++m) {
+                    QString s = book.Heads[m]->GetValueByPath(u"NAME.SURN");
+                    if (s.isEmpty())
+                        s = QStringLiteral("...");
+                    QString k = book.Heads[m]->GetDisplaySurname();
+                    if (k.isEmpty())
+                        k = QStringLiteral("...");
+                    if (!IsSameSurnameGroup(key, k))
+                        break;
+                    if (!distinct.contains(s))
+                        distinct << s;
+                }
+                heading = distinct.join(u'/');
+            } else if (opt.FBSubheadings == 1 && (i == 0 || letter != previousLetter)) {
+                heading = letter;
+            }
+            if (!heading.isEmpty()) {
+                AddBookHeading(doc, heading, true, QStringLiteral("toc 1a"), QStringLiteral("ZQHeading1a"));
+                TAXWLogPara* para = doc->Paras.AppendPara();
+                para->PAPX().Style = kNormalStyle;
+                para->PAPX().KeepNext = true;
+            }
+            previousKey = key;
+            previousLetter = letter;
+            WriteFamilyBookEntry(document, head, int(i), numberWidth, childWidth, placeholders);
+            if (opt.FBFamilyOnNewPage)
+                AppendPageBreakPara(doc);
+            else
+                doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+        }
+        AppendEndMarker(doc, QStringLiteral("_endofdata"));
+        WriteFamilyBookIndex(doc, BookNameIndexList, QStringLiteral("NameIndex"), QStringLiteral("_endofnames"),
+                             opt.BookNameIndexTwoColumns, false);
+        WriteFamilyBookIndex(doc, opt.FBMarriedIndex != 0 ? &married : nullptr, QStringLiteral("MarriedIndex"),
+                             QStringLiteral("_endofmarried"), opt.FBMarriedIndexTwoColumns, false);
+        WriteFamilyBookIndex(doc, BookPlaceIndexList, QStringLiteral("PlaceIndex"), QStringLiteral("_endofplaces"),
+                             false, !o.Place.isEmpty());
+        WriteFamilyBookIndex(doc, BookOccupationIndexList, QStringLiteral("OccuIndex"), QStringLiteral("_endofjobs"),
+                             false, false);
+        BookNameIndexList = nullptr;
+        BookPlaceIndexList = nullptr;
+        BookOccupationIndexList = nullptr;
+    };
+    return RunBookBuild(document, kind);
+}
+
+}  // namespace wzk

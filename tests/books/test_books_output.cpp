@@ -1,0 +1,195 @@
+// The books and sheets built into the document and written as DOCX and PDF:
+// the ancestor book's chapters, the descendant book in every numbering
+// system and the family book of royal92.ged, the sheets' limit and cancel,
+// and the runners of the output dispatch.
+
+#include "../lists/ListFixture.h"
+
+#include "books/AncestorBook.h"
+#include "books/BookDocument.h"
+#include "books/BookFrame.h"
+#include "books/BookSheets.h"
+#include "books/DescendantBook.h"
+#include "books/FamilyBook.h"
+#include "render/OutputDispatch.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace wzk::test {
+namespace {
+
+class BookOutputTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ShowLivingPersonsInFull();
+        ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    }
+    // The headings of the body in order (paragraphs of a heading style).
+    QStringList Headings(const QString& style = QStringLiteral("ZQHeading1")) const
+    {
+        QStringList out;
+        const TAXWLogParas& paras = m_doc.Editor.Paras;
+        for (int i = 0; i < paras.Count(); ++i)
+            if (const TAXWLogPara* p = paras.ParaAtIndex(i); p && p->PAPX().Style == style)
+                out << p->PlainText();
+        return out;
+    }
+    // Writes both files; the PDF's text (empty without pdftotext).
+    QString WriteBoth(const QString& name)
+    {
+        const QString docx = m_dir.filePath(name + QStringLiteral(".docx"));
+        const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
+        QString error;
+        EXPECT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
+        EXPECT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFileInfo(docx).size(), 1000);
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty())
+            return QString();
+        QProcess run;
+        run.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        run.waitForFinished(120000);
+        return QString::fromUtf8(run.readAllStandardOutput());
+    }
+    TDOCXReadWrite m_doc;
+};
+
+TEST_F(BookOutputTest, AncestorBookChaptersAsDocxAndPdf)
+{
+    TOptions& o = Options();
+    o.VFBKekule = true;
+    o.VFBAllGens = false;
+    o.VFBMaxGens = 5;
+    o.BookFamilyTrees = true;
+    o.VFBColorCoding = true;
+    ASSERT_TRUE(CreateAncestryBook(120, &m_doc, ByXref("@I115@")));
+    // The chapters, then the indexes.
+    EXPECT_EQ(Headings().mid(0, 5), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs,
+                                                 u"Generation 3"_qs, u"Generation 4"_qs}));
+    EXPECT_TRUE(Headings().mid(5).contains(TranslateKey(QStringLiteral("NameIndex"))));
+    const QString text = WriteBoth(QStringLiteral("ancestors"));
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text.contains(u"Generation 4"_qs));
+        EXPECT_TRUE(text.contains(u"William Arthur Philip"_qs));
+    }
+}
+
+TEST_F(BookOutputTest, DescendantBookInEachSystemAsDocxAndPdf)
+{
+    TOptions& o = Options();
+    o.NFBAllGens = false;
+    o.NFBMaxGens = 3;
+    o.NFBPartner = true;
+    for (int system : {dnConsecutive, dnHenry, dnHenryModified, dnDecimal, dnDAboville}) {
+        SCOPED_TRACE(system);
+        o.NFBNumbers = system;
+        ASSERT_TRUE(CreatePedigreeBook(120, &m_doc, ByXref("@I1@")));
+        EXPECT_EQ(Headings().mid(0, 3), (QStringList{u"1. Generation"_qs, u"2. Generation"_qs, u"3. Generation"_qs}));
+        const QString text = WriteBoth(QStringLiteral("descendants-%1").arg(system));
+        if (!text.isEmpty())
+            EXPECT_TRUE(text.contains(u"3. Generation"_qs));
+    }
+}
+
+TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
+{
+    TOptions& o = Options();
+    o.FBName = QStringLiteral("Windsor");
+    o.FBNameOption = 0;
+    o.BookNameIndex = 1;
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("NameIndex")))) << Headings().join(u'|').toStdString();
+    EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilyBook")) + QStringLiteral(" Windsor"));
+    const QString text = WriteBoth(QStringLiteral("family"));
+    if (!text.isEmpty())
+        EXPECT_TRUE(text.contains(u"Windsor"_qs));
+    o.FBName = QStringLiteral("Nobody-of-that-name");
+    TestUi().Reset();
+    EXPECT_FALSE(CreateFamilyBook(120, &m_doc));
+    EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonFound"_qs));
+}
+
+TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
+{
+    QList<TPerson*> all;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        all << p;
+    ASSERT_GT(all.size(), 3000);
+    struct Case {
+        qsizetype chosen;
+        int written;
+        bool warned;
+    };
+    QList<TPerson*> many;
+    while (many.size() < 5000)
+        many += all;
+    const Case cases[] = {{1, 1, false}, {4000, 4000, false}, {4001, 4001, true}, {5000, 4001, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        TestUi().Reset();
+        TSheetRun run;
+        ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, many.mid(0, c.chosen), &run));
+        EXPECT_EQ(run.Written, c.written);
+        EXPECT_EQ(TestUi().Keys().contains(u"TooManyPrintPages"_qs), c.warned);
+        EXPECT_EQ(TestUi().progressTotal, c.chosen);
+        EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("PersonalSheet")));
+    }
+    TestUi().Reset();
+    TestUi().cancelProgress = true;
+    TSheetRun cancelled;
+    ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, all, &cancelled));
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_EQ(cancelled.Written, 0);
+    TestUi().Reset();
+    EXPECT_FALSE(CreatePersonalSheets(120, &m_doc, {nullptr}));
+    EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonChoosenForPrinting"_qs));
+    // Family sheets: every family of the chosen persons.
+    QList<TMyData*> families;
+    for (int i = 0; i < all.first()->FamilyCount(); ++i)
+        families << all.first()->GetFamily(i);
+    TestUi().Reset();
+    TSheetRun familyRun;
+    ASSERT_TRUE(CreateFamilySheets(120, &m_doc, families, &familyRun));
+    EXPECT_EQ(familyRun.Written, families.size());
+    EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilySheet")));
+}
+
+TEST_F(BookOutputTest, BooksAndSheetsRunIntoAFile)
+{
+    InstallBookOutputRunners();
+    BookOutputHooks().Document = [this] { return &m_doc; };
+    BookOutputHooks().ShowPreview = nullptr;
+    ASSERT_TRUE(OutputDispatch().CanRun(TOutputKind::Sheet));
+    CurrentPerson = ByXref("@I1@");  // Victoria: ancestors, descendants, families
+    Options().VFBAllGens = false;
+    Options().VFBMaxGens = 3;
+    struct Case {
+        TOutputKind kind;
+        int page;
+        const char* file;
+    };
+    const Case cases[] = {{TOutputKind::Book, 0, "a.pdf"},
+                          {TOutputKind::Book, 1, "d.docx"},
+                          {TOutputKind::Sheet, 0, "p.pdf"},
+                          {TOutputKind::Sheet, 1, "f.docx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FileDialogAnswer answer;
+        answer.path = m_dir.filePath(QString::fromLatin1(c.file));
+        TestUi().fileAnswers = {answer};
+        // The book dialog's runner calls the builder after its OK.
+        const TOutputRequest request{c.kind, c.page, TOutputTarget::File, false, QString()};
+        EXPECT_TRUE(c.kind == TOutputKind::Book ? RunBookOutput(request) : OutputDispatch().Run(request));
+        EXPECT_GT(QFileInfo(answer.path).size(), 500);
+    }
+    CurrentPerson = nullptr;
+    BookOutputHooks() = TBookOutputHooks{};
+}
+
+}  // namespace
+}  // namespace wzk::test
