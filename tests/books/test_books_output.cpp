@@ -8,6 +8,7 @@
 #include "books/AncestorBook.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookOptions.h"
 #include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
@@ -157,6 +158,28 @@ TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
     ASSERT_TRUE(CreateFamilySheets(120, &m_doc, families, &familyRun));
     EXPECT_EQ(familyRun.Written, families.size());
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilySheet")));
+}
+
+TEST_F(BookOutputTest, EveryBookOfTheLoopedFileEnds)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/loop.ged")));
+    TPerson* paul = ByXref("@I1@");  // his own grandfather's grandson, and his own grandson
+    TOptions& o = Options();
+    o.BookFamilyTrees = true;
+    o.NFBPartner = true;
+    for (bool implex : {false, true}) {
+        o.VFBImplex = implex;
+        for (int type : {bkAncestorBook, bkDescendantBook, bkFamilyBook}) {
+            SCOPED_TRACE(type);
+            ASSERT_TRUE(CreateBookOfType(type, 120, &m_doc, paul));
+            if (type == bkAncestorBook)
+                EXPECT_EQ(Headings().mid(0, 4), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs,
+                                                             u"Generation 3"_qs}));
+            WriteBoth(QStringLiteral("loop-%1-%2").arg(type).arg(implex));
+        }
+    }
+    ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, {paul, ByXref("@I4@")}));
+    WriteBoth(QStringLiteral("loop-sheets"));
 }
 
 TEST_F(BookOutputTest, BooksAndSheetsRunIntoAFile)
