@@ -347,7 +347,9 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
                 start = parent;
             }
         }
-        if ((start->GetSex() == 1 || start->FamilyCount() == 0 || start->PartnerCount() < start->FamilyCount()) &&
+        // "Fewer partners than families": partners in the book, so that a
+        // woman whose husband is not in it gets an entry of her own.
+        if ((start->GetSex() == 1 || start->FamilyCount() == 0 || CountListedPartners(start) < start->FamilyCount()) &&
             !queued.contains(start) && !heads.contains(start))
             enqueue(start);
         while (!queue.empty()) {
