@@ -459,6 +459,10 @@ namespace {
 
 const QString kNormalStyle = QStringLiteral("Normal");
 
+// The index of persons married into the families, while a family book is
+// written.
+TBookIndexList* FamilyBookMarriedList = nullptr;
+
 // The events of a record not yet marked, in date order.
 QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
 {
@@ -650,8 +654,12 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
         if (partner) {
             const bool privatePartner = (o.NoPrintPrivacy && partner->IsPrivate()) ||
                                         (o.FBDatenschutz && !IsDeadLongEnoughPerson(partner));
-            if (!privatePartner)
+            if (!privatePartner) {
                 AddNameIndexEntries(partner, entry);
+                if (o.FBMarriedIndex != 0 && FamilyBookMarriedList)
+                    AddFamilyBookIndexEntry(FamilyBookMarriedList, GetPersonIndexTextEx(partner, true, o.FBMarriedIndex),
+                                            TFamId(entry));
+            }
             FamilyBookTextRow(table, 1,
                               privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
                                              : GetFamilyBookPersonText(partner, i, false, false));
@@ -781,6 +789,7 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         BookNameIndexList = opt.BookNameIndex != 0 ? &names : nullptr;
         BookPlaceIndexList = BookPlaceIndex() != 0 ? &places : nullptr;
         BookOccupationIndexList = BookOccuIndex() >= 1 ? &jobs : nullptr;
+        FamilyBookMarriedList = opt.FBMarriedIndex != 0 ? &married : nullptr;
         for (const TFamilyBookFamily& f : book.Families)
             if (f.Family)
                 f.Family->Mark = f.Family->Mark2 = 0;
@@ -849,6 +858,7 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         BookNameIndexList = nullptr;
         BookPlaceIndexList = nullptr;
         BookOccupationIndexList = nullptr;
+        FamilyBookMarriedList = nullptr;
     };
     return RunBookBuild(document, kind);
 }

@@ -103,7 +103,9 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     o.FBName = QStringLiteral("Windsor");
     o.FBNameOption = 0;
     o.BookNameIndex = 1;
+    o.FBMarriedIndex = 2;
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("MarriedIndex"))));
     EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("NameIndex")))) << Headings().join(u'|').toStdString();
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilyBook")) + QStringLiteral(" Windsor"));
     const QString text = WriteBoth(QStringLiteral("family"));
