@@ -28,6 +28,7 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -511,17 +512,44 @@ int CountNumbered(TPerson* p, bool partners)
 
 // A row whose cells from `from` to the last column are merged, its text
 // written in the normal style.
-TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text)
+TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text, int to = 4)
 {
     table->AddRows(5, 1);
     const int row = table->RowCount() - 1;
-    TAXWTableCell* cell = table->MergeCells(from, row, 4, row);
+    TAXWTableCell* cell = table->MergeCells(from, row, to, row);
     if (!cell)
         cell = table->GetCells(from, row);
     TAXWLogPara* para = cell->Paras().Last();
     para->PAPX().Style = kNormalStyle;
     para->AppendFormattedText(text);
     return cell;
+}
+
+// The row of the head or a partner: the text, and in the last column the
+// person's primary picture when it is shown and its file is there.
+void FamilyBookPersonRow(TAXWTable* table, const QString& text, TPerson* p, bool hidden)
+{
+    const TOptions& o = Options();
+    QString picture;
+    if (!hidden && BookShowPicsInEffect() > 0 && !(o.NoPrintPrivacy && p->IsPrivate())) {
+        const int i = p->PrimaryPictureIndex();
+        if (i >= 0 && QFileInfo::exists(p->GetMediaPath(i)))
+            picture = p->GetMediaPath(i);
+    }
+    if (picture.isEmpty()) {
+        FamilyBookTextRow(table, 1, text);
+        return;
+    }
+    FamilyBookTextRow(table, 1, text, 3);
+    const TAXWSEP& sep = table->Document()->SEP;
+    const int size = int(std::lround(std::min(sep.ClientHeight(), sep.ClientWidth()) / 5.5));
+    table->SetColWidth(4, size);
+    TAXWTableCell* cell = table->GetCells(4, table->RowCount() - 1);
+    if (!cell)
+        return;
+    TAXWLogPara* para = cell->Paras().Last();
+    para->PAPX().SpaceAfter = 0;
+    InsertPictureFile(para, picture, size, o.BookProfilePicSquare);
 }
 
 TAXWTable* NewEntryTable(TAXWLogDocEditor* doc, double numberWidth, double childWidth)
@@ -601,7 +629,7 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
                                          : GetFamilyBookPersonText(head, i, false, false);
     if (!privateHead)
         head->WorkNumber = -1;
-    FamilyBookTextRow(table, 1, headText);
+    FamilyBookPersonRow(table, headText, head, privateHead);
     table->GetCells(0, table->RowCount() - 1)->Paras().Last()->AppendPlainText(QString::number(entry) + u'.');
 
     bool firstFamily = true;
@@ -660,9 +688,10 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
                     AddFamilyBookIndexEntry(FamilyBookMarriedList, GetPersonIndexTextEx(partner, true, o.FBMarriedIndex),
                                             TFamId(entry));
             }
-            FamilyBookTextRow(table, 1,
-                              privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
-                                             : GetFamilyBookPersonText(partner, i, false, false));
+            FamilyBookPersonRow(table,
+                                privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
+                                               : GetFamilyBookPersonText(partner, i, false, false),
+                                partner, privatePartner);
         }
         const bool childrenShown = !o.FBDatenschutz || (IsDeadLongEnoughPerson(head) &&
                                                         (!partner || IsDeadLongEnoughPerson(partner)));
