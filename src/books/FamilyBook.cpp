@@ -1,5 +1,6 @@
 #include "books/FamilyBook.h"
 
+#include "base/Coordinates.h"
 #include "base/TextCompare.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
@@ -10,11 +11,13 @@
 #include "books/BookNumbering.h"
 #include "books/EventsBlock.h"
 #include "base/FileNames.h"
+#include "core/AllData.h"
 #include "core/Family.h"
 #include "core/LifeDates.h"
 #include "core/NodeSearch.h"
 #include "core/PersonNames.h"
 #include "core/PersonQueries.h"
+#include "core/PlaceIndex.h"
 #include "core/MyData.h"
 #include "core/NameIndex.h"
 #include "core/Person.h"
@@ -723,6 +726,86 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
 
 namespace {
 
+// A coordinate as degrees, minutes, rounded seconds and the direction's
+// first letter.
+QString FamilyBookCoordinate(const QString& value, const QString& positive, const QString& negative, QChar negativeLetter)
+{
+    const QString direction = TranslateKey(value.startsWith(negativeLetter, Qt::CaseInsensitive) ? negative : positive);
+    return QString::number(GetCoordDegrees(value)) + QStringLiteral("° ") + QString::number(GetCoordMinutes(value)) +
+           QStringLiteral("' ") + QString::number(qRound(GetCoordSeconds(value))) + QStringLiteral("\" ") +
+           direction.left(1);
+}
+
+bool HasNoteSourceOrMedia(const TMyData* node)
+{
+    if (!node)
+        return false;
+    return node->FindChild(u"NOTE") || node->FindChild(u"SOUR") || node->FindChild(u"OBJE");
+}
+
+// The village family book's chapter of the filtered place's own details.
+void WriteFamilyBookPlaceChapter(TAXWLogDocEditor* doc, const TFamilyBookOptions& o)
+{
+    bool written = false;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+        const QString name = PlaceLookupList.Get(i);
+        if (!MatchesTextFilter(name, o.Place, o.PlaceOption))
+            continue;
+        const TOrteBackList* entry = PlaceEntryAt(i);
+        TMyData* place = entry && !entry->LocId.isEmpty() && AllData
+                             ? AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId)
+                             : nullptr;
+        if (!HasNoteSourceOrMedia(place))
+            continue;
+        if (written)
+            AppendPageBreakPara(doc);
+        written = true;
+        AddBookHeading(doc, name, false);
+        doc->Paras.AppendPara();
+        const QString note = place->GetValueByPath(u"NOTE");
+        if (!note.isEmpty())
+            AppendLinesAsNormalParas(doc, note, true);
+        const QString source = place->GetValueByPath(u"SOUR");
+        if (!source.isEmpty())
+            AppendLinesAsNormalParas(doc, TranslateKey(QStringLiteral("SOUR")) + QStringLiteral(": ") + source, true);
+        QString post = place->GetValueByPath(u"POST");
+        if (post.isEmpty())
+            post = place->GetValueByPath(u"_POST");
+        bool any = false;
+        for (const auto& [key, value] : {std::pair{QStringLiteral("POST"), post},
+                                         std::pair{QStringLiteral("STAE"), place->GetValueByPath(u"_STAE")},
+                                         std::pair{QStringLiteral("CTRY"), place->GetValueByPath(u"_CTRY")}}) {
+            if (value.isEmpty())
+                continue;
+            TAXWLogPara* para = doc->Paras.AppendPara(TranslateKey(key) + QStringLiteral(": ") + value);
+            para->PAPX().Style = kNormalStyle;
+            any = true;
+        }
+        if (any)
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+        const QString lat = place->GetValueByPath(u"MAP.LATI");
+        const QString lon = place->GetValueByPath(u"MAP.LONG");
+        const QString gov = place->GetValueByPath(u"_GOV");
+        if (!lat.isEmpty() && !lon.isEmpty())
+            doc->Paras
+                .AppendPara(TranslateKey(QStringLiteral("Coordinates")) + QStringLiteral(": ") +
+                            FamilyBookCoordinate(lat, QStringLiteral("North"), QStringLiteral("South"), u'S') +
+                            QStringLiteral(", ") +
+                            FamilyBookCoordinate(lon, QStringLiteral("East"), QStringLiteral("West"), u'W'))
+                ->PAPX()
+                .Style = kNormalStyle;
+        if (!gov.isEmpty())
+            doc->Paras.AppendPara(TranslateKey(QStringLiteral("_GOV")) + QStringLiteral(": ") + gov)->PAPX().Style =
+                kNormalStyle;
+        if ((!lat.isEmpty() && !lon.isEmpty()) || !gov.isEmpty())
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+    }
+    if (written) {
+        AppendEndMarker(doc, QStringLiteral("_endofplaceinfo"));
+        AppendPageBreakPara(doc);
+    }
+}
+
 // One of the book's own index lists: a heading, then the lines grouped by
 // key, each with its entry numbers.
 void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QString& headingKey,
@@ -822,6 +905,8 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         for (const TFamilyBookFamily& f : book.Families)
             if (f.Family)
                 f.Family->Mark = f.Family->Mark2 = 0;
+        if (!o.Place.isEmpty())
+            WriteFamilyBookPlaceChapter(doc, o);
         const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
         const int digits = int(QString::number(book.Families.size()).size());
         const double numberWidth =

@@ -12,6 +12,7 @@
 #include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
+#include "core/PlaceIndex.h"
 #include "render/OutputDispatch.h"
 
 #include <QFileInfo>
@@ -115,6 +116,32 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     TestUi().Reset();
     EXPECT_FALSE(CreateFamilyBook(120, &m_doc));
     EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonFound"_qs));
+}
+
+TEST_F(BookOutputTest, VillageFamilyBookBeginsWithItsPlace)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/heads.ged")));
+    FillLookupLists(true);  // the place index, as the program fills it after reading
+    TOptions& o = Options();
+    o.FBPlace = QStringLiteral("Nirgendwo");
+    o.FBPlaceOption = 0;
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("VillageFamilyBook")) + QStringLiteral(" Nirgendwo"));
+    ASSERT_FALSE(Headings().isEmpty());
+    EXPECT_EQ(Headings().first(), u"Nirgendwo"_qs);
+    QStringList body;
+    ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+        body << p.PlainText();
+        return true;
+    });
+    EXPECT_TRUE(body.contains(u"Ein Dorf am Bach."_qs));
+    EXPECT_TRUE(body.contains(TranslateKey(QStringLiteral("POST")) + QStringLiteral(": 12345")));
+    EXPECT_TRUE(body.contains(TranslateKey(QStringLiteral("Coordinates")) + QStringLiteral(": 50\u00b0 30' 0\" ") +
+                              TranslateKey(QStringLiteral("North")).left(1) + QStringLiteral(", 7\u00b0 15' 0\" ") +
+                              TranslateKey(QStringLiteral("East")).left(1)))
+        << body.join(u'|').toStdString();
+    // Zeno was born there; his son Karl, without a place, comes with him.
+    EXPECT_TRUE(body.join(u'|').contains(u"Zeno"_qs));
 }
 
 TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
