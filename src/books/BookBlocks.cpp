@@ -294,7 +294,8 @@ void BlockWriter::Decide()
         firstPartner = family && familyData;
     else
         firstPartner = family && person == H && W;
-    childrenHere = (family && (person == W || !W)) || (!family && familyData && person->FamilyChildCount(0) > 0);
+    childrenHere = (family && (person == W || !W))
+                   || (!family && familyData && FamilyChildCount(person->FindFamily(0)) > 0);
     allOwnChildren = !family && familyData && allChildren;
     if (family && H && W && H->WorkNumber != 0 && W->WorkNumber != 0) {
         TPerson* partner = person == H ? W : H;
@@ -470,8 +471,9 @@ void BlockWriter::NameText()
                    + QStringLiteral("\\b");
     if (o.ListSources && o.BookSourceIndex && sources)
         text += GetPersonSourceCitations(person, sources);
-    text = JoinWithComma(text, BuildPersonBookFacts(person->Data, Q, sources, LifeDatesForIndex(person), person, nullptr,
-                                                    o.ListNotes));
+    const QString facts =
+        BuildPersonBookFacts(person->Data, Q, sources, LifeDatesForIndex(person), person, nullptr, o.ListNotes);
+    text = JoinWithComma(text, facts);
     Q->AppendFormattedText(text);
     ParentsLine();
     OtherPartnerships();
@@ -508,10 +510,10 @@ void BlockWriter::OtherPartnerships()
     const TOptions& o = Options();
     const int n = person->FamilyCount();
     for (int i = 0; i < n; ++i) {
-        TMyData* f = person->GetFamily(i);
+        TMyData* f = person->FindFamily(i);
         if (f == family)
             continue;
-        TPerson* spouse = person->GetSpouse(i);
+        TPerson* spouse = GetOtherPartner(f, person);
         QString u = !spouse || PersonHidden(spouse)
                         ? QStringLiteral("...")
                         : AppendPersonNumberRef(GetPersonDisplayNameForBook(spouse, false), spouse);
@@ -538,10 +540,12 @@ void BlockWriter::OtherPartnerships()
         u = JoinWithSpace(sign, u);
         if (f) {
             if (const QString a = f->GetValueByPath(u"MARR.ADDR"); !a.isEmpty())
-                u = JoinWithSpace(u, QStringLiteral("\\I(") + JoinWithComma(JoinLinesComma(a), f->GetValueByPath(u"MARR.ADDR.CITY"))
+                u = JoinWithSpace(u, QStringLiteral("\\I(")
+                                         + JoinWithComma(JoinLinesComma(a), f->GetValueByPath(u"MARR.ADDR.CITY"))
                                          + QStringLiteral(")\\i"));
             if (o.ListNotes) {
-                u = JoinWithComma(u, DoubleBackslashes(ControlCharsToSpaces(CollectTagText(f, QStringLiteral("NOTE")))));
+                const QString notes = CollectTagText(f, QStringLiteral("NOTE"));
+                u = JoinWithComma(u, DoubleBackslashes(ControlCharsToSpaces(notes)));
                 if (o.ReplaceNewlines)
                     u = JoinLinesComma(u);
             }
@@ -761,11 +765,13 @@ void BlockWriter::PictureRows(const std::vector<PictureItem>& pictures)
                                                           : (event ? event->GetValueByPath(u"DATE") : QString());
             caption = JoinWithSpace(caption, Parenthesize(date));
             TMyData* media = MediaRecordOf(n);
+            const QString file = media ? ResolveMediaPath(media) : QString();
             QImage picture;
-            if (media && LoadPictureFileFlag(picture, ResolveMediaPath(media), 300, 300, false) && !picture.isNull()) {
+            if (!file.isEmpty() && LoadPictureFileFlag(picture, file, 300, 300, false) && !picture.isNull()) {
                 if (grey)
                     ConvertToGrayscale(picture);
-                if (TAXWGraphicPicture* g = para->InsertPicture(picture, 0)) {
+                // Photographs stay JPEG in the document, drawings PNG.
+                if (TAXWGraphicPicture* g = InsertBitmapPicture(para, picture, S, CodingForFile(file))) {
                     g->FWrap = agowInLine;
                     g->HeightAutoWidth(S);
                     if (half < g->Width())
@@ -879,7 +885,7 @@ void BlockWriter::Partnerships()
         families.append(family);
     else if (familyData)
         for (int i = 0; i < person->FamilyCount(); ++i)
-            families.append(person->GetFamily(i));
+            families.append(person->FindFamily(i));
     int familyNumber = families.size() < 2 ? -1 : 0;
     for (TMyData* f : families) {
         if (familyNumber != -1)
@@ -923,12 +929,14 @@ void BlockWriter::Partnerships()
                 SetBorderlessCell(nameCell, c - L);
                 TAXWLogPara* para = CellPara(nameCell);
                 QString t = !h || PersonHidden(h) ? QStringLiteral("...") : GetPersonDisplayNameForBook(h, false);
-                t = JoinNonEmpty(t, !w || PersonHidden(w) ? QStringLiteral("...") : GetPersonDisplayNameForBook(w, false),
-                                 QStringLiteral(" / "));
+                const QString wife =
+                    !w || PersonHidden(w) ? QStringLiteral("...") : GetPersonDisplayNameForBook(w, false);
+                t = JoinNonEmpty(t, wife, QStringLiteral(" / "));
                 if (o.ListSources && o.BookSourceIndex && sources)
                     t += GetSourceCitationsText(f, sources);
                 if (f && !familyWritten && !privateCouple)
-                    t = JoinWithComma(t, BuildPersonBookFacts(f, para, sources, QStringLiteral("?"), h, w, o.ListNotes));
+                    t = JoinWithComma(t,
+                                      BuildPersonBookFacts(f, para, sources, QStringLiteral("?"), h, w, o.ListNotes));
                 para->AppendFormattedText(t);
                 ++r;
             }
@@ -958,7 +966,7 @@ void BlockWriter::PartnerlessChildren()
     childCount = 0;
     family = nullptr;
     if (i >= 0) {
-        family = person->GetFamily(i);
+        family = person->FindFamily(i);
         childCount = FamilyChildCount(family);
     }
 }

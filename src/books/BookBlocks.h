@@ -49,10 +49,6 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
                             bool familyData, bool greyPictures, bool parentsLine, bool allChildren,
                             TBookSourceList* sources, qint32 colour);
 
-// The position in the body where the next contents entry goes; the book
-// sets it where its contents begin, each family heading advances it.
-int& BookTocInsertIndex();
-
 // A cell of a layout table without visible borders; a negative width leaves
 // the width automatic.
 void SetBorderlessCell(TAXWTableCell* cell, int width);

@@ -140,7 +140,8 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
     QString label = noLabel || key == LastKey() ? QString() : GetFactBookLabelEx(line, true, true);
     LastKey() = key;
     const QString value = ValueText(line);
-    const bool stillborn = tag == u"DEAT" && ContainsExactTagValue(line, QStringLiteral("AGE"), QStringLiteral("STILLBORN"));
+    const bool stillborn =
+        tag == u"DEAT" && ContainsExactTagValue(line, QStringLiteral("AGE"), QStringLiteral("STILLBORN"));
     QString text;
     if (!place.isEmpty() || !date.isEmpty()) {
         text = AppendDatePlaceValue(QString(), QString(), place, date, value);
@@ -175,7 +176,8 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
         for (const char* contact : {"PHON", "FAX", "EMAIL", "WWW"})
             d = AppendSubRecordText(d, line, QString::fromLatin1(contact));
     if (TagProperty(false, tag, 15))
-        d = JoinWithSemicolon(d, PrefixWithKeyText(tag == u"DEAT" ? QStringLiteral("CauseOfDeath") : QStringLiteral("CAUS"),
+        d = JoinWithSemicolon(d, PrefixWithKeyText(tag == u"DEAT" ? QStringLiteral("CauseOfDeath")
+                                                                  : QStringLiteral("CAUS"),
                                                    line->GetValueByPath(u"CAUS")));
     if ((entryIndex == -1 || !FamilyBookBuilt() || !person->GetParentFamily() || inChildList)
         && TagProperty(false, tag, 10))
@@ -195,7 +197,8 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
                 s = JoinWithSemicolon(s, JoinLinesComma(GetLinkedText(source)));
             d = JoinWithSemicolon(d, PrefixWithKeyText(QStringLiteral("SOUR"), s));
         } else {
-            d = JoinWithSemicolon(d, PrefixWithKeyText(QStringLiteral("SOUR"), OneLineNodeText(line, QStringLiteral("SOUR"))));
+            const QString cited = OneLineNodeText(line, QStringLiteral("SOUR"));
+            d = JoinWithSemicolon(d, PrefixWithKeyText(QStringLiteral("SOUR"), cited));
         }
     }
     return JoinWithSpace(text, o.FBItalic ? FormatItalicRemark(d) : Parenthesize(d));

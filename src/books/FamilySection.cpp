@@ -28,12 +28,6 @@
 
 namespace wzk {
 
-int& BookTocInsertIndex()
-{
-    // One place for the next contents entry: the frame's.
-    return TocInsertIndex;
-}
-
 namespace {
 
 const QColor kLineColour(0x5E, 0x5A, 0x5F);
@@ -50,7 +44,8 @@ struct SectionRows {
 class SectionWriter {
 public:
     SectionWriter(TAXWLogDocEditor* doc, TMyData* family, bool monochrome, TAXWPictureData* male,
-                  TAXWPictureData* female, TAXWPictureData* unknown, bool familyBook, bool showAllParents, bool hideLiving)
+                  TAXWPictureData* female, TAXWPictureData* unknown, bool familyBook, bool showAllParents,
+                  bool hideLiving)
         : doc(doc), family(family), mono(monochrome), male(male), female(female), unknown(unknown),
           familyBook(familyBook), showAllParents(showAllParents), hideLiving(hideLiving)
     {
@@ -288,8 +283,8 @@ void SectionWriter::PersonCells(TPerson* p, int nameColumn, int pictureColumn, i
     name->PAPX().SpaceAfter = 0;
     if (!familyBook && Options().BookNameIndex != 0 && !hidden)
         AddPersonNameIndexEntries(name, p);
-    name->AppendFormattedText(QStringLiteral("\\B") + (hidden ? QStringLiteral("...") : GetPersonDisplayNameForBook(p, true))
-                              + QStringLiteral("\\b"));
+    const QString shown = hidden ? QStringLiteral("...") : GetPersonDisplayNameForBook(p, true);
+    name->AppendFormattedText(QStringLiteral("\\B") + shown + QStringLiteral("\\b"));
     nameCell->FAlignVert = atcavBottom;
     TAXWTableCell* datesCell = At(nameColumn, row + 1);
     TAXWLogPara* dates = LastPara(datesCell);
@@ -310,7 +305,8 @@ void SectionWriter::MarriageCell(int firstColumn, int lastColumn, int row, TMyDa
         const TOptions& o = Options();
         QString text;
         if (IsMarriedFamily(record)) {
-            const bool secret = o.NoPrintPrivacy && (IsPrivate(record) || (a && a->IsPrivate()) || (b && b->IsPrivate()));
+            const bool secret =
+                o.NoPrintPrivacy && (IsPrivate(record) || (a && a->IsPrivate()) || (b && b->IsPrivate()));
             const bool living = hideLiving && ((a && !IsDeadLongEnoughPerson(a)) || (b && !IsDeadLongEnoughPerson(b)));
             QString year;
             if (!secret && !living) {
@@ -348,8 +344,8 @@ void SectionWriter::Write()
     doc->TempCHPX().Clear();
     TAXWLogPara* headingPara = nullptr;
     if (!familyBook && o.BookTableOfContent) {
-        TAXWLogPara* entry = doc->Paras.InsertTOCItem(BookTocInsertIndex(), QStringLiteral("toc 2"), heading);
-        ++BookTocInsertIndex();
+        TAXWLogPara* entry = doc->Paras.InsertTOCItem(TocInsertIndex, QStringLiteral("toc 2"), heading);
+        ++TocInsertIndex;
         headingPara = doc->Paras.AddTOCReference(entry, QStringLiteral("ZQHeading2"), heading, 2);
     } else {
         headingPara = doc->Paras.AppendPara(heading);
@@ -412,8 +408,8 @@ void SectionWriter::Write()
             for (int row = f + 1; row <= m; ++row)
                 At(partnerName, row)->Props().AddBorderRight(1.0, Line(), stbSingle, 0.0);
             const int i = father->IndexOfSpouse(mother);
-            MarriageCell(pics ? parentPic : parentName, parentName, (f + m) / 2, i >= 0 ? father->GetFamily(i) : nullptr,
-                         father, mother);
+            TMyData* theirs = i >= 0 ? father->FindFamily(i) : nullptr;
+            MarriageCell(pics ? parentPic : parentName, parentName, (f + m) / 2, theirs, father, mother);
         }
     };
     if (rows.groups == 3) {

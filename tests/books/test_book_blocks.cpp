@@ -6,6 +6,7 @@
 #include "TreeLines.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
+#include "books/BookFrame.h"
 #include "core/AllData.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <tuple>
 
 namespace wzk::test {
 namespace {
@@ -91,6 +93,26 @@ protected:
     }
     std::unique_ptr<ShippedLanguage> language_;
 };
+
+TEST(BorderlessCell, WidthAndBorders)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* table = doc.Paras.AddTable(2, 1);
+    for (const auto& [column, width, type, points] :
+         {std::tuple{0, -1, atwtAuto, 0.0}, std::tuple{1, 150, atwtPoints, 150.0}}) {
+        TAXWTableCell* cell = table->GetCells(column, 0);
+        SetBorderlessCell(cell, width);
+        const TAXWTableCellProps& props = cell->Props();
+        EXPECT_EQ(props.FWidthType, type);
+        EXPECT_EQ(props.FWidth, points);
+        for (const auto* border : {&props.Top, &props.Bottom, &props.Left, &props.Right, &props.InsideH, &props.InsideV}) {
+            ASSERT_TRUE(border->has_value());
+            EXPECT_EQ((*border)->FStyle, stbNone);
+        }
+        EXPECT_EQ(props.Top->FColor, QColor(Qt::white));
+        EXPECT_EQ(props.InsideH->FWidth, 1.0);
+    }
+}
 
 // The first rows: number column, number cell, name and colour bar.
 TEST_F(BookBlocks, NumberNameAndColourRows)
@@ -276,6 +298,66 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
     }
 }
 
+// A numbered block files the person under the name index (twice with a
+// married name in family name mode 2), the places of its events and a dated
+// occupation; a hidden person files nothing.
+TEST_F(BookBlocks, IndexEntriesOfANumberedBlock)
+{
+    TOptions& o = Options();
+    o.BookOccuIndex2 = 3;
+    const char* lines = "2 _MARNM Kern\n1 BIRT\n2 DATE 1880\n2 PLAC Mainz\n1 OCCU Lehrerin\n2 DATE 1900\n";
+    struct Case {
+        const char* name;
+        int familyNameMode;
+        bool secret;
+        QStringList index;
+    };
+    const Case cases[] = {
+        {"family name mode 0", 0, false, {u"names B:Berg"_s, u"places M:Mainz"_s, u"jobs Lehrerin:Berg"_s}},
+        {"family name mode 2", 2, false,
+         {u"names K:Kern"_s, u"names B:Berg"_s, u"places M:Mainz"_s, u"jobs Lehrerin:Berg"_s}},
+        {"a hidden person", 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.FamilyNameMode = c.familyNameMode;
+        o.NoPrintPrivacy = c.secret;
+        TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, lines);
+        if (c.secret)
+            BuildTree(p->Data, u"1 RESN privacy\n"_s);
+        p->WorkNumber = 8;
+        TAXWLogDocEditor doc;
+        WriteBookBlockNumbered(&doc, 8, QString(), p, nullptr, false, false, false, false, nullptr);
+        QStringList index;
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& para) {
+            for (const TIndexReference& r : para.IndexReferences())
+                index.append(r.Index + u' ' + r.Text);
+            return true;
+        });
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(o.FamilyNameMode, c.familyNameMode);
+    }
+}
+
+// Links that lead nowhere: a partnership without record shows "..." with the
+// unmarried sign, a child link without person keeps its row as "...".
+TEST_F(BookBlocks, LinksThatLeadNowhere)
+{
+    TPerson* p = Person(u"Anna"_s, 2, u"Berg"_s, "1 FAMS @F404@\n");
+    TPerson* max = Person(u"Max"_s, 1, u"Roth"_s);
+    TMyData* f = Family(max, p, {nullptr});
+    p->WorkNumber = 3;
+    max->WorkNumber = 2;
+    TAXWLogDocEditor doc;
+    WriteBookBlockNumbered(&doc, 3, QString(), p, f, false, false, false, false, nullptr);
+    EXPECT_EQ(TableRows(LastTable(doc)), (QStringList{u"3. | Berg, Anna\no-o I. ..."_s, u" | Child:"_s, u" | 1. | ..."_s}));
+    TAXWLogDocEditor sheet;
+    p->WorkNumber = 0;
+    WritePersonFamilyBlock(&sheet, 0, QString(), p, nullptr, true, false, false, true, nullptr, -1, false);
+    EXPECT_EQ(TableRows(LastTable(sheet)), (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Partner: | I. ..."_s,
+                                                        u"Partner: | II. Max Roth [(1 Child)]"_s, u"Child: | ..."_s}));
+}
+
 // The family table: rows and columns by who is shown, the marriage signs
 // with the years.
 TEST_F(BookBlockFamily, FamilySectionLayout)
@@ -334,6 +416,29 @@ TEST_F(BookBlockFamily, FamilySectionLayout)
     AddFamilySection(&heading, second, false, nullptr, nullptr, nullptr);
     ASSERT_EQ(heading.Editor.Paras.Count(), 1);
     EXPECT_EQ(heading.Editor.Paras.ParaAtIndex(0)->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
+}
+
+// In the ancestor and descendant books the family heading enters the
+// contents where the book's contents stand, and the partners the name index.
+TEST_F(BookBlockFamily, FamilyHeadingInTheContents)
+{
+    TOptions& o = Options();
+    o.BookTableOfContent = true;
+    o.BookFamilyTrees = false;
+    TDOCXReadWrite d;
+    d.Editor.Paras.AppendPara(u"Contents"_s);
+    d.Editor.Paras.AppendPara(u"Chapter"_s);
+    TocInsertIndex = 1;
+    AddFamilySection(&d, second, false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(TocInsertIndex, 2);
+    ASSERT_EQ(d.Editor.Paras.Count(), 4);
+    const TAXWLogPara* entry = d.Editor.Paras.ParaAtIndex(1);
+    EXPECT_EQ(entry->PAPX().Style, u"toc 2"_s);
+    EXPECT_TRUE(entry->PlainText().startsWith(u"Family Paul Weiss / Anna Berg"_s));
+    const TAXWLogPara* heading = d.Editor.Paras.ParaAtIndex(3);
+    EXPECT_EQ(heading->PAPX().Style, u"ZQHeading2"_s);
+    EXPECT_EQ(heading->PlainText(), u"Family Paul Weiss / Anna Berg"_s);
+    TocInsertIndex = 0;
 }
 
 // The family book's section of a second marriage: plain heading, no name
@@ -422,8 +527,8 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
         ASSERT_EQ(nameRow.size(), c.profile ? 3u : 2u);
         int pictures = 0;
         ForEachPara(doc.Paras, [&](const TAXWLogPara& para) {
-            for (const TAXWInline& piece : para.Content())
-                pictures += piece.kind == TAXWInline::Image;
+            for (const TAXWInline& content : para.Content())
+                pictures += content.kind == TAXWInline::Image;
             return true;
         });
         EXPECT_EQ(pictures, (c.profile ? 1 : 0) + (c.showPics > 1 ? (c.notDoubled ? 2 : 3) : 0));

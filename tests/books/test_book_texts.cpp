@@ -192,6 +192,62 @@ TEST_F(BookTexts, EventSentences)
     EXPECT_EQ(GetBookEventText(p, p->FindChildN(u"DEAT", 0), false, QString(), nullptr, -1, false, true), QString());
 }
 
+// In the family book a person's baptism stands in the parents' entry: in
+// the person's own entry it has no details; places, occupations and godparents
+// go into the book's lists under the entry number.
+TEST_F(BookTexts, FamilyBookEventsFileIntoTheBooksLists)
+{
+    ShippedLanguage english(u"English"_s);
+    CreateTagNames(1033);
+    TOptions& o = Options();
+    o.BookType = 2;
+    o.BookNameIndex = 1;
+    o.FamilyNameMode = 2;
+    TPerson* godmother = Make(u"Eva"_s, 2);
+    godmother->Data->DeleteByPath(u"NAME");
+    BuildTree(godmother->Data, u"1 NAME Eva /Roth/\n2 GIVN Eva\n2 SURN Roth\n2 _MARNM Kern\n"_s);
+    TPerson* father = Make(u"Otto"_s, 1, u"Berg"_s);
+    TPerson* p = Anna("1 BAPM\n2 DATE 1880\n2 PLAC Mainz\n2 NOTE früh\n");
+    BuildTree(p->Data->FindChild(u"BAPM"), u"1 ASSO "_s + godmother->XrefId + u"\n2 RELA Godparent\n"_s);
+    BuildTree(p->Data, u"1 OCCU Lehrerin\n2 PLAC Köln\n"_s);
+    Family(father, nullptr, {p});
+    o.ListNotes = true;
+    TBookIndexList names, places, jobs;
+    BookNameIndexList = &names;
+    BookPlaceIndexList = &places;
+    BookOccupationIndexList = &jobs;
+    TMyData* birth = p->FindChildN(u"BAPM", 0);
+    struct Case {
+        const char* name;
+        bool inChildList;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"in her own entry", false, u"~ 1880 Mainz"_s},
+        {"in her parents' child list", true, u"~ 1880 Mainz (Godparents: Eva Kern Roth; früh)"_s},
+    };
+        for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLastEventKey();
+        EXPECT_EQ(GetBookEventText(p, birth, false, QString(), nullptr, 4, c.inChildList, false), c.expected);
+    }
+    GetBookEventText(p, p->FindChildN(u"OCCU", 0), true, QString(), nullptr, 4, false, false);
+    BookNameIndexList = nullptr;
+    BookPlaceIndexList = nullptr;
+    BookOccupationIndexList = nullptr;
+    // The godmother under her married and her birth name, once per mention.
+    ASSERT_EQ(names.Count(), 2);
+    EXPECT_EQ(names.Key(0), u"K:Kern"_s);
+    EXPECT_EQ(names.Key(1), u"R:Roth"_s);
+    EXPECT_EQ(names.References(0).size(), 1);
+    EXPECT_EQ(names.References(0).first().Entry, 5);
+    ASSERT_EQ(places.Count(), 2);
+    EXPECT_EQ(places.Key(1), u"M:Mainz"_s);
+    EXPECT_EQ(places.References(1).size(), 2);
+    ASSERT_EQ(jobs.Count(), 1);
+    EXPECT_EQ(jobs.Key(0), u"L:Lehrerin"_s);
+}
+
 // Name index texts for names with prefixes and married names, and the place
 // and occupation entries of each form.
 TEST_F(BookTexts, IndexEntriesForNamesWithPrefixesAndVariants)
