@@ -20,22 +20,25 @@ bool TAXWCHPX::IsEmpty() const
     return !FontName && !Size && !Bold && !Italic && !Underline && !VertPos && !Color;
 }
 
+namespace {
+// A property set in `from` replaces the one of `into`.
+template <class T>
+void TakeIfSet(std::optional<T>& into, const std::optional<T>& from)
+{
+    if (from)
+        into = from;
+}
+}  // namespace
+
 void TAXWCHPX::MergeFrom(const TAXWCHPX& over)
 {
-    if (over.FontName)
-        FontName = over.FontName;
-    if (over.Size)
-        Size = over.Size;
-    if (over.Bold)
-        Bold = over.Bold;
-    if (over.Italic)
-        Italic = over.Italic;
-    if (over.Underline)
-        Underline = over.Underline;
-    if (over.VertPos)
-        VertPos = over.VertPos;
-    if (over.Color)
-        Color = over.Color;
+    TakeIfSet(FontName, over.FontName);
+    TakeIfSet(Size, over.Size);
+    TakeIfSet(Bold, over.Bold);
+    TakeIfSet(Italic, over.Italic);
+    TakeIfSet(Underline, over.Underline);
+    TakeIfSet(VertPos, over.VertPos);
+    TakeIfSet(Color, over.Color);
 }
 
 void TAXWTabStops::Add(TAXWTabStopAlignment alignment, TAXWTabStopLeader leader, double position)
@@ -992,20 +995,13 @@ TAXWPAPX TAXWLogDocEditor::EffectivePAPX(const TAXWLogPara& para) const
 {
     TAXWPAPX out;
     const auto over = [&out](const TAXWPAPX& p) {
-        if (p.Alignment)
-            out.Alignment = p.Alignment;
-        if (p.SpaceBefore)
-            out.SpaceBefore = p.SpaceBefore;
-        if (p.SpaceAfter)
-            out.SpaceAfter = p.SpaceAfter;
-        if (p.KeepNext)
-            out.KeepNext = p.KeepNext;
-        if (p.IndentLeft)
-            out.IndentLeft = p.IndentLeft;
-        if (p.OutlineLevel)
-            out.OutlineLevel = p.OutlineLevel;
-        if (p.Color)
-            out.Color = p.Color;
+        TakeIfSet(out.Alignment, p.Alignment);
+        TakeIfSet(out.SpaceBefore, p.SpaceBefore);
+        TakeIfSet(out.SpaceAfter, p.SpaceAfter);
+        TakeIfSet(out.KeepNext, p.KeepNext);
+        TakeIfSet(out.IndentLeft, p.IndentLeft);
+        TakeIfSet(out.OutlineLevel, p.OutlineLevel);
+        TakeIfSet(out.Color, p.Color);
     };
     if (const TAXWParaStyle* normal = Styles.GetParas(QStringLiteral("Normal")))
         over(normal->PAPX());

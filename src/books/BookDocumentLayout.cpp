@@ -12,7 +12,8 @@
 
 namespace wzk {
 
-namespace {
+// The layout's own pieces; a named namespace, as the layout class holds them.
+namespace booklayout {
 
 constexpr double S = kLayoutScale;
 
@@ -62,7 +63,9 @@ void Shift(std::vector<TLaidItem>& items, QPointF by)
     }
 }
 
-}  // namespace
+}  // namespace booklayout
+
+using namespace booklayout;
 
 QString IndexPagesKey(const QString& indexName, const QString& entryKey)
 {
@@ -77,6 +80,7 @@ struct TBookDocumentLayout::Cache {
 };
 
 struct TBookDocumentLayout::Flow {
+    Flow(TBookDocumentLayout& layout, const TAXWLogDocEditor& document) : L(layout), doc(document) {}
     TBookDocumentLayout& L;
     const TAXWLogDocEditor& doc;
     double pageW = 0, pageH = 0;
@@ -798,7 +802,7 @@ void TBookDocumentLayout::Pass()
     m_pages.clear();
     m_bookmarkPages.clear();
     m_paraPages.clear();
-    Flow flow{*this, m_doc};
+    Flow flow(*this, m_doc);
     flow.Run();
     m_lastBookmarkOrder = std::move(flow.bookmarkOrder);
     m_lastBookmarkPages = std::move(flow.bookmarkPageOrder);

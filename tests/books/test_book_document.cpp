@@ -192,6 +192,51 @@ TEST(BookDocument, ContentsEntriesInsertInOrderAndPointAtTheirHeadings)
     EXPECT_EQ(doc.Paras.Last()->PlainText(), QStringLiteral("body"));
 }
 
+TEST(BookDocument, ParagraphListKeepsOrderUnderMixedInsertsAndAppends)
+{
+    // Inserts at a moving place (the contents) and anywhere else, appends,
+    // tables between: the list must read as a plain vector would.
+    TAXWLogDocEditor doc;
+    std::vector<const TAXWLogItem*> expected;
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    int cursor = 0;
+    for (int step = 0; step < 3000; ++step) {
+        switch (next(4)) {
+        case 0: {
+            const TAXWLogItem* item = doc.Paras.AppendPara();
+            expected.push_back(item);
+            break;
+        }
+        case 1: {
+            const TAXWLogItem* item = doc.Paras.AddTable(1, 1);
+            expected.push_back(item);
+            break;
+        }
+        case 2: {
+            cursor = std::min(cursor, int(expected.size()));
+            const TAXWLogItem* item = doc.Paras.InsertTOCItem(cursor, QStringLiteral("toc 1"), QStringLiteral("e"));
+            expected.insert(expected.begin() + cursor, item);
+            ++cursor;
+            break;
+        }
+        default: {
+            const int at = int(next(quint32(expected.size()) + 1));
+            const TAXWLogItem* item = doc.Paras.InsertTOCItem(at, QStringLiteral("toc 1"), QStringLiteral("x"));
+            expected.insert(expected.begin() + at, item);
+            break;
+        }
+        }
+    }
+    ASSERT_EQ(doc.Paras.Count(), int(expected.size()));
+    for (int i = 0; i < doc.Paras.Count(); ++i)
+        ASSERT_EQ(doc.Paras.ItemAt(i), expected[size_t(i)]) << i;
+    EXPECT_EQ(doc.Paras.LastItem(), expected.back());
+}
+
 TEST(BookDocument, IndexEntriesGatheredSortedAndLevelled)
 {
     TAXWLogDocEditor doc;

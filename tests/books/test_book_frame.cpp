@@ -98,6 +98,21 @@ TEST_F(BookFrame, StylesTakeTheirSizesFromThePrintFont)
     EXPECT_EQ(doc.Styles.GetParas(QStringLiteral("toc 1a"))->PAPX().IndentLeft.value_or(0), 20);
 }
 
+TEST_F(BookFrame, TextWidthFollowsThePrintFontSize)
+{
+    Options().PrintFontSize = QStringLiteral("10");
+    const int small = GetBookTextWidth(QStringLiteral("Mustermann"));
+    Options().PrintFontSize = QStringLiteral("20");
+    const int large = GetBookTextWidth(QStringLiteral("Mustermann"));
+    EXPECT_GT(small, 0);
+    // Twice the size, about twice the width (hinting rounds the small one).
+    EXPECT_GT(large, small * 18 / 10);
+    EXPECT_LT(large, small * 22 / 10);
+    Options().PrintFontSize = QStringLiteral("none");
+    EXPECT_EQ(GetBookTextWidth(QStringLiteral("Mustermann")), small);
+    EXPECT_EQ(GetBookTextWidth(QString()), 0);
+}
+
 TEST_F(BookFrame, TitlePageWithUserTitleAndDatePlaceholder)
 {
     TOptions& o = Options();

@@ -202,6 +202,30 @@ TEST_F(BookWriters, KeptTogetherMovesToTheNextPageWhole)
     }
 }
 
+TEST_F(BookWriters, TwoColumnIndexFillsBothColumns)
+{
+    TDOCXReadWrite doc;
+    TAXWLogDocEditor& d = doc.Editor;
+    SetupBookPage(&d);
+    CreateBookStyles(&d);
+    for (int i = 1; i <= 150; ++i)
+        d.Paras.AppendPara(QStringLiteral("person %1").arg(i))
+            ->AddINDEXReference(QStringLiteral("names"), QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
+    WriteBookIndexes(&d);
+    d.Paras.AppendPara(QStringLiteral("after the index"));
+    const QString pdf = m_dir.filePath(QStringLiteral("index.pdf"));
+    ASSERT_TRUE(WriteBookPdf(d, pdf));
+    const QStringList pages = PdfPages(pdf);
+    const QRegularExpression twoEntries(QStringLiteral("Name\\d{3}.*Name\\d{3}"));
+    int sideBySide = 0;
+    for (const QString& page : pages)
+        for (const QString& line : page.split(u'\n'))
+            sideBySide += twoEntries.match(line).hasMatch();
+    EXPECT_GT(sideBySide, 10);
+    EXPECT_TRUE(pages.join(u'\n').contains(QLatin1String("Name150")));
+    EXPECT_TRUE(pages.join(u'\n').contains(QLatin1String("after the index")));
+}
+
 TEST_F(BookWriters, DocxReadBackByPythonDocx)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace wzk {
 
 TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
@@ -362,6 +364,23 @@ void ShowMainDocumentPreview(const QString& title)
     g_docPreview->show();
     panel->layout()->activate();
     g_docPreview->ShowDocument(&MainDocumentWriter(), title);
+}
+
+bool CreateBookInPreview(const std::function<bool(TDOCXReadWrite* document)>& build)
+{
+    bool ok = false;
+    try {
+        ok = build(&MainDocumentWriter());
+    } catch (const std::exception& e) {
+        Ui().ProgressEnd();
+        ShowInfoMessage(TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) + QStringLiteral("\r\n\r\n") +
+                            QString::fromUtf8(e.what()),
+                        QString());
+        return false;
+    }
+    if (ok)
+        ShowMainDocumentPreview(OutputTitle);
+    return ok;
 }
 
 bool RunDocumentPreviewCommand(const QString& command)

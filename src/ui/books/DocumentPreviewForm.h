@@ -75,6 +75,10 @@ private:
 TDOCXReadWrite& MainDocumentWriter();
 // Shows it in the main window's document preview under the title.
 void ShowMainDocumentPreview(const QString& title);
+// Builds a book or sheet into the main window's document and previews it
+// under OutputTitle.  An exception of the build is shown as
+// "UnknownProblemCreatingBook", a blank line and its message; false then.
+bool CreateBookInPreview(const std::function<bool(TDOCXReadWrite* document)>& build);
 // A paging, zoom or close command of the main window ("PPLeft", "TBBigger",
 // ...) run on the document preview; false when it is not shown.
 bool RunDocumentPreviewCommand(const QString& command);

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace wzk;
 
 namespace {
@@ -163,6 +165,21 @@ TEST_F(MainDocumentPreview, ShowsTheBookInTheDocumentPanelAndClosesIt)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(MainDocumentWriter().Editor.Paras.Count(), 0);
     EXPECT_EQ(preview->PageCount(), 0);
+}
+
+TEST_F(MainDocumentPreview, AFailingBuildIsReportedAndShowsNoPreview)
+{
+    test::ShippedLanguage english(QStringLiteral("English"));
+    TestUi().Reset();
+    EXPECT_FALSE(CreateBookInPreview([](TDOCXReadWrite*) -> bool { throw std::runtime_error("disk on fire"); }));
+    EXPECT_FALSE(m_form->DocPreviewPanel()->isVisible());
+    ASSERT_EQ(TestUi().messages.size(), 1);
+    EXPECT_EQ(TestUi().messages[0].text, TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) +
+                                             QStringLiteral("\r\n\r\ndisk on fire"));
+    // A build that works is previewed under its title.
+    EXPECT_TRUE(CreateBookInPreview([](TDOCXReadWrite* d) { return BuildSampleBook(d, QStringLiteral("Sample"), 1); }));
+    EXPECT_TRUE(m_form->DocPreviewPanel()->isVisible());
+    MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
 }
 
 }  // namespace
