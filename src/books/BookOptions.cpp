@@ -1,6 +1,7 @@
 #include "books/BookOptions.h"
 
 #include "base/Numbers.h"
+#include "settings/BookMarkup.h"
 
 #include <utility>
 
@@ -56,6 +57,8 @@ TBookMargins BookMarginsInPoints()
     return {MarginTextToPoints(o.MarginLeft), MarginTextToPoints(o.MarginRight), MarginTextToPoints(o.MarginTop),
             MarginTextToPoints(o.MarginBottom)};
 }
+
+int BookFontSize() { return DefaultPrintFontSize(); }
 
 TBookOptionsGuard::~TBookOptionsGuard() { Restore(); }
 

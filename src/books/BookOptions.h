@@ -49,7 +49,8 @@ struct TBookMargins {
     double Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 TBookMargins BookMarginsInPoints();
-// The print font size: DefaultPrintFontSize() of settings/BookMarkup.h.
+// The print font size in points (10 when the option holds no number).
+int BookFontSize();
 
 // --- temporary changes.  A build that needs an option in another value sets
 // it through the guard; the guard puts every value back when it goes out of

@@ -117,6 +117,10 @@ TEST_F(BookOptionsTest, MarginsAreCentimetresTurnedIntoPoints)
     EXPECT_NEAR(m.Right, 36, 1e-9);
     EXPECT_EQ(m.Top, 0);
     EXPECT_EQ(m.Bottom, 0);
+    o.PrintFontSize = QStringLiteral("12");
+    EXPECT_EQ(BookFontSize(), 12);
+    o.PrintFontSize = QStringLiteral("big");
+    EXPECT_EQ(BookFontSize(), 10);
 }
 
 TEST_F(BookOptionsTest, FileWithoutPrintKeysGivesTheDefaults)

@@ -787,10 +787,7 @@ void TBuchDruckForm::BuildBookMenu(QMenu* menu, const std::function<void(int pag
         const QTreeWidgetItem* item = NodeAt(node);
         if (page < 0 || page >= m_pages->count() || !item || item->isDisabled())
             continue;
-        QAction* action = menu->addAction(m_pages->tabText(page) + QStringLiteral("..."));
-        action->setObjectName(QStringLiteral("_BookMenu%1").arg(page));
-        action->setData(page + 1);
-        connect(action, &QAction::triggered, menu, [onBook, page] { onBook(page); });
+        AddPageMenuEntry(menu, m_pages->tabText(page), QStringLiteral("_BookMenu%1").arg(page), page, onBook);
     }
 }
 

@@ -716,10 +716,7 @@ void TListDruckForm::BuildListMenu(QMenu* menu, const std::function<void(int pag
         const int page = kNodes[i].page;
         if (page < 0 || !PageAvailable(page))
             continue;
-        QAction* action = menu->addAction(PageNode(page)->text(0) + QStringLiteral("..."));
-        action->setObjectName(QStringLiteral("_ListMenu%1").arg(page));
-        action->setData(page + 1);
-        connect(action, &QAction::triggered, menu, [onList, page] { onList(page); });
+        AddPageMenuEntry(menu, PageNode(page)->text(0), QStringLiteral("_ListMenu%1").arg(page), page, onList);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -265,6 +266,16 @@ QTreeWidgetItem* TreeNodeOfIndex(const QTreeWidget* tree, int absoluteIndex)
         if ((*it)->data(0, Qt::UserRole).toInt() == absoluteIndex)
             return *it;
     return nullptr;
+}
+
+QAction* AddPageMenuEntry(QMenu* menu, const QString& caption, const QString& name, int page,
+                          const std::function<void(int page)>& onPage)
+{
+    QAction* action = menu->addAction(caption + QStringLiteral("..."));
+    action->setObjectName(name);
+    action->setData(page + 1);
+    QObject::connect(action, &QAction::triggered, menu, [onPage, page] { onPage(page); });
+    return action;
 }
 
 int CountCheckedItems(const QListWidget* list)

@@ -12,9 +12,13 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QListWidget;
 class QPainter;
+class QAction;
+class QMenu;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -64,6 +68,10 @@ int CountCheckedItems(const QListWidget* list);
 // The node of a tree whose data (column 0, Qt::UserRole) is the index: the
 // option dialogs number their nodes in tree order; null for none.
 QTreeWidgetItem* TreeNodeOfIndex(const QTreeWidget* tree, int absoluteIndex);
+// One entry of a menu of output kinds (lists, books): the page's caption and
+// "...", its data the page + 1, triggered() running onPage(page).
+QAction* AddPageMenuEntry(QMenu* menu, const QString& caption, const QString& name, int page,
+                          const std::function<void(int page)>& onPage);
 bool IsPointInControl(int x, int y, const QWidget* control);  // both edges included
 
 // The desktop asks for high contrast (a high-contrast theme is set).

@@ -27,6 +27,7 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/ImageData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,9 +444,19 @@ TEST_F(BookDialogTest, FilterChoiceGoesBothWays)
     }
     EXPECT_EQ(place->text(), QStringLiteral("enau"));
     EXPECT_TRUE(BookChild<QRadioButton>(&form, "rbPlaceOpt3")->isChecked());
+    // the filter tab's picture tells whether a filter is set
+    auto* tabs = BookChild<QTabWidget>(&form, "FBPageControl");
+    const auto tabPicture = [tabs] {
+        return tabs->tabIcon(tabs->indexOf(tabs->findChild<QWidget*>(QStringLiteral("FBFilterTab")))).pixmap(16, 16).toImage();
+    };
+    const auto picture = [](const char* name) {
+        return TImageData::Icon(QStringLiteral("ic32"), QString::fromLatin1(name)).pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(tabPicture(), picture("filter_add"));
     BookChild<QToolButton>(&form, "ClearNameEdit")->click();
     BookChild<QToolButton>(&form, "ClearPlaceEdit")->click();
     EXPECT_TRUE(place->text().isEmpty());
+    EXPECT_EQ(tabPicture(), picture("filter"));
     BookChild<QRadioButton>(&form, "rbNameOpt1")->setChecked(true);
     Ok(form);
     EXPECT_TRUE(Options().FBPlace.isEmpty());
