@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
+#include "books/BookOptions.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
@@ -35,13 +36,6 @@ namespace {
 TBookPaper DefaultBookPaper()
 {
     return {};
-}
-
-int BookFontSize()
-{
-    bool ok = false;
-    const int size = Options().PrintFontSize.trimmed().toInt(&ok);
-    return ok ? size : 10;
 }
 
 QString TodayShortDate()
