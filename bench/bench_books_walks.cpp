@@ -2,10 +2,12 @@
 // book of the deepest person (Kekule and consecutive numbers, repeated
 // ancestors written once and up to five times), of the family book (every
 // family) and of the descendant book of the person with most children; then
-// the ancestor and family books built into the document and written as PDF
-// and DOCX, and personal sheets for every person (they stop after the
-// sheet limit) with progress.
-// Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents] [--no-family-tables]
+// the ancestor book and the family book of the deepest person's surname
+// built into the document and written as PDF and DOCX, and personal sheets
+// for every person (they stop after the sheet limit) with progress; by
+// option the family book of the whole file.
+// Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents]
+//        [--whole-family-book [--no-family-tables]]
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -132,13 +134,27 @@ int main(int argc, char** argv)
             write(document, QStringLiteral("ancestors"));
         }
         {
+            // The family book of the deepest person's surname.
+            Options().FBName = proband->GetDisplaySurname();
+            Options().FBNameOption = 0;
+            TDOCXReadWrite document;
+            timer.restart();
+            CreateFamilyBook(120, &document);
+            bench::Report(timer, QStringLiteral("family book of the name %1 into the document (%2 paragraphs)")
+                                     .arg(Options().FBName)
+                                     .arg(document.Editor.Paras.Count()));
+            write(document, QStringLiteral("families"));
+            Options().FBName.clear();
+        }
+        if (app.arguments().contains(QStringLiteral("--whole-family-book"))) {
+            // Every family of the file: the document alone (its files take
+            // many times its memory).
             Options().BookFamilyTrees = !app.arguments().contains(QStringLiteral("--no-family-tables"));
             TDOCXReadWrite document;
             timer.restart();
             CreateFamilyBook(120, &document);
             bench::Report(timer, QStringLiteral("family book of the whole file into the document (%1 paragraphs)")
                                      .arg(document.Editor.Paras.Count()));
-            write(document, QStringLiteral("families"));
         }
         {
             QList<TPerson*> everyone;

@@ -1,5 +1,6 @@
 #include "books/FamilyBook.h"
 
+#include "base/Coordinates.h"
 #include "base/TextCompare.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
@@ -10,11 +11,13 @@
 #include "books/BookNumbering.h"
 #include "books/EventsBlock.h"
 #include "base/FileNames.h"
+#include "core/AllData.h"
 #include "core/Family.h"
 #include "core/LifeDates.h"
 #include "core/NodeSearch.h"
 #include "core/PersonNames.h"
 #include "core/PersonQueries.h"
+#include "core/PlaceIndex.h"
 #include "core/MyData.h"
 #include "core/NameIndex.h"
 #include "core/Person.h"
@@ -28,6 +31,7 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -347,7 +351,9 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
                 start = parent;
             }
         }
-        if ((start->GetSex() == 1 || start->FamilyCount() == 0 || start->PartnerCount() < start->FamilyCount()) &&
+        // "Fewer partners than families": partners in the book, so that a
+        // woman whose husband is not in it gets an entry of her own.
+        if ((start->GetSex() == 1 || start->FamilyCount() == 0 || CountListedPartners(start) < start->FamilyCount()) &&
             !queued.contains(start) && !heads.contains(start))
             enqueue(start);
         while (!queue.empty()) {
@@ -457,6 +463,10 @@ namespace {
 
 const QString kNormalStyle = QStringLiteral("Normal");
 
+// The index of persons married into the families, while a family book is
+// written.
+TBookIndexList* FamilyBookMarriedList = nullptr;
+
 // The events of a record not yet marked, in date order.
 QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
 {
@@ -505,17 +515,44 @@ int CountNumbered(TPerson* p, bool partners)
 
 // A row whose cells from `from` to the last column are merged, its text
 // written in the normal style.
-TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text)
+TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text, int to = 4)
 {
     table->AddRows(5, 1);
     const int row = table->RowCount() - 1;
-    TAXWTableCell* cell = table->MergeCells(from, row, 4, row);
+    TAXWTableCell* cell = table->MergeCells(from, row, to, row);
     if (!cell)
         cell = table->GetCells(from, row);
     TAXWLogPara* para = cell->Paras().Last();
     para->PAPX().Style = kNormalStyle;
     para->AppendFormattedText(text);
     return cell;
+}
+
+// The row of the head or a partner: the text, and in the last column the
+// person's primary picture when it is shown and its file is there.
+void FamilyBookPersonRow(TAXWTable* table, const QString& text, TPerson* p, bool hidden)
+{
+    const TOptions& o = Options();
+    QString picture;
+    if (!hidden && BookShowPicsInEffect() > 0 && !(o.NoPrintPrivacy && p->IsPrivate())) {
+        const int i = p->PrimaryPictureIndex();
+        if (i >= 0 && QFileInfo::exists(p->GetMediaPath(i)))
+            picture = p->GetMediaPath(i);
+    }
+    if (picture.isEmpty()) {
+        FamilyBookTextRow(table, 1, text);
+        return;
+    }
+    FamilyBookTextRow(table, 1, text, 3);
+    const TAXWSEP& sep = table->Document()->SEP;
+    const int size = int(std::lround(std::min(sep.ClientHeight(), sep.ClientWidth()) / 5.5));
+    table->SetColWidth(4, size);
+    TAXWTableCell* cell = table->GetCells(4, table->RowCount() - 1);
+    if (!cell)
+        return;
+    TAXWLogPara* para = cell->Paras().Last();
+    para->PAPX().SpaceAfter = 0;
+    InsertPictureFile(para, picture, size, o.BookProfilePicSquare);
 }
 
 TAXWTable* NewEntryTable(TAXWLogDocEditor* doc, double numberWidth, double childWidth)
@@ -595,7 +632,7 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
                                          : GetFamilyBookPersonText(head, i, false, false);
     if (!privateHead)
         head->WorkNumber = -1;
-    FamilyBookTextRow(table, 1, headText);
+    FamilyBookPersonRow(table, headText, head, privateHead);
     table->GetCells(0, table->RowCount() - 1)->Paras().Last()->AppendPlainText(QString::number(entry) + u'.');
 
     bool firstFamily = true;
@@ -648,11 +685,16 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
         if (partner) {
             const bool privatePartner = (o.NoPrintPrivacy && partner->IsPrivate()) ||
                                         (o.FBDatenschutz && !IsDeadLongEnoughPerson(partner));
-            if (!privatePartner)
+            if (!privatePartner) {
                 AddNameIndexEntries(partner, entry);
-            FamilyBookTextRow(table, 1,
-                              privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
-                                             : GetFamilyBookPersonText(partner, i, false, false));
+                if (o.FBMarriedIndex != 0 && FamilyBookMarriedList)
+                    AddFamilyBookIndexEntry(FamilyBookMarriedList, GetPersonIndexTextEx(partner, true, o.FBMarriedIndex),
+                                            TFamId(entry));
+            }
+            FamilyBookPersonRow(table,
+                                privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
+                                               : GetFamilyBookPersonText(partner, i, false, false),
+                                partner, privatePartner);
         }
         const bool childrenShown = !o.FBDatenschutz || (IsDeadLongEnoughPerson(head) &&
                                                         (!partner || IsDeadLongEnoughPerson(partner)));
@@ -683,6 +725,86 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
 }
 
 namespace {
+
+// A coordinate as degrees, minutes, rounded seconds and the direction's
+// first letter.
+QString FamilyBookCoordinate(const QString& value, const QString& positive, const QString& negative, QChar negativeLetter)
+{
+    const QString direction = TranslateKey(value.startsWith(negativeLetter, Qt::CaseInsensitive) ? negative : positive);
+    return QString::number(GetCoordDegrees(value)) + QStringLiteral("° ") + QString::number(GetCoordMinutes(value)) +
+           QStringLiteral("' ") + QString::number(qRound(GetCoordSeconds(value))) + QStringLiteral("\" ") +
+           direction.left(1);
+}
+
+bool HasNoteSourceOrMedia(const TMyData* node)
+{
+    if (!node)
+        return false;
+    return node->FindChild(u"NOTE") || node->FindChild(u"SOUR") || node->FindChild(u"OBJE");
+}
+
+// The village family book's chapter of the filtered place's own details.
+void WriteFamilyBookPlaceChapter(TAXWLogDocEditor* doc, const TFamilyBookOptions& o)
+{
+    bool written = false;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+        const QString name = PlaceLookupList.Get(i);
+        if (!MatchesTextFilter(name, o.Place, o.PlaceOption))
+            continue;
+        const TOrteBackList* entry = PlaceEntryAt(i);
+        TMyData* place = entry && !entry->LocId.isEmpty() && AllData
+                             ? AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId)
+                             : nullptr;
+        if (!HasNoteSourceOrMedia(place))
+            continue;
+        if (written)
+            AppendPageBreakPara(doc);
+        written = true;
+        AddBookHeading(doc, name, false);
+        doc->Paras.AppendPara();
+        const QString note = place->GetValueByPath(u"NOTE");
+        if (!note.isEmpty())
+            AppendLinesAsNormalParas(doc, note, true);
+        const QString source = place->GetValueByPath(u"SOUR");
+        if (!source.isEmpty())
+            AppendLinesAsNormalParas(doc, TranslateKey(QStringLiteral("SOUR")) + QStringLiteral(": ") + source, true);
+        QString post = place->GetValueByPath(u"POST");
+        if (post.isEmpty())
+            post = place->GetValueByPath(u"_POST");
+        bool any = false;
+        for (const auto& [key, value] : {std::pair{QStringLiteral("POST"), post},
+                                         std::pair{QStringLiteral("STAE"), place->GetValueByPath(u"_STAE")},
+                                         std::pair{QStringLiteral("CTRY"), place->GetValueByPath(u"_CTRY")}}) {
+            if (value.isEmpty())
+                continue;
+            TAXWLogPara* para = doc->Paras.AppendPara(TranslateKey(key) + QStringLiteral(": ") + value);
+            para->PAPX().Style = kNormalStyle;
+            any = true;
+        }
+        if (any)
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+        const QString lat = place->GetValueByPath(u"MAP.LATI");
+        const QString lon = place->GetValueByPath(u"MAP.LONG");
+        const QString gov = place->GetValueByPath(u"_GOV");
+        if (!lat.isEmpty() && !lon.isEmpty())
+            doc->Paras
+                .AppendPara(TranslateKey(QStringLiteral("Coordinates")) + QStringLiteral(": ") +
+                            FamilyBookCoordinate(lat, QStringLiteral("North"), QStringLiteral("South"), u'S') +
+                            QStringLiteral(", ") +
+                            FamilyBookCoordinate(lon, QStringLiteral("East"), QStringLiteral("West"), u'W'))
+                ->PAPX()
+                .Style = kNormalStyle;
+        if (!gov.isEmpty())
+            doc->Paras.AppendPara(TranslateKey(QStringLiteral("_GOV")) + QStringLiteral(": ") + gov)->PAPX().Style =
+                kNormalStyle;
+        if ((!lat.isEmpty() && !lon.isEmpty()) || !gov.isEmpty())
+            doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+    }
+    if (written) {
+        AppendEndMarker(doc, QStringLiteral("_endofplaceinfo"));
+        AppendPageBreakPara(doc);
+    }
+}
 
 // One of the book's own index lists: a heading, then the lines grouped by
 // key, each with its entry numbers.
@@ -779,9 +901,12 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         BookNameIndexList = opt.BookNameIndex != 0 ? &names : nullptr;
         BookPlaceIndexList = BookPlaceIndex() != 0 ? &places : nullptr;
         BookOccupationIndexList = BookOccuIndex() >= 1 ? &jobs : nullptr;
+        FamilyBookMarriedList = opt.FBMarriedIndex != 0 ? &married : nullptr;
         for (const TFamilyBookFamily& f : book.Families)
             if (f.Family)
                 f.Family->Mark = f.Family->Mark2 = 0;
+        if (!o.Place.isEmpty())
+            WriteFamilyBookPlaceChapter(doc, o);
         const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
         const int digits = int(QString::number(book.Families.size()).size());
         const double numberWidth =
@@ -847,6 +972,7 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         BookNameIndexList = nullptr;
         BookPlaceIndexList = nullptr;
         BookOccupationIndexList = nullptr;
+        FamilyBookMarriedList = nullptr;
     };
     return RunBookBuild(document, kind);
 }

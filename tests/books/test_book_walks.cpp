@@ -448,6 +448,52 @@ TEST_F(BookWalkTest, FamilyBookEntriesOfTheLoopedFile)
     EXPECT_EQ(kreis.Heads.first()->GetXrefId(), u"@I6@"_qs);
 }
 
+TEST_F(BookWalkTest, FamilyBookHeadsAndEntries)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/heads.ged")));
+    struct Case {
+        const char* name;
+        int sorting;
+        QStringList heads, families;
+    };
+    // Zeno Alt's son Karl heads a family; Paul and Rosa Alt are only
+    // children; Otto has neither family nor parents; Frieda Witwe's husband
+    // Max is in the book unless the name filter leaves him out.
+    const Case cases[] = {
+        {"", 0, {u"@I3@"_qs, u"@I1@"_qs, u"@I7@"_qs, u"@I9@"_qs}, {u"@F2@"_qs, u"@F1@"_qs, u"@I7@"_qs, u"@F3@"_qs}},
+        {"", 1, {u"@I1@"_qs, u"@I3@"_qs, u"@I7@"_qs, u"@I9@"_qs}, {u"@F1@"_qs, u"@F2@"_qs, u"@I7@"_qs, u"@F3@"_qs}},
+        {"Alt", 0, {u"@I3@"_qs, u"@I1@"_qs}, {u"@F2@"_qs, u"@F1@"_qs}},
+        {"Witwe", 0, {u"@I8@"_qs}, {}},
+        {"Nobody", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.sorting));
+        TFamilyBookOptions o;
+        o.Name = QString::fromLatin1(c.name);
+        o.Sorting = c.sorting;
+        const TFamilyBook book = CollectFamilyBook(o);
+        QStringList heads, families;
+        for (TPerson* h : book.Heads)
+            heads << h->GetXrefId();
+        for (const TFamilyBookFamily& f : book.Families)
+            families << (f.Family ? f.Family->GetXrefId() : f.Single->GetXrefId());
+        EXPECT_EQ(heads, c.heads);
+        EXPECT_EQ(families, c.families);
+    }
+    TFamilyBookOptions village;
+    village.Place = QStringLiteral("Nirgendwo");
+    EXPECT_EQ(FamilyBookTitle(village), TranslateKey(QStringLiteral("VillageFamilyBook")) + QStringLiteral(" Nirgendwo"));
+    village.Name = QStringLiteral("Alt");
+    EXPECT_EQ(FamilyBookTitle(village), TranslateKey(QStringLiteral("FamilyBook")) + QStringLiteral(" Alt ") +
+                                            TranslateKey(QStringLiteral("In")) + QStringLiteral(" Nirgendwo"));
+    // Index keys: Meyer's lines before Meyerhof's; one group for both spellings.
+    QStringList lines{u"Meyerhof:Anna"_qs, u"Meyer:Karl"_qs, u"meyer:Berta"_qs};
+    SortIndexLines(lines);
+    EXPECT_EQ(lines, (QStringList{u"meyer:Berta"_qs, u"Meyer:Karl"_qs, u"Meyerhof:Anna"_qs}));
+    EXPECT_TRUE(IsSameSurnameGroup(u"Meyer"_qs, u"meyer"_qs));
+    EXPECT_FALSE(IsSameSurnameGroup(u"Meyer"_qs, u"Meyerhof"_qs));
+}
+
 TEST_F(BookWalkTest, WalksOfTheLoopedFileEnd)
 {
     ASSERT_TRUE(OpenLoop());

@@ -8,9 +8,11 @@
 #include "books/AncestorBook.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookOptions.h"
 #include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
+#include "core/PlaceIndex.h"
 #include "render/OutputDispatch.h"
 
 #include <QFileInfo>
@@ -102,7 +104,9 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     o.FBName = QStringLiteral("Windsor");
     o.FBNameOption = 0;
     o.BookNameIndex = 1;
+    o.FBMarriedIndex = 2;
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("MarriedIndex"))));
     EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("NameIndex")))) << Headings().join(u'|').toStdString();
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilyBook")) + QStringLiteral(" Windsor"));
     const QString text = WriteBoth(QStringLiteral("family"));
@@ -112,6 +116,32 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     TestUi().Reset();
     EXPECT_FALSE(CreateFamilyBook(120, &m_doc));
     EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonFound"_qs));
+}
+
+TEST_F(BookOutputTest, VillageFamilyBookBeginsWithItsPlace)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/heads.ged")));
+    FillLookupLists(true);  // the place index, as the program fills it after reading
+    TOptions& o = Options();
+    o.FBPlace = QStringLiteral("Nirgendwo");
+    o.FBPlaceOption = 0;
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("VillageFamilyBook")) + QStringLiteral(" Nirgendwo"));
+    ASSERT_FALSE(Headings().isEmpty());
+    EXPECT_EQ(Headings().first(), u"Nirgendwo"_qs);
+    QStringList body;
+    ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+        body << p.PlainText();
+        return true;
+    });
+    EXPECT_TRUE(body.contains(u"Ein Dorf am Bach."_qs));
+    EXPECT_TRUE(body.contains(TranslateKey(QStringLiteral("POST")) + QStringLiteral(": 12345")));
+    EXPECT_TRUE(body.contains(TranslateKey(QStringLiteral("Coordinates")) + QStringLiteral(": 50\u00b0 30' 0\" ") +
+                              TranslateKey(QStringLiteral("North")).left(1) + QStringLiteral(", 7\u00b0 15' 0\" ") +
+                              TranslateKey(QStringLiteral("East")).left(1)))
+        << body.join(u'|').toStdString();
+    // Zeno was born there; his son Karl, without a place, comes with him.
+    EXPECT_TRUE(body.join(u'|').contains(u"Zeno"_qs));
 }
 
 TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
@@ -157,6 +187,28 @@ TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
     ASSERT_TRUE(CreateFamilySheets(120, &m_doc, families, &familyRun));
     EXPECT_EQ(familyRun.Written, families.size());
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilySheet")));
+}
+
+TEST_F(BookOutputTest, EveryBookOfTheLoopedFileEnds)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/loop.ged")));
+    TPerson* paul = ByXref("@I1@");  // his own grandfather's grandson, and his own grandson
+    TOptions& o = Options();
+    o.BookFamilyTrees = true;
+    o.NFBPartner = true;
+    for (bool implex : {false, true}) {
+        o.VFBImplex = implex;
+        for (int type : {bkAncestorBook, bkDescendantBook, bkFamilyBook}) {
+            SCOPED_TRACE(type);
+            ASSERT_TRUE(CreateBookOfType(type, 120, &m_doc, paul));
+            if (type == bkAncestorBook)
+                EXPECT_EQ(Headings().mid(0, 4), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs,
+                                                             u"Generation 3"_qs}));
+            WriteBoth(QStringLiteral("loop-%1-%2").arg(type).arg(implex));
+        }
+    }
+    ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, {paul, ByXref("@I4@")}));
+    WriteBoth(QStringLiteral("loop-sheets"));
 }
 
 TEST_F(BookOutputTest, BooksAndSheetsRunIntoAFile)
