@@ -79,13 +79,11 @@ namespace {
 const QHash<QString, QString>& WaitingCommands()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("Personenblattdrucken"), QStringLiteral("personal sheets")},
-        {QStringLiteral("Familienblattdrucken"), QStringLiteral("family sheets")},
         {QStringLiteral("MenuItemInhalt"), QStringLiteral("help file")},
         {QStringLiteral("TippszurEingabe"), QStringLiteral("help file")},
         {QStringLiteral("TBHilfe"), QStringLiteral("help file")},
         // the person editor
-        {QStringLiteral("SBtnInet"), QStringLiteral("online search window")},
+        {QStringLiteral("SBtnInet"), QStringLiteral("shown for persons with online matches only")},
         {QStringLiteral("SBtnZurueck"), QStringLiteral("no person shown before in this walk")},
     };
     return table;
