@@ -34,7 +34,29 @@ QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
 
 
-bool Is(const QString& tag, QStringView wanted) { return tag.compare(wanted, Qt::CaseInsensitive) == 0; }
+// Tags are ASCII almost always: fold A-Z here and leave Unicode folding to
+// Qt only when a character outside ASCII turns up.  Folding keeps lengths.
+bool Is(const QString& tag, QStringView wanted)
+{
+    const qsizetype n = tag.size();
+    if (n != wanted.size())
+        return false;
+    const char16_t* a = reinterpret_cast<const char16_t*>(tag.constData());
+    const char16_t* b = wanted.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i];
+        char16_t y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            return tag.compare(wanted, Qt::CaseInsensitive) == 0;
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
 
 bool IsAnyOf(const QString& tag, std::initializer_list<QStringView> tags)
 {
@@ -194,7 +216,8 @@ QString PlainValueText(TMyData* node, QString& label)
     else
         text = node->GetValue();
     text = RemoveOutputCodes(text);
-    text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
+    if (text.contains(u"@@"))
+        text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
     return TrimLineBreaksAtEnds(text);
 }
 

@@ -78,6 +78,17 @@ QString FactOwnerTitle(const TMyData* fact, bool callNameOnly)
     return QStringLiteral("...");
 }
 
+QString TFactOwnerTitles::Get(const TMyData* fact)
+{
+    if (!fact)
+        return FactOwnerTitle(fact, m_callNameOnly);
+    const TMyData* root = const_cast<TMyData*>(fact)->GetRoot();
+    auto it = m_byRecord.constFind(root);
+    if (it == m_byRecord.constEnd())
+        it = m_byRecord.insert(root, FactOwnerTitle(fact, m_callNameOnly));
+    return *it;
+}
+
 void SetListTitleWithCreator(const QString& key)
 {
     TListEngineState& e = ListEngine();

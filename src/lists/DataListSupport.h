@@ -4,6 +4,7 @@
 // such entries, the title of the record a fact belongs to, and the opening
 // and heading every one of these lists writes.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,18 @@ std::vector<int> LocaleOrder(const QStringList& texts);
 // The person's display name (call name only when asked) for a person's
 // fact, "husband / wife" for a family's fact ("..." for a missing partner).
 QString FactOwnerTitle(const TMyData* fact, bool callNameOnly);
+
+// FactOwnerTitle remembered per record for one list run: a person's facts
+// are scattered over a list sorted by date, and the name is made once.
+class TFactOwnerTitles {
+public:
+    explicit TFactOwnerTitles(bool callNameOnly) : m_callNameOnly(callNameOnly) {}
+    QString Get(const TMyData* fact);
+
+private:
+    bool m_callNameOnly;
+    QHash<const TMyData*, QString> m_byRecord;
+};
 
 // The list's title: the translated key with the creator line, also
 // offered as the HTML title.

@@ -120,6 +120,7 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
 {
     const int target = run.Target();
     TListFile* file = run.File();
+    TFactOwnerTitles owners(shortNames);
     QString year;
     bool first = true;
     for (const TDatedFact& f : facts) {
@@ -137,7 +138,7 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
             first = false;
         }
         const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
-                             AppendDatePlace(FactOwnerTitle(f.Fact, shortNames), QString(), FactPlace(f.Fact, c),
+                             AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c),
                                              f.Fact->GetValueByPath(u"DATE"));
         AppendListText(text, target, file);
         FlushListLine(1, target, file, true);
@@ -158,6 +159,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
     SortDatedFacts(days);
     const int target = run.Target();
     TListFile* file = run.File();
+    TFactOwnerTitles owners(shortNames);
     int month = 0;
     for (const TDatedFact& f : days) {
         if (run.PageLimitReached())
@@ -175,7 +177,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
         QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
         if (c.AllEvents)
             label += u':';
-        const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + FactOwnerTitle(f.Fact, shortNames) +
+        const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +
                              QStringLiteral(" [") +
                              AppendDatePlace(QString(), label, FactPlace(f.Fact, c), f.Key.mid(3, 4)) +
                              QStringLiteral("]");

@@ -367,8 +367,18 @@ void AppendListText(const QString& text, int target, TListFile* file)
         return;
     }
     const bool wraps = e.OutputFormat == lfText;
-    int width = AvailableWidth();
     qsizetype length = e.LineBuffer.size();
+    if (!wraps) {
+        // Without wrapping the words go on as they are; only an empty line
+        // drops the blanks before the first.
+        qsizetype from = 0;
+        if (length == 0)
+            while (from < text.size() && text.at(from) == u' ')
+                ++from;
+        e.LineBuffer += QStringView(text).mid(from);
+        return;
+    }
+    int width = AvailableWidth();
     bool pending = false;
     const qsizetype n = text.size();
     qsizetype pos = 0;

@@ -31,7 +31,12 @@ QString JoinWithMark(const QString& first, const QString& second, QChar mark)
 {
     const QString a = TrimBlanks(first);
     const QString b = TrimBlanks(second);
-    if (a.isEmpty() || b.isEmpty() || a.endsWith(u'\r') || a.endsWith(u'\n'))
+    // A lone piece is shared, not copied.
+    if (b.isEmpty())
+        return a;
+    if (a.isEmpty())
+        return b;
+    if (a.endsWith(u'\r') || a.endsWith(u'\n'))
         return a + b;
     if (a.endsWith(mark))
         return a + u' ' + b;
@@ -209,9 +214,11 @@ QString RemovePlusSigns(const QString& text)
 
 QString JoinNonEmptyRaw(const QString& first, const QString& second, const QString& separator)
 {
-    if (!first.isEmpty() && !second.isEmpty())
-        return first + separator + second;
-    return first + second;
+    if (second.isEmpty())
+        return first;
+    if (first.isEmpty())
+        return second;
+    return first + separator + second;
 }
 
 QString JoinNonEmpty(const QString& first, const QString& second, const QString& separator)
@@ -219,9 +226,17 @@ QString JoinNonEmpty(const QString& first, const QString& second, const QString&
     return JoinNonEmptyRaw(TrimBlanks(first), TrimBlanks(second), separator);
 }
 
+// Called for every piece of every list line: a lone piece that needs no
+// trimming is shared, not copied.
 QString JoinWithSpace(const QString& first, const QString& second)
 {
-    return TrimBlanks(TrimBlanks(first) + u' ' + TrimBlanks(second));
+    const QString a = TrimBlanks(first);
+    const QString b = TrimBlanks(second);
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a + u' ' + b;
 }
 
 QString JoinWithComma(const QString& first, const QString& second) { return JoinWithMark(first, second, u','); }
