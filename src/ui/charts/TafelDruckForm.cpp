@@ -9,7 +9,9 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -489,6 +492,32 @@ void TTafelDruckForm::FormShow()
     m_pages2->setCurrentIndex(0);
     m_switch->setText(m_pages2->tabText(1));
     findChild<QPushButton*>(QStringLiteral("OK"))->setFocus();
+    UpdateContrastColors();
+    // On another screen's resolution the design preview is drawn anew.
+    if (QWindow* window = windowHandle(); window && !m_screenWatched) {
+        m_screenWatched = true;
+        connect(window, &QWindow::screenChanged, this, [this] { KastenwahlChange(); });
+    }
+}
+
+void TTafelDruckForm::UpdateContrastColors()
+{
+    const bool high = IsHighContrast();
+    const QPalette system = QApplication::palette();
+    QPalette list = m_dataList->palette();
+    list.setColor(QPalette::Base, high ? system.color(QPalette::Button) : QColor(Qt::white));
+    m_dataList->setPalette(list);
+    // the fan pages' descriptions keep their navy
+    for (int page = 0; page < m_pages->count(); ++page) {
+        if (page == cpFanChart || page == cpFanChartPages)
+            continue;
+        QWidget* tab = m_pages->widget(page);
+        if (auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName())) {
+            QPalette pal = text->palette();
+            pal.setColor(QPalette::WindowText, high ? system.color(QPalette::WindowText) : QColor(0, 0, 0x80));
+            text->setPalette(pal);
+        }
+    }
 }
 
 void TTafelDruckForm::FillVariant(QComboBox* combo, int index, const QStringList& presets)
@@ -819,6 +848,10 @@ void TTafelDruckForm::NichtAlleGenClick()
 void TTafelDruckForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && m_dataList) {
+        UpdateContrastColors();
+        return;
+    }
     if (event->type() != QEvent::LanguageChange || !m_header)
         return;
     const int page = m_pages->currentIndex();

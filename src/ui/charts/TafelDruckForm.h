@@ -61,6 +61,10 @@ public:
     TFrameDesign Design;  // of the design shown
 
     void FormShow();
+    // The data-item list and the chart pages' descriptions in the colours of
+    // the high-contrast mode, else white and navy; on showing and on a change
+    // of the system colours.
+    void UpdateContrastColors();
     // The options into the controls; with dataItems the item marks too.
     void ApplySettingsToControls(bool dataItems);
     // Stores; false keeps the dialog open.
@@ -151,6 +155,7 @@ private:
     QListWidget* m_dataList = nullptr;
     QCheckBox* m_mitBild = nullptr;
     bool m_styleUpdate = false;  // a style is applied or the options are loaded
+    bool m_screenWatched = false;
     int m_frameWidthPage = -1;  // the page whose width the spin edit shows
 };
 

@@ -11,6 +11,7 @@
 #include "settings/Optionen.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
+#include "ui/widgets/WindowHelpers.h"
 #include "ui/options/OptionenForm.h"
 
 #include <QApplication>
@@ -315,6 +316,29 @@ TEST_F(ChartDialogTest, ChartKindMenuFollowsTheTree)
     }
     BuildChartKindMenu(&menu);  // rebuilt, not appended
     EXPECT_EQ(menu.actions().size(), int(cpPageCount));
+}
+
+// Outside the high-contrast mode the pages' descriptions are navy and the
+// data items white; the fan pages keep their own description colour.
+TEST_F(ChartDialogTest, DescriptionsAndDataItemsInTheirColours)
+{
+    if (IsHighContrast())
+        GTEST_SKIP() << "the desktop runs in high contrast";
+    const QColor navy(0, 0, 0x80);
+    QTabWidget* pages = m_form->Pages();
+    for (int page = 0; page < pages->count(); ++page) {
+        QWidget* tab = pages->widget(page);
+        auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName());
+        ASSERT_NE(text, nullptr) << page;
+        const bool fan = page == cpFanChart || page == cpFanChartPages;
+        EXPECT_EQ(text->palette().color(QPalette::WindowText) == navy, !fan) << page;
+    }
+    EXPECT_EQ(m_form->DataList()->palette().color(QPalette::Base), QColor(Qt::white));
+    // a change of the system colours sets them again
+    m_form->DataList()->setPalette(QPalette(Qt::red));
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QApplication::sendEvent(m_form.get(), &change);
+    EXPECT_EQ(m_form->DataList()->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 TEST_F(ChartDialogTest, PicturesOfEveryPage)
