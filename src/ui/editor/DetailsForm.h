@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace wzk {
@@ -53,6 +54,13 @@ public:
     void Fakt2Change();
     void DatumExit(QLineEdit* box);
     void NoKnownDataClick();
+    // The buttons of the notes and sources tabs.
+    void FactNoteAddClick();
+    void FactNoteDelClick();
+    void FactNoteMove(bool up);
+    void FactSourceNewClick();
+    void FactSourceDelAction(bool ask);
+    void FactSourceMove(bool up);
 
     void done(int result) override;
 
@@ -65,6 +73,18 @@ private:
     bool IsMarriage() const;
     bool TabShown(QWidget* tab) const;
     void ShowNote(int row);
+    static TMyData* NodeAtRow(const QListWidget* list, int row, int role);
+    static int RowOfNode(const QListWidget* list, const TMyData* node, int role);
+    static void UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down);
+    void UpdateNoteButtons();
+    // The memo into the note shown and its entry.
+    void WriteShownNote();
+    void UpdateFactSourceButtons();
+    // The citation shown is stored (typed text with none shown makes one)
+    // and dropped when it has become empty.
+    void StoreCitation();
+    void CitationSelected(TMyData* next);
+    void ShowCitation(TMyData* citation);
 
     bool m_filling = false;
     QTabWidget* m_tabs = nullptr;
@@ -103,6 +123,13 @@ private:
     // The node's own pictures and those of the citation shown.
     TMediaSheet *m_pics = nullptr, *m_sourcePics = nullptr;
     QPlainTextEdit* m_sourceMemo = nullptr;
+    QWidget *m_sourceButtons = nullptr, *m_sourceTextTab = nullptr;
+    QTabWidget* m_sourcePages = nullptr;
+    QToolButton *m_noteAdd = nullptr, *m_noteDel = nullptr, *m_noteUp = nullptr, *m_noteDown = nullptr;
+    QToolButton *m_sourceNew = nullptr, *m_sourceDel = nullptr, *m_sourceUp = nullptr, *m_sourceDown = nullptr;
+    // The citation shown and whether its text was typed into.
+    TMyData* m_citation = nullptr;
+    bool m_citationTouched = false;
     // more and the second event
     QCheckBox *m_sameSex = nullptr, *m_unmarried = nullptr, *m_noChildren = nullptr;
     bool m_marksTouched = false;

@@ -275,6 +275,9 @@ private:
     // "Ort hierher kopieren": the fact's place into the address, completed
     // from the place's record (EingabeLinks.cpp).
     static void CopyPlaceIntoAddress(TDetailSheets& s);
+    // Where the user works, for the create-task note.
+    QString DetailTabPlace(const QTabWidget* tabs, const TDetailSheets& s, bool mediumDate) const;
+    QString LifeCoursePlace(const QTreeWidgetItem* item) const;
 
     // ---- the notes and sources pages (EingabeNotesPages.cpp)
 public:

@@ -8,6 +8,9 @@
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateInput.h"
 #include "services/Language.h"
@@ -20,6 +23,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -188,6 +193,119 @@ TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
     ASSERT_TRUE(dialog.StoreFact(dialog.ShownNode));
     EXPECT_EQ(child->GetValueByPath(u"CONF.PLAC"), QStringLiteral("Berlin"));
     EXPECT_FALSE(child->GetValueByPath(u"CONF.DATE").isEmpty());
+}
+
+// Notes of a fact: the list and its buttons appear from two notes on; the
+// memo's text stays with its note when notes are added, moved and deleted.
+TEST_F(DetailsFormTest, TheDetailsDialogAddsMovesAndDeletesNotes)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    buri->AddChildByPath(u"NOTE", QStringLiteral("erste"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    ASSERT_EQ(dialog.ShownNode, buri);
+    EXPECT_TRUE(Find<QWidget>(&dialog, "FactNoteAddDelPanel")->isHidden());
+    buri->AddChildByPath(u"NOTE", QStringLiteral("zweite"));
+    dialog.ShowNode(buri);
+    EXPECT_FALSE(Find<QWidget>(&dialog, "FactNoteAddDelPanel")->isHidden());
+    auto* memo = Find<QPlainTextEdit>(&dialog, "FactNoteMemo");
+    auto* list = Find<QListWidget>(&dialog, "FactNoteList");
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("erste"));
+    EXPECT_FALSE(Find<QToolButton>(&dialog, "FactNoteUp")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(&dialog, "FactNoteDown")->isEnabled());
+
+    memo->setPlainText(QStringLiteral("erste, ergänzt"));
+    Find<QToolButton>(&dialog, "FactNoteDown")->click();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("erste, ergänzt"));
+    Find<QToolButton>(&dialog, "FactNoteAdd")->click();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    memo->setPlainText(QStringLiteral("dritte"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("zweite"));
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    Find<QToolButton>(&dialog, "FactNoteDel")->click();
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    QStringList notes;
+    for (int i = 0; i < buri->ChildCount(); ++i)
+        if (buri->GetChild(i)->GetTag() == u"NOTE")
+            notes << buri->GetChild(i)->GetValue();
+    EXPECT_EQ(notes, QStringList({QStringLiteral("erste, ergänzt"), QStringLiteral("dritte")}));
+    EXPECT_TRUE(child->Modified);
+}
+
+// Citations of a fact: a text citation is edited as its text, a linked one
+// shows its source's title read-only; new, up, down and delete; a new
+// citation left empty goes again.
+TEST_F(DetailsFormTest, TheDetailsDialogEditsCitationsAsText)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    TMyData* text = buri->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch Lindenau"));
+    TMyData* linked = buri->AddChildByPath(u"SOUR", QStringLiteral("@S1@"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    auto* list = Find<QListWidget>(&dialog, "FactSourceList");
+    auto* memo = Find<QPlainTextEdit>(&dialog, "FactSourceMemo");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(Find<QWidget>(&dialog, "FactSourceAddDelPanel")->isHidden());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Kirchenbuch Lindenau"));
+    EXPECT_TRUE(memo->isEnabled());
+
+    memo->setPlainText(QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    list->setCurrentRow(1);
+    EXPECT_EQ(text->GetValue(), QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    EXPECT_EQ(memo->toPlainText(), AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"))->GetValueByPath(u"TITL"));
+    EXPECT_FALSE(memo->isEnabled());
+
+    Find<QToolButton>(&dialog, "FactSourceUp")->click();
+    EXPECT_EQ(buri->IndexOfChild(linked), 0);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(Find<QToolButton>(&dialog, "FactSourceUp")->isEnabled());
+
+    // A new citation left empty goes when another is shown.
+    Find<QToolButton>(&dialog, "FactSourceNew")->click();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(memo->isEnabled());
+    list->setCurrentRow(0);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(buri->ChildCount(), 2);
+
+    Find<QToolButton>(&dialog, "FactSourceNew")->click();
+    memo->setPlainText(QStringLiteral("Grabstein"));
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    ASSERT_EQ(buri->ChildCount(), 3);
+    EXPECT_EQ(buri->GetChild(2)->GetValue(), QStringLiteral("Grabstein"));
+
+    list->setCurrentRow(1);
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    Find<QToolButton>(&dialog, "FactSourceDel")->click();
+    EXPECT_EQ(buri->IndexOfChild(text), -1);
+    EXPECT_EQ(list->count(), 2);
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    EXPECT_EQ(buri->GetChild(0), linked);
+    EXPECT_TRUE(child->Modified);
+}
+
+// A fact without citations: the text typed becomes its first citation.
+TEST_F(DetailsFormTest, TextTypedWithoutACitationMakesOne)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    buri->AddChildByPath(u"DATE", QStringLiteral("1950"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    EXPECT_TRUE(Find<QWidget>(&dialog, "FactSourceAddDelPanel")->isHidden());
+    Find<QPlainTextEdit>(&dialog, "FactSourceMemo")->setPlainText(QStringLiteral("Friedhofsregister"));
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    EXPECT_EQ(buri->GetValueByPath(u"SOUR"), QStringLiteral("Friedhofsregister"));
 }
 
 }  // namespace
