@@ -15,6 +15,8 @@
 #include "dates/DateInput.h"
 #include "services/Language.h"
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/widgets/LookupEdit.h"
 
@@ -306,6 +308,38 @@ TEST_F(DetailsFormTest, TextTypedWithoutACitationMakesOne)
     Find<QPlainTextEdit>(&dialog, "FactSourceMemo")->setPlainText(QStringLiteral("Friedhofsregister"));
     ASSERT_TRUE(dialog.StoreFact(buri));
     EXPECT_EQ(buri->GetValueByPath(u"SOUR"), QStringLiteral("Friedhofsregister"));
+}
+
+// The parents page's tab shows who is there: both parents, one, or none.
+TEST_F(DetailsFormTest, TheParentsTabPictureShowsWhoIsThere)
+{
+    Options().InputMode = imComplete;
+    const struct {
+        const char* given;
+        const char* icon;
+    } cases[] = {{"Georg", "users_men_women"}, {"Johann Friedrich", "empty"}};
+    for (const auto& c : cases) {
+        TPerson* p = ByGivenName(QString::fromUtf8(c.given));
+        ASSERT_NE(p, nullptr) << c.given;
+        TEingabeForm form;
+        form.ShowPerson(p);
+        auto* pages = Find<QTabWidget>(&form, "PageControlMain");
+        EXPECT_EQ(EditorTabIconName(pages->widget(epParents)), QString::fromLatin1(c.icon)) << c.given;
+        form.accept();
+    }
+}
+
+// The name header cuts a long name and gives it as the hint only then.
+TEST_F(DetailsFormTest, TheNameHintShowsOnlyWhenTheNameIsCut)
+{
+    TCutLabel label;
+    label.setText(QStringLiteral("Johann Friedrich Wilhelm Maximilian von Kornfeld-Oberholz"));
+    for (const int width : {60, 2000}) {
+        label.resize(width, 20);
+        label.grab();
+        EXPECT_EQ(label.toolTip().isEmpty(), width == 2000) << width;
+        EXPECT_EQ(label.IsCut(), width == 60) << width;
+    }
 }
 
 }  // namespace
