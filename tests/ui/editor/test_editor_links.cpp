@@ -14,6 +14,7 @@
 #include "core/EventLinks.h"
 #include "core/FactTree.h"
 #include "core/Godparents.h"
+#include "ui/widgets/ExtendedListBox.h"
 #include "core/LinkCheck.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -456,6 +457,11 @@ TEST_F(EditorLinksTest, GodparentsAndWitnessesKeepTheirBackReferences)
     items[1]->trigger();
     EXPECT_EQ(form.State().CurrentPerson, georg);
     EXPECT_EQ(form.State().SelectedFact, christening);
+    // The jump button of a godparent's entry goes back to her.
+    auto* list = Find<TExtendedListBox>(&form, "TaufpatenList");
+    ASSERT_EQ(list->count(), 1);
+    emit list->ButtonClicked(0);
+    EXPECT_EQ(form.State().CurrentPerson, katharina);
     form.accept();
     ExpectGedcomRoundTrip(&AllLinkProblems);
     // Read again, the back-reference is there.
