@@ -3,6 +3,7 @@
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/MediaSheet.h"
+#include "ui/editor/NoteListSheet.h"
 
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
@@ -206,34 +207,11 @@ void TDetailsForm::Build()
         l->addWidget(m_godTabs);
     }
     m_notesTab = AddNamedTab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
-    {
-        auto* l = new QHBoxLayout(m_notesTab);
-        m_noteButtons = Named(new QWidget, "FactNoteAddDelPanel");
-        auto* left = new QVBoxLayout(m_noteButtons);
-        left->setContentsMargins(0, 0, 0, 0);
-        m_noteList = Named(new QListWidget, "FactNoteList");
-        left->addWidget(m_noteList);
-        auto* noteRow = new QHBoxLayout;
-        m_noteAdd = AddToolButton(noteRow, QStringLiteral("FactNoteAdd"), QStringLiteral("+"), QStringLiteral("weitere Notiz hinzufügen"));
-        m_noteDel = AddToolButton(noteRow, QStringLiteral("FactNoteDel"), QStringLiteral("✕"), QStringLiteral("Notiz löschen"));
-        m_noteUp = AddToolButton(noteRow, QStringLiteral("FactNoteUp"), QStringLiteral("▲"), QStringLiteral("Notiz hoch"));
-        m_noteDown = AddToolButton(noteRow, QStringLiteral("FactNoteDown"), QStringLiteral("▼"), QStringLiteral("Notiz runter"));
-        noteRow->addStretch();
-        left->addLayout(noteRow);
-        connect(m_noteAdd, &QToolButton::clicked, this, [this] { FactNoteAddClick(); });
-        connect(m_noteDel, &QToolButton::clicked, this, [this] { FactNoteDelClick(); });
-        connect(m_noteUp, &QToolButton::clicked, this, [this] { FactNoteMove(true); });
-        connect(m_noteDown, &QToolButton::clicked, this, [this] { FactNoteMove(false); });
-        m_noteMemo = Named(new QPlainTextEdit, "FactNoteMemo");
-        connect(m_noteMemo, &QPlainTextEdit::textChanged, this, [this] { m_noteTouched = !m_filling; });
-        connect(m_noteList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (!m_filling)
-                ShowNote(row);
-            UpdateNoteButtons();
-        });
-        l->addWidget(m_noteButtons, 1);
-        l->addWidget(m_noteMemo, 2);
-    }
+    m_notes = new TNoteListSheet(m_notesTab, QStringLiteral("Fact"));
+    m_notes->Person = [this] { return Person; };
+    m_noteList = m_notes->List;
+    m_noteMemo = m_notes->Memo;
+    m_noteButtons = m_notes->Panel;
     m_sourcesTab = AddNamedTab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
     {
         auto* l = new QHBoxLayout(m_sourcesTab);
@@ -494,22 +472,7 @@ void TDetailsForm::ShowNode(TMyData* node)
     // Notes: the list only with more than one note.
     const bool notes = marriage || Flag(tag, 12);
     setTab(m_notesTab, notes);
-    m_noteList->clear();
-    for (int i = 0; notes && i < node->ChildCount(); ++i)
-        if (TMyData* n = node->GetChild(i); n && n->GetTag() == u"NOTE") {
-            auto* item = new QListWidgetItem(GetLinkedText(n).section(u'\n', 0, 0), m_noteList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
-        }
-    UpdateNoteButtons();
-    m_noteLine = nullptr;
-    m_noteMemo->clear();
-    if (m_noteList->count() > 0) {
-        m_noteList->setCurrentRow(0);
-        m_filling = false;
-        ShowNote(0);
-        m_filling = true;
-    }
-    m_noteTouched = false;
+    m_notes->Show(notes ? node : nullptr);
 
     // Sources and media, shown as they are.
     const bool sources = marriage || Flag(tag, 13);
@@ -598,111 +561,6 @@ void TDetailsForm::UpdateListButtons(const QListWidget* list, QToolButton* up, Q
     up->setEnabled(n >= 2 && i >= 1);
     down->setEnabled(n >= 2 && i >= 0 && i < n - 1);
     del->setEnabled(n >= 1 && i >= 0);
-}
-
-void TDetailsForm::UpdateNoteButtons()
-{
-    // With one note or none the tab is a single memo.
-    m_noteButtons->setVisible(m_noteList->count() > 1);
-    UpdateListButtons(m_noteList, m_noteUp, m_noteDel, m_noteDown);
-}
-
-void TDetailsForm::WriteShownNote()
-{
-    if (!m_noteTouched || !m_noteLine)
-        return;
-    const QString text = m_noteMemo->toPlainText();
-    if (GetLinkedText(m_noteLine) != text) {
-        SetLinkedText(m_noteLine, text);
-        if (Person)
-            Person->SetModified(true);
-        SetDataModified(true);
-    }
-    if (QListWidgetItem* item = m_noteList->item(RowOfNode(m_noteList, m_noteLine, Qt::UserRole)))
-        item->setText(text.section(u'\n', 0, 0));
-    m_noteTouched = false;
-}
-
-void TDetailsForm::FactNoteAddClick()
-{
-    if (!ShownNode)
-        return;
-    WriteShownNote();
-    int row = -1;
-    for (int i = 0; i < m_noteList->count() && row < 0; ++i)
-        if (m_noteList->item(i)->text().isEmpty() && IsEmpty(NodeAtRow(m_noteList, i, Qt::UserRole)))
-            row = i;
-    if (row < 0) {
-        auto add = [this](const QString& text) {
-            TMyData* n = ShownNode->AddChildByPath(u"NOTE", text);
-            auto* item = new QListWidgetItem(text.section(u'\n', 0, 0), m_noteList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
-        };
-        // Text typed while no note was shown becomes a note of its own.
-        if (!m_noteLine && !m_noteMemo->toPlainText().isEmpty()) {
-            add(m_noteMemo->toPlainText());
-            if (Person)
-                Person->SetModified(true);
-            m_noteTouched = false;
-        }
-        add(QString());
-        row = m_noteList->count() - 1;
-    }
-    m_noteList->setCurrentRow(row);
-    ShowNote(row);
-    UpdateNoteButtons();
-    m_noteMemo->setFocus();
-}
-
-void TDetailsForm::FactNoteDelClick()
-{
-    const int i = m_noteList->currentRow();
-    TMyData* n = NodeAtRow(m_noteList, i, Qt::UserRole);
-    if (i < 0 || !n)
-        return;
-    const bool empty = m_noteList->item(i)->text().isEmpty() && IsEmpty(n);
-    if (!empty && ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                                 QStringLiteral("RemoveLink")) != IDYES)
-        return;
-    if (!empty && Person)
-        Person->SetModified(true);
-    m_noteTouched = false;
-    m_filling = true;
-    if (m_noteList->count() == 1) {
-        // The only note is emptied, not removed (a link to a shared note goes).
-        SetLinkedText(n, QString());
-        m_noteList->item(0)->setText(QString());
-        m_noteLine = nullptr;
-    } else {
-        m_noteLine = nullptr;
-        delete m_noteList->takeItem(i);
-        if (TMyData* owner = n->GetParent())
-            owner->DeleteChildAt(owner->IndexOfChild(n));
-    }
-    const int row = qMin(i, m_noteList->count() - 1);
-    m_noteList->setCurrentRow(row);
-    m_filling = false;
-    ShowNote(row);
-    UpdateNoteButtons();
-}
-
-void TDetailsForm::FactNoteMove(bool up)
-{
-    WriteShownNote();
-    const int i = m_noteList->currentRow(), j = up ? i - 1 : i + 1;
-    if (i < 0 || j < 0 || j >= m_noteList->count())
-        return;
-    TMyData* a = NodeAtRow(m_noteList, i, Qt::UserRole);
-    TMyData* b = NodeAtRow(m_noteList, j, Qt::UserRole);
-    if (!a || !b || !a->SwapPositionWith(b))
-        return;
-    if (Person)
-        Person->SetModified(true);
-    m_filling = true;
-    m_noteList->insertItem(j, m_noteList->takeItem(i));
-    m_noteList->setCurrentRow(j);
-    m_filling = false;
-    UpdateNoteButtons();
 }
 
 // ---- citations: edited as their text and pictures only ---------------------------------
@@ -840,19 +698,6 @@ void TDetailsForm::FactSourceMove(bool up)
     UpdateFactSourceButtons();
 }
 
-void TDetailsForm::ShowNote(int row)
-{
-    TMyData* line = NodeAtRow(m_noteList, row, Qt::UserRole);
-    // The note typed into is kept before another one is shown.
-    if (m_noteLine != line)
-        WriteShownNote();
-    m_filling = true;
-    m_noteLine = line;
-    m_noteMemo->setPlainText(line ? GetLinkedText(line) : QString());
-    m_noteTouched = false;
-    m_filling = false;
-}
-
 bool TDetailsForm::StoreFact(TMyData* node)
 {
     TPerson* p = Person;
@@ -920,8 +765,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
     }
     in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
     in.notesTab = TabShown(m_notesTab);
-    in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_noteTouched};
-    in.noteLine = m_noteLine;
+    in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_notes->Touched()};
+    in.noteLine = m_notes->ShownLine();
     const bool godText = TabShown(m_godTab) && m_godTouched;
 
     TFactStoreResult stored;
@@ -999,7 +844,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
     for (QLineEdit* e : {m_value, m_date, static_cast<QLineEdit*>(m_place), m_religion, m_cause, m_city, m_zip,
                          m_state, m_country, m_date2, static_cast<QLineEdit*>(m_place2), m_religion2})
         e->setModified(false);
-    m_streetTouched = m_godTouched = m_noteTouched = m_marksTouched = false;
+    m_streetTouched = m_godTouched = m_marksTouched = false;
+    m_notes->Stored();
     if (stored.nameChanged || unknownChanged || stored.dateChanged)
         ForgetNaviTexts(p);
     return true;

@@ -22,6 +22,7 @@ namespace wzk {
 
 class TLookupEdit;
 class TMediaSheet;
+class TNoteListSheet;
 class TMyData;
 class TPerson;
 class TPersonLinkList;
@@ -54,10 +55,7 @@ public:
     void Fakt2Change();
     void DatumExit(QLineEdit* box);
     void NoKnownDataClick();
-    // The buttons of the notes and sources tabs.
-    void FactNoteAddClick();
-    void FactNoteDelClick();
-    void FactNoteMove(bool up);
+    // The buttons of the sources tab.
     void FactSourceNewClick();
     void FactSourceDelAction(bool ask);
     void FactSourceMove(bool up);
@@ -72,13 +70,9 @@ private:
     TMyData* SecondNode(bool create) const;
     bool IsMarriage() const;
     bool TabShown(QWidget* tab) const;
-    void ShowNote(int row);
     static TMyData* NodeAtRow(const QListWidget* list, int row, int role);
     static int RowOfNode(const QListWidget* list, const TMyData* node, int role);
     static void UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down);
-    void UpdateNoteButtons();
-    // The memo into the note shown and its entry.
-    void WriteShownNote();
     void UpdateFactSourceButtons();
     // The citation shown is stored (typed text with none shown makes one)
     // and dropped when it has become empty.
@@ -117,15 +111,13 @@ private:
     QListWidget* m_noteList = nullptr;
     QWidget* m_noteButtons = nullptr;
     QPlainTextEdit* m_noteMemo = nullptr;
-    bool m_noteTouched = false;
-    TMyData* m_noteLine = nullptr;
     QListWidget *m_sourceList = nullptr, *m_picList = nullptr;
     // The node's own pictures and those of the citation shown.
     TMediaSheet *m_pics = nullptr, *m_sourcePics = nullptr;
     QPlainTextEdit* m_sourceMemo = nullptr;
     QWidget *m_sourceButtons = nullptr, *m_sourceTextTab = nullptr;
     QTabWidget* m_sourcePages = nullptr;
-    QToolButton *m_noteAdd = nullptr, *m_noteDel = nullptr, *m_noteUp = nullptr, *m_noteDown = nullptr;
+    TNoteListSheet* m_notes = nullptr;
     QToolButton *m_sourceNew = nullptr, *m_sourceDel = nullptr, *m_sourceUp = nullptr, *m_sourceDown = nullptr;
     // The citation shown and whether its text was typed into.
     TMyData* m_citation = nullptr;

@@ -39,6 +39,7 @@ namespace wzk {
 class TFactSourceSheets;
 class TPersonMediaPage;
 class TTasksPage;
+class TNoteListSheet;
 class TLookupEdit;
 class TPerson;
 class TPersonFactModel;
@@ -517,7 +518,8 @@ private:
     QCheckBox *m_spUnmarried = nullptr, *m_spSameSex = nullptr, *m_spNoChildren = nullptr;
     QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
     TPersonLinkList* m_witnesses = nullptr;
-    bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
+    TNoteListSheet* m_spNotes = nullptr;
+    bool m_spWitnessesTouched = false, m_spChecksTouched = false;
 };
 
 // The fact kind key the user chooses among the person's (or with family
