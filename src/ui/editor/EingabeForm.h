@@ -39,6 +39,7 @@ namespace wzk {
 class TFactSourceSheets;
 class TPersonMediaPage;
 class TTasksPage;
+class TCopyDataForm;
 class TNoteListSheet;
 class TLookupEdit;
 class TPerson;
@@ -199,6 +200,9 @@ public:
     void PicCopyClick();
     void FactPicCopyClick(bool spouse);
     void FactSourceCopyClick(bool spouse);
+    // "Adresse kopieren": the address of the fact shown goes to relatives and
+    // other facts chosen in the copy dialog.
+    void FactAddrCopyClick(bool spouse);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -261,6 +265,7 @@ private:
         QLineEdit *city = nullptr, *zip = nullptr, *state = nullptr, *country = nullptr;
         QLineEdit *phone = nullptr, *fax = nullptr, *email = nullptr, *website = nullptr;
         QToolButton* placeCopy = nullptr;
+        QToolButton* addrCopy = nullptr;
         QToolButton *mailLink = nullptr, *webLink = nullptr;
         QListWidget *sourceList = nullptr, *mediaList = nullptr;
         QPlainTextEdit* sourceMemo = nullptr;
@@ -279,6 +284,7 @@ private:
     // Where the user works, for the create-task note.
     QString DetailTabPlace(const QTabWidget* tabs, const TDetailSheets& s, bool mediumDate) const;
     QString LifeCoursePlace(const QTreeWidgetItem* item) const;
+    TCopyDataForm& PreparedCopyDialog();
 
     // ---- the notes and sources pages (EingabeNotesPages.cpp)
 public:

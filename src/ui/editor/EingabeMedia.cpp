@@ -9,6 +9,7 @@
 #include "core/FactTree.h"
 #include "core/EditorTasks.h"
 #include "core/FactDetailRules.h"
+#include "core/Family.h"
 #include "core/FactLabels.h"
 #include "core/ListItems.h"
 #include "core/PersonEditorState.h"
@@ -293,11 +294,8 @@ void TEingabeForm::SBtnTaskClick()
 
 // ---- copying media and citations -------------------------------------------------------
 
-void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere)
+TCopyDataForm& TEingabeForm::PreparedCopyDialog()
 {
-    TPerson* p = m_state.CurrentPerson;
-    if (!p || !item)
-        return;
     TCopyDataForm& dialog = CopyDataForm();
     dialog.NewFact = [this]() -> TMyData* {
         TMyData* before = m_state.SelectedFact;
@@ -308,6 +306,34 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
         if (m_state.SelectedFact)
             AddFactListEntry(m_state.SelectedFact, list, QString());
     };
+    return dialog;
+}
+
+void TEingabeForm::FactAddrCopyClick(bool spouse)
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || (spouse ? !StoreSpouseFact() : !StoreFact()))
+        return;
+    TMyData* fact = spouse ? m_state.SelectedSpouseFact : m_state.SelectedFact;
+    const TMyData* address = fact ? fact->FindChild(u"ADDR") : nullptr;
+    if (!address || IsEmpty(address)) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoData")), MB_OK | MB_ICONINFORMATION, QStringLiteral("NoData"));
+        return;
+    }
+    if (PreparedCopyDialog().Execute(p, fact, ckAddress) != QDialog::Accepted)
+        return;
+    if (CopyAddressToTargets(p, fact, CopyDataForm().Targets(), spouse).sourceChanged) {
+        p->SetModified(true);
+        FillFactTree();
+    }
+}
+
+void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere)
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !item)
+        return;
+    TCopyDataForm& dialog = PreparedCopyDialog();
     if (dialog.Execute(p, fact, kind) != QDialog::Accepted)
         return;
     QString date;
