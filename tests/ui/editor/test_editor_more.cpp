@@ -234,6 +234,21 @@ TEST_F(EditorMoreTest, CitationsMoveUpAndDownWithTheirText)
     form.accept();
 }
 
+// The address tab's copy button: a fact without an address has nothing to copy.
+TEST_F(EditorMoreTest, TheAddressCopyButtonsSayWhenThereIsNoAddress)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    TEingabeForm form;
+    Open(form, p);
+    for (const char* button : {"FactAddrCopy", "SpouseAddrCopy"})
+        ASSERT_NE(form.findChild<QToolButton*>(QString::fromLatin1(button)), nullptr) << button;
+    ShowFact(form, p->Data->FindChild(u"BIRT"));
+    TestUi().Reset();
+    Child<QToolButton>(form, "FactAddrCopy")->click();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoData")});
+    form.accept();
+}
+
 TEST_F(EditorMoreTest, OpenedAtANoteOrCitationLineSelectsIt)
 {
     TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
