@@ -5,6 +5,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/FactLabels.h"
 #include "core/FactTree.h"
 #include "core/Godparents.h"
 #include "core/MyData.h"
@@ -161,17 +162,154 @@ QString MakeMediumShareable(TPerson* person, TMyData* line, QString* date)
     return record->GetXrefId();
 }
 
+namespace {
+
+// The persons a copy changed besides the edited one, stored at the end.
+struct TChangedTargets {
+    TPerson* source;
+    QList<TPerson*> persons;
+    void Touch(TPerson* p)
+    {
+        if (p && p != source && !persons.contains(p))
+            persons << p;
+    }
+    void StoreAll()
+    {
+        for (TPerson* p : persons) {
+            p->SetModified(true);
+            StoreChangedPerson(p);
+        }
+    }
+};
+
+// The ticked facts of the copy dialog: one holding the item already is
+// reported and skipped; put adds it (false: the user skipped the fact).
+void CopyIntoFacts(const TMyData* item, const TCopyTargets& targets, TCopyResult& r,
+                   const std::function<bool(TMyData*)>& put)
+{
+    for (int k = 0; k < targets.facts.size(); ++k) {
+        TMyData* f = targets.facts[k];
+        if (!f)
+            continue;
+        if (ContainsEqualNode(f, item)) {
+            TellDuplicate(k < targets.factTexts.size() ? targets.factTexts[k] : QString());
+            continue;
+        }
+        if (!put(f))
+            continue;
+        ++r.copies;
+        r.sourceChanged = true;
+    }
+}
+
+// The line of the target person that takes a copied address.
+TMyData* AddressTargetLine(TPerson* p, const TMyData* fact, const TMyData* address, bool intoResidence)
+{
+    const QString tag = fact->GetTag();
+    if (intoResidence || tag == u"RESI") {
+        TMyData* first = nullptr;
+        for (int i = 0; i < p->Data->ChildCount(); ++i)
+            if (TMyData* c = p->Data->GetChild(i); c->GetTag() == u"RESI") {
+                if (ContainsEqualNode(c, address))
+                    return c;
+                if (!first)
+                    first = c;
+            }
+        return first ? first : p->AddChildByPath(u"RESI", QString());
+    }
+    if (tag == u"EVEN" || tag == u"FACT") {
+        const QString type = fact->GetValueByPath(u"TYPE");
+        for (int i = 0; i < p->Data->ChildCount(); ++i)
+            if (TMyData* c = p->Data->GetChild(i); c->GetTag() == tag && c->GetValueByPath(u"TYPE") == type)
+                return c;
+        TMyData* line = p->AddChildByPath(tag, QString());
+        line->AddChildByPath(u"TYPE", type);
+        return line;
+    }
+    TMyData* line = p->Data->FindChild(tag);
+    return line ? line : p->AddChildByPath(tag, QString());
+}
+
+// Puts the address below the line, after asking before another one goes.
+bool PutAddress(TMyData* line, const TMyData* address, const QString& place, const QString& what)
+{
+    if (TMyData* old = line->FindChild(u"ADDR")) {
+        const QString k = QStringLiteral("DeleteAddress");
+        if (ShowMessageBox(TranslateKeyText(k, what), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, k) != IDYES)
+            return false;
+        line->DeleteChildAt(line->IndexOfChild(old));
+    }
+    AppendCopy(line, address);
+    if (line->GetValueByPath(u"PLAC").isEmpty() && !place.isEmpty())
+        line->SetValueByPath(u"PLAC", place);
+    SetDataModified(true);
+    return true;
+}
+
+}  // namespace
+
+TCopyResult CopyAddressToTargets(TPerson* source, const TMyData* fact, const TCopyTargets& targets, bool fromPartnership)
+{
+    TCopyResult r;
+    const TMyData* address = fact ? fact->FindChild(u"ADDR") : nullptr;
+    if (!address)
+        return r;
+    const QString place = fact->GetValueByPath(u"PLAC");
+    const QString label = GetFactLabel(fact, false);
+    TChangedTargets changed{source, {}};
+    auto touch = [&changed](TPerson* p) { changed.Touch(p); };
+    for (int k = 0; k < targets.persons.size(); ++k) {
+        TPerson* p = targets.persons[k];
+        if (!p)
+            continue;
+        const QString text = k < targets.personTexts.size() ? targets.personTexts[k] : QString();
+        // A residence stays with persons.
+        TMyData* family = fact->GetTag() != u"RESI" && k < targets.families.size() ? targets.families[k] : nullptr;
+        if (family) {
+            TMyData* residence = family->FindChild(u"RESI");
+            if ((fromPartnership && family == fact->GetRoot()) || (residence && ContainsEqualNode(residence, address))) {
+                TellDuplicate(GetPersonDisplayName(source) + QStringLiteral(" / ") + text);
+                continue;
+            }
+            if (!residence)
+                residence = family->AddChildByPath(u"RESI", QString());
+            if (!PutAddress(residence, address, place, GetPersonDisplayName(source) + QStringLiteral(" / ") + text))
+                continue;
+            ++r.copies;
+            if (source && p->IsPartnerOf(source))
+                r.sourceChanged = true;
+            touch(p);
+            touch(GetOtherPartner(family, p));
+            continue;
+        }
+        TMyData* line = AddressTargetLine(p, fact, address, fromPartnership);
+        if (ContainsEqualNode(line, address)) {
+            TellDuplicate(text);
+            continue;
+        }
+        QString name = GetPersonDisplayName(p);
+        if (name.trimmed().isEmpty())
+            name = QStringLiteral("...");
+        if (!PutAddress(line, address, place, name + QStringLiteral(" / ") + label))
+            continue;
+        ++r.copies;
+        if (p == source)
+            r.sourceChanged = true;
+        touch(p);
+    }
+    CopyIntoFacts(address, targets, r, [&](TMyData* f) { return PutAddress(f, address, place, label); });
+    changed.StoreAll();
+    return r;
+}
+
 TCopyResult CopyToTargets(TPerson* source, const TMyData* item, const TCopyTargets& targets,
                           const QString& mediumDate)
 {
     TCopyResult r;
     if (!item)
         return r;
-    QList<TPerson*> changed;
-    auto touch = [&](TPerson* p) {
-        if (p && p != source && !changed.contains(p))
-            changed << p;
-    };
+    TChangedTargets changed{source, {}};
+    auto touch = [&changed](TPerson* p) { changed.Touch(p); };
     for (int k = 0; k < targets.persons.size(); ++k) {
         TPerson* p = targets.persons[k];
         if (!p)
@@ -201,24 +339,13 @@ TCopyResult CopyToTargets(TPerson* source, const TMyData* item, const TCopyTarge
             touch(p);
         }
     }
-    for (int k = 0; k < targets.facts.size(); ++k) {
-        TMyData* f = targets.facts[k];
-        if (!f)
-            continue;
-        if (ContainsEqualNode(f, item)) {
-            TellDuplicate(k < targets.factTexts.size() ? targets.factTexts[k] : QString());
-            continue;
-        }
+    CopyIntoFacts(item, targets, r, [&](TMyData* f) {
         AddItemTo(f, nullptr, item);
-        ++r.copies;
-        r.sourceChanged = true;
         if (!mediumDate.isEmpty() && f->GetValueByPath(u"DATE").isEmpty())
             f->SetValueByPath(u"DATE", mediumDate);
-    }
-    for (TPerson* p : changed) {
-        p->SetModified(true);
-        StoreChangedPerson(p);
-    }
+        return true;
+    });
+    changed.StoreAll();
     return r;
 }
 

@@ -66,6 +66,18 @@ QString MakeMediumShareable(TPerson* person, TMyData* line, QString* date = null
 TCopyResult CopyToTargets(TPerson* source, const TMyData* item, const TCopyTargets& targets,
                           const QString& mediumDate = QString());
 
+// Copies the first ADDR of the fact (with its lines) to the targets: a
+// person's partnership into its first residence (never for a residence),
+// a person into the fact of the same kind (an EVEN or FACT of the same
+// TYPE; a residence, or any fact of a partnership, into the person's
+// residence), a ticked fact directly.  A target holding the address is
+// reported ("AlreadyExisting"); one with another address asks
+// "DeleteAddress" first.  A target without a place takes the fact's.
+// fromPartnership: the source is a partnership fact (never copied into the
+// partnership that holds it).
+TCopyResult CopyAddressToTargets(TPerson* source, const TMyData* fact, const TCopyTargets& targets,
+                                 bool fromPartnership);
+
 // The end of the editor's store for a changed person: its facts in date
 // order, a new change date, the change flag cleared and the views told.
 void StoreChangedPerson(TPerson* person);

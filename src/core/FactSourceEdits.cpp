@@ -8,6 +8,7 @@
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "platform/Paths.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
@@ -133,6 +134,16 @@ bool DropEmptyCitation(TMyData* citation)
     if (!fact || !IsEmpty(citation))
         return false;
     fact->DeleteChildAt(fact->IndexOfChild(citation));
+    return true;
+}
+
+bool StoreCitationText(TPerson* person, TMyData* citation, const QString& text)
+{
+    if (!citation || IsLinkedCitation(citation) || citation->GetValue() == text)
+        return false;
+    citation->SetValue(text);
+    MarkChanged(person, true);
+    SetDataModified(true);
     return true;
 }
 

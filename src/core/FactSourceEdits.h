@@ -44,6 +44,10 @@ TMyData* AddCitation(TMyData* fact);
 // Deletes the citation with its lines; the person is marked when it held
 // anything.
 void DeleteCitation(TPerson* person, TMyData* citation);
+// The details dialog edits a citation as its text only: a text citation's
+// value; a linked citation's text is its record's title and stays.  True
+// when the value changed (the person and the data are marked).
+bool StoreCitationText(TPerson* person, TMyData* citation, const QString& text);
 // A citation left without content goes; true when it went.
 bool DropEmptyCitation(TMyData* citation);
 // The citation tabs when the citation shown is left: with none shown

@@ -106,7 +106,13 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
             family->SetValueByPath(u"NCHI", QStringLiteral("0"));
         } else {
             DeleteFirstChild(family, u"_NONE");
-            DeleteFirstChild(family, u"NCHI", QStringLiteral("0"));
+            if (!in.noChildrenAnywhere) {
+                DeleteFirstChild(family, u"NCHI", QStringLiteral("0"));
+            } else if (TMyData* nchi = family->FindDescendantWithValue(u"NCHI", u"0")) {
+                // The details dialog also finds the mark below another line.
+                TMyData* owner = nchi->GetParent();
+                owner->DeleteChildAt(owner->IndexOfChild(nchi));
+            }
         }
         MarkSpouseEdited(person, true);
     }

@@ -40,6 +40,9 @@ struct TSpouseFactInput {
     bool unmarriedEnabled = false, unmarried = false;
     bool sameSex = false;
     bool noChildren = false;
+    // Unticked "kinderlos" removes the first NCHI "0" anywhere in the
+    // family (the details dialog), not only a direct one (the editor).
+    bool noChildrenAnywhere = false;
 };
 
 struct TSpouseFactStoreResult {

@@ -5,6 +5,7 @@
 #include "PersonFixture.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
+#include "TreeLines.h"
 
 #include "base/Clock.h"
 #include "base/StringList.h"
@@ -242,6 +243,65 @@ TEST_F(EditorMediaTasksTest, EditorStepsSurviveGedcomAndTheLinkCheck)
 
 // A task left without name and note goes; one that is a record of its own
 // goes with every line that names it.  A note without a name is refused.
+// An address goes to the relatives' fact of the same kind: made where
+// missing, reported where present, replaced only after Yes.
+TEST_F(EditorMediaTasksTest, AnAddressIsCopiedToTheRelativesFacts)
+{
+    TPerson* p = Named("Johann Friedrich");
+    TPerson* georg = Named("Georg");
+    TPerson* elisabeth = Named("Elisabeth");
+    BuildTree(p->Data, QStringLiteral("1 RESI\n2 PLAC Lindenau\n2 ADDR Hauptstr. 1\n3 CITY Lindenau\n"
+                                      "1 EVEN\n2 TYPE Auswanderung\n2 ADDR Hafen 3"));
+    BuildTree(elisabeth->Data, QStringLiteral("1 RESI\n2 ADDR Kirchweg 2\n1 EVEN\n2 TYPE Abschied\n2 PLAC Sarata"));
+    TMyData* resi = p->Data->FindChild(u"RESI");
+    TMyData* even = p->Data->FindChild(u"EVEN");
+    auto to = [](std::initializer_list<TPerson*> persons) {
+        TCopyTargets t;
+        for (TPerson* q : persons) {
+            t.persons << q;
+            t.personTexts << q->GetGivenNames();
+            t.families << nullptr;
+        }
+        return t;
+    };
+    auto address = [](TPerson* q, const char16_t* tag, const QString& type = QString()) {
+        for (int i = 0; i < q->Data->ChildCount(); ++i)
+            if (const TMyData* c = q->Data->GetChild(i);
+                c->GetTag() == QStringView(tag) && (type.isEmpty() || c->GetValueByPath(u"TYPE") == type))
+                return c->GetValueByPath(u"ADDR") + u'|' + c->GetValueByPath(u"PLAC");
+        return QString();
+    };
+    const struct {
+        const char* name;
+        TMyData* fact;
+        QList<TPerson*> persons;
+        QList<int> answers;
+        int copies;
+        QStringList messages;
+    } steps[] = {
+        {"a residence to a person without one", resi, {georg}, {}, 1, {}},
+        {"the same again", resi, {georg}, {}, 0, {"AlreadyExisting"}},
+        {"another address kept on No", resi, {elisabeth}, {IDNO}, 0, {"DeleteAddress"}},
+        {"another address replaced on Yes", resi, {elisabeth}, {IDYES}, 1, {"DeleteAddress"}},
+        {"an event of its own type", even, {elisabeth}, {}, 1, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        TestUi().Reset();
+        TestUi().answers = step.answers;
+        TCopyTargets t;
+        for (TPerson* q : step.persons)
+            t = to({q});
+        EXPECT_EQ(CopyAddressToTargets(p, step.fact, t, false).copies, step.copies);
+        EXPECT_EQ(TestUi().Keys(), step.messages);
+    }
+    EXPECT_EQ(address(georg, u"RESI"), QStringLiteral("Hauptstr. 1|Lindenau"));
+    EXPECT_EQ(address(elisabeth, u"RESI"), QStringLiteral("Hauptstr. 1|Lindenau"));
+    EXPECT_EQ(address(elisabeth, u"EVEN", QStringLiteral("Auswanderung")), QStringLiteral("Hafen 3|"));
+    EXPECT_EQ(address(elisabeth, u"EVEN", QStringLiteral("Abschied")), QStringLiteral("|Sarata"));
+    RoundTrip();
+}
+
 TEST_F(EditorMediaTasksTest, EmptyTasksGoAndTakeTheirLinksAlong)
 {
     TPerson* g = Named("Georg");

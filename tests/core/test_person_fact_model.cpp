@@ -382,6 +382,30 @@ TEST_F(SpouseFactStoreTest, SameSexAndNoChildrenMarks)
     EXPECT_EQ(Lines(), QStringLiteral("1 MARR Y"));
 }
 
+// An NCHI "0" below another line: the editor removes only a direct one,
+// the details dialog the first one anywhere, so the mark really goes.
+TEST_F(SpouseFactStoreTest, UntickingChildlessRemovesTheMarkWhereTheStoreLooks)
+{
+    const struct {
+        bool anywhere;
+        const char* left;
+    } cases[] = {
+        {false, "1 MARR Y\n1 EVEN\n2 NCHI 0"},
+        {true, "1 MARR Y\n1 EVEN"},
+    };
+    for (const auto& c : cases) {
+        for (int i = family->ChildCount() - 1; i >= 0; --i)
+            if (family->GetChild(i)->GetTag() != u"HUSB" && family->GetChild(i)->GetTag() != u"WIFE")
+                family->DeleteChildAt(i);
+        BuildTree(family, QStringLiteral("1 MARR Y\n1 EVEN\n2 NCHI 0"));
+        ASSERT_TRUE(IsChildlessFamily(family));
+        TSpouseFactInput in = More(false);
+        in.noChildrenAnywhere = c.anywhere;
+        StoreSpouseFactInput(husband, family, in);
+        EXPECT_EQ(Lines(), QString::fromLatin1(c.left)) << c.anywhere;
+    }
+}
+
 TEST_F(SpouseFactStoreTest, AMissingTypeRefusesLikeAPersonsFact)
 {
     TMyData* even = family->AddChildByPath(u"EVEN", QString());

@@ -3,9 +3,11 @@
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/MediaSheet.h"
+#include "ui/editor/NoteListSheet.h"
 
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
+#include "core/FactSourceEdits.h"
 #include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/ListItems.h"
@@ -36,6 +38,7 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -204,32 +207,36 @@ void TDetailsForm::Build()
         l->addWidget(m_godTabs);
     }
     m_notesTab = AddNamedTab(m_tabs, "NotesTabSheet", QStringLiteral("Notizen"));
-    {
-        auto* l = new QHBoxLayout(m_notesTab);
-        m_noteButtons = Named(new QWidget, "FactNoteAddDelPanel");
-        auto* left = new QVBoxLayout(m_noteButtons);
-        left->setContentsMargins(0, 0, 0, 0);
-        m_noteList = Named(new QListWidget, "FactNoteList");
-        left->addWidget(m_noteList);
-        m_noteMemo = Named(new QPlainTextEdit, "FactNoteMemo");
-        connect(m_noteMemo, &QPlainTextEdit::textChanged, this, [this] { m_noteTouched = !m_filling; });
-        connect(m_noteList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (!m_filling)
-                ShowNote(row);
-        });
-        l->addWidget(m_noteButtons, 1);
-        l->addWidget(m_noteMemo, 2);
-    }
+    m_notes = new TNoteListSheet(m_notesTab, QStringLiteral("Fact"));
+    m_notes->Person = [this] { return Person; };
+    m_noteList = m_notes->List;
+    m_noteMemo = m_notes->Memo;
+    m_noteButtons = m_notes->Panel;
     m_sourcesTab = AddNamedTab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
     {
         auto* l = new QHBoxLayout(m_sourcesTab);
+        m_sourceButtons = Named(new QWidget, "FactSourceAddDelPanel");
+        auto* left = new QVBoxLayout(m_sourceButtons);
+        left->setContentsMargins(0, 0, 0, 0);
         m_sourceList = Named(new QListWidget, "FactSourceList");
-        auto* pages = Named(new QTabWidget, "FactSourcePageControl");
-        QWidget* text = AddNamedTab(pages, "FactSourcesTextTabSheet", QStringLiteral("Text"));
+        left->addWidget(m_sourceList);
+        auto* sourceRow = new QHBoxLayout;
+        m_sourceNew = AddToolButton(sourceRow, QStringLiteral("FactSourceNew"), QStringLiteral("+"), QStringLiteral("weitere Quelle hinzufügen"));
+        m_sourceDel = AddToolButton(sourceRow, QStringLiteral("FactSourceDel"), QStringLiteral("✕"), QStringLiteral("Quelle löschen"));
+        m_sourceUp = AddToolButton(sourceRow, QStringLiteral("FactSourceUp"), QStringLiteral("▲"), QStringLiteral("Quelle hoch"));
+        m_sourceDown = AddToolButton(sourceRow, QStringLiteral("FactSourceDown"), QStringLiteral("▼"), QStringLiteral("Quelle runter"));
+        sourceRow->addStretch();
+        left->addLayout(sourceRow);
+        connect(m_sourceNew, &QToolButton::clicked, this, [this] { FactSourceNewClick(); });
+        connect(m_sourceDel, &QToolButton::clicked, this, [this] { FactSourceDelAction(true); });
+        connect(m_sourceUp, &QToolButton::clicked, this, [this] { FactSourceMove(true); });
+        connect(m_sourceDown, &QToolButton::clicked, this, [this] { FactSourceMove(false); });
+        m_sourcePages = Named(new QTabWidget, "FactSourcePageControl");
+        m_sourceTextTab = AddNamedTab(m_sourcePages, "FactSourcesTextTabSheet", QStringLiteral("Text"));
         m_sourceMemo = Named(new QPlainTextEdit, "FactSourceMemo");
-        m_sourceMemo->setReadOnly(true);
-        (new QVBoxLayout(text))->addWidget(m_sourceMemo);
-        QWidget* pics = AddNamedTab(pages, "FactSourcesPicsTabSheet", QStringLiteral("Medien"));
+        connect(m_sourceMemo, &QPlainTextEdit::textChanged, this, [this] { m_citationTouched = m_citationTouched || !m_filling; });
+        (new QVBoxLayout(m_sourceTextTab))->addWidget(m_sourceMemo);
+        QWidget* pics = AddNamedTab(m_sourcePages, "FactSourcesPicsTabSheet", QStringLiteral("Medien"));
         m_sourcePics = new TMediaSheet(
             pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
@@ -238,22 +245,22 @@ void TDetailsForm::Build()
         m_sourcePics->MakeNode = [this]() -> TMyData* {
             if (!ShownNode)
                 return nullptr;
-            TMyData* c = ShownNode->AddChildByPath(u"SOUR", QString());
+            TMyData* c = AddCitation(ShownNode);
             auto* item = new QListWidgetItem(QStringLiteral("..."), m_sourceList);
             item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(c)));
             const QSignalBlocker quiet(m_sourceList);
             m_sourceList->setCurrentItem(item);
+            m_citation = c;
+            UpdateFactSourceButtons();
             return c;
         };
         m_sourcePics->AcceptFileDrops();
         connect(m_sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
-            const QListWidgetItem* item = m_sourceList->item(row);
-            m_sourceMemo->setPlainText(item ? item->data(Qt::UserRole).toString() : QString());
-            m_sourcePics->Store();
-            m_sourcePics->Show(item ? static_cast<TMyData*>(item->data(Qt::UserRole + 1).value<void*>()) : nullptr);
+            if (!m_filling)
+                CitationSelected(NodeAtRow(m_sourceList, row, Qt::UserRole + 1));
         });
-        l->addWidget(m_sourceList, 1);
-        l->addWidget(pages, 2);
+        l->addWidget(m_sourceButtons, 1);
+        l->addWidget(m_sourcePages, 2);
     }
     m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
@@ -465,39 +472,21 @@ void TDetailsForm::ShowNode(TMyData* node)
     // Notes: the list only with more than one note.
     const bool notes = marriage || Flag(tag, 12);
     setTab(m_notesTab, notes);
-    m_noteList->clear();
-    for (int i = 0; notes && i < node->ChildCount(); ++i)
-        if (TMyData* n = node->GetChild(i); n && n->GetTag() == u"NOTE") {
-            auto* item = new QListWidgetItem(GetLinkedText(n).section(u'\n', 0, 0), m_noteList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
-        }
-    m_noteButtons->setVisible(m_noteList->count() > 1);
-    m_noteLine = nullptr;
-    m_noteMemo->clear();
-    if (m_noteList->count() > 0) {
-        m_noteList->setCurrentRow(0);
-        m_filling = false;
-        ShowNote(0);
-        m_filling = true;
-    }
-    m_noteTouched = false;
+    m_notes->Show(notes ? node : nullptr);
 
     // Sources and media, shown as they are.
     const bool sources = marriage || Flag(tag, 13);
     setTab(m_sourcesTab, sources);
     m_sourceList->clear();
-    m_sourceMemo->clear();
+    m_citation = nullptr;
     for (int i = 0; sources && i < node->ChildCount(); ++i)
         if (TMyData* c = node->GetChild(i); c && c->GetTag() == u"SOUR") {
-            auto* item = new QListWidgetItem(GetLinkedText(c).section(u'\n', 0, 0), m_sourceList);
-            item->setData(Qt::UserRole, c->GetValueByPath(u"PAGE").isEmpty() ? GetLinkedText(c)
-                                                                             : GetLinkedText(c) + u'\n' + c->GetValueByPath(u"PAGE"));
+            auto* item = new QListWidgetItem(CitationListText(c), m_sourceList);
             item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(c)));
         }
     if (m_sourceList->count() > 0)
         m_sourceList->setCurrentRow(0);
-    else
-        m_sourcePics->Show(nullptr);
+    ShowCitation(m_sourceList->count() > 0 ? NodeAtRow(m_sourceList, 0, Qt::UserRole + 1) : nullptr);
     const bool media = marriage || Flag(tag, 14);
     setTab(m_picTab, media);
     m_pics->Show(media ? node : nullptr);
@@ -551,22 +540,162 @@ void TDetailsForm::ShowNode(TMyData* node)
     m_filling = false;
 }
 
-void TDetailsForm::ShowNote(int row)
+TMyData* TDetailsForm::NodeAtRow(const QListWidget* list, int row, int role)
 {
-    const QListWidgetItem* item = m_noteList->item(row);
-    TMyData* line = item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-    // The note typed into is kept before another one is shown.
-    if (m_noteTouched && m_noteLine && m_noteLine != line && Person) {
-        const bool changed = GetLinkedText(m_noteLine) != m_noteMemo->toPlainText();
-        SetLinkedText(m_noteLine, m_noteMemo->toPlainText());
-        if (changed)
-            Person->SetModified(true);
+    const QListWidgetItem* item = list->item(row);
+    return item ? static_cast<TMyData*>(item->data(role).value<void*>()) : nullptr;
+}
+
+int TDetailsForm::RowOfNode(const QListWidget* list, const TMyData* node, int role)
+{
+    for (int i = 0; node && i < list->count(); ++i)
+        if (NodeAtRow(list, i, role) == node)
+            return i;
+    return -1;
+}
+
+// The list rule: up and down from two entries on, delete for a selection.
+void TDetailsForm::UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down)
+{
+    const int n = list->count(), i = list->currentRow();
+    up->setEnabled(n >= 2 && i >= 1);
+    down->setEnabled(n >= 2 && i >= 0 && i < n - 1);
+    del->setEnabled(n >= 1 && i >= 0);
+}
+
+// ---- citations: edited as their text and pictures only ---------------------------------
+
+void TDetailsForm::UpdateFactSourceButtons()
+{
+    m_sourceButtons->setVisible(m_sourceList->count() > 1);
+    m_sourceNew->setVisible(m_sourceList->count() > 0);
+    UpdateListButtons(m_sourceList, m_sourceUp, m_sourceDel, m_sourceDown);
+}
+
+void TDetailsForm::StoreCitation()
+{
+    if (!ShownNode || !Person || !TabShown(m_sourcesTab))
+        return;
+    const QString text = m_sourceMemo->toPlainText();
+    if (!m_citation) {
+        // Text typed while no citation is shown becomes one.
+        if (!m_citationTouched || text.trimmed().isEmpty())
+            return;
+        m_citation = AddCitation(ShownNode);
+        auto* item = new QListWidgetItem(m_sourceList);
+        item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(m_citation)));
     }
+    if (m_citationTouched)
+        StoreCitationText(Person, m_citation, text);
+    m_citationTouched = false;
+    const int row = RowOfNode(m_sourceList, m_citation, Qt::UserRole + 1);
+    const QSignalBlocker quiet(m_sourceList);
+    if (DropEmptyCitation(m_citation)) {
+        delete m_sourceList->takeItem(row);
+        m_citation = nullptr;
+    } else if (QListWidgetItem* item = m_sourceList->item(row)) {
+        item->setText(CitationListText(m_citation));
+    }
+    UpdateFactSourceButtons();
+}
+
+void TDetailsForm::CitationSelected(TMyData* next)
+{
+    m_sourcePics->Store();
+    StoreCitation();
+    const int row = RowOfNode(m_sourceList, next, Qt::UserRole + 1);
+    {
+        const QSignalBlocker quiet(m_sourceList);
+        m_sourceList->setCurrentRow(row);
+    }
+    ShowCitation(row >= 0 ? next : nullptr);
+}
+
+void TDetailsForm::ShowCitation(TMyData* citation)
+{
+    m_citation = citation;
+    const bool linked = IsLinkedCitation(citation);
+    const bool wasFilling = m_filling;
     m_filling = true;
-    m_noteLine = line;
-    m_noteMemo->setPlainText(line ? GetLinkedText(line) : QString());
-    m_noteTouched = false;
-    m_filling = false;
+    m_sourceMemo->setPlainText(!citation ? QString()
+                               : linked  ? ReadCitation(citation).text
+                                         : citation->GetValue());
+    // A linked citation's text is its source's title: edited in the source manager.
+    m_sourceMemo->setReadOnly(linked);
+    m_sourceMemo->setEnabled(!linked);
+    m_filling = wasFilling;
+    m_citationTouched = false;
+    m_sourcePics->Show(citation);
+    UpdateFactSourceButtons();
+}
+
+void TDetailsForm::FactSourceNewClick()
+{
+    if (!ShownNode)
+        return;
+    m_sourcePics->Store();
+    if (m_citation)
+        StoreCitation();
+    TMyData* c = nullptr;
+    for (int i = 0; i < m_sourceList->count() && !c; ++i)
+        if (TMyData* n = NodeAtRow(m_sourceList, i, Qt::UserRole + 1); IsEmpty(n))
+            c = n;
+    if (!c) {
+        c = AddCitation(ShownNode);
+        auto* item = new QListWidgetItem(QStringLiteral("..."), m_sourceList);
+        item->setData(Qt::UserRole + 1, QVariant::fromValue(static_cast<void*>(c)));
+    }
+    {
+        const QSignalBlocker quiet(m_sourceList);
+        m_sourceList->setCurrentRow(RowOfNode(m_sourceList, c, Qt::UserRole + 1));
+    }
+    ShowCitation(c);
+    m_sourcePages->setCurrentWidget(m_sourceTextTab);
+    m_sourceMemo->setFocus();
+}
+
+void TDetailsForm::FactSourceDelAction(bool ask)
+{
+    const int i = m_sourceList->currentRow();
+    TMyData* c = NodeAtRow(m_sourceList, i, Qt::UserRole + 1);
+    if (i < 0 || !c)
+        return;
+    if (ask && !IsEmpty(c) &&
+        ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("RemoveLink")) != IDYES)
+        return;
+    m_citation = nullptr;
+    m_citationTouched = false;
+    DeleteCitation(Person, c);
+    const QSignalBlocker quiet(m_sourceList);
+    delete m_sourceList->takeItem(i);
+    const int row = qMin(i, m_sourceList->count() - 1);
+    m_sourceList->setCurrentRow(row);
+    ShowCitation(NodeAtRow(m_sourceList, row, Qt::UserRole + 1));
+}
+
+void TDetailsForm::FactSourceMove(bool up)
+{
+    // The text typed stays with its citation.
+    if (m_citation && m_citationTouched) {
+        StoreCitationText(Person, m_citation, m_sourceMemo->toPlainText());
+        m_citationTouched = false;
+        if (QListWidgetItem* item = m_sourceList->item(RowOfNode(m_sourceList, m_citation, Qt::UserRole + 1)))
+            item->setText(CitationListText(m_citation));
+    }
+    const int i = m_sourceList->currentRow(), j = up ? i - 1 : i + 1;
+    if (i < 0 || j < 0 || j >= m_sourceList->count())
+        return;
+    TMyData* a = NodeAtRow(m_sourceList, i, Qt::UserRole + 1);
+    TMyData* b = NodeAtRow(m_sourceList, j, Qt::UserRole + 1);
+    if (!a || !b || !a->SwapPositionWith(b))
+        return;
+    if (Person)
+        Person->SetModified(true);
+    const QSignalBlocker quiet(m_sourceList);
+    m_sourceList->insertItem(j, m_sourceList->takeItem(i));
+    m_sourceList->setCurrentRow(j);
+    UpdateFactSourceButtons();
 }
 
 bool TDetailsForm::StoreFact(TMyData* node)
@@ -576,6 +705,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
         return true;
     m_pics->Store();
     m_sourcePics->Store();
+    if (node == ShownNode)
+        StoreCitation();
     const QString tag = node->GetTag();
     const bool marriage = tag == u"MARR";
     const bool dataTab = TabShown(m_factTab);
@@ -634,8 +765,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
     }
     in.street = TEditField{m_street->toPlainText(), in.addressTab, m_streetTouched};
     in.notesTab = TabShown(m_notesTab);
-    in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_noteTouched};
-    in.noteLine = m_noteLine;
+    in.note = TEditField{m_noteMemo->toPlainText(), in.notesTab, m_notes->Touched()};
+    in.noteLine = m_notes->ShownLine();
     const bool godText = TabShown(m_godTab) && m_godTouched;
 
     TFactStoreResult stored;
@@ -654,6 +785,7 @@ bool TDetailsForm::StoreFact(TMyData* node)
             marks.unmarried = m_unmarried->isChecked();
             marks.sameSex = m_sameSex->isChecked();
             marks.noChildren = m_noChildren->isChecked();
+            marks.noChildrenAnywhere = true;
             StoreSpouseFactInput(p, node->GetParent(), marks);
         }
     } else {
@@ -712,7 +844,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
     for (QLineEdit* e : {m_value, m_date, static_cast<QLineEdit*>(m_place), m_religion, m_cause, m_city, m_zip,
                          m_state, m_country, m_date2, static_cast<QLineEdit*>(m_place2), m_religion2})
         e->setModified(false);
-    m_streetTouched = m_godTouched = m_noteTouched = m_marksTouched = false;
+    m_streetTouched = m_godTouched = m_marksTouched = false;
+    m_notes->Stored();
     if (stored.nameChanged || unknownChanged || stored.dateChanged)
         ForgetNaviTexts(p);
     return true;

@@ -15,12 +15,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace wzk {
 
 class TLookupEdit;
 class TMediaSheet;
+class TNoteListSheet;
 class TMyData;
 class TPerson;
 class TPersonLinkList;
@@ -53,6 +55,10 @@ public:
     void Fakt2Change();
     void DatumExit(QLineEdit* box);
     void NoKnownDataClick();
+    // The buttons of the sources tab.
+    void FactSourceNewClick();
+    void FactSourceDelAction(bool ask);
+    void FactSourceMove(bool up);
 
     void done(int result) override;
 
@@ -64,7 +70,15 @@ private:
     TMyData* SecondNode(bool create) const;
     bool IsMarriage() const;
     bool TabShown(QWidget* tab) const;
-    void ShowNote(int row);
+    static TMyData* NodeAtRow(const QListWidget* list, int row, int role);
+    static int RowOfNode(const QListWidget* list, const TMyData* node, int role);
+    static void UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down);
+    void UpdateFactSourceButtons();
+    // The citation shown is stored (typed text with none shown makes one)
+    // and dropped when it has become empty.
+    void StoreCitation();
+    void CitationSelected(TMyData* next);
+    void ShowCitation(TMyData* citation);
 
     bool m_filling = false;
     QTabWidget* m_tabs = nullptr;
@@ -97,12 +111,17 @@ private:
     QListWidget* m_noteList = nullptr;
     QWidget* m_noteButtons = nullptr;
     QPlainTextEdit* m_noteMemo = nullptr;
-    bool m_noteTouched = false;
-    TMyData* m_noteLine = nullptr;
     QListWidget *m_sourceList = nullptr, *m_picList = nullptr;
     // The node's own pictures and those of the citation shown.
     TMediaSheet *m_pics = nullptr, *m_sourcePics = nullptr;
     QPlainTextEdit* m_sourceMemo = nullptr;
+    QWidget *m_sourceButtons = nullptr, *m_sourceTextTab = nullptr;
+    QTabWidget* m_sourcePages = nullptr;
+    TNoteListSheet* m_notes = nullptr;
+    QToolButton *m_sourceNew = nullptr, *m_sourceDel = nullptr, *m_sourceUp = nullptr, *m_sourceDown = nullptr;
+    // The citation shown and whether its text was typed into.
+    TMyData* m_citation = nullptr;
+    bool m_citationTouched = false;
     // more and the second event
     QCheckBox *m_sameSex = nullptr, *m_unmarried = nullptr, *m_noChildren = nullptr;
     bool m_marksTouched = false;

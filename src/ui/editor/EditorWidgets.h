@@ -3,7 +3,9 @@
 // box filled without counting as typed into, a tab page with its name.
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QString>
 #include <QTabWidget>
 #include <QToolButton>
@@ -41,5 +43,27 @@ inline QToolButton* AddToolButton(QBoxLayout* row, const QString& name, const QS
     row->addWidget(b);
     return b;
 }
+
+// A label that cuts a long text with "..." and shows the whole text as its
+// hint only while it is cut (the editor's name header).
+class TCutLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    // The text does not fit the label's width.
+    bool IsCut() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect r = contentsRect();
+        const QString hint = IsCut() ? text() : QString();
+        if (toolTip() != hint)
+            setToolTip(hint);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
 
 }  // namespace wzk

@@ -642,6 +642,17 @@ void TEingabeForm::UpdatePageIcons()
     auto set = [&](int index, bool content, const char* icon) {
         SetEditorTabIcon(m_pages, page(index), content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
     };
+    {
+        // Parents: father, mother or both; else siblings only.
+        TPerson* father = p ? p->GetFather() : nullptr;
+        TPerson* mother = p ? p->GetMother() : nullptr;
+        const char* icon = father && mother           ? "users_men_women"
+                           : father                   ? "user"
+                           : mother                   ? "user_female"
+                           : p && p->SiblingCount() > 0 ? "user"
+                                                        : "empty";
+        SetEditorTabIcon(m_pages, page(epParents), QString::fromLatin1(icon));
+    }
     set(epPartners, p && p->FamilyCount() > 0, "user");
     // The person's own notes and citations, kept in the record or in records
     // of their own.

@@ -4,6 +4,7 @@
 // lists are edited with their own dialogs.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/MediaThumbs.h"
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
@@ -114,6 +115,12 @@ void TEingabeForm::BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const 
         f->addRow(DetailNamed(new QLabel(QStringLiteral("Bundesland:")), prefix, "AddrStateLabel"), s.state);
         f->addRow(DetailNamed(new QLabel(QStringLiteral("Land:")), prefix, "AddrCountryLabel"), s.country);
         f->addRow(s.placeCopy);
+        s.addrCopy = new QToolButton;
+        s.addrCopy->setObjectName(prefix.isEmpty() ? QStringLiteral("FactAddrCopy") : prefix + QStringLiteral("AddrCopy"));
+        SetCopyButtonIcon(s.addrCopy);
+        s.addrCopy->setToolTip(QStringLiteral("Adresse kopieren"));
+        connect(s.addrCopy, &QToolButton::clicked, this, [this, spouse = !prefix.isEmpty()] { FactAddrCopyClick(spouse); });
+        f->addRow(s.addrCopy);
         l->addWidget(left, 1);
         l->addWidget(s.otherAddress, 1);
     }

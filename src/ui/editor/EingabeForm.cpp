@@ -92,7 +92,7 @@ void TEingabeForm::Build()
     auto* top = new QHBoxLayout;
     m_colorCoding = Named(new QLabel, "ColorCoding");
     m_colorCoding->setFixedWidth(10);
-    m_fullname = Named(new QLabel, "_Fullname");
+    m_fullname = Named(new TCutLabel, "_Fullname");
     QFont bold = m_fullname->font();
     bold.setBold(true);
     m_fullname->setFont(bold);

@@ -39,6 +39,8 @@ namespace wzk {
 class TFactSourceSheets;
 class TPersonMediaPage;
 class TTasksPage;
+class TCopyDataForm;
+class TNoteListSheet;
 class TLookupEdit;
 class TPerson;
 class TPersonFactModel;
@@ -198,6 +200,9 @@ public:
     void PicCopyClick();
     void FactPicCopyClick(bool spouse);
     void FactSourceCopyClick(bool spouse);
+    // "Adresse kopieren": the address of the fact shown goes to relatives and
+    // other facts chosen in the copy dialog.
+    void FactAddrCopyClick(bool spouse);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -260,6 +265,7 @@ private:
         QLineEdit *city = nullptr, *zip = nullptr, *state = nullptr, *country = nullptr;
         QLineEdit *phone = nullptr, *fax = nullptr, *email = nullptr, *website = nullptr;
         QToolButton* placeCopy = nullptr;
+        QToolButton* addrCopy = nullptr;
         QToolButton *mailLink = nullptr, *webLink = nullptr;
         QListWidget *sourceList = nullptr, *mediaList = nullptr;
         QPlainTextEdit* sourceMemo = nullptr;
@@ -275,6 +281,10 @@ private:
     // "Ort hierher kopieren": the fact's place into the address, completed
     // from the place's record (EingabeLinks.cpp).
     static void CopyPlaceIntoAddress(TDetailSheets& s);
+    // Where the user works, for the create-task note.
+    QString DetailTabPlace(const QTabWidget* tabs, const TDetailSheets& s, bool mediumDate) const;
+    QString LifeCoursePlace(const QTreeWidgetItem* item) const;
+    TCopyDataForm& PreparedCopyDialog();
 
     // ---- the notes and sources pages (EingabeNotesPages.cpp)
 public:
@@ -514,7 +524,8 @@ private:
     QCheckBox *m_spUnmarried = nullptr, *m_spSameSex = nullptr, *m_spNoChildren = nullptr;
     QPlainTextEdit *m_spNote = nullptr, *m_spWitnesses = nullptr;
     TPersonLinkList* m_witnesses = nullptr;
-    bool m_spNoteTouched = false, m_spWitnessesTouched = false, m_spChecksTouched = false;
+    TNoteListSheet* m_spNotes = nullptr;
+    bool m_spWitnessesTouched = false, m_spChecksTouched = false;
 };
 
 // The fact kind key the user chooses among the person's (or with family

@@ -8,7 +8,11 @@
 #include "core/CoreGlobals.h"
 #include "core/FactTree.h"
 #include "core/EditorTasks.h"
+#include "core/FactDetailRules.h"
+#include "core/Family.h"
 #include "core/FactLabels.h"
+#include "core/ListItems.h"
+#include "core/PersonEditorState.h"
 #include "core/Media.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -34,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 namespace wzk {
@@ -178,6 +183,51 @@ void TEingabeForm::DropFiles(QWidget* target, const QStringList& files)
 
 // ---- the create-task button ---------------------------------------------------------------
 
+// The active detail tab, with the citation's sub-page or the medium shown.
+QString TEingabeForm::DetailTabPlace(const QTabWidget* tabs, const TDetailSheets& s, bool mediumDate) const
+{
+    QWidget* tab = tabs->currentWidget();
+    QStringList parts{tabs->tabText(tabs->currentIndex())};
+    if (!s.sourceSheets) {
+    } else if (tab == s.sources && s.sourceSheets->SourcePages) {
+        parts << s.sourceSheets->SourcePages->tabText(s.sourceSheets->SourcePages->currentIndex());
+    } else if (tab == s.media) {
+        const TMediaSheet* media = s.sourceSheets->Media;
+        const int row = media->View->currentRow();
+        if (media->Node() && row >= 0) {
+            parts << media->Title->text();
+            if (mediumDate && media->Date && !media->Date->isHidden())
+                parts << media->Date->text();
+            parts << GetMediaPath(media->Node(), row);
+        }
+    }
+    QString place;
+    for (const QString& part : parts)
+        place = place.isEmpty() ? part : part.isEmpty() ? place : place + QStringLiteral(" / ") + part;
+    return place;
+}
+
+// A life-course entry: whose event, its label, date, value and the other person.
+QString TEingabeForm::LifeCoursePlace(const QTreeWidgetItem* item) const
+{
+    auto* event = static_cast<TMyData*>(item->data(0, Qt::UserRole).value<void*>());
+    TPerson* p = m_state.CurrentPerson;
+    if (!event || !p)
+        return QString();
+    QString place = GetFactLabel(event, false);
+    const TMyData* root = event->GetRoot();
+    if (root && root != p->Data && root->GetTag() == u"INDI")
+        if (TPerson* owner = LifeCourseOtherPerson(p, event)) {
+            const int sex = SexCodeFromGedcom(owner->GetValueByPath(QStringLiteral("SEX")));
+            const QString key = sex == 1 ? QStringLiteral("Son") : sex == 2 ? QStringLiteral("Daughter") : QStringLiteral("Child");
+            place = TranslateKey(key) + QStringLiteral(" (") + place + u')';
+        }
+    for (const QString& part : {event->GetValueByPath(u"DATE"), FactValueText(event), LifeCourseOtherPersonText(p, event)})
+        if (!part.isEmpty())
+            place += QStringLiteral(", ") + part;
+    return place;
+}
+
 QString TEingabeForm::ProposedTaskNote() const
 {
     // The text selected where the user works, with dots where it is cut.
@@ -205,8 +255,17 @@ QString TEingabeForm::ProposedTaskNote() const
     if (page == 0 && focus && focus->parentWidget()) {
         if (auto* group = qobject_cast<QGroupBox*>(focus->parentWidget()))
             place = group->title();
-    } else if (page == 1 && m_state.SelectedFact) {
-        place = join(GetFactLabel(m_state.SelectedFact, false), QStringLiteral(" / "), m_factTabs->tabText(m_factTabs->currentIndex()));
+    } else if (page == epFacts && m_state.SelectedFact) {
+        place = join(GetFactLabel(m_state.SelectedFact, false), QStringLiteral(" / "),
+                     DetailTabPlace(m_factTabs, m_details, false));
+    } else if (page == epPartners) {
+        const QListWidgetItem* partner = m_partnersPage->Partners()->currentItem();
+        place = partner ? partner->text() : QString();
+        if (m_state.SelectedSpouseFact)
+            place = join(join(place, QStringLiteral(": "), GetFactLabel(m_state.SelectedSpouseFact, false)),
+                         QStringLiteral(" / "), DetailTabPlace(m_spouseTabs, m_spouseDetails, true));
+    } else if (page == epLifeCourse && m_lifeCourse->currentItem()) {
+        place = LifeCoursePlace(m_lifeCourse->currentItem());
     } else if (page == kMediaPage && m_mediaPage->PicView->currentRow() >= 0) {
         QString medium = join(m_mediaPage->PicTitle->text(), QStringLiteral(" / "), m_mediaPage->PicDate->text());
         medium = join(medium, QStringLiteral(" / "), m_mediaPage->PicFilename->text());
@@ -235,11 +294,8 @@ void TEingabeForm::SBtnTaskClick()
 
 // ---- copying media and citations -------------------------------------------------------
 
-void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere)
+TCopyDataForm& TEingabeForm::PreparedCopyDialog()
 {
-    TPerson* p = m_state.CurrentPerson;
-    if (!p || !item)
-        return;
     TCopyDataForm& dialog = CopyDataForm();
     dialog.NewFact = [this]() -> TMyData* {
         TMyData* before = m_state.SelectedFact;
@@ -250,6 +306,34 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
         if (m_state.SelectedFact)
             AddFactListEntry(m_state.SelectedFact, list, QString());
     };
+    return dialog;
+}
+
+void TEingabeForm::FactAddrCopyClick(bool spouse)
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || (spouse ? !StoreSpouseFact() : !StoreFact()))
+        return;
+    TMyData* fact = spouse ? m_state.SelectedSpouseFact : m_state.SelectedFact;
+    const TMyData* address = fact ? fact->FindChild(u"ADDR") : nullptr;
+    if (!address || IsEmpty(address)) {
+        ShowMessageBox(TranslateKey(QStringLiteral("NoData")), MB_OK | MB_ICONINFORMATION, QStringLiteral("NoData"));
+        return;
+    }
+    if (PreparedCopyDialog().Execute(p, fact, ckAddress) != QDialog::Accepted)
+        return;
+    if (CopyAddressToTargets(p, fact, CopyDataForm().Targets(), spouse).sourceChanged) {
+        p->SetModified(true);
+        FillFactTree();
+    }
+}
+
+void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere)
+{
+    TPerson* p = m_state.CurrentPerson;
+    if (!p || !item)
+        return;
+    TCopyDataForm& dialog = PreparedCopyDialog();
     if (dialog.Execute(p, fact, kind) != QDialog::Accepted)
         return;
     QString date;

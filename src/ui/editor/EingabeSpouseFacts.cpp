@@ -5,6 +5,7 @@
 // links or unlinks a relative, or closes the editor.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/NoteListSheet.h"
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
@@ -158,8 +159,10 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         f->addRow(m_spReligious);
     }
     m_spouseNotesTab = SpouseSheet(m_spouseTabs, "SpouseNotesTabSheet", QStringLiteral("Notizen"));
-    m_spNote = Named(new QPlainTextEdit, "SpouseNoteMemo");
-    (new QVBoxLayout(m_spouseNotesTab))->addWidget(m_spNote);
+    // The partnership fact's notes: one memo, from two notes on with their list.
+    m_spNotes = new TNoteListSheet(m_spouseNotesTab, QStringLiteral("Spouse"));
+    m_spNotes->Person = [this] { return m_state.CurrentPerson; };
+    m_spNote = m_spNotes->Memo;
     m_spouseWitnessesTab = SpouseSheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
     m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
     {
@@ -199,7 +202,6 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         ml->addStretch();
     }
     // Only what the user typed or clicked is written back.
-    connect(m_spNote, &QPlainTextEdit::textChanged, this, [this] { m_spNoteTouched = m_spNoteTouched || !m_filling; });
     connect(m_spWitnesses, &QPlainTextEdit::textChanged, this,
             [this] { m_spWitnessesTouched = m_spWitnessesTouched || !m_filling; });
     for (QCheckBox* c : {m_spNoKnownData, m_spCivil, m_spReligious, m_spPrivacy})
@@ -461,10 +463,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
                                 node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
     m_spCivil->setChecked(civil);
     m_spReligious->setChecked(religious);
-    const QString note = value(u"NOTE");
-    const bool linkedNote = note.startsWith(u'@');
-    m_spNote->setPlainText(linkedNote ? QString() : note);
-    m_spNote->setReadOnly(linkedNote);
+    m_spNotes->Show(node);
     m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
     m_witnesses->Show(witnesses ? node : nullptr, true);
     m_spPrivacy->setChecked(node && IsPrivate(node));
@@ -477,7 +476,7 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     m_spUnmarried->setChecked(IsUnmarriedFamily(family));
     m_spSameSex->setChecked(IsSameSexFamilyRecord(family));
     m_spNoChildren->setChecked(IsChildlessFamily(family));
-    m_spNoteTouched = m_spWitnessesTouched = m_spChecksTouched = false;
+    m_spWitnessesTouched = m_spChecksTouched = false;
     const int active = m_spouseTabs->indexOf(activeTab);
     if (active >= 0 && m_spouseTabs->isTabVisible(active))
         m_spouseTabs->setCurrentIndex(active);
@@ -511,7 +510,8 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     f.noKnownDataVisible = f.dataTab && !m_spNoKnownData->isHidden() && m_spChecksTouched;
     f.noKnownData = m_spNoKnownData->isChecked();
     f.notesTab = tab(m_spouseNotesTab);
-    f.note = TEditField{m_spNote->toPlainText(), f.notesTab && !m_spNote->isReadOnly(), m_spNoteTouched};
+    f.note = TEditField{m_spNote->toPlainText(), f.notesTab, m_spNotes->Touched()};
+    f.noteLine = m_spNotes->ShownLine();
     f.privacyVisible = tab(m_spousePrivacyTab) && m_spChecksTouched;
     f.privacy = m_spPrivacy->isChecked();
     in.civilVisible = f.dataTab && !m_spCivil->isHidden();
@@ -557,7 +557,8 @@ bool TEingabeForm::StoreSpouseFact()
         e->setModified(false);
     ClearDetailModified(m_spouseDetails);
     m_spouseDetails.sourceSheets->Stored(r.citation);
-    m_spNoteTouched = m_spWitnessesTouched = m_spChecksTouched = false;
+    m_spNotes->Stored();
+    m_spWitnessesTouched = m_spChecksTouched = false;
     if (r.unmarriedDeclined) {
         const bool wasFilling = m_filling;
         m_filling = true;

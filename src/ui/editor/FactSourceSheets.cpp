@@ -90,6 +90,7 @@ struct TListColumn {
     QListWidget* list;
     QToolButton* add;
     QToolButton* del;
+    QHBoxLayout* buttons;
 };
 
 TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* listName, const char* addName,
@@ -97,9 +98,9 @@ TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* l
 {
     auto* left = new QVBoxLayout;
     TListColumn c{PrefixNamed(new QListWidget, prefix, listName), SheetButton(prefix, addName, "+", addHint),
-                  SheetButton(prefix, delName, "✕", delHint)};
+                  SheetButton(prefix, delName, "✕", delHint), new QHBoxLayout};
     left->addWidget(c.list, 1);
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = c.buttons;
     buttons->addWidget(c.add);
     buttons->addWidget(c.del);
     buttons->addStretch();
@@ -127,6 +128,12 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     SourceList = sources.list;
     SourceNew = sources.add;
     SourceDel = sources.del;
+    SourceUp = SheetButton(prefix, "FactSourceUp", "▲", "nach oben");
+    SourceDown = SheetButton(prefix, "FactSourceDown", "▼", "nach unten");
+    sources.buttons->insertWidget(sources.buttons->count() - 1, SourceUp);
+    sources.buttons->insertWidget(sources.buttons->count() - 1, SourceDown);
+    connect(SourceUp, &QToolButton::clicked, this, [this] { CitationMove(true); });
+    connect(SourceDown, &QToolButton::clicked, this, [this] { CitationMove(false); });
 
     SourcePages = PrefixNamed(new QTabWidget, prefix, "FactSourcePageControl");
     auto page = [&](const char* name, const char* caption) {
@@ -328,6 +335,38 @@ void TFactSourceSheets::UpdateSourceButtons()
     SourceList->setVisible(n >= 2);
     SourceDel->setEnabled(s >= 0);
     SourceDel->setVisible(n >= 2 || (n == 1 && !IsEmpty(SheetNodeOf(SourceList->item(0)))));
+    SourceUp->setVisible(n >= 2);
+    SourceDown->setVisible(n >= 2);
+    SourceUp->setEnabled(n >= 2 && s >= 1);
+    SourceDown->setEnabled(n >= 2 && s >= 0 && s < n - 1);
+}
+
+void TFactSourceSheets::CitationMove(bool up)
+{
+    // What the tabs hold stays with its citation.
+    StoreShownCitationNow();
+    const int i = SourceList->currentRow(), j = up ? i - 1 : i + 1;
+    if (i < 0 || j < 0 || j >= SourceList->count())
+        return;
+    TMyData* a = SheetNodeOf(SourceList->item(i));
+    TMyData* b = SheetNodeOf(SourceList->item(j));
+    if (!a || !b || !a->SwapPositionWith(b))
+        return;
+    if (TPerson* p = CurrentPerson())
+        p->SetModified(true);
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    {
+        const QSignalBlocker quiet(SourceList);
+        SourceList->insertItem(j, SourceList->takeItem(i));
+        SourceList->setCurrentRow(j);
+    }
+    if (m_sourceTag == i)
+        m_sourceTag = j;
+    else if (m_sourceTag == j)
+        m_sourceTag = i;
+    m_filling = wasFilling;
+    UpdateSourceButtons();
 }
 
 // ---- citations -------------------------------------------------------------------------------

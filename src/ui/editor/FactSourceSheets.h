@@ -76,6 +76,8 @@ public:
     // The buttons of the two sheets.
     void CitationNew();
     void CitationDelete(bool ask);
+    // Moves the selected citation one place up or down among the fact's lines.
+    void CitationMove(bool up);
     void MediumAdd();
     void MediumDelete(bool ask);
 
@@ -87,7 +89,7 @@ public:
     QLineEdit *SourceTitle = nullptr, *SourcePage = nullptr, *SourceDate = nullptr, *SourceWeb = nullptr;
     QPlainTextEdit *QuoteMemo = nullptr, *SourceNoteMemo = nullptr;
     QComboBox* Quality = nullptr;
-    QToolButton *SourceNew = nullptr, *SourceDel = nullptr;
+    QToolButton *SourceNew = nullptr, *SourceDel = nullptr, *SourceUp = nullptr, *SourceDown = nullptr;
     QToolButton *SourceAdd2 = nullptr, *SourceEdit = nullptr, *SourceWebLink = nullptr;
     QListWidget* MediaList = nullptr;
     QWidget* MediaInfo = nullptr;

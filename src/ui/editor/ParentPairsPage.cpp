@@ -118,6 +118,8 @@ TParentPairsTab::TParentPairsTab(TRelativeHost& host, QWidget* parent) : QWidget
         label->setFlat(true);
         auto* edit = Named(new QLineEdit, father ? "MoreVater" : "MoreMutter");
         edit->setReadOnly(true);
+        // Room for a whole name (the pair list gives way).
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 24);
         edit->installEventFilter(new TBoxClick(edit, [this, role] { MoreElternButtonClick(role); }));
         auto* del = Named(new QToolButton, father ? "MoreVaterLoeschen" : "MoreMutterLoeschen");
         del->setText(QStringLiteral("✕"));

@@ -1,4 +1,5 @@
 #include "ui/editor/PersonLinkList.h"
+#include "ui/widgets/ExtendedListBox.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/EventLinks.h"
@@ -26,7 +27,19 @@ TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(own
     Widget = new QWidget(owner);
     auto* l = new QVBoxLayout(Widget);
     l->setContentsMargins(0, 0, 0, 0);
-    List = new QListWidget;
+    // Each entry carries a jump button to its person.
+    auto* list = new TExtendedListBox;
+    list->SetButtonOrientation(TButtonOrientation::Right);
+    list->SetButtonWidth(28);
+    list->SetButtonMargin(3);
+    list->SetButtonText(QStringLiteral("..."));
+    list->ButtonHint = TranslateKey(QStringLiteral("SmallGoto"));
+    list->OnListGetHintText = [](TExtendedListBox*, int, const QVariant&) { return QString(); };
+    connect(list, &TExtendedListBox::ButtonClicked, this, [this](int row) {
+        List->setCurrentRow(row);
+        JumpClick();
+    });
+    List = list;
     List->setObjectName(s.left(s.size() - 1) + QStringLiteral("enList"));
     l->addWidget(List, 1);
     auto* row = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "ui/editor/RelativeLists.h"
+#include "ui/editor/EditorIcons.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/Ages.h"
@@ -266,6 +267,8 @@ void TParentsPage::Fill()
     UpdateSiblingButtons();
     // The tab that has something to show comes to the front.
     const bool siblings = m_siblings->count() > 0, pairs = m_tabs->isTabVisible(1) && m_pairs->HasPairs();
+    SetEditorTabIcon(m_tabs, m_tabs->widget(0), siblings ? QStringLiteral("user") : QStringLiteral("empty"));
+    SetEditorTabIcon(m_tabs, m_pairs, pairs ? QStringLiteral("users_men_women") : QStringLiteral("empty"));
     if (siblings != pairs)
         m_tabs->setCurrentIndex(pairs ? 1 : 0);
 }

@@ -126,6 +126,13 @@ TTasksPage::TTasksPage(QWidget* parent) : QWidget(parent)
 
     connect(Tree, &QTreeWidget::currentItemChanged, this, &TTasksPage::CurrentChanged);
     connect(Tree->header(), &QHeaderView::sortIndicatorChanged, this, [this] { RefreshItems(); });
+    // The header's own flip starts another column ascending; the direction is kept instead.
+    connect(Tree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == m_sortColumn)
+            m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_sortColumn = column;
+        Tree->sortItems(m_sortColumn, m_sortOrder);
+    });
     connect(TaskAdd, &QToolButton::clicked, this, [this] { TaskAddClick(); });
     connect(TaskDel, &QToolButton::clicked, this, [this] { TaskDelClick(); });
     connect(TaskTitle, &QLineEdit::textEdited, this, [this](const QString& text) {

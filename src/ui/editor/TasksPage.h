@@ -74,6 +74,9 @@ private:
     int m_prioShown = -1, m_statusShown = -1;
     bool m_noteTouched = false;
     bool m_filling = false;
+    // The header's sort: another column keeps the direction, the same turns it.
+    int m_sortColumn = 1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_back = false;
 };
 

@@ -8,10 +8,15 @@
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 
+#include "core/AllData.h"
+#include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateInput.h"
 #include "services/Language.h"
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/widgets/LookupEdit.h"
 
@@ -20,6 +25,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -188,6 +195,151 @@ TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
     ASSERT_TRUE(dialog.StoreFact(dialog.ShownNode));
     EXPECT_EQ(child->GetValueByPath(u"CONF.PLAC"), QStringLiteral("Berlin"));
     EXPECT_FALSE(child->GetValueByPath(u"CONF.DATE").isEmpty());
+}
+
+// Notes of a fact: the list and its buttons appear from two notes on; the
+// memo's text stays with its note when notes are added, moved and deleted.
+TEST_F(DetailsFormTest, TheDetailsDialogAddsMovesAndDeletesNotes)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    buri->AddChildByPath(u"NOTE", QStringLiteral("erste"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    ASSERT_EQ(dialog.ShownNode, buri);
+    EXPECT_TRUE(Find<QWidget>(&dialog, "FactNoteAddDelPanel")->isHidden());
+    buri->AddChildByPath(u"NOTE", QStringLiteral("zweite"));
+    dialog.ShowNode(buri);
+    EXPECT_FALSE(Find<QWidget>(&dialog, "FactNoteAddDelPanel")->isHidden());
+    auto* memo = Find<QPlainTextEdit>(&dialog, "FactNoteMemo");
+    auto* list = Find<QListWidget>(&dialog, "FactNoteList");
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("erste"));
+    EXPECT_FALSE(Find<QToolButton>(&dialog, "FactNoteUp")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(&dialog, "FactNoteDown")->isEnabled());
+
+    memo->setPlainText(QStringLiteral("erste, ergänzt"));
+    Find<QToolButton>(&dialog, "FactNoteDown")->click();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("erste, ergänzt"));
+    Find<QToolButton>(&dialog, "FactNoteAdd")->click();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    memo->setPlainText(QStringLiteral("dritte"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("zweite"));
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    Find<QToolButton>(&dialog, "FactNoteDel")->click();
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    QStringList notes;
+    for (int i = 0; i < buri->ChildCount(); ++i)
+        if (buri->GetChild(i)->GetTag() == u"NOTE")
+            notes << buri->GetChild(i)->GetValue();
+    EXPECT_EQ(notes, QStringList({QStringLiteral("erste, ergänzt"), QStringLiteral("dritte")}));
+    EXPECT_TRUE(child->Modified);
+}
+
+// Citations of a fact: a text citation is edited as its text, a linked one
+// shows its source's title read-only; new, up, down and delete; a new
+// citation left empty goes again.
+TEST_F(DetailsFormTest, TheDetailsDialogEditsCitationsAsText)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    TMyData* text = buri->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch Lindenau"));
+    TMyData* linked = buri->AddChildByPath(u"SOUR", QStringLiteral("@S1@"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    auto* list = Find<QListWidget>(&dialog, "FactSourceList");
+    auto* memo = Find<QPlainTextEdit>(&dialog, "FactSourceMemo");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(Find<QWidget>(&dialog, "FactSourceAddDelPanel")->isHidden());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Kirchenbuch Lindenau"));
+    EXPECT_TRUE(memo->isEnabled());
+
+    memo->setPlainText(QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    list->setCurrentRow(1);
+    EXPECT_EQ(text->GetValue(), QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Kirchenbuch Lindenau, S. 12"));
+    EXPECT_EQ(memo->toPlainText(), AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"))->GetValueByPath(u"TITL"));
+    EXPECT_FALSE(memo->isEnabled());
+
+    Find<QToolButton>(&dialog, "FactSourceUp")->click();
+    EXPECT_EQ(buri->IndexOfChild(linked), 0);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(Find<QToolButton>(&dialog, "FactSourceUp")->isEnabled());
+
+    // A new citation left empty goes when another is shown.
+    Find<QToolButton>(&dialog, "FactSourceNew")->click();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(memo->isEnabled());
+    list->setCurrentRow(0);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(buri->ChildCount(), 2);
+
+    Find<QToolButton>(&dialog, "FactSourceNew")->click();
+    memo->setPlainText(QStringLiteral("Grabstein"));
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    ASSERT_EQ(buri->ChildCount(), 3);
+    EXPECT_EQ(buri->GetChild(2)->GetValue(), QStringLiteral("Grabstein"));
+
+    list->setCurrentRow(1);
+    TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+    Find<QToolButton>(&dialog, "FactSourceDel")->click();
+    EXPECT_EQ(buri->IndexOfChild(text), -1);
+    EXPECT_EQ(list->count(), 2);
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    EXPECT_EQ(buri->GetChild(0), linked);
+    EXPECT_TRUE(child->Modified);
+}
+
+// A fact without citations: the text typed becomes its first citation.
+TEST_F(DetailsFormTest, TextTypedWithoutACitationMakesOne)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    buri->AddChildByPath(u"DATE", QStringLiteral("1950"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    EXPECT_TRUE(Find<QWidget>(&dialog, "FactSourceAddDelPanel")->isHidden());
+    Find<QPlainTextEdit>(&dialog, "FactSourceMemo")->setPlainText(QStringLiteral("Friedhofsregister"));
+    ASSERT_TRUE(dialog.StoreFact(buri));
+    EXPECT_EQ(buri->GetValueByPath(u"SOUR"), QStringLiteral("Friedhofsregister"));
+}
+
+// The parents page's tab shows who is there: both parents, one, or none.
+TEST_F(DetailsFormTest, TheParentsTabPictureShowsWhoIsThere)
+{
+    Options().InputMode = imComplete;
+    const struct {
+        const char* given;
+        const char* icon;
+    } cases[] = {{"Georg", "users_men_women"}, {"Johann Friedrich", "empty"}};
+    for (const auto& c : cases) {
+        TPerson* p = ByGivenName(QString::fromUtf8(c.given));
+        ASSERT_NE(p, nullptr) << c.given;
+        TEingabeForm form;
+        form.ShowPerson(p);
+        auto* pages = Find<QTabWidget>(&form, "PageControlMain");
+        EXPECT_EQ(EditorTabIconName(pages->widget(epParents)), QString::fromLatin1(c.icon)) << c.given;
+        form.accept();
+    }
+}
+
+// The name header cuts a long name and gives it as the hint only then.
+TEST_F(DetailsFormTest, TheNameHintShowsOnlyWhenTheNameIsCut)
+{
+    TCutLabel label;
+    label.setText(QStringLiteral("Johann Friedrich Wilhelm Maximilian von Kornfeld-Oberholz"));
+    for (const int width : {60, 2000}) {
+        label.resize(width, 20);
+        label.grab();
+        EXPECT_EQ(label.toolTip().isEmpty(), width == 2000) << width;
+        EXPECT_EQ(label.IsCut(), width == 60) << width;
+    }
 }
 
 }  // namespace

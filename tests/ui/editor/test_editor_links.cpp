@@ -14,6 +14,8 @@
 #include "core/EventLinks.h"
 #include "core/FactTree.h"
 #include "core/Godparents.h"
+#include "core/Names.h"
+#include "ui/widgets/ExtendedListBox.h"
 #include "core/LinkCheck.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -360,6 +362,53 @@ TEST_F(EditorLinksTest, ACitationWhoseSourceWasDeletedShowsAsText)
     form.reject();
 }
 
+// The partnership's notes: from two notes on a list with its buttons; a
+// shared note shows its record's text, and emptying it drops only this link.
+TEST_F(EditorLinksTest, PartnershipNotesAreListedMovedAndUnlinked)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    ASSERT_NE(marriage, nullptr);
+    TMyData* shared = AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    ASSERT_NE(shared, nullptr);
+    const QString sharedText = GetLinkedText(shared);
+    marriage->AddChildByPath(u"NOTE", QStringLiteral("@N1@"));
+    marriage->AddChildByPath(u"NOTE", QStringLiteral("Aufgebot in Lindenau"));
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    form.ShowFamData(marriage);
+    auto* list = Find<QListWidget>(&form, "SpouseNoteList");
+    auto* memo = Find<QPlainTextEdit>(&form, "SpouseNoteMemo");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(Find<QWidget>(&form, "SpouseNoteAddDelPanel")->isHidden());
+    auto lf = [](QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    EXPECT_EQ(lf(memo->toPlainText()), lf(sharedText));
+
+    list->setCurrentRow(1);
+    memo->setPlainText(QStringLiteral("Aufgebot in Lindenau, 3. Mai"));
+    Click(&form, "SpouseNoteUp");
+    EXPECT_EQ(Lines(marriage, u"NOTE"),
+              (QStringList{QStringLiteral("NOTE Aufgebot in Lindenau, 3. Mai"), QStringLiteral("NOTE @N1@")}));
+    list->setCurrentRow(1);
+    memo->clear();
+    ASSERT_TRUE(form.StoreSpouseFact());
+    // The link went; the shared record keeps its text.
+    EXPECT_EQ(GetLinkedText(shared), sharedText);
+    EXPECT_EQ(Lines(marriage, u"NOTE").first(), QStringLiteral("NOTE Aufgebot in Lindenau, 3. Mai"));
+    EXPECT_FALSE(Lines(marriage, u"NOTE").contains(QStringLiteral("NOTE @N1@")));
+    EXPECT_TRUE(georg->Modified);
+    // The emptied note goes without a question.
+    list->setCurrentRow(1);
+    TestUi().Reset();
+    Click(&form, "SpouseNoteDel");
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    ASSERT_TRUE(form.StoreSpouseFact());
+    EXPECT_EQ(Lines(marriage, u"NOTE"), QStringList{QStringLiteral("NOTE Aufgebot in Lindenau, 3. Mai")});
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
 // ---- godparents and witnesses ---------------------------------------------------------
 
 TEST_F(EditorLinksTest, GodparentsAndWitnessesKeepTheirBackReferences)
@@ -456,6 +505,11 @@ TEST_F(EditorLinksTest, GodparentsAndWitnessesKeepTheirBackReferences)
     items[1]->trigger();
     EXPECT_EQ(form.State().CurrentPerson, georg);
     EXPECT_EQ(form.State().SelectedFact, christening);
+    // The jump button of a godparent's entry goes back to her.
+    auto* list = Find<TExtendedListBox>(&form, "TaufpatenList");
+    ASSERT_EQ(list->count(), 1);
+    emit list->ButtonClicked(0);
+    EXPECT_EQ(form.State().CurrentPerson, katharina);
     form.accept();
     ExpectGedcomRoundTrip(&AllLinkProblems);
     // Read again, the back-reference is there.

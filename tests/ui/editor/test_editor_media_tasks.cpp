@@ -5,6 +5,8 @@
 #include "Screenshots.h"
 
 #include "core/EditorTasks.h"
+#include "core/FactLabels.h"
+#include "core/PersonEditorState.h"
 #include "core/Media.h"
 #include "core/MediaEdits.h"
 #include "core/MyData.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,6 +253,103 @@ TEST_F(EditorMediaPageTest, TheCreateTaskButtonNamesThePlace)
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->GetValueByPath(u"DESC"), QStringLiteral("Bild suchen"));
     EXPECT_EQ(task->GetValueByPath(u"PRTY"), QStringLiteral("1"));
+    form.accept();
+}
+
+// The proposed note names the partner and the partnership fact on the
+// partner page, and the entry with its date on the life-course page.
+TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnerAndTheLifeCourseEntry)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(georg);
+    form.show();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+    QString proposed;
+    TEingabeForm::AskNewTask = [&](QString&, QString& note, int&) {
+        proposed = note;
+        return false;
+    };
+    pages->setCurrentIndex(epPartners);
+    auto* partners = form.findChild<QListWidget*>(QStringLiteral("IndiSpouseList"));
+    ASSERT_NE(partners, nullptr);
+    ASSERT_GT(partners->count(), 0);
+    partners->setCurrentRow(0);
+    form.SBtnTaskClick();
+    EXPECT_TRUE(proposed.startsWith(partners->item(0)->text())) << proposed.toStdString();
+
+    pages->setCurrentIndex(epLifeCourse);
+    QTreeWidget* course = form.LifeCourseTree();
+    QTreeWidgetItem* birth = nullptr;
+    for (int i = 0; i < course->topLevelItemCount() && !birth; ++i)
+        if (course->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == georg->Data->FindChild(u"BIRT"))
+            birth = course->topLevelItem(i);
+    ASSERT_NE(birth, nullptr);
+    course->setCurrentItem(birth);
+    form.SBtnTaskClick();
+    TEingabeForm::AskNewTask = nullptr;
+    const TMyData* birt = georg->Data->FindChild(u"BIRT");
+    EXPECT_TRUE(proposed.startsWith(GetFactLabel(birt, false) + QStringLiteral(", ") + birt->GetValueByPath(u"DATE") +
+                                    QStringLiteral(", ") + FactValueText(birt)))
+        << proposed.toStdString();
+    EXPECT_FALSE(proposed.startsWith(pages->tabText(epLifeCourse)));
+    form.accept();
+}
+
+// A click on another column keeps the direction, on the same column turns it.
+TEST_F(EditorMediaPageTest, TheTaskListKeepsItsSortDirectionOnEveryColumn)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    const struct {
+        const char *name, *status, *date;
+    } tasks[] = {{"Bahnakten", "open", "1 JAN 2000"}, {"Amtsblatt", "completed", "1 JAN 1990"}, {"Chronik", "open", "1 JAN 2010"}};
+    for (const auto& t : tasks) {
+        TMyData* line = georg->Data->AddChildByPath(u"_TODO", QString());
+        line->SetValueByPath(u"DESC", QString::fromLatin1(t.name));
+        line->SetValueByPath(u"STAT", QString::fromLatin1(t.status));
+        line->SetValueByPath(u"DATE", QString::fromLatin1(t.date));
+    }
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(georg);
+    form.show();
+    form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(epTasks);
+    QTreeWidget* tree = form.TasksPage()->Tree;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QHeaderView* header = tree->header();
+    auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            out << tree->topLevelItem(i)->text(3);
+        return out;
+    };
+    click(1);  // the sort column: now descending
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        QStringList names;
+    } steps[] = {
+        {3, Qt::DescendingOrder, {"Chronik", "Bahnakten", "Amtsblatt"}},
+        {2, Qt::DescendingOrder, {"Chronik", "Bahnakten", "Amtsblatt"}},
+        {2, Qt::AscendingOrder, {"Amtsblatt", "Bahnakten", "Chronik"}},
+        {3, Qt::AscendingOrder, {"Amtsblatt", "Bahnakten", "Chronik"}},
+        {0, Qt::AscendingOrder, {}},
+        {3, Qt::AscendingOrder, {"Amtsblatt", "Bahnakten", "Chronik"}},
+        {3, Qt::DescendingOrder, {"Chronik", "Bahnakten", "Amtsblatt"}},
+    };
+    for (const auto& step : steps) {
+        click(step.column);
+        EXPECT_EQ(header->sortIndicatorSection(), step.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), step.order) << step.column;
+        if (!step.names.isEmpty())
+            EXPECT_EQ(names(), step.names) << step.column;
+    }
     form.accept();
 }
 

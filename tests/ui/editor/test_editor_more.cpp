@@ -200,6 +200,55 @@ TEST_F(EditorMoreTest, AssociatedPersonAndTypedRecordMarkShow)
     EXPECT_EQ(p->Data->GetValueByPath(u"REFN"), u"K-49");
 }
 
+// The citation buttons move the selected citation among the fact's lines;
+// what is typed into the one shown stays with it.
+TEST_F(EditorMoreTest, CitationsMoveUpAndDownWithTheirText)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    BuildTree(p->Data, QStringLiteral("1 SOUR Parish register\n1 SOUR Census list\n1 SOUR Letter"));
+    TEingabeForm form;
+    auto* sources = Child<QListWidget>(form, "FactSourceList");
+    auto* up = Child<QToolButton>(form, "FactSourceUp");
+    auto* down = Child<QToolButton>(form, "FactSourceDown");
+    form.OpenAtPage = 1;
+    form.OpenAtRecord = FindFact(p, u"SOUR", 0);
+    Open(form, p);
+    ASSERT_EQ(sources->count(), 3);
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_TRUE(down->isEnabled());
+    Child<QPlainTextEdit>(form, "FactSourceMemo")->setPlainText(QStringLiteral("Parish register, vol. 2"));
+    down->click();
+    down->click();
+    EXPECT_EQ(sources->currentRow(), 2);
+    EXPECT_FALSE(down->isEnabled());
+    up->click();
+    const struct {
+        int index;
+        const char* text;
+    } order[] = {{0, "Census list"}, {1, "Parish register, vol. 2"}, {2, "Letter"}};
+    for (const auto& o : order) {
+        EXPECT_EQ(FindFact(p, u"SOUR", o.index)->GetValue(), QString::fromLatin1(o.text)) << o.index;
+        EXPECT_EQ(sources->item(o.index)->text(), QString::fromLatin1(o.text)) << o.index;
+    }
+    EXPECT_TRUE(p->Modified);
+    form.accept();
+}
+
+// The address tab's copy button: a fact without an address has nothing to copy.
+TEST_F(EditorMoreTest, TheAddressCopyButtonsSayWhenThereIsNoAddress)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    TEingabeForm form;
+    Open(form, p);
+    for (const char* button : {"FactAddrCopy", "SpouseAddrCopy"})
+        ASSERT_NE(form.findChild<QToolButton*>(QString::fromLatin1(button)), nullptr) << button;
+    ShowFact(form, p->Data->FindChild(u"BIRT"));
+    TestUi().Reset();
+    Child<QToolButton>(form, "FactAddrCopy")->click();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoData")});
+    form.accept();
+}
+
 TEST_F(EditorMoreTest, OpenedAtANoteOrCitationLineSelectsIt)
 {
     TPerson* p = ByGivenName(QStringLiteral("Heinrich"));

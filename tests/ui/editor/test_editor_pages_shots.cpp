@@ -6,6 +6,7 @@
 #include "Screenshots.h"
 
 #include "core/ParentRelations.h"
+#include "core/MyData.h"
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/EingabeForm.h"
 
@@ -49,6 +50,20 @@ TEST_F(PersonEditorFormTest, ScreenshotsOfBasicsDetailsRelativesAndParentPairs)
         details.OpenFact(QStringLiteral("Geburt"), QStringLiteral("BIRT"));
         details.show();
         SaveScreenshot(&details, QStringLiteral("details-birth-%1").arg(l));
+        details.hide();
+        // Two notes and two citations: the lists with their buttons.
+        if (TMyData* birth = johann->Data->FindChild(u"BIRT"); birth && !birth->FindChild(u"NOTE")) {
+            birth->AddChildByPath(u"NOTE", QStringLiteral("Taufbuch Sarata, S. 4"));
+            birth->AddChildByPath(u"NOTE", QStringLiteral("Datum nach dem julianischen Kalender"));
+            birth->AddChildByPath(u"SOUR", QStringLiteral("Familienbibel"));
+        }
+        details.OpenFact(QStringLiteral("Geburt"), QStringLiteral("BIRT"));
+        auto* detailTabs = details.findChild<QTabWidget*>(QStringLiteral("FactsPageControl"));
+        details.show();
+        for (const char* tab : {"NotesTabSheet", "SourcesTabSheet"}) {
+            detailTabs->setCurrentWidget(details.findChild<QWidget*>(QString::fromLatin1(tab)));
+            SaveScreenshot(&details, QStringLiteral("details-%1-%2").arg(QString::fromLatin1(tab), l));
+        }
         details.hide();
         details.OpenFamilyFact(QStringLiteral("MARR"), 0);
         details.show();
