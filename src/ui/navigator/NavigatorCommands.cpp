@@ -25,14 +25,15 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
-#include <QSlider>
-#include <QComboBox>
 #include <QAbstractButton>
 #include <QAction>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSlider>
 #include <QToolButton>
 
 namespace wzk {
@@ -426,8 +427,8 @@ QImage TNavigator::PanelPicture()
     // The persons and their lines: the buttons, lists and the slider around
     // them are of no use on paper.
     QList<QWidget*> hidden;
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible()
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isHidden()
             && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w))) {
             w->hide();
             hidden << w;

@@ -118,6 +118,12 @@ void TPagePreview::UpdateScrollRange()
 
 void TPagePreview::SetZoomPercent(unsigned percent)
 {
+    m_fitting = TFitting::None;
+    ApplyZoomPercent(percent);
+}
+
+void TPagePreview::ApplyZoomPercent(unsigned percent)
+{
     m_zoomPercent = percent;
     UpdateScrollRange();
 }
@@ -128,7 +134,8 @@ void TPagePreview::ZoomToWidth()
     const double page = m_printer.MeasureUnitsToPixelsH(m_printer.PhysicalPageWidth());
     const double zoom = (viewport()->width() - sb - 2.0 * (m_shadowOffset + 1)) * 100.0
                         * PrinterScreenRatio(Qt::Horizontal) / page;
-    SetZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+    ApplyZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+    m_fitting = TFitting::Width;
 }
 
 void TPagePreview::ZoomToHeight()
@@ -137,7 +144,8 @@ void TPagePreview::ZoomToHeight()
     const double page = m_printer.MeasureUnitsToPixelsV(m_printer.PhysicalPageHeight());
     const double zoom = (viewport()->height() - sb - 2.0 * (m_shadowOffset + 1)) * 100.0
                         * PrinterScreenRatio(Qt::Vertical) / page;
-    SetZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+    ApplyZoomPercent(zoom > 0 ? unsigned(zoom) : 1);
+    m_fitting = TFitting::Height;
 }
 
 void TPagePreview::ZoomToFit()
@@ -148,6 +156,7 @@ void TPagePreview::ZoomToFit()
         ZoomToWidth();
     else
         ZoomToHeight();
+    m_fitting = TFitting::Page;
 }
 
 void TPagePreview::SetShadowOffset(unsigned offset)
@@ -197,7 +206,18 @@ void TPagePreview::Invalidate()
 void TPagePreview::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // A fitted zoom follows the window: the first fit may come before the
+    // preview has its size.
+    const unsigned before = m_zoomPercent;
+    switch (m_fitting) {
+    case TFitting::Page: ZoomToFit(); break;
+    case TFitting::Width: ZoomToWidth(); break;
+    case TFitting::Height: ZoomToHeight(); break;
+    case TFitting::None: break;
+    }
     SetRanges();
+    if (m_zoomPercent != before && OnFittedZoom)
+        OnFittedZoom();
 }
 
 void TPagePreview::scrollContentsBy(int, int)

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -32,6 +33,8 @@ public:
     void ZoomToFit();
     void ZoomToWidth();
     void ZoomToHeight();
+    // Told when a fitted zoom changed with the preview's size.
+    std::function<void()> OnFittedZoom;
     TZoomLocation ZoomLocation() const { return m_zoomLocation; }
     void SetZoomLocation(TZoomLocation location) { m_zoomLocation = location; }
     unsigned ShadowOffset() const { return m_shadowOffset; }
@@ -67,6 +70,10 @@ private:
 
     TPagePrinter& m_printer;
     unsigned m_zoomPercent = 25;
+    // The fit the zoom keeps while the preview changes its size.
+    enum class TFitting { None, Page, Width, Height };
+    TFitting m_fitting = TFitting::None;
+    void ApplyZoomPercent(unsigned percent);
     TZoomLocation m_zoomLocation = zlTopLeft;
     unsigned m_shadowOffset = 5;
     QColor m_shadowColor;

@@ -132,6 +132,7 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("PrintPreviewPanel"));
     m_preview = new TPagePreview(*m_printer, m_panel);
+    m_preview->OnFittedZoom = [this] { ShowZoom(true); };
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(m_preview);

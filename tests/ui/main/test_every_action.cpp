@@ -441,6 +441,7 @@ TEST_F(EveryAction, NavigatorPrintGoesThroughThePreview)
     EXPECT_EQ(preview->PagePrinter().PageCount(), 1u);
     EXPECT_EQ(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 1"));
     EXPECT_EQ(preview->PagePrinter().Orientation(), poLandscape);  // the navigator is wider than high
+    QApplication::processEvents();
     SaveScreenshot(m_form.get(), QStringLiteral("preview-navigator-en"));
     EXPECT_EQ(ClippedTexts(m_form.get()), QStringList());
 

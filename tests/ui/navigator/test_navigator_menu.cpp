@@ -226,8 +226,8 @@ TEST_F(NavigatorMenuTest, ThePrintedPictureLeavesOutTheControls)
 {
     m_nav->resize(900, 620);
     QApplication::processEvents();
-    const QImage screen = m_nav->grab().toImage();
-    const QImage printed = m_nav->PanelPicture();
+    const QImage screen = m_nav->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage printed = m_nav->PanelPicture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(printed.size(), screen.size());
     int controls = 0, boxes = 0;
     for (QWidget* w : m_nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
