@@ -23,16 +23,6 @@ TZqArray::~TZqArray()
 
 // ---- storage -------------------------------------------------------------------------
 
-TZqArray::TRow* TZqArray::RowAt(int row)
-{
-    return row >= 1 && row <= RowCount() ? &m_rows[size_t(row - 1)] : nullptr;
-}
-
-const TZqArray::TRow* TZqArray::RowAt(int row) const
-{
-    return row >= 1 && row <= RowCount() ? &m_rows[size_t(row - 1)] : nullptr;
-}
-
 void TZqArray::EnsureRows(int row)
 {
     if (row > RowCount())
@@ -108,12 +98,6 @@ void TZqArray::Move(int row, int from, int to)
     Insert(row, to > from ? to - 1 : to, std::move(f));
 }
 
-int TZqArray::RowSize(int row) const
-{
-    const TRow* r = RowAt(row);
-    return r ? int(r->size()) : 0;
-}
-
 int TZqArray::MaxRowSize() const
 {
     size_t m = 0;
@@ -130,21 +114,10 @@ int TZqArray::FrameCount() const
     return int(n);
 }
 
-TRahmenData* TZqArray::GetFrame(int row, int index) const
-{
-    const TRow* r = RowAt(row);
-    return r && index >= 0 && index < int(r->size()) ? (*r)[size_t(index)].get() : nullptr;
-}
-
 TPerson* TZqArray::GetPerson(int row, int index) const
 {
     TRahmenData* f = GetFrame(row, index);
     return f ? f->Person : nullptr;
-}
-
-int TZqArray::IndexOf(int row, const TRahmenData* frame) const
-{
-    return frame && frame->m_gridRow == row && RowAt(row) ? frame->m_gridIndex : -1;
 }
 
 int TZqArray::IndexOfPerson(int row, const TPerson* person) const

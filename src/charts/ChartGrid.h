@@ -46,12 +46,24 @@ public:
     void Move(int row, int from, int to);
 
     int RowCount() const { return int(m_rows.size()); }
-    int RowSize(int row) const;
+    int RowSize(int row) const
+    {
+        const TRow* r = RowAt(row);
+        return r ? int(r->size()) : 0;
+    }
     int MaxRowSize() const;
     int FrameCount() const;
-    TRahmenData* GetFrame(int row, int index) const;
+    // The layout passes ask these millions of times: inline.
+    TRahmenData* GetFrame(int row, int index) const
+    {
+        const TRow* r = RowAt(row);
+        return r && index >= 0 && index < int(r->size()) ? (*r)[size_t(index)].get() : nullptr;
+    }
     TPerson* GetPerson(int row, int index) const;
-    int IndexOf(int row, const TRahmenData* frame) const;
+    int IndexOf(int row, const TRahmenData* frame) const
+    {
+        return frame && frame->m_gridRow == row && RowAt(row) ? frame->m_gridIndex : -1;
+    }
     int IndexOfPerson(int row, const TPerson* person) const;
     TRahmenData* FindPerson(const TPerson* person) const;
     TRahmenData* FindPersonInRow(int row, const TPerson* person) const;
@@ -160,8 +172,8 @@ public:
 
 private:
     friend class TChartLayout;
-    TRow* RowAt(int row);
-    const TRow* RowAt(int row) const;
+    TRow* RowAt(int row) { return row >= 1 && row <= RowCount() ? &m_rows[size_t(row - 1)] : nullptr; }
+    const TRow* RowAt(int row) const { return row >= 1 && row <= RowCount() ? &m_rows[size_t(row - 1)] : nullptr; }
     void EnsureRows(int row);
     void Reindex(int row, int from);
     // The frame at (row, index) adjacent in its row; null at the ends.
