@@ -112,6 +112,15 @@ TRahmenData* TChartCollector::NewFrame(TPerson* person)
     return new TRahmenData(person);
 }
 
+TRahmenData* TChartCollector::InsertNewFrame(TPerson* person, int row, int index)
+{
+    TRahmenData* frame = NewFrame(person);
+    AncestorGrid->Insert(row, index, std::unique_ptr<TRahmenData>(frame));
+    frame->Row = row;
+    ++person->WorkNumber;
+    return frame;
+}
+
 bool TChartCollector::ShowsFamilyWith(TPerson* P, TPerson* Q)
 {
     return ShowFamilyWith(P, Q);
@@ -133,11 +142,8 @@ void TChartCollector::PlacePartners(TRahmenData* F, TPerson* P, int row)
         // Enclosed by another couple: a second frame at the nearer end.
         if (!o.STAllePersonen || P->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
             return;
-        TRahmenData* second = NewFrame(P);
         const int at = g.RowSize(row) / 2.0 > g.IndexOf(row, F) ? 0 : -1;
-        g.Insert(row, at, std::unique_ptr<TRahmenData>(second));
-        second->Row = row;
-        ++P->WorkNumber;
+        TRahmenData* second = InsertNewFrame(P, row, at);
         if (!g.PartnerSpanCrossesFrame(row, second))
             PlacePartners(second, P, row);
         return;
@@ -306,19 +312,13 @@ void TChartCollector::CollectAroundFrame(TRahmenData* F, int r, int limit, std::
     }
     int at = slot;
     if (father && !ff && father->WorkNumber < kMaxKinshipFrames && ChartFrameRoom()) {
-        ff = NewFrame(father);
         newF = true;
-        g.Insert(up, at++, std::unique_ptr<TRahmenData>(ff));
-        ff->Row = up;
-        ++father->WorkNumber;
+        ff = InsertNewFrame(father, up, at++);
     }
     if (mother && !mf && mother->WorkNumber < kMaxKinshipFrames && ChartFrameRoom()) {
-        mf = NewFrame(mother);
         newM = true;
         const int mAt = ff ? g.IndexOf(up, ff) + 1 : at;
-        g.Insert(up, mAt, std::unique_ptr<TRahmenData>(mf));
-        mf->Row = up;
-        ++mother->WorkNumber;
+        mf = InsertNewFrame(mother, up, mAt);
     }
     if (ff && mf && !ff->HasPartner(mf)) {
         LinkPartners(ff, mf);
@@ -404,11 +404,8 @@ void TChartCollector::PlaceStepPartners(TRahmenData* F, TRahmenData* parentFrame
             continue;
         if (S->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
             continue;
-        TRahmenData* sf = NewFrame(S);
         const int at = g.IndexOf(up, edge) + (leftSide ? 0 : 1);
-        g.Insert(up, at, std::unique_ptr<TRahmenData>(sf));
-        sf->Row = up;
-        ++S->WorkNumber;
+        TRahmenData* sf = InsertNewFrame(S, up, at);
         LinkPartners(parentFrame, sf);
         if (Options().ATStiefgeschwister)
             PlaceHalfSiblings(F, parentFrame, sf, r, leftSide);
@@ -452,10 +449,7 @@ void TChartCollector::PlaceHalfSiblings(TRahmenData* F, TRahmenData* parentFrame
     for (TPerson* c : kids) {
         if (!ChartFrameRoom())
             break;
-        TRahmenData* cf = NewFrame(c);
-        g.Insert(r, at++, std::unique_ptr<TRahmenData>(cf));
-        cf->Row = r;
-        ++c->WorkNumber;
+        TRahmenData* cf = InsertNewFrame(c, r, at++);
         LinkParent(cf, parentFrame);
         LinkParent(cf, stepFrame);
         placed.push_back(cf);
@@ -547,10 +541,7 @@ void TChartCollector::PlaceChildrenBelow(TRahmenData* S, int r)
         for (TPerson* c : kids) {
             if (c->WorkNumber != 0 || !ChartFrameRoom())
                 continue;
-            TRahmenData* cf = NewFrame(c);
-            g.Insert(below, at++, std::unique_ptr<TRahmenData>(cf));
-            cf->Row = below;
-            ++c->WorkNumber;
+            TRahmenData* cf = InsertNewFrame(c, below, at++);
             LinkParent(cf, S);
             if (partnerFrame)
                 LinkParent(cf, partnerFrame);
@@ -638,12 +629,9 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
     for (TPerson* s : left) {
         if (s->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
             continue;
-        TRahmenData* sf = NewFrame(s);
         int lo = 0, hi = 0;
         PartnerRun(g, r, g.IndexOf(r, F), lo, hi);
-        g.Insert(r, lo, std::unique_ptr<TRahmenData>(sf));
-        sf->Row = r;
-        ++s->WorkNumber;
+        TRahmenData* sf = InsertNewFrame(s, r, lo);
         TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
         placedLeft.push_back(sf);
@@ -659,10 +647,7 @@ void TChartCollector::PlaceSiblings(TRahmenData* F, int r)
     for (TPerson* s : right) {
         if (s->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom())
             continue;
-        TRahmenData* sf = NewFrame(s);
-        g.Insert(r, at, std::unique_ptr<TRahmenData>(sf));
-        sf->Row = r;
-        ++s->WorkNumber;
+        TRahmenData* sf = InsertNewFrame(s, r, at);
         TRahmenData::LinkSiblingPair(sf, F);
         F->JoinSiblings(sf);
         CollectKinPartnersAndChildren(sf, r, false);
@@ -678,21 +663,19 @@ void TChartCollector::PlaceSiblingPartners(TRahmenData* S, int r, bool leftSide)
     TPerson* P = S->Person;
     int first = -1;
     const std::vector<int> order = PartnerFamilyOrder(P, first);
+    const QList<TPerson*> siblings = FullSiblingsOf(P);
     for (int m : order) {
         TPerson* Q = P->GetSpouse(m);
         if (!Q || S->HasPartnerPerson(Q) || Q->WorkNumber >= kMaxKinshipFrames || !ChartFrameRoom()
-            || FullSiblingsOf(P).contains(Q))
+            || siblings.contains(Q))
             continue;
-        TRahmenData* qf = NewFrame(Q);
         int at = g.IndexOf(r, S);
         if (!leftSide) {
             ++at;
             while (at < g.RowSize(r) && S->HasPartner(g.GetFrame(r, at)))
                 ++at;
         }
-        g.Insert(r, at, std::unique_ptr<TRahmenData>(qf));
-        qf->Row = r;
-        ++Q->WorkNumber;
+        TRahmenData* qf = InsertNewFrame(Q, r, at);
         LinkPartners(S, qf);
         PlacePartnersOfPartner(S, qf, r, leftSide);
     }

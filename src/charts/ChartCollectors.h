@@ -100,6 +100,9 @@ private:
     // Where the parents of the frame go in the next row: -1 no room.
     int ParentSlot(int row, TRahmenData* frame) const;
     TRahmenData* NewFrame(TPerson* person);
+    // A new frame of the person at index of the ancestor grid's row (-1
+    // appends), its row set and the person's usage counter raised.
+    TRahmenData* InsertNewFrame(TPerson* person, int row, int index);
     std::unordered_set<TPerson*> m_expanded;
 };
 

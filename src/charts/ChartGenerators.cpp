@@ -272,14 +272,7 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
     paint.parentsBelow = youngestTop;
     paint.photos = options.MitBild && Options().RahmenMitBilder;
     paint.title = run.Title;
-    run.Page = PaintChart(grid, painter, paint);
-    run.Sizes.ChartWidth = run.Page->SizePx.width();
-    run.Sizes.ChartHeight = run.Page->SizePx.height();
-    if (run.Sizes.ContentHeight <= 0)
-        run.Sizes.ContentHeight = run.Sizes.ChartHeight;
-    if (run.Sizes.ContentWidth <= 0)
-        run.Sizes.ContentWidth = run.Sizes.ChartWidth;
-    // persons and frames
+    // persons and frames, also for the statistics line
     std::unordered_set<TPerson*> persons;
     run.Frames = grid.FrameCount();
     for (TRahmenData* f : grid.AllFrames())
@@ -288,6 +281,14 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
     run.Persons = int(persons.size());
     run.Shown.assign(persons.begin(), persons.end());
     run.Generations = grid.RowCount();
+    paint.persons = run.Persons;
+    run.Page = PaintChart(grid, painter, paint);
+    run.Sizes.ChartWidth = run.Page->SizePx.width();
+    run.Sizes.ChartHeight = run.Page->SizePx.height();
+    if (run.Sizes.ContentHeight <= 0)
+        run.Sizes.ContentHeight = run.Sizes.ChartHeight;
+    if (run.Sizes.ContentWidth <= 0)
+        run.Sizes.ContentWidth = run.Sizes.ChartWidth;
     return true;
 }
 

@@ -185,12 +185,16 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     for (const TPoints& l : remembered)
         painter.drawLine(l.x1, l.y1, l.x2, l.y2);
     if (band > 0) {
-        std::unordered_set<const TPerson*> persons;
-        for (const TRahmenData* f : grid.AllFrames())
-            if (f->Person)
-                persons.insert(f->Person);
-        DrawChartStatisticsLine(painter, framePainter.options, content, size.height(), font.pointSize,
-                                int(persons.size()), grid.RowCount(), grid.FrameCount());
+        int persons = request.persons;
+        if (persons < 0) {
+            std::unordered_set<const TPerson*> seen;
+            for (const TRahmenData* f : grid.AllFrames())
+                if (f->Person)
+                    seen.insert(f->Person);
+            persons = int(seen.size());
+        }
+        DrawChartStatisticsLine(painter, framePainter.options, content, size.height(), font.pointSize, persons,
+                                grid.RowCount(), grid.FrameCount());
     }
     painter.end();
     framePainter.rememberedLines = nullptr;

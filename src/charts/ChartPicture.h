@@ -27,6 +27,7 @@ struct TChartPaintRequest {
     bool parentsBelow = false; // the grid's parents stand in the row below
     bool photos = false;       // rows reserve room for photos
     QString title;             // drawn above the frames when not empty
+    int persons = -1;          // of the grid, for the statistics line; -1: counted here
 };
 
 class TChartOptions;

@@ -12,7 +12,6 @@
 #include "platform/Paths.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
-#include "services/SystemHelpers.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 
@@ -188,12 +187,7 @@ bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask)
         return false;
     if (ask && !AskYesNo(QStringLiteral("RemoveLink"), TranslateKey(QStringLiteral("RemoveLink"))))
         return false;
-    // Only a file of our own media folder is offered for the recycle bin.
-    const QString file = coretext::IsXref(line->GetValue()) ? QString() : GetMediaPath(line, 0);
-    if (!file.isEmpty() && !CurrentFileName.isEmpty() &&
-        SamePath(QFileInfo(file).absolutePath(), GetMediaFolder(CurrentFileName)) &&
-        AskYesNo(QStringLiteral("DeleteFileAlso"), TranslateKeyText(QStringLiteral("DeleteFileAlso"), file)))
-        Commonpas::DeleteFileWithUndo(file);
+    OfferOwnMediaFileForTrash(coretext::IsXref(line->GetValue()) ? QString() : GetMediaPath(line, 0));
     MarkChanged(person, !IsEmpty(line));
     node->DeleteChildAt(node->IndexOfChild(line));
     return true;

@@ -5,6 +5,10 @@
 #include "base/TextCompare.h"
 #include "settings/TextLines.h"
 #include "core/CoreMessages.h"
+#include "platform/Desktop.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
 #include <QDateTime>
@@ -324,6 +328,17 @@ bool IsImageFile(const QString& path)
         if (ext == e)
             return true;
     return false;
+}
+
+bool OfferOwnMediaFileForTrash(const QString& file)
+{
+    if (file.isEmpty() || CurrentFileName.isEmpty() || IsWebAddress(file)
+        || !SamePath(QFileInfo(file).absolutePath(), GetMediaFolder(CurrentFileName)))
+        return false;
+    const QString key = QStringLiteral("DeleteFileAlso");
+    if (ShowMessageBox(TranslateKeyText(key, file), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, key) != IDYES)
+        return false;
+    return MoveToTrash(file);
 }
 
 }  // namespace wzk

@@ -61,6 +61,12 @@ bool IsPlainExtension(const QString& text);
 QString GetMediaFolder(const QString& familyFileName);
 QString GetMediaFolderEx(const QString& familyFileName, bool create);
 
+// After a media link was taken away: a file in the open family file's own
+// media folder is offered for the recycle bin ("DeleteFileAlso"); other
+// files, web addresses and an unsaved family are left alone.  True when
+// the file was moved there.
+bool OfferOwnMediaFileForTrash(const QString& file);
+
 // The path itself when no file has it, else the first free "name(2).ext",
 // "name(3).ext", ...
 QString GetUniqueFileName(const QString& path);

@@ -58,6 +58,23 @@ void PlacePictureInRect(const QRect& rect, QSize picture, bool keepAspect, bool 
     source = QRect(cx, cy, cw, ch);
 }
 
+namespace {
+
+// The background colour of the options over the span from top to bottom:
+// a vertical gradient from the first colour to the second, or the first.
+QBrush BackgroundColourBrush(int top, int bottom)
+{
+    const TOptions& o = Options();
+    if (!o.BackgroundColorGradient)
+        return QBrush(FromColorValue(o.BackgroundColor1));
+    QLinearGradient gradient(0, top, 0, bottom);
+    gradient.setColorAt(0, FromColorValue(o.BackgroundColor1));
+    gradient.setColorAt(1, FromColorValue(o.BackgroundColor2));
+    return QBrush(gradient);
+}
+
+}  // namespace
+
 void PaintPosterBackground(QPainter& painter, const QRect& whole, const QRect& behind)
 {
     const TOptions& o = Options();
@@ -71,16 +88,8 @@ void PaintPosterBackground(QPainter& painter, const QRect& whole, const QRect& b
             painter.drawImage(target, picture, source);
         return;
     }
-    if (!o.UseBackgroundColor)
-        return;
-    if (o.BackgroundColorGradient) {
-        QLinearGradient gradient(whole.topLeft(), whole.bottomLeft());
-        gradient.setColorAt(0, FromColorValue(o.BackgroundColor1));
-        gradient.setColorAt(1, FromColorValue(o.BackgroundColor2));
-        painter.fillRect(whole, gradient);
-    } else {
-        painter.fillRect(whole, FromColorValue(o.BackgroundColor1));
-    }
+    if (o.UseBackgroundColor)
+        painter.fillRect(whole, BackgroundColourBrush(whole.top(), whole.bottom()));
 }
 
 void PaintPageBackground(TPagePrinter& pp)
@@ -119,14 +128,10 @@ void PaintPageBackground(TPagePrinter& pp)
     const int bottom = int(pp.MeasureUnitsToPixelsV(pp.PhysicalPageHeight())) - int(pp.MeasureUnitsToPixelsV(pp.GutterTop()));
     const QPen savedPen = canvas.Pen;
     const QBrush savedBrush = canvas.Brush;
+    canvas.Brush = BackgroundColourBrush(top, bottom);
     if (o.BackgroundColorGradient) {
-        QLinearGradient gradient(0, top, 0, bottom);
-        gradient.setColorAt(0, FromColorValue(o.BackgroundColor1));
-        gradient.setColorAt(1, FromColorValue(o.BackgroundColor2));
-        canvas.Brush = QBrush(gradient);
         canvas.Pen = QPen(Qt::NoPen);
     } else {
-        canvas.Brush = QBrush(FromColorValue(o.BackgroundColor1));
         canvas.Pen = QPen(FromColorValue(o.BackgroundColor1));
     }
     canvas.Rectangle(left, top, right, bottom);

@@ -3,12 +3,12 @@
 #include "base/Encoding.h"
 #include "base/FileNames.h"
 #include "base/StringList.h"
+#include "core/AllData.h"
 #include "core/CallNames.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonQueries.h"
 #include "core/PlaceIndex.h"
-#include "core/RecordHelpers.h"
 #include "dates/DateCompare.h"
 #include "dates/LenientDates.h"
 #include "services/Language.h"
@@ -237,7 +237,7 @@ public:
     explicit TPersonWalkProgress(const QString& captionKey)
     {
         Ui().ProgressBegin(TranslateKey(captionKey));
-        Ui().ProgressSetTotal(CountAllPersons());
+        Ui().ProgressSetTotal(AllData ? AllData->PersonCount() : 0);  // kept count: no extra walk
     }
     ~TPersonWalkProgress() { Ui().ProgressEnd(); }
     void Passed(qint64 done)

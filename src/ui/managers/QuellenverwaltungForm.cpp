@@ -984,12 +984,7 @@ void TQuellenverwaltungForm::SourcePicDelClick()
                        QStringLiteral("RemoveLink")) != IDYES)
         return;
     SetDataModified(true);
-    const QString path = MediaPath(k);
-    if (!path.isEmpty() && !CurrentFileName.isEmpty() &&
-        SamePath(QFileInfo(path).absolutePath(), GetMediaFolder(CurrentFileName)) &&
-        ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteFileAlso"), path), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                       QStringLiteral("DeleteFileAlso")) == IDYES)
-        MoveToTrash(path);
+    OfferOwnMediaFileForTrash(MediaPath(k));
     if (TMyData* link = GetNthChildWithTag(s, u"OBJE", k))
         s->DeleteChildAt(s->IndexOfChild(link));
     mediaEditIndex_ = -1;

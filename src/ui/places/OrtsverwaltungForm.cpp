@@ -1271,13 +1271,7 @@ void TOrtsverwaltungForm::PicDelClick()
     }
     if (TMyData* r = editor_.CurrentPlaceRecord) {
         TMyData* node = GetMediaNode(r, k);
-        const QString path = MediaPath(k);
-        if (!path.isEmpty() && !CurrentFileName.isEmpty() && !IsWebAddress(path)
-            && QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(GetMediaFolder(CurrentFileName))
-            && ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteFileAlso"), path),
-                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("DeleteFileAlso"))
-                == IDYES)
-            MoveToTrash(path);
+        OfferOwnMediaFileForTrash(MediaPath(k));
         if (node) {
             if (!IsEmpty(node))
                 SetDataModified(true);

@@ -16,6 +16,7 @@
 #include "ModalScript.h"
 #include "services/Language.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -227,6 +228,11 @@ TEST_F(FactReplaceButtonsTest, OwnFactTypesAreEditedAndDeletedInTheChooser)
     choose("EVEN.Pilgrimage");
     EXPECT_TRUE(edit->isVisible());
     EXPECT_TRUE(remove->isVisible());
+    for (const char* language : {"English", "German"}) {
+        const ShippedLanguage lang{QString::fromLatin1(language)};
+        TranslateForm(&form);
+        SaveScreenshot(&form, QStringLiteral("fact-type-own-%1").arg(QString::fromLatin1(language)));
+    }
 
     ModalScript script({{QStringLiteral("NewFactForm"), [](QWidget* w) {
                              auto* f = static_cast<TNewFactForm*>(w);
