@@ -7,8 +7,9 @@
 // cost per person and the peak memory of its process, and whether the
 // ".wzk" saved after a load equals the one saved after the import.
 // Then the same two opens as the user waits for them: each a whole process
-// from its start through the open to its end, the data freed as the
-// program frees it on closing; and the first and second insertion of a new
+// from its start through the open to its end, which leaves the records to
+// the end of the process as the program does; timed from the open command
+// to the end, and as the whole process; and the first and second insertion of a new
 // person into the sorted list right after the open.
 // Internal: --phase import|load|savewzk|saveged|whole|insert IN [OUT] runs one phase.
 
@@ -78,13 +79,14 @@ int RunPhase(const QString& phase, const QString& in, const QString& out)
         return 1;
     qint64 ms = timer.elapsed();
     if (phase == u"whole") {
-        // The parent times the process; the program frees the data at its end.
+        // The parent times the process; the program ends as its main window
+        // does (the records are left to the end of the process).
         QElapsedTimer clear;
         clear.start();
-        ClearAllData();
+        LeaveAllDataAtExit();
         if (qEnvironmentVariableIsSet("WZK_BENCH_DETAIL"))
-            std::fprintf(stderr, "open %lld ms, freeing %lld ms\n", ms, clear.elapsed());
-        std::printf("0 %.0f\n", PeakMiB());
+            std::fprintf(stderr, "open %lld ms, end %lld ms\n", ms, clear.elapsed());
+        std::printf("%lld %.0f\n", (long long)(ms + clear.elapsed()), PeakMiB());
         std::fflush(stdout);
         std::exit(0);
     }
@@ -121,13 +123,14 @@ int RunPhase(const QString& phase, const QString& in, const QString& out)
 struct Figures {
     double ms = 0;
     double peak = 0;
+    double own = 0;  // whole: from the open command to the end, as the child timed it
 };
 
 // whole: the figure is the wall time of the process from its start to its
 // end, as the parent sees it; else the first number the phase prints.
 Figures RunChild(const QString& phase, const QString& in, const QString& out, int repeat, bool whole = false)
 {
-    std::vector<double> times, peaks;
+    std::vector<double> times, peaks, owns;
     for (int i = 0; i < repeat; ++i) {
         QProcess p;
         QStringList args{QStringLiteral("--phase"), phase, in};
@@ -144,10 +147,12 @@ Figures RunChild(const QString& phase, const QString& in, const QString& out, in
             return {};
         }
         times.push_back(whole ? wallMs : parts[0].toDouble());
+        owns.push_back(parts[0].toDouble());
         peaks.push_back(parts[1].toDouble());
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], *std::max_element(peaks.begin(), peaks.end())};
+    std::sort(owns.begin(), owns.end());
+    return {times[times.size() / 2], *std::max_element(peaks.begin(), peaks.end()), owns[owns.size() / 2]};
 }
 
 }  // namespace
@@ -203,7 +208,12 @@ int main(int argc, char** argv)
     }
     const Figures wholeImport = RunChild(QStringLiteral("whole"), gedcom, QString(), repeat, true);
     const Figures wholeLoad = RunChild(QStringLiteral("whole"), wzk, QString(), repeat, true);
-    std::printf("  as the user waits (process start, open, data freed, end):\n");
+    std::printf("  as the user waits, from the open command to the program's end:\n");
+    std::printf("  %-16s %9.0f ms\n", "GEDCOM import", wholeImport.own);
+    std::printf("  %-16s %9.0f ms\n", ".wzk load", wholeLoad.own);
+    if (wholeImport.own > 0)
+        std::printf("  load / import: %.2f\n", wholeLoad.own / wholeImport.own);
+    std::printf("  the whole process (its start included):\n");
     line("GEDCOM import", wholeImport, "");
     line(".wzk load", wholeLoad, "");
     if (wholeImport.ms > 0)

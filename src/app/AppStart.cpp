@@ -87,6 +87,7 @@ TMainForm* StartProgram(const QStringList& arguments)
 
     auto* main = new TMainForm;
     main->setAttribute(Qt::WA_DeleteOnClose);
+    main->FreeDataOnShutdown = false;
     // The splash shows while the other windows are made.
     if (ShowSplashFlag()) {
         auto* splash = new TSplashForm;

@@ -837,6 +837,15 @@ void ClearAllData()
     FreeingAll = false;
 }
 
+void LeaveAllDataAtExit()
+{
+    // The system takes the memory back at once when the process ends; freeing
+    // every record one by one would only keep the user waiting at the close.
+    if (PersonListHooks.StopInternetSearch)
+        PersonListHooks.StopInternetSearch();
+    ClearDataModified();
+}
+
 void FreeDataEnteredSince(const TEntryMark& mark)
 {
     if (!AllData)

@@ -111,6 +111,9 @@ QString CapitalizeWords(const QString& text);
 
 // ---- closing the data --------------------------------------------------------------------
 void ClearAllData();
+// The end of the run: stops what works on the data and leaves the records
+// to the end of the process instead of freeing them.
+void LeaveAllDataAtExit();
 // How often ClearAllData ran: a reader's caller tells by it whether the data
 // open before the read is gone.
 extern quint64 DataClearCount;

@@ -1107,7 +1107,10 @@ void TMainForm::Shutdown()
         ResetTextSettings();
         const BusyScope busy;
         ClearPersonSelection();
-        ClearAllData();
+        if (FreeDataOnShutdown)
+            ClearAllData();
+        else
+            LeaveAllDataAtExit();
         if (!RecoveryFileName.isEmpty())
             RemoveTempFile(RecoveryFileName);
         RecoveryFileName.clear();

@@ -114,6 +114,9 @@ public:
 
     bool StartupDone = false;
     bool MainWindowShown = false;
+    // The program's own window frees nothing at its end: the process ends
+    // right after, and a million persons would take seconds to free.
+    bool FreeDataOnShutdown = true;
     bool IsFirstInstance = true;
     QString RecoveryFileName;  // bare name in the per-user data folder
     QChar SystemDateSeparator;

@@ -12,6 +12,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/PersonList.h"
+#include "core/ListedPersons.h"
 #include "core/RecordHelpers.h"
 #include "fileio/FileTypes.h"
 #include "platform/PathsFolders.h"
@@ -100,6 +101,24 @@ TEST_F(MainFormStartup, CommandLineFileOpensAndTheRunsRecoveryNameIsRegistered)
     m_form->Shutdown();
     EXPECT_FALSE(Registered(recovery));
     EXPECT_EQ(CountAllPersons(), 0);
+}
+
+// The program's window leaves the records to the end of the process, but
+// still ends the run's recovery copy and stops with nothing marked modified.
+TEST_F(MainFormStartup, TheProgramsEndLeavesTheRecordsToTheProcess)
+{
+    Start({m_family});
+    m_form->TippTimerTimer();
+    m_form->FreeDataOnShutdown = false;
+    const QString recovery = m_form->RecoveryFileName;
+    SetDataModified(true);
+    const quint64 freed = PersonsFreed.load();
+    m_form->Shutdown();
+    EXPECT_FALSE(Registered(recovery));
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(CountAllPersons(), 15);
+    EXPECT_EQ(PersonsFreed.load(), freed);
+    ClearAllData();
 }
 
 TEST_F(MainFormStartup, LastFileOpensWhenTheOptionsAskForIt)
