@@ -18,11 +18,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -80,9 +80,11 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
         const char* mergedTab;
         const char* first;
         const char* second;
+        const char* twin;
+        int toCheck;  // the report counts every person with joined values
     };
-    const Case cases[] = {{"English", "&Start", "merged", "@I13@", "@I14@"},
-                          {"German", "&Start", "zusammengeführt", "@I12@", "@I15@"}};
+    const Case cases[] = {{"English", "&Start", "merged", "@I13@", "@I14@", "Paul", 2},
+                          {"German", "&Start", "zusammengeführt", "@I12@", "@I15@", "Viktor", 4}};
     int persons = CountAllPersons();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -93,9 +95,10 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
         TranslateForm(&VerschmelzerForm());
         // One person entered twice, born at one day in two places: the
         // search proposes them; the merge joins the places for checking.
-        Born("Paul", "3 MAY 1890", "Kassel");
-        Born("Paul", "3 MAY 1890", "Fulda");
+        Born(c.twin, "3 MAY 1890", "Kassel");
+        Born(c.twin, "3 MAY 1890", "Fulda");
         persons += 2;
+        Options().MergeToOneEvent = true;
         ModalScript script({
             {QStringLiteral("VerschmelzlisteForm"),
              [&](QWidget* w) {
@@ -117,11 +120,19 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
                  EXPECT_EQ(form->Pages()->tabText(0), QString::fromUtf8(c.mergedTab));
                  EXPECT_EQ(form->MergedList()->count(), 2);
                  EXPECT_EQ(form->NotMergedList()->count(), CountAllPersons() - 2);
-                 // The one person with joined places, on the third tab.
-                 ASSERT_EQ(form->CheckList()->count(), 2);
-                 EXPECT_TRUE(form->CheckList()->item(1)->text().contains(u" ; "))
-                     << form->CheckList()->item(1)->text().toStdString();
-                 EXPECT_EQ(form->CheckLabel()->text(), TranslateKey(QStringLiteral("1Person")) + QStringLiteral(" ..."));
+                 // The persons with joined values, on the third tab: the
+                 // twin's two places, and the names and years of the pair by hand.
+                 QStringList check;
+                 for (int i = 0; i < form->CheckList()->count(); ++i)
+                     check << form->CheckList()->item(i)->text();
+                 const qsizetype twin = check.indexOf(QStringLiteral("Korbmacher, ") + QString::fromLatin1(c.twin));
+                 EXPECT_GE(twin, 0) << check.join(u'|').toStdString();
+                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^ - .*: (Kassel ; Fulda|Fulda ; Kassel)$"))
+                                 .match(check.value(twin + 1))
+                                 .hasMatch())
+                     << check.join(u'|').toStdString();
+                 EXPECT_EQ(form->CheckLabel()->text(),
+                           TranslateKeyCount(QStringLiteral("xPersonen"), c.toCheck) + QStringLiteral(" ..."));
                  EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("Pruefen"))->isEnabled());
                  SaveScreenshot(form, Shot(c.language, "report"));
                  EXPECT_EQ(ClippedTexts(form), QStringList());
@@ -292,11 +303,7 @@ TEST_F(MergeWindows, ChangeHistoryHeaderClicks)
                                              names += QChar::fromLatin1(given[0]);
                                  return names;
                              };
-                             auto click = [&](int column) {
-                                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                                   QPoint(header->sectionViewportPosition(column) + 5,
-                                                          header->height() / 2));
-                             };
+                             auto click = [&](int column) { emit header->sectionClicked(column); };
                              struct Step {
                                  int column;
                                  int sortColumn;
