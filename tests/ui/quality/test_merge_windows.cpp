@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "Screenshots.h"
 
+#include "dates/DateInput.h"
 #include "quality/ChangeHistory.h"
 #include "quality/DuplicateSearch.h"
 #include "quality/RecordMerge.h"
@@ -58,7 +59,7 @@ protected:
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QStringLiteral("Korbmacher"));
         p->SetSex(1);
-        p->SetBirthDate(QString::fromLatin1(date));
+        p->SetBirthDate(NormalizeDateInput(QString::fromLatin1(date)));  // held in display form
         p->SetBirthPlace(QString::fromUtf8(place));
         InsertPersonSorted(p);
         return p;
