@@ -123,13 +123,24 @@ int main(int argc, char** argv)
     CancellingUi ui;
     SetUserInterface(&ui);
     std::printf("planted file: %lld bytes, %d persons\n", static_cast<long long>(file.size()), CountAllPersons());
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        timer.restart();
-        FindDuplicateCandidates(MergeCandidates());
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    bench::PrintMedianAndWorst("duplicate search, planted file", times);
+    // The search in every round, and apart from it the sort it starts with.
+    auto timeSearch = [&](const char* what, const char* sortWhat) {
+        std::vector<double> times;
+        for (int round = 0; round < rounds; ++round) {
+            timer.restart();
+            FindDuplicateCandidates(MergeCandidates());
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        bench::PrintMedianAndWorst(what, times);
+        times.clear();
+        for (int round = 0; round < rounds; ++round) {
+            timer.restart();
+            SortPersonListSilently();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        bench::PrintMedianAndWorst(sortWhat, times);
+    };
+    timeSearch("duplicate search, planted file", "  of it the person sort");
     int found = 0;
     QSet<QPair<const TPerson*, const TPerson*>> plantedPairs;
     for (const auto& [a, b] : planted) {
@@ -166,13 +177,7 @@ int main(int argc, char** argv)
     std::printf("common file: %lld bytes, %d persons\n",
                 static_cast<long long>(QFileInfo(common.filePath(QStringLiteral("bench.ged"))).size()),
                 CountAllPersons());
-    times.clear();
-    for (int round = 0; round < rounds; ++round) {
-        timer.restart();
-        FindDuplicateCandidates(MergeCandidates());
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    bench::PrintMedianAndWorst("duplicate search, common file", times);
+    timeSearch("duplicate search, common file", "  of it the person sort");
     int checked = 0;
     for (const TMergeCandidate& line : MergeCandidates().Lines())
         checked += line.Checked ? 1 : 0;
