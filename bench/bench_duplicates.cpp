@@ -1,11 +1,15 @@
 // The duplicate search on a generated family file of 200,000 persons
-// (--persons N) with planted duplicates: one person in a hundred is
-// written twice, half of them with the same birth date, half with the
-// birth year only and a place that contains the other's.  Prints the time
-// of the search, the recall (planted pairs found) and the false hits (pairs
-// proposed that were not planted), and how soon a cancel ends the search.
+// (--persons N, --rounds R) with planted duplicates: one person in a
+// hundred is written twice, half of them with the same birth date, half
+// with the birth year only and a place that contains the other's.  Prints
+// the time of the search (median and worst of the rounds), the recall
+// (planted pairs found) and the false hits (pairs proposed that were not
+// planted), and how soon a cancel ends the search.  Then the same on the
+// benchmarks' common generated file (20 given names and 20 surnames, so
+// many namesakes), with the number of pairs it proposes there.
 
 #include "BenchSupport.h"
+#include "GedcomGenerator.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"
@@ -19,11 +23,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace wzk;
 
@@ -116,11 +122,25 @@ int main(int argc, char** argv)
 
     CancellingUi ui;
     SetUserInterface(&ui);
-    for (int round = 0; round < rounds; ++round) {
-        timer.restart();
-        FindDuplicateCandidates(MergeCandidates());
-        bench::Report(timer, QStringLiteral("duplicate search over %1 persons").arg(CountAllPersons()));
-    }
+    std::printf("planted file: %lld bytes, %d persons\n", static_cast<long long>(file.size()), CountAllPersons());
+    // The search in every round, and apart from it the sort it starts with.
+    auto timeSearch = [&](const char* what, const char* sortWhat) {
+        std::vector<double> times;
+        for (int round = 0; round < rounds; ++round) {
+            timer.restart();
+            FindDuplicateCandidates(MergeCandidates());
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        bench::PrintMedianAndWorst(what, times);
+        times.clear();
+        for (int round = 0; round < rounds; ++round) {
+            timer.restart();
+            SortPersonListSilently();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        bench::PrintMedianAndWorst(sortWhat, times);
+    };
+    timeSearch("duplicate search, planted file", "  of it the person sort");
     int found = 0;
     QSet<QPair<const TPerson*, const TPerson*>> plantedPairs;
     for (const auto& [a, b] : planted) {
@@ -143,7 +163,27 @@ int main(int argc, char** argv)
     timer.restart();
     const bool completed = FindDuplicateCandidates(MergeCandidates());
     bench::Report(timer, QStringLiteral("search cancelled (%1)").arg(completed ? "not cancelled" : "cancelled"));
+    ui.After = -1;
+
+    // The common generated file: every proposed pair is a namesake of the
+    // same sex born on the same day (or sharing a partner or child).
+    MergeCandidates().ClearPairs();
+    ClearAllData();
+    bench::TGedcomGeneratorOptions options;
+    options.Persons = persons;
+    QTemporaryDir common;
+    if (!bench::OpenGeneratedGedcom(common, options))
+        return 1;
+    std::printf("common file: %lld bytes, %d persons\n",
+                static_cast<long long>(QFileInfo(common.filePath(QStringLiteral("bench.ged"))).size()),
+                CountAllPersons());
+    timeSearch("duplicate search, common file", "  of it the person sort");
+    int checked = 0;
+    for (const TMergeCandidate& line : MergeCandidates().Lines())
+        checked += line.Checked ? 1 : 0;
+    std::printf("common file: %d pairs proposed, %d checked\n", MergeCandidates().Count(), checked);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+    MergeCandidates().ClearPairs();
     SetUserInterface(nullptr);
     return 0;
 }

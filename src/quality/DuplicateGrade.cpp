@@ -145,23 +145,24 @@ bool IsPairListed(TPerson* a, TPerson* b, const TPersonPairList* listA, const TP
 
 int CompareDatesForMatch(const QString& d1, const QString& d2)
 {
-    const QString k1 = BuildDateSortKey(d1, QString());
-    const QString k2 = BuildDateSortKey(d2, QString());
-    if (k1.size() < 10 || k2.size() < 10)
+    return CompareDateKeysForMatch(BuildDateSortKey(d1, QString()), BuildDateSortKey(d2, QString()));
+}
+
+int CompareDateKeysForMatch(QStringView a, QStringView b)
+{
+    if (a.size() < 10 || b.size() < 10)
         return -2;
     auto isOpen = [](QChar kind) { return kind == u'1' || kind == u'B'; };
-    if (isOpen(k1.at(9)) || isOpen(k2.at(9)))
+    if (isOpen(a.at(9)) || isOpen(b.at(9)))
         return 0;
-    const QStringView a(k1);
-    const QStringView b(k2);
     const bool samePrefix = a.first(9) == b.first(9);
-    if (k1.at(9) == u'3' && samePrefix && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
+    if (a.at(9) == u'3' && samePrefix && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
         return 1;
     if (samePrefix)
         return -1;
     if (a.sliced(2, 4) != b.sliced(2, 4))
         return 0;
-    if (k1.at(6) != k2.at(6) && k1.at(6) != u'0' && k2.at(6) != u'0')
+    if (a.at(6) != b.at(6) && a.at(6) != u'0' && b.at(6) != u'0')
         return 0;
     if (a.sliced(7, 2) != b.sliced(7, 2) && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
         return 0;

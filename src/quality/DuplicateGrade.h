@@ -29,6 +29,10 @@ int CompareNamesForMatch(TPerson* a, TPerson* b);
 // plain date with day (only the first date's kind is looked at), -1
 // possibly the same.
 int CompareDatesForMatch(const QString& d1, const QString& d2);
+// The same on the two dates' sort keys (BuildDateSortKey with an empty
+// default; an empty or short key stands for a missing date).  Only the
+// results 1 and -1 depend on the order of the two.
+int CompareDateKeysForMatch(QStringView k1, QStringView k2);
 
 // True when nothing in the persons' own data ties them strongly; with
 // lists, a listed pair is true at once and a new true result is recorded.

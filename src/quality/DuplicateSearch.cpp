@@ -155,19 +155,29 @@ QString EventDate(const TPerson* p, int kind)
     }
 }
 
-// The year of a date (era and four digits of its sort key), -1 without one.
-int YearOf(const QString& date)
+// The sort key of a date as the duplicate grade reads it, held without an
+// allocation of its own; all zero for a missing or unreadable date.
+struct TEventKey {
+    char16_t Key[10] = {};
+    bool IsSet() const { return Key[0] != 0; }
+    QStringView View() const { return IsSet() ? QStringView(Key, 10) : QStringView(); }
+    // Era and four digits of the year.
+    int Year() const
+    {
+        const int year = QStringView(Key + 2, 4).toInt();
+        return Key[1] == u'1' ? -year : year;
+    }
+};
+
+TEventKey EventKeyOf(const QString& date)
 {
+    TEventKey key;
     if (date.isEmpty())
-        return -1;
-    const QString key = BuildDateSortKey(date, QString());
-    if (key.size() < 10)
-        return -1;
-    bool ok = false;
-    const int year = QStringView(key).sliced(2, 4).toInt(&ok);
-    if (!ok || year == 0)
-        return -1;
-    return key.at(1) == u'1' ? -year : year;
+        return key;
+    const QString text = BuildDateSortKey(date, QString());
+    if (text.size() >= 10)
+        std::copy_n(text.utf16(), 10, key.Key);
+    return key;
 }
 
 // One entry of a block: a person under one event year.
@@ -209,11 +219,17 @@ private:
         if (m_tested.contains(key))
             return;
         m_tested.insert(key);
+        // The dates alone rule most namesakes out: one event with dates
+        // that cannot be the same grades the pair 0, in either order.
+        for (int kind = 0; kind < kEventKinds; ++kind)
+            if (CompareDateKeysForMatch(EventKey(i, kind).View(), EventKey(j, kind).View()) == 0)
+                return;
         TPerson* a = m_persons[i];
         TPerson* b = m_persons[j];
         if (MatchPersonPair(a, b) == 1)
             m_candidates.AddPair(a, b, true);
     }
+    const TEventKey& EventKey(int person, int kind) const { return m_eventKeys[size_t(person) * kEventKinds + kind]; }
     bool ByEventYears();
     bool BySharedRelatives();
     bool ByUid();
@@ -222,6 +238,7 @@ private:
     std::vector<TPerson*> m_persons;
     std::vector<int> m_surnameKey;
     std::vector<int> m_givenKey;
+    std::vector<TEventKey> m_eventKeys;  // five a person, in the grade's order of events
     QHash<QString, int> m_keyNumbers;
     QSet<quint64> m_tested;
 };
@@ -240,14 +257,16 @@ bool TCandidateSearch::Run()
     return ByUid();
 }
 
-// Persons of alike surnames with an event in the same year (or the next):
-// within a block, those whose given names sound alike are graded.
+// Persons of alike names with an event in the same year: the grade calls
+// two persons the same by their dates only when one event of both falls in
+// one year (its sort key's year), so the blocks miss none of those.
 bool TCandidateSearch::ByEventYears()
 {
     std::vector<TBlockEntry> entries;
     entries.reserve(m_persons.size() * 2);
     m_surnameKey.resize(m_persons.size());
     m_givenKey.resize(m_persons.size());
+    m_eventKeys.assign(m_persons.size() * kEventKinds, TEventKey());
     for (int i = 0; i < int(m_persons.size()); ++i) {
         TPerson* p = m_persons[i];
         const QString surname = p->GetSurname();
@@ -256,9 +275,10 @@ bool TCandidateSearch::ByEventYears()
         m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
         if (m_surnameKey[i] != 0 && m_givenKey[i] != 0) {
             for (int kind = 0; kind < kEventKinds; ++kind) {
-                const int year = YearOf(EventDate(p, kind));
-                if (year != -1)
-                    entries.push_back({m_surnameKey[i], m_givenKey[i], kind, year, i});
+                const TEventKey key = EventKeyOf(EventDate(p, kind));
+                m_eventKeys[size_t(i) * kEventKinds + kind] = key;
+                if (key.IsSet())
+                    entries.push_back({m_surnameKey[i], m_givenKey[i], kind, key.Year(), i});
             }
         }
         if ((i & 1023) == 0) {
@@ -269,15 +289,6 @@ bool TCandidateSearch::ByEventYears()
     }
     std::sort(entries.begin(), entries.end());
     // A run: one surname key, event kind, year and given-name key.
-    auto runEnd = [&](size_t from, int yearOffset, int surname, int kind, int year, int given) {
-        auto lo = std::lower_bound(entries.begin() + from, entries.end(),
-                                   TBlockEntry{surname, given, kind, year + yearOffset, -1});
-        auto hi = lo;
-        while (hi != entries.end() && hi->Surname == surname && hi->Kind == kind && hi->Year == year + yearOffset &&
-               hi->Given == given)
-            ++hi;
-        return std::make_pair(lo, hi);
-    };
     size_t done = 0;
     for (size_t s = 0; s < entries.size();) {
         size_t e = s + 1;
@@ -287,11 +298,6 @@ bool TCandidateSearch::ByEventYears()
         for (size_t x = s; x < e; ++x)
             for (size_t y = x + 1; y < e; ++y)
                 Propose(entries[x].Person, entries[y].Person);
-        // The window: the same event one year later.
-        const auto [lo, hi] = runEnd(e, 1, entries[s].Surname, entries[s].Kind, entries[s].Year, entries[s].Given);
-        for (size_t x = s; x < e; ++x)
-            for (auto it = lo; it != hi; ++it)
-                Propose(entries[x].Person, it->Person);
         s = e;
         if (s - done > 4096) {
             done = s;

@@ -4,12 +4,12 @@
 // The search proposes pairs of persons that may be one person.  It does not
 // compare all pairs: candidates come from blocks of persons whose surnames
 // have the same phonetic key and who have one of the five life events
-// (birth, christening, confirmation, death, burial) in the same year or
-// the next (the grade needs a date of one event in the same year to call
-// two persons the same), and from persons of the same name who share a
-// partner or a child (the grade's other way to call them the same).  Each
-// candidate is graded (DuplicateGrade.h); grade 1 proposes the pair,
-// checked.  A second pass proposes every two persons carrying the same
+// (birth, christening, confirmation, death, burial) in the same year (the
+// grade needs a date of one event in the same year to call two persons the
+// same), and from persons of the same name who share a partner or a child
+// (the grade's other way to call them the same).  A candidate whose dates
+// of one event cannot be the same is dropped at once; the others are
+// graded (DuplicateGrade.h); grade 1 proposes the pair, checked.  A second pass proposes every two persons carrying the same
 // "_UID" (its first 32 characters, letter case ignored), checked when they
 // also share a strong trait.
 //

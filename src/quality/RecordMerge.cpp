@@ -489,7 +489,9 @@ bool Merger::MergeValues(TMyData* self, TMyData* other)
         // the own value says it all
     } else if (IsJoinableTag(tag)) {
         self->SetValue(JoinNonEmpty(a, b, kJoinSeparator));
-    } else if (IsRepeatableTag(tag) && self->GetParent()) {
+    } else if ((IsRepeatableTag(tag) || tag.startsWith(u'_')) && self->GetParent()) {
+        // A user-defined line of another value (a second married name) is
+        // data of its own, as in the user-defined step: it stays beside.
         if (other->GetParent() != self->GetParent())
             MoveBelow(self->GetParent(), other);
         return false;

@@ -16,7 +16,9 @@
 #include "quality/RecordMerge.h"
 #include "services/Language.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -331,6 +333,40 @@ TEST_F(DuplicateMerge, PlantedDuplicatesAreFound)
         found += MergeCandidates().ContainsPair(AllData->GetPerson(a), AllData->GetPerson(b)) ? 1 : 0;
     EXPECT_EQ(found, planted.size());
     EXPECT_EQ(MergeCandidates().Count(), planted.size());
+}
+
+// wzk-out duplicates: one candidate a line with both ids and the grade.
+// The fixture plants two pairs by date (one exact, one by year and place),
+// one by a shared wife and one by identifier alone; a father and son of one
+// name and day, two namesakes of other sex and two with BEF dates are no
+// duplicates.
+TEST_F(DuplicateMerge, CommandLineListsTheCandidates)
+{
+    const QString driverPath = QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out");
+    const QString fixture = QStringLiteral(WZK_FIXTURE_DIR "/gedcom/planted-duplicates.ged");
+    const QString out = m_dir.filePath(QStringLiteral("pairs.txt"));
+    QProcess driver;
+    driver.start(driverPath, {QStringLiteral("duplicates"), fixture, out});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // Each pair in a fixed order of its ids, the lines sorted.
+    for (QString& line : lines) {
+        QStringList parts = line.split(u' ');
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        if (parts[0].mid(2).chopped(1).toInt() > parts[1].mid(2).chopped(1).toInt())
+            std::swap(parts[0], parts[1]);
+        line = parts.join(u' ');
+    }
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"@I12@ @I13@ 0", "@I1@ @I2@ 1", "@I3@ @I4@ 1", "@I5@ @I6@ 1"}));
+
+    // An output that cannot be written fails.
+    driver.start(driverPath, {QStringLiteral("duplicates"), fixture, m_dir.filePath(QStringLiteral("none/pairs.txt"))});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 1);
 }
 
 TEST_F(DuplicateMerge, ReportListsMergedAndJoinedValues)

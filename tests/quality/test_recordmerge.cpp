@@ -6,6 +6,11 @@
 #include "quality/RecordCompare.h"
 #include "quality/RecordMerge.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace wzk::test {
 namespace {
 
@@ -114,6 +119,10 @@ TEST_F(RecordMerge, LinesOfTwoTrees)
         {false, "1 CHAN\n2 DATE 1 JAN 2020\n1 RIN 5", "1 CHAN\n2 DATE 2 JAN 2020\n1 RIN 6",
          "1 CHAN\n2 DATE 1 JAN 2020\n1 RIN 5", true},
         {false, "1 QUAY 1", "1 QUAY 3", "1 QUAY 3", true},
+        // Two married names of one name: both stay.
+        {true, "1 NAME Anna /Alt/\n2 _MARNM Berg", "1 NAME Anna /Alt/\n2 _MARNM Stein",
+         "1 NAME Anna /Alt/\n2 _MARNM Berg\n2 _MARNM Stein", true},
+        {false, "1 TYPE Reise", "1 TYPE Reise", "1 TYPE Reise", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.own);
@@ -175,6 +184,68 @@ TEST_F(RecordMerge, FamiliesWithTheirPartnersAndChildren)
     EXPECT_TRUE(kid->Data->FindChildWithValue(u"FAMC", f1->GetXrefId()));
     EXPECT_TRUE(hans->ChildList.contains(kid));
     EXPECT_EQ(kid->GetFather(), hans);
+}
+
+// Media lines: the same picture found under two folders, a picture missing
+// on one side, and two lines whose files hold the same bytes.
+TEST_F(RecordMerge, MediaLinesOfOneFile)
+{
+    QTemporaryDir dir;
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1600000000);
+    auto picture = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(stamp, QFileDevice::FileModificationTime);
+        return QDir::toNativeSeparators(dir.filePath(name));
+    };
+    const QString a = picture(QStringLiteral("a/hof.jpg"), "JPEG-1");
+    const QString b = picture(QStringLiteral("b/hof.jpg"), "JPEG-1");
+    const QString other = picture(QStringLiteral("b/stall.jpg"), "JPEG-22");
+    const QString missing = dir.filePath(QStringLiteral("c/hof.jpg"));
+    struct Row {
+        const char* label;
+        QString fileA;
+        QString titleA;
+        QString fileB;
+        QString titleB;
+        bool same;
+        QString fileBAfter;
+    };
+    const Row rows[] = {
+        {"found twice, equal size and time", a, "", b, "", true, a},
+        {"missing on one side, equal titles", a, "Hof", missing, "Hof", true, a},
+        {"missing on one side, other titles", a, "Hof", missing, "Stall", false, missing},
+        {"missing on both sides", missing, "Hof", missing, "Hof", false, missing},
+        {"other size", a, "", other, "", false, other},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        BarePerson p;
+        TMyData* ma = p.Data->NewChild(u"OBJE");
+        ma->SetValueByPath(u"FILE", r.fileA);
+        if (!r.titleA.isEmpty())
+            ma->SetValueByPath(u"TITL", r.titleA);
+        TMyData* mb = p.Data->NewChild(u"OBJE");
+        mb->SetValueByPath(u"FILE", r.fileB);
+        if (!r.titleB.isEmpty())
+            mb->SetValueByPath(u"TITL", r.titleB);
+        EXPECT_EQ(IsSameMediaAs(ma, mb), r.same);
+        EXPECT_EQ(mb->GetValueByPath(u"FILE"), r.fileBAfter);
+    }
+
+    // Two persons with one picture under two names: one media line stays;
+    // a picture of other bytes stands beside it.
+    Options().MergeToOneEvent = false;
+    BarePerson x;
+    BarePerson y;
+    BuildTree(x.Data, QStringLiteral("1 OBJE\n2 FILE %1\n2 TITL Hof").arg(a));
+    BuildTree(y.Data, QStringLiteral("1 OBJE\n2 FILE %1\n2 TITL Hof\n1 OBJE\n2 FILE %2").arg(b, other));
+    EXPECT_TRUE(MergeData(x.Data, y.Data));
+    EXPECT_EQ(DumpTree(x.Data), QStringLiteral("1 OBJE\n2 FILE %1\n2 TITL Hof\n1 OBJE\n2 FILE %2").arg(a, other));
 }
 
 }  // namespace

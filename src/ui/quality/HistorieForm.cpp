@@ -89,12 +89,9 @@ THistorieForm::THistorieForm(QWidget* parent) : QDialog(parent)
     m_tree->header()->setSectionsClickable(true);
     m_tree->header()->setSortIndicatorShown(true);
     m_tree->setColumnWidth(0, 150);
-    connect(m_tree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        // Another column becomes the sort column; the sort column turns.
-        static_cast<void>(column);
-        const BusyScope busy;
-        m_tree->sortItems(m_tree->header()->sortIndicatorSection(), m_tree->header()->sortIndicatorOrder());
-    });
+    // The header's own flip would sort another column ascending: the
+    // direction is kept then, and only a click on the sort column turns it.
+    connect(m_tree->header(), &QHeaderView::sectionClicked, this, [this](int column) { HeaderClick(column); });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { RowChosen(item); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!m_filling && m_tree->hasFocus())
@@ -168,10 +165,23 @@ void THistorieForm::PersonenzahlChange()
         items.append(item);
     }
     m_tree->addTopLevelItems(items);
-    m_tree->header()->setSortIndicator(0, Qt::DescendingOrder);
+    m_sortColumn = 0;
+    m_sortOrder = Qt::DescendingOrder;
+    m_tree->header()->setSortIndicator(m_sortColumn, m_sortOrder);
     m_tree->setCurrentItem(nullptr);
     m_found->setText(FormatIntGrouped(int(items.size())));
     m_filling = false;
+}
+
+void THistorieForm::HeaderClick(int column)
+{
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortColumn = column;
+    const BusyScope busy;
+    m_tree->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    m_tree->sortItems(m_sortColumn, m_sortOrder);
 }
 
 void THistorieForm::showEvent(QShowEvent* event)

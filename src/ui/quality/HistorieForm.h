@@ -26,6 +26,9 @@ public:
     // Rebuilds the list when the data changed, and refills the tree.
     void BuildChangeList();
     void PersonenzahlChange();
+    // A click on a column header: another column becomes the sort column
+    // (direction kept), the sort column turns its direction.
+    void HeaderClick(int column);
 
     TPerson* SelectedPerson = nullptr;
     bool PrintRequested = false;
@@ -47,6 +50,8 @@ private:
     QPushButton* m_print;
     QPushButton* m_close;
     bool m_filling = false;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };
 
 THistorieForm& HistorieForm();

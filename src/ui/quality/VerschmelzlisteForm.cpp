@@ -49,6 +49,17 @@ QToolButton* IconButton(QWidget* parent, const char* name, const QString& hint, 
     return b;
 }
 
+// Lines sort by their text as names do: letter case ignored, in the
+// user's language.
+class TCandidateItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        return coretext::CompareTextLocale(text(), other.text()) < 0;
+    }
+};
+
 QString LineText(const TPersonsPair& pair)
 {
     return GetNameWithLifeSpan(pair.First) + QStringLiteral(" / ") + GetNameWithLifeSpan(pair.Second);
@@ -164,7 +175,7 @@ void TVerschmelzlisteForm::Fill(TMergeCandidates* candidates)
 void TVerschmelzlisteForm::AddLine(int index)
 {
     const TMergeCandidate& line = m_candidates->Lines().at(index);
-    auto* item = new QListWidgetItem(LineText(line.Pair));
+    auto* item = new TCandidateItem(LineText(line.Pair));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(line.Checked ? Qt::Checked : Qt::Unchecked);
     item->setData(kLineRole, index);

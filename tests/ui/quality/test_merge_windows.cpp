@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "Screenshots.h"
 
+#include "dates/DateInput.h"
 #include "quality/ChangeHistory.h"
 #include "quality/DuplicateSearch.h"
 #include "quality/RecordMerge.h"
@@ -16,10 +17,13 @@
 #include "ui/widgets/FormSupport.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -48,6 +52,18 @@ protected:
         MainFormHooks().Commands.remove(QStringLiteral("Aenderungshistorie"));
         MainCommandsTest::TearDown();
     }
+    // A person born on a day at a place; two of them are one person twice.
+    static TPerson* Born(const char* given, const char* date, const char* place)
+    {
+        auto* p = new TPerson(true);
+        p->SetGivenNames(QString::fromUtf8(given));
+        p->SetSurname(QStringLiteral("Korbmacher"));
+        p->SetSex(1);
+        p->SetBirthDate(NormalizeDateInput(QString::fromLatin1(date)));  // held in display form
+        p->SetBirthPlace(QString::fromUtf8(place));
+        InsertPersonSorted(p);
+        return p;
+    }
     static QString Shot(const char* language, const char* name)
     {
         return QStringLiteral("merge-%1-%2").arg(QString::fromLatin1(language), QString::fromLatin1(name));
@@ -65,9 +81,11 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
         const char* mergedTab;
         const char* first;
         const char* second;
+        const char* twin;
+        int toCheck;  // the report counts every person with joined values
     };
-    const Case cases[] = {{"English", "&Start", "merged", "@I13@", "@I14@"},
-                          {"German", "&Start", "zusammengeführt", "@I12@", "@I15@"}};
+    const Case cases[] = {{"English", "&Start", "merged", "@I13@", "@I14@", "Paul", 2},
+                          {"German", "&Start", "zusammengeführt", "@I12@", "@I15@", "Viktor", 4}};
     int persons = CountAllPersons();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -76,32 +94,57 @@ TEST_F(MergeWindows, CandidateListMergeAndReportInBothLanguages)
         m_second = c.second;
         TranslateForm(&VerschmelzlisteForm());
         TranslateForm(&VerschmelzerForm());
+        // One person entered twice, born at one day in two places: the
+        // search proposes them; the merge joins the places for checking.
+        Born(c.twin, "3 MAY 1890", "Kassel");
+        Born(c.twin, "3 MAY 1890", "Fulda");
+        persons += 2;
+        Options().MergeToOneEvent = true;
         ModalScript script({
             {QStringLiteral("VerschmelzlisteForm"),
              [&](QWidget* w) {
                  auto* form = static_cast<TVerschmelzlisteForm*>(w);
+                 ASSERT_EQ(form->List()->count(), 1);
+                 EXPECT_EQ(form->List()->item(0)->checkState(), Qt::Checked);
                  form->HinzufuegenClick();
-                 EXPECT_EQ(form->List()->count(), 1);
+                 EXPECT_EQ(form->List()->count(), 2);
                  EXPECT_TRUE(form->windowTitle().endsWith(u"]")) << form->windowTitle().toStdString();
                  EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("OK"))->text(), QString::fromUtf8(c.start));
                  SaveScreenshot(form, Shot(c.language, "candidates"));
                  EXPECT_EQ(ClippedTexts(form), QStringList());
-                 EXPECT_EQ(form->FileLines().size(), 6);
+                 EXPECT_EQ(form->FileLines().size(), 7);
                  form->OKClick();
              }},
             {QStringLiteral("VerschmelzerForm"),
              [&](QWidget* w) {
                  auto* form = static_cast<TVerschmelzerForm*>(w);
                  EXPECT_EQ(form->Pages()->tabText(0), QString::fromUtf8(c.mergedTab));
-                 EXPECT_EQ(form->MergedList()->count(), 1);
-                 EXPECT_EQ(form->NotMergedList()->count(), CountAllPersons() - 1);
+                 EXPECT_EQ(form->MergedList()->count(), 2);
+                 EXPECT_EQ(form->NotMergedList()->count(), CountAllPersons() - 2);
+                 // The persons with joined values, on the third tab: the
+                 // twin's two places, and the names and years of the pair by hand.
+                 QStringList check;
+                 for (int i = 0; i < form->CheckList()->count(); ++i)
+                     check << form->CheckList()->item(i)->text();
+                 const qsizetype twin = check.indexOf(QStringLiteral("Korbmacher, ") + QString::fromLatin1(c.twin));
+                 EXPECT_GE(twin, 0) << check.join(u'|').toStdString();
+                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^ - .*: (Kassel ; Fulda|Fulda ; Kassel)$"))
+                                 .match(check.value(twin + 1))
+                                 .hasMatch())
+                     << check.join(u'|').toStdString();
+                 EXPECT_EQ(form->CheckLabel()->text(),
+                           TranslateKeyCount(QStringLiteral("xPersonen"), c.toCheck) + QStringLiteral(" ..."));
+                 EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("Pruefen"))->isEnabled());
                  SaveScreenshot(form, Shot(c.language, "report"));
                  EXPECT_EQ(ClippedTexts(form), QStringList());
+                 form->Pages()->setCurrentIndex(2);
+                 SaveScreenshot(form, Shot(c.language, "report-check"));
                  form->done(IDOK);
              }},
         });
         Trigger("Verschmelzen");
-        EXPECT_EQ(CountAllPersons(), --persons);
+        persons -= 2;
+        EXPECT_EQ(CountAllPersons(), persons);
     }
 }
 
@@ -177,6 +220,112 @@ TEST_F(MergeWindows, ChangeHistoryInBothLanguages)
     Trigger("Aenderungshistorie");
     EXPECT_EQ(chosen, Person("@I5@"));
     EXPECT_EQ(CurrentPerson, Person("@I5@"));
+}
+
+// The option for unequal events shows checked in the simple input mode;
+// "&Start" stores it.  An empty list saves as its two captions.
+TEST_F(MergeWindows, CandidateListOptionAndEmptyList)
+{
+    struct OptionCase {
+        bool option;
+        int inputMode;
+        bool shown;
+    };
+    const OptionCase cases[] = {{false, 2, false}, {false, 1, true}, {true, 2, true}};
+    TVerschmelzlisteForm& form = VerschmelzlisteForm();
+    MergeCandidates().ClearPairs();
+    form.Fill(&MergeCandidates());
+    for (const OptionCase& c : cases) {
+        Options().MergeToOneEvent = c.option;
+        Options().InputMode = c.inputMode;
+        form.show();
+        auto* box = form.findChild<QCheckBox*>(QStringLiteral("cbMergeToOneEvent"));
+        EXPECT_EQ(box->isChecked(), c.shown) << c.inputMode;
+        form.OKClick();
+        EXPECT_EQ(Options().MergeToOneEvent, c.shown) << c.inputMode;
+    }
+    const QString caption = TranslateKey(QStringLiteral("MeltTogether")) + QStringLiteral(" [") +
+                            TranslateKeyInt(QStringLiteral("XPairs"), 0) + u']';
+    EXPECT_EQ(form.windowTitle(), caption);
+    const QString group = form.findChild<QGroupBox*>(QStringLiteral("Person"))->title();
+    EXPECT_EQ(form.FileLines(), (QStringList{caption, QString(), group, QString()}));
+}
+
+// A run that merged nothing: every person on the second tab, the counts with
+// the plural text, nothing to check; the clipboard and the file hold the
+// three sections in their own orders.
+TEST_F(MergeWindows, ReportOfARunWithoutMerges)
+{
+    MergeCandidates().ClearPairs();
+    RunMerge(MergeCandidates());
+    TVerschmelzerForm& form = VerschmelzerForm();
+    form.FillReport(BuildMergeReport());
+    form.show();
+    const int persons = CountAllPersons();
+    EXPECT_EQ(form.MergedList()->count(), 0);
+    EXPECT_EQ(form.NotMergedList()->count(), persons);
+    EXPECT_EQ(form.MergedLabel()->text(), TranslateKeyCount(QStringLiteral("xPersonen"), 0) + QStringLiteral(" ..."));
+    EXPECT_EQ(form.CheckLabel()->text(), TranslateKeyCount(QStringLiteral("xPersonen"), 0) + QStringLiteral(" ..."));
+    EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("Pruefen"))->isEnabled());
+    EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("GoToButton"))->isEnabled());
+    const QString merged = TranslateKey(QStringLiteral("BigMeltedTogether"));
+    const QString notMerged = TranslateKey(QStringLiteral("BigNotMeltedTogether"));
+    const QString check = TranslateKey(QStringLiteral("BigStillToProof"));
+    const QString text = form.ClipboardText();
+    EXPECT_TRUE(text.startsWith(merged + QStringLiteral(" (") + form.MergedLabel()->text() + QStringLiteral("):\r\n\r\n")));
+    EXPECT_LT(text.indexOf(notMerged), text.indexOf(check));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n  ")), persons);
+    const QStringList lines = form.FileLines();
+    EXPECT_EQ(lines.size(), 2 + 2 + 2 + persons + 1);
+    EXPECT_LT(lines.indexOf(check + QStringLiteral(" (") + form.CheckLabel()->text() + QStringLiteral("):")),
+              lines.indexOf(notMerged + QStringLiteral(" (") + form.NotMergedLabel()->text() + QStringLiteral("):")));
+    form.hide();
+}
+
+// A click on another column sorts by it in the same direction; a click on
+// the sort column turns the direction.
+TEST_F(MergeWindows, ChangeHistoryHeaderClicks)
+{
+    const char* const ids[] = {"@I5@", "@I6@", "@I7@"};
+    const char* const dates[] = {"1 MAR 2021", "2 MAR 2021", "3 MAR 2021"};
+    for (int i = 0; i < 3; ++i)
+        Person(ids[i])->SetValueByPath(QStringLiteral("CHAN.DATE"), QString::fromLatin1(dates[i]));
+    SetDataModified(true);
+    Options().MaxHistorie = 4;
+    ModalScript script({{QStringLiteral("HistorieForm"), [](QWidget* w) {
+                             auto* form = static_cast<THistorieForm*>(w);
+                             QTreeWidget* tree = form->Tree();
+                             QHeaderView* header = tree->header();
+                             auto firstNames = [&] {
+                                 QString names;
+                                 for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                                     for (const char* given : {"Emma", "Fritz", "Greta"})
+                                         if (tree->topLevelItem(i)->text(1).contains(QString::fromLatin1(given)))
+                                             names += QChar::fromLatin1(given[0]);
+                                 return names;
+                             };
+                             auto click = [&](int column) { emit header->sectionClicked(column); };
+                             struct Step {
+                                 int column;
+                                 int sortColumn;
+                                 Qt::SortOrder order;
+                                 const char* names;
+                             };
+                             const Step steps[] = {{-1, 0, Qt::DescendingOrder, "GFE"},
+                                                   {1, 1, Qt::DescendingOrder, "GFE"},
+                                                   {1, 1, Qt::AscendingOrder, "EFG"},
+                                                   {0, 0, Qt::AscendingOrder, "EFG"},
+                                                   {0, 0, Qt::DescendingOrder, "GFE"}};
+                             for (const Step& s : steps) {
+                                 if (s.column >= 0)
+                                     click(s.column);
+                                 EXPECT_EQ(header->sortIndicatorSection(), s.sortColumn) << s.column;
+                                 EXPECT_EQ(header->sortIndicatorOrder(), s.order) << s.column;
+                                 EXPECT_EQ(firstNames(), QString::fromLatin1(s.names)) << s.column;
+                             }
+                             form->reject();
+                         }}});
+    Trigger("Aenderungshistorie");
 }
 
 TEST(ChangeDateKeys, GedcomAndNumericForms)
