@@ -145,10 +145,19 @@ void ParentIsOwnChild(C& c)
         c.Fire(TranslateKeyText(QStringLiteral("MotherIsOwnChild"), Display(c.Mother)), nullptr, 22);
 }
 
+// The partner look-up never answers with the person itself, so a family
+// that names the person as both partners is looked for in its lines.
 void OwnSpouse(C& c)
 {
-    if (c.Partners.contains(c.P))
-        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
+    for (int i = 0; i < c.Partners.size(); ++i) {
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+        GetPartners(c.P->FindFamily(i), husband, wife);
+        if (husband == c.P && wife == c.P) {
+            c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
+            return;
+        }
+    }
 }
 
 void OwnChild(C& c)

@@ -48,16 +48,28 @@ TEST_F(PlausiRun, TheProtocolOfTheFixtureIsTheGoldenFile)
     EXPECT_EQ(ReadBytes(path), golden);
 }
 
-// The command-line driver writes the same protocol and ends with 0.
+// The command-line driver writes the same protocol, in either language, and
+// ends with 0.
 TEST_F(PlausiRun, TheDriverWritesTheProtocolOfAFile)
 {
-    QProcess driver;
-    const QString out = Path(u"out.txt");
-    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
-                 {QStringLiteral("check"), FixtureDir() + QStringLiteral("/plausi/findings.ged"), out});
-    ASSERT_TRUE(driver.waitForFinished(60000));
-    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
-    EXPECT_EQ(ReadBytes(out), ReadBytes(FixtureDir() + QStringLiteral("/plausi/findings-protocol.txt")));
+    const struct {
+        QStringList language;
+        const char* golden;
+    } cases[] = {
+        {{}, "findings-protocol.txt"},
+        {{QStringLiteral("--lang"), QStringLiteral("de")}, "findings-protocol-de.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        QProcess driver;
+        const QString out = Path(u"out.txt");
+        driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                     QStringList{QStringLiteral("check")} + c.language
+                         + QStringList{FixtureDir() + QStringLiteral("/plausi/findings.ged"), out});
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        EXPECT_EQ(ReadBytes(out), ReadBytes(FixtureDir() + QStringLiteral("/plausi/") + QString::fromLatin1(c.golden)));
+    }
 }
 
 TEST_F(PlausiRun, AnEmptyProtocolHoldsCaptionAndHeader)
