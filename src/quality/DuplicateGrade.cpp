@@ -143,14 +143,20 @@ bool IsPairListed(TPerson* a, TPerson* b, const TPersonPairList* listA, const TP
     return false;
 }
 
+namespace {
+
+// A "before" or "after" date: never the same as another.
+bool IsOpenDateKind(QChar kind) { return kind == u'1' || kind == u'B'; }
+
+}  // namespace
+
 int CompareDatesForMatch(const QString& d1, const QString& d2)
 {
     const QString k1 = BuildDateSortKey(d1, QString());
     const QString k2 = BuildDateSortKey(d2, QString());
     if (k1.size() < 10 || k2.size() < 10)
         return -2;
-    auto isOpen = [](QChar kind) { return kind == u'1' || kind == u'B'; };
-    if (isOpen(k1.at(9)) || isOpen(k2.at(9)))
+    if (IsOpenDateKind(k1.at(9)) || IsOpenDateKind(k2.at(9)))
         return 0;
     const QStringView a(k1);
     const QStringView b(k2);
@@ -166,6 +172,30 @@ int CompareDatesForMatch(const QString& d1, const QString& d2)
     if (a.sliced(7, 2) != b.sliced(7, 2) && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
         return 0;
     return -1;
+}
+
+TDuplicateBlock DuplicateBlockOf(const TPerson* p)
+{
+    TDuplicateBlock block;
+    if (!p)
+        return block;
+    block.Sex = p->GetSex();
+    const QString key = BuildDateSortKey(EventOf(p, 0).Date, QString());
+    if (key.size() >= 10)
+        block.BirthYear = IsOpenDateKind(key.at(9)) ? QStringLiteral("*") : key.mid(2, 4);
+    return block;
+}
+
+// The first tests of MatchPersons and CompareDatesForMatch on the births:
+// different sexes (3 matches any), or two comparable birth dates that are
+// open or of different years, grade the pair 0.
+bool DuplicateBlocksMayMatch(const TDuplicateBlock& a, const TDuplicateBlock& b)
+{
+    if (a.Sex != 3 && b.Sex != 3 && a.Sex != b.Sex)
+        return false;
+    if (a.BirthYear.isEmpty() || b.BirthYear.isEmpty())
+        return true;
+    return a.BirthYear != u"*" && a.BirthYear == b.BirthYear;
 }
 
 int CompareNamesForMatch(TPerson* a, TPerson* b)
