@@ -184,9 +184,24 @@ TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
 
 TEST_F(PlausiWindows, ScreenshotsInEnglishAndGerman)
 {
+    // The thresholds a user starts with, not the bare structure's zeros.
+    const TOptions kept = Options();
+    ResetOptionsToDefaults();
+    const TOptions defaults = Options();
+    Options() = kept;
+    for (int TOptions::*limit : {&TOptions::PlausiMaxAlter, &TOptions::PlausiMinAlterGeburt,
+                                 &TOptions::PlausiMaxAlterGeburtM, &TOptions::PlausiMaxAlterGeburtW,
+                                 &TOptions::PlausiMinAlterEhe, &TOptions::PlausiMaxDiffPartner,
+                                 &TOptions::PlausiMaxDiffGeschwister})
+        Options().*limit = defaults.*limit;
+    for (bool TOptions::*check : {&TOptions::PlausiUnterstriche, &TOptions::PlausiZukunftsdatum,
+                                  &TOptions::PlausiDoppeltePersonen})
+        Options().*check = defaults.*check;
     TPerson* spoilt = SpoilOnePerson();
     spoilt->SetValueByPath(QStringLiteral("NAME.GIVN"), QStringLiteral("Hans _Peter"));
     AllData->MakeFamily(Person("@I1@"), Person("@I2@"), true);
+    // One couple in each list of the partner status.
+    MarkFamilyMarried(AllData->MakeFamily(Person("@I3@"), Person("@I4@"), true));
     for (const char* language : {"English", "German"}) {
         ShippedLanguage shipped(QString::fromLatin1(language));
         const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
