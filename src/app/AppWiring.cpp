@@ -18,6 +18,7 @@
 #include "ui/main/WillkommenForm.h"
 #include "ui/research/ResearchWiring.h"
 #include "ui/search/SearchWiring.h"
+#include "ui/quality/PlausiForm.h"
 #include "ui/quality/QualityCommands.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
@@ -245,6 +246,19 @@ void InstallMainWindowServices()
         return form.Open(place, 1) == QDialog::Accepted ? form.ChosenPerson : nullptr;
     };
     // ---- end of the place manager block
+    // Go to on a media finding of a place or source: its manager at the media page.
+    TPlausiForm::OpenRecordMedia = [](TMyData* record) {
+        if (!record)
+            return;
+        if (record->GetTag() == u"SOUR") {
+            TQuellenverwaltungForm& form = QuellenverwaltungForm();
+            form.RequestedSource = record;
+            form.StartTab = 3;
+            form.Open();
+        } else if (record->GetTag() == u"_LOC") {
+            OrtsverwaltungForm().Open(record->GetValueByPath(u"NAME"), 4);
+        }
+    };
     // ---- source manager, address book and picture viewer: the main window's commands
     OtherCommandWindows().FillSourceManager = [] {
         TQuellenverwaltungForm& form = QuellenverwaltungForm();

@@ -143,6 +143,13 @@ bool IsPairListed(TPerson* a, TPerson* b, const TPersonPairList* listA, const TP
     return false;
 }
 
+namespace {
+
+// A "before" or "after" date: never the same as another.
+bool IsOpenDateKind(QChar kind) { return kind == u'1' || kind == u'B'; }
+
+}  // namespace
+
 int CompareDatesForMatch(const QString& d1, const QString& d2)
 {
     return CompareDateKeysForMatch(BuildDateSortKey(d1, QString()), BuildDateSortKey(d2, QString()));
@@ -152,8 +159,7 @@ int CompareDateKeysForMatch(QStringView a, QStringView b)
 {
     if (a.size() < 10 || b.size() < 10)
         return -2;
-    auto isOpen = [](QChar kind) { return kind == u'1' || kind == u'B'; };
-    if (isOpen(a.at(9)) || isOpen(b.at(9)))
+    if (IsOpenDateKind(a.at(9)) || IsOpenDateKind(b.at(9)))
         return 0;
     const bool samePrefix = a.first(9) == b.first(9);
     if (a.at(9) == u'3' && samePrefix && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
@@ -167,6 +173,30 @@ int CompareDateKeysForMatch(QStringView a, QStringView b)
     if (a.sliced(7, 2) != b.sliced(7, 2) && a.sliced(7, 2) != u"00" && b.sliced(7, 2) != u"00")
         return 0;
     return -1;
+}
+
+TDuplicateBlock DuplicateBlockOf(const TPerson* p)
+{
+    TDuplicateBlock block;
+    if (!p)
+        return block;
+    block.Sex = p->GetSex();
+    const QString key = BuildDateSortKey(EventOf(p, 0).Date, QString());
+    if (key.size() >= 10)
+        block.BirthYear = IsOpenDateKind(key.at(9)) ? QStringLiteral("*") : key.mid(2, 4);
+    return block;
+}
+
+// The first tests of MatchPersons and CompareDatesForMatch on the births:
+// different sexes (3 matches any), or two comparable birth dates that are
+// open or of different years, grade the pair 0.
+bool DuplicateBlocksMayMatch(const TDuplicateBlock& a, const TDuplicateBlock& b)
+{
+    if (a.Sex != 3 && b.Sex != 3 && a.Sex != b.Sex)
+        return false;
+    if (a.BirthYear.isEmpty() || b.BirthYear.isEmpty())
+        return true;
+    return a.BirthYear != u"*" && a.BirthYear == b.BirthYear;
 }
 
 int CompareNamesForMatch(TPerson* a, TPerson* b)

@@ -34,6 +34,16 @@ int CompareDatesForMatch(const QString& d1, const QString& d2);
 // results 1 and -1 depend on the order of the two.
 int CompareDateKeysForMatch(QStringView k1, QStringView k2);
 
+// What rules a pair out before its grade is asked: the sex code and the
+// birth date as the date comparison sees it.  Two persons whose blocks do
+// not match are graded 0 by MatchPersons, so a search need not ask.
+struct TDuplicateBlock {
+    int Sex = 0;
+    QString BirthYear;  // empty: no date to compare; "*": an open date; else the year
+};
+TDuplicateBlock DuplicateBlockOf(const TPerson* p);
+bool DuplicateBlocksMayMatch(const TDuplicateBlock& a, const TDuplicateBlock& b);
+
 // True when nothing in the persons' own data ties them strongly; with
 // lists, a listed pair is true at once and a new true result is recorded.
 bool LacksStrongLikeness(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList* listB);

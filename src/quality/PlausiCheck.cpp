@@ -1,5 +1,7 @@
 #include "quality/PlausiCheck.h"
 
+#include "quality/DuplicateGrade.h"
+
 #include "core/Ages.h"
 #include "core/AllData.h"
 #include "core/CallNames.h"
@@ -24,6 +26,7 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace wzk {
@@ -79,6 +82,71 @@ bool IsBirthRelation(const QString& value, bool emptyCounts)
 }
 
 }  // namespace
+
+// The runs of persons of equal name in the sorted person list, each
+// person's run split by year of birth, so that a run of thousands of
+// namesakes is not compared pair by pair.
+struct TPlausiNameRuns {
+    struct TMember {
+        TPerson* P = nullptr;
+        TDuplicateBlock Block;
+    };
+    struct TRun {
+        QList<TMember> Members;                    // in list order
+        QList<int> Undated;                        // members without a birth to compare
+        QHash<QString, QList<int>> ByBirthYear;    // the others, open dates under "*"
+    };
+    QList<TRun> Runs;
+    QHash<const TPerson*, QPair<int, int>> Where;  // run and member of each person in a run
+
+    void Build(TPerson* first)
+    {
+        for (TPerson* start = first; start;) {
+            TPerson* end = start->GetNext();
+            while (end && start->HasSameNameAs(end))
+                end = end->GetNext();
+            if (end != start->GetNext()) {
+                TRun run;
+                for (TPerson* p = start; p != end; p = p->GetNext()) {
+                    const int index = int(run.Members.size());
+                    run.Members.append({p, DuplicateBlockOf(p)});
+                    const QString& year = run.Members.last().Block.BirthYear;
+                    if (year.isEmpty())
+                        run.Undated.append(index);
+                    else
+                        run.ByBirthYear[year].append(index);
+                    Where.insert(p, {int(Runs.size()), index});
+                }
+                Runs.append(std::move(run));
+            }
+            start = end;
+        }
+    }
+
+    // The namesakes worth grading against the person, in list order.
+    QList<TPerson*> Candidates(const TPerson* person) const
+    {
+        const auto it = Where.constFind(person);
+        if (it == Where.cend())
+            return {};
+        const TRun& run = Runs[it->first];
+        const TMember& self = run.Members[it->second];
+        QList<int> indexes;
+        if (self.Block.BirthYear.isEmpty()) {
+            for (int i = 0; i < run.Members.size(); ++i)
+                indexes.append(i);
+        } else {
+            indexes = run.Undated;
+            indexes += run.ByBirthYear.value(self.Block.BirthYear);
+            std::sort(indexes.begin(), indexes.end());
+        }
+        QList<TPerson*> list;
+        for (int i : std::as_const(indexes))
+            if (i != it->second && DuplicateBlocksMayMatch(self.Block, run.Members[i].Block))
+                list.append(run.Members[i].P);
+        return list;
+    }
+};
 
 // The values one check shares between its rules.
 struct TPlausiCheck {
@@ -145,10 +213,19 @@ void ParentIsOwnChild(C& c)
         c.Fire(TranslateKeyText(QStringLiteral("MotherIsOwnChild"), Display(c.Mother)), nullptr, 22);
 }
 
+// The partner look-up never answers with the person itself, so a family
+// that names the person as both partners is looked for in its lines.
 void OwnSpouse(C& c)
 {
-    if (c.Partners.contains(c.P))
-        c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
+    for (int i = 0; i < c.Partners.size(); ++i) {
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+        GetPartners(c.P->FindFamily(i), husband, wife);
+        if (husband == c.P && wife == c.P) {
+            c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
+            return;
+        }
+    }
 }
 
 void OwnChild(C& c)
@@ -582,15 +659,29 @@ void UnknownGender(C& c)
         c.Fire(TranslateKey(c.Key()), c.First(u"SEX"), 1);
 }
 
-// Only the run of same-name neighbours in the name-ordered list is compared.
+void FireDuplicate(C& c, TPerson* other)
+{
+    if (MatchPersonPair(c.P, other) == 1)
+        c.Fire(TranslateKey(c.Key()) + u'\n' + GetNameWithLifeSpan(other), nullptr, 1);
+}
+
+// Only the run of same-name neighbours in the name-ordered list is compared,
+// and of it only those whose sex and year of birth leave a match possible.
 void DuplicatePerson(C& c)
 {
+    if (c.Run->NameRuns) {
+        for (TPerson* other : c.Run->NameRuns->Candidates(c.P))
+            if (!c.Stopped)
+                FireDuplicate(c, other);
+        return;
+    }
     TPerson* first = c.P;
     while (first->GetPrev() && c.P->HasSameNameAs(first->GetPrev()))
         first = first->GetPrev();
+    const TDuplicateBlock block = DuplicateBlockOf(c.P);
     for (TPerson* q = first; q && (q == c.P || c.P->HasSameNameAs(q)); q = q->GetNext())
-        if (q != c.P && PersonPairGrade(c.P, q) == 1)
-            c.Fire(TranslateKey(c.Key()) + u'\n' + GetNameWithLifeSpan(q), nullptr, 1);
+        if (q != c.P && DuplicateBlocksMayMatch(block, DuplicateBlockOf(q)))
+            FireDuplicate(c, q);
 }
 
 void PersonWithoutLinks(C& c)
@@ -989,6 +1080,11 @@ int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& runOptions)
     SortPersonListSilently();
     const int total = NumberPersons(PersonListAnchor);
     Ui().ProgressSetTotal(total);
+    TPlausiNameRuns nameRuns;
+    if (Options().PlausiDoppeltePersonen) {
+        nameRuns.Build(FirstPerson(PersonListAnchor));
+        run.NameRuns = &nameRuns;
+    }
     if (run.Collect)
         findings.Clear();
     int result = 0;

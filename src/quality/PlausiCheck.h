@@ -20,6 +20,7 @@ class TMyData;
 class TPerson;
 struct TOptions;
 struct TPlausiCheck;
+struct TPlausiNameRuns;
 
 // What a row runs over: once per person, or once per element of a loop.
 enum class TPlausiScope {
@@ -58,6 +59,9 @@ struct TPlausiRun {
     bool ShiftHeld = false;    // enables WrongLinkToPartner
     QSet<QString> OnlyRules;   // empty: every rule; else the rules named
     int TodayD = 0, TodayM = 0, TodayY = 0;  // today; 0: asked per person
+    // The runs of equal names of the sorted person list (made by
+    // CheckAllPersons); null: the duplicate rule walks the list itself.
+    const TPlausiNameRuns* NameRuns = nullptr;
 };
 
 // Checks one person.  Collect mode: every finding is appended, the result is
@@ -67,7 +71,8 @@ int CheckPerson(TPerson* person, TPlausiFindings& findings, const TPlausiRun& ru
 
 // The run over all persons: sorts the person list by name, numbers the
 // persons, clears the findings (collect mode) and checks each person in
-// order, with progress ("ExamineData") and cancel; with the option
+// order, with progress ("ExamineData") and cancel; namesakes are graded
+// only where sex and year of birth leave the pair possible; with the option
 // PlausiSuchtBilder also the media of place and source records.  Returns
 // the findings' count, -1 when the interactive run stopped at a finding,
 // -2 when cancelled.

@@ -1706,6 +1706,8 @@ const LanguageKey kKeys[] = {
     {u"PlausiForm", u"Optionen", u""},
     {u"PlausiForm", u"PlausiOption", u""},
     {u"PlausiForm", u"Reparatur", u""},
+    {u"PlausiForm", u"ReportSaveDialog", u""},
+    {u"PlausiForm", u"ReportSaveDialog.Filter", u""},
     {u"PartnerstatusForm", u"$CAPTION", u""},
     {u"PartnerstatusForm", u"gbMarried", u""},
     {u"PartnerstatusForm", u"gbUnmarried", u""},

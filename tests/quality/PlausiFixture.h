@@ -60,18 +60,27 @@ protected:
         return OpenDataFileEx(omOpenByName, QString());
     }
 
-    // The texts of the person's findings from the rules named.
-    QStringList Findings(const QString& xref, const QSet<QString>& rules = {}, bool fromEditor = false)
+    // The findings of one person's check.
+    TPlausiFindings Check(const QString& xref, const TPlausiRun& run)
     {
         TPlausiFindings findings;
-        TPlausiRun run;
-        run.OnlyRules = rules;
-        run.FromEditor = fromEditor;
         CheckPerson(FindPersonById(xref), findings, run);
+        return findings;
+    }
+    static QStringList Texts(const TPlausiFindings& findings)
+    {
         QStringList texts;
         for (const TPlausiFinding& f : findings.Items())
             texts << f.Text;
         return texts;
+    }
+    // The texts of the person's findings from the rules named.
+    QStringList Findings(const QString& xref, const QSet<QString>& rules = {}, bool fromEditor = false)
+    {
+        TPlausiRun run;
+        run.OnlyRules = rules;
+        run.FromEditor = fromEditor;
+        return Texts(Check(xref, run));
     }
 
     std::unique_ptr<ShippedLanguage> m_language;

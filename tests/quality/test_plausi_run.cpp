@@ -7,6 +7,8 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/NativeWriter.h"
+#include "core/Ages.h"
+#include "quality/DuplicateGrade.h"
 #include "services/ProtocolFile.h"
 #include "settings/Optionen.h"
 
@@ -48,16 +50,28 @@ TEST_F(PlausiRun, TheProtocolOfTheFixtureIsTheGoldenFile)
     EXPECT_EQ(ReadBytes(path), golden);
 }
 
-// The command-line driver writes the same protocol and ends with 0.
+// The command-line driver writes the same protocol, in either language, and
+// ends with 0.
 TEST_F(PlausiRun, TheDriverWritesTheProtocolOfAFile)
 {
-    QProcess driver;
-    const QString out = Path(u"out.txt");
-    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
-                 {QStringLiteral("check"), FixtureDir() + QStringLiteral("/plausi/findings.ged"), out});
-    ASSERT_TRUE(driver.waitForFinished(60000));
-    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
-    EXPECT_EQ(ReadBytes(out), ReadBytes(FixtureDir() + QStringLiteral("/plausi/findings-protocol.txt")));
+    const struct {
+        QStringList language;
+        const char* golden;
+    } cases[] = {
+        {{}, "findings-protocol.txt"},
+        {{QStringLiteral("--lang"), QStringLiteral("de")}, "findings-protocol-de.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        QProcess driver;
+        const QString out = Path(u"out.txt");
+        driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                     QStringList{QStringLiteral("check")} + c.language
+                         + QStringList{FixtureDir() + QStringLiteral("/plausi/findings.ged"), out});
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        EXPECT_EQ(ReadBytes(out), ReadBytes(FixtureDir() + QStringLiteral("/plausi/") + QString::fromLatin1(c.golden)));
+    }
 }
 
 TEST_F(PlausiRun, AnEmptyProtocolHoldsCaptionAndHeader)
@@ -172,6 +186,37 @@ TEST_F(PlausiRun, TheEditorCheckIsSilentOnLoopsAndTheInteractiveRunStopsAtTheFir
     ASSERT_EQ(one.Count(), 1);
     EXPECT_EQ(one.At(0).Text, all[0]);
     EXPECT_EQ(one.At(0).Page, 22);
+}
+
+// The run over all persons grades only namesakes whose sex and year of
+// birth leave a match possible; it finds exactly the pairs that grading
+// every two namesakes finds.
+TEST_F(PlausiRun, TheSortedPassFindsTheDuplicatesOfGradingEveryNamesake)
+{
+    ASSERT_TRUE(Open(Lines("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE 1 JAN 1850;"
+                           "0 @I2@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE 1 JAN 1850;"
+                           "0 @I3@ INDI;1 NAME Otto /Alt/;1 SEX M;1 DEAT;2 DATE 3 MAR 1900;"
+                           "0 @I4@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE 1851;1 DEAT;2 DATE 3 MAR 1900;"
+                           "0 @I5@ INDI;1 NAME Otto /Alt/;1 SEX F;1 BIRT;2 DATE 1 JAN 1850;"
+                           "0 @I6@ INDI;1 NAME Otto /Alt/;1 BIRT;2 DATE 1 JAN 1850;"
+                           "0 @I7@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE BEF 1850;1 DEAT;2 DATE 3 MAR 1900;"
+                           "0 @I8@ INDI;1 NAME Otto /Alt/;1 SEX M;1 BIRT;2 DATE 2 JAN 1852;"
+                           "0 @I9@ INDI;1 NAME Anna /Alt/;1 SEX F;1 BIRT;2 DATE 1 JAN 1850")));
+    TPlausiRun run;
+    run.OnlyRules = {QStringLiteral("DuplicatePerson")};
+    TPlausiFindings findings;
+    CheckAllPersons(findings, run);
+    QStringList found;
+    for (const TPlausiFinding& f : findings.Items())
+        found << f.PersonId + u' ' + f.Text.section(u'\n', 1);
+    QStringList graded;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext())
+            if (q != p && p->HasSameNameAs(q) && MatchPersonPair(p, q) == 1)
+                graded << p->GetXrefId() + u' ' + GetNameWithLifeSpan(q);
+    EXPECT_EQ(found, graded);
+    // Both copies of the first, the two deaths and the person of unknown sex.
+    EXPECT_GE(found.size(), 6) << found.join(u" | ").toStdString();
 }
 
 TEST_F(PlausiRun, FindingsOfOnePartnerComeTogetherInTableOrder)

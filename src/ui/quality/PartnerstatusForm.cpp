@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -252,9 +253,11 @@ QStringList TPartnerstatusForm::CheckedIds(QTreeWidget* tree) const
 
 void TPartnerstatusForm::RestoreChecked(QTreeWidget* tree, const QStringList& ids)
 {
+    // A set: many ticked couples must not make the refill quadratic.
+    const QSet<QString> checked(ids.begin(), ids.end());
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         auto* item = static_cast<TCoupleItem*>(tree->topLevelItem(i));
-        if (ids.contains(item->Id))
+        if (checked.contains(item->Id))
             item->setCheckState(kColCheck, Qt::Checked);
     }
 }

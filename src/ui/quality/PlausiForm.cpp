@@ -20,10 +20,12 @@
 #include "ui/main/MainForm.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TextListActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,6 +154,9 @@ TPlausiForm::TPlausiForm(QWidget* parent)
     }
     m_ok->setDefault(true);
     layout->addLayout(row);
+
+    // Holds the protocol dialog's title and type in the window's language.
+    m_saveDialog = MakeTextSaveDialog(this, QStringLiteral("ReportSaveDialog"), QStringLiteral("Bericht speichern"));
 
     connect(m_ok, &QPushButton::clicked, this, &TPlausiForm::OKClick);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TPlausiForm::OKClick);
@@ -285,7 +290,8 @@ void TPlausiForm::OptionenClick()
     if (ShowOptionsDialog(opPlausi) != QDialog::Accepted)
         return;
     if (SinglePersonMode) {
-        TPerson* person = CurrentPerson;
+        // The person being stored, which need not be the current one.
+        TPerson* person = m_livePerson ? m_livePerson : CurrentPerson;
         ClearFindings();
         if (CheckPersonFromEditor(person, Findings) < 1) {
             reject();
@@ -304,13 +310,14 @@ void TPlausiForm::SaveProtocolClick()
 {
     FileDialogRequest request;
     request.save = true;
-    request.title = TranslateKey(QStringLiteral("SaveReport"));
+    request.title = m_saveDialog->windowTitle();
     request.folder = GetOutputFolder();
     request.fileName = ProposedReportFileName(CurrentFileName, TranslateKey(QStringLiteral("Problems")));
-    request.filters = {TranslateKey(QStringLiteral("TxtFilter"))};
+    request.filters = m_saveDialog->nameFilters();
     request.defaultExtension = QStringLiteral("txt");
     FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer) || answer.path.isEmpty())
+    // An existing file is overwritten only when the user says so.
+    if (!ChooseFileToWrite(request, answer))
         return;
     bool written;
     {
@@ -414,7 +421,10 @@ bool TPlausiForm::CheckPersonWhileTyping(TPerson* person)
     if (CheckPersonFromEditor(person, Findings) <= 0)
         return false;
     SinglePersonMode = true;
-    return exec() == QDialog::Accepted;
+    m_livePerson = person;
+    const bool back = exec() == QDialog::Accepted;
+    m_livePerson = nullptr;
+    return back;
 }
 
 TPlausiForm& PlausiForm()

@@ -89,6 +89,8 @@ private:
     QPushButton* m_repair = nullptr;
     QCheckBox* m_liveOption = nullptr;
     QFileDialog* m_saveDialog = nullptr;
+    // The person of the live check while its window is shown.
+    TPerson* m_livePerson = nullptr;
 };
 
 TPlausiForm& PlausiForm();

@@ -4,6 +4,7 @@
 // window, ask or tell something, open a page or change data or state.  A
 // disabled action must be one whose window is not part of the program yet.
 
+#include "ModalScript.h"
 #include "QuietStart.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
@@ -20,6 +21,7 @@
 #include "core/PersonList.h"
 #include "core/ProgramUpdate.h"
 #include "core/KinshipWalks.h"
+#include "core/MyData.h"
 #include "core/RecordHelpers.h"
 #include "fileio/FileTypes.h"
 #include "services/Language.h"
@@ -32,6 +34,7 @@
 #include "ui/navigator/Navigator.h"
 #include "ui/options/NewFactForm.h"
 #include "ui/options/OptionenForm.h"
+#include "ui/quality/PlausiForm.h"
 #include "ui/main/LanguageSwitch.h"
 #include "charts/ChartOptions.h"
 #include "ui/charts/ChartCommands.h"
@@ -57,8 +60,10 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -396,6 +401,76 @@ TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
 
 // The welcome window with the program's actions: its web page buttons open
 // the pages, a cancelled file dialog brings it back.
+// The program's own wiring makes the person editor check the person it
+// stores: a problem shows the plausibility window for that person alone,
+// whose Back keeps the user in the editor and whose Ignore lets the store go on.
+TEST_F(EveryAction, TheEditorChecksThePersonItStores)
+{
+    m_closer.stop();
+    ASSERT_TRUE(TEingabeForm::CheckPersonWhileTyping);
+    Options().PlausiBeiEingabe = true;
+    TPerson* p = FirstPerson(PersonListAnchor);
+    ASSERT_NE(p, nullptr);
+    p->SetValueByPath(QStringLiteral("BIRT.DATE"), QStringLiteral("31.04.1850"));
+    TEingabeForm& editor = EingabeForm();
+    TPlausiForm& plausi = PlausiForm();
+    auto answer = [&](const char* button, bool& single, QString& memo) {
+        return ModalScript::Step{QStringLiteral("PlausiForm"), [&plausi, &single, &memo, button](QWidget*) {
+                                     single = plausi.SinglePersonMode;
+                                     memo = plausi.Memo()->toPlainText();
+                                     plausi.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+                                 }};
+    };
+    bool single = false;
+    QString memo;
+    editor.ShowPerson(p);
+    editor.show();
+    {
+        ModalScript script({answer("_OK", single, memo)});
+        editor.accept();
+    }
+    EXPECT_TRUE(single);
+    EXPECT_TRUE(memo.startsWith(u"Invalid date: ") || memo.startsWith(u"Ungültiges Datum: ")) << memo.toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    {
+        ModalScript script({answer("_Abbruch", single, memo)});
+        editor.accept();
+    }
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(plausi.SinglePersonMode);
+}
+
+// Go to on the finding of a source's or a place's missing media file opens
+// that record's manager at its media page, not the person editor.
+TEST_F(EveryAction, GoToOnARecordsMediaFindingOpensItsManager)
+{
+    m_closer.stop();
+    Options().PlausiSuchtBilder = true;
+    TMyData* source = AllData->CreateRecord(QStringLiteral("SOUR"));
+    source->NewChild(u"TITL")->SetValue(QStringLiteral("Kirchenbuch"));
+    source->NewChild(u"OBJE")->NewChild(u"FILE")->SetValue(QStringLiteral("nowhere/kirchenbuch.jpg"));
+    TPlausiForm& plausi = PlausiForm();
+    int tab = -1;
+    QString line;
+    ModalScript script({{QStringLiteral("PlausiForm"),
+                         [&](QWidget*) {
+                             for (int i = 0; i < plausi.List()->count(); ++i)
+                                 if (plausi.List()->item(i)->text().contains(u"Kirchenbuch"))
+                                     plausi.List()->setCurrentRow(i);
+                             line = plausi.List()->currentItem()->text();
+                             plausi.findChild<QPushButton*>(QStringLiteral("_OK"))->click();
+                         }},
+                        {QStringLiteral("QuellenverwaltungForm"), [&](QWidget* manager) {
+                             tab = manager->findChild<QTabWidget*>(QStringLiteral("SourcePageControl"))->currentIndex();
+                             qobject_cast<QDialog*>(manager)->reject();
+                         }}});
+    plausi.CheckAllData(true);
+    EXPECT_TRUE(line.endsWith(u": 'Kirchenbuch'")) << line.toStdString();
+    EXPECT_EQ(tab, 3);  // the media page
+    EXPECT_FALSE(EingabeForm().isVisible());
+    Options().PlausiSuchtBilder = false;
+}
+
 TEST_F(EveryAction, WelcomeWindowRunsTheMainWindowsCommands)
 {
     // The English pages: English is the configured language whatever an

@@ -16,6 +16,7 @@
 #include "ui/quality/QualityCommands.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -100,6 +101,60 @@ TEST_F(PlausiWindows, TheLiveCheckKeepsTheUserOnThePersonWithBack)
     }
 }
 
+// The protocol's dialog speaks the window's language, an existing file is
+// overwritten only when the user says so, and a failed write is reported.
+TEST_F(PlausiWindows, TheProtocolIsSavedAfterAskingAndAFailedWriteIsReported)
+{
+    SpoilOnePerson();
+    TPlausiForm& form = PlausiForm();
+    const struct {
+        const char* language;
+        const char* title;
+        const char* filter;
+        const char* caption;
+    } cases[] = {
+        {"English", "Save report", "Text file (*.txt)", "Plausibility check"},
+        {"German", "Bericht speichern", "Textdatei (*.txt)", "Plausibilitätsprüfung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ShippedLanguage shipped(QString::fromLatin1(c.language));
+        TranslateForm(&form);
+        CheckAllPersons(form.Findings, TPlausiRun{});
+        form.ShowFindingCount();
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+        const QString path = m_dir.filePath(QStringLiteral("protocol-%1.txt").arg(QString::fromLatin1(c.language)));
+        TestUi().fileAnswers << FileDialogAnswer{path, 1, {}};
+        form.SaveProtocolClick();
+        ASSERT_EQ(TestUi().fileRequests.size(), 1);
+        EXPECT_EQ(TestUi().fileRequests[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(TestUi().fileRequests[0].filters, QStringList{QString::fromUtf8(c.filter)});
+        EXPECT_TRUE(TestUi().fileRequests[0].fileName.endsWith(u".txt"));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF" + QString::fromUtf8(c.caption).toUtf8() + "\r\n\r\n"));
+        written.close();
+        // Saved again on the same name: asked, and No keeps the old file.
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write("old");
+        written.close();
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("OverwriteFile"), IDNO);
+        TestUi().fileAnswers << FileDialogAnswer{path, 1, {}};
+        form.SaveProtocolClick();
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OverwriteFile")});
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("old"));
+        written.close();
+        // A folder that does not exist: the user is told.
+        TestUi().Reset();
+        TestUi().fileAnswers << FileDialogAnswer{m_dir.filePath(QStringLiteral("missing/protocol.txt")), 1, {}};
+        form.SaveProtocolClick();
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});
+    }
+}
+
 TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
 {
     TPerson* a = Person("@I1@");
@@ -129,9 +184,24 @@ TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
 
 TEST_F(PlausiWindows, ScreenshotsInEnglishAndGerman)
 {
+    // The thresholds a user starts with, not the bare structure's zeros.
+    const TOptions kept = Options();
+    ResetOptionsToDefaults();
+    const TOptions defaults = Options();
+    Options() = kept;
+    for (int TOptions::*limit : {&TOptions::PlausiMaxAlter, &TOptions::PlausiMinAlterGeburt,
+                                 &TOptions::PlausiMaxAlterGeburtM, &TOptions::PlausiMaxAlterGeburtW,
+                                 &TOptions::PlausiMinAlterEhe, &TOptions::PlausiMaxDiffPartner,
+                                 &TOptions::PlausiMaxDiffGeschwister})
+        Options().*limit = defaults.*limit;
+    for (bool TOptions::*check : {&TOptions::PlausiUnterstriche, &TOptions::PlausiZukunftsdatum,
+                                  &TOptions::PlausiDoppeltePersonen})
+        Options().*check = defaults.*check;
     TPerson* spoilt = SpoilOnePerson();
     spoilt->SetValueByPath(QStringLiteral("NAME.GIVN"), QStringLiteral("Hans _Peter"));
     AllData->MakeFamily(Person("@I1@"), Person("@I2@"), true);
+    // One couple in each list of the partner status.
+    MarkFamilyMarried(AllData->MakeFamily(Person("@I3@"), Person("@I4@"), true));
     for (const char* language : {"English", "German"}) {
         ShippedLanguage shipped(QString::fromLatin1(language));
         const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
