@@ -3,6 +3,7 @@
 // coordinates and links, and pictures of the window in both languages.
 
 #include "../managers/PlaceFixture.h"
+#include "../managers/StandInServer.h"
 #include "ModalScript.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -15,10 +16,14 @@
 #include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "platform/Desktop.h"
+#include "platform/SettingsFile.h"
+#include "ui/places/SearchCoordForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -388,6 +393,120 @@ TEST_F(PlaceManager, PicturesInBothLanguages)
         SaveScreenshot(&f, QStringLiteral("places-%1-decimal").arg(QString::fromLatin1(language)));
         EXPECT_EQ(ClippedTexts(&f), QStringList()) << language;
         f.reject();
+    }
+}
+
+// Files chosen together: a missing one is reported and the others join;
+// a medium that is a web address opens in the browser and has no folder.
+TEST_F(PlaceManager, MediaFromTheOpenDialogAndWebAddresses)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString a = dir_.filePath(QStringLiteral("a.png"));
+    const QString c = dir_.filePath(QStringLiteral("c.png"));
+    ASSERT_TRUE(red.save(a));
+    ASSERT_TRUE(red.save(c));
+    QApplication::clipboard()->clear();
+    form->show();
+    Choose(QStringLiteral("Leer"));
+    TestUi().fileAnswers << FileDialogAnswer{a, 6, {a, dir_.filePath(QStringLiteral("b.png")), c}};
+    form->PicAddClick();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_TRUE(TestUi().fileRequests[0].multiple);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotFindFile")});
+    ASSERT_EQ(MediaCount(Loc("@L3@")), 2);
+    EXPECT_TRUE(GetMediaPath(Loc("@L3@"), 1).endsWith(QStringLiteral("c.png")));
+    auto* pics = W<QListWidget>("PicView");
+    EXPECT_EQ(pics->currentRow(), 1);
+
+    Loc("@L3@")->NewChild(QStringLiteral("OBJE"))->SetValueByPath(u"FILE", QStringLiteral("https://example.org/karte.jpg"));
+    form->ShowPlace(QStringLiteral("Leer"));
+    ASSERT_EQ(pics->count(), 3);
+    pics->setCurrentRow(2);
+    EXPECT_TRUE(W<QToolButton>("PicOpenPic")->isEnabled());
+    EXPECT_FALSE(W<QToolButton>("PicOpenPath")->isEnabled());
+    form->PicOpenPicClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/karte.jpg")});
+    EXPECT_FALSE(PreviewForm().isVisible());
+}
+
+// The coordinate search from the place manager against a stand-in service
+// on 127.0.0.1 that gives a recorded answer: the short name is searched,
+// the chosen result is taken over and stored; in both languages.
+TEST_F(PlaceManager, CoordinateSearchTakesAResultOver)
+{
+    StandInServer server;
+    QFile recorded(QStringLiteral(WZK_FIXTURE_DIR "/geocoding/frankfurt.json"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    server.bodies["/search"] = recorded.readAll();
+    WriteIniString(QStringLiteral("Karten"), QStringLiteral("GeocodingUrl"), server.Address() + QStringLiteral("/search"));
+    const QString place = QStringLiteral("Frankfurt am Main, Hessen");
+    qsizetype asked = 0;
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TranslateForm(&SearchCoordForm());
+        ++asked;
+        TOrtsverwaltungForm f;
+        f.show();
+        f.ShowPlace(place);
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("GeocodingConsent")] = IDYES;
+        {
+            ModalScript script({{QStringLiteral("SearchCoordForm"), [&](QWidget* d) {
+                                     auto* list = d->findChild<QListWidget*>(QStringLiteral("ResultList"));
+                                     // The window shows its last results until the new answer comes.
+                                     ASSERT_TRUE(QTest::qWaitFor(
+                                         [&] { return server.requests.size() == asked && list->currentRow() == 0; }, 10000));
+                                     EXPECT_EQ(list->count(), 2);
+                                     EXPECT_EQ(d->windowTitle(), TranslateKeyText(QStringLiteral("SearchCoordFor"), place));
+                                     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("_OrtsnameEdit"))->text(),
+                                               QStringLiteral("Frankfurt am Main"));
+                                     list->setCurrentRow(1);  // the station: it has a postal code
+                                     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("_PlaceZipEdit"))->text(),
+                                               QStringLiteral("60329"));
+                                     SaveScreenshot(d, QStringLiteral("coordsearch-%1").arg(QString::fromLatin1(language)));
+                                     EXPECT_EQ(ClippedTexts(d), QStringList()) << language;
+                                     d->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+                                 }}});
+            f.SearchCoordClick();
+        }
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("GeocodingConsent")});
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("_PlaceZipEdit"))->text(), QStringLiteral("60329"));
+        EXPECT_TRUE(f.findChild<QLineEdit*>(QStringLiteral("_PlaceStateEdit"))->isModified());
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("BreiteGrad"))->text(), QStringLiteral("50"));
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("BreiteMinute"))->text(), QStringLiteral("6"));
+        ASSERT_TRUE(f.StorePlace());
+        TMyData* record = PlaceRecordOf(FindPlaceEntry(place));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetValueByPath(u"MAP.LATI"), QStringLiteral("N50.10667"));
+        EXPECT_EQ(record->GetValueByPath(u"MAP.LONG"), QStringLiteral("E8.662666"));
+        EXPECT_EQ(record->GetValueByPath(u"_STAE"), QStringLiteral("Hessen"));
+        EXPECT_EQ(record->GetValueByPath(u"_CTRY"), QStringLiteral("Deutschland"));
+        f.reject();
+    }
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_TRUE(server.requests[0].query.contains("q=Frankfurt%20am%20Main&"));
+    EXPECT_TRUE(server.requests[0].head.contains("User-Agent: Wurzelkorb/"));
+    WriteIniString(QStringLiteral("Karten"), QStringLiteral("GeocodingUrl"), QString());
+    // The window searches whenever it shows: with no name it asks nobody.
+    SearchCoordForm().SetSearchText(QString());
+}
+
+TEST_F(PlaceManager, PreviewInBothLanguages)
+{
+    QImage picture(900, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = dir_.filePath(QStringLiteral("bild.png"));
+    ASSERT_TRUE(picture.save(path));
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TPreviewForm preview;
+        TranslateForm(&preview);
+        ASSERT_TRUE(preview.ShowPicture(nullptr, path, QRect(0, 0, 700, 560)));
+        EXPECT_EQ(preview.windowTitle(), TranslateKey(QStringLiteral("Preview")) + QStringLiteral(" - ") + path);
+        SaveScreenshot(&preview, QStringLiteral("preview-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(&preview), QStringList()) << language;
+        preview.close();
     }
 }
 
