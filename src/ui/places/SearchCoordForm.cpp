@@ -163,8 +163,9 @@ void TSearchCoordForm::ResultListClick()
     }
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    lat_->setText(locale.toString(r.Latitude, 'g', 12));
-    lon_->setText(locale.toString(r.Longitude, 'g', 12));
+    // The shortest exact form, never an exponent: the place manager reads it back.
+    lat_->setText(locale.toString(r.Latitude, 'f', QLocale::FloatingPointShortest));
+    lon_->setText(locale.toString(r.Longitude, 'f', QLocale::FloatingPointShortest));
     zip_->setText(r.PostalCode);
     state_->setText(r.Province);
     country_->setText(r.Country);
