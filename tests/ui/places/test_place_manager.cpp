@@ -9,6 +9,7 @@
 #include "TestEnv.h"
 
 #include "core/Media.h"
+#include "core/MediaAttach.h"
 #include "managers/PlaceEditor.h"
 #include "services/Language.h"
 #include "ui/places/OrtsverwaltungForm.h"
@@ -376,6 +377,13 @@ TEST_F(PlaceManager, CoordinatesFollowEachOtherAndFeedTheLinks)
 
 TEST_F(PlaceManager, PicturesInBothLanguages)
 {
+    // A picture on the place, so that its media page shows one.
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    const QString path = dir_.filePath(QStringLiteral("dom.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(AddMediaFiles(path, Loc("@L1@")));
+    SetMediaTitleAt(Loc("@L1@"), 0, QStringLiteral("Dom"));
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang(QString::fromLatin1(language));
         TOrtsverwaltungForm f;
