@@ -827,7 +827,8 @@ void TOrtsverwaltungForm::PlaceAddClick()
         name_->setFocus();
         return;
     }
-    if (editor_.PlaceState == 1 && IsModified() && !StorePlace())
+    // The place shown, listed or new, is stored before the empty one shows.
+    if (editor_.PlaceState != -1 && IsModified() && !StorePlace())
         return;
     SelectEntry(nullptr);
     ShowPlace(QString());
@@ -874,6 +875,9 @@ void TOrtsverwaltungForm::PlaceDelClick()
 
 void TOrtsverwaltungForm::PlaceUnusedDelClick()
 {
+    // What was typed for the place shown is stored before the list changes.
+    if (editor_.PlaceState != -1 && IsModified() && !StorePlace())
+        return;
     BusyScope busy;
     const QStringList names = TPlaceEditor::UnusedPlaces();
     if (names.isEmpty()) {

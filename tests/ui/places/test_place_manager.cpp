@@ -157,6 +157,35 @@ TEST_F(PlaceManager, ANewPlaceIsAddedAndStored)
     EXPECT_FALSE(form->IsModified());
 }
 
+// Starting another new place, or cleaning the list, first stores what was
+// typed for the place shown.
+TEST_F(PlaceManager, PendingEditsSurviveAddingAndCleaning)
+{
+    form->show();
+    form->PlaceAddClick();
+    Type("OrtsnameEdit", QStringLiteral("Neustadt"));
+    form->PlaceAddClick();
+    EXPECT_NE(FindPlaceEntry(QStringLiteral("Neustadt")), nullptr);
+    EXPECT_TRUE(ListedPlaces().contains(QStringLiteral("Neustadt")));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    Choose(QStringLiteral("Berlin"));
+    Type("_PlaceCountryEdit", QStringLiteral("Deutschland"));
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("DelListForm"), [](QWidget* d) {
+                                 d->findChild<QPushButton*>(QStringLiteral("JaButton"))->click();
+                             }}});
+        form->PlaceUnusedDelClick();
+    }
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Leer")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Neustadt")), nullptr);
+    const TMyData* berlin = PlaceRecordOf(FindPlaceEntry(QStringLiteral("Berlin")));
+    ASSERT_NE(berlin, nullptr);
+    EXPECT_EQ(berlin->GetValueByPath(u"_CTRY"), QStringLiteral("Deutschland"));
+    EXPECT_FALSE(form->IsModified());
+}
+
 TEST_F(PlaceManager, LeavingAChangedPlaceStoresIt)
 {
     form->show();
