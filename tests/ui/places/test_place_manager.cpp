@@ -404,6 +404,40 @@ TEST_F(PlaceManager, CoordinatesFollowEachOtherAndFeedTheLinks)
     EXPECT_FALSE(Loc("@L3@")->HasChild(u"MAP"));
 }
 
+// The five buttons open the shipped templates filled with the place shown;
+// the GOV pages follow the interface language.
+TEST_F(PlaceManager, EveryWebLinkComesFromTheShippedTemplates)
+{
+    struct Case {
+        const char* button;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"OpenstreetmapWeblink", "https://www.openstreetmap.org/?mlat=50.9375&mlon=6.96#map=14/50.9375/6.96", nullptr},
+        {"BingmapsWeblink", "https://www.bing.com/maps?cp=50.9375~6.96&lvl=14&sp=point.50.9375_6.96_K%C3%B6ln", nullptr},
+        {"GooglemapsWeblink", "https://www.google.com/maps/search/?api=1&query=50.9375,6.96", nullptr},
+        {"GOVSearchWeblink", "https://gov.genealogy.net/search/name?name=K%C3%B6ln&lang=en",
+         "https://gov.genealogy.net/search/name?name=K%C3%B6ln"},
+        {"GOVDetailsWeblink", "https://gov.genealogy.net/item/show/KOELN1JO30LW?lang=en",
+         "https://gov.genealogy.net/item/show/KOELN1JO30LW"},
+    };
+    form->show();
+    Choose(QStringLiteral("Koeln"));
+    Type("OrtsnameEdit", QStringLiteral("Köln, Rheinland"));  // the name up to the comma
+    Type("_GOVEdit", QStringLiteral("KOELN1JO30LW"));
+    for (const Case& k : cases) {
+        opened.clear();
+        W<QPushButton>(k.button)->click();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(k.english)}) << k.button;
+    }
+    ShippedLanguage german(QStringLiteral("German"));
+    for (const Case& k : cases) {
+        opened.clear();
+        W<QPushButton>(k.button)->click();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(k.german ? k.german : k.english)}) << k.button;
+    }
+}
+
 TEST_F(PlaceManager, PicturesInBothLanguages)
 {
     // A picture on the place, so that its media page shows one.
