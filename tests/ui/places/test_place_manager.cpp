@@ -501,6 +501,26 @@ TEST_F(PlaceManager, MediaFromTheOpenDialogAndWebAddresses)
     EXPECT_FALSE(PreviewForm().isVisible());
 }
 
+// A picture given to a new place that is never named makes a record only
+// until the window is cancelled.
+TEST_F(PlaceManager, APictureOnACancelledNewPlaceLeavesNoRecord)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString a = dir_.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(red.save(a));
+    const int records = AllData->GetRecordList(QStringLiteral("_LOC"))->Count();
+    form->show();
+    form->PlaceAddClick();
+    form->AddDroppedFiles({a});
+    EXPECT_EQ(W<QListWidget>("PicView")->count(), 1);
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_LOC"))->Count(), records + 1);
+    TestUi().answersByKey[QStringLiteral("PlaceStoreChanges")] = IDNO;
+    W<QPushButton>("Abbruch")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_LOC"))->Count(), records);
+}
+
 // The coordinate search from the place manager against a stand-in service
 // on 127.0.0.1 that gives a recorded answer: the short name is searched,
 // the chosen result is taken over and stored; in both languages.
