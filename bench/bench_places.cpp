@@ -12,6 +12,9 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/Places.h"
+#include "managers/PlaceEditor.h"
+#include "managers/PlaceRecords.h"
+#include "settings/Optionen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -151,6 +154,29 @@ int main(int argc, char** argv)
         p->Data->FindChild(u"BIRT")->FindChild(u"PLAC")->SetValue(QStringLiteral("Edited %1").arg(i % 50));
     }
     bench::Report(timer, QStringLiteral("%1 place edits").arg(edits));
+
+    // The place manager renames the most used place: every fact of its
+    // persons and their families follows, the index moves them to the new
+    // name and the record's id and coordinates reach each fact again.
+    InstallPlaceManagerHooks();
+    Options().ChangePlaceQuestion = false;
+    QString busiest;
+    int users = -1;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i)
+        if (const TOrteBackList* e = PlaceEntryAt(i); e && int(e->Ids().size()) > users) {
+            users = int(e->Ids().size());
+            busiest = PlaceLookupList.Get(i);
+        }
+    for (int round = 0; round < 3; ++round) {
+        TPlaceEditor editor;
+        TPlaceFields fields = editor.ShowPlace(busiest);
+        const QString renamed = busiest + QStringLiteral(" (umbenannt)");
+        fields.Name.SetModified(renamed);
+        timer.restart();
+        editor.StorePlace(fields, true);
+        bench::Report(timer, QStringLiteral("renaming a place of %1 persons").arg(users));
+        busiest = renamed;
+    }
 
     // Deleting persons one by one: their ids leave the index.
     const int deletions = 10000;

@@ -128,7 +128,8 @@ void TGeocoder::SendPending()
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       ProductName() + u'/' + ProgramVersionText() + QStringLiteral(" (genealogy program; place search)"));
-    request.setRawHeader("Accept-Language", UiLangID() == 1031 ? "de" : "en");
+    // Every German interface (Swiss and Austrian too) asks for German names.
+    request.setRawHeader("Accept-Language", (UiLangID() & 0x3FF) == 0x07 ? "de" : "en");
     request.setTransferTimeout(20000);
     lastSent_.start();
     ++sent_;

@@ -11,6 +11,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "ui/widgets/MediaPanel.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -176,53 +177,11 @@ int PendingThumbnails(const QListWidget* view)
 
 // ---- choosing files -------------------------------------------------------------------------
 
-namespace {
-
-QStringList MediaFileFilters()
-{
-    auto f = [](const char* key, const char* fallback, const char* masks) {
-        QString caption = TranslateKey(QString::fromLatin1(key));
-        if (caption.isEmpty() || caption == QLatin1String(key))
-            caption = QString::fromUtf8(fallback);
-        return caption + u'|' + QString::fromLatin1(masks);
-    };
-    return {f("FilterBitmaps", "Bitmaps", "*.bmp"),
-            f("FilterGif", "GIF", "*.gif"),
-            f("FilterJpeg", "JPEG", "*.jpg;*.jpeg"),
-            f("FilterPng", "PNG", "*.png"),
-            f("FilterTiff", "TIFF", "*.tif;*.tiff"),
-            f("FilterAllPictures", "Bilddateien", "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"),
-            f("FilterDocuments", "Dokumente", "*.doc;*.docx;*.rtf;*.pdf;*.odt;*.sxw"),
-            f("FilterSound", "Audio", "*.wav;*.mp3"),
-            f("FilterFilm", "Film", "*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
-            f("FilterAllFiles", "Alle Dateien", "*")};
-}
-
-}  // namespace
-
 QStringList ChooseMediaFiles(QWidget* parent)
 {
     (void)parent;
     static QString folder;
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder.clear();
-    if (folder.isEmpty())
-        folder = Options().Bilder;
-    FileDialogRequest request;
-    request.title = TranslateKey(QStringLiteral("AddFile"));
-    request.folder = folder;
-    request.filters = MediaFileFilters();
-    request.filterIndex = 6;
-    request.multiple = true;
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer))
-        return {};
-    QStringList files = answer.paths;
-    if (files.isEmpty() && !answer.path.isEmpty())
-        files << answer.path;
-    if (!files.isEmpty())
-        folder = QFileInfo(files.first()).absolutePath();
-    return files;
+    return ChooseMediaFilesIn(folder);
 }
 
 // ---- opening -------------------------------------------------------------------------------

@@ -72,34 +72,6 @@ TMyData* SourceOfItem(const QTreeWidgetItem* item)
     return item ? static_cast<TMyData*>(item->data(0, kSourceRole).value<void*>()) : nullptr;
 }
 
-// The entry's file, its folder, size and format, one line each.
-QString SourceMediaInfoTip(const TMyData* source, int index, const QString& path)
-{
-    const TMyData* media = GetMediaNode(source, index);
-    const QString stored = media ? GetMediaFileName(media) : QString();
-    QStringList lines;
-    const QString normal = QString(stored).replace(u'\\', u'/');
-    const int cut = int(normal.lastIndexOf(u'/')) + 1;
-    lines << TranslateKey(QStringLiteral("FileName")) + QStringLiteral(": ") + stored.mid(cut);
-    if (cut > 0)
-        lines << TranslateKey(QStringLiteral("FilePath")) + QStringLiteral(": ") + stored.left(cut);
-    const QString alternative = media ? media->GetValueByPath(u"FILE._ALTPATH") : QString();
-    if (!alternative.isEmpty())
-        lines << TranslateKey(QStringLiteral("AlternativePath")) + QStringLiteral(": ") + alternative;
-    const QFileInfo info(path);
-    if (!path.isEmpty() && info.isFile())
-        lines << TranslateKey(QStringLiteral("Size")) + QStringLiteral(": ") +
-                     TranslateKeyCount(QStringLiteral("NumBytes"), info.size());
-    else
-        lines << TranslateKey(QStringLiteral("NotFound"));
-    if (!path.isEmpty()) {
-        const QSize size = QImageReader(path).size();
-        lines << TranslateKey(QStringLiteral("Format")) + QStringLiteral(": ") +
-                     (size.isValid() ? QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height())
-                                     : u'.' + info.suffix());
-    }
-    return lines.join(u'\n');
-}
 
 }  // namespace
 
@@ -277,47 +249,27 @@ QWidget* TQuellenverwaltungForm::BuildMediaTab()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TSMedien"));
-    pics_ = NewMediaListView("SourcePicView", this);
-    picAdd_ = NewManagerTool("SourcePicAdd", "Bild hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    picDel_ = NewManagerTool("SourcePicDel", "Bild entfernen", "list-remove", QStyle::SP_TrashIcon);
-    picUp_ = NewManagerTool("SourcePicUp", "Bild vor", "go-previous", QStyle::SP_ArrowLeft);
-    picDown_ = NewManagerTool("SourcePicDown", "Bild zurück", "go-next", QStyle::SP_ArrowRight);
-    picGroup_ = new QGroupBox;
-    picGroup_->setObjectName(QStringLiteral("SourcePicsGroupBox"));
-    picTitle_ = new QLineEdit;
-    picTitle_->setObjectName(QStringLiteral("_SourcePicTitle"));
-    picCategory_ = new QComboBox;
-    picCategory_->setObjectName(QStringLiteral("SourcePicCategoryCB"));
-    picCategory_->setToolTip(QStringLiteral("Inhalt kategorisieren"));
-    picCategory_->addItems({QStringLiteral("Sonstiges"), QStringLiteral("Person"), QStringLiteral("Gruppe"),
-                            QStringLiteral("Ort"), QStringLiteral("Unterschrift"), QStringLiteral("Grabstein"),
-                            QStringLiteral("Dokument"), QStringLiteral("Familienbesitz"), QStringLiteral("ignorieren")});
-    picOpen_ = NewManagerTool("SourcePicOpenPic", "Bild öffnen", "document-open", QStyle::SP_DialogOpenButton);
-    picOpenPath_ = NewManagerTool("SourcePicOpenPath", "Verzeichnis öffnen", "folder-open", QStyle::SP_DirOpenIcon);
-    auto* info = new QHBoxLayout(picGroup_);
-    info->addWidget(SourceLabel("SourcePicTitleLabel", "Titel:", picTitle_));
-    info->addWidget(picTitle_, 1);
-    info->addWidget(picCategory_);
-    info->addWidget(picOpen_);
-    info->addWidget(picOpenPath_);
-    auto* side = new QVBoxLayout;
-    for (QToolButton* b : {picAdd_, picDel_, picUp_, picDown_})
-        side->addWidget(b);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(pics_, 1);
-    row->addLayout(side);
-    auto* l = new QVBoxLayout(page);
-    l->addLayout(row, 1);
-    l->addWidget(picGroup_);
-    connect(pics_, &QListWidget::currentRowChanged, this, [this] { SourcePicViewChange(); });
-    connect(pics_, &QListWidget::itemDoubleClicked, this, [this] { SourcePicOpenPicClick(); });
-    connect(picAdd_, &QToolButton::clicked, this, &TQuellenverwaltungForm::SourcePicAddClick);
-    connect(picDel_, &QToolButton::clicked, this, &TQuellenverwaltungForm::SourcePicDelClick);
-    connect(picUp_, &QToolButton::pressed, this, [this] { SourcePicMove(-1); });
-    connect(picDown_, &QToolButton::pressed, this, [this] { SourcePicMove(1); });
-    connect(picOpen_, &QToolButton::clicked, this, &TQuellenverwaltungForm::SourcePicOpenPicClick);
-    connect(picOpenPath_, &QToolButton::clicked, this, &TQuellenverwaltungForm::SourcePicOpenPathClick);
+    media_ = new TMediaPanel({"SourcePicView", "SourcePicAdd", "Bild hinzufügen", "SourcePicDel", "Bild entfernen",
+                              "SourcePicUp", "Bild vor", "SourcePicDown", "Bild zurück", "SourcePicsGroupBox",
+                              "SourcePicTitleLabel", "_SourcePicTitle", "SourcePicOpenPic", "Bild öffnen",
+                              "SourcePicOpenPath", "Verzeichnis öffnen"});
+    auto* category = new QComboBox;
+    category->setObjectName(QStringLiteral("SourcePicCategoryCB"));
+    category->setToolTip(QStringLiteral("Inhalt kategorisieren"));
+    category->addItems({QStringLiteral("Sonstiges"), QStringLiteral("Person"), QStringLiteral("Gruppe"),
+                        QStringLiteral("Ort"), QStringLiteral("Unterschrift"), QStringLiteral("Grabstein"),
+                        QStringLiteral("Dokument"), QStringLiteral("Familienbesitz"), QStringLiteral("ignorieren")});
+    media_->SetCategoryBox(category);
+    media_->Owner = [this] { return editor_.CurrentSource; };
+    media_->EnsureOwner = [this] { return EnsureSource(); };
+    media_->Preview = [this](const QString& path) {
+        ++previewOpenCount_;
+        PreviewForm().ShowPicture(this, path, frameGeometry());
+    };
+    media_->OpenAddress = [](const QString& address) { return OpenAddress(address); };
+    media_->Attached = [this](TMyData* source, int index) { TitleFromMedium(source, index); };
+    media_->Changed = [this](TMediaChange change) { MediaChanged(change); };
+    (new QVBoxLayout(page))->addWidget(media_);
     return page;
 }
 
@@ -421,7 +373,6 @@ void TQuellenverwaltungForm::done(int result)
     StartNewSource = false;
     ListPrefilled = false;
     StartTab = 0;
-    mediaEditIndex_ = -1;
     cancel_->setProperty("stored", false);
     if (previewOpenCount_ > 0 && PreviewForm().isVisible())
         PreviewForm().close();
@@ -566,10 +517,7 @@ void TQuellenverwaltungForm::WriteFields(const TSourceFields& f)
 
 bool TQuellenverwaltungForm::IsModified() const
 {
-    if (ReadFields().AnyModified() || picTitle_->isModified())
-        return true;
-    const int k = pics_->currentRow();
-    return editor_.CurrentSource && k >= 0 && picCategory_->currentIndex() != GetMediaCategoryAt(editor_.CurrentSource, k) + 1;
+    return ReadFields().AnyModified() || media_->IsModified();
 }
 
 void TQuellenverwaltungForm::ShowSource(TMyData* source)
@@ -578,7 +526,7 @@ void TQuellenverwaltungForm::ShowSource(TMyData* source)
         StoreSource();
     StartNewSource = source == nullptr;
     WriteFields(editor_.Show(source));
-    FillMedia();
+    media_->Fill();
     FillPersons();
     UpdateTabIcons();
 }
@@ -612,13 +560,13 @@ void TQuellenverwaltungForm::UpdateTabIcons()
                          ? QStringLiteral("book") : QStringLiteral("empty"));
     SetEditorTabIcon(pages_, tsCitation_, citation_->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("comment"));
     SetEditorTabIcon(pages_, tsNote_, note_->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("page_white_text"));
-    SetEditorTabIcon(pages_, tsMedia_, pics_->count() > 0 ? QStringLiteral("picture-zq") : QStringLiteral("empty"));
+    SetEditorTabIcon(pages_, tsMedia_, media_->List()->count() > 0 ? QStringLiteral("picture-zq") : QStringLiteral("empty"));
     SetEditorTabIcon(pages_, tsPersons_, persons_->topLevelItemCount() > 0 ? QStringLiteral("user") : QStringLiteral("empty"));
 }
 
 TMyData* TQuellenverwaltungForm::StoreSource()
 {
-    StoreMediaEdits();
+    media_->StoreEdits();
     TSourceFields f = ReadFields();
     TSourceEditor::Outcome outcome = TSourceEditor::Outcome::Nothing;
     bool titles = false;
@@ -854,178 +802,11 @@ void TQuellenverwaltungForm::SourceMergeClick()
 
 // ---- media --------------------------------------------------------------------------------------
 
-QString TQuellenverwaltungForm::MediaPath(int index) const
-{
-    if (!editor_.CurrentSource)
-        return {};
-    // A web address stands as it is stored.
-    const QString stored = GetMediaFileNameAt(editor_.CurrentSource, index);
-    return IsWebAddress(stored) ? stored : GetMediaPath(editor_.CurrentSource, index);
-}
-
-void TQuellenverwaltungForm::FillMedia()
-{
-    mediaEditIndex_ = -1;
-    const bool was = filling_;
-    filling_ = true;
-    pics_->clear();
-    if (TMyData* s = editor_.CurrentSource)
-        for (int i = 0; i < MediaCount(s); ++i)
-            AddMediaItem(i);
-    if (pics_->count() > 0)
-        pics_->setCurrentRow(0);
-    filling_ = was;
-    mediaEditIndex_ = pics_->currentRow();
-    ShowMediaDetails();
-    UpdateMediaButtons();
-}
-
-void TQuellenverwaltungForm::AddMediaItem(int index)
-{
-    TMyData* s = editor_.CurrentSource;
-    if (!s)
-        return;
-    const QString path = GetMediaPath(s, index);
-    auto* item = new QListWidgetItem(MediaThumbnail(path, pics_->palette().base().color()), GetMediaTitleAt(s, index));
-    item->setToolTip(SourceMediaInfoTip(s, index, path));
-    pics_->insertItem(index, item);
-}
-
-void TQuellenverwaltungForm::ShowMediaDetails()
-{
-    const int k = pics_->currentRow();
-    picGroup_->setVisible(k >= 0);
-    TMyData* s = editor_.CurrentSource;
-    if (k >= 0 && s) {
-        picTitle_->setText(GetMediaTitleAt(s, k));
-        picTitle_->setModified(false);
-        const bool hasPath = !MediaPath(k).isEmpty();
-        picOpen_->setEnabled(hasPath);
-        picOpenPath_->setEnabled(hasPath);
-        picCategory_->setCurrentIndex(GetMediaCategoryAt(s, k) + 1);
-    } else {
-        picTitle_->clear();
-        picTitle_->setModified(false);
-    }
-}
-
-void TQuellenverwaltungForm::StoreMediaEdits()
-{
-    TMyData* s = editor_.CurrentSource;
-    const int k = mediaEditIndex_;
-    if (k < 0 || !s || k >= MediaCount(s))
-        return;
-    if (picTitle_->isModified()) {
-        SetMediaTitleAt(s, k, picTitle_->text());
-        if (QListWidgetItem* item = pics_->item(k))
-            item->setText(picTitle_->text());
-        picTitle_->setModified(false);
-        SetDataModified(true);
-    }
-    if (picCategory_->currentIndex() != GetMediaCategoryAt(s, k) + 1) {
-        SetMediaCategoryAt(s, k, picCategory_->currentIndex() - 1);
-        SetDataModified(true);
-    }
-}
-
-void TQuellenverwaltungForm::UpdateMediaButtons()
-{
-    const int n = pics_->count();
-    const int k = pics_->currentRow();
-    picUp_->setEnabled(n >= 2 && k >= 1);
-    picDown_->setEnabled(n >= 2 && k >= 0 && k < n - 1);
-    picDel_->setEnabled(n >= 1 && k >= 0);
-    picUp_->setVisible(n > 1);
-    picDown_->setVisible(n > 1);
-    picDel_->setVisible(n > 0);
-}
-
-void TQuellenverwaltungForm::SourcePicViewChange()
-{
-    if (filling_)
-        return;
-    StoreMediaEdits();
-    ShowMediaDetails();
-    UpdateMediaButtons();
-    mediaEditIndex_ = pics_->currentRow();
-}
-
-void TQuellenverwaltungForm::SourcePicMove(int step)
-{
-    TMyData* s = editor_.CurrentSource;
-    const int k = pics_->currentRow();
-    const int n = pics_->count();
-    if (!s || k < 0 || k + step < 0 || k + step >= n)
-        return;
-    StoreMediaEdits();
-    TMyData* a = GetNthChildWithTag(s, u"OBJE", k);
-    TMyData* b = GetNthChildWithTag(s, u"OBJE", k + step);
-    if (!a || !b || !a->SwapPositionWith(b))
-        return;
-    SetDataModified(true);
-    mediaEditIndex_ = -1;
-    filling_ = true;
-    QListWidgetItem* item = pics_->takeItem(k);
-    pics_->insertItem(k + step, item);
-    pics_->setCurrentRow(k + step);
-    filling_ = false;
-    mediaEditIndex_ = k + step;
-    ShowMediaDetails();
-    UpdateMediaButtons();
-}
-
-void TQuellenverwaltungForm::SourcePicDelClick()
-{
-    TMyData* s = editor_.CurrentSource;
-    const int k = pics_->currentRow();
-    if (!s || k < 0)
-        return;
-    if (ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                       QStringLiteral("RemoveLink")) != IDYES)
-        return;
-    SetDataModified(true);
-    OfferOwnMediaFileForTrash(MediaPath(k));
-    if (TMyData* link = GetNthChildWithTag(s, u"OBJE", k))
-        s->DeleteChildAt(s->IndexOfChild(link));
-    mediaEditIndex_ = -1;
-    filling_ = true;
-    delete pics_->takeItem(k);
-    filling_ = false;
-    if (pics_->count() > 0)
-        pics_->setCurrentRow(qMin(k, pics_->count() - 1));
-    mediaEditIndex_ = pics_->currentRow();
-    ShowMediaDetails();
-    UpdateMediaButtons();
-    UpdateTabIcons();
-}
-
-void TQuellenverwaltungForm::SourcePicOpenPicClick()
-{
-    const int k = pics_->currentRow();
-    const QString path = MediaPath(k);
-    if (k < 0 || path.isEmpty())
-        return;
-    if (!IsImageFile(path) || IsWebAddress(path)) {
-        OpenAddress(path);
-        return;
-    }
-    ++previewOpenCount_;
-    PreviewForm().ShowPicture(this, path, frameGeometry());
-}
-
-void TQuellenverwaltungForm::SourcePicOpenPathClick()
-{
-    const int k = pics_->currentRow();
-    const QString path = MediaPath(k);
-    if (k < 0 || path.isEmpty() || IsWebAddress(path))
-        return;
-    OpenAddress(QFileInfo(path).absolutePath());
-}
-
 TMyData* TQuellenverwaltungForm::EnsureSource()
 {
     if (editor_.CurrentSource)
         return editor_.CurrentSource;
+    sourceMadeForMedia_ = true;
     TMyData* s = StoreSource();
     if (!s) {
         s = AllData->CreateRecord(QStringLiteral("SOUR"));
@@ -1036,80 +817,35 @@ TMyData* TQuellenverwaltungForm::EnsureSource()
     return s;
 }
 
-void TQuellenverwaltungForm::AddMediaFilesToSource(const QStringList& paths)
+void TQuellenverwaltungForm::TitleFromMedium(TMyData* source, int index)
 {
-    bool added = false;
-    const bool wasNew = !editor_.CurrentSource;
-    for (const QString& path : paths) {
-        if (!QFileInfo(path).isFile()) {
-            ShowMessageBox(TranslateKeyText(QStringLiteral("CouldNotFindFile"), path), MB_OK | MB_ICONWARNING,
-                           QStringLiteral("CouldNotFindFile"));
-            continue;
-        }
-        // A shown source without a record yet gets one; a new one only once.
-        TMyData* s = EnsureSource();
-        const int index = MediaCount(s);
-        if (!AddMediaFiles(path, s))
-            continue;
-        if (shortTitle_->text().isEmpty()) {
-            QString title = GetMediaTitleAt(s, index);
-            if (title.isEmpty())
-                title = QFileInfo(path).completeBaseName();
-            shortTitle_->setText(title);
-            shortTitle_->setModified(true);
-            s->SetValueByPath(u"TITL", title);
-        }
-        filling_ = true;
-        AddMediaItem(index);
-        filling_ = false;
-        SetDataModified(true);
-        added = true;
-    }
-    if (added) {
-        if (wasNew) {
-            FillSourceList();
-            SelectSource(editor_.CurrentSource);
-            UpdateCount();
-        }
-        filling_ = true;
-        pics_->setCurrentRow(pics_->count() - 1);
-        filling_ = false;
-        mediaEditIndex_ = pics_->currentRow();
-        ShowMediaDetails();
-        UpdateMediaButtons();
-        UpdateTabIcons();
-    }
+    if (!shortTitle_->text().isEmpty())
+        return;
+    QString title = GetMediaTitleAt(source, index);
+    if (title.isEmpty())
+        title = QFileInfo(GetMediaFileNameAt(source, index)).completeBaseName();
+    shortTitle_->setText(title);
+    shortTitle_->setModified(true);
+    source->SetValueByPath(u"TITL", title);
 }
 
-void TQuellenverwaltungForm::SourcePicAddClick()
+void TQuellenverwaltungForm::MediaChanged(TMediaChange change)
 {
-    QString title;
-    const QString pasted = PastePictureFromClipboard(&title);
-    if (pasted == u".")
-        return;
-    if (!pasted.isEmpty()) {
-        TMyData* s = EnsureSource();
-        const int index = MediaCount(s);
-        AddMediaFilesToSource({pasted});
-        if (MediaCount(s) > index)
-            SetMediaTitleAt(s, index, title);
-        ShowMediaDetails();
-        return;
+    // A source made for its first medium joins the list.
+    if (change == TMediaChange::Added && std::exchange(sourceMadeForMedia_, false)) {
+        FillSourceList();
+        SelectSource(editor_.CurrentSource);
+        UpdateCount();
     }
-    const QString chosen = ChooseMediaFile(pictureFolder_);
-    if (!chosen.isEmpty())
-        AddMediaFilesToSource({chosen});
+    UpdateTabIcons();
 }
 
-bool TQuellenverwaltungForm::eventFilter(QObject* watched, QEvent* event)
-{
-    QStringList paths;
-    if (watched == pics_->viewport() && TakeDroppedFiles(event, paths)) {
-        if (!paths.isEmpty())
-            AddMediaFilesToSource(paths);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
+void TQuellenverwaltungForm::SourcePicAddClick() { media_->AddClick(); }
+void TQuellenverwaltungForm::SourcePicDelClick() { media_->DelClick(); }
+void TQuellenverwaltungForm::SourcePicMove(int step) { media_->Move(step); }
+void TQuellenverwaltungForm::SourcePicOpenPicClick() { media_->OpenClick(); }
+void TQuellenverwaltungForm::SourcePicOpenPathClick() { media_->OpenPathClick(); }
+void TQuellenverwaltungForm::AddMediaFilesToSource(const QStringList& paths) { media_->AddFiles(paths); }
+
 
 }  // namespace wzk

@@ -7,6 +7,7 @@
 // pending edits first: nothing typed is lost unnoticed.
 
 #include "managers/SourceRecords.h"
+#include "ui/widgets/MediaPanel.h"
 
 #include <QDialog>
 #include <QHash>
@@ -88,7 +89,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildListPanel();
@@ -117,22 +117,17 @@ private:
     // The source leaves the list and every reference of the window.
     void ForgetSource(const TMyData* source);
     TMyData* EnsureSource();
-    void FillMedia();
-    void AddMediaItem(int index);
-    void ShowMediaDetails();
-    void StoreMediaEdits();
-    void UpdateMediaButtons();
-    void SourcePicViewChange();
-    QString MediaPath(int index) const;
+    void MediaChanged(TMediaChange change);
+    // A medium attached to a source without a short title gives it one.
+    void TitleFromMedium(TMyData* source, int index);
     bool SingleSourceMode() const { return RequestedSource != nullptr; }
 
     TSourceEditor editor_;
     TSourceCitations citations_;
     bool filling_ = false;
     bool shiftAtOpen_ = false;
-    int mediaEditIndex_ = -1;
     int previewOpenCount_ = 0;
-    QString pictureFolder_;
+    bool sourceMadeForMedia_ = false;
     QHash<const TMyData*, QTreeWidgetItem*> items_;
 
     QWidget* listPanel_ = nullptr;
@@ -146,12 +141,7 @@ private:
     QLineEdit *shortTitle_ = nullptr, *author_ = nullptr, *publication_ = nullptr;
     QPlainTextEdit *longTitle_ = nullptr, *citation_ = nullptr, *note_ = nullptr;
     QTreeWidget* persons_ = nullptr;
-    QListWidget* pics_ = nullptr;
-    QToolButton *picAdd_ = nullptr, *picDel_ = nullptr, *picUp_ = nullptr, *picDown_ = nullptr, *picOpen_ = nullptr,
-                *picOpenPath_ = nullptr;
-    QGroupBox* picGroup_ = nullptr;
-    QLineEdit* picTitle_ = nullptr;
-    QComboBox* picCategory_ = nullptr;
+    TMediaPanel* media_ = nullptr;
     QPushButton *ok_ = nullptr, *cancel_ = nullptr, *apply_ = nullptr;
 };
 

@@ -69,7 +69,6 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
 constexpr int kPlacePersonRole = Qt::UserRole + 2;
-constexpr int kThumb = 64;
 
 QLineEdit* Edit(const char* name, int maxWidth = 0)
 {
@@ -130,32 +129,6 @@ TFieldText FieldOf(const QPlainTextEdit* e)
 }
 
 }  // namespace
-
-// A square of the picture's middle (a file type's icon for other files).
-QIcon MediaThumbnail(const QString& path, const QColor& background)
-{
-    QPixmap square(kThumb, kThumb);
-    square.fill(background);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!path.isEmpty() && size.isValid()) {
-        // Cropped to a square and stretched over it.
-        const int side = std::min(size.width(), size.height());
-        reader.setClipRect(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
-        reader.setScaledSize(QSize(kThumb, kThumb));
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            QPainter p(&square);
-            p.drawImage(0, 0, image);
-            return QIcon(square);
-        }
-    }
-    const QIcon file = QFileIconProvider().icon(QFileInfo(path));
-    QPainter p(&square);
-    file.paint(&p, QRect(8, 8, kThumb - 16, kThumb - 16));
-    return QIcon(square);
-}
 
 std::function<bool(const QString&)> TOrtsverwaltungForm::OpenAddress = [](const QString& a) { return OpenUrlOrFile(a); };
 
@@ -326,44 +299,18 @@ QWidget* TOrtsverwaltungForm::BuildMediaTab()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TSBilder"));
-    pics_ = NewMediaListView("PicView", this);
-    picAdd_ = NewManagerTool("PicAdd", "Medium hinzufügen", "list-add", QStyle::SP_FileDialogNewFolder);
-    picDel_ = NewManagerTool("PicDel", "ausgewähltes Medium entfernen", "list-remove", QStyle::SP_TrashIcon);
-    picUp_ = NewManagerTool("PicUp", "ausgewähltes Medium vor", "go-previous", QStyle::SP_ArrowLeft);
-    picDown_ = NewManagerTool("PicDown", "ausgewähltes Medium zurück", "go-next", QStyle::SP_ArrowRight);
-    picInfo_ = new QGroupBox;
-    picInfo_->setObjectName(QStringLiteral("FactPicInfoPanel"));
-    picTitle_ = Edit("_PicTitle");
-    picOpen_ = NewManagerTool("PicOpenPic", "ausgewähltes Medium öffnen", "document-open", QStyle::SP_DialogOpenButton);
-    picOpenPath_ = NewManagerTool("PicOpenPath", "Verzeichnis des ausgewählten\nMediums öffnen", "folder-open", QStyle::SP_DirOpenIcon);
-    auto* info = new QHBoxLayout(picInfo_);
-    info->addWidget(Label("PicTitleLabel", "Titel:", picTitle_));
-    info->addWidget(picTitle_, 1);
-    info->addWidget(picOpen_);
-    info->addWidget(picOpenPath_);
-    auto* side = new QVBoxLayout;
-    for (QToolButton* b : {picAdd_, picDel_, picUp_, picDown_})
-        side->addWidget(b);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(pics_, 1);
-    row->addLayout(side);
-    auto* l = new QVBoxLayout(page);
-    l->addLayout(row, 1);
-    l->addWidget(picInfo_);
-    connect(pics_, &QListWidget::currentRowChanged, this, [this] { PicViewChange(); });
-    connect(pics_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (pics_->row(item) == mediaEditIndex_)
-            StoreMediaTitle();
-    });
-    connect(pics_, &QListWidget::itemDoubleClicked, this, [this] { PicOpenPicClick(); });
-    connect(picAdd_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicAddClick);
-    connect(picDel_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicDelClick);
-    connect(picUp_, &QToolButton::pressed, this, [this] { PicMove(-1); });
-    connect(picDown_, &QToolButton::pressed, this, [this] { PicMove(1); });
-    connect(picOpen_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicOpenPicClick);
-    connect(picOpenPath_, &QToolButton::clicked, this, &TOrtsverwaltungForm::PicOpenPathClick);
-    connect(picTitle_, &QLineEdit::textEdited, this, [this] { editor_.MediaTitleModified = true; });
+    media_ = new TMediaPanel({"PicView", "PicAdd", "Medium hinzufügen", "PicDel", "ausgewähltes Medium entfernen",
+                              "PicUp", "ausgewähltes Medium vor", "PicDown", "ausgewähltes Medium zurück",
+                              "FactPicInfoPanel", "PicTitleLabel", "_PicTitle", "PicOpenPic",
+                              "ausgewähltes Medium öffnen", "PicOpenPath",
+                              "Verzeichnis des ausgewählten\nMediums öffnen"});
+    media_->Owner = [this] { return editor_.CurrentPlaceRecord; };
+    media_->EnsureOwner = [this] { return editor_.EnsurePlaceRecord(name_->text()); };
+    media_->Preview = [this](const QString& path) { PreviewForm().ShowPicture(this, path, frameGeometry()); };
+    media_->OpenAddress = [](const QString& address) { return OpenAddress(address); };
+    media_->Changed = [this](TMediaChange change) { MediaChanged(change); };
+    media_->EmptyRemovalUnmodified = true;
+    (new QVBoxLayout(page))->addWidget(media_);
     return page;
 }
 
@@ -720,7 +667,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString& name)
         persons_->setSortingEnabled(true);
         persons_->sortByColumn(0, Qt::AscendingOrder);
     }
-    FillMedia();
+    media_->Fill();
     filling_ = false;
     UpdateCoordControls(CoordinatesPresent());
     UpdateTabIcons();
@@ -790,19 +737,19 @@ void TOrtsverwaltungForm::UpdateTabIcons()
     SetTabIcon(pages_, tsSources_, f.Sources.Text.isEmpty() ? QStringLiteral("empty") : QStringLiteral("book"));
     SetTabIcon(pages_, tsCoords_, osmLink_->isEnabled() ? QStringLiteral("globe_model") : QStringLiteral("empty"));
     SetTabIcon(pages_, tsData_, f.DataTabFilled() ? QStringLiteral("textfield") : QStringLiteral("empty"));
-    SetTabIcon(pages_, tsMedia_, pics_->count() > 0 ? QStringLiteral("picture-zq") : QStringLiteral("empty"));
+    SetTabIcon(pages_, tsMedia_, media_->List()->count() > 0 ? QStringLiteral("picture-zq") : QStringLiteral("empty"));
 }
 
 bool TOrtsverwaltungForm::IsModified() const
 {
-    return editor_.IsModified(ReadFields()) || picTitle_->isModified();
+    return editor_.IsModified(ReadFields()) || media_->IsModified();
 }
 
 // ---- storing ------------------------------------------------------------------------------------
 
 bool TOrtsverwaltungForm::StorePlace()
 {
-    StoreMediaTitle();
+    media_->StoreEdits();
     TPlaceFields f = ReadFields();
     removedByStore_.clear();
     const TStoreResult r = editor_.StorePlace(f, persons_->topLevelItemCount() > 0);
@@ -880,7 +827,8 @@ void TOrtsverwaltungForm::PlaceAddClick()
         name_->setFocus();
         return;
     }
-    if (editor_.PlaceState == 1 && IsModified() && !StorePlace())
+    // The place shown, listed or new, is stored before the empty one shows.
+    if (editor_.PlaceState != -1 && IsModified() && !StorePlace())
         return;
     SelectEntry(nullptr);
     ShowPlace(QString());
@@ -927,6 +875,9 @@ void TOrtsverwaltungForm::PlaceDelClick()
 
 void TOrtsverwaltungForm::PlaceUnusedDelClick()
 {
+    // What was typed for the place shown is stored before the list changes.
+    if (editor_.PlaceState != -1 && IsModified() && !StorePlace())
+        return;
     BusyScope busy;
     const QStringList names = TPlaceEditor::UnusedPlaces();
     if (names.isEmpty()) {
@@ -1146,307 +1097,23 @@ void TOrtsverwaltungForm::OpenGovLink(const QString& key)
 
 // ---- media --------------------------------------------------------------------------------------
 
-QString TOrtsverwaltungForm::MediaPath(int index) const
+void TOrtsverwaltungForm::MediaChanged(TMediaChange change)
 {
-    return editor_.CurrentPlaceRecord ? GetMediaPath(editor_.CurrentPlaceRecord, index) : QString();
+    // Added and moved media make the place count as changed, so that
+    // storing keeps a record that holds them; a title is its own mark.
+    if (change == TMediaChange::Titled)
+        editor_.MediaTitleModified = true;
+    else if (change != TMediaChange::Removed)
+        ++editor_.ChangeCount;
+    SetTabIcon(pages_, tsMedia_, media_->List()->count() == 0 ? QStringLiteral("empty") : QStringLiteral("picture-zq"));
 }
 
-void TOrtsverwaltungForm::FillMedia()
-{
-    const QSignalBlocker block(pics_);
-    pics_->clear();
-    mediaEditIndex_ = -1;
-    picTitle_->clear();
-    picTitle_->setModified(false);
-    if (TMyData* r = editor_.CurrentPlaceRecord)
-        for (int i = 0; i < MediaCount(r); ++i)
-            AddMediaItem(i);
-    if (pics_->count() > 0)
-        pics_->setCurrentRow(0);
-    mediaEditIndex_ = pics_->currentRow();
-    ShowMediaDetails();
-    UpdateMediaButtons();
-}
-
-void TOrtsverwaltungForm::AddMediaItem(int index)
-{
-    TMyData* r = editor_.CurrentPlaceRecord;
-    if (!r)
-        return;
-    const QString path = GetMediaPath(r, index);
-    auto* item = new QListWidgetItem(MediaThumbnail(path, pics_->palette().color(QPalette::Base)), GetMediaTitleAt(r, index));
-    item->setToolTip(GetMediaFileInfoText(GetMediaNode(r, index), path));
-    pics_->insertItem(std::min(index, pics_->count()), item);
-    pics_->scrollToItem(item);
-}
-
-void TOrtsverwaltungForm::ShowMediaDetails()
-{
-    const int k = pics_->currentRow();
-    picInfo_->setVisible(k >= 0);
-    if (k < 0 || !editor_.CurrentPlaceRecord)
-        return;
-    picTitle_->setText(GetMediaTitleAt(editor_.CurrentPlaceRecord, k));
-    picTitle_->setModified(false);
-    const QString path = MediaPath(k);
-    picOpen_->setEnabled(!path.isEmpty());
-    picOpenPath_->setEnabled(!path.isEmpty() && !IsWebAddress(path));
-}
-
-void TOrtsverwaltungForm::StoreMediaTitle()
-{
-    if (mediaEditIndex_ < 0 || !picTitle_->isModified())
-        return;
-    const QString text = picTitle_->text();
-    QListWidgetItem* item = pics_->item(mediaEditIndex_);
-    if (TMyData* r = editor_.CurrentPlaceRecord) {
-        SetMediaTitleAt(r, mediaEditIndex_, text);
-        if (!item || item->text() != text)
-            SetDataModified(true);
-    }
-    if (item)
-        item->setText(text);
-    picTitle_->setModified(false);
-    editor_.MediaTitleModified = false;
-}
-
-void TOrtsverwaltungForm::UpdateMediaButtons()
-{
-    const int n = pics_->count();
-    const int k = pics_->currentRow();
-    picUp_->setEnabled(n >= 2 && k >= 1);
-    picDown_->setEnabled(n >= 2 && k >= 0 && k < n - 1);
-    picDel_->setEnabled(n >= 1 && k >= 0);
-    picUp_->setVisible(n > 1);
-    picDown_->setVisible(n > 1);
-    picDel_->setVisible(n > 0);
-    SetTabIcon(pages_, tsMedia_, n == 0 ? QStringLiteral("empty") : QStringLiteral("picture-zq"));
-}
-
-void TOrtsverwaltungForm::PicViewChange()
-{
-    StoreMediaTitle();
-    mediaEditIndex_ = pics_->currentRow();
-    ShowMediaDetails();
-    UpdateMediaButtons();
-}
-
-void TOrtsverwaltungForm::PicMove(int step)
-{
-    const int k = pics_->currentRow();
-    const int j = k + step;
-    if (k < 0 || j < 0 || j >= pics_->count())
-        return;
-    StoreMediaTitle();
-    mediaEditIndex_ = -1;
-    if (TMyData* r = editor_.CurrentPlaceRecord) {
-        TMyData* a = GetMediaNode(r, k);
-        TMyData* b = GetMediaNode(r, j);
-        if (a && b)
-            a->SwapPositionWith(b);
-    }
-    SetDataModified(true);
-    ++editor_.ChangeCount;
-    {
-        const QSignalBlocker block(pics_);
-        QListWidgetItem* item = pics_->takeItem(k);
-        pics_->insertItem(j, item);
-    }
-    pics_->setCurrentRow(j);
-    PicViewChange();
-}
-
-void TOrtsverwaltungForm::PicDelClick()
-{
-    const int k = pics_->currentRow();
-    if (k < 0)
-        return;
-    if (ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                       QStringLiteral("RemoveLink"))
-        != IDYES)
-        return;
-    {
-        const QSignalBlocker block(pics_);
-        delete pics_->takeItem(k);
-    }
-    if (TMyData* r = editor_.CurrentPlaceRecord) {
-        TMyData* node = GetMediaNode(r, k);
-        OfferOwnMediaFileForTrash(MediaPath(k));
-        if (node) {
-            if (!IsEmpty(node))
-                SetDataModified(true);
-            delete node;
-        }
-    }
-    mediaEditIndex_ = -1;
-    pics_->setCurrentRow(std::min(k, pics_->count() - 1));
-    PicViewChange();
-}
-
-void TOrtsverwaltungForm::PicOpenPicClick()
-{
-    const int k = pics_->currentRow();
-    const QString path = MediaPath(k);
-    if (k < 0 || path.isEmpty())
-        return;
-    if (!IsImageFile(path) || IsWebAddress(path))
-        OpenAddress(path);
-    else
-        PreviewForm().ShowPicture(this, path, frameGeometry());
-}
-
-void TOrtsverwaltungForm::PicOpenPathClick()
-{
-    const QString path = MediaPath(pics_->currentRow());
-    if (!path.isEmpty() && !IsWebAddress(path))
-        ShowFileInFolder(path);
-}
-
-void TOrtsverwaltungForm::AddDroppedFiles(const QStringList& paths)
-{
-    if (paths.isEmpty())
-        return;
-    BusyScope busy;
-    TMyData* r = editor_.EnsurePlaceRecord(name_->text());
-    if (!r)
-        return;
-    for (const QString& path : paths) {
-        if (!QFileInfo(path).isFile()) {
-            ShowMessageBox(TranslateKeyText(QStringLiteral("CouldNotFindFile"), path), MB_OK | MB_ICONWARNING,
-                           QStringLiteral("CouldNotFindFile"));
-            continue;
-        }
-        const int index = MediaCount(r);
-        if (AddMediaFiles(path, r)) {
-            AddMediaItem(index);
-            SetDataModified(true);
-            ++editor_.ChangeCount;  // the place changed: storing keeps the record
-        }
-    }
-    if (pics_->count() > 0)
-        pics_->setCurrentRow(pics_->count() - 1);
-    ShowMediaDetails();
-    UpdateMediaButtons();
-}
-
-void TOrtsverwaltungForm::PicAddClick()
-{
-    QString title;
-    const QString pasted = PastePictureFromClipboard(&title);
-    if (pasted == u".")
-        return;
-    if (!pasted.isEmpty()) {
-        TMyData* r = editor_.EnsurePlaceRecord(name_->text());
-        const int index = r ? MediaCount(r) : 0;
-        if (r && AddMediaFiles(pasted, r)) {
-            SetMediaTitleAt(r, index, title);
-            AddMediaItem(index);
-            SetDataModified(true);
-            ++editor_.ChangeCount;
-        }
-        if (pics_->count() > 0)
-            pics_->setCurrentRow(pics_->count() - 1);
-        ShowMediaDetails();
-        UpdateMediaButtons();
-        return;
-    }
-    const QString chosen = ChooseMediaFile(pictureFolder_);
-    if (!chosen.isEmpty())
-        AddDroppedFiles({chosen});
-}
-
-bool TOrtsverwaltungForm::eventFilter(QObject* watched, QEvent* event)
-{
-    QStringList paths;
-    if (watched == pics_->viewport() && TakeDroppedFiles(event, paths)) {
-        if (!paths.isEmpty())
-            AddDroppedFiles(paths);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// ---- media lists shared with the source manager ---------------------------------------------
-
-QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback)
-{
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    b->setIcon(themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QListWidget* NewMediaListView(const char* name, QObject* dropFilter)
-{
-    auto* list = new QListWidget;
-    list->setObjectName(QString::fromLatin1(name));
-    list->setViewMode(QListView::IconMode);
-    list->setIconSize(QSize(kThumb, kThumb));
-    list->setGridSize(QSize(int(kThumb * 1.1) + 40, int(kThumb * 1.33) + 20));
-    list->setResizeMode(QListView::Adjust);
-    list->setMovement(QListView::Static);
-    list->setWordWrap(true);
-    list->setMinimumWidth(120);
-    list->setAcceptDrops(true);
-    list->viewport()->setAcceptDrops(true);
-    list->viewport()->installEventFilter(dropFilter);
-    return list;
-}
-
-FileDialogRequest MediaFileRequest(const QString& folder)
-{
-    FileDialogRequest request;
-    request.title = TranslateKey(QStringLiteral("AddMediaFile"));
-    request.folder = folder;
-    request.filters = QStringList{
-        QStringLiteral("Bitmaps (*.bmp)|*.bmp"),
-        QStringLiteral("GIF Image (*.gif)|*.gif"),
-        QStringLiteral("JPEG (*.jpg,*.jpeg)|*.jpg;*.jpeg"),
-        QStringLiteral("Portable Network Graphics (*.png)|*.png"),
-        QStringLiteral("TIFF (*.tif,*.tiff)|*.tif;*.tiff"),
-        QStringLiteral("*.bmp,*.gif,*.jpg,*.jpeg,*.png,*.tif,*.tiff|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"),
-        QStringLiteral("*.doc,*.docx,*.rtf,*.pdf,*.odt,*.sxw|*.doc;*.docx;*.rtf;*.pdf;*.odt;*.sxw"),
-        QStringLiteral("*.wav,*.mp3|*.wav;*.mp3"),
-        QStringLiteral("*.avi,*.mpg,*.mpeg,*.mp4,*.mov,*.wmv|*.avi;*.mpg;*.mpeg;*.mp4;*.mov;*.wmv"),
-        QStringLiteral("*.*|*")};
-    request.filterIndex = 6;
-    return request;
-}
-
-QString ChooseMediaFile(QString& folder)
-{
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder.clear();
-    if (folder.isEmpty())
-        folder = Options().Bilder;
-    FileDialogAnswer answer;
-    if (!Ui().ChooseFile(MediaFileRequest(folder), answer) || answer.path.isEmpty())
-        return {};
-    folder = QFileInfo(answer.path).absolutePath();
-    return answer.path;
-}
-
-bool TakeDroppedFiles(QEvent* event, QStringList& paths)
-{
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (!e->mimeData()->hasUrls())
-            return false;
-        e->acceptProposedAction();
-        return true;
-    }
-    if (event->type() != QEvent::Drop)
-        return false;
-    auto* e = static_cast<QDropEvent*>(event);
-    for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    e->acceptProposedAction();
-    return true;
-}
+void TOrtsverwaltungForm::PicAddClick() { media_->AddClick(); }
+void TOrtsverwaltungForm::PicDelClick() { media_->DelClick(); }
+void TOrtsverwaltungForm::PicMove(int step) { media_->Move(step); }
+void TOrtsverwaltungForm::PicOpenPicClick() { media_->OpenClick(); }
+void TOrtsverwaltungForm::PicOpenPathClick() { media_->OpenPathClick(); }
+void TOrtsverwaltungForm::AddDroppedFiles(const QStringList& paths) { media_->AddFiles(paths); }
 
 // ---- the deletion list --------------------------------------------------------------------------
 

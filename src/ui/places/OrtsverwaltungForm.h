@@ -8,9 +8,7 @@
 
 #include "managers/PlaceEditor.h"
 #include "services/UiService.h"
-
-#include <QIcon>
-#include <QStyle>
+#include "ui/widgets/MediaPanel.h"
 
 #include <QDialog>
 #include <QHash>
@@ -87,7 +85,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildListPanel();
@@ -115,20 +112,12 @@ private:
     void UpdateCoordControls(bool present);
     void ShowMapNotice(bool show);
     bool CoordinatesPresent() const;
-    void FillMedia();
-    void AddMediaItem(int index);
-    void ShowMediaDetails();
-    void StoreMediaTitle();
-    void UpdateMediaButtons();
-    void PicViewChange();
-    QString MediaPath(int index) const;
+    void MediaChanged(TMediaChange change);
 
     TPlaceEditor editor_;
     bool filling_ = false;
     bool mapRuntime_ = false;
     int savedClientWidth_ = -1;
-    int mediaEditIndex_ = -1;
-    QString pictureFolder_;
     QHash<TOrteBackList*, QTreeWidgetItem*> nodes_;
     QList<const TOrteBackList*> removedByStore_;
 
@@ -147,11 +136,7 @@ private:
     QLineEdit *short_ = nullptr, *zip_ = nullptr, *state_ = nullptr, *country_ = nullptr, *gov_ = nullptr;
     QPushButton *govDetails_ = nullptr, *govSearch_ = nullptr;
     QPlainTextEdit *note_ = nullptr, *sources_ = nullptr;
-    QListWidget* pics_ = nullptr;
-    QToolButton *picAdd_ = nullptr, *picDel_ = nullptr, *picUp_ = nullptr, *picDown_ = nullptr, *picOpen_ = nullptr,
-                *picOpenPath_ = nullptr;
-    QGroupBox* picInfo_ = nullptr;
-    QLineEdit* picTitle_ = nullptr;
+    TMediaPanel* media_ = nullptr;
     QTabWidget* coordPages_ = nullptr;
     QLineEdit *latDeg_ = nullptr, *latMin_ = nullptr, *latSec_ = nullptr, *lonDeg_ = nullptr, *lonMin_ = nullptr,
               *lonSec_ = nullptr, *latDec_ = nullptr, *lonDec_ = nullptr;
@@ -164,22 +149,6 @@ private:
 };
 
 TOrtsverwaltungForm& OrtsverwaltungForm();
-
-// What the media lists of the managers share: a thumbnail of the middle of
-// a picture (the file type's icon for other files), the open dialog for
-// media files, and the local files of a drag and drop (true when the event
-// was one: a drag to accept, or a drop whose files are in paths).
-QIcon MediaThumbnail(const QString& path, const QColor& background);
-// The managers' tool buttons: a themed icon, else the style's.
-QToolButton* NewManagerTool(const char* name, const char* hint, const char* icon, QStyle::StandardPixmap fallback);
-// A media list of 64-pixel thumbnails; its drops go to dropFilter's eventFilter.
-QListWidget* NewMediaListView(const char* name, QObject* dropFilter);
-FileDialogRequest MediaFileRequest(const QString& folder);
-// The open dialog for one media file, starting in folder (the configured
-// picture folder when folder is empty or gone); the chosen file, empty on
-// cancel.  folder becomes the chosen file's folder.
-QString ChooseMediaFile(QString& folder);
-bool TakeDroppedFiles(QEvent* event, QStringList& paths);
 
 // The deletion list of the data quality tools: names under a question,
 // answered Yes or No.

@@ -127,6 +127,8 @@ bool TPreviewForm::ShowPicture(QWidget* caller, const QString& fileName, const Q
     const QString word = TranslateKey(QStringLiteral("Preview"));
     setWindowTitle(fileName.isEmpty() ? word : word + QStringLiteral(" - ") + fileName);
     SetPosition(0);
+    // A window already open keeps its place but follows its new caller.
+    sideBySide_->setVisible(caller_ && caller_->isVisible());
     show();
     raise();
     activateWindow();

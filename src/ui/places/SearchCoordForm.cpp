@@ -1,5 +1,6 @@
 #include "ui/places/SearchCoordForm.h"
 
+#include "services/Language.h"
 #include "ui/places/PlaceMapView.h"
 #include "ui/widgets/FormSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -46,6 +48,11 @@ TSearchCoordForm::TSearchCoordForm(QWidget* parent) : QDialog(parent), geocoder_
     map_ = new TPlaceMapView;
     map_->setObjectName(QStringLiteral("MyMap"));
     map_->setMinimumWidth(300);
+    notice_ = new QTextBrowser;
+    notice_->setObjectName(QStringLiteral("EdgeInfo"));
+    notice_->setOpenLinks(false);
+    notice_->setMinimumWidth(300);
+    notice_->hide();
     name_ = CoordEdit("_OrtsnameEdit");
     search_ = new QPushButton(QStringLiteral("Suchen"));
     search_->setObjectName(QStringLiteral("SearchButton"));
@@ -94,6 +101,7 @@ TSearchCoordForm::TSearchCoordForm(QWidget* parent) : QDialog(parent), geocoder_
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
     l->addWidget(map_, 3);
+    l->addWidget(notice_, 3);
     l->addLayout(right, 2);
 
     connect(search_, &QPushButton::clicked, this, &TSearchCoordForm::SearchButtonClick);
@@ -112,6 +120,12 @@ void TSearchCoordForm::SetSearchText(const QString& text) { name_->setText(text)
 void TSearchCoordForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    const bool runtime = MapRuntimeAvailable();
+    if (!runtime) {
+        map_->hide();
+        notice_->setPlainText(TranslateKey(QStringLiteral("MapRuntimeMissing")));
+    }
+    notice_->setVisible(!runtime);
     details_->setChecked(true);
     coords_->setChecked(true);
     SearchButtonClick();
@@ -163,8 +177,9 @@ void TSearchCoordForm::ResultListClick()
     }
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    lat_->setText(locale.toString(r.Latitude, 'g', 12));
-    lon_->setText(locale.toString(r.Longitude, 'g', 12));
+    // The shortest exact form, never an exponent: the place manager reads it back.
+    lat_->setText(locale.toString(r.Latitude, 'f', QLocale::FloatingPointShortest));
+    lon_->setText(locale.toString(r.Longitude, 'f', QLocale::FloatingPointShortest));
     zip_->setText(r.PostalCode);
     state_->setText(r.Province);
     country_->setText(r.Country);

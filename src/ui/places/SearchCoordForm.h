@@ -13,6 +13,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+class QTextBrowser;
+
 namespace wzk {
 
 class TPlaceMapView;
@@ -47,6 +49,7 @@ private:
 
     TGeocoder* geocoder_ = nullptr;
     TPlaceMapView* map_ = nullptr;
+    QTextBrowser* notice_ = nullptr;  // where the map would be, without its runtime
     QLineEdit* name_ = nullptr;
     QListWidget* list_ = nullptr;
     QGroupBox *details_ = nullptr, *coords_ = nullptr;

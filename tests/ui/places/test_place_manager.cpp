@@ -3,11 +3,13 @@
 // coordinates and links, and pictures of the window in both languages.
 
 #include "../managers/PlaceFixture.h"
+#include "../managers/StandInServer.h"
 #include "ModalScript.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
 
 #include "core/Media.h"
+#include "core/MediaAttach.h"
 #include "managers/PlaceEditor.h"
 #include "services/Language.h"
 #include "ui/places/OrtsverwaltungForm.h"
@@ -15,10 +17,14 @@
 #include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "platform/Desktop.h"
+#include "platform/SettingsFile.h"
+#include "ui/places/SearchCoordForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +154,35 @@ TEST_F(PlaceManager, ANewPlaceIsAddedAndStored)
     EXPECT_EQ(record->GetValueByPath(u"NOTE"), QStringLiteral("am Fluss"));
     EXPECT_TRUE(ListedPlaces().contains(QStringLiteral("Neustadt")));
     EXPECT_EQ(W<QLabel>("_PlacesCount")->text(), QStringLiteral("5"));
+    EXPECT_FALSE(form->IsModified());
+}
+
+// Starting another new place, or cleaning the list, first stores what was
+// typed for the place shown.
+TEST_F(PlaceManager, PendingEditsSurviveAddingAndCleaning)
+{
+    form->show();
+    form->PlaceAddClick();
+    Type("OrtsnameEdit", QStringLiteral("Neustadt"));
+    form->PlaceAddClick();
+    EXPECT_NE(FindPlaceEntry(QStringLiteral("Neustadt")), nullptr);
+    EXPECT_TRUE(ListedPlaces().contains(QStringLiteral("Neustadt")));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    Choose(QStringLiteral("Berlin"));
+    Type("_PlaceCountryEdit", QStringLiteral("Deutschland"));
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("DelListForm"), [](QWidget* d) {
+                                 d->findChild<QPushButton*>(QStringLiteral("JaButton"))->click();
+                             }}});
+        form->PlaceUnusedDelClick();
+    }
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Leer")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Neustadt")), nullptr);
+    const TMyData* berlin = PlaceRecordOf(FindPlaceEntry(QStringLiteral("Berlin")));
+    ASSERT_NE(berlin, nullptr);
+    EXPECT_EQ(berlin->GetValueByPath(u"_CTRY"), QStringLiteral("Deutschland"));
     EXPECT_FALSE(form->IsModified());
 }
 
@@ -369,8 +404,49 @@ TEST_F(PlaceManager, CoordinatesFollowEachOtherAndFeedTheLinks)
     EXPECT_FALSE(Loc("@L3@")->HasChild(u"MAP"));
 }
 
+// The five buttons open the shipped templates filled with the place shown;
+// the GOV pages follow the interface language.
+TEST_F(PlaceManager, EveryWebLinkComesFromTheShippedTemplates)
+{
+    struct Case {
+        const char* button;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"OpenstreetmapWeblink", "https://www.openstreetmap.org/?mlat=50.9375&mlon=6.96#map=14/50.9375/6.96", nullptr},
+        {"BingmapsWeblink", "https://www.bing.com/maps?cp=50.9375~6.96&lvl=14&sp=point.50.9375_6.96_K%C3%B6ln", nullptr},
+        {"GooglemapsWeblink", "https://www.google.com/maps/search/?api=1&query=50.9375,6.96", nullptr},
+        {"GOVSearchWeblink", "https://gov.genealogy.net/search/name?name=K%C3%B6ln&lang=en",
+         "https://gov.genealogy.net/search/name?name=K%C3%B6ln"},
+        {"GOVDetailsWeblink", "https://gov.genealogy.net/item/show/KOELN1JO30LW?lang=en",
+         "https://gov.genealogy.net/item/show/KOELN1JO30LW"},
+    };
+    form->show();
+    Choose(QStringLiteral("Koeln"));
+    Type("OrtsnameEdit", QStringLiteral("Köln, Rheinland"));  // the name up to the comma
+    Type("_GOVEdit", QStringLiteral("KOELN1JO30LW"));
+    for (const Case& k : cases) {
+        opened.clear();
+        W<QPushButton>(k.button)->click();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(k.english)}) << k.button;
+    }
+    ShippedLanguage german(QStringLiteral("German"));
+    for (const Case& k : cases) {
+        opened.clear();
+        W<QPushButton>(k.button)->click();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(k.german ? k.german : k.english)}) << k.button;
+    }
+}
+
 TEST_F(PlaceManager, PicturesInBothLanguages)
 {
+    // A picture on the place, so that its media page shows one.
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    const QString path = dir_.filePath(QStringLiteral("dom.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(AddMediaFiles(path, Loc("@L1@")));
+    SetMediaTitleAt(Loc("@L1@"), 0, QStringLiteral("Dom"));
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang(QString::fromLatin1(language));
         TOrtsverwaltungForm f;
@@ -388,6 +464,140 @@ TEST_F(PlaceManager, PicturesInBothLanguages)
         SaveScreenshot(&f, QStringLiteral("places-%1-decimal").arg(QString::fromLatin1(language)));
         EXPECT_EQ(ClippedTexts(&f), QStringList()) << language;
         f.reject();
+    }
+}
+
+// Files chosen together: a missing one is reported and the others join;
+// a medium that is a web address opens in the browser and has no folder.
+TEST_F(PlaceManager, MediaFromTheOpenDialogAndWebAddresses)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString a = dir_.filePath(QStringLiteral("a.png"));
+    const QString c = dir_.filePath(QStringLiteral("c.png"));
+    ASSERT_TRUE(red.save(a));
+    ASSERT_TRUE(red.save(c));
+    QApplication::clipboard()->clear();
+    form->show();
+    Choose(QStringLiteral("Leer"));
+    TestUi().fileAnswers << FileDialogAnswer{a, 6, {a, dir_.filePath(QStringLiteral("b.png")), c}};
+    form->PicAddClick();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_TRUE(TestUi().fileRequests[0].multiple);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("CouldNotFindFile")});
+    ASSERT_EQ(MediaCount(Loc("@L3@")), 2);
+    EXPECT_TRUE(GetMediaPath(Loc("@L3@"), 1).endsWith(QStringLiteral("c.png")));
+    auto* pics = W<QListWidget>("PicView");
+    EXPECT_EQ(pics->currentRow(), 1);
+
+    Loc("@L3@")->NewChild(QStringLiteral("OBJE"))->SetValueByPath(u"FILE", QStringLiteral("https://example.org/karte.jpg"));
+    form->ShowPlace(QStringLiteral("Leer"));
+    ASSERT_EQ(pics->count(), 3);
+    pics->setCurrentRow(2);
+    EXPECT_TRUE(W<QToolButton>("PicOpenPic")->isEnabled());
+    EXPECT_FALSE(W<QToolButton>("PicOpenPath")->isEnabled());
+    form->PicOpenPicClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/karte.jpg")});
+    EXPECT_FALSE(PreviewForm().isVisible());
+}
+
+// A picture given to a new place that is never named makes a record only
+// until the window is cancelled.
+TEST_F(PlaceManager, APictureOnACancelledNewPlaceLeavesNoRecord)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString a = dir_.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(red.save(a));
+    const int records = AllData->GetRecordList(QStringLiteral("_LOC"))->Count();
+    form->show();
+    form->PlaceAddClick();
+    form->AddDroppedFiles({a});
+    EXPECT_EQ(W<QListWidget>("PicView")->count(), 1);
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_LOC"))->Count(), records + 1);
+    TestUi().answersByKey[QStringLiteral("PlaceStoreChanges")] = IDNO;
+    W<QPushButton>("Abbruch")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("_LOC"))->Count(), records);
+}
+
+// The coordinate search from the place manager against a stand-in service
+// on 127.0.0.1 that gives a recorded answer: the short name is searched,
+// the chosen result is taken over and stored; in both languages.
+TEST_F(PlaceManager, CoordinateSearchTakesAResultOver)
+{
+    StandInServer server;
+    QFile recorded(QStringLiteral(WZK_FIXTURE_DIR "/geocoding/frankfurt.json"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    server.bodies["/search"] = recorded.readAll();
+    WriteIniString(QStringLiteral("Karten"), QStringLiteral("GeocodingUrl"), server.Address() + QStringLiteral("/search"));
+    const QString place = QStringLiteral("Frankfurt am Main, Hessen");
+    qsizetype asked = 0;
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TranslateForm(&SearchCoordForm());
+        ++asked;
+        TOrtsverwaltungForm f;
+        f.show();
+        f.ShowPlace(place);
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("GeocodingConsent")] = IDYES;
+        {
+            ModalScript script({{QStringLiteral("SearchCoordForm"), [&](QWidget* d) {
+                                     auto* list = d->findChild<QListWidget*>(QStringLiteral("ResultList"));
+                                     // The window shows its last results until the new answer comes.
+                                     ASSERT_TRUE(QTest::qWaitFor(
+                                         [&] { return server.requests.size() == asked && list->currentRow() == 0; }, 10000));
+                                     EXPECT_EQ(list->count(), 2);
+                                     EXPECT_EQ(d->windowTitle(), TranslateKeyText(QStringLiteral("SearchCoordFor"), place));
+                                     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("_OrtsnameEdit"))->text(),
+                                               QStringLiteral("Frankfurt am Main"));
+                                     list->setCurrentRow(1);  // the station: it has a postal code
+                                     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("_PlaceZipEdit"))->text(),
+                                               QStringLiteral("60329"));
+                                     SaveScreenshot(d, QStringLiteral("coordsearch-%1").arg(QString::fromLatin1(language)));
+                                     EXPECT_EQ(ClippedTexts(d), QStringList()) << language;
+                                     d->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+                                 }}});
+            f.SearchCoordClick();
+        }
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("GeocodingConsent")});
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("_PlaceZipEdit"))->text(), QStringLiteral("60329"));
+        EXPECT_TRUE(f.findChild<QLineEdit*>(QStringLiteral("_PlaceStateEdit"))->isModified());
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("BreiteGrad"))->text(), QStringLiteral("50"));
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("BreiteMinute"))->text(), QStringLiteral("6"));
+        ASSERT_TRUE(f.StorePlace());
+        TMyData* record = PlaceRecordOf(FindPlaceEntry(place));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetValueByPath(u"MAP.LATI"), QStringLiteral("N50.10667"));
+        EXPECT_EQ(record->GetValueByPath(u"MAP.LONG"), QStringLiteral("E8.662666"));
+        EXPECT_EQ(record->GetValueByPath(u"_STAE"), QStringLiteral("Hessen"));
+        EXPECT_EQ(record->GetValueByPath(u"_CTRY"), QStringLiteral("Deutschland"));
+        f.reject();
+    }
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_TRUE(server.requests[0].query.contains("q=Frankfurt%20am%20Main&"));
+    EXPECT_TRUE(server.requests[0].head.contains("User-Agent: Wurzelkorb/"));
+    WriteIniString(QStringLiteral("Karten"), QStringLiteral("GeocodingUrl"), QString());
+    // The window searches whenever it shows: with no name it asks nobody.
+    SearchCoordForm().SetSearchText(QString());
+}
+
+TEST_F(PlaceManager, PreviewInBothLanguages)
+{
+    QImage picture(900, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = dir_.filePath(QStringLiteral("bild.png"));
+    ASSERT_TRUE(picture.save(path));
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TPreviewForm preview;
+        TranslateForm(&preview);
+        ASSERT_TRUE(preview.ShowPicture(nullptr, path, QRect(0, 0, 700, 560)));
+        EXPECT_EQ(preview.windowTitle(), TranslateKey(QStringLiteral("Preview")) + QStringLiteral(" - ") + path);
+        SaveScreenshot(&preview, QStringLiteral("preview-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(&preview), QStringList()) << language;
+        preview.close();
     }
 }
 
