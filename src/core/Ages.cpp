@@ -1,6 +1,7 @@
 #include "core/Ages.h"
 
 #include "dates/DateCompare.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateTexts.h"
 #include "dates/DateValues.h"
 #include "settings/TextLines.h"
@@ -103,15 +104,16 @@ QString BuildLifeSpanText(TPerson* person, bool withAge, bool withDates, TMyData
         return {};
     QString text;
     if (withDates) {
-        QString start = person->GetBirthDate();
+        // Dates as lists show them: a calendar escape becomes its name.
+        QString start = ShownDateText(person->GetBirthDate());
         if (start.isEmpty()) {
-            const QString christening = person->GetChristeningDate();
+            const QString christening = ShownDateText(person->GetChristeningDate());
             if (!christening.isEmpty())
                 start = u'(' + christening + u')';
         }
-        QString end = person->GetDeathDate();
+        QString end = ShownDateText(person->GetDeathDate());
         if (end.isEmpty()) {
-            const QString burial = person->GetBurialDate();
+            const QString burial = ShownDateText(person->GetBurialDate());
             if (!burial.isEmpty())
                 end = u'(' + burial + u')';
         }
@@ -134,7 +136,7 @@ QString BuildLifeSpanText(TPerson* person, bool withAge, bool withDates, TMyData
             text += withAge ? children : u'(' + children + u')';
         }
         if (family && IsMarriedFamily(family)) {
-            QString date = family->GetValueByPath(u"MARR.DATE");
+            QString date = ShownDateText(family->GetValueByPath(u"MARR.DATE"));
             if (date.isEmpty())
                 date = QStringLiteral("...");
             text = JoinNonEmpty(text, JoinWithSpace(Options().geheiratet, date), QStringLiteral("\n"));

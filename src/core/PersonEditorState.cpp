@@ -710,6 +710,11 @@ void TPersonEditorState::RemoveEmptyFacts()
         TMyData* line = root->GetChild(i);
         if (!line || line->GetTag() == u"NAME" || !line->GetValue().isEmpty() || !IsEmpty(line))
             continue;
+        // An own event or fact of a chosen kind says that it happened, even
+        // without date, place or text.
+        if ((line->GetTag() == u"EVEN" || line->GetTag() == u"FACT") &&
+            !line->GetValueByPath(u"TYPE").trimmed().isEmpty())
+            continue;
         if (SelectedFact == line)
             SelectedFact = nullptr;
         root->DeleteChildAt(i);

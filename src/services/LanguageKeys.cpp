@@ -3229,6 +3229,8 @@ const LanguageKey kKeys[] = {
     {u"EingabeForm", u"SpouseNoteDown.Hint", u""},
     {u"EingabeForm", u"FactAddrCopy.Hint", u""},
     {u"EingabeForm", u"SpouseAddrCopy.Hint", u""},
+    {u"EingabeForm", u"OrtsOv.Hint", u""},
+    {u"EingabeForm", u"SpouseOrtsOv.Hint", u""},
     {u"FilterSelectForm", u"$CAPTION", u""},
     {u"FilterSelectForm", u"FilterClear.Hint", u""},
     {u"FilterSelectForm", u"rbOpt1", u""},

@@ -7,6 +7,7 @@
 #include "dates/DateValues.h"
 #include "core/Privacy.h"
 #include "dates/DateKeywords.h"
+#include "dates/DateTexts.h"
 #include "settings/Optionen.h"
 
 using namespace wzk;
@@ -113,6 +114,13 @@ TEST_F(LivingTest, LifeSpanTexts)
         EXPECT_EQ(GetLifeSpanTextOpt(Person(c.birth, c.death, c.christening, c.burial), c.withAge, c.withDates),
                   QString::fromUtf8(c.text))
             << c.birth << " " << c.death << " " << c.christening << " " << c.burial;
+
+    // A calendar escape is named, never shown as stored.
+    const QString julian = QStringLiteral(" (") + DateText(QStringLiteral("CalendarJulian")) + u')';
+    EXPECT_EQ(GetLifeSpanTextOpt(Person("@#DJULIAN@ 03.02.1806", "@#DJULIAN@ 1870"), false, true),
+              QStringLiteral("03.02.1806") + julian + QStringLiteral(" - 1870") + julian);
+    EXPECT_EQ(GetLifeSpanTextOpt(Person("", "", "@#DJULIAN@ 1806"), false, true),
+              QStringLiteral("(1806") + julian + u')');
 
     TPerson* father = Person("1950");
     Child(father, Person());

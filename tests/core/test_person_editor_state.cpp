@@ -9,11 +9,14 @@
 
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
+#include "core/FactEdits.h"
 #include "core/PersonEditorState.h"
 #include "dates/DateKeywords.h"
 #include "fileio/DataDump.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
+#include "fileio/NativeReader.h"
+#include "fileio/NativeWriter.h"
 #include "services/UiService.h"
 
 #include <QTemporaryDir>
@@ -332,6 +335,46 @@ TEST_F(PersonEditorStateTest, ShowingAndStoringWithoutTypingChangesNothing)
     EXPECT_EQ(p->Data->GetValueByPath(u"CHAN.DATE"), QStringLiteral("14 DEC 2026"));
     EXPECT_TRUE(DataModified);
     ExpectRoundTrip();
+}
+
+// A fact whose kind the user chose stays although nothing else was typed
+// (the kind says what happened); a line without anything goes when the
+// person is stored tidily.
+TEST_F(PersonEditorStateTest, TidyStoreKeepsAnOwnFactOfAChosenKind)
+{
+    const struct {
+        const char* key;
+        bool kept;
+    } cases[] = {
+        {"EVEN.Auswanderung", true},
+        {"FACT.Körpergröße", true},
+        {"EVEN", false},
+        {"BIRT", false},
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf8(c.key);
+        TPerson* p = Make(QStringLiteral("Zaza"), 1);
+        TPersonEditorState state;
+        state.InputMode = imSimple;
+        state.BeginShow(p);
+        ASSERT_NE(AddFactOfKind(p, key), nullptr) << c.key;
+        p->SetModified(true);
+        ASSERT_TRUE(state.StorePerson(false, true)) << c.key;
+        state.EndShow();
+        const TMyData* line = p->Data->FindChild(key.section(u'.', 0, 0));
+        EXPECT_EQ(line != nullptr, c.kept) << c.key;
+        if (line && c.kept) {
+            EXPECT_EQ(line->GetValueByPath(u"TYPE"), key.section(u'.', 1)) << c.key;
+        }
+    }
+    // The family file keeps them (a GEDCOM import tidies such lines away).
+    const QString held = DataDumpText(*AllData);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.wzk"));
+    ASSERT_EQ(WriteNativeFile(path, false), 0);
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    EXPECT_EQ(DataDumpText(*AllData), held);
+    EXPECT_EQ(LinkProblems(), QStringList());
 }
 
 TEST_F(PersonEditorStateTest, ModeChangeIsRefusedWhileAStoreRuns)

@@ -3,6 +3,7 @@
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/MediaSheet.h"
+#include "ui/editor/MediaThumbs.h"
 #include "ui/editor/NoteListSheet.h"
 
 #include "core/CallNames.h"
@@ -241,6 +242,7 @@ void TDetailsForm::Build()
             pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
         m_sourcePics->EditorRules = false;
+        SetThumbnailHints(m_sourcePics->View, false);
         // Pictures added while no citation is shown make one.
         m_sourcePics->MakeNode = [this]() -> TMyData* {
             if (!ShownNode)
@@ -266,6 +268,7 @@ void TDetailsForm::Build()
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
     m_pics->Person = [this] { return Person; };
     m_pics->EditorRules = false;
+    SetThumbnailHints(m_pics->View, false);
     m_pics->AcceptFileDrops();
     m_picList = m_pics->View;
     m_moreTab = AddNamedTab(m_tabs, "MoreTabSheet", QStringLiteral("Sonstiges"));

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QAction>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +224,20 @@ void TEingabeForm::ApplyLookupLists()
 void TEingabeForm::UpdatePlaceLink(QLineEdit* place, QWidget* link)
 {
     link->setVisible(!place->text().isEmpty() && bool(PlaceManagerAt));
+}
+
+QAction* TEingabeForm::AddPlaceManagerLink(QLineEdit* place, const QString& name)
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("mark-location"));
+    QAction* link = place->addAction(themed.isNull() ? style()->standardIcon(QStyle::SP_DirLinkIcon) : themed,
+                                     QLineEdit::TrailingPosition);
+    link->setObjectName(name);
+    link->setToolTip(QStringLiteral("Ortsverwaltung"));
+    link->setVisible(false);
+    connect(place, &QLineEdit::textChanged, link,
+            [place, link] { link->setVisible(!place->text().isEmpty() && bool(PlaceManagerAt)); });
+    connect(link, &QAction::triggered, this, [this, place] { OpenPlaceManager(place->text()); });
+    return link;
 }
 
 void TEingabeForm::AddMarriageBox(int i)

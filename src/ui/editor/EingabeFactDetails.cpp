@@ -5,6 +5,7 @@
 #include "core/EditorTasks.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/NoteListSheet.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
@@ -86,8 +87,6 @@ TMyData* NodeOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
-
-QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0).trimmed(); }
 
 bool RowShown(const QWidget* w) { return w && !w->isHidden(); }
 
@@ -172,46 +171,6 @@ void TEingabeForm::BuildFactDetailExtras()
         if (checked && m_state.SelectedFact)
             MakePreferredOccupation(m_state.CurrentPerson, m_state.SelectedFact);
         m_primJob->setEnabled(!m_primJob->isChecked());
-    });
-
-    // The notes tab: a list of the fact's notes beside the memo when it has
-    // more than one.
-    m_factNoteList = Named(new QListWidget, "FactNoteList");
-    m_factNoteList->setMaximumWidth(fontMetrics().averageCharWidth() * 24);
-    auto* notes = static_cast<QVBoxLayout*>(m_notesTab->layout());
-    notes->removeWidget(m_factNote);
-    auto* noteRow = new QHBoxLayout;
-    noteRow->addWidget(m_factNoteList);
-    noteRow->addWidget(m_factNote, 1);
-    notes->addLayout(noteRow);
-    {
-        auto* buttons = new QHBoxLayout;
-        auto button = [&](const char* name, const char* text, const char* hint) {
-            return AddToolButton(buttons, QString::fromLatin1(name), QString::fromUtf8(text), QString::fromUtf8(hint));
-        };
-        m_factNoteAdd = button("FactNoteAdd", "+", "weitere Notiz hinzufügen");
-        m_factNoteDel = button("FactNoteDel", "✕", "ausgewählte Notiz löschen");
-        m_factNoteUp = button("FactNoteUp", "▲", "nach oben");
-        m_factNoteDown = button("FactNoteDown", "▼", "nach unten");
-        buttons->addStretch();
-        notes->addLayout(buttons);
-        connect(m_factNoteAdd, &QToolButton::clicked, this, [this] { FactNoteAddClick(); });
-        connect(m_factNoteDel, &QToolButton::clicked, this, [this] { FactNoteDelClick(); });
-        connect(m_factNoteUp, &QToolButton::clicked, this, [this] { FactNoteMoveClick(true); });
-        connect(m_factNoteDown, &QToolButton::clicked, this, [this] { FactNoteMoveClick(false); });
-        // The entry shows the note while it is typed; the record follows when it is stored.
-        connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] {
-            if (m_filling)
-                return;
-            if (QListWidgetItem* item = m_factNoteList->item(m_factNoteShown))
-                item->setText(FirstLine(m_factNote->toPlainText()));
-        });
-    }
-    connect(m_factNoteList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_filling || row == m_factNoteShown)
-            return;
-        StoreShownFactNote();
-        ShowFactNote(row);
     });
 
     // The sources tab: "mehr" opens the tabs up far enough to show the
@@ -409,28 +368,9 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
     }
     // The fact's notes: one entry per NOTE line; the memo edits the selected
     // one.  A NOTE line the window was opened at is selected first.
-    m_factNoteList->clear();
-    m_factNoteShown = -1;
-    m_factNoteLine = nullptr;
-    if (tabs.notes && node)
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* c = node->GetChild(i);
-            if (!c || c->GetTag() != u"NOTE")
-                continue;
-            auto* item = new QListWidgetItem(FirstLine(GetLinkedText(c)), m_factNoteList);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c)));
-        }
-    UpdateFactNoteButtons();
-    if (m_factNoteList->count() > 0) {
-        int row = 0;
-        if (PreselectRecord && PreselectRecord->GetTag() == u"NOTE") {
-            for (int i = 0; i < m_factNoteList->count(); ++i)
-                if (NodeOf(m_factNoteList->item(i)) == PreselectRecord)
-                    row = i;
-            PreselectRecord = nullptr;
-        }
-        ShowFactNote(row);
-    }
+    m_factNotes->Show(tabs.notes ? node : nullptr);
+    if (PreselectRecord && PreselectRecord->GetTag() == u"NOTE" && m_factNotes->Select(PreselectRecord))
+        PreselectRecord = nullptr;
     // A citation the window was opened at is selected in the sources list.
     if (tabs.sources && PreselectRecord && PreselectRecord->GetTag() == u"SOUR") {
         int row = 0;
@@ -443,141 +383,6 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
     }
     UpdateMoreLessButtons();
     UpdateFactTabIcons(node);
-}
-
-void TEingabeForm::ShowFactNote(int row)
-{
-    const bool wasFilling = m_filling;
-    m_filling = true;
-    QListWidgetItem* item = m_factNoteList->item(row);
-    m_factNoteLine = NodeOf(item);
-    m_factNoteShown = item ? row : -1;
-    m_factNoteList->setCurrentRow(m_factNoteShown);
-    m_factNote->setPlainText(m_factNoteLine ? GetLinkedText(m_factNoteLine) : QString());
-    m_factNote->setReadOnly(false);
-    m_factNoteTouched = false;
-    m_filling = wasFilling;
-    UpdateFactNoteButtons();
-}
-
-void TEingabeForm::StoreShownFactNote()
-{
-    TPerson* p = m_state.CurrentPerson;
-    if (!p || !m_factNoteLine || !m_factNoteTouched)
-        return;
-    const QString text = m_factNote->toPlainText();
-    const bool changed = GetLinkedText(m_factNoteLine) != text;
-    SetLinkedText(m_factNoteLine, text);
-    p->SetModified(changed);
-    if (QListWidgetItem* item = m_factNoteList->item(m_factNoteShown))
-        item->setText(FirstLine(text));
-    m_factNoteTouched = false;
-}
-
-// ---- the fact's notes: add, delete, move ---------------------------------------------------
-
-void TEingabeForm::UpdateFactNoteButtons()
-{
-    const int n = m_factNoteList->count();
-    const int s = m_factNoteList->currentRow();
-    const bool many = n > 1;
-    m_factNoteList->setVisible(many);
-    for (QToolButton* b : {m_factNoteDel, m_factNoteUp, m_factNoteDown})
-        b->setVisible(many);
-    m_factNoteDel->setEnabled(s >= 0);
-    m_factNoteUp->setEnabled(many && s >= 1);
-    m_factNoteDown->setEnabled(many && s >= 0 && s < n - 1);
-    m_factNoteAdd->setEnabled(m_state.SelectedFact != nullptr);
-}
-
-void TEingabeForm::FactNoteAddClick()
-{
-    TMyData* fact = m_state.SelectedFact;
-    if (!fact)
-        return;
-    StoreShownFactNote();
-    // An empty note waiting already is taken instead of a new one.
-    for (int i = 0; i < m_factNoteList->count(); ++i) {
-        TMyData* n = NodeOf(m_factNoteList->item(i));
-        if (m_factNoteList->item(i)->text().isEmpty() && IsEmpty(n)) {
-            ShowFactNote(i);
-            UpdateFactNoteButtons();
-            return;
-        }
-    }
-    auto append = [&](const QString& text) {
-        TMyData* line = fact->ForcePath(u"NOTE");
-        if (!text.isEmpty())
-            SetLinkedText(line, text);
-        auto* item = new QListWidgetItem(FirstLine(GetLinkedText(line)), m_factNoteList);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(line)));
-    };
-    // Text typed while the fact had no note becomes its first note.
-    const QString typed = m_factNote->toPlainText();
-    if (m_factNoteShown < 0 && !typed.isEmpty()) {
-        append(typed);
-        if (TPerson* p = m_state.CurrentPerson)
-            p->SetModified(true);
-    }
-    append(QString());
-    ShowFactNote(m_factNoteList->count() - 1);
-    UpdateFactNoteButtons();
-    UpdateFactTabIcons(fact);
-}
-
-void TEingabeForm::FactNoteDelClick()
-{
-    const int i = m_factNoteList->currentRow();
-    TMyData* n = NodeOf(m_factNoteList->item(i));
-    if (i < 0 || !n)
-        return;
-    const bool empty = m_factNoteList->item(i)->text().isEmpty() && IsEmpty(n);
-    if (!empty && ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                                 QStringLiteral("RemoveLink")) != IDYES)
-        return;
-    // The memo's text of the deleted note goes with it.
-    m_factNoteShown = -1;
-    m_factNoteLine = nullptr;
-    m_factNoteTouched = false;
-    if (!empty)
-        if (TPerson* p = m_state.CurrentPerson)
-            p->SetModified(true);
-    const bool wasFilling = m_filling;
-    m_filling = true;
-    delete m_factNoteList->takeItem(i);
-    if (TMyData* owner = n->GetParent())
-        owner->DeleteChildAt(owner->IndexOfChild(n));
-    m_filling = wasFilling;
-    ShowFactNote(qMin(i, m_factNoteList->count() - 1));
-    UpdateFactNoteButtons();
-    UpdateFactTabIcons(m_state.SelectedFact);
-}
-
-void TEingabeForm::FactNoteMoveClick(bool up)
-{
-    StoreShownFactNote();
-    const int i = m_factNoteList->currentRow();
-    const int j = up ? i - 1 : i + 1;
-    if (i < 0 || j < 0 || j >= m_factNoteList->count())
-        return;
-    TMyData* a = NodeOf(m_factNoteList->item(i));
-    TMyData* b = NodeOf(m_factNoteList->item(j));
-    if (!a || !b || !a->SwapPositionWith(b))
-        return;
-    if (TPerson* p = m_state.CurrentPerson)
-        p->SetModified(true);
-    const bool wasFilling = m_filling;
-    m_filling = true;
-    QListWidgetItem* moved = m_factNoteList->takeItem(i);
-    m_factNoteList->insertItem(j, moved);
-    // The memo stays on its note.
-    if (m_factNoteShown == i)
-        m_factNoteShown = j;
-    else if (m_factNoteShown == j)
-        m_factNoteShown = i;
-    m_factNoteList->setCurrentRow(j);
-    m_filling = wasFilling;
-    UpdateFactNoteButtons();
 }
 
 // ---- tab pictures ------------------------------------------------------------------------
@@ -625,7 +430,7 @@ void TEingabeForm::UpdateFactTabIcons(TMyData* node)
         set(m_godparentsTabs, m_godparentsTabs->widget(0), text, "users_men_women");
         set(m_godparentsTabs, m_godparentsTabs->widget(1), persons, "users_men_women");
     }
-    set(m_factTabs, m_notesTab, !m_factNote->toPlainText().isEmpty() || m_factNoteList->count() > 1,
+    set(m_factTabs, m_notesTab, !m_factNote->toPlainText().isEmpty() || m_factNotes->List->count() > 1,
         "page_white_text");
     set(m_factTabs, m_details.sources, m_details.sourceList->count() > 0, "book");
     set(m_factTabs, m_details.media, m_details.mediaList->count() > 0, "picture-zq");

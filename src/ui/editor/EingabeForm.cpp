@@ -1,4 +1,5 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/NoteListSheet.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/TasksPage.h"
 #include "ui/editor/FactInputBoxes.h"
@@ -103,6 +104,10 @@ void TEingabeForm::Build()
     top->addWidget(m_hint);
 
     m_pages = Named(new QTabWidget, "PageControlMain");
+    // Every page stays in sight on a narrow window: the captions give way
+    // rather than hiding the last pages behind scroll arrows.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setElideMode(Qt::ElideRight);
 
     // basics (simple mode; its editing belongs to the basics page)
     {
@@ -129,6 +134,7 @@ void TEingabeForm::Build()
         ff->addRow(Named(new QLabel(QStringLiteral("Art")), "TypeLabel"), m_type);
         ff->addRow(Named(new QLabel(QStringLiteral("Datum")), "DateLabel"), m_date);
         ff->addRow(Named(new QLabel(QStringLiteral("Ort")), "PlaceLabel"), m_place);
+        AddPlaceManagerLink(m_place, QStringLiteral("OrtsOv"));
         ff->addRow(Named(new QLabel(QStringLiteral("Religion")), "ReliLabel"), m_religion);
         ff->addRow(Named(new QLabel(QStringLiteral("Ursache")), "CauseLabel"), m_cause);
         ff->addRow(m_noKnownData);
@@ -179,10 +185,11 @@ void TEingabeForm::Build()
         BuildAssoChooser();
 
         m_notesTab = AddNamedTab(m_factTabs, "NotesTabSheet", QStringLiteral("Notizen"));
-        auto* nl = new QVBoxLayout(m_notesTab);
-        m_factNote = Named(new QPlainTextEdit, "FactNoteMemo");
-        connect(m_factNote, &QPlainTextEdit::textChanged, this, [this] { m_factNoteTouched = !m_filling; });
-        nl->addWidget(m_factNote);
+        m_factNotes = new TNoteListSheet(m_notesTab, QStringLiteral("Fact"));
+        m_factNotes->SetAddAlwaysShown(true);
+        m_factNotes->Person = [this] { return m_state.CurrentPerson; };
+        m_factNotes->Changed = [this] { UpdateFactTabIcons(m_state.SelectedFact); };
+        m_factNote = m_factNotes->Memo;
         BuildMoreFactTabs();
 
         split->addWidget(m_factTabs);
@@ -309,6 +316,14 @@ void TEingabeForm::Retranslate()
     m_lifeCourse->setObjectName(QStringLiteral("CVDataTree"));
     TranslateLifeCourseHeader();
     m_tasksPage->Retranslate();
+    UpdatePageHints();
+}
+
+void TEingabeForm::UpdatePageHints()
+{
+    // A caption cut short on a narrow window is read in full as the hint.
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->setTabToolTip(i, m_pages->tabText(i));
 }
 
 void TEingabeForm::changeEvent(QEvent* event)
@@ -317,6 +332,12 @@ void TEingabeForm::changeEvent(QEvent* event)
     if (event->type() != QEvent::LanguageChange || !m_statusMode)
         return;
     m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
+    UpdatePageHints();
+    // The texts made for the person (age, relatives' groups) in the new language.
+    if (m_state.CurrentPerson) {
+        UpdateHeader();
+        FillRelativesTree();
+    }
     // Longer texts of the new language widen the window rather than being cut.
     if (layout()) {
         layout()->activate();
@@ -473,10 +494,6 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
         m_unknown->setChecked(true);
     SetText(m_assoPerson, asso ? FactValueText(node) : QString());
     SetText(m_assoRela, asso ? node->GetValueByPath(u"RELA") : QString());
-    // The notes list fills the memo with the selected note's text.
-    m_factNote->clear();
-    m_factNote->setReadOnly(false);
-    m_factNoteTouched = false;
     ShowMoreFactTabs(node, tabs);
     ShowFactDetailExtras(node, tabs);
     // The tab that was active stays when it is still there.
@@ -526,8 +543,8 @@ TFactInput TEingabeForm::CollectFactInput() const
     in.relation = EditField(m_assoRela, in.assoTab);
     in.relationPersonId = m_state.SelectedFact && in.assoTab ? m_state.SelectedFact->GetValue() : QString();
     in.notesTab = tab(m_notesTab);
-    in.note = TEditField{m_factNote->toPlainText(), in.notesTab && !m_factNote->isReadOnly(), m_factNoteTouched};
-    in.noteLine = m_factNoteLine;
+    in.note = TEditField{m_factNote->toPlainText(), in.notesTab, m_factNotes->Touched()};
+    in.noteLine = m_factNotes->ShownLine();
     CollectMoreFactInput(in);
     return in;
 }
@@ -561,7 +578,8 @@ bool TEingabeForm::StoreFact()
     for (QLineEdit* e : {m_value, m_type, m_date, m_place, m_religion, m_cause, m_surname, m_given, m_npfx, m_spfx,
                          m_call, m_nick, m_nsfx, m_marnm, m_assoRela})
         e->setModified(false);
-    m_nameTypeTouched = m_factNoteTouched = false;
+    m_nameTypeTouched = false;
+    m_factNotes->Stored();
     ClearMoreModified();
     if (r.nameChanged || r.sexChanged)
         UpdateHeader();

@@ -223,6 +223,7 @@ private:
     bool StoreFact();
     void FactTreeSelectionChanged();
     void UpdateHeader();
+    void UpdatePageHints();
     void FillReadOnlyPages();
     void ApplyInputMode();
 
@@ -348,19 +349,6 @@ private:
     QWidget* m_surnameLabelGN = nullptr;
     QLabel* m_surnameLabelFN = nullptr;
     int CollapsedDetailsHeight() const;
-    void ShowFactNote(int row);
-public:
-    // The notes of the fact shown: a new empty note (the text typed while
-    // the fact had none becomes its first), the selected one deleted (after
-    // the question unless it is empty), moved up or down.
-    void FactNoteAddClick();
-    void FactNoteDelClick();
-    void FactNoteMoveClick(bool up);
-
-private:
-    void UpdateFactNoteButtons();
-    QToolButton *m_factNoteAdd = nullptr, *m_factNoteDel = nullptr, *m_factNoteUp = nullptr, *m_factNoteDown = nullptr;
-    void StoreShownFactNote();
     void UpdateFactTabIcons(TMyData* node);
     void UpdatePageIcons();
 public:
@@ -389,9 +377,7 @@ private:
     QToolButton *m_moreName = nullptr, *m_moreNamePlus = nullptr, *m_lessName = nullptr;
     QToolButton *m_moreSource = nullptr, *m_moreSourcePlus = nullptr, *m_lessSource = nullptr;
     QLineEdit* m_sourceInternet = nullptr;
-    QListWidget* m_factNoteList = nullptr;
-    int m_factNoteShown = -1;  // the row of the note the memo edits; -1 none
-    TMyData* m_factNoteLine = nullptr;
+    TNoteListSheet* m_factNotes = nullptr;  // the fact's notes; its memo is m_factNote
 
     TPersonEditorState m_state;
     bool m_filling = false;
@@ -428,7 +414,6 @@ private:
     QRadioButton *m_male = nullptr, *m_female = nullptr, *m_unknown = nullptr;
     QLineEdit *m_assoRela = nullptr, *m_assoPerson = nullptr;
     QPlainTextEdit* m_factNote = nullptr;
-    bool m_factNoteTouched = false;
     QLabel* m_statusChange = nullptr;
     QLabel* m_statusMode = nullptr;
     // read-only pages
@@ -449,6 +434,8 @@ private:
     void OpenDetailsAndFollow(const std::function<void()>& open);
     void ShowMarriageBox(int index, TMyData* family);
     void UpdatePlaceLink(QLineEdit* place, QWidget* link);
+    // The place manager's link at the end of a place box, shown while the box holds a place.
+    QAction* AddPlaceManagerLink(QLineEdit* place, const QString& name);
     QScrollArea* m_basicScroll = nullptr;
     QGroupBox* m_basicMarriageBox = nullptr;
     QLineEdit *m_basicGiven = nullptr, *m_basicBirthDate = nullptr, *m_basicDeathDate = nullptr,

@@ -152,6 +152,7 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         f->addRow(Named(new QLabel(QStringLiteral("Art")), "SpouseTypeLabel"), m_spType);
         f->addRow(Named(new QLabel(QStringLiteral("Datum")), "SpouseDateLabel"), m_spDate);
         f->addRow(Named(new QLabel(QStringLiteral("Ort")), "SpousePlaceLabel"), m_spPlace);
+        AddPlaceManagerLink(m_spPlace, QStringLiteral("SpouseOrtsOv"));
         f->addRow(Named(new QLabel(QStringLiteral("Religion")), "SpouseReliLabel"), m_spReligion);
         f->addRow(Named(new QLabel(QStringLiteral("Ursache")), "SpouseCauseLabel"), m_spCause);
         f->addRow(m_spNoKnownData);
@@ -159,8 +160,10 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         f->addRow(m_spReligious);
     }
     m_spouseNotesTab = SpouseSheet(m_spouseTabs, "SpouseNotesTabSheet", QStringLiteral("Notizen"));
-    // The partnership fact's notes: one memo, from two notes on with their list.
+    // The partnership fact's notes: one memo with the add button, from two
+    // notes on with their list.
     m_spNotes = new TNoteListSheet(m_spouseNotesTab, QStringLiteral("Spouse"));
+    m_spNotes->SetAddAlwaysShown(true);
     m_spNotes->Person = [this] { return m_state.CurrentPerson; };
     m_spNote = m_spNotes->Memo;
     m_spouseWitnessesTab = SpouseSheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));

@@ -39,6 +39,7 @@ public:
     QHash<quint64, QListWidgetItem*> items;
     quint64 next = 1;
     int pending = 0;
+    bool hints = true;
 };
 
 TThumbState* ThumbState(QListWidget* view)
@@ -70,10 +71,14 @@ void SetUpThumbList(QListWidget* view)
     view->setUniformItemSizes(true);
     const int edge = view->logicalDpiX() * 64 / 96;
     view->setIconSize(QSize(edge, edge));
-    view->setGridSize(QSize(edge + 40, edge + 36));
+    view->setGridSize(ThumbnailSpacing(view->iconSize()));
     view->setWordWrap(true);
     view->viewport()->setCursor(Qt::PointingHandCursor);
 }
+
+QSize ThumbnailSpacing(QSize thumbnail) { return {thumbnail.width() * 11 / 10, thumbnail.height() * 133 / 100}; }
+
+void SetThumbnailHints(QListWidget* view, bool on) { ThumbState(view)->hints = on; }
 
 void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
 {
@@ -82,11 +87,12 @@ void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
     const QString path = GetMediaPath(node, i);
     const TMyData* media = GetMediaNode(node, i);
     auto* item = new QListWidgetItem(GetMediaTitle(media), view);
-    item->setToolTip(GetMediaFileInfoText(media, path));
+    TThumbState* state = ThumbState(view);
+    if (state->hints)
+        item->setToolTip(GetMediaFileInfoText(media, path));
     const QSize size = view->iconSize();
     const QColor background = view->palette().color(QPalette::Base);
     item->setIcon(FramedIcon(QImage(), size, background));
-    TThumbState* state = ThumbState(view);
     const quint64 serial = state->next++;
     item->setData(kSerialRole, serial);
     state->items.insert(serial, item);

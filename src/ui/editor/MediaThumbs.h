@@ -6,6 +6,7 @@
 // person with hundreds of pictures shows the list at once.  And the
 // checked opening of a medium and of its folder.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,14 @@ namespace wzk {
 class TMyData;
 class TPerson;
 
-// A list view showing large icons of the thumbnail size, arranged freely.
+// A list view showing large icons of the thumbnail size (the design size
+// at the screen's resolution), arranged freely.
 void SetUpThumbList(QListWidget* view);
+// The room of one item: 1.1 times the thumbnail's width and 1.33 times its
+// height, truncated.
+QSize ThumbnailSpacing(QSize thumbnail);
+// Whether the items carry the medium's info text as tooltip (on by default).
+void SetThumbnailHints(QListWidget* view, bool on);
 // Appends the item of entry i of the node; the thumbnail follows.
 void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i);
 // Fills the view with every entry of the node (none for null).

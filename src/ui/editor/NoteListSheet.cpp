@@ -10,6 +10,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -42,6 +43,8 @@ TNoteListSheet::TNoteListSheet(QWidget* tab, const QString& prefix) : QObject(ta
     List = new QListWidget;
     List->setObjectName(name("NoteList"));
     left->addWidget(List, 1);
+    // Without the list the buttons sit at the bottom, where the list's are.
+    left->addStretch();
     auto* buttons = new QHBoxLayout;
     Add = AddToolButton(buttons, name("NoteAdd"), QStringLiteral("+"), QStringLiteral("weitere Notiz hinzufügen"));
     Del = AddToolButton(buttons, name("NoteDel"), QStringLiteral("✕"), QStringLiteral("ausgewählte Notiz löschen"));
@@ -53,7 +56,15 @@ TNoteListSheet::TNoteListSheet(QWidget* tab, const QString& prefix) : QObject(ta
     Memo->setObjectName(name("NoteMemo"));
     row->addWidget(Panel, 1);
     row->addWidget(Memo, 2);
-    connect(Memo, &QPlainTextEdit::textChanged, this, [this] { m_touched = m_touched || !m_filling; });
+    connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_touched = true;
+        // The entry shows the note while it is typed; the record follows when it is stored.
+        for (int i = 0; m_line && i < List->count(); ++i)
+            if (NoteLineOf(List, i) == m_line)
+                List->item(i)->setText(NoteEntryText(Memo->toPlainText()));
+    });
     connect(List, &QListWidget::currentRowChanged, this, [this](int r) {
         if (!m_filling)
             ShowRow(r);
@@ -80,6 +91,28 @@ void TNoteListSheet::Show(TMyData* node)
     m_filling = false;
     ShowRow(List->count() > 0 ? 0 : -1);
     m_touched = false;
+}
+
+bool TNoteListSheet::Select(const TMyData* line)
+{
+    for (int i = 0; line && i < List->count(); ++i)
+        if (NoteLineOf(List, i) == line) {
+            ShowRow(i);
+            return true;
+        }
+    return false;
+}
+
+void TNoteListSheet::SetAddAlwaysShown(bool shown)
+{
+    m_addAlwaysShown = shown;
+    UpdateButtons();
+}
+
+void TNoteListSheet::Notify()
+{
+    if (Changed)
+        Changed();
 }
 
 void TNoteListSheet::ShowRow(int row)
@@ -125,8 +158,14 @@ void TNoteListSheet::Stored()
 void TNoteListSheet::UpdateButtons()
 {
     const int n = List->count(), s = List->currentRow();
-    // With one note or none the tab is a single memo.
-    Panel->setVisible(n > 1);
+    // With one note or none the tab is a single memo (on the editor's pages
+    // with the add button below the memo's side).
+    Panel->setVisible(n > 1 || m_addAlwaysShown);
+    List->setVisible(n > 1);
+    for (QToolButton* b : {Del, Up, Down})
+        b->setVisible(n > 1);
+    if (auto* row = qobject_cast<QBoxLayout*>(Panel->parentWidget() ? Panel->parentWidget()->layout() : nullptr))
+        row->setStretchFactor(Panel, n > 1 ? 1 : 0);
     Add->setEnabled(m_node != nullptr);
     Del->setEnabled(s >= 0);
     Up->setEnabled(n >= 2 && s >= 1);
@@ -158,6 +197,7 @@ void TNoteListSheet::AddClick()
     append(QString());
     ShowRow(List->count() - 1);
     Memo->setFocus();
+    Notify();
 }
 
 void TNoteListSheet::DelClick()
@@ -187,6 +227,7 @@ void TNoteListSheet::DelClick()
     }
     m_filling = false;
     ShowRow(qMin(i, List->count() - 1));
+    Notify();
 }
 
 void TNoteListSheet::MoveClick(bool up)
@@ -206,6 +247,7 @@ void TNoteListSheet::MoveClick(bool up)
     List->setCurrentRow(j);
     m_filling = false;
     UpdateButtons();
+    Notify();
 }
 
 }  // namespace wzk

@@ -1,4 +1,5 @@
 #include "ui/main/MerklisteForm.h"
+#include "dates/DateDisplay.h"
 
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
@@ -40,10 +41,11 @@ QString DotsWhenEmpty(const QString& s) { return s.isEmpty() ? QStringLiteral(".
 QString WatchDateText(TPerson* p, QStringView first, QStringView second, QString* sortDate = nullptr)
 {
     QString d = p->GetValueByPath(first);
-    QString shown = d;
+    // A calendar escape shows as the calendar's name.
+    QString shown = ShownDateText(d);
     if (d.isEmpty()) {
         d = p->GetValueByPath(second);
-        shown = d.isEmpty() ? QString() : u'(' + d + u')';
+        shown = d.isEmpty() ? QString() : u'(' + ShownDateText(d) + u')';
     }
     if (sortDate)
         *sortDate = d;

@@ -1,4 +1,5 @@
 #include "ui/search/WatchListItem.h"
+#include "dates/DateDisplay.h"
 
 #include "core/Person.h"
 #include "core/PersonNames.h"
@@ -14,10 +15,11 @@ QString ValueOrDots(const QString& s) { return s.isEmpty() ? QStringLiteral("...
 QString ItemDateText(TPerson* p, QStringView first, QStringView second, QString& sortDate)
 {
     QString d = p->GetValueByPath(first);
-    QString shown = d;
+    // A calendar escape shows as the calendar's name.
+    QString shown = ShownDateText(d);
     if (d.isEmpty()) {
         d = p->GetValueByPath(second);
-        shown = d.isEmpty() ? QString() : u'(' + d + u')';
+        shown = d.isEmpty() ? QString() : u'(' + ShownDateText(d) + u')';
     }
     sortDate = d;
     return ValueOrDots(shown);

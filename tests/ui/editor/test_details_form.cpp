@@ -18,6 +18,7 @@
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/MediaThumbs.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QApplication>
@@ -199,6 +200,50 @@ TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
 
 // Notes of a fact: the list and its buttons appear from two notes on; the
 // memo's text stays with its note when notes are added, moved and deleted.
+// Each thumbnail takes 1.1 times its width and 1.33 times its height.
+TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)
+{
+    const struct {
+        QSize thumbnail, spacing;
+    } cases[] = {{{64, 64}, {70, 85}}, {{96, 96}, {105, 127}}, {{128, 80}, {140, 106}}, {{0, 0}, {0, 0}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ThumbnailSpacing(c.thumbnail), c.spacing) << c.thumbnail.width() << "x" << c.thumbnail.height();
+}
+
+// The dialog's two picture lists: thumbnails of the design size at the
+// screen's resolution, spaced by their size, and no hints.
+TEST_F(DetailsFormTest, TheDetailsDialogsPictureListsAreSizedByTheScreen)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    TMyData* media = buri->AddChildByPath(u"OBJE", QString());
+    media->AddChildByPath(u"FILE", QStringLiteral("grave.jpg"));
+    media->AddChildByPath(u"TITL", QStringLiteral("Grabstein"));
+    TMyData* citation = buri->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch"));
+    TMyData* scan = citation->AddChildByPath(u"OBJE", QString());
+    scan->AddChildByPath(u"FILE", QStringLiteral("page.jpg"));
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    for (const char* name : {"FactPicView", "FactSourcePicView"}) {
+        SCOPED_TRACE(name);
+        auto* view = Find<QListWidget>(&dialog, name);
+        ASSERT_NE(view, nullptr);
+        const int edge = view->logicalDpiX() * 64 / 96;
+        EXPECT_EQ(view->iconSize(), QSize(edge, edge));
+        EXPECT_EQ(view->gridSize(), ThumbnailSpacing(view->iconSize()));
+        ASSERT_EQ(view->count(), 1);
+        EXPECT_TRUE(view->item(0)->toolTip().isEmpty());
+    }
+    EXPECT_EQ(Find<QListWidget>(&dialog, "FactPicView")->item(0)->text(), u"Grabstein");
+    auto* tabs = Find<QTabWidget>(&dialog, "FactsPageControl");
+    tabs->setCurrentWidget(Find<QWidget>(&dialog, "PicTabSheet"));
+    dialog.resize(720, 420);
+    dialog.show();
+    SaveScreenshot(&dialog, QStringLiteral("details-pictures"));
+    dialog.hide();
+}
+
 TEST_F(DetailsFormTest, TheDetailsDialogAddsMovesAndDeletesNotes)
 {
     TPerson* child = ByGivenName(QStringLiteral("Friedrich"));

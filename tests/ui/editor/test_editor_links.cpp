@@ -216,6 +216,86 @@ TEST_F(EditorLinksTest, FactNotesAddClearAndReplaceOwnTextAndSharedRecord)
     ExpectGedcomRoundTrip(&AllLinkProblems);
 }
 
+// The facts page keeps its add button beside a single note; the list and
+// its delete and move buttons come from two notes on.
+TEST_F(EditorLinksTest, FactNotesShowTheListFromTwoNotesOn)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* occupation = johann->Data->FindChild(u"OCCU");
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    const struct {
+        const char* notes;
+        bool list;
+    } cases[] = {{"", false}, {"1 NOTE Mühlenhof\n", false}, {"1 NOTE Mühlenhof\n1 NOTE verpachtet 1850\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes);
+        while (TMyData* note = occupation->FindChild(u"NOTE"))
+            occupation->DeleteChildAt(occupation->IndexOfChild(note));
+        const QStringList lines = QString::fromUtf8(c.notes).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            occupation->AddChildByPath(u"NOTE", line.mid(7));
+        Open(form, occupation);
+        Reveal(Find<QPlainTextEdit>(&form, "FactNoteMemo"));
+        EXPECT_EQ(Find<QListWidget>(&form, "FactNoteList")->isVisible(), c.list);
+        EXPECT_TRUE(Find<QToolButton>(&form, "FactNoteAdd")->isVisible());
+        for (const char* button : {"FactNoteDel", "FactNoteUp", "FactNoteDown"})
+            EXPECT_EQ(Find<QToolButton>(&form, button)->isVisible(), c.list) << button;
+        EXPECT_EQ(Find<QPlainTextEdit>(&form, "FactNoteMemo")->toPlainText(),
+                  lines.isEmpty() ? QString() : lines.first().mid(7));
+    }
+    // Typing shows the note in its entry at once.
+    Type(&form, "FactNoteMemo", QStringLiteral("Hof"));
+    EXPECT_EQ(Find<QListWidget>(&form, "FactNoteList")->item(0)->text(), u"Hof");
+    form.accept();
+}
+
+// The place boxes of the person's and the partnership's fact tabs link to
+// the place manager at the place shown; the link shows only beside a place.
+TEST_F(EditorLinksTest, PlaceLinksOpenThePlaceManagerAtThePlaceShown)
+{
+    TPerson* johann = Person("@I1@");
+    QStringList opened;
+    const auto saved = TEingabeForm::PlaceManagerAt;
+    TEingabeForm::PlaceManagerAt = [&](const QString& place) -> TPerson* {
+        opened << place;
+        return nullptr;
+    };
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    TMyData* family = johann->GetFamily(0);
+    ASSERT_NE(family, nullptr);
+    TMyData* marriage = family->FindChild(u"MARR");
+    ASSERT_NE(marriage, nullptr);
+    const struct {
+        const char* link;
+        const char* box;
+        std::function<void()> show;
+    } cases[] = {
+        {"OrtsOv", "_FaktPlace", [&] { Open(form, johann->Data->FindChild(u"BIRT")); }},
+        {"SpouseOrtsOv", "_SpouseFaktPlace", [&] { form.ShowFamData(marriage); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        opened.clear();
+        c.show();
+        auto* box = Find<QLineEdit>(&form, c.box);
+        Reveal(box);
+        auto* link = box->findChild<QAction*>(QString::fromLatin1(c.link));
+        ASSERT_NE(link, nullptr);
+        Type(&form, c.box, QString());
+        EXPECT_FALSE(link->isVisible());
+        Type(&form, c.box, QStringLiteral("Lindenau"));
+        EXPECT_TRUE(link->isVisible());
+        link->trigger();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Lindenau")});
+    }
+    TEingabeForm::PlaceManagerAt = saved;
+    form.accept();
+}
+
 // ---- citations ---------------------------------------------------------------------------
 
 TEST_F(EditorLinksTest, CitationsWithPageAndQualityLinkedToSourceRecords)
@@ -748,6 +828,21 @@ TEST_F(EditorLinksTest, ScreenshotsOfTheLinkTabsInBothLanguages)
             EXPECT_EQ(ClippedTexts(&form), QStringList()) << name << " " << language;
             SaveScreenshot(&form, QStringLiteral("editor-%1-%2").arg(QString::fromLatin1(name), l));
         }
+        // The life course's menu, opened by its button, in the language of the window.
+        pages->setCurrentIndex(epLifeCourse);
+        QMenu* menu = form.LifeCourseFilterMenu();
+        Click(&form, "CVFilterButton");
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible());
+        const QStringList captions = language == QByteArray("English")
+                                         ? QStringList{"Family events", "Godparenthoods", "Marriage witnessings"}
+                                         : QStringList{"Familienereignisse", "Patenschaften", "Trauzeugenschaften"};
+        QStringList shown;
+        for (const QAction* a : menu->actions())
+            shown << a->text();
+        EXPECT_EQ(shown, captions);
+        SaveScreenshot(menu, QStringLiteral("editor-life-course-menu-%1").arg(l));
+        menu->hide();
         form.reject();
     }
 }

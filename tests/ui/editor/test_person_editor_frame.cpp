@@ -9,18 +9,21 @@
 #include "core/PersonFactModel.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/InputmodeForm.h"
+#include "ui/widgets/FormSupport.h"
 #include "fileio/DataDump.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -331,6 +334,68 @@ TEST_F(PersonEditorFrameFormTest, TheFactTabsFollowTheKindAndStoreAddressAndPriv
     form.accept();
     EXPECT_TRUE(DataModified);
     EXPECT_EQ(LinkProblems(), QStringList());
+}
+
+// On a narrow window every page tab stays in sight (no scroll arrows hide
+// the last pages), a caption cut short is given in full as the tab's hint,
+// and the input mode in the status line is readable, also after the
+// language changed while the editor was open.
+TEST_F(PersonEditorFrameFormTest, PageTabsAndTheModeStayReadableOnANarrowWindow)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
+    auto readable = [](TEingabeForm& form) {
+        auto* bar = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabBar();
+        QStringList cut;
+        for (const QString& finding : ClippedTexts(&form))
+            if (finding.startsWith(QStringLiteral("_StatusMode:")))
+                cut << finding;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            const QRect r = bar->tabRect(i);
+            if (r.left() < 0 || r.right() > bar->width())
+                cut << bar->tabText(i) + QStringLiteral(" out of sight");
+            if (bar->tabToolTip(i) != bar->tabText(i))
+                cut << bar->tabText(i) + QStringLiteral(" without its hint");
+        }
+        return cut.join(u'|').toStdString();
+    };
+    for (int mode : {imComplete, imSimple}) {
+        for (const char* language : {"English", "German"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(mode).arg(QString::fromLatin1(language)).toStdString());
+            ShippedLanguage lang{QString::fromLatin1(language)};
+            Options().InputMode = mode;
+            Options().InputFormWidth = 1000;
+            Options().InputFormHeight = 680;
+            Options().InputFormSplitterPos = 220;
+            TEingabeForm form;
+            form.Retranslate();
+            form.ShowPerson(p);
+            form.resize(1000, 680);
+            form.show();
+            QApplication::processEvents();
+            EXPECT_EQ(readable(form), "");
+            SaveScreenshot(&form, QStringLiteral("editor-narrow-%1-%2").arg(mode).arg(QString::fromLatin1(language)));
+            {
+                // The other language while the window is open.
+                ShippedLanguage other{QString::fromLatin1(language == QByteArray("English") ? "German" : "English")};
+                TranslateForm(&form);
+                QEvent change(QEvent::LanguageChange);
+                QApplication::sendEvent(&form, &change);
+                QApplication::processEvents();
+                EXPECT_EQ(readable(form), "");
+                // The person's age is told in the new language too.
+                EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("_Hint"))
+                                ->text()
+                                .contains(language == QByteArray("English") ? u"Jahre" : u"Years"));
+                SaveScreenshot(&form, QStringLiteral("editor-narrow-switched-%1-%2")
+                                          .arg(mode)
+                                          .arg(QString::fromLatin1(language)));
+            }
+            form.accept();
+        }
+    }
+    Options().InputMode = imComplete;
 }
 
 // Look at the window: the fact tabs of a christening and of a residence,
