@@ -7,10 +7,11 @@
 // fan chart of eight generations of the youngest person as a poster with
 // its PDF, and the common ancestor and relationship line of the youngest
 // and the oldest person.  First, since the generated file's pedigrees are
-// shallow, a full pedigree of its own (13 generations: 8,191 persons, each
-// shown once) as an ancestor chart: collected, laid out, painted and
-// written as a PDF, the goal is under one second.
-// Usage: bench_charts [--persons N] [--runs N] [--pedigree G] [--pedigree-only]
+// shallow, a pedigree of its own (persons 1 to 8,000 in Sosa numbers: 12
+// full generations and most of the 13th, each person shown once, as many
+// frames as a chart may have) as an ancestor chart: collected, laid out,
+// painted and written as a PDF, the goal is under one second.
+// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only]
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace wzk;
@@ -65,15 +67,14 @@ TPerson* LastPerson()
     return last;
 }
 
-// A full pedigree of the given generations in Sosa numbers: person k has
-// the father 2k and the mother 2k + 1; @I1@ is the proband.
-bool WritePedigreeGedcom(const QString& path, int generations)
+// A pedigree in Sosa numbers: person k has the father 2k and the mother
+// 2k + 1 as far as they are within the count; @I1@ is the proband.
+bool WritePedigreeGedcom(const QString& path, int persons)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const int persons = (1 << generations) - 1;
-    const int parents = (1 << (generations - 1)) - 1;  // persons with parents
+    const int parents = persons / 2;  // persons with a parent
     QByteArray out = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
     for (int k = 1; k <= persons; ++k) {
         const int generation = 31 - __builtin_clz(unsigned(k));
@@ -87,10 +88,18 @@ bool WritePedigreeGedcom(const QString& path, int generations)
             out += "1 FAMS @F" + QByteArray::number(k / 2) + "@\n";
     }
     for (int k = 1; k <= parents; ++k)
-        out += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k) + "@\n1 WIFE @I"
-               + QByteArray::number(2 * k + 1) + "@\n1 CHIL @I" + QByteArray::number(k) + "@\n";
+        out += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k) + "@\n"
+               + (2 * k + 1 <= persons ? "1 WIFE @I" + QByteArray::number(2 * k + 1) + "@\n" : QByteArray())
+               + "1 CHIL @I" + QByteArray::number(k) + "@\n";
     out += "0 TRLR\n";
     return file.write(out) == out.size();
+}
+
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 // Collect, lay out, paint and write a PDF: the figures of each run and the
@@ -98,11 +107,12 @@ bool WritePedigreeGedcom(const QString& path, int generations)
 bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson* proband, TChartKind kind, int runs,
                   const char* what)
 {
-    std::vector<qint64> times;
+    std::vector<qint64> times, cpuTimes;
     int frames = 0;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = ProcessCpuMs();
         TChartRun run;
         run.Proband = proband;
         run.Kind = kind;
@@ -113,16 +123,21 @@ bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson*
         if (!SaveChartFile(*run.Page, pdf))
             return false;
         const qint64 total = t.elapsed();
+        const qint64 cpu = qint64(ProcessCpuMs() - cpuStart);
         frames = run.Frames;
         std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
-                    "with the PDF %lld ms (%lld KiB)\n",
+                    "with the PDF %lld ms (%lld ms of processor time, %lld KiB)\n",
                     r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
-                    static_cast<long long>(total), static_cast<long long>(QFileInfo(pdf).size() / 1024));
+                    static_cast<long long>(total), static_cast<long long>(cpu),
+                    static_cast<long long>(QFileInfo(pdf).size() / 1024));
         times.push_back(total);
+        cpuTimes.push_back(cpu);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%s, %d frames, to PDF: median %lld ms\n", what, frames,
-                static_cast<long long>(times[times.size() / 2]));
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    // the processor time shows the work when other programs share the cores
+    std::printf("%s, %d frames, to PDF: median %lld ms (processor time %lld ms)\n", what, frames,
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(cpuTimes[cpuTimes.size() / 2]));
     std::fflush(stdout);
     return true;
 }
@@ -135,7 +150,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     bench::TGedcomGeneratorOptions options;
     int runs = 3;
-    int pedigree = 13;
+    int pedigree = kChartFrameLimit;
     bool pedigreeOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -148,7 +163,7 @@ int main(int argc, char** argv)
         else if (args[i] == u"--runs")
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == u"--pedigree")
-            pedigree = std::clamp(args[++i].toInt(), 2, 16);
+            pedigree = std::clamp(args[++i].toInt(), 3, 1 << 16);
     }
     BenchUi ui;
     SetUserInterface(&ui);
@@ -164,7 +179,7 @@ int main(int argc, char** argv)
         for (TPerson* p = FirstPerson(PersonListAnchor); p && !root; p = p->Next)
             if (p->GetXrefId() == u"@I1@")
                 root = p;
-        const QByteArray what = QByteArray::number(pedigree) + "-generation pedigree, ancestor chart";
+        const QByteArray what = "pedigree of " + QByteArray::number(pedigree) + " persons, ancestor chart";
         if (!root || !MeasureChart(dir, design, root, ckAncestor, runs, what.constData()))
             return 1;
         ClearAllData();
