@@ -951,7 +951,45 @@ int PartnersOfPartnerIndex(const TZqArray& g, int row, const TRahmenData* stepFr
     return allLeft ? si + 1 : leftmost;
 }
 
+// The parent's partners other than the child's other parent (and the child)
+// who are neither beside the parent frame nor partnered with the parent
+// elsewhere in its row.
+QList<TPerson*> StepPartnersOf(const TZqArray& g, int row, const TRahmenData* parentFrame, const TPerson* otherParent,
+                               const TPerson* child)
+{
+    QList<TPerson*> list;
+    TPerson* parent = parentFrame->Person;
+    for (int m = 0; m < parent->FamilyCount(); ++m) {
+        TPerson* S = parent->GetSpouse(m);
+        if (S && S != otherParent && S != child && !parentFrame->HasPartnerPerson(S) && !list.contains(S)
+            && !PartneredInRow(g, row, S, parent))
+            list << S;
+    }
+    return list;
+}
+
 }  // namespace
+
+TRahmenData* TChartCollector::NewStepFrame(TRahmenData* parentFrame, TPerson* S)
+{
+    // frames elsewhere do not keep the step-parent from standing here
+    if (S->WorkNumber > 0)
+        S->WorkNumber = 0;
+    TRahmenData* SF = NewFrame(S);
+    if (SF)
+        TRahmenData::LinkPartnerPair(parentFrame, SF);
+    return SF;
+}
+
+bool TChartCollector::PlaceStepFrame(TRahmenData* SF, int row, int index, bool collect, int limit)
+{
+    if (collect)
+        return CollectKinshipEx(SF, row, index, true, limit);
+    AncestorGrid->Insert(row, index, std::unique_ptr<TRahmenData>(SF));
+    ++SF->Person->WorkNumber;
+    SF->Row = row;
+    return true;
+}
 
 void TChartCollector::KinStepMothers(TKinStep& k)
 {
@@ -960,29 +998,15 @@ void TChartCollector::KinStepMothers(TKinStep& k)
     TRahmenData* FF = k.FF;
     if (!FF || g.IndexOf(up, FF) < 0)
         return;
-    TPerson* father = k.father;
-    const bool fatherHasSiblings = father->SiblingCount() > 0;
+    const bool fatherHasSiblings = k.father->SiblingCount() > 0;
     bool first = true;
     int lastIndex = -1;
-    for (int m = 0; m < father->FamilyCount(); ++m) {
-        TPerson* S = father->GetSpouse(m);
-        if (!S || S == k.mother || S == k.P || FF->HasPartnerPerson(S) || PartneredInRow(g, up, S, father))
-            continue;
-        // her frames elsewhere do not keep her from standing here
-        if (S->WorkNumber > 0)
-            S->WorkNumber = 0;
-        TRahmenData* SF = NewFrame(S);
+    for (TPerson* S : StepPartnersOf(g, up, FF, k.mother, k.P)) {
+        TRahmenData* SF = NewStepFrame(FF, S);
         if (!SF)
             return;
-        TRahmenData::LinkPartnerPair(FF, SF);
-        const int at = first ? g.IndexOf(up, FF) : lastIndex;
-        if (fatherHasSiblings) {
-            g.Insert(up, at, std::unique_ptr<TRahmenData>(SF));
-            ++S->WorkNumber;
-            SF->Row = up;
-        } else if (!CollectKinshipEx(SF, up, at, true, k.limit)) {
+        if (!PlaceStepFrame(SF, up, first ? g.IndexOf(up, FF) : lastIndex, !fatherHasSiblings, k.limit))
             continue;
-        }
         first = false;
         if (Options().ATStiefgeschwister) {
             const int a = g.IndexOf(up, FF), b = g.IndexOf(up, SF);
@@ -1224,33 +1248,20 @@ void TChartCollector::KinStepFathers(TKinStep& k)
     TRahmenData* MF = k.MF;
     if (!MF || g.IndexOf(up, MF) < 0)
         return;
-    TPerson* mother = k.mother;
-    const bool motherHasSiblings = mother->SiblingCount() > 0;
+    const bool motherHasSiblings = k.mother->SiblingCount() > 0;
     bool first = true;
-    for (int m = 0; m < mother->FamilyCount(); ++m) {
-        TPerson* S = mother->GetSpouse(m);
-        if (!S || S == k.father || S == k.P || MF->HasPartnerPerson(S) || PartneredInRow(g, up, S, mother))
-            continue;
+    for (TPerson* S : StepPartnersOf(g, up, MF, k.father, k.P)) {
         TRahmenData* SF = g.FindPersonInRow(up, S);
         if (SF && (g.ChildLineBetween(SF, MF) || g.PartnerBetween(SF, MF)))
             SF = nullptr;
         if (SF) {
             TRahmenData::LinkPartnerPair(MF, SF);
         } else {
-            if (S->WorkNumber > 0)
-                S->WorkNumber = 0;
-            SF = NewFrame(S);
-            if (!SF)
+            if (!(SF = NewStepFrame(MF, S)))
                 return;
-            TRahmenData::LinkPartnerPair(MF, SF);
             const int at = !first || k.FF ? g.CoupleRightIndex(MF) + 1 : g.IndexOf(up, MF);
-            if (motherHasSiblings) {
-                g.Insert(up, at, std::unique_ptr<TRahmenData>(SF));
-                ++S->WorkNumber;
-                SF->Row = up;
-            } else if (!CollectKinshipEx(SF, up, at, true, k.limit)) {
+            if (!PlaceStepFrame(SF, up, at, !motherHasSiblings, k.limit))
                 continue;
-            }
         }
         first = false;
         if (Options().ATStiefgeschwister) {

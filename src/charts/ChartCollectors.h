@@ -101,6 +101,10 @@ private:
     // Hangs the frames of the parent's children in row r under the parent
     // frame (F, F's sibling frames, or any frame of the child in the row).
     void HangSiblingsUnder(TKinStep& k, TRahmenData* parentFrame, const QList<TPerson*>& children, bool father);
+    // A new frame of the step-parent as the parent frame's partner; placed
+    // by PlaceStepFrame: collected like a parent, or only inserted.
+    TRahmenData* NewStepFrame(TRahmenData* parentFrame, TPerson* stepParent);
+    bool PlaceStepFrame(TRahmenData* frame, int row, int index, bool collect, int limit);
     void PlaceHalfSiblings(TRahmenData* parentFrame, TRahmenData* stepFrame, int childRow, int lo, int hi);
     // A second frame of the frame's person, at the front or the end of the
     // row, collected like the first.

@@ -9,6 +9,7 @@
 #include "charts/FramePainter.h"
 #include "charts/FramePictures.h"
 #include "charts/LineCharts.h"
+#include "core/KinshipWalks.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -448,7 +449,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
             const int limit = run.Kind == ckKinship ? -1 : a.RowCount();
             WalkRows(a, 1, a.RowCount() - 1, [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
-                if (p && int(f->Parents.size()) < p->ParentCount())
+                if (p && (int(f->Parents.size()) < p->ParentCount() || (p->ParentCount() == 0 && !AllSiblingsMarked(p))))
                     c.CollectKinship(f, row, false, limit);
             });
             a.Flip();
