@@ -6,8 +6,12 @@
 // generations as stay within the 8,000 frames a chart may have; then the
 // fan chart of eight generations of the youngest person as a poster with
 // its PDF, and the common ancestor and relationship line of the youngest
-// and the oldest person.
-// Usage: bench_charts [--persons N] [--runs N]
+// and the oldest person.  First, since the generated file's pedigrees are
+// shallow, a pedigree of its own (persons 1 to 8,000 in Sosa numbers: 12
+// full generations and most of the 13th, each person shown once, as many
+// frames as a chart may have) as an ancestor chart: collected, laid out,
+// painted and written as a PDF, the goal is under one second.
+// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only]
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -23,12 +27,14 @@
 #include "settings/Optionen.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace wzk;
@@ -61,6 +67,81 @@ TPerson* LastPerson()
     return last;
 }
 
+// A pedigree in Sosa numbers: person k has the father 2k and the mother
+// 2k + 1 as far as they are within the count; @I1@ is the proband.
+bool WritePedigreeGedcom(const QString& path, int persons)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int parents = persons / 2;  // persons with a parent
+    QByteArray out = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    for (int k = 1; k <= persons; ++k) {
+        const int generation = 31 - __builtin_clz(unsigned(k));
+        out += "0 @I" + QByteArray::number(k) + "@ INDI\n1 NAME Given" + QByteArray::number(k) + " /Line"
+               + QByteArray::number(k % 97) + "/\n1 SEX " + (k == 1 || k % 2 == 0 ? "M" : "F") + "\n1 BIRT\n2 DATE "
+               + QByteArray::number(1 + k % 28) + " MAR " + QByteArray::number(2000 - 30 * generation)
+               + "\n2 PLAC Köln\n";
+        if (k <= parents)
+            out += "1 FAMC @F" + QByteArray::number(k) + "@\n";
+        if (k > 1)
+            out += "1 FAMS @F" + QByteArray::number(k / 2) + "@\n";
+    }
+    for (int k = 1; k <= parents; ++k)
+        out += "0 @F" + QByteArray::number(k) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * k) + "@\n"
+               + (2 * k + 1 <= persons ? "1 WIFE @I" + QByteArray::number(2 * k + 1) + "@\n" : QByteArray())
+               + "1 CHIL @I" + QByteArray::number(k) + "@\n";
+    out += "0 TRLR\n";
+    return file.write(out) == out.size();
+}
+
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// Collect, lay out, paint and write a PDF: the figures of each run and the
+// median.
+bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson* proband, TChartKind kind, int runs,
+                  const char* what)
+{
+    std::vector<qint64> times, cpuTimes;
+    int frames = 0;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const double cpuStart = ProcessCpuMs();
+        TChartRun run;
+        run.Proband = proband;
+        run.Kind = kind;
+        if (!CreateChart(run, ChartOptions(), design))
+            return false;
+        const qint64 drawn = t.elapsed();
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        if (!SaveChartFile(*run.Page, pdf))
+            return false;
+        const qint64 total = t.elapsed();
+        const qint64 cpu = qint64(ProcessCpuMs() - cpuStart);
+        frames = run.Frames;
+        std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
+                    "with the PDF %lld ms (%lld ms of processor time, %lld KiB)\n",
+                    r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
+                    static_cast<long long>(total), static_cast<long long>(cpu),
+                    static_cast<long long>(QFileInfo(pdf).size() / 1024));
+        times.push_back(total);
+        cpuTimes.push_back(cpu);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    // the processor time shows the work when other programs share the cores
+    std::printf("%s, %d frames, to PDF: median %lld ms (processor time %lld ms)\n", what, frames,
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(cpuTimes[cpuTimes.size() / 2]));
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,18 +150,45 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     bench::TGedcomGeneratorOptions options;
     int runs = 3;
+    int pedigree = kChartFrameLimit;
+    bool pedigreeOnly = false;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == u"--persons")
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--pedigree-only")
+            pedigreeOnly = true;
+        else if (i + 1 >= args.size())
+            break;
+        else if (args[i] == u"--persons")
             options.Persons = args[++i].toInt();
         else if (args[i] == u"--runs")
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == u"--pedigree")
+            pedigree = std::clamp(args[++i].toInt(), 3, 1 << 16);
     }
     BenchUi ui;
     SetUserInterface(&ui);
     ResetOptionsToDefaults();
     ChartOptions().LoadFromOptions();
     QTemporaryDir dir;
+    {
+        const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
+        const QString path = dir.filePath(QStringLiteral("pedigree.ged"));
+        if (!WritePedigreeGedcom(path, pedigree) || !bench::ImportGeneratedGedcom(path))
+            return 1;
+        TPerson* root = nullptr;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p && !root; p = p->Next)
+            if (p->GetXrefId() == u"@I1@")
+                root = p;
+        const QByteArray what = "pedigree of " + QByteArray::number(pedigree) + " persons, ancestor chart";
+        if (!root || !MeasureChart(dir, design, root, ckAncestor, runs, what.constData()))
+            return 1;
+        ClearAllData();
+        if (pedigreeOnly) {
+            std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    }
     if (!bench::OpenGeneratedGedcom(dir, options))
         return 1;
     QElapsedTimer timer;
@@ -92,34 +200,7 @@ int main(int argc, char** argv)
     const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
     TOptions& o = Options();
     TChartKind kind = ckAncestor;
-    const auto measure = [&](const char* what) {
-        std::vector<qint64> times;
-        int frames = 0;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            TChartRun run;
-            run.Proband = proband;
-            run.Kind = kind;
-            if (!CreateChart(run, ChartOptions(), design))
-                return false;
-            const qint64 drawn = t.elapsed();
-            const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
-            if (!SaveChartFile(*run.Page, pdf))
-                return false;
-            const qint64 total = t.elapsed();
-            frames = run.Frames;
-            std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
-                        "with the PDF %lld ms (%lld KiB)\n",
-                        r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
-                        static_cast<long long>(total), static_cast<long long>(QFileInfo(pdf).size() / 1024));
-            times.push_back(total);
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%s, %d frames, to PDF: median %lld ms\n", what, frames,
-                    static_cast<long long>(times[times.size() / 2]));
-        return true;
-    };
+    const auto measure = [&](const char* what) { return MeasureChart(dir, design, proband, kind, runs, what); };
     if (!measure("plain ancestor chart"))
         return 1;
     const QByteArray grow = qgetenv("WZK_GROW");

@@ -4,17 +4,19 @@
 // are linked.  They compute no coordinates; the layout keeps the order they
 // chose.  The descendant collectors grow a grid downward (children in the
 // next row) through the grid's expansion; the kinship collector grows a grid
-// upward (parents in the next row) breadth first with an explicit queue, so
-// that a pedigree collapse or a person who is their own ancestor in a broken
-// file ends instead of recursing.
+// upward (parents in the next row), one generation per call.  Its brakes: a
+// person gets at most four frames from it, a person in a loop of its own near
+// ancestry is not expanded, persons whose relatives are complete already are
+// skipped, the nesting is bounded and no frame is made above the frame limit.
 //
 // The person's WorkNumber is the usage counter while a chart is collected;
 // the generator resets it before collecting.
 
 #include "charts/ChartGrid.h"
 
+#include <QList>
+
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace wzk {
@@ -73,37 +75,47 @@ public:
         return CollectKinshipEx(frame, row, -1, add, limit);
     }
     bool CollectKinshipEx(TRahmenData* frame, int row, int index, bool add, int limit);
-    // Persons whose parents were collected in this chart (a person's
-    // ancestry is collected once, from its first frame).
-    void ForgetVisits() { m_expanded.clear(); }
+    // A sibling's partners beside it and, with children, their common
+    // children one row down (and theirs, down to the first row).
+    void CollectKinPartnersAndChildren(TRahmenData* frame, int row, int index, bool withChildren,
+                                       bool firstPartnerLeft, int limit);
+    // The partner's other partners next to the partner's frame.
+    void PlacePartnersOfPartner(TRahmenData* frame, TRahmenData* partner, int row, int index);
 
 private:
-    // One frame's turn: its siblings, then its parents; the new parent
-    // frames are queued.
-    void CollectAroundFrame(TRahmenData* frame, int row, int limit, std::vector<TRahmenData*>& queue);
-    void PlaceSiblings(TRahmenData* frame, int row);
-    void PlaceSiblingPartners(TRahmenData* sibling, int row, bool leftSide);
-    // A sibling's partners beside it and, one row down, its children (and
-    // theirs, down to the first row), as the options ask.
-    void CollectKinPartnersAndChildren(TRahmenData* sibling, int row, bool leftSide);
-    void PlaceChildrenBelow(TRahmenData* frame, int row);
-    // The parent's partners other than the frame's other parent, at the
-    // outer side of the parent (left for the father), with their common
-    // children beside the frame's sibling block and their own partners.
-    void PlaceStepPartners(TRahmenData* frame, TRahmenData* parentFrame, TPerson* otherParent, int row, bool leftSide,
-                           std::vector<TRahmenData*>& queue);
-    void PlaceHalfSiblings(TRahmenData* frame, TRahmenData* parentFrame, TRahmenData* stepFrame, int row,
-                           bool leftSide);
-    // The partner's other partners next to it (outside, away from the
-    // frame); the outermost new frame, or null.
-    TRahmenData* PlacePartnersOfPartner(TRahmenData* frame, TRahmenData* partner, int row, bool leftSide);
-    // Where the parents of the frame go in the next row: -1 no room.
-    int ParentSlot(int row, TRahmenData* frame) const;
+    struct TKinStep;
+    // The steps of one CollectKinshipEx call after the frame stands.
+    bool KinSiblings(TKinStep& k);
+    void KinSiblingsOfFather(TKinStep& k, const QList<TPerson*>& siblings);
+    void KinSiblingsOfMother(TKinStep& k, const QList<TPerson*>& siblings);
+    void KinSiblingFamilies(TKinStep& k, TRahmenData* S, int K);
+    void KinSiblingChildrenWith(TKinStep& k, TRahmenData* S, TRahmenData* partnerFrame, TPerson* partner,
+                                bool partnerLeft);
+    bool KinParents(TKinStep& k);
+    bool KinFather(TKinStep& k);
+    int KinFatherIndex(TKinStep& k, bool& refused);
+    void KinStepMothers(TKinStep& k);
+    bool KinMother(TKinStep& k);
+    int KinMotherIndex(TKinStep& k, bool& refused);
+    void KinStepFathers(TKinStep& k);
+    // Hangs the frames of the parent's children in row r under the parent
+    // frame (F, F's sibling frames, or any frame of the child in the row).
+    void HangSiblingsUnder(TKinStep& k, TRahmenData* parentFrame, const QList<TPerson*>& children, bool father);
+    // A new frame of the step-parent as the parent frame's partner; placed
+    // by PlaceStepFrame: collected like a parent, or only inserted.
+    TRahmenData* NewStepFrame(TRahmenData* parentFrame, TPerson* stepParent);
+    bool PlaceStepFrame(TRahmenData* frame, int row, int index, bool collect, int limit);
+    void PlaceHalfSiblings(TRahmenData* parentFrame, TRahmenData* stepFrame, int childRow, int lo, int hi);
+    // A second frame of the frame's person, at the front or the end of the
+    // row, collected like the first.
+    void DuplicatePlacement(TRahmenData* frame, int row, int limit);
+    int DuplicateIndex(const TRahmenData* frame, int row) const;
+    // A new frame; null once the chart holds more frames than it may.
     TRahmenData* NewFrame(TPerson* person);
     // A new frame of the person at index of the ancestor grid's row (-1
     // appends), its row set and the person's usage counter raised.
     TRahmenData* InsertNewFrame(TPerson* person, int row, int index);
-    std::unordered_set<TPerson*> m_expanded;
+    int m_depth = 0;
 };
 
 // Whether ChartFrameCount allows one more frame.

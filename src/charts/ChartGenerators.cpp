@@ -9,6 +9,7 @@
 #include "charts/FramePainter.h"
 #include "charts/FramePictures.h"
 #include "charts/LineCharts.h"
+#include "core/KinshipWalks.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -351,6 +352,16 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
     c.CollectKinship(root, P, false, ancestorLimit);
     if (o.ATPartner && o.ATProbandPartnerVorfahren)
         for (TRahmenData* partner : TFrameList(root->Partners)) {
+            // a lone partner enclosed by the siblings moves to the proband's
+            // place when that frees it
+            if (partner->Person && partner->Person->HasParent() && root->Partners.size() == 1
+                && partner->Partners.size() == 1 && g.IsInsideSiblingGroup(P, partner)) {
+                const int from = g.IndexOf(P, partner);
+                const int to = g.IndexOf(P, root);
+                g.Move(P, from, to);
+                if (g.IsInsideSiblingGroup(P, partner))
+                    g.Move(P, g.IndexOf(P, partner), from > to ? from + 1 : from);
+            }
             c.KinshipSideState = 0;
             c.CollectKinship(partner, P, false, ancestorLimit);
         }
@@ -366,7 +377,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
         if (o.ATMehrVorfahren)
             WalkRows(g, P, g.RowCount(), [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
-                if (p && (int(f->Parents.size()) != ParentTotal(p)))
+                if (p && (int(f->Parents.size()) != ParentTotal(p) || int(f->Siblings.size()) != p->SiblingCount()))
                     c.CollectKinship(f, row, false, ancestorLimit);
             });
         if (!check.Check(ChartFrameCount))
@@ -438,7 +449,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
             const int limit = run.Kind == ckKinship ? -1 : a.RowCount();
             WalkRows(a, 1, a.RowCount() - 1, [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
-                if (p && int(f->Parents.size()) < p->ParentCount())
+                if (p && (int(f->Parents.size()) < p->ParentCount() || (p->ParentCount() == 0 && !AllSiblingsMarked(p))))
                     c.CollectKinship(f, row, false, limit);
             });
             a.Flip();

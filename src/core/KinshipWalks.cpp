@@ -376,7 +376,8 @@ bool AllSiblingsMarked(TPerson* person)
         if (!c.Node || c.Node->GetTag() != kChil)
             continue;
         TPerson* child = GetLinkedPerson(c.Node.get());
-        if (child && child != person && !IsMarked(child))
+        // a sibling on the direct line counts as placed
+        if (child && child != person && child->Group <= 0 && child->WorkNumber == 0)
             return false;
     }
     return true;

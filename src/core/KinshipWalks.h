@@ -72,6 +72,7 @@ void FillAncestorTableFrom(TPerson* person, QList<TPerson*>& table, qint64 posit
 // Placement tests of the charts (a person is marked when WorkNumber > 0).
 bool ParentsMarked(TPerson* person);
 bool PartnersMarked(TPerson* person, bool withChildren);
+// A sibling counts as marked with a group number above 0 or a work number.
 bool AllSiblingsMarked(TPerson* person);
 int ParentFamilySiblingCount(TPerson* person);
 // The child, searched from the last to the first, whose WorkNumber is n.

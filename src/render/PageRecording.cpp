@@ -23,10 +23,15 @@ QFont FontForDevice(const QFont& font, double pageDpiY, const QPaintDevice* devi
 void TRecordedPage::Replay(QPainter& painter) const
 {
     painter.save();
+    // Texts in a row mostly share their font: it is looked up once for them.
+    const QFont* lastFont = nullptr;
     for (const TPageItem& item : Items) {
         switch (item.kind) {
         case TPageItem::Text:
-            painter.setFont(FontForDevice(item.font, DpiY, painter.device()));
+            if (!lastFont || !(item.font == *lastFont)) {
+                painter.setFont(FontForDevice(item.font, DpiY, painter.device()));
+                lastFont = &item.font;
+            }
             painter.setPen(item.color);
             if (item.angle != 0) {
                 painter.save();

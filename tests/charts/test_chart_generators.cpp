@@ -254,7 +254,9 @@ TEST_F(LoopTest, APersonWhoIsTheirOwnAncestorEnds)
         run.KeepGridText = true;
         ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
         EXPECT_LE(run.Frames, 12);
-        EXPECT_EQ(run.Persons, 3);
+        // the ancestor chart stops at the father: he is his own
+        // great-grandfather, so his frame stands but he is not expanded
+        EXPECT_EQ(run.Persons, kind == ckAncestor ? 2 : 3);
     }
     // the page-based chart too
     TPagePrinter printer;

@@ -97,6 +97,10 @@ TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
         ShippedLanguage lang(QString::fromLatin1(language));
         ShowAncestorPoster();
         SaveScreenshot(m_form.get(), QStringLiteral("poster-preview-%1").arg(QString::fromLatin1(language)));
+        // the complete kinship chart in the same panel
+        ASSERT_TRUE(ShowChart(cpKinship, CurrentPerson, false));
+        SaveScreenshot(m_form.get(), QStringLiteral("poster-kinship-%1").arg(QString::fromLatin1(language)));
+        ShowAncestorPoster();
         const QString save = poster->Button(QStringLiteral("TBPPExport2"))->text();
         EXPECT_EQ(save, QString::fromLatin1(language) == u"German" ? QStringLiteral("Speichern") : QStringLiteral("Save"));
     }
