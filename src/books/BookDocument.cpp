@@ -958,6 +958,7 @@ void TAXWLogDocEditor::Clear()
     FDocumentProps = TAXWDocumentProps();
     Pictures.Clear();
     FName.clear();
+    FStartPageNum = 1;
     m_temp.Clear();
     m_updating = 0;
     m_numberings.clear();

@@ -510,6 +510,9 @@ public:
     TAXWIndexes Indexes;
     TAXWPictures Pictures;
     QString FName;
+    // The number the first page carries (the sheets start where the user
+    // wants); page fields count on from it.
+    int FStartPageNum = 1;
 
     // The character properties the next run takes.
     TAXWCHPX& TempCHPX() { return m_temp; }
