@@ -8,14 +8,26 @@
 
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
+#include "books/BookSheets.h"
 #include "books/FamilyBook.h"
 #include "core/PlaceIndex.h"
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace wzk::test {
 namespace {
+
+QString FamilyEntryRunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << qPrintable(program);
+    EXPECT_EQ(p.exitCode(), 0) << qPrintable(program) << " " << p.readAllStandardError().constData();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class FamilyBookEntryTest : public ListTest {
 protected:
@@ -254,6 +266,26 @@ TEST_F(FamilyBookEntryTest, PicturesFollowTheOption)
     o.BookType = 2;
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
     EXPECT_FALSE(Rows().join(u'\n').contains(u"[picture]"_qs));
+}
+
+TEST_F(FamilyBookEntryTest, EntriesReadBackFromDocxAndPdf)
+{
+    Options().FBName = QStringLiteral("Kern");
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const QString docx = m_dir.filePath(QStringLiteral("entries.docx"));
+    const QString pdf = m_dir.filePath(QStringLiteral("entries.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+    // A word processor finds the head's three pictures and the wedding's.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    ASSERT_FALSE(python.isEmpty());
+    const QString read = FamilyEntryRunTool(python, {QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py"), docx});
+    EXPECT_EQ(read.count(u"\npicture\t"_qs), 4) << read.toStdString();
+    const QString text = FamilyEntryRunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* shown : {"Das Haus", "Die Hochzeit", "Hans Frei", "Walter Zeuge", "Adalbert Kern", "Schmied im Dorf"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(text.contains(u"Geheim"_qs));
 }
 
 TEST_F(FamilyBookEntryTest, VillageBookShowsThePlacePicturesTwoToARow)
