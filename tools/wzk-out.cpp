@@ -36,6 +36,7 @@
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
 #include "core/PlaceIndex.h"
+#include "core/TagInfo.h"
 #include "books/BookPdf.h"
 #include "books/DocxWriter.h"
 #include "core/AllData.h"
@@ -547,6 +548,11 @@ int BookCommand(const QStringList& arguments)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
+    // The books tell events and witnesses by the tag catalogue, as the
+    // program has it from its start.
+    TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
+                        QString(), lang == u"de" ? 1031 : 1033);
+    TagInfo = &tags;
     if (!OpenDuplicatesFile(files[1], ui))
         return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);

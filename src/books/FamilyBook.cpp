@@ -681,6 +681,7 @@ public:
                 TMyData* media = BookMediaRecordOf(n);
                 if (media)
                     InsertPictureFile(para, ResolveMediaPath(media), int(half), false);
+                para->PAPX().Alignment = axptaCenter;  // the picture's own placing is right-aligned
                 const QString caption = BookPictureCaption(n);
                 if (!caption.isEmpty()) {
                     para->AppendBreak(acrbtLineBreak);
@@ -1094,6 +1095,7 @@ void WritePlacePictures(TAXWLogDocEditor* doc, TMyData* place)
         if (path.isEmpty() || !QFileInfo::exists(path))
             continue;
         InsertPictureFile(para, path, half, false);
+        para->PAPX().Alignment = axptaCenter;  // the picture's own placing is right-aligned
         const QString title = GetMediaTitle(media[m]);
         if (!title.isEmpty()) {
             para->AppendBreak(acrbtLineBreak);

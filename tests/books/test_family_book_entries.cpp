@@ -302,6 +302,17 @@ TEST_F(FamilyBookEntryTest, VillageBookShowsThePlacePicturesTwoToARow)
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows[0], u"/Kirche[picture]|"_qs);
     EXPECT_EQ(rows[1], u"[picture]|"_qs);
+    // Each picture centred in its cell.
+    const TAXWLogParas& body = m_doc.Editor.Paras;
+    for (int i = 0; i < body.Count(); ++i)
+        if (body.ItemAt(i)->IsTable()) {
+            const auto* table = static_cast<const TAXWTable*>(body.ItemAt(i));
+            if (table->ColumnCount() != 2)
+                continue;
+            EXPECT_EQ(table->GetCells(0, 0)->Paras().Last()->PAPX().Alignment, axptaCenter);
+            EXPECT_EQ(table->GetCells(0, 1)->Paras().Last()->PAPX().Alignment, axptaCenter);
+            break;
+        }
     EXPECT_TRUE(BodyTexts().contains(u"Ein Dorf."_qs));
 }
 

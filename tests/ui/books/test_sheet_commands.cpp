@@ -19,6 +19,7 @@
 #include "ui/main/MainCommands.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -89,6 +90,7 @@ TEST_F(SheetCommands, FamilySheetListBuildsTheCheckedPartnerships)
             ModalScript script({{QStringLiteral("FamAuswahlForm"), [&](QWidget* w) {
                                      auto* form = static_cast<TFamAuswahlForm*>(w);
                                      ASSERT_GT(form->Tree()->rowCount(), 2);
+                                     TranslateForm(form);  // as the language switch does
                                      SaveScreenshot(form, QStringLiteral("family-sheets-%1").arg(QLatin1String(language)));
                                      form->SetAllChecks(false);
                                      form->Tree()->item(1, 0)->setCheckState(Qt::Checked);
