@@ -7,7 +7,9 @@
 // for every person (they stop after the sheet limit) with progress; by
 // option the family book of the whole file.
 // Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents]
-//        [--whole-family-book [--no-family-tables]]
+//        [--whole-family-book [--no-family-tables]] [--only-whole-family-book]
+// --only-whole-family-book builds that book alone, so that the peak memory
+// printed is the book's.
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 using namespace wzk;
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
     int generations = 0;
     TPerson* proband = bench::DeepestPerson(&generations);
     bench::Report(timer, QStringLiteral("deepest person found (%1 generations of ancestors)").arg(generations));
+    const bool onlyWhole = app.arguments().contains(QStringLiteral("--only-whole-family-book"));
 
     struct Case {
         const char* what;
@@ -57,7 +61,7 @@ int main(int argc, char** argv)
                           {"ancestor book, Kekule, repeated ancestors", true, true},
                           {"ancestor book, consecutive", false, false},
                           {"ancestor book, consecutive, repeated ancestors", false, true}};
-    for (const Case& c : cases) {
+    for (const Case& c : onlyWhole ? std::span<const Case>() : std::span<const Case>(cases)) {
         TAncestorBookOptions o;
         o.Kekule = c.kekule;
         o.Implex = c.implex;
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
         std::printf("%s: %lld places\n", c.what, static_cast<long long>(places));
         bench::PrintMedianAndWorst(c.what, ms);
     }
-    {
+    if (!onlyWhole) {
         std::vector<double> ms;
         TFamilyBook book;
         for (int r = 0; r < rounds; ++r) {
@@ -94,7 +98,7 @@ int main(int argc, char** argv)
         }
         bench::PrintMedianAndWorst("family book, surname lines in order", ms);
     }
-    {
+    if (!onlyWhole) {
         TPerson* root = bench::PersonWithMostChildren();
         TDescendantBookOptions o;
         o.Numbering.Partners = true;
@@ -125,7 +129,7 @@ int main(int argc, char** argv)
         Options().BookFamilyTrees = true;
         Options().BookTableOfContent = true;
         Options().BookNameIndex = 1;
-        {
+        if (!onlyWhole) {
             TDOCXReadWrite document;
             timer.restart();
             CreateAncestryBook(120, &document, proband);
@@ -133,7 +137,7 @@ int main(int argc, char** argv)
                                      .arg(document.Editor.Paras.Count()));
             write(document, QStringLiteral("ancestors"));
         }
-        {
+        if (!onlyWhole) {
             // The family book of the deepest person's surname.
             Options().FBName = proband->GetDisplaySurname();
             Options().FBNameOption = 0;
@@ -146,7 +150,7 @@ int main(int argc, char** argv)
             write(document, QStringLiteral("families"));
             Options().FBName.clear();
         }
-        if (app.arguments().contains(QStringLiteral("--whole-family-book"))) {
+        if (onlyWhole || app.arguments().contains(QStringLiteral("--whole-family-book"))) {
             // Every family of the file: the document alone (its files take
             // many times its memory).
             Options().BookFamilyTrees = !app.arguments().contains(QStringLiteral("--no-family-tables"));
@@ -156,7 +160,7 @@ int main(int argc, char** argv)
             bench::Report(timer, QStringLiteral("family book of the whole file into the document (%1 paragraphs)")
                                      .arg(document.Editor.Paras.Count()));
         }
-        {
+        if (!onlyWhole) {
             QList<TPerson*> everyone;
             for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
                 everyone << p;

@@ -6,7 +6,8 @@
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 // wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
-// wzk-out book KIND [--person XREF] [--lang en|de] FILE OUT   (OUT .docx or .pdf)
+// wzk-out book KIND [--person XREF] [--place NAME] [--lang en|de] FILE OUT   (OUT .docx or .pdf)
+//   (KIND "village": the village family book of the place NAME)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -34,6 +35,8 @@
 #include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
+#include "core/PlaceIndex.h"
+#include "core/TagInfo.h"
 #include "books/BookPdf.h"
 #include "books/DocxWriter.h"
 #include "core/AllData.h"
@@ -474,6 +477,21 @@ bool BuildFamilyBookOut(TDOCXReadWrite* document, TPerson*)
     SetBookOutOptions();
     return CreateFamilyBook(119, document);
 }
+// The place of the village family book (--place).
+QString& VillageBookPlace()
+{
+    static QString place;
+    return place;
+}
+bool BuildVillageBookOut(TDOCXReadWrite* document, TPerson*)
+{
+    SetBookOutOptions();
+    FillLookupLists(true);  // the place lookup list the place chapter reads
+    Options().FBPlace = VillageBookPlace();
+    Options().FBPlaceOption = 0;
+    Options().BookShowPics = 3;
+    return CreateFamilyBook(119, document);
+}
 bool BuildPersonalSheetsOut(TDOCXReadWrite* document, TPerson* person)
 {
     return CreatePersonalSheets(119, document, {person});
@@ -496,15 +514,21 @@ const struct BookOutKind {
     {"ancestor", true, BuildAncestorBookOut},
     {"descendant", true, BuildDescendantBookOut},
     {"family", false, BuildFamilyBookOut},
+    {"village", false, BuildVillageBookOut},
     {"sheets", true, BuildPersonalSheetsOut},
     {"familysheets", true, BuildFamilySheetsOut},
 };
 
 // wzk-out book KIND [--person XREF] [--lang en|de] FILE OUT
-int BookCommand(const QStringList& args)
+int BookCommand(const QStringList& arguments)
 {
     QString xref, lang = QStringLiteral("en");
     QStringList files;
+    QStringList args = arguments;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--place")); at >= 0 && at + 1 < args.size()) {
+        VillageBookPlace() = args[at + 1];
+        args.remove(at, 2);
+    }
     ReadPersonAndLanguage(args, xref, lang, files);
     const BookOutKind* kind = nullptr;
     for (const BookOutKind& k : kBookOutKinds)
@@ -512,17 +536,23 @@ int BookCommand(const QStringList& args)
             kind = &k;
     const QString ext = QFileInfo(files.value(2)).suffix().toLower();
     if (!kind || files.size() != 3 || (kind->needsPerson && xref.isEmpty()) || (lang != u"en" && lang != u"de") ||
+        (kind->build == BuildVillageBookOut && VillageBookPlace().isEmpty()) ||
         (ext != u"docx" && ext != u"pdf")) {
         QStringList names;
         for (const BookOutKind& k : kBookOutKinds)
             names << QString::fromLatin1(k.name);
-        std::fprintf(stderr, "usage: wzk-out book %s [--person XREF] [--lang en|de] FILE OUT.docx|OUT.pdf\n",
+        std::fprintf(stderr, "usage: wzk-out book %s [--person XREF] [--place NAME] [--lang en|de] FILE OUT.docx|OUT.pdf\n",
                      qUtf8Printable(names.join(u'|')));
         return 2;
     }
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
+    // The books tell events and witnesses by the tag catalogue, as the
+    // program has it from its start.
+    TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
+                        QString(), lang == u"de" ? 1031 : 1033);
+    TagInfo = &tags;
     if (!OpenDuplicatesFile(files[1], ui))
         return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);

@@ -89,6 +89,66 @@ void SetBorderlessCell(TAXWTableCell* cell, int width)
     props.FWidth = width < 0 ? 0 : width;
 }
 
+// The record a media line names, or the line itself; null when the named
+// record is missing.
+TMyData* BookMediaRecordOf(TMyData* line)
+{
+    if (!coretext::IsXref(line->GetValue()))
+        return line;
+    return AllData ? AllData->GetRecord(QStringLiteral("OBJE"), line->GetValue()) : nullptr;
+}
+
+// The file of a media line when it is a picture that the book may show.
+QString BookShowablePicture(TMyData* line, const QString& excluded)
+{
+    TMyData* rec = BookMediaRecordOf(line);
+    if (!rec)
+        return QString();
+    QString file = ResolveMediaPath(rec);
+    if (!excluded.isEmpty() && file == excluded)
+        file.clear();
+    if (file.isEmpty() || !IsImageFile(file) || IsDocumentOrIgnored(rec) || !QFileInfo::exists(file))
+        return QString();
+    return file;
+}
+
+std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics, const QString& excluded)
+{
+    std::vector<TBookPictureItem> items;
+    const bool noPrivate = Options().NoPrintPrivacy;
+    const auto position = [](int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); };
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        TMyData* line = record->GetChild(i);
+        if (!line || (noPrivate && IsPrivate(line)))
+            continue;
+        if (line->GetTag() == u"OBJE") {
+            if (!BookShowablePicture(line, excluded).isEmpty())
+                items.push_back({GetDateSortKey(line->GetValueByPath(u"_DATE")) + u'-' + position(i), line});
+        } else if (line->GetTag() != u"SOUR" && showPics > 3) {
+            for (int j = 0; TMyData* obje = GetNthChildWithTag(line, u"OBJE", j); ++j)
+                if (!(noPrivate && IsPrivate(obje)) && !BookShowablePicture(obje, QString()).isEmpty())
+                    items.push_back({GetDateSortKey(line->GetValueByPath(u"DATE")) + u'-' + position(j), obje});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TBookPictureItem& a, const TBookPictureItem& b) { return a.Key < b.Key; });
+    return items;
+}
+
+QString BookPictureCaption(TMyData* n)
+{
+    TMyData* event = n->GetParent();
+    QString caption = GetMediaTitle(n);
+    if (event && event->GetParent())
+        caption = JoinNonEmpty(GetFactLabel(event, false), caption, QStringLiteral(": "));
+    TMyData* rec = coretext::IsXref(n->GetValue()) ? BookMediaRecordOf(n) : n;
+    if (!rec)
+        rec = n;
+    const QString date = rec->FindChild(u"_DATE") ? rec->GetValueByPath(u"_DATE")
+                                                  : (event ? event->GetValueByPath(u"DATE") : QString());
+    return JoinWithSpace(caption, Parenthesize(date));
+}
+
 namespace {
 
 // All the person's names but sort names, one per line, with call-name
@@ -133,59 +193,6 @@ QString LifeDatesForIndex(TPerson* p)
     const TOptions& o = Options();
     return (o.BookPlaceIndex2 == 2 || o.BookOccuIndex2 == 2) ? Parenthesize(GetLifeDatesTextChecked(p, true))
                                                               : QString();
-}
-
-// A picture of the pictures list: the line and its key.
-struct PictureItem {
-    QString Key;
-    TMyData* Node;
-};
-
-// The record a media line names, or the line itself; null when the named
-// record is missing.
-TMyData* MediaRecordOf(TMyData* line)
-{
-    if (!coretext::IsXref(line->GetValue()))
-        return line;
-    return AllData ? AllData->GetRecord(QStringLiteral("OBJE"), line->GetValue()) : nullptr;
-}
-
-// The file of a media line when it is a picture that the book may show.
-QString ShowablePicture(TMyData* line, const QString& excluded)
-{
-    TMyData* rec = MediaRecordOf(line);
-    if (!rec)
-        return QString();
-    QString file = ResolveMediaPath(rec);
-    if (!excluded.isEmpty() && file == excluded)
-        file.clear();
-    if (file.isEmpty() || !IsImageFile(file) || IsDocumentOrIgnored(rec) || !QFileInfo::exists(file))
-        return QString();
-    return file;
-}
-
-// The pictures of a record's lines in date order: OBJE lines, with
-// showPics 4 also the pictures of its events.
-std::vector<PictureItem> CollectPictures(TMyData* record, int showPics, const QString& excluded)
-{
-    std::vector<PictureItem> items;
-    const auto position = [](int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); };
-    for (int i = 0; i < record->ChildCount(); ++i) {
-        TMyData* line = record->GetChild(i);
-        if (!line || LineHidden(line))
-            continue;
-        if (line->GetTag() == u"OBJE") {
-            if (!ShowablePicture(line, excluded).isEmpty())
-                items.push_back({GetDateSortKey(line->GetValueByPath(u"_DATE")) + u'-' + position(i), line});
-        } else if (line->GetTag() != u"SOUR" && showPics > 3) {
-            for (int j = 0; TMyData* obje = GetNthChildWithTag(line, u"OBJE", j); ++j)
-                if (!ShowablePicture(obje, QString()).isEmpty())
-                    items.push_back({GetDateSortKey(line->GetValueByPath(u"DATE")) + u'-' + position(j), obje});
-        }
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const PictureItem& a, const PictureItem& b) { return a.Key < b.Key; });
-    return items;
 }
 
 // The dated events of a record in date order, private ones left out.
@@ -242,7 +249,7 @@ private:
     void OwnRows();
     void EventRows(const QList<TMyData*>& events, TPerson* partner, bool firstRowTop);
     void NotesSourcesRows(const QString& notes, const QString& sourcesText, bool plainNotes, bool marginBottom);
-    void PictureRows(const std::vector<PictureItem>& pictures);
+    void PictureRows(const std::vector<TBookPictureItem>& pictures);
     void ParentsAndSiblings();
     void NotesAtEndNumbered();
     void Partnerships();
@@ -385,7 +392,7 @@ void BlockWriter::Write()
                     ? Parenthesize(GetLifeDatesTextChecked(person, true))
                     : QString();
     const QList<TMyData*> events = repeated ? QList<TMyData*>() : DatedEvents(person->Data, familySheet);
-    std::vector<PictureItem> pictures;
+    std::vector<TBookPictureItem> pictures;
     if (!repeated && o.BookShowPics > 1) {
         QString excluded;
         if (o.BookProfileNotDoubled) {
@@ -393,7 +400,7 @@ void BlockWriter::Write()
             if (!IsDocumentOrIgnoredAt(person, i))
                 excluded = person->GetMediaPath(i);
         }
-        pictures = CollectPictures(person->Data, o.BookShowPics, excluded);
+        pictures = CollectBookPictures(person->Data, o.BookShowPics, excluded);
     }
     if (events.isEmpty() && !profilePath.isEmpty() && pictures.size() > 1)
         if (TAXWLogPara* last = doc->Paras.Last())
@@ -732,7 +739,7 @@ void BlockWriter::NotesSourcesRows(const QString& notes, const QString& sourcesT
         row(QStringLiteral("Sources"), sourcesText);
 }
 
-void BlockWriter::PictureRows(const std::vector<PictureItem>& pictures)
+void BlockWriter::PictureRows(const std::vector<TBookPictureItem>& pictures)
 {
     const int rows = int(pictures.size() + 1) / 2;
     if (rows == 0)
@@ -753,18 +760,8 @@ void BlockWriter::PictureRows(const std::vector<PictureItem>& pictures)
             if (next >= pictures.size())
                 continue;
             TMyData* n = pictures[next++].Node;
-            TMyData* event = n->GetParent();
-            QString caption = GetMediaTitle(n);
-            const bool ofEvent = event && event->GetParent();
-            if (ofEvent)
-                caption = JoinNonEmpty(GetFactLabel(event, false), caption, QStringLiteral(": "));
-            TMyData* rec = coretext::IsXref(n->GetValue()) ? MediaRecordOf(n) : n;
-            if (!rec)
-                rec = n;
-            const QString date = rec->FindChild(u"_DATE") ? rec->GetValueByPath(u"_DATE")
-                                                          : (event ? event->GetValueByPath(u"DATE") : QString());
-            caption = JoinWithSpace(caption, Parenthesize(date));
-            TMyData* media = MediaRecordOf(n);
+            const QString caption = BookPictureCaption(n);
+            TMyData* media = BookMediaRecordOf(n);
             const QString file = media ? ResolveMediaPath(media) : QString();
             QImage picture;
             if (!file.isEmpty() && LoadPictureFileFlag(picture, file, 300, 300, false) && !picture.isNull()) {
@@ -894,9 +891,9 @@ void BlockWriter::Partnerships()
         TPerson* w = f ? GetWife(f) : nullptr;
         const bool privateCouple = o.NoPrintPrivacy && ((h && h->IsPrivate()) || (w && w->IsPrivate()));
         const QList<TMyData*> events = (!f || privateCouple) ? QList<TMyData*>() : DatedEvents(f, false);
-        std::vector<PictureItem> pictures;
+        std::vector<TBookPictureItem> pictures;
         if (f && !privateCouple && !familyWritten && o.BookShowPics >= 3)
-            pictures = CollectPictures(f, o.BookShowPics, QString());
+            pictures = CollectBookPictures(f, o.BookShowPics, QString());
         const int pictureRows = int(pictures.size() + 1) / 2;
         TPerson* partner = f ? GetOtherPartner(f, person) : nullptr;
 

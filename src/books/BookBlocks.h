@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace wzk {
 
 class TAXWLogDocEditor;
@@ -48,6 +50,22 @@ void WriteBookBlockNumbered(TAXWLogDocEditor* document, qint64 number, const QSt
 void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* person, TMyData* family,
                             bool familyData, bool greyPictures, bool parentsLine, bool allChildren,
                             TBookSourceList* sources, qint32 colour);
+
+// The pictures a book shows of a record: its own OBJE lines keyed by their
+// "_DATE" and position, with showPics 4 also the pictures of its facts
+// (keyed by the fact's date), in key order.  Only existing image files not
+// marked as document or ignored; private lines left out under the print
+// privacy; the file `excluded` (a profile picture already shown) left out.
+struct TBookPictureItem {
+    QString Key;
+    TMyData* Node;
+};
+std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics, const QString& excluded);
+// The record a media line names (the line itself when it holds the file).
+TMyData* BookMediaRecordOf(TMyData* line);
+// The caption under a picture: the title (a fact's medium led by the fact's
+// label), then the medium's "_DATE" or the fact's date in parentheses.
+QString BookPictureCaption(TMyData* mediaLine);
 
 // A cell of a layout table without visible borders; a negative width leaves
 // the width automatic.

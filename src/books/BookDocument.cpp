@@ -359,24 +359,49 @@ TAXWGraphicPicture* TAXWLogPara::InsertPicture(TAXWPictureData* stored, int posi
     return picture;
 }
 
+TAXWLogPara::ExtraProps& TAXWLogPara::Extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<ExtraProps>();
+    return *m_extra;
+}
+
+const TAXWTabStops& TAXWLogPara::NoTabStops()
+{
+    static const TAXWTabStops none;
+    return none;
+}
+
+const std::optional<TAXWFieldMark>& TAXWLogPara::FieldBegin() const
+{
+    static const std::optional<TAXWFieldMark> none;
+    return m_extra ? m_extra->FieldBegin : none;
+}
+
+void TAXWLogPara::SetNumbering(TAXWNumbering* list)
+{
+    if (list || m_extra)
+        Extra().Numbering = list;
+}
+
 void TAXWLogPara::BeginTOC(const QString& name, const QString& code)
 {
-    m_fieldBegin = TAXWFieldMark{name, code};
+    Extra().FieldBegin = TAXWFieldMark{name, code};
 }
 
 void TAXWLogPara::EndTOC()
 {
-    ++m_fieldEnds;
+    ++Extra().FieldEnds;
 }
 
 void TAXWLogPara::BeginINDEX(const QString& name, const QString& code)
 {
-    m_fieldBegin = TAXWFieldMark{name, code};
+    Extra().FieldBegin = TAXWFieldMark{name, code};
 }
 
 void TAXWLogPara::EndINDEX()
 {
-    ++m_fieldEnds;
+    ++Extra().FieldEnds;
 }
 
 QString TAXWLogPara::PlainText() const
@@ -403,7 +428,7 @@ QString TAXWLogPara::PlainText() const
 
 void TAXWLogPara::SetSectionEnd(const TAXWSEP& sep)
 {
-    m_sectionEnd = std::make_shared<TAXWSEP>(sep);
+    Extra().SectionEnd = std::make_shared<TAXWSEP>(sep);
 }
 
 // ---- tables
@@ -447,9 +472,30 @@ TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
 }
 
 TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
-    : m_paras(std::make_unique<TAXWLogParas>(document)), m_table(table)
+    : m_paras(document), m_props(std::make_shared<TAXWTableCellProps>()), m_table(table)
 {
-    m_paras->AppendPara();
+    m_paras.AppendPara();
+}
+
+TAXWTableCellProps& TAXWTableCell::Props()
+{
+    if (m_props.use_count() > 1)
+        m_props = std::make_shared<TAXWTableCellProps>(*m_props);
+    return *m_props;
+}
+
+void TAXWTable::ShareEqualCellProps()
+{
+    std::vector<std::shared_ptr<TAXWTableCellProps>> kinds;
+    for (const auto& row : m_rows)
+        for (const auto& cell : row->Cells) {
+            const auto& own = cell->SharedProps();
+            const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return *k == *own; });
+            if (same == kinds.end())
+                kinds.push_back(own);
+            else if (*same != own)
+                cell->ShareProps(*same);
+        }
 }
 
 TAXWTableCell::~TAXWTableCell() = default;
@@ -492,6 +538,7 @@ void TAXWTable::AddRows(int columns, int rows)
     }
     for (int r = 0; r < rows; ++r) {
         auto row = std::make_unique<TAXWTableRow>();
+        row->Cells.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
             row->Cells.push_back(std::make_unique<TAXWTableCell>(m_doc, this));
         m_rows.push_back(std::move(row));
@@ -958,6 +1005,7 @@ void TAXWLogDocEditor::Clear()
     FDocumentProps = TAXWDocumentProps();
     Pictures.Clear();
     FName.clear();
+    FStartPageNum = 1;
     m_temp.Clear();
     m_updating = 0;
     m_numberings.clear();

@@ -195,6 +195,7 @@ struct TAXWInline {
 class TAXWLogDocEditor;
 class TAXWLogParas;
 class TAXWSEP;
+class TAXWTable;
 
 // A field that spans paragraphs (contents, index): begins on one paragraph
 // and ends on a later one.
@@ -252,10 +253,10 @@ public:
     void BeginINDEX(const QString& name, const QString& code);
     void EndINDEX();
     // The paragraph's own tab stops, created on first use.
-    void AddTabStops() { m_hasTabs = true; }
-    TAXWTabStops& TabStops() { m_hasTabs = true; return m_tabs; }
-    const TAXWTabStops& TabStops() const { return m_tabs; }
-    bool HasTabStops() const { return m_hasTabs && m_tabs.Count() > 0; }
+    void AddTabStops() { Extra(); }
+    TAXWTabStops& TabStops() { return Extra().Tabs; }
+    const TAXWTabStops& TabStops() const { return m_extra ? m_extra->Tabs : NoTabStops(); }
+    bool HasTabStops() const { return m_extra && m_extra->Tabs.Count() > 0; }
 
     const std::vector<TAXWInline>& Content() const { return m_content; }
     std::vector<TAXWInline>& Content() { return m_content; }
@@ -264,125 +265,32 @@ public:
     bool IsEmpty() const { return m_content.empty(); }
 
     // Fields that begin or end here.
-    const std::optional<TAXWFieldMark>& FieldBegin() const { return m_fieldBegin; }
-    int FieldEnds() const { return m_fieldEnds; }
+    const std::optional<TAXWFieldMark>& FieldBegin() const;
+    int FieldEnds() const { return m_extra ? m_extra->FieldEnds : 0; }
     // The numbered list this paragraph is an item of.
-    TAXWNumbering* Numbering() const { return m_numbering; }
-    void SetNumbering(TAXWNumbering* list) { m_numbering = list; }
+    TAXWNumbering* Numbering() const { return m_extra ? m_extra->Numbering : nullptr; }
+    void SetNumbering(TAXWNumbering* list);
     // A section ends with this paragraph; its set-up (columns) is given.
-    const TAXWSEP* SectionEnd() const { return m_sectionEnd.get(); }
+    const TAXWSEP* SectionEnd() const { return m_extra ? m_extra->SectionEnd.get() : nullptr; }
     void SetSectionEnd(const TAXWSEP& sep);
 
 private:
+    // What few paragraphs have (tab stops, fields, list, section end) lives
+    // apart: a book holds millions of paragraphs, most of them plain.
+    struct ExtraProps {
+        TAXWTabStops Tabs;
+        std::optional<TAXWFieldMark> FieldBegin;
+        int FieldEnds = 0;
+        TAXWNumbering* Numbering = nullptr;
+        std::shared_ptr<TAXWSEP> SectionEnd;
+    };
+    ExtraProps& Extra();
+    static const TAXWTabStops& NoTabStops();
     void AppendRun(const QString& text, const TAXWCHPX& chpx);
     TAXWLogDocEditor* m_doc;
     TAXWPAPX m_papx;
     std::vector<TAXWInline> m_content;
-    TAXWTabStops m_tabs;
-    bool m_hasTabs = false;
-    std::optional<TAXWFieldMark> m_fieldBegin;
-    int m_fieldEnds = 0;
-    TAXWNumbering* m_numbering = nullptr;
-    std::shared_ptr<TAXWSEP> m_sectionEnd;
-};
-
-struct TAXWBorder {
-    double FWidth = 0;
-    QColor FColor = Qt::black;
-    TST_Border FStyle = stbSingle;
-    double FSpace = 0;
-};
-
-class TAXWTableBorderProps {
-public:
-    // The four outer borders at once.
-    void AddBorders(double width, const QColor& color, TST_Border style, double space);
-    TAXWBorder* AddBorderTop(double width, const QColor& color, TST_Border style, double space);
-    TAXWBorder* AddBorderBottom(double width, const QColor& color, TST_Border style, double space);
-    TAXWBorder* AddBorderLeft(double width, const QColor& color, TST_Border style, double space);
-    TAXWBorder* AddBorderRight(double width, const QColor& color, TST_Border style, double space);
-    TAXWBorder* AddBorderInsideH();
-    TAXWBorder* AddBorderInsideV();
-    std::optional<TAXWBorder> Top, Bottom, Left, Right, InsideH, InsideV;
-};
-
-class TAXWTableCellProps : public TAXWTableBorderProps {
-public:
-    std::optional<double> MargLeft, MargTop, MargRight, MargBottom;
-    TAXWTAPWidthType FWidthType = atwtNone;
-    double FWidth = 0;
-    std::optional<QColor> Shading;
-};
-
-class TAXWTable;
-
-class TAXWTableCell {
-public:
-    TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table);
-    ~TAXWTableCell();
-    TAXWLogParas& Paras() { return *m_paras; }
-    const TAXWLogParas& Paras() const { return *m_paras; }
-    TAXWTableCellProps& Props() { return m_props; }
-    const TAXWTableCellProps& Props() const { return m_props; }
-    TAXWTableCellAlignVert FAlignVert = atcavTop;
-    // Grid columns this cell spans; 0 marks a cell merged into the one above.
-    int GridSpan = 1;
-    bool VMergeContinue = false;
-    bool VMergeStart = false;
-    // The cell before this one in its row; null for the first.
-    TAXWTableCell* PrevCell() const;
-    TAXWTable* Table() const { return m_table; }
-
-private:
-    std::unique_ptr<TAXWLogParas> m_paras;
-    TAXWTableCellProps m_props;
-    TAXWTable* m_table;
-};
-
-struct TAXWTAPX {
-    TAXWPapTextAlign Alignment = axptaLeft;
-    double CellMargLeft = 5.4, CellMargRight = 5.4, CellMargTop = 0, CellMargBottom = 0;
-};
-
-class TAXWTableRow {
-public:
-    double AHeight = 0;  // at least this high; 0: as the content needs
-    std::vector<std::unique_ptr<TAXWTableCell>> Cells;
-    int CellCount() const { return int(Cells.size()); }
-};
-
-class TAXWTable : public TAXWLogItem {
-public:
-    TAXWTable(TAXWLogDocEditor* document, int columns, int rows);
-    bool IsTable() const override { return true; }
-    // 0-based; merged cells count as one.  Null when out of range.
-    TAXWTableCell* GetCells(int column, int row) const;
-    TAXWTableRow* GetRows(int index) const;
-    int RowCount() const { return int(m_rows.size()); }
-    int ColumnCount() const { return m_columns; }
-    // Appends rows of that many cells (each with one empty paragraph).
-    void AddRows(int columns, int rows);
-    // One cell from column 1 to 2 of rows 1 to 2: the paragraphs of the
-    // others move into it.
-    TAXWTableCell* MergeCells(int column1, int row1, int column2, int row2);
-    void DeleteRow(int row);
-    void DeleteRow(TAXWTableCell* cell);
-    // Width of the cells in that grid column.
-    void SetColWidth(int column, double width);
-    // The grid column the cell starts in.
-    int GridColumnOf(int row, int cellIndex) const;
-    // Column widths of the grid: set ones, the rest shared out of `total`.
-    std::vector<double> GridWidths(double total) const;
-    TAXWTAPX& TAPX() { return m_tapx; }
-    const TAXWTAPX& TAPX() const { return m_tapx; }
-    TAXWLogDocEditor* Document() const { return m_doc; }
-
-private:
-    TAXWLogDocEditor* m_doc;
-    int m_columns;
-    std::vector<std::unique_ptr<TAXWTableRow>> m_rows;
-    std::vector<double> m_colWidths;  // 0: not set
-    TAXWTAPX m_tapx;
+    std::unique_ptr<ExtraProps> m_extra;
 };
 
 // A list of paragraphs and tables (the body, a cell, a header).  Inserting
@@ -424,6 +332,115 @@ private:
     std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gapLen null slots at m_gapStart
     int m_gapStart = 0;
     int m_gapLen = 0;
+};
+
+struct TAXWBorder {
+    double FWidth = 0;
+    QColor FColor = Qt::black;
+    TST_Border FStyle = stbSingle;
+    double FSpace = 0;
+    bool operator==(const TAXWBorder&) const = default;
+};
+
+class TAXWTableBorderProps {
+public:
+    // The four outer borders at once.
+    void AddBorders(double width, const QColor& color, TST_Border style, double space);
+    TAXWBorder* AddBorderTop(double width, const QColor& color, TST_Border style, double space);
+    TAXWBorder* AddBorderBottom(double width, const QColor& color, TST_Border style, double space);
+    TAXWBorder* AddBorderLeft(double width, const QColor& color, TST_Border style, double space);
+    TAXWBorder* AddBorderRight(double width, const QColor& color, TST_Border style, double space);
+    TAXWBorder* AddBorderInsideH();
+    TAXWBorder* AddBorderInsideV();
+    std::optional<TAXWBorder> Top, Bottom, Left, Right, InsideH, InsideV;
+    bool operator==(const TAXWTableBorderProps&) const = default;
+};
+
+class TAXWTableCellProps : public TAXWTableBorderProps {
+public:
+    std::optional<double> MargLeft, MargTop, MargRight, MargBottom;
+    TAXWTAPWidthType FWidthType = atwtNone;
+    double FWidth = 0;
+    std::optional<QColor> Shading;
+    bool operator==(const TAXWTableCellProps&) const = default;
+};
+
+class TAXWTable;
+
+class TAXWTableCell {
+public:
+    TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table);
+    ~TAXWTableCell();
+    TAXWLogParas& Paras() { return m_paras; }
+    const TAXWLogParas& Paras() const { return m_paras; }
+    // Cells of equal properties may share them (TAXWTable::ShareEqualCellProps);
+    // changing them through Props() gives the cell its own copy first.
+    TAXWTableCellProps& Props();
+    const TAXWTableCellProps& Props() const { return *m_props; }
+    void ShareProps(const std::shared_ptr<TAXWTableCellProps>& props) { m_props = props; }
+    const std::shared_ptr<TAXWTableCellProps>& SharedProps() const { return m_props; }
+    TAXWTableCellAlignVert FAlignVert = atcavTop;
+    // Grid columns this cell spans; 0 marks a cell merged into the one above.
+    int GridSpan = 1;
+    bool VMergeContinue = false;
+    bool VMergeStart = false;
+    // The cell before this one in its row; null for the first.
+    TAXWTableCell* PrevCell() const;
+    TAXWTable* Table() const { return m_table; }
+
+private:
+    TAXWLogParas m_paras;
+    std::shared_ptr<TAXWTableCellProps> m_props;
+    TAXWTable* m_table;
+};
+
+struct TAXWTAPX {
+    TAXWPapTextAlign Alignment = axptaLeft;
+    double CellMargLeft = 5.4, CellMargRight = 5.4, CellMargTop = 0, CellMargBottom = 0;
+};
+
+class TAXWTableRow {
+public:
+    double AHeight = 0;  // at least this high; 0: as the content needs
+    std::vector<std::unique_ptr<TAXWTableCell>> Cells;
+    int CellCount() const { return int(Cells.size()); }
+};
+
+class TAXWTable : public TAXWLogItem {
+public:
+    TAXWTable(TAXWLogDocEditor* document, int columns, int rows);
+    bool IsTable() const override { return true; }
+    // 0-based; merged cells count as one.  Null when out of range.
+    TAXWTableCell* GetCells(int column, int row) const;
+    TAXWTableRow* GetRows(int index) const;
+    int RowCount() const { return int(m_rows.size()); }
+    int ColumnCount() const { return m_columns; }
+    // Appends rows of that many cells (each with one empty paragraph).
+    void AddRows(int columns, int rows);
+    // One cell from column 1 to 2 of rows 1 to 2: the paragraphs of the
+    // others move into it.
+    TAXWTableCell* MergeCells(int column1, int row1, int column2, int row2);
+    void DeleteRow(int row);
+    void DeleteRow(TAXWTableCell* cell);
+    // Width of the cells in that grid column.
+    void SetColWidth(int column, double width);
+    // Cells whose properties are equal share one copy: a large layout table
+    // (the family tables) repeats a few kinds of cells many times.
+    void ShareEqualCellProps();
+    // The grid column the cell starts in.
+    int GridColumnOf(int row, int cellIndex) const;
+    // Column widths of the grid: set ones, the rest shared out of `total`.
+    std::vector<double> GridWidths(double total) const;
+    TAXWTAPX& TAPX() { return m_tapx; }
+    const TAXWTAPX& TAPX() const { return m_tapx; }
+    TAXWLogDocEditor* Document() const { return m_doc; }
+
+private:
+    TAXWLogDocEditor* m_doc;
+    int m_columns;
+    std::vector<std::unique_ptr<TAXWTableRow>> m_rows;
+    std::vector<double> m_colWidths;  // 0: not set
+    TAXWTAPX m_tapx;
 };
 
 // The section and page set-up.
@@ -510,6 +527,9 @@ public:
     TAXWIndexes Indexes;
     TAXWPictures Pictures;
     QString FName;
+    // The number the first page carries (the sheets start where the user
+    // wants); page fields count on from it.
+    int FStartPageNum = 1;
 
     // The character properties the next run takes.
     TAXWCHPX& TempCHPX() { return m_temp; }

@@ -774,9 +774,10 @@ struct TBookDocumentLayout::Flow {
         for (int pg = 0; pg < int(L.m_pages.size()); ++pg) {
             const TAXWHeaderFooter* h = pg == 0 && doc.Headers.First() ? doc.Headers.First() : doc.Headers.Default_();
             const TAXWHeaderFooter* f = pg == 0 && doc.Footers.First() ? doc.Footers.First() : doc.Footers.Default_();
-            Piece hb = HeaderBlock(h, pg + 1);
+            const int number = pg + std::max(1, doc.FStartPageNum);
+            Piece hb = HeaderBlock(h, number);
             Shift(hb.Items, QPointF(bodyLeft, sep.FMargHeader * S));
-            Piece fb = HeaderBlock(f, pg + 1);
+            Piece fb = HeaderBlock(f, number);
             Shift(fb.Items, QPointF(bodyLeft, pageH - sep.FMargFooter * S - fb.Height));
             auto& items = L.m_pages[size_t(pg)].Items;
             items.insert(items.end(), hb.Items.begin(), hb.Items.end());

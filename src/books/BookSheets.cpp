@@ -57,6 +57,7 @@ void StartSheetDocument(TDOCXReadWrite* document, const QString& title)
         footer->AppendPlainText(QStringLiteral(" - "));
         footer->AppendField(QStringLiteral("88"), QStringLiteral("PAGE"));
         footer->AppendPlainText(QStringLiteral(" - "));
+        doc->FStartPageNum = std::max(1, o.ListStartPage);
     }
 }
 

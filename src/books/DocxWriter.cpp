@@ -661,6 +661,10 @@ private:
         x.writeAttribute(W, QStringLiteral("header"), Twips(sep.FMargHeader));
         x.writeAttribute(W, QStringLiteral("footer"), Twips(sep.FMargFooter));
         x.writeAttribute(W, QStringLiteral("gutter"), QStringLiteral("0"));
+        if (first && m_doc.FStartPageNum > 1) {
+            x.writeEmptyElement(W, QStringLiteral("pgNumType"));
+            x.writeAttribute(W, QStringLiteral("start"), QString::number(m_doc.FStartPageNum));
+        }
         x.writeEmptyElement(W, QStringLiteral("cols"));
         x.writeAttribute(W, QStringLiteral("space"), Twips(sep.ColumnSpace));
         if (sep.Columns > 1)

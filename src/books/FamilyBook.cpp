@@ -12,6 +12,18 @@
 #include "books/EventsBlock.h"
 #include "base/FileNames.h"
 #include "core/AllData.h"
+#include "core/CallNames.h"
+#include "core/FactLabels.h"
+#include "core/Godparents.h"
+#include "core/Media.h"
+#include "core/Names.h"
+#include "core/RecordRenderer.h"
+#include "core/RecordTexts.h"
+#include "core/TagInfo.h"
+#include "core/ValueTexts.h"
+#include "base/StringList.h"
+#include "render/BookIndex.h"
+#include "settings/BookMarkup.h"
 #include "core/Family.h"
 #include "core/LifeDates.h"
 #include "core/NodeSearch.h"
@@ -38,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 
 namespace wzk {
 
@@ -467,10 +480,50 @@ const QString kNormalStyle = QStringLiteral("Normal");
 // written.
 TBookIndexList* FamilyBookMarriedList = nullptr;
 
-// The events of a record not yet marked, in date order.
+bool Typical() { return VillageBookRuleApplies(); }
+
+bool PrivateUnderPrint(const TPerson* p) { return p && Options().NoPrintPrivacy && p->IsPrivate(); }
+
+// Private under the print privacy, or (with the family book's privacy) not
+// dead long enough.
+bool HiddenPerson(TPerson* p)
+{
+    return p && (PrivateUnderPrint(p) || (Options().FBDatenschutz && !IsDeadLongEnoughPerson(p)));
+}
+
+// Sources are written out in the text instead of numbered citations.
+bool SourcesInline(TBookSourceList* sources)
+{
+    return Typical() || !Options().BookSourceIndex || !sources;
+}
+
+// A record text as a book remark: control characters as blanks, backslashes
+// doubled (they would read as codes), line breaks by the option.
+QString RemarkText(const QString& text) { return ReplaceNewlinesIfOption(DoubleBackslashes(ControlCharsToSpaces(text))); }
+
+QString NotesRemark(const TMyData* node) { return Options().ListNotes ? RemarkText(GetNotesText(node)) : QString(); }
+
+QString InlineSourcesRemark(const TMyData* node)
+{
+    return Options().ListSources ? PrefixWithKeyText(QStringLiteral("SOUR"), RemarkText(GetSourcesText(node)))
+                                 : QString();
+}
+
+// A remark after a text: in italics with FBItalic, else in parentheses.
+QString AppendRemark(const QString& text, const QString& remark, const QString& parenthesesGlue = QStringLiteral(" "))
+{
+    if (remark.isEmpty())
+        return text;
+    if (Options().FBItalic)
+        return JoinWithSpace(text, FormatItalicRemark(remark));
+    return JoinNonEmpty(text, Parenthesize(remark), parenthesesGlue);
+}
+
+// The lines of a record not yet marked that are events of level 1 or less,
+// ordered by the fact order, the tag, then the date.
 QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
 {
-    QList<std::pair<QString, TMyData*>> events;
+    TStringList list;
     for (const auto& e : record->Children()) {
         TMyData* line = e.Node.get();
         if (!line || line->Mark || !IsEvent(line) || (noPrivate && IsPrivate(line)))
@@ -478,21 +531,37 @@ QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
         const QString tag = line->GetTag();
         if (tag == u"NAME" || tag == u"SEX" || tag == u"REFN")
             continue;
-        const TMyData* date = line->FindChild(u"DATE");
-        events.append({date ? GetDateSortKey(date->GetValue()) : QString(), line});
+        list.AddObject(GetDateSortKey(line->GetValueByPath(u"DATE")), line);
     }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.CustomSort(&CompareFactsByOrderThenTag);
     QList<TMyData*> out;
-    for (const auto& e : events)
-        out << e.second;
+    for (int i = 0; i < list.Count(); ++i)
+        out << list.ObjectAs<TMyData>(i);
     return out;
 }
 
+// The name index entries of a person (a second under the birth name with
+// the family name mode 2 and a married name).
 void AddNameIndexEntries(TPerson* p, int entry)
 {
-    if (Options().BookNameIndex == 0 || !BookNameIndexList || (Options().NoPrintPrivacy && p->IsPrivate()))
+    if (Options().BookNameIndex == 0 || !BookNameIndexList || PrivateUnderPrint(p))
         return;
-    AddFamilyBookIndexEntry(BookNameIndexList, GetPersonIndexText(p, true), TFamId(entry));
+    for (const QString& text : PersonNameIndexTexts(p))
+        AddFamilyBookIndexEntry(BookNameIndexList, text, TFamId(entry));
+}
+
+void AddMarriedIndexEntries(TPerson* p, int entry)
+{
+    TOptions& o = Options();
+    if (o.FBMarriedIndex == 0 || !FamilyBookMarriedList)
+        return;
+    AddFamilyBookIndexEntry(FamilyBookMarriedList, GetPersonIndexTextEx(p, true, o.FBMarriedIndex), TFamId(entry));
+    if (o.FamilyNameMode == 2 && !p->GetMarriedName().isEmpty()) {
+        o.FamilyNameMode = 0;
+        const QString birthName = GetPersonIndexTextEx(p, true, o.FBMarriedIndex);
+        o.FamilyNameMode = 2;
+        AddFamilyBookIndexEntry(FamilyBookMarriedList, birthName, TFamId(entry));
+    }
 }
 
 int CountNumbered(TPerson* p, bool partners)
@@ -513,69 +582,196 @@ int CountNumbered(TPerson* p, bool partners)
     return n;
 }
 
-// A row whose cells from `from` to the last column are merged, its text
-// written in the normal style.
-TAXWTableCell* FamilyBookTextRow(TAXWTable* table, int from, const QString& text, int to = 4)
+// Half the print font size: the top margin of the first row of a block of
+// rows.
+double BlockTopMargin()
 {
-    table->AddRows(5, 1);
-    const int row = table->RowCount() - 1;
-    TAXWTableCell* cell = table->MergeCells(from, row, to, row);
-    if (!cell)
-        cell = table->GetCells(from, row);
-    TAXWLogPara* para = cell->Paras().Last();
-    para->PAPX().Style = kNormalStyle;
-    para->AppendFormattedText(text);
-    return cell;
+    bool ok = false;
+    const double size = Options().PrintFontSize.trimmed().replace(u',', u'.').toDouble(&ok);
+    return (ok ? size : 10.0) / 2.0;
 }
 
-// The row of the head or a partner: the text, and in the last column the
-// person's primary picture when it is shown and its file is there.
-void FamilyBookPersonRow(TAXWTable* table, const QString& text, TPerson* p, bool hidden)
+// The table of one entry and the rows as they are written.
+class EntryTable {
+public:
+    EntryTable(TAXWLogDocEditor* doc, double numberWidth, double childWidth)
+        : m_doc(doc), m_numberWidth(numberWidth), m_childWidth(childWidth)
+    {
+        New();
+    }
+    void New()
+    {
+        m_table = m_doc->Paras.AddTable(5, 0);
+        TAXWTAPX& t = m_table->TAPX();
+        t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
+        m_table->SetColWidth(0, m_numberWidth);
+        m_table->SetColWidth(1, m_childWidth);
+    }
+    TAXWTable* Table() const { return m_table; }
+    int LastRow() const { return m_table->RowCount() - 1; }
+    // A row whose cells from `from` to `to` are merged, its text in the
+    // normal style.
+    TAXWTableCell* TextRow(int from, const QString& text, double topMargin = 0, int to = 4)
+    {
+        m_table->AddRows(5, 1);
+        const int row = LastRow();
+        TAXWTableCell* cell = m_table->MergeCells(from, row, to, row);
+        if (!cell)
+            cell = m_table->GetCells(from, row);
+        if (topMargin > 0)
+            cell->Props().MargTop = topMargin;
+        TAXWLogPara* para = cell->Paras().Last();
+        para->PAPX().Style = kNormalStyle;
+        para->AppendFormattedText(text);
+        return cell;
+    }
+    // The row of the head or a partner: the text, and in the last column
+    // the person's primary picture when it is shown and its file is there.
+    void PersonRow(const QString& text, TPerson* p, bool pictureShown)
+    {
+        const TOptions& o = Options();
+        QString picture;
+        if (pictureShown && !Typical() && o.BookShowPics > 0 && !PrivateUnderPrint(p)) {
+            const int i = p->PrimaryPictureIndex();
+            if (i >= 0 && !IsDocumentOrIgnoredAt(p, i) && QFileInfo::exists(p->GetMediaPath(i)))
+                picture = p->GetMediaPath(i);
+        }
+        if (picture.isEmpty()) {
+            TextRow(1, text);
+            return;
+        }
+        TextRow(1, text, 0, 3);
+        const TAXWSEP& sep = m_doc->SEP;
+        const int size = int(std::lround(std::min(sep.ClientHeight(), sep.ClientWidth()) / 5.5));
+        m_table->SetColWidth(4, size);
+        // The picture's cell follows the merged text cell.
+        TAXWTableCell* cell = m_table->GetCells(2, LastRow());
+        if (!cell)
+            return;
+        TAXWLogPara* para = cell->Paras().Last();
+        para->PAPX().SpaceAfter = 0;
+        InsertPictureFile(para, picture, size, o.BookProfilePicSquare);
+    }
+    // Two pictures to a row, each in half of what the number column leaves.
+    void PictureRows(const std::vector<TBookPictureItem>& pictures, double topMargin)
+    {
+        if (pictures.empty())
+            return;
+        const double half = (m_doc->SEP.ClientWidth() - m_numberWidth) / 2;
+        const size_t rows = (pictures.size() + 1) / 2;
+        size_t next = 0;
+        for (size_t q = 0; q < rows; ++q) {
+            m_table->AddRows(5, 1);
+            const int row = LastRow();
+            m_table->MergeCells(3, row, 4, row);
+            m_table->MergeCells(1, row, 2, row);
+            for (int j = 0; j < 2; ++j) {
+                TAXWTableCell* cell = m_table->GetCells(1 + j, row);
+                if (!cell)
+                    continue;
+                cell->Props().FWidthType = atwtPoints;
+                cell->Props().FWidth = half;
+                if (q == 0)
+                    cell->Props().MargTop = topMargin;
+                TAXWLogPara* para = cell->Paras().Last();
+                para->PAPX().Alignment = axptaCenter;
+                if (next >= pictures.size())
+                    continue;
+                TMyData* n = pictures[next++].Node;
+                TMyData* media = BookMediaRecordOf(n);
+                if (media)
+                    InsertPictureFile(para, ResolveMediaPath(media), int(half), false);
+                para->PAPX().Alignment = axptaCenter;  // the picture's own placing is right-aligned
+                const QString caption = BookPictureCaption(n);
+                if (!caption.isEmpty()) {
+                    para->AppendBreak(acrbtLineBreak);
+                    para->AppendPlainText(caption);
+                    para->PAPX().Style = QStringLiteral("ZQTable");
+                }
+            }
+        }
+    }
+    // The pictures of a person beside the profile picture.
+    void PersonPictureRows(TPerson* p, double topMargin)
+    {
+        const TOptions& o = Options();
+        QString excluded;
+        if (o.BookProfileNotDoubled) {
+            const int i = p->PrimaryPictureIndex();
+            if (i >= 0 && !IsDocumentOrIgnoredAt(p, i))
+                excluded = p->GetMediaPath(i);
+        }
+        PictureRows(CollectBookPictures(p->Data, o.BookShowPics, excluded), topMargin);
+    }
+
+private:
+    TAXWLogDocEditor* m_doc;
+    double m_numberWidth, m_childWidth;
+    TAXWTable* m_table = nullptr;
+};
+
+// The remarks row text of a person when notes and sources stand at the end.
+QString PersonRemarksAtEnd(TPerson* p, TBookSourceList* sources)
+{
+    const QString notes = NotesRemark(p->Data);
+    if (SourcesInline(sources))
+        return JoinNonEmpty(notes, InlineSourcesRemark(p->Data), QStringLiteral("\n"));
+    return Options().ListSources ? notes + GetPersonSourceCitations(p, sources) : notes;
+}
+
+// The further names of a person (not its first NAME line), each with the
+// notes and sources of its line as a remark.
+QString OtherNamesText(TPerson* p, TBookSourceList* sources)
+{
+    TOptions& o = Options();
+    const int keep = o.NoAfterName2;
+    o.NoAfterName2 = 0;
+    QString text;
+    bool first = true;
+    for (int n = 0; TMyData* line = p->FindChildN(u"NAME", n); ++n) {
+        const QString type = line->GetValueByPath(u"TYPE");
+        if (type == u"unified" || type == u"sort")
+            continue;
+        if (first) {
+            first = false;
+            continue;
+        }
+        QString name = GetNameTextMarked(line, false, true);
+        name.remove(QChar(1));
+        name.remove(QChar(2));
+        QString remark = NotesRemark(line);
+        if (o.ListSources) {
+            if (SourcesInline(sources))
+                remark = JoinWithComma(remark, InlineSourcesRemark(line));
+            else
+                name += GetSourceCitationsText(line, sources);
+        }
+        text = JoinWithComma(text, AppendRemark(name, remark));
+    }
+    o.NoAfterName2 = keep;
+    return text;
+}
+
+QString SexSign(TPerson* p)
 {
     const TOptions& o = Options();
-    QString picture;
-    if (!hidden && BookShowPicsInEffect() > 0 && !(o.NoPrintPrivacy && p->IsPrivate())) {
-        const int i = p->PrimaryPictureIndex();
-        if (i >= 0 && QFileInfo::exists(p->GetMediaPath(i)))
-            picture = p->GetMediaPath(i);
+    switch (p->GetSex()) {
+    case 1: return ApplyFontMarkup(o.GenSignMale);
+    case 2: return ApplyFontMarkup(o.GenSignFemale);
+    default: return QString();
     }
-    if (picture.isEmpty()) {
-        FamilyBookTextRow(table, 1, text);
-        return;
-    }
-    FamilyBookTextRow(table, 1, text, 3);
-    const TAXWSEP& sep = table->Document()->SEP;
-    const int size = int(std::lround(std::min(sep.ClientHeight(), sep.ClientWidth()) / 5.5));
-    table->SetColWidth(4, size);
-    TAXWTableCell* cell = table->GetCells(4, table->RowCount() - 1);
-    if (!cell)
-        return;
-    TAXWLogPara* para = cell->Paras().Last();
-    para->PAPX().SpaceAfter = 0;
-    InsertPictureFile(para, picture, size, o.BookProfilePicSquare);
-}
-
-TAXWTable* NewEntryTable(TAXWLogDocEditor* doc, double numberWidth, double childWidth)
-{
-    TAXWTable* table = doc->Paras.AddTable(5, 0);
-    TAXWTAPX& t = table->TAPX();
-    t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
-    table->SetColWidth(0, numberWidth);
-    table->SetColWidth(1, childWidth);
-    return table;
 }
 
 }  // namespace
 
-QString GetFamilyBookPersonText(TPerson* p, int entryIndex, bool childForm, bool shortForm)
+QString GetFamilyBookPersonText(TPerson* p, TBookSourceList* sources, int entryIndex, bool childForm, bool shortForm)
 {
     const TOptions& o = Options();
     const QString lifeDates = Parenthesize(GetLifeDatesTextChecked(p, false));
     QString text;
     if (!childForm) {
-        QString name = GetPersonDisplayNameForBook(p, false);
+        const QString name = CallNameMarksToBookMarkup(GetPersonNameSurnameFirstEx(p, true));
         text = QStringLiteral("\\B") + (name.isEmpty() ? QStringLiteral("...") : name) + QStringLiteral("\\b");
-        text = JoinWithSpace(text, GetParentEntryRef(p));
     } else {
         QString given = p->GetGivenNames();
         text = given.isEmpty() ? QStringLiteral("...") : given;
@@ -583,7 +779,13 @@ QString GetFamilyBookPersonText(TPerson* p, int entryIndex, bool childForm, bool
         const QString surname = p->GetValueByPath(u"NAME.SURN");
         if (parent && !surname.isEmpty() && surname != parent->GetDisplaySurname())
             text += QStringLiteral(" [") + surname + u']';
+        if (o.FBKidsGenderSign)
+            text = JoinWithSpace(text, SexSign(p));
     }
+    if (!shortForm)
+        text = JoinWithComma(text, OtherNamesText(p, sources));
+    if (!childForm)
+        text = JoinWithSpace(text, GetParentEntryRef(p));
     ClearMarks(p);
     const bool noPrivate = o.NoPrintPrivacy;
     if (!o.FBReliOccuEvent) {
@@ -592,28 +794,124 @@ QString GetFamilyBookPersonText(TPerson* p, int entryIndex, bool childForm, bool
                 TMyData* line = e.Node.get();
                 if (!line || line->GetTag() != QStringView(tag) || (noPrivate && IsPrivate(line)))
                     continue;
-                text = JoinWithComma(text, GetBookEventText(p, line, false, lifeDates, nullptr, entryIndex, childForm, false));
+                text = JoinWithComma(text, GetBookEventText(p, line, false, lifeDates, sources, entryIndex, childForm, false));
                 line->Mark = 1;
             }
         }
     }
+    if (!o.ListNoteSourceAtEnd && !shortForm) {
+        QString remark = NotesRemark(p->Data);
+        if (SourcesInline(sources))
+            remark = JoinWithSemicolon(remark, InlineSourcesRemark(p->Data));
+        else if (o.ListSources)
+            text += GetPersonSourceCitations(p, sources);
+        text = AppendRemark(text, remark, QStringLiteral(", "));
+    }
     ResetLastEventKey();
     for (TMyData* line : DatedEventsOf(p->Data, noPrivate)) {
-        const QString sentence = GetBookEventText(p, line, false, lifeDates, nullptr, entryIndex, childForm, false);
+        const QString sentence = GetBookEventText(p, line, false, lifeDates, sources, entryIndex, childForm, false);
         text = JoinWithComma(text, sentence);
         line->Mark = 1;
     }
-    (void)shortForm;
     return JoinWithSpace(text, GetOwnEntriesRefText(p, entryIndex + 1));
 }
 
-void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth,
-                          const TBookPlaceholders& placeholders)
+namespace {
+
+// The remark of a family event: address, contacts, witnesses, notes and
+// sources.  The citation marks go straight onto the sentence.
+QString FamilyEventRemark(TMyData* line, const QString& place, QString& sentence, int entry, TBookSourceList* sources)
+{
+    const TOptions& o = Options();
+    QString remark;
+    const QString address = JoinWithComma(JoinLinesComma(line->GetValueByPath(u"ADDR")),
+                                          JoinWithSpace(line->GetValueByPath(u"ADDR.POST"),
+                                                        line->GetValueByPath(u"ADDR.CITY")));
+    if (address != place)
+        remark = address;
+    const QString tag = line->GetTag();
+    if (tag == u"RESI")
+        for (const char* contact : {"PHON", "FAX", "EMAIL", "WWW"})
+            remark = AppendSubRecordText(remark, line, QString::fromLatin1(contact));
+    if (TagInfo && TagInfo->FamTagProperty(tag, 10)) {
+        QString witnesses = GetWitnessesText(line);
+        for (int w = 0, n = CountMarriageWitnesses(line); w < n; ++w) {
+            TPerson* witness = GetMarriageWitness(line, w);
+            if (!witness || HiddenPerson(witness))
+                continue;
+            AddNameIndexEntries(witness, entry);
+            witnesses = JoinWithComma(witnesses, JoinWithSpace(GetPersonDisplayNameForBook(witness, true),
+                                                               GetPersonEntryRefText(witness)));
+            witness->WorkNumber = -1;
+        }
+        if (!witnesses.isEmpty())
+            remark = JoinWithSemicolon(remark, TranslateKey(QStringLiteral("WitnessesOfMarriage")) +
+                                                   QStringLiteral(": ") + witnesses);
+    }
+    remark = JoinWithSemicolon(remark, NotesRemark(line));
+    if (o.ListSources) {
+        if (!Typical() && o.BookSourceIndex && sources)
+            sentence += GetSourceCitationsText(line, sources);
+        else
+            remark = JoinWithSemicolon(remark, InlineSourcesRemark(line));
+    }
+    return remark;
+}
+
+// The sentence of one family event with date, place, value and remark.
+QString FamilyEventText(TPerson* head, TPerson* partner, TMyData* line, const QString& roman, int entry,
+                        TBookSourceList* sources)
+{
+    const TOptions& o = Options();
+    QString place;
+    const QString shortPlace = GetShortPlaceNameIf(GetPlaceText(line), o.BookShortenPlaces);
+    for (TPerson* p : {head, partner})
+        if (p)
+            place = AddFamilyBookPlaceIndexText(BookPlaceIndexList, shortPlace, o.BookPlaceIndex2, p,
+                                                Parenthesize(GetLifeDatesTextChecked(p, false)), TFamId(entry));
+    if (!head && !partner)
+        place = shortPlace;
+    QString sentence = GetFactBookLabelEx(line, true, true);
+    const QString date = line->GetValueByPath(u"DATE");
+    if (line->GetTag() == u"MARR") {
+        if (!roman.isEmpty())
+            sentence += QChar(0xA0) + roman;
+        if (o.FBShowMarrType) {
+            QString kind = line->GetValueByPath(u"RELI");
+            if (kind.isEmpty())
+                kind = GetTypeDisplayText(line->FindChild(u"TYPE")).left(1);
+            if (!kind.isEmpty())
+                sentence += QChar(0xA0) + Parenthesize(kind);
+        }
+    }
+    const QString value = line->GetValue();
+    if (place.isEmpty() && date.isEmpty()) {
+        if (value == u"Y") {
+            if (sentence.endsWith(u':'))
+                sentence.chop(1);
+            else
+                sentence = JoinWithSpace(sentence, QStringLiteral("..."));
+        }
+    } else {
+        sentence = AppendDatePlace(QString(), sentence, place, date);
+    }
+    if (!value.isEmpty() && value != u"Y")
+        sentence = JoinWithSpace(sentence, value);
+    const QString remark = FamilyEventRemark(line, place, sentence, entry, sources);
+    return AppendRemark(sentence, remark);
+}
+
+}  // namespace
+
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, TBookSourceList* sources,
+                          double numberWidth, double childWidth, const TBookPlaceholders& placeholders)
 {
     const TOptions& o = Options();
     TAXWLogDocEditor* doc = &document->Editor;
     const int entry = i + 1;
     const bool sections = BookFamilyTreesOn();
+    const bool typical = Typical();
+    const double top = BlockTopMargin();
     QList<int> families;
     for (int f = 0, n = head->FamilyCount(); f < n; ++f)
         if (TMyData* family = head->GetFamily(f); family && !family->Mark2)
@@ -625,15 +923,20 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
         AddFamilySection(document, first, o.BookMonochrome, placeholders.Male, placeholders.Female, placeholders.Unknown,
                          true, false, o.FBDatenschutz);
     }
-    TAXWTable* table = NewEntryTable(doc, numberWidth, childWidth);
+    EntryTable table(doc, numberWidth, childWidth);
     AddNameIndexEntries(head, entry);
-    const bool privateHead = o.NoPrintPrivacy && head->IsPrivate();
+    const bool privateHead = PrivateUnderPrint(head);
     const QString headText = privateHead ? QStringLiteral("\\B...\\b ") + GetEntryRefText(head, true, entry)
-                                         : GetFamilyBookPersonText(head, i, false, false);
+                                         : GetFamilyBookPersonText(head, sources, i, false, false);
     if (!privateHead)
         head->WorkNumber = -1;
-    FamilyBookPersonRow(table, headText, head, privateHead);
-    table->GetCells(0, table->RowCount() - 1)->Paras().Last()->AppendPlainText(QString::number(entry) + u'.');
+    table.PersonRow(headText, head, !privateHead);
+    table.Table()->GetCells(0, table.LastRow())->Paras().Last()->AppendPlainText(QString::number(entry) + u'.');
+    if (!typical && o.BookShowPics >= 2 && !privateHead)
+        table.PersonPictureRows(head, top);
+    if (o.ListNoteSourceAtEnd && !privateHead)
+        if (const QString remarks = PersonRemarksAtEnd(head, sources); !remarks.isEmpty())
+            table.TextRow(1, remarks, top);
 
     bool firstFamily = true;
     for (int f : families) {
@@ -650,74 +953,94 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double
             doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
             AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
                              placeholders.Unknown, true, false, o.FBDatenschutz);
-            table = NewEntryTable(doc, numberWidth, childWidth);
+            table.New();
         }
         firstFamily = false;
         family->Mark2 = 1;
-        const bool hidden = (partner && o.NoPrintPrivacy && partner->IsPrivate()) ||
-                            (partner && o.FBDatenschutz && !IsDeadLongEnoughPerson(partner)) ||
-                            (o.NoPrintPrivacy && head->IsPrivate());
+        // Neither partner may be hidden for the family's own data.
+        const bool familyShown = !privateHead && !PrivateUnderPrint(partner) &&
+                                 (!o.FBDatenschutz || (IsDeadLongEnoughPerson(head) &&
+                                                       (!partner || IsDeadLongEnoughPerson(partner))));
+        const bool eventsShown = !privateHead && !PrivateUnderPrint(partner) &&
+                                 !(partner && o.FBDatenschutz && !IsDeadLongEnoughPerson(partner));
         const QString roman = head->FamilyCount() >= 2 ? IntToRoman(f + 1) + u'.' : QString();
         QString marriage, other;
+        bool anyEvent = false;
         ClearMarks(head);
-        if (!hidden) {
+        for (const auto& e : family->Children())
+            if (e.Node)
+                e.Node->Mark = 0;
+        if (eventsShown) {
             if (partner)
                 partner->WorkNumber = -1;
-            ResetLastEventKey();
             for (TMyData* line : DatedEventsOf(family, o.NoPrintPrivacy)) {
-                QString sentence = GetBookEventText(head, line, false, QString(), nullptr, i, false, false);
-                if (line->GetTag() == u"MARR") {
-                    if (!roman.isEmpty())
-                        sentence += QChar(0xA0) + roman;
+                anyEvent = true;
+                const QString sentence = FamilyEventText(head, partner, line, roman, entry, sources);
+                if (line->GetTag() == u"MARR")
                     marriage = JoinWithComma(marriage, sentence);
-                } else {
+                else
                     other = JoinWithComma(other, sentence);
-                }
             }
         }
         if (marriage.isEmpty())
             marriage = ApplyFontMarkupForStyle(doc, kNormalStyle,
                                                IsNotMarriedFamily(family) ? o.GenSignUnmarried : o.GenSignMarried) +
                        QChar(0xA0) + roman + QChar(0xA0) + QStringLiteral("...");
-        const QString familyLine = JoinWithComma(marriage, other);
-        if (partner || !other.isEmpty())
-            FamilyBookTextRow(table, 1, familyLine);
+        QString familyLine = JoinWithComma(marriage, other);
+        if (familyShown) {
+            QString remark = NotesRemark(family);
+            if (SourcesInline(sources))
+                remark = JoinWithSemicolon(remark, InlineSourcesRemark(family));
+            else if (o.ListSources)
+                familyLine += GetSourceCitationsText(family, sources);
+            familyLine = AppendRemark(familyLine, remark);
+        }
+        // A family without partner and without events gets no row.
+        if (partner || anyEvent)
+            table.TextRow(1, familyLine, partner ? top : 0);
+        if (familyShown && !typical && o.BookShowPics >= 3)
+            table.PictureRows(CollectBookPictures(family, o.BookShowPics, QString()), top);
         if (partner) {
-            const bool privatePartner = (o.NoPrintPrivacy && partner->IsPrivate()) ||
-                                        (o.FBDatenschutz && !IsDeadLongEnoughPerson(partner));
+            const bool privatePartner = HiddenPerson(partner);
             if (!privatePartner) {
                 AddNameIndexEntries(partner, entry);
-                if (o.FBMarriedIndex != 0 && FamilyBookMarriedList)
-                    AddFamilyBookIndexEntry(FamilyBookMarriedList, GetPersonIndexTextEx(partner, true, o.FBMarriedIndex),
-                                            TFamId(entry));
+                AddMarriedIndexEntries(partner, entry);
             }
-            FamilyBookPersonRow(table,
-                                privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
-                                               : GetFamilyBookPersonText(partner, i, false, false),
-                                partner, privatePartner);
+            table.PersonRow(privatePartner ? QStringLiteral("\\B...\\b ") + GetEntryRefText(partner, true, entry)
+                                           : GetFamilyBookPersonText(partner, sources, i, false, false),
+                            partner, !privatePartner);
+            if (!privatePartner && !typical && o.BookShowPics >= 2)
+                table.PersonPictureRows(partner, top);
+            if (o.ListNoteSourceAtEnd && !PrivateUnderPrint(partner))
+                if (const QString remarks = PersonRemarksAtEnd(partner, sources); !remarks.isEmpty())
+                    table.TextRow(1, remarks, top);
         }
         const bool childrenShown = !o.FBDatenschutz || (IsDeadLongEnoughPerson(head) &&
                                                         (!partner || IsDeadLongEnoughPerson(partner)));
         int number = 0;
+        const double blank = GetBookTextWidth(QStringLiteral(" ")) * 72.0 / 96.0;
         for (int c = 0, m = FamilyChildCount(family); childrenShown && c < m; ++c) {
             TPerson* child = GetFamilyChild(family, c);
             if (!child)
                 continue;
             ++number;
-            const bool privateChild = (o.NoPrintPrivacy && child->IsPrivate()) ||
-                                      (o.FBDatenschutz && !IsDeadLongEnoughPerson(child));
             QString text;
-            if (privateChild) {
+            if (HiddenPerson(child)) {
                 text = JoinWithSpace(QStringLiteral("..."), GetOwnEntriesRefText(child, entry));
             } else {
                 AddNameIndexEntries(child, entry);
                 const bool shortForm = BookEntryNumber(child) > 0 || CountNumbered(child, true) > 0 ||
                                        CountNumbered(child, false) > 0;
-                text = GetFamilyBookPersonText(child, i, true, shortForm);
+                text = GetFamilyBookPersonText(child, sources, i, true, shortForm);
                 child->WorkNumber = -1;
             }
-            FamilyBookTextRow(table, 2, text);
-            TAXWLogPara* numberPara = table->GetCells(1, table->RowCount() - 1)->Paras().Last();
+            TAXWTableCell* cell = table.TextRow(2, text, number == 1 ? top : 0);
+            cell->Paras().Last()->PAPX().SpaceBefore = 0;
+            TAXWTableCell* numberCell = table.Table()->GetCells(1, table.LastRow());
+            numberCell->Props().MargRight = blank;
+            if (number == 1)
+                numberCell->Props().MargTop = top;
+            TAXWLogPara* numberPara = numberCell->Paras().Last();
             numberPara->PAPX().Alignment = axptaRight;
             numberPara->AppendPlainText(QString::number(number) + u'.');
         }
@@ -743,6 +1066,46 @@ bool HasNoteSourceOrMedia(const TMyData* node)
     return node->FindChild(u"NOTE") || node->FindChild(u"SOUR") || node->FindChild(u"OBJE");
 }
 
+// The place's pictures two to a row, each half the text width, with its
+// title below; a medium without a file leaves its cell empty.
+void WritePlacePictures(TAXWLogDocEditor* doc, TMyData* place)
+{
+    std::vector<TMyData*> media;
+    bool anyFile = false;
+    for (int n = 0; TMyData* line = GetNthChildWithTag(place, u"OBJE", n); ++n) {
+        media.push_back(line);
+        TMyData* record = BookMediaRecordOf(line);
+        const QString path = record ? ResolveMediaPath(record) : QString();
+        anyFile = anyFile || (!path.isEmpty() && QFileInfo::exists(path));
+    }
+    if (!anyFile)
+        return;
+    const int half = int(std::lround(doc->SEP.ClientWidth() / 2));
+    TAXWTable* table = doc->Paras.AddTable(2, int(media.size() + 1) / 2);
+    TAXWTAPX& t = table->TAPX();
+    t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
+    table->SetColWidth(0, half);
+    table->SetColWidth(1, half);
+    for (size_t m = 0; m < media.size(); ++m) {
+        TAXWTableCell* cell = table->GetCells(int(m % 2), int(m / 2));
+        TAXWLogPara* para = cell->Paras().Last();
+        para->PAPX().Alignment = axptaCenter;
+        TMyData* record = BookMediaRecordOf(media[m]);
+        const QString path = record ? ResolveMediaPath(record) : QString();
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        InsertPictureFile(para, path, half, false);
+        para->PAPX().Alignment = axptaCenter;  // the picture's own placing is right-aligned
+        const QString title = GetMediaTitle(media[m]);
+        if (!title.isEmpty()) {
+            para->AppendBreak(acrbtLineBreak);
+            para->AppendPlainText(title);
+            para->PAPX().Style = QStringLiteral("ZQTable");
+        }
+    }
+    doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+}
+
 // The village family book's chapter of the filtered place's own details.
 void WriteFamilyBookPlaceChapter(TAXWLogDocEditor* doc, const TFamilyBookOptions& o)
 {
@@ -762,6 +1125,7 @@ void WriteFamilyBookPlaceChapter(TAXWLogDocEditor* doc, const TFamilyBookOptions
         written = true;
         AddBookHeading(doc, name, false);
         doc->Paras.AppendPara();
+        WritePlacePictures(doc, place);
         const QString note = place->GetValueByPath(u"NOTE");
         if (!note.isEmpty())
             AppendLinesAsNormalParas(doc, note, true);
@@ -908,6 +1272,11 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         if (!o.Place.isEmpty())
             WriteFamilyBookPlaceChapter(doc, o);
         const TBookPlaceholders placeholders = AddPlaceholderPictures(document);
+        // The book's own source list: the typical-only mode writes sources
+        // inline.
+        std::unique_ptr<TBookSourceList> sources;
+        if (!VillageBookRuleApplies() && opt.ListSources)
+            sources = std::make_unique<TBookSourceList>();
         const int digits = int(QString::number(book.Families.size()).size());
         const double numberWidth =
             std::trunc(GetBookTextWidth(QString(digits, u'8') + QStringLiteral(". ")) * 72.0 / 96.0 + 1);
@@ -954,13 +1323,14 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
             }
             previousKey = key;
             previousLetter = letter;
-            WriteFamilyBookEntry(document, head, int(i), numberWidth, childWidth, placeholders);
+            WriteFamilyBookEntry(document, head, int(i), sources.get(), numberWidth, childWidth, placeholders);
             if (opt.FBFamilyOnNewPage)
                 AppendPageBreakPara(doc);
             else
                 doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
         }
         AppendEndMarker(doc, QStringLiteral("_endofdata"));
+        WriteSourceIndex(doc, sources.get());
         WriteFamilyBookIndex(doc, BookNameIndexList, QStringLiteral("NameIndex"), QStringLiteral("_endofnames"),
                              opt.BookNameIndexTwoColumns, false);
         WriteFamilyBookIndex(doc, opt.FBMarriedIndex != 0 ? &married : nullptr, QStringLiteral("MarriedIndex"),

@@ -17,6 +17,7 @@
 
 namespace wzk {
 
+class TBookSourceList;
 class TDOCXReadWrite;
 struct TBookPlaceholders;
 class TMyData;
@@ -76,10 +77,15 @@ void SortIndexLines(QStringList& lines);
 // The text of a person in an entry, in the book's inline markup: the child
 // form for the children of an entry, the short form for a child described
 // in an entry of its own.
-QString GetFamilyBookPersonText(TPerson* person, int entryIndex, bool childForm, bool shortForm);
-// Writes the entry of the head at index i (entry number i + 1).
-void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, double numberWidth, double childWidth,
-                          const TBookPlaceholders& placeholders);
+// Sources are numbered citations of the book's source list, or written out
+// when there is none.
+QString GetFamilyBookPersonText(TPerson* person, TBookSourceList* sources, int entryIndex, bool childForm,
+                                bool shortForm);
+// Writes the entry of the head at index i (entry number i + 1): the head
+// with picture, pictures and remarks, then each family he heads with its
+// line of events, pictures, the partner and the numbered children.
+void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, TBookSourceList* sources,
+                          double numberWidth, double childWidth, const TBookPlaceholders& placeholders);
 
 // Builds the whole book into the document (the book options as stored);
 // false after the message "NoPersonFound" when nobody qualified.

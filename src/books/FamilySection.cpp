@@ -422,6 +422,7 @@ void SectionWriter::Write()
             for (int i = 0; i < cell->Paras().Count(); ++i)
                 if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
                     para->PAPX().KeepNext = true;
+    table->ShareEqualCellProps();
     doc->Paras.AppendPara(QString())->PAPX().Style = QStringLiteral("Normal");
 }
 

@@ -7,6 +7,7 @@
 
 #include "books/AncestorBook.h"
 #include "books/BookDocument.h"
+#include "books/BookDocumentLayout.h"
 #include "books/BookFrame.h"
 #include "books/BookOptions.h"
 #include "books/BookSheets.h"
@@ -187,6 +188,43 @@ TEST_F(BookOutputTest, SheetsStopAfterTheLimitAndOnCancel)
     ASSERT_TRUE(CreateFamilySheets(120, &m_doc, families, &familyRun));
     EXPECT_EQ(familyRun.Written, families.size());
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilySheet")));
+}
+
+TEST_F(BookOutputTest, SheetPagesAreNumberedFromTheListStartPage)
+{
+    struct Case {
+        bool pageCount;
+        int startPage;
+        const char* firstFooter;  // "" for no number
+    };
+    const Case cases[] = {{true, 5, " - 5 - "}, {true, 0, " - 1 - "}, {true, 1, " - 1 - "}, {false, 5, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startPage);
+        TOptions& o = Options();
+        o.ListPageCount = c.pageCount;
+        o.ListStartPage = c.startPage;
+        ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, {ByXref("@I1@"), ByXref("@I2@")}));
+        TBookDocumentLayout layout(m_doc.Editor);
+        layout.Run();
+        ASSERT_GE(layout.PageCount(), 2);
+        // The footer's text is the last laid text of the first page.
+        QString footer;
+        for (const TLaidItem& item : layout.Page(0).Items)
+            if (item.kind == TLaidItem::Lines && item.Layout)
+                footer = item.Layout->text();
+        EXPECT_EQ(footer.contains(QString::fromLatin1(c.firstFooter)), true) << footer.toStdString();
+        if (!c.pageCount)
+            EXPECT_FALSE(footer.contains(u" - "_qs)) << footer.toStdString();
+        // The word processor numbers the pages from the same start.
+        const QString docx = m_dir.filePath(QStringLiteral("sheets.docx"));
+        ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
+        unzip.waitForFinished(30000);
+        const QByteArray xml = unzip.readAllStandardOutput();
+        if (!xml.isEmpty())
+            EXPECT_EQ(xml.contains("<w:pgNumType w:start=\"5\"/>"), c.pageCount && c.startPage == 5);
+    }
 }
 
 TEST_F(BookOutputTest, EveryBookOfTheLoopedFileEnds)

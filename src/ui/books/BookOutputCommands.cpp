@@ -2,11 +2,82 @@
 
 #include "books/BookDocument.h"
 #include "books/BookSheets.h"
+#include "core/CoreMessages.h"
+#include "core/Person.h"
+#include "core/PersonList.h"
 #include "render/OutputDispatch.h"
+#include "services/Language.h"
 #include "ui/books/BookCommands.h"
 #include "ui/books/DocumentPreviewForm.h"
+#include "ui/lists/FamAuswahlForm.h"
+#include "ui/quality/GroupForms.h"
+#include "ui/search/ChoiceLists.h"
+
+#include <QDialog>
 
 namespace wzk {
+
+namespace {
+
+// The sheets from what the choice dialogs hold now, no further questions.
+bool RunChosenSheets(int kind, const QString& command)
+{
+    return OutputDispatch().Run({TOutputKind::Sheet, kind, TOutputTarget::Preview, true, command});
+}
+
+}  // namespace
+
+bool RunPersonalSheetOf(TPerson* person)
+{
+    PersonenAuswahlForm2().FillPersons({person});
+    return RunChosenSheets(0, QStringLiteral("Personenblattdrucken"));
+}
+
+bool RunFamilySheetsOf(TPerson* person, const QList<TPerson*>& shown)
+{
+    QList<TMyData*> families;
+    for (int i = 0, n = person ? person->FamilyCount() : 0; i < n; ++i) {
+        TPerson* partner = person->GetSpouse(i);
+        if (shown.isEmpty()) {
+            families << person->GetFamily(i);
+        } else if (!partner) {
+            if (shown.contains(nullptr))
+                families << person->GetFamily(i);
+        } else if (shown.contains(partner)) {
+            families << person->GetFamily(i);
+            break;
+        }
+    }
+    FamAuswahlForm().FillFamilies(families);
+    return RunChosenSheets(1, QStringLiteral("Familienblattdrucken"));
+}
+
+bool RunSheetList(int page)
+{
+    if (!PersonListAnchor) {
+        ShowNoFamilyAvailable();
+        return false;
+    }
+    if (page == 21) {
+        TFamAuswahlForm& form = FamAuswahlForm();
+        form.FillAllFamilies();
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        return RunChosenSheets(1, QStringLiteral("Erstellen1"));
+    }
+    if (!GLoeschenForm().MarkPersonGroup(TranslateKey(QStringLiteral("PersonalSheets"))))
+        return false;
+    TPersonenAuswahlForm2& form = PersonenAuswahlForm2();
+    form.Fill();
+    if (form.exec() != QDialog::Accepted) {
+        ClearPersonSelection();
+        return false;
+    }
+    const bool made = RunChosenSheets(0, QStringLiteral("Erstellen1"));
+    if (made)
+        ClearPersonSelection();
+    return made;
+}
 
 void InstallBookOutputCommands(QHash<QString, std::function<void()>>& commands)
 {
@@ -17,25 +88,18 @@ void InstallBookOutputCommands(QHash<QString, std::function<void()>>& commands)
         ShowMainDocumentPreview(title);
         return true;
     };
+    hooks.ChosenPersons = [] { return PersonenAuswahlForm2().CheckedPersons(); };
+    hooks.ChosenFamilies = [] { return FamAuswahlForm().CheckedFamilies(); };
     InstallBookOutputRunners();
     BookBuilder() = RunBookOutput;
-    const struct {
-        const char* command;
-        TOutputKind kind;
-        int page;
-    } starts[] = {{"TBBuchDrucken", TOutputKind::Book, -1},
-                  {"Personenblattdrucken", TOutputKind::Sheet, 0},
-                  {"Familienblattdrucken", TOutputKind::Sheet, 1}};
-    for (const auto& s : starts) {
-        const QString command = QString::fromLatin1(s.command);
-        if (commands.contains(command))
-            continue;
-        const TOutputKind kind = s.kind;
-        const int page = s.page;
-        commands.insert(command, [command, kind, page] {
-            OutputDispatch().Run({kind, page, TOutputTarget::Preview, false, command});
+    if (!commands.contains(QStringLiteral("TBBuchDrucken")))
+        commands.insert(QStringLiteral("TBBuchDrucken"), [] {
+            OutputDispatch().Run({TOutputKind::Book, -1, TOutputTarget::Preview, false, QStringLiteral("TBBuchDrucken")});
         });
-    }
+    if (!commands.contains(QStringLiteral("Personenblattdrucken")))
+        commands.insert(QStringLiteral("Personenblattdrucken"), [] { RunPersonalSheetOf(CurrentPerson); });
+    if (!commands.contains(QStringLiteral("Familienblattdrucken")))
+        commands.insert(QStringLiteral("Familienblattdrucken"), [] { RunFamilySheetsOf(CurrentPerson, {}); });
 }
 
 }  // namespace wzk

@@ -165,12 +165,19 @@ bool TFamAuswahlForm::FillAllFamilies()
 
 bool TFamAuswahlForm::FillOneFamily(TMyData* family)
 {
+    return FillFamilies({family});
+}
+
+bool TFamAuswahlForm::FillFamilies(const QList<TMyData*>& families)
+{
+    m_tree->setSortingEnabled(false);
     m_tree->setRowCount(0);
-    if (!family || !(family->HasChild(u"HUSB") || family->HasChild(u"WIFE")))
-        return false;
-    AddFamily(family);
+    for (TMyData* family : families)
+        if (family && (family->HasChild(u"HUSB") || family->HasChild(u"WIFE")))
+            AddFamily(family);
     PaintRows();
-    return true;
+    UpdateFamiliesLabel();
+    return m_tree->rowCount() > 0;
 }
 
 void TFamAuswahlForm::UpdateFamiliesLabel()

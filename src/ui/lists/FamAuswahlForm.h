@@ -24,6 +24,8 @@ public:
     bool FillAllFamilies();
     // Only this family (label and sort left as they are); true when added.
     bool FillOneFamily(TMyData* family);
+    // Only these families, checked, in this order; true when one was added.
+    bool FillFamilies(const QList<TMyData*>& families);
     void UpdateFamiliesLabel();
     void SetAllChecks(bool checked);
     // The checked families in display order.

@@ -20,6 +20,7 @@
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
+#include "ui/books/BookOutputCommands.h"
 #include "ui/lists/CSSSelectForm.h"
 #include "ui/lists/HTMLOptionenForm.h"
 #include "ui/lists/ListDruckForm.h"
@@ -53,9 +54,12 @@ bool NeedsProband(int page)
     return IsAncestorPage(page) || page == 1 || page == 12 || page == 19;
 }
 
+bool IsSheetPage(int page) { return page == 4 || page == 21; }
+
 bool IsBuiltPage(int page)
 {
     switch (page) {
+    case 4: case 21: return true;
     case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 12: case 13: case 14: case 15: case 16:
     case 17: case 18: case 19: case 20: return true;
     default: return IsAncestorPage(page);
@@ -109,7 +113,7 @@ void SaveShownList(int format)
 
 bool BuildList(int page, TPerson* proband, int target)
 {
-    if (!IsBuiltPage(page))
+    if (!IsBuiltPage(page) || IsSheetPage(page))
         return false;
     if (!PersonListAnchor) {
         ShowNoFamilyAvailable();
@@ -156,6 +160,9 @@ bool ListeDruckenClick(int page)
     if (!preview)
         return false;
     const int chosen = Options().Liste;
+    // The sheets are documents: their choice dialogs, then the document preview.
+    if (IsSheetPage(chosen))
+        return RunSheetList(chosen);
     TPerson* proband = CurrentPerson;
     ListPagePrinter = &preview->PagePrinter();
     const bool made = BuildList(chosen, proband, ltPrinter);

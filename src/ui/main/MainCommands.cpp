@@ -1,4 +1,5 @@
 #include "ui/main/MainCommands.h"
+#include "render/OutputDispatch.h"
 
 #include "ui/main/EigenschaftenForm.h"
 #include "ui/main/MainForm.h"
@@ -376,7 +377,14 @@ void InstallMainCommands()
     });
     put("Merkliste", true, [] {
         TMerklisteForm& form = MerklisteForm();
-        if (form.exec() != QDialog::Accepted || form.CloseAction != 2 || !form.ChosenPerson)
+        if (form.exec() != QDialog::Accepted)
+            return;
+        if (form.CloseAction == 1) {
+            // the sheets of the persons the list put into the multiple choice
+            OutputDispatch().Run({TOutputKind::Sheet, 0, TOutputTarget::Preview, true, QStringLiteral("Merkliste")});
+            return;
+        }
+        if (form.CloseAction != 2 || !form.ChosenPerson)
             return;
         CurrentPerson = form.ChosenPerson;
         if (MainCommandDialogs().OpenPersonEditor)

@@ -33,6 +33,9 @@ struct TMainCommandDialogs {
     // The multiple choice of the watch list's add button: the persons of the
     // person selection (fromSelection) or all persons; the checked ones.
     std::function<QList<TPerson*>(bool fromSelection)> ChooseWatchListPersons;
+    // The multiple choice the personal sheets read, filled with these
+    // persons, every one checked (the watch list's print button).
+    std::function<void(const QList<TPerson*>& persons)> PreparePersonalSheets;
     // The confirmation listing the group; true for Yes.
     std::function<bool()> ConfirmGroupDelete;
     // The search dialog (Search > Search for).

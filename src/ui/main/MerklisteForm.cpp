@@ -154,6 +154,7 @@ TMerklisteForm::TMerklisteForm(QWidget* parent)
     connect(m_buttons[kAdd], &QPushButton::clicked, this, &TMerklisteForm::AddButtonClick);
     connect(m_buttons[kForm], &QPushButton::clicked, this, &TMerklisteForm::FormButtonClick);
     connect(m_buttons[kSave], &QPushButton::clicked, this, &TMerklisteForm::SaveButtonClick);
+    connect(m_buttons[kPrint], &QPushButton::clicked, this, &TMerklisteForm::PrintButtonClick);
     // A click on the check box only ticks it; a click elsewhere in the row
     // chooses the person.
     connect(m_tree, &QTreeWidget::itemClicked, this, &TMerklisteForm::RowClicked);
@@ -201,7 +202,19 @@ void TMerklisteForm::UpdateCountAndButtons()
     // personal sheets.
     m_buttons[kForm]->setEnabled(n > 0 && MainCommandDialogs().OpenPersonEditor);
     m_buttons[kAdd]->setEnabled(MainCommandDialogs().MarkPersonGroup || MainCommandDialogs().ChooseWatchListPersons);
-    m_buttons[kPrint]->setEnabled(false);
+    m_buttons[kPrint]->setEnabled(n > 0 && MainCommandDialogs().PreparePersonalSheets);
+}
+
+void TMerklisteForm::PrintButtonClick()
+{
+    if (m_tree->topLevelItemCount() == 0 || !MainCommandDialogs().PreparePersonalSheets)
+        return;
+    QList<TPerson*> persons;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        persons << static_cast<TPersonItem*>(m_tree->topLevelItem(i))->Person;
+    MainCommandDialogs().PreparePersonalSheets(persons);
+    CloseAction = 1;
+    accept();
 }
 
 void TMerklisteForm::SetAllChecks(bool checked)

@@ -30,6 +30,8 @@ public:
     void ClearButtonClick();
     void AddButtonClick();
     void FormButtonClick();
+    // The personal sheets of every person of the list (CloseAction 1).
+    void PrintButtonClick();
     // Saves the listed persons as a family file; false when cancelled or failed.
     bool SaveButtonClick();
 

@@ -3,6 +3,7 @@
 // colour coding and printing the navigator.
 
 #include "ui/navigator/Navigator.h"
+#include "ui/books/BookOutputCommands.h"
 
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
@@ -99,16 +100,14 @@ void TNavigator::BuildMenus()
     QMenu* p = m_personPopup;
     MenuItem(p, "Personaufrufen1", QStringLiteral("Person editieren..."), [this] { EditClick(true); });
     MenuItem(p, "ZurMerklisteHinzufuegen", QStringLiteral("zur Merkliste hinzufügen"), [this] { AddContextPersonToWatchlist(); });
-    // The sheets run as commands of the main window: disabled until the
-    // sheets are part of the program.
-    for (const auto& [name, text] : {std::pair{"Personenblattdrucken", "Personenblatt erstellen..."},
-                                     std::pair{"Familienblattdrucken", "Familienblatt erstellen..."}}) {
-        const QString command = QString::fromLatin1(name);
-        MenuItem(p, name, QString::fromUtf8(text), [command] {
-            if (const auto run = MainFormHooks().Commands.value(command))
-                run();
-        });
-    }
+    // The sheets of the popup's person; the family sheet of the partnership
+    // with the partner shown beside it.
+    MenuItem(p, "Personenblattdrucken", QStringLiteral("Personenblatt erstellen..."),
+             [this] { RunPersonalSheetOf(m_contextPerson ? m_contextPerson : CurrentPerson); });
+    MenuItem(p, "Familienblattdrucken", QStringLiteral("Familienblatt erstellen..."), [this] {
+        if (m_contextPerson)
+            RunFamilySheetsOf(m_contextPerson, m_slots);
+    });
     p->addSeparator();
     MenuItem(p, "alsStartpersonfestlegen", QStringLiteral("als Startperson festlegen"), [this] { StartPersonClick(); })
         ->setCheckable(true);

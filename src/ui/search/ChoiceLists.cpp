@@ -123,6 +123,17 @@ void TPersonenAuswahlForm2::Fill()
     UpdateCount();
 }
 
+void TPersonenAuswahlForm2::FillPersons(const QList<TPerson*>& persons)
+{
+    const QSignalBlocker block(m_list);
+    m_list->setSortingEnabled(false);
+    m_list->clear();
+    for (TPerson* person : persons)
+        if (person)
+            m_list->addItem(NewItem(GetPersonListName(person), person, true));
+    UpdateCount();
+}
+
 void TPersonenAuswahlForm2::FillTexts(const QStringList& texts)
 {
     const QSignalBlocker block(m_list);

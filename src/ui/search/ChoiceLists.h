@@ -26,6 +26,9 @@ public:
 
     // The persons of the selection, else all persons, every one checked.
     void Fill();
+    // Only these persons, every one checked (the sheets of a person or of
+    // the watch list).
+    void FillPersons(const QList<TPerson*>& persons);
     // Texts of a list filter (no persons); sorted.
     void FillTexts(const QStringList& texts);
     int ShowWithCaptions(const QString& caption, const QString& groupCaption, const QString& countCaption);

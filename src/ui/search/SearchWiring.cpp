@@ -59,6 +59,7 @@ void InstallSearchDialogs()
             return QList<TPerson*>();
         return form.CheckedPersons();
     };
+    d.PreparePersonalSheets = [](const QList<TPerson*>& persons) { PersonenAuswahlForm2().FillPersons(persons); };
     ChooseAssociationPersonHook = &ChooseAssociationPerson;
     EigenschaftenForm().ChoosePerson = [] {
         return ChoosePerson(cpSelection, TranslateKey(QStringLiteral("SelectStartPerson")), QStringLiteral(""));

@@ -124,14 +124,16 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
     form.findChild<QCheckBox*>(QStringLiteral("cbTodestage"))->setChecked(false);
     form.OKClick();
     EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoEventSelected")));
-    // The menu lists the lists that can be made, each caption with "...".
+    // The menu lists the lists that can be made (the sheets among them),
+    // each caption with "...".
     QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Erstellen1"));
     ASSERT_NE(menu, nullptr);
     QStringList captions;
     for (QAction* a : menu->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Ancestor list..."), QStringLiteral("Descendant list..."),
-                                     QStringLiteral("Family list..."), QStringLiteral("Top ancestors..."),
+                                     QStringLiteral("Family list..."), QStringLiteral("Personal sheets..."),
+                                     QStringLiteral("Family sheets..."), QStringLiteral("Top ancestors..."),
                                      QStringLiteral("Paternal main line..."), QStringLiteral("Maternal main line..."),
                                      QStringLiteral("Family facts..."), QStringLiteral("Ancestor completeness..."),
                                      QStringLiteral("Descendant summary..."), QStringLiteral("Event list..."),

@@ -1,0 +1,232 @@
+// The sheets from the main window: the list dialog's two sheet lists show
+// their choice (the person group and the multiple choice, or the
+// partnerships) and build what is checked; the navigator's popup builds the
+// popup person's sheet and the sheet of the partnership shown beside it.
+// The choice dialogs are pictured in English and German.
+
+#include "MainCommandsFixture.h"
+#include "ModalScript.h"
+#include "Screenshots.h"
+
+#include "books/BookDocument.h"
+#include "books/BookSheets.h"
+#include "core/PersonList.h"
+#include "core/PersonQueries.h"
+#include "core/Watchlist.h"
+#include "quality/PersonGroups.h"
+#include "ui/books/BookOutputCommands.h"
+#include "ui/lists/FamAuswahlForm.h"
+#include "ui/main/MainCommands.h"
+#include "ui/quality/GroupForms.h"
+#include "ui/search/ChoiceLists.h"
+#include "ui/widgets/FormSupport.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace wzk::test {
+namespace {
+
+class SheetCommands : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        // A file of several partnerships, one person with two of them.
+        const QString file = m_dir.filePath(QStringLiteral("sheets-family.ged"));
+        ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/navigator-family.ged"), file));
+        TestUi().fileAnswers << FileDialogAnswer{file, FileTypeIndexOfCode(fdOpenData, 2)};
+        Trigger("GEDCOMDatei1");
+        ClearDataModified();
+        TestUi().Reset();
+        InstallBookOutputCommands(MainFormHooks().Commands);
+        BookOutputHooks().Document = [this] { return &m_doc; };
+        BookOutputHooks().ShowPreview = [this](const QString& title) {
+            m_shown << title;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        BookOutputHooks() = TBookOutputHooks{};
+        for (const char* name : {"TBBuchDrucken", "Personenblattdrucken", "Familienblattdrucken"})
+            MainFormHooks().Commands.remove(QString::fromLatin1(name));
+        MainCommandsTest::TearDown();
+    }
+    // Sheets in the document: one more than its page breaks.
+    int Sheets() const
+    {
+        int breaks = 0;
+        const TAXWLogParas& body = m_doc.Editor.Paras;
+        for (int i = 0; i < body.Count(); ++i)
+            if (const TAXWLogPara* p = body.ParaAtIndex(i))
+                for (const TAXWInline& c : p->Content())
+                    breaks += c.kind == TAXWInline::Break && c.BreakType == acrbtPageBreak;
+        return body.Count() > 0 ? breaks + 1 : 0;
+    }
+    QString BodyText() const
+    {
+        QStringList out;
+        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+            out << p.PlainText();
+            return true;
+        });
+        return out.join(u'\n');
+    }
+    TDOCXReadWrite m_doc;
+    QStringList m_shown;
+};
+
+TEST_F(SheetCommands, FamilySheetListBuildsTheCheckedPartnerships)
+{
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        const ShippedLanguage shipped(QString::fromLatin1(language));
+        m_shown.clear();
+        QString husband;
+        {
+            ModalScript script({{QStringLiteral("FamAuswahlForm"), [&](QWidget* w) {
+                                     auto* form = static_cast<TFamAuswahlForm*>(w);
+                                     ASSERT_GT(form->Tree()->rowCount(), 2);
+                                     TranslateForm(form);  // as the language switch does
+                                     SaveScreenshot(form, QStringLiteral("family-sheets-%1").arg(QLatin1String(language)));
+                                     form->SetAllChecks(false);
+                                     form->Tree()->item(1, 0)->setCheckState(Qt::Checked);
+                                     form->Tree()->item(2, 0)->setCheckState(Qt::Checked);
+                                     husband = form->Tree()->item(1, 1)->text();
+                                     form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                                 }}});
+            EXPECT_TRUE(RunSheetList(21));
+        }
+        EXPECT_EQ(m_shown, QStringList{TranslateKey(QStringLiteral("FamilySheet"))});
+        EXPECT_EQ(Sheets(), 2);
+        EXPECT_TRUE(BodyText().contains(husband.section(u',', 0, 0))) << husband.toStdString();
+    }
+    // Cancel builds nothing.
+    m_shown.clear();
+    {
+        ModalScript script({{QStringLiteral("FamAuswahlForm"), [](QWidget* w) {
+                                 w->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(RunSheetList(21));
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(SheetCommands, PersonalSheetListAsksForTheGroupThenThePersons)
+{
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        const ShippedLanguage shipped(QString::fromLatin1(language));
+        m_shown.clear();
+        QStringList chosen;
+        {
+            ModalScript script(
+                {{QStringLiteral("GLoeschenForm"),
+                  [](QWidget* w) {
+                      static_cast<TGLoeschenForm*>(w)->Criterion(glEverybody)->setChecked(true);
+                      w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                  }},
+                 {QStringLiteral("PersonenAuswahlForm2"), [&](QWidget* w) {
+                      auto* form = static_cast<TPersonenAuswahlForm2*>(w);
+                      ASSERT_EQ(form->List()->count(), CountAllPersons());
+                      SaveScreenshot(form, QStringLiteral("personal-sheets-%1").arg(QLatin1String(language)));
+                      form->UncheckAll();
+                      for (int row : {3, 7, 9}) {
+                          form->List()->item(row)->setCheckState(Qt::Checked);
+                          chosen << form->List()->item(row)->text();
+                      }
+                      form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                  }}});
+            EXPECT_TRUE(RunSheetList(4));
+        }
+        EXPECT_EQ(m_shown, QStringList{TranslateKey(QStringLiteral("PersonalSheet"))});
+        EXPECT_EQ(Sheets(), 3);
+        EXPECT_EQ(PersonSelection, nullptr) << "the group is let go after the sheets";
+    }
+    // Cancel in the multiple choice lets the group go and builds nothing.
+    m_shown.clear();
+    {
+        ModalScript script({{QStringLiteral("GLoeschenForm"),
+                             [](QWidget* w) {
+                                 static_cast<TGLoeschenForm*>(w)->Criterion(glEverybody)->setChecked(true);
+                                 w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }},
+                            {QStringLiteral("PersonenAuswahlForm2"), [](QWidget* w) {
+                                 w->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(RunSheetList(4));
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(PersonSelection, nullptr);
+}
+
+TEST_F(SheetCommands, PopupSheetsTakeThePersonAndThePartnershipShown)
+{
+    // A person with two partnerships.
+    TPerson* person = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p && !person; p = p->Next)
+        if (p->FamilyCount() >= 2 && p->GetSpouse(0) && p->GetSpouse(1))
+            person = p;
+    ASSERT_TRUE(person);
+    EXPECT_TRUE(RunPersonalSheetOf(person));
+    EXPECT_EQ(Sheets(), 1);
+    EXPECT_EQ(PersonenAuswahlForm2().CheckedPersons(), QList<TPerson*>{person});
+
+    struct Case {
+        const char* what;
+        QList<TPerson*> shown;
+        QList<TMyData*> families;
+    };
+    TPerson* second = person->GetSpouse(1);
+    const Case cases[] = {
+        {"the second partner shown", {nullptr, second}, {person->GetFamily(1)}},
+        {"both shown: the first one only", {person->GetSpouse(0), second}, {person->GetFamily(0)}},
+        {"from the main menu: every partnership", {}, {person->GetFamily(0), person->GetFamily(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(RunFamilySheetsOf(person, c.shown));
+        EXPECT_EQ(FamAuswahlForm().CheckedFamilies(), c.families);
+        EXPECT_EQ(Sheets(), int(c.families.size()));
+    }
+    // No partner of his shown: the message, no sheet.
+    TestUi().Reset();
+    m_shown.clear();
+    EXPECT_FALSE(RunFamilySheetsOf(person, {person}));
+    EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonChoosenForPrinting"_qs));
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(SheetCommands, WatchListPrintsTheSheetsOfItsPersons)
+{
+    MainCommandDialogs().PreparePersonalSheets = [](const QList<TPerson*>& persons) {
+        PersonenAuswahlForm2().FillPersons(persons);
+    };
+    QList<TPerson*> listed;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p && listed.size() < 3; p = p->Next) {
+        ASSERT_TRUE(AddToWatchlist(p));
+        listed << p;
+    }
+    {
+        ModalScript script({{QStringLiteral("MerklisteForm"), [](QWidget* w) {
+                                 auto* print = w->findChild<QPushButton*>(QStringLiteral("PrintButton"));
+                                 ASSERT_TRUE(print);
+                                 EXPECT_TRUE(print->isEnabled());
+                                 print->click();
+                             }}});
+        Trigger("Merkliste");
+    }
+    EXPECT_EQ(m_shown, QStringList{TranslateKey(QStringLiteral("PersonalSheet"))});
+    EXPECT_EQ(Sheets(), 3);
+    QList<TPerson*> chosen = PersonenAuswahlForm2().CheckedPersons();
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(chosen, listed);
+    ClearWatchlist();
+}
+
+}  // namespace
+}  // namespace wzk::test
