@@ -1,4 +1,5 @@
 #include "ui/editor/EingabeForm.h"
+#include "ui/widgets/FairTabWidget.h"
 #include "ui/editor/NoteListSheet.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/TasksPage.h"
@@ -103,11 +104,9 @@ void TEingabeForm::Build()
     top->addWidget(m_fullname, 1);
     top->addWidget(m_hint);
 
-    m_pages = Named(new QTabWidget, "PageControlMain");
     // Every page stays in sight on a narrow window: the captions give way
     // rather than hiding the last pages behind scroll arrows.
-    m_pages->setUsesScrollButtons(false);
-    m_pages->setElideMode(Qt::ElideRight);
+    m_pages = Named(new TFairTabWidget, "PageControlMain");
 
     // basics (simple mode; its editing belongs to the basics page)
     {
