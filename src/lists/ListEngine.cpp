@@ -92,11 +92,6 @@ QString RemoveStyleCodes(const QString& text)
     return result;
 }
 
-QByteArray ToLatexText(const QString& text)
-{
-    return UnicodeToLatex(text);
-}
-
 QString ToAmiProText(const QString& text)
 {
     TListEngineState& e = ListEngine();

@@ -105,6 +105,8 @@ void WriteHtmlListEnd(TListFile& file);
 // maker's site.
 QString HtmlMadeWithLine(bool withLink);
 QString ToAmiProText(const QString& text);
+// The LaTeX form of a line: the character table's rows in forms that both
+// list preambles compile (ListLatex.cpp).
 QByteArray ToLatexText(const QString& text);
 // The codes 1 to 6 removed.
 QString RemoveStyleCodes(const QString& text);
