@@ -65,6 +65,7 @@ struct TListEngineState {
     bool FlatEntries = false;       // every line is the first of an entry
     int IndentWidth = 2;            // spaces before continuation lines of text files
     bool LatexGroupOpen = false;    // a "{\ZQa " / "{\ZQb " group is open
+    bool LatexParagraphEnded = false;  // the open group's paragraph ended in a blank line
     QString Title;                  // ListTitle: page header on the printer
     QString HtmlTitle;              // ListHtmlTitle: title of an HTML file
     QString HtmlTitleText;          // the title the user confirmed for an HTML file, as plain text

@@ -107,6 +107,14 @@ TEST_F(ListEngineTest, LatexClosesTheOpenGroupBeforeTheNextParagraphAndTheEnd)
         WriteLatexEnd(*f);
     });
     EXPECT_EQ(out, QByteArray("{\\ZQa 1. First \\{x\\}\r\n}\r\n\r\n{\\ZQb more\r\n}\r\n\r\n\\end{document}\r\n"));
+    // A paragraph that ended in a blank line takes no further line break.
+    const QByteArray heading = Run(lfLatex, [](TListFile* f) {
+        WriteListHeading(QStringLiteral("Generation 1"), ltFile, f);
+        EndListLine(2, ltFile, f);
+        EndListLine(1, ltFile, f);
+        WriteLatexEnd(*f);
+    });
+    EXPECT_EQ(heading, QByteArray("{\\ZQb {\\bf Generation 1}\\\\\r\n\r\n\r\n}\r\n\r\n\\end{document}\r\n"));
 }
 
 // List text never leaves text mode and needs no package the preambles do
