@@ -11,8 +11,9 @@
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
-// or one of the data lists (see DataListKinds below; "descendants" needs
-// --person).  OUT's
+// its variants "ancestors-stems", "top-ancestors", "paternal-line" and
+// "maternal-line" (need --person), or one of the data lists (see
+// DataListKinds below; "descendants" needs --person).  OUT's
 // extension chooses the format: ".txt", ".htm"/".html", ".tex", ".rtf",
 // ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
 // to stderr as their language keys; an existing OUT is replaced.  Exit
@@ -139,6 +140,25 @@ struct DataListKind {
 // The lists with the options at their defaults, the choices of the list
 // dialog named by the kind.
 const DataListKind kDataListKinds[] = {
+    {"ancestors-stems", true, [](TPerson* p, int t) { return WriteAncestorList(p, t, 2); }},
+    {"top-ancestors", true,
+     [](TPerson* p, int t) {
+         Options().Liste = 9;
+         Options().GenArt = 2;
+         return WriteAncestorList(p, t, 1);
+     }},
+    {"paternal-line", true,
+     [](TPerson* p, int t) {
+         Options().Liste = 10;
+         Options().Linie = 1;
+         return WriteAncestorList(p, t, 1);
+     }},
+    {"maternal-line", true,
+     [](TPerson* p, int t) {
+         Options().Liste = 11;
+         Options().Linie = 2;
+         return WriteAncestorList(p, t, 1);
+     }},
     {"descendants", true, [](TPerson* p, int t) { return WriteDescendantListEntry(p, t, Options().Partner + 1, 0); }},
     {"family", false, [](TPerson*, int t) { return WriteDescendantFamilyList(nullptr, t, 4, 0, false); }},
     {"family-stems", false, [](TPerson*, int t) { return WriteDescendantFamilyList(nullptr, t, 5, 0, false); }},
@@ -614,7 +634,8 @@ int main(int argc, char** argv)
     const bool needsPerson = !duplicates && (!dataList || dataList->needsPerson);
     if ((!duplicates && kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
         (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out list ancestors|descendants --person XREF [--lang en|de] FILE OUT\n"
+        std::fprintf(stderr, "usage: wzk-out list ancestors|ancestors-stems|top-ancestors|paternal-line|maternal-line|"
+                             "descendants --person XREF [--lang en|de] FILE OUT\n"
                              "       wzk-out list completeness|descendant-summary --person XREF [--lang en|de] FILE OUT\n"
                              "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
                              "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"

@@ -13,12 +13,17 @@
 #include "core/PersonSummary.h"
 #include "core/RecordHelpers.h"
 #include "lists/ListEngine.h"
+#include "lists/PersonPages.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <deque>
 #include <memory>
@@ -55,6 +60,26 @@ QString PersonListText(TPerson* person, bool codes, bool withNotes, bool withSou
     if (!codes)
         text = RemoveStyleCodes(text);
     return text;
+}
+
+// The opening link to the person's page when an HTML list is written beside
+// the folder of a web export (the folder named like the file without its
+// extension); empty otherwise.  The address is percent-encoded, so it needs
+// no quotes among the raw codes.
+QString PersonPageLinkStart(const TPerson* person)
+{
+    const TListEngineState& e = ListEngine();
+    if (e.OutputFormat != lfHtml || e.OutputFileName.isEmpty())
+        return QString();
+    const QString page = PersonPageFileName(person);
+    if (page.isEmpty())
+        return QString();
+    const QFileInfo out(e.OutputFileName);
+    const QString folder = out.completeBaseName();
+    if (!QFileInfo::exists(out.dir().filePath(folder + u'/' + page)))
+        return QString();
+    return markup::RawOpen + QStringLiteral("a href=") + QString::fromLatin1(QUrl::toPercentEncoding(folder)) + u'/' +
+           QString::fromLatin1(QUrl::toPercentEncoding(page)) + markup::RawClose;
 }
 
 void EndEntryOnPrinter()
@@ -102,6 +127,9 @@ bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool w
         numberText += QStringLiteral(". ");
         AppendListText(numberText, target, file);
     }
+    const QString link = target == ltFile ? PersonPageLinkStart(person) : QString();
+    const QString linkEnd = link.isEmpty() ? QString() : markup::RawOpen + QStringLiteral("/a") + markup::RawClose;
+    ListEngine().LineBuffer += link;
     if (reference) {
         QString name = GetPersonNameSurnameFirstEx(person, true);
         if (name.isEmpty())
@@ -117,7 +145,7 @@ bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool w
             }
             EndEntryOnPrinter();
         } else {
-            AppendListText(name, target, file);
+            AppendListText(name + linkEnd, target, file);
             EndListLine(1, target, file);
         }
         return failed;
@@ -128,7 +156,7 @@ bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool w
             ListPagePrinter->NewLine();
         EndEntryOnPrinter();
     } else {
-        AppendListText(listText, target, file);
+        AppendListText(listText + linkEnd, target, file);
         EndListLine(1, target, file);
     }
     return false;

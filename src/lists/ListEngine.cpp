@@ -92,11 +92,6 @@ QString RemoveStyleCodes(const QString& text)
     return result;
 }
 
-QByteArray ToLatexText(const QString& text)
-{
-    return UnicodeToLatex(text);
-}
-
 QString ToAmiProText(const QString& text)
 {
     TListEngineState& e = ListEngine();
@@ -336,13 +331,17 @@ void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstC
             case lfLatex:
                 if (hadText && i == count - 1)
                     e.LatexGroupOpen = true;
-                else if (e.LatexGroupOpen || hadText)
-                    file->Write("\\\\");  // a line break inside the open paragraph only
+                else if (hadText || (e.LatexGroupOpen && !e.LatexParagraphEnded))
+                    file->Write("\\\\");  // a line break inside a running paragraph only
                 break;
             default: break;
             }
             file->Write("\r\n");
         }
+        // Text with two or more line ends leaves a blank line: the paragraph
+        // ended, and a further "\\" would have no line to end.
+        if (hadText && e.OutputFormat == lfLatex)
+            e.LatexParagraphEnded = count >= 2;
     }
     e.LineBuffer.clear();
     e.ContinuationLine = !e.FlatEntries;

@@ -65,6 +65,7 @@ struct TListEngineState {
     bool FlatEntries = false;       // every line is the first of an entry
     int IndentWidth = 2;            // spaces before continuation lines of text files
     bool LatexGroupOpen = false;    // a "{\ZQa " / "{\ZQb " group is open
+    bool LatexParagraphEnded = false;  // the open group's paragraph ended in a blank line
     QString Title;                  // ListTitle: page header on the printer
     QString HtmlTitle;              // ListHtmlTitle: title of an HTML file
     QString HtmlTitleText;          // the title the user confirmed for an HTML file, as plain text
@@ -105,6 +106,8 @@ void WriteHtmlListEnd(TListFile& file);
 // maker's site.
 QString HtmlMadeWithLine(bool withLink);
 QString ToAmiProText(const QString& text);
+// The LaTeX form of a line: the character table's rows in forms that both
+// list preambles compile (ListLatex.cpp).
 QByteArray ToLatexText(const QString& text);
 // The codes 1 to 6 removed.
 QString RemoveStyleCodes(const QString& text);

@@ -711,7 +711,17 @@ const TLatexChar* FindLatexChar(int code)
     return it != t.end() && it->Code == code ? &*it : nullptr;
 }
 
+int LatexSpaceAfter(const char* text)
+{
+    return EndsInControlWord(text);
+}
+
 QByteArray UnicodeToLatex(const QString& text)
+{
+    return UnicodeToLatex(text, FindLatexChar);
+}
+
+QByteArray UnicodeToLatex(const QString& text, const TLatexChar* (*find)(int code))
 {
     QByteArray result;
     result.reserve(text.size() + text.size() / 4);
@@ -720,7 +730,7 @@ QByteArray UnicodeToLatex(const QString& text)
         const int unit = ch.unicode();
         if (unit == 0)
             break;
-        if (const TLatexChar* row = FindLatexChar(unit)) {
+        if (const TLatexChar* row = find(unit)) {
             result += row->Text;
             pendingBlank = row->SpaceAfter != 0;
             continue;

@@ -24,5 +24,9 @@ std::span<const TLatexChar> LatexChars();
 const TLatexChar* FindLatexChar(int code);
 
 QByteArray UnicodeToLatex(const QString& text);
+// The same walk over other rows: `find` answers the row of a code point.
+QByteArray UnicodeToLatex(const QString& text, const TLatexChar* (*find)(int code));
+// 1 when the text ends in a control word (the SpaceAfter of a row).
+int LatexSpaceAfter(const char* text);
 
 }  // namespace wzk

@@ -2807,6 +2807,7 @@ const LanguageKey kKeys[] = {
     {u"ListDruckForm", u"Personenzahl.4", u""},
     {u"ListDruckForm", u"rgRelSort.0", u""},
     {u"ListDruckForm", u"rgRelSort.1", u""},
+    {u"ListDruckForm", u"ChoosePeriod", u""},
     {u"BuchDruckForm", u"$CAPTION", u""},
     {u"BuchDruckForm", u"TabTreeView.0", u""},
     {u"BuchDruckForm", u"TabTreeView.1", u""},

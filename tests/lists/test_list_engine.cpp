@@ -7,9 +7,12 @@
 #include "base/Clock.h"
 #include "base/Markup.h"
 #include "fileio/Stamps.h"
+#include "render/LatexChars.h"
 #include "render/PagePrinter.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace wzk::test {
 namespace {
@@ -104,6 +107,69 @@ TEST_F(ListEngineTest, LatexClosesTheOpenGroupBeforeTheNextParagraphAndTheEnd)
         WriteLatexEnd(*f);
     });
     EXPECT_EQ(out, QByteArray("{\\ZQa 1. First \\{x\\}\r\n}\r\n\r\n{\\ZQb more\r\n}\r\n\r\n\\end{document}\r\n"));
+    // A paragraph that ended in a blank line takes no further line break.
+    const QByteArray heading = Run(lfLatex, [](TListFile* f) {
+        WriteListHeading(QStringLiteral("Generation 1"), ltFile, f);
+        EndListLine(2, ltFile, f);
+        EndListLine(1, ltFile, f);
+        WriteLatexEnd(*f);
+    });
+    EXPECT_EQ(heading, QByteArray("{\\ZQb {\\bf Generation 1}\\\\\r\n\r\n\r\n}\r\n\r\n\\end{document}\r\n"));
+}
+
+// List text never leaves text mode and needs no package the preambles do
+// not load: math symbols get math mode, T1 letters their encoding, the rest
+// of the symbols a question mark like characters outside the table.
+TEST_F(ListEngineTest, LatexTextFormsOfTheCharacterTable)
+{
+    const struct {
+        const char16_t* in;
+        const char* out;
+    } cases[] = {
+        {u"a \u2192 b", "a $\\rightarrow$ b"},
+        {u"\u22482 km", "$\\approx$2 km"},
+        {u"\u00B13", "\\textpm 3"},
+        {u"\u201EAnna\u201C", "{\\fontencoding{T1}\\selectfont \\quotedblbase}Anna\\textquotedblleft"},
+        {u"Ko\u0142\u0105taj", "Ko\\l{\\fontencoding{T1}\\selectfont \\k a}taj"},
+        {u"\u0110or\u0111e", "{\\fontencoding{T1}\\selectfont \\DH}or{\\fontencoding{T1}\\selectfont \\dh}e"},
+        {u"Johann \"Hans\"", "Johann {\\char34}Hans{\\char34}"},
+        {u"\u0259 \u2102 \u21DA", "? ? ?"},
+        {u"\u00DCber \u00DF", "\\\"Uber \\ss"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToLatexText(QString::fromUtf16(c.in)), QByteArray(c.out)) << c.out;
+
+    const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
+    if (pdflatex.isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    // Every character of the table in both preambles, through the engine.
+    QString all = QStringLiteral("\x01" "bold\x02 \x05" "under\x06 ");
+    for (const TLatexChar& row : LatexChars())
+        if (row.Code > 6)
+            all += QString(QChar(row.Code)) + u' ';
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table ? "table preamble" : "list preamble");
+        const QString path = m_dir.filePath(QStringLiteral("chars.tex"));
+        TListFile file(path);
+        ASSERT_TRUE(file.Open());
+        ListEngine() = TListEngineState{};
+        ListEngine().OutputFormat = lfLatex;
+        table ? WriteLatexTableHeader(file) : WriteLatexHeader(file);
+        ListEngine().ContinuationLine = false;
+        for (qsizetype i = 0; i < all.size(); i += 80) {
+            AppendListText(all.mid(i, 80), ltFile, &file);
+            EndListLine(1, ltFile, &file);
+        }
+        WriteLatexEnd(file);
+        ASSERT_TRUE(file.Commit());
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(pdflatex, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                           QStringLiteral("chars.tex")});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        const QByteArray log = p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << log.mid(std::max<qsizetype>(0, log.indexOf("\n!") - 200), 1200).constData();
+    }
 }
 
 TEST_F(ListEngineTest, RtfEscapesBracesAndBackslashes)

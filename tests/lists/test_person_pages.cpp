@@ -149,6 +149,25 @@ TEST_F(PersonPagesTest, RoyalSiteLinksResolveAndPagesAreValid)
     ExpectTidy(Site());
 }
 
+// An HTML list written beside the folder of a web export links each entry
+// to the person's page; the same list elsewhere has no such links.
+TEST_F(PersonPagesTest, AnHtmlListBesideTheSiteLinksThePersonPages)
+{
+    ASSERT_TRUE(OpenFixture("cousins.ged"));
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site(QStringLiteral("web")) + QStringLiteral("/our family.htm")));
+    const QByteArray page = PersonPageFileName(ByXref("@I1@")).toLatin1();
+    ASSERT_FALSE(page.isEmpty());
+    ASSERT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("web/our family/") + QString::fromLatin1(page))));
+    const QByteArray beside = WriteList(ByXref("@I1@"), lfHtml, QStringLiteral("web/our family.htm"));
+    EXPECT_TRUE(beside.contains("<td><a href=our%20family/" + page + ">")) << beside.constData();
+    const qsizetype links = beside.count("<a href=our%20family/zq_");
+    EXPECT_GT(links, 3);
+    EXPECT_EQ(beside.count("</a></td></tr>"), links);
+    const QByteArray elsewhere = WriteList(ByXref("@I1@"), lfHtml, QStringLiteral("elsewhere.htm"));
+    EXPECT_FALSE(elsewhere.contains("zq_"));
+    EXPECT_FALSE(WriteList(ByXref("@I1@"), lfRtf, QStringLiteral("web/our family.rtf")).contains("zq_"));
+}
+
 TEST_F(PersonPagesTest, SinglePageAndHandheldSiteLinksResolve)
 {
     ASSERT_TRUE(OpenFixture("family.ged"));

@@ -758,21 +758,9 @@ void TBuchDruckForm::Optionen2Click()
 
 void TBuchDruckForm::DatenschutzButtonClick() { ShowOptionsDialog(opDatenschutz); }
 
-namespace {
+void TBuchDruckForm::ErstellerButtonClick() { EigenschaftenForm().ExecAtPage(0); }
 
-void ShowFilePropertiesAt(int page)
-{
-    TEigenschaftenForm& form = EigenschaftenForm();
-    if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-        pages->setCurrentIndex(page);
-    form.exec();
-}
-
-}  // namespace
-
-void TBuchDruckForm::ErstellerButtonClick() { ShowFilePropertiesAt(0); }
-
-void TBuchDruckForm::NotizButtonClick() { ShowFilePropertiesAt(1); }
+void TBuchDruckForm::NotizButtonClick() { EigenschaftenForm().ExecAtPage(1); }
 
 void TBuchDruckForm::BuildBookMenu(QMenu* menu, const std::function<void(int page)>& onBook)
 {

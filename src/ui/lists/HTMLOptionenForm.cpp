@@ -129,7 +129,7 @@ THTMLOptionenForm::THTMLOptionenForm(QWidget* parent) : QDialog(parent)
     creator->setObjectName(QStringLiteral("ErstellerButton"));
     creator->setText(QStringLiteral("..."));
     creator->setToolTip(QStringLiteral("Ersteller"));
-    connect(creator, &QToolButton::clicked, this, [] { EigenschaftenForm().exec(); });
+    connect(creator, &QToolButton::clicked, this, [] { EigenschaftenForm().ExecAtPage(0); });
     Notes = new QCheckBox(QStringLiteral("Notizen"), options);
     Notes->setObjectName(QStringLiteral("cbHTMLNotes"));
     Sources = new QCheckBox(QStringLiteral("Quellen"), options);
@@ -178,7 +178,6 @@ void THTMLOptionenForm::SetWebControlsVisible(bool pictures, bool privacy)
     Privacy->setVisible(privacy);
     AuthorsAddress->setVisible(privacy);
     PrivacyOptions->setVisible(privacy);
-    findChild<QToolButton*>(QStringLiteral("ErstellerButton"))->setVisible(privacy);
 }
 
 void THTMLOptionenForm::DrawSwatches()

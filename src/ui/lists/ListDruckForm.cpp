@@ -181,6 +181,13 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
         filterLayout->addWidget(b, row, 0);
         filterLayout->addWidget(i, row++, 1);
     }
+    // The period choice has no function in the list: kept hidden.
+    auto* period = new QPushButton(QStringLiteral("Zeitraum wählen..."), filter);
+    period->setObjectName(QStringLiteral("ChoosePeriod"));
+    period->hide();
+    auto* periodInfo = new QToolButton(filter);
+    periodInfo->setObjectName(QStringLiteral("PeriodInfo"));
+    periodInfo->hide();
     p->layout()->addWidget(filter);
     connect(Find<QPushButton>(filter, "ChooseSurnames"), &QPushButton::clicked, this, &TListDruckForm::ChooseSurnamesClick);
     connect(Find<QPushButton>(filter, "ChoosePlaces"), &QPushButton::clicked, this, &TListDruckForm::ChoosePlacesClick);
@@ -221,9 +228,16 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     Check(p, "FFGraphic", "grafisch");
     p = NewPage(8, "AufgabenlisteTab", "Aufgabenliste");
     Check(p, "TLSearch", "Volltextsuche");
+    auto* searchRow = new QHBoxLayout;
     auto* search = new QLineEdit(p);
     search->setObjectName(QStringLiteral("TLSearchEdit"));
-    p->layout()->addWidget(search);
+    auto* searchOptions = new QToolButton(p);
+    searchOptions->setObjectName(QStringLiteral("TLSearchOptions"));
+    searchOptions->setText(QStringLiteral("..."));
+    connect(searchOptions, &QToolButton::clicked, this, &TListDruckForm::TLSearchOptionsClick);
+    searchRow->addWidget(search, 1);
+    searchRow->addWidget(searchOptions);
+    static_cast<QVBoxLayout*>(p->layout())->addLayout(searchRow);
     Radio(p, "TLRBSearchPerson", "innerhalb der Person");
     Radio(p, "TLRBSearchTask", "innerhalb der Aufgabe");
     Check(p, "TLCBStatusOpen", "offen");
@@ -524,7 +538,12 @@ void TListDruckForm::OptionenClick()
 
 void TListDruckForm::ErstellerButtonClick()
 {
-    EigenschaftenForm().exec();
+    EigenschaftenForm().ExecAtPage(0);
+}
+
+void TListDruckForm::TLSearchOptionsClick()
+{
+    ShowOptionsDialog(opSuche);
 }
 
 void TListDruckForm::Optionen2Click()

@@ -44,6 +44,7 @@ public:
     void OptionenClick();
     void Optionen2Click();
     void ErstellerButtonClick();
+    void TLSearchOptionsClick();
     void ChooseSurnamesClick();
     void ChoosePlacesClick();
     void ChooseEventsClick();

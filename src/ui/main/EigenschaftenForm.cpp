@@ -178,6 +178,12 @@ int TEigenschaftenForm::exec()
     return QDialog::exec();
 }
 
+int TEigenschaftenForm::ExecAtPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    return exec();
+}
+
 void TEigenschaftenForm::FormShow()
 {
     const TFileProperties p = ReadFileProperties();

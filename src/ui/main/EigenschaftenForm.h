@@ -30,6 +30,8 @@ public:
     // Stores the pages and closes with OK.
     void OKClick();
     int exec() override;
+    // Shown at one page (0 the originator, 1 the note, ...).
+    int ExecAtPage(int page);
 
     // The person choice of the start-person page; null: the go-to dialog.
     std::function<TPerson*()> ChoosePerson;

@@ -15,6 +15,8 @@
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
 #include "lists/PersonPages.h"
+#include "platform/SettingsFile.h"
+#include "settings/Optionen.h"
 #include "fileio/FileTypes.h"
 #include "fileio/SaveDispatcher.h"
 #include "render/PagePrinter.h"
@@ -27,6 +29,7 @@
 #include "ui/lists/ListDruckForm.h"
 #include "ui/lists/PrintDialogForm.h"
 #include "ui/main/MainPreview.h"
+#include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/widgets/FormSupport.h"
 
@@ -40,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -326,6 +330,153 @@ TEST_F(ListDialogsTest, ListDialogKeepsTheRunChoices)
     SetListFilterText(lfpSurnames, QString());
 }
 
+// The options of the family, task and descendant pages, set in the dialog
+// and confirmed, change the list the main window makes.
+TEST_F(ListDialogsTest, TheDialogsOptionsActOnTheirLists)
+{
+    // A copy in the test's folder: the recent-files list keeps no path after the test.
+    const QString family = m_dir.filePath(QStringLiteral("lists-family.ged"));
+    ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/lists/family.ged"), family));
+    TestUi().fileAnswers << FileDialogAnswer{family, FileTypeIndexOfCode(fdOpenData, 2)};
+    Trigger("GEDCOMDatei1");
+    ASSERT_EQ(CountAllPersons(), 12);
+    TOptions& o = Options();
+    o.DSLebende = true;
+    o.DSLRB = 3;
+    o.DSLAnmerkungen = o.DSLQuellen = o.DSLBilder = 1;
+    TPerson* heinrich = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == u"@I1@")
+            heinrich = p;
+    ASSERT_NE(heinrich, nullptr);
+    const auto button = [](const char* name) {
+        return ListDruckForm().findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    const auto combo = [](const char* name) { return ListDruckForm().findChild<QComboBox*>(QString::fromLatin1(name)); };
+    const auto filter = [] { return ListDruckForm().findChild<QGroupBox*>(QStringLiteral("FilterGroupBox")); };
+    const auto search = [](const char* text) {
+        ListDruckForm().findChild<QCheckBox*>(QStringLiteral("TLSearch"))->setChecked(true);
+        ListDruckForm().findChild<QLineEdit*>(QStringLiteral("TLSearchEdit"))->setText(QString::fromUtf8(text));
+    };
+    struct Case {
+        const char* name;
+        int page;
+        std::function<void()> set;
+        QStringList shown, left;
+    };
+    const Case cases[] = {
+        {"family list, filter on", 2,
+         [&] {
+             SetListFilterText(lfpSurnames, QStringLiteral("Becker"));
+             filter()->setChecked(true);
+         },
+         {"Becker, Hans", "Becker, Paul"}, {"Meyer, Heinrich"}},
+        {"family list, the same filter text unchecked", 2,
+         [&] {
+             SetListFilterText(lfpSurnames, QStringLiteral("Becker"));
+             filter()->setChecked(false);
+         },
+         {"Becker, Hans", "Meyer, Heinrich"}, {}},
+        {"family list, places and events", 2,
+         [&] {
+             SetListFilterText(lfpSurnames, QString());
+             SetListFilterText(lfpEvents, QStringLiteral("BIRT"));
+             SetListFilterText(lfpPlaces, QStringLiteral("Aachen"));
+             filter()->setChecked(true);
+         },
+         {"Becker, Hans", "Weber, Luise"}, {"Meyer, Heinrich"}},
+        {"task list, in progress only", 8,
+         [&] {
+             button("TLCBStatusOpen")->setChecked(false);
+             button("TLCBStatusDone")->setChecked(false);
+         },
+         {"Taufeintrag suchen"}, {"Foto beschaffen", "Auswanderung prüfen"}},
+        {"task list, searched within the task", 8,
+         [&] {
+             search("Bremen");
+             button("TLRBSearchTask")->setChecked(true);
+         },
+         {"Auswanderung prüfen"}, {"Foto beschaffen", "Taufeintrag suchen"}},
+        {"task list, an empty search is no search", 8, [&] { search(""); },
+         {"Taufeintrag suchen", "Foto beschaffen", "Auswanderung prüfen"}, {}},
+        {"descendant list, partners as appendix", 1, [&] { button("alsAnhang")->setChecked(true); },
+         {"Related by marriage:", "Weber, Luise"}, {}},
+        {"descendant list, partners left out", 1, [&] { button("weglassen")->setChecked(true); },
+         {"Meyer, Karl"}, {"Related by marriage:", "Weber, Luise"}},
+        {"descendant list, same name only", 1,
+         [&] {
+             button("weglassen")->setChecked(true);
+             combo("ZuDruckendeNF")->setCurrentIndex(1);
+         },
+         {"Meyer, Fritz"}, {"Meyer-Lüdenscheid"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListRunChoices() = TListRunChoices{};
+        for (TListFilterPart part : {lfpSurnames, lfpPlaces, lfpEvents})
+            SetListFilterText(part, QString());
+        o.TLStatus = 7;
+        WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
+        TListDruckForm& form = ListDruckForm();
+        o.Liste = c.page;
+        form.FormShow();
+        ASSERT_EQ(form.ActivePage(), c.page);
+        c.set();
+        TestUi().Reset();
+        form.OKClick();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        const QString path = m_dir.filePath(QStringLiteral("acting-%1.txt").arg(++n));
+        TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, lfText)};
+        ListEngine().OutputFormat = lfText;  // as the preview's save menu sets it
+        ASSERT_TRUE(BuildList(Options().Liste, heinrich, ltFile)) << TestUi().Keys().join(u' ').toStdString();
+        const QString text = QString::fromUtf8(ReadBytes(path));
+        for (const QString& s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.left)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+    ListRunChoices() = TListRunChoices{};
+    for (TListFilterPart part : {lfpSurnames, lfpPlaces, lfpEvents})
+        SetListFilterText(part, QString());
+}
+
+// The search options button of the task page opens the options at their
+// search page; the creator buttons open the file properties at the
+// originator's page, wherever they were left.
+TEST_F(ListDialogsTest, TheListDialogsButtonsOpenTheirPages)
+{
+    TListDruckForm& form = ListDruckForm();
+    Options().Liste = 8;
+    form.FormShow();
+    int shownPage = -1;
+    {
+        ModalScript script({{QStringLiteral("OptionenForm"), [&](QWidget* w) {
+                                 shownPage = static_cast<TOptionenForm*>(w)->CurrentPage();
+                                 static_cast<QDialog*>(w)->reject();
+                             }}});
+        form.findChild<QToolButton*>(QStringLiteral("TLSearchOptions"))->click();
+    }
+    EXPECT_EQ(shownPage, int(opSuche));
+    for (const auto& [dialog, name] : {std::pair<QWidget*, const char*>{&form, "_ErstellerButton"},
+                                       std::pair<QWidget*, const char*>{&HTMLOptionenForm(), "ErstellerButton"}}) {
+        SCOPED_TRACE(name);
+        QToolButton* creator = dialog->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(creator, nullptr);
+        for (int leftAt : {3, -1}) {
+            ModalScript script({{QStringLiteral("EigenschaftenForm"), [&](QWidget* w) {
+                                     auto* pages = w->findChild<QTabWidget*>();
+                                     shownPage = pages->currentIndex();
+                                     if (leftAt >= 0)
+                                         pages->setCurrentIndex(leftAt);
+                                     static_cast<QDialog*>(w)->reject();
+                                 }}});
+            creator->click();
+        }
+        EXPECT_EQ(shownPage, 0);
+    }
+}
+
 TEST_F(ListDialogsTest, EveryNewListOntoThePreview)
 {
     CurrentPerson = FirstPerson(PersonListAnchor);
@@ -529,6 +680,11 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
         shoot(&HTMLOptionenForm(), "html-options");
         PrintDialogForm().FormShow(QString(), 4, false);
         shoot(&PrintDialogForm(), "print-dialog");
+        TranslateForm(&CSSSelectForm());
+        WriteBytes(m_dir.filePath(QStringLiteral("wurzelkorb-list.css")), "body { color: #333; }");
+        TCSSSelectForm::Run = [&](TCSSSelectForm& form) { shoot(&form, "css-select"); };
+        CSSSelectForm().SelectCssFile(m_dir.filePath(QStringLiteral("list.htm")));
+        TCSSSelectForm::Run = [](TCSSSelectForm& form) { form.exec(); };
         ListPagePrinter = &MainPagePreview()->PagePrinter();
         for (const auto& [page, name] : {std::pair{0, "list-preview"}, std::pair{1, "list-preview-descendants"},
                                          std::pair{3, "list-preview-events"}, std::pair{6, "list-preview-names"},
