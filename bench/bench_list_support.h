@@ -67,8 +67,8 @@ inline double ProcessCpuMs()
 }
 
 // Each list into its own HTML file; prints its time, its CPU time and the
-// file's size.  "--only TEXT" runs only the lists whose name holds TEXT (to
-// profile one list).
+// file's size.  "--only TEXT" runs only the lists whose name holds TEXT
+// (to profile one list).
 inline void RunListsAsHtml(ListBenchUi& ui, const QTemporaryDir& dir, const std::vector<BenchList>& lists)
 {
     const QStringList args = QCoreApplication::arguments();

@@ -44,23 +44,25 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
 
 namespace {
 
-// A sort key of up to 16 ASCII letters, digits and "/" folded to upper case
-// in two numbers, first character highest: the numbers compare as the
+// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
+// in three numbers, first character highest: the numbers compare as the
 // texts do (a shorter key, padded with zeros, before a longer one).
 struct PackedDateKey {
-    quint64 High = 0;
-    quint64 Low = 0;
+    quint64 Words[3] = {0, 0, 0};
     friend bool operator<(const PackedDateKey& a, const PackedDateKey& b)
     {
-        return a.High != b.High ? a.High < b.High : a.Low < b.Low;
+        for (int i = 0; i < 3; ++i)
+            if (a.Words[i] != b.Words[i])
+                return a.Words[i] < b.Words[i];
+        return false;
     }
 };
 
 bool PackDateKey(const QString& key, PackedDateKey& packed)
 {
-    if (key.size() > 16)
+    if (key.size() > 24)
         return false;
-    for (qsizetype i = 0; i < 16; ++i) {
+    for (qsizetype i = 0; i < 24; ++i) {
         quint64 c = 0;
         if (i < key.size()) {
             c = key.at(i).unicode();
@@ -69,7 +71,7 @@ bool PackDateKey(const QString& key, PackedDateKey& packed)
             else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'))
                 return false;
         }
-        quint64& word = i < 8 ? packed.High : packed.Low;
+        quint64& word = packed.Words[i / 8];
         word = (word << 8) | c;
     }
     return true;

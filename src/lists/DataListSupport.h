@@ -17,10 +17,12 @@ class TListRun;
 class TMyData;
 class TPerson;
 
-// A fact with the ten-character sort key of its date.
+// A fact with the ten-character sort key of its date (and, where a list
+// makes its line before sorting, that line).
 struct TDatedFact {
     QString Key;
     TMyData* Fact = nullptr;
+    QString Text;
 };
 
 // Appends the record's facts with a readable DATE (last line first, as the

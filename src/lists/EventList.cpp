@@ -64,7 +64,6 @@ std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& 
             }
         }
     }
-    SortDatedFacts(facts);
     return facts;
 }
 
@@ -116,11 +115,22 @@ int MonthOfKeyChar(QChar c)
     return 0;
 }
 
-void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
+// The lines are made in the order of the records, which is the order of
+// their data in memory, and sorted after: made in date order, every line
+// would fetch its person, family and place from somewhere else.
+void MakeYearLines(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames)
+{
+    TFactOwnerTitles owners(shortNames);
+    for (TDatedFact& f : facts)
+        f.Text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
+                 AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c), f.Fact->GetValueByPath(u"DATE"));
+    SortDatedFacts(facts);
+}
+
+void WriteByYears(const std::vector<TDatedFact>& facts, TListRun& run)
 {
     const int target = run.Target();
     TListFile* file = run.File();
-    TFactOwnerTitles owners(shortNames);
     QString year;
     bool first = true;
     for (const TDatedFact& f : facts) {
@@ -137,29 +147,40 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
             year = y;
             first = false;
         }
-        const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
-                             AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c),
-                                             f.Fact->GetValueByPath(u"DATE"));
-        AppendListText(text, target, file);
+        AppendListText(f.Text, target, file);
         FlushListLine(1, target, file, true);
     }
 }
 
-void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
+// Only whole plain dates; the key becomes month, day, year, and the whole
+// date key after it keeps the order of the dates among equal days.  Lines
+// made before sorting, as above.
+std::vector<TDatedFact> MakeDayLines(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames)
 {
-    // Only whole plain dates; the key becomes month, day, year.
     std::vector<TDatedFact> days;
     days.reserve(facts.size());
+    TFactOwnerTitles owners(shortNames);
     for (TDatedFact& f : facts) {
         const QString& k = f.Key;
         if (k.size() < 10 || k.at(6) == u'0' || k.mid(7, 2) == u"00" || k.at(9) != u'3')
             continue;
-        days.push_back({k.mid(6, 3) + k.mid(2, 4), f.Fact});
+        TDatedFact day{k.mid(6, 3) + k.mid(2, 4), f.Fact, QString()};
+        QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
+        if (c.AllEvents)
+            label += u':';
+        day.Text = day.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) + QStringLiteral(" [") +
+                   AppendDatePlace(QString(), label, FactPlace(f.Fact, c), day.Key.mid(3, 4)) + QStringLiteral("]");
+        day.Key += k;
+        days.push_back(std::move(day));
     }
     SortDatedFacts(days);
+    return days;
+}
+
+void WriteByMonths(const std::vector<TDatedFact>& days, TListRun& run)
+{
     const int target = run.Target();
     TListFile* file = run.File();
-    TFactOwnerTitles owners(shortNames);
     int month = 0;
     for (const TDatedFact& f : days) {
         if (run.PageLimitReached())
@@ -174,14 +195,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
                               file);
             month = m;
         }
-        QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
-        if (c.AllEvents)
-            label += u':';
-        const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +
-                             QStringLiteral(" [") +
-                             AppendDatePlace(QString(), label, FactPlace(f.Fact, c), f.Key.mid(3, 4)) +
-                             QStringLiteral("]");
-        AppendListText(text, target, file);
+        AppendListText(f.Text, target, file);
         EndListLine(1, target, file);
     }
 }
@@ -214,10 +228,12 @@ bool WriteEventList(int target)
         const int numbers = o.NoAfterName2;
         if (!o.NumInOutputs)
             o.NoAfterName2 = 0;
-        if (c.EventGrouping == 0)
-            WriteByYears(facts, c, o.GLKurznamen, run);
-        else
-            WriteByMonths(facts, c, o.GLKurznamen, run);
+        if (c.EventGrouping == 0) {
+            MakeYearLines(facts, c, o.GLKurznamen);
+            WriteByYears(facts, run);
+        } else {
+            WriteByMonths(MakeDayLines(facts, c, o.GLKurznamen), run);
+        }
         o.NoAfterName2 = numbers;
     }
     ClearPersonSelection();
