@@ -934,17 +934,6 @@ QString RemoveSeparatedPart(const QString& text, int index, QChar separator)
 
 namespace {
 
-QStringView TrimControlView(QStringView t)
-{
-    qsizetype start = 0;
-    qsizetype end = t.size();
-    while (start < end && t[start].unicode() < 33)
-        ++start;
-    while (end > start && t[end - 1].unicode() < 33)
-        --end;
-    return t.sliced(start, end - start);
-}
-
 // Some part is empty or the same as the next one.  Looked at without
 // copies: nearly every place of a list has nothing to remove.
 bool HasPartToRemove(QStringView t)
@@ -954,7 +943,7 @@ bool HasPartToRemove(QStringView t)
     qsizetype from = 0;
     for (;;) {
         const qsizetype comma = t.indexOf(u',', from);
-        const QStringView part = TrimControlView(t.sliced(from, (comma < 0 ? t.size() : comma) - from));
+        const QStringView part = coretext::TrimControlView(t.sliced(from, (comma < 0 ? t.size() : comma) - from));
         if (part.isEmpty() || (!first && part == previous))
             return true;
         if (comma < 0)

@@ -17,12 +17,10 @@ class TListRun;
 class TMyData;
 class TPerson;
 
-// A fact with the ten-character sort key of its date (and, where a list
-// makes its line before sorting, that line).
+// A fact with the ten-character sort key of its date.
 struct TDatedFact {
     QString Key;
     TMyData* Fact = nullptr;
-    QString Text;
 };
 
 // Appends the record's facts with a readable DATE (last line first, as the

@@ -64,6 +64,7 @@ std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& 
             }
         }
     }
+    SortDatedFacts(facts);
     return facts;
 }
 
@@ -115,22 +116,11 @@ int MonthOfKeyChar(QChar c)
     return 0;
 }
 
-// The lines are made in the order of the records, which is the order of
-// their data in memory, and sorted after: made in date order, every line
-// would fetch its person, family and place from somewhere else.
-void MakeYearLines(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames)
-{
-    TFactOwnerTitles owners(shortNames);
-    for (TDatedFact& f : facts)
-        f.Text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
-                 AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c), f.Fact->GetValueByPath(u"DATE"));
-    SortDatedFacts(facts);
-}
-
-void WriteByYears(const std::vector<TDatedFact>& facts, TListRun& run)
+void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
     const int target = run.Target();
     TListFile* file = run.File();
+    TFactOwnerTitles owners(shortNames);
     QString year;
     bool first = true;
     for (const TDatedFact& f : facts) {
@@ -147,40 +137,29 @@ void WriteByYears(const std::vector<TDatedFact>& facts, TListRun& run)
             year = y;
             first = false;
         }
-        AppendListText(f.Text, target, file);
+        const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
+                             AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c),
+                                             f.Fact->GetValueByPath(u"DATE"));
+        AppendListText(text, target, file);
         FlushListLine(1, target, file, true);
     }
 }
 
-// Only whole plain dates; the key becomes month, day, year, and the whole
-// date key after it keeps the order of the dates among equal days.  Lines
-// made before sorting, as above.
-std::vector<TDatedFact> MakeDayLines(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames)
+void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
+    // Only whole plain dates; the key becomes month, day, year.
     std::vector<TDatedFact> days;
     days.reserve(facts.size());
-    TFactOwnerTitles owners(shortNames);
     for (TDatedFact& f : facts) {
         const QString& k = f.Key;
         if (k.size() < 10 || k.at(6) == u'0' || k.mid(7, 2) == u"00" || k.at(9) != u'3')
             continue;
-        TDatedFact day{k.mid(6, 3) + k.mid(2, 4), f.Fact, QString()};
-        QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
-        if (c.AllEvents)
-            label += u':';
-        day.Text = day.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) + QStringLiteral(" [") +
-                   AppendDatePlace(QString(), label, FactPlace(f.Fact, c), day.Key.mid(3, 4)) + QStringLiteral("]");
-        day.Key += k;
-        days.push_back(std::move(day));
+        days.push_back({k.mid(6, 3) + k.mid(2, 4), f.Fact});
     }
     SortDatedFacts(days);
-    return days;
-}
-
-void WriteByMonths(const std::vector<TDatedFact>& days, TListRun& run)
-{
     const int target = run.Target();
     TListFile* file = run.File();
+    TFactOwnerTitles owners(shortNames);
     int month = 0;
     for (const TDatedFact& f : days) {
         if (run.PageLimitReached())
@@ -195,7 +174,14 @@ void WriteByMonths(const std::vector<TDatedFact>& days, TListRun& run)
                               file);
             month = m;
         }
-        AppendListText(f.Text, target, file);
+        QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
+        if (c.AllEvents)
+            label += u':';
+        const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +
+                             QStringLiteral(" [") +
+                             AppendDatePlace(QString(), label, FactPlace(f.Fact, c), f.Key.mid(3, 4)) +
+                             QStringLiteral("]");
+        AppendListText(text, target, file);
         EndListLine(1, target, file);
     }
 }
@@ -228,12 +214,10 @@ bool WriteEventList(int target)
         const int numbers = o.NoAfterName2;
         if (!o.NumInOutputs)
             o.NoAfterName2 = 0;
-        if (c.EventGrouping == 0) {
-            MakeYearLines(facts, c, o.GLKurznamen);
-            WriteByYears(facts, run);
-        } else {
-            WriteByMonths(MakeDayLines(facts, c, o.GLKurznamen), run);
-        }
+        if (c.EventGrouping == 0)
+            WriteByYears(facts, c, o.GLKurznamen, run);
+        else
+            WriteByMonths(facts, c, o.GLKurznamen, run);
         o.NoAfterName2 = numbers;
     }
     ClearPersonSelection();

@@ -295,7 +295,7 @@ TEST(DatedFactSortTest, OrdersAsTheTextsDo)
         std::vector<TDatedFact> facts;
         std::vector<TMyData> nodes(size_t(keys.size()));
         for (qsizetype i = 0; i < keys.size(); ++i)
-            facts.push_back({keys[i], &nodes[size_t(i)], QString()});
+            facts.push_back({keys[i], &nodes[size_t(i)]});
         std::vector<TDatedFact> expected = facts;
         std::stable_sort(expected.begin(), expected.end(), [](const TDatedFact& a, const TDatedFact& b) {
             return CompareAsciiNoCase(a.Key, b.Key) < 0;
