@@ -10,11 +10,13 @@
 #include "lists/ListEngine.h"
 #include "services/UiService.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -55,21 +57,42 @@ struct BenchList {
     std::function<bool()> run;
 };
 
-// Each list into its own HTML file; prints its time and the file's size.
+// CPU time of this process in milliseconds: on a busy machine the wall
+// time says more about the neighbours than about the list.
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Each list into its own HTML file; prints its time, its CPU time and the
+// file's size.  "--only TEXT" runs only the lists whose name holds TEXT
+// (to profile one list).
 inline void RunListsAsHtml(ListBenchUi& ui, const QTemporaryDir& dir, const std::vector<BenchList>& lists)
 {
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype only = args.indexOf(QStringLiteral("--only"));
+    const QString wanted = only >= 0 && only + 1 < args.size() ? args.at(only + 1) : QString();
     QElapsedTimer timer;
     int i = 0;
     for (const BenchList& l : lists) {
+        ++i;
+        if (!wanted.isEmpty() && !QString::fromLatin1(l.name).contains(wanted))
+            continue;
         l.setup();
-        ui.path = dir.filePath(QStringLiteral("list%1.htm").arg(++i));
+        ui.path = dir.filePath(QStringLiteral("list%1.htm").arg(i));
         ListEngine().OutputFormat = lfHtml;
         timer.restart();
+        const double cpu = ProcessCpuMs();
         if (!l.run()) {
             std::printf("%s: failed\n", l.name);
             continue;
         }
-        Report(timer, QStringLiteral("%1 (%2 KiB)").arg(QString::fromLatin1(l.name)).arg(QFileInfo(ui.path).size() / 1024));
+        Report(timer, QStringLiteral("%1 (%2 KiB, cpu %3 ms)")
+                          .arg(QString::fromLatin1(l.name))
+                          .arg(QFileInfo(ui.path).size() / 1024)
+                          .arg(ProcessCpuMs() - cpu, 0, 'f', 1));
     }
 }
 

@@ -37,7 +37,7 @@ QString FoldedKey(QStringView id)
     return key;
 }
 
-QString TrimControl(const QString& text)
+QStringView TrimControlView(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -45,9 +45,15 @@ QString TrimControl(const QString& text)
         ++start;
     while (end > start && text[end - 1].unicode() < 33)
         --end;
-    if (start == 0 && end == text.size())
+    return text.sliced(start, end - start);
+}
+
+QString TrimControl(const QString& text)
+{
+    const QStringView trimmed = TrimControlView(text);
+    if (trimmed.size() == text.size())
         return text;
-    return text.mid(start, end - start);
+    return trimmed.toString();
 }
 
 bool IsXref(QStringView t)

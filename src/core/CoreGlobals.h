@@ -57,6 +57,8 @@ inline int CompareTextAscii(QStringView a, QStringView b) { return CompareAsciiN
 QString FoldedKey(QStringView id);
 // Characters below 33 removed at both ends.
 QString TrimControl(const QString& text);
+// The same without a copy.
+QStringView TrimControlView(QStringView text);
 // A GEDCOM cross-reference pointer (@X1@).
 bool IsXref(QStringView text);
 

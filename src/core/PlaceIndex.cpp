@@ -932,6 +932,30 @@ QString RemoveSeparatedPart(const QString& text, int index, QChar separator)
     return joined.mid(a);
 }
 
+namespace {
+
+// Some part is empty or the same as the next one.  Looked at without
+// copies: nearly every place of a list has nothing to remove.
+bool HasPartToRemove(QStringView t)
+{
+    QStringView previous;
+    bool first = true;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype comma = t.indexOf(u',', from);
+        const QStringView part = coretext::TrimControlView(t.sliced(from, (comma < 0 ? t.size() : comma) - from));
+        if (part.isEmpty() || (!first && part == previous))
+            return true;
+        if (comma < 0)
+            return false;
+        previous = part;
+        first = false;
+        from = comma + 1;
+    }
+}
+
+}  // namespace
+
 QString CleanPlaceParts(const QString& text)
 {
     QString t = coretext::TrimControl(text);
@@ -940,7 +964,7 @@ QString CleanPlaceParts(const QString& text)
             t = coretext::TrimControl(t.mid(1));
         while (t.endsWith(u','))
             t = coretext::TrimControl(t.left(t.size() - 1));
-        if (!t.contains(u','))
+        if (!t.contains(u',') || !HasPartToRemove(t))
             return t;
         const QStringList parts = t.split(u',');
         int remove = -1;

@@ -46,6 +46,8 @@ bool Is(const QString& tag, QStringView wanted)
     for (qsizetype i = 0; i < n; ++i) {
         char16_t x = a[i];
         char16_t y = b[i];
+        if (x == y)
+            continue;
         if (x >= 0x80 || y >= 0x80)
             return tag.compare(wanted, Qt::CaseInsensitive) == 0;
         if (x >= u'a' && x <= u'z')
@@ -58,12 +60,18 @@ bool Is(const QString& tag, QStringView wanted)
     return true;
 }
 
-bool IsAnyOf(const QString& tag, std::initializer_list<QStringView> tags)
+// A literal's length is known when compiling: every node of every summary
+// meets dozens of these tests.
+template <std::size_t N>
+bool Is(const QString& tag, const char16_t (&wanted)[N])
 {
-    for (QStringView t : tags)
-        if (Is(tag, t))
-            return true;
-    return false;
+    return tag.size() == qsizetype(N - 1) && Is(tag, QStringView(wanted, qsizetype(N - 1)));
+}
+
+template <std::size_t... N>
+bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
+{
+    return (Is(tag, tags) || ...);
 }
 
 QString LanguageText(const QString& key) { return LookupTranslation(key, false); }
@@ -230,8 +238,8 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
         (o.NoPrintPrivacy && IsPrivate(node)) || tag.isEmpty() ||
-        IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                      u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"})) {
+        IsAnyOf(tag, u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
+                     u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL")) {
         SetMark(node, 1);
         return false;
     }
@@ -293,13 +301,13 @@ bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches&
     const QString parentTag = parent ? parent->GetTag() : QString();
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
-    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
+    if (IsAnyOf(tag, u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"))
         return true;
     if (Is(tag, u"SOUR") && Is(tag, onlyTag))
         return true;
-    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, u"TITL", u"ABBR", u"PAGE"))
         return true;
-    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"))
         return true;
     return node->Level == 2 && Is(tag, u"_ASSO");
 }

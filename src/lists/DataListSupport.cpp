@@ -33,19 +33,81 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
         const QString& t = f->GetTag();
         if (t == u"CHAN" || t.startsWith(u'_') || (!tag.isEmpty() && t != tag))
             continue;
-        if (!f->HasPath(u"DATE"))
+        const TMyData* date = f->FindChild(u"DATE");
+        if (!date)
             continue;
-        QString key = BuildDateSortKey(f->GetValueByPath(u"DATE"), QString());
+        QString key = BuildDateSortKey(date->GetValue(), QString());
         if (!key.isEmpty())
             out.push_back({std::move(key), f});
     }
 }
 
+namespace {
+
+// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
+// in three numbers, first character highest: the numbers compare as the
+// texts do (a shorter key, padded with zeros, before a longer one).
+struct PackedDateKey {
+    quint64 Words[3] = {0, 0, 0};
+    friend bool operator<(const PackedDateKey& a, const PackedDateKey& b)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (a.Words[i] != b.Words[i])
+                return a.Words[i] < b.Words[i];
+        return false;
+    }
+};
+
+bool PackDateKey(const QString& key, PackedDateKey& packed)
+{
+    if (key.size() > 24)
+        return false;
+    for (qsizetype i = 0; i < 24; ++i) {
+        quint64 c = 0;
+        if (i < key.size()) {
+            c = key.at(i).unicode();
+            if (c >= 'a' && c <= 'z')
+                c -= 32;
+            else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'))
+                return false;
+        }
+        quint64& word = packed.Words[i / 8];
+        word = (word << 8) | c;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SortDatedFacts(std::vector<TDatedFact>& facts)
 {
-    std::stable_sort(facts.begin(), facts.end(), [](const TDatedFact& a, const TDatedFact& b) {
-        return CompareAsciiNoCase(a.Key, b.Key) < 0;
+    // Each comparison of two texts would fetch both from the heap: the keys
+    // are packed into numbers once, then sorted with their positions.
+    std::vector<std::pair<PackedDateKey, quint32>> packed(facts.size());
+    bool plain = facts.size() < 0xFFFFFFFFu;
+    for (size_t i = 0; plain && i < facts.size(); ++i) {
+        plain = PackDateKey(facts[i].Key, packed[i].first);
+        packed[i].second = quint32(i);
+    }
+    if (!plain) {
+        std::stable_sort(facts.begin(), facts.end(), [](const TDatedFact& a, const TDatedFact& b) {
+            return CompareAsciiNoCase(a.Key, b.Key) < 0;
+        });
+        return;
+    }
+    // Equal keys keep their order: the position decides between them.
+    std::sort(packed.begin(), packed.end(), [](const auto& a, const auto& b) {
+        if (a.first < b.first)
+            return true;
+        if (b.first < a.first)
+            return false;
+        return a.second < b.second;
     });
+    std::vector<TDatedFact> sorted;
+    sorted.reserve(facts.size());
+    for (const auto& p : packed)
+        sorted.push_back(std::move(facts[p.second]));
+    facts.swap(sorted);
 }
 
 std::vector<int> LocaleOrder(const QStringList& texts)
@@ -107,12 +169,25 @@ void WriteListTitleHeading(const TListRun& run)
 
 namespace {
 QHash<TPerson*, int>* g_privacyLevels = nullptr;
+
+// The names with life span made within the scope: the lists sorted by date
+// or by godparent name the same persons again and again, and each name
+// walks the person's families for its dates.  Made anew when the record
+// number option changes, which shapes the name.
+struct ListNameCache {
+    QHash<TPerson*, QString> ByPerson;
+    int RecordNumbers = 0;
+};
+ListNameCache* g_listNames = nullptr;
 }  // namespace
 
 TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
 {
-    if (m_outermost)
+    if (m_outermost) {
         g_privacyLevels = new QHash<TPerson*, int>;
+        g_listNames = new ListNameCache;
+        g_listNames->RecordNumbers = Options().NoAfterName2;
+    }
 }
 
 TListPrivacyScope::~TListPrivacyScope()
@@ -120,6 +195,8 @@ TListPrivacyScope::~TListPrivacyScope()
     if (m_outermost) {
         delete g_privacyLevels;
         g_privacyLevels = nullptr;
+        delete g_listNames;
+        g_listNames = nullptr;
     }
 }
 
@@ -146,13 +223,32 @@ int ListFamilyPrivacyLevel(const TMyData* family)
     return std::min(ListPrivacyLevel(husband), ListPrivacyLevel(wife));
 }
 
-QString ListNameWithLifeSpan(TPerson* person)
+namespace {
+
+QString MakeListNameWithLifeSpan(TPerson* person)
 {
     const QString name = RemoveInlineControls(GetPersonListNameForPrint(person, false));
     if (!ListShowsDates(person))
         return name;
     const QString span = RemoveInlineControls(GetLifeSpanTextAge(person, false));
     return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+}
+
+}  // namespace
+
+QString ListNameWithLifeSpan(TPerson* person)
+{
+    if (!g_listNames || !person)
+        return MakeListNameWithLifeSpan(person);
+    const int numbers = Options().NoAfterName2;
+    if (numbers != g_listNames->RecordNumbers) {
+        g_listNames->ByPerson.clear();
+        g_listNames->RecordNumbers = numbers;
+    }
+    auto it = g_listNames->ByPerson.constFind(person);
+    if (it == g_listNames->ByPerson.cend())
+        it = g_listNames->ByPerson.insert(person, MakeListNameWithLifeSpan(person));
+    return *it;
 }
 
 QString ListValueAt(const TMyData* node, QStringView path)

@@ -84,7 +84,8 @@ inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >=
 int ListFamilyPrivacyLevel(const TMyData* family);
 
 // The person's list name (record number as the list options say), with
-// " [life span]" when there is one and the dates may be shown.
+// " [life span]" when there is one and the dates may be shown; made once
+// per person within a TListPrivacyScope.
 QString ListNameWithLifeSpan(TPerson* person);
 // A value of the data at the path, stripped of inline codes.
 QString ListValueAt(const TMyData* node, QStringView path);

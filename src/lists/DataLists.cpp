@@ -356,6 +356,28 @@ QString CitingPersonLine(TPerson* p)
     return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
 }
 
+// A person cites many sources and a source has many citing persons: each
+// person's texts are made once per list.
+class CitingPersonTexts {
+public:
+    QString Line(TPerson* p) { return Get(m_lines, p, CitingPersonLine); }
+    QString Name(TPerson* p)
+    {
+        return Get(m_names, p, [](TPerson* q) { return GetPersonListNameForPrint(q, false); });
+    }
+
+private:
+    template <typename Make>
+    static QString Get(QHash<TPerson*, QString>& texts, TPerson* p, Make make)
+    {
+        auto it = texts.find(p);
+        if (it == texts.end())
+            it = texts.insert(p, make(p));
+        return *it;
+    }
+    QHash<TPerson*, QString> m_lines, m_names;
+};
+
 }  // namespace
 
 bool WriteSourcesList(int target, int sorting)
@@ -388,11 +410,13 @@ bool WriteSourcesList(int target, int sorting)
             sorted << sources[i];
         sources = sorted;
     }
+    CitingPersonTexts personTexts;
     std::vector<Citation> byPerson;
     if (sorting == 0) {
         QStringList texts;
+        texts.reserve(qsizetype(citations.size()));
         for (const Citation& c : citations)
-            texts << GetPersonListNameForPrint(c.Person, false) + u'\t' + c.Source->GetValueByPath(u"TITL");
+            texts << personTexts.Name(c.Person) + u'\t' + c.Source->GetValueByPath(u"TITL");
         for (int i : LocaleOrder(texts))
             byPerson.push_back(citations[size_t(i)]);
     }
@@ -455,7 +479,7 @@ bool WriteSourcesList(int target, int sorting)
             if (c.Person != previous) {
                 if (previous)
                     FlushListLine(1, target, file, true);
-                boldLine(CitingPersonLine(c.Person));
+                boldLine(personTexts.Line(c.Person));
                 previous = c.Person;
             }
             QString line = c.Source->GetValueByPath(u"TITL");
@@ -496,7 +520,7 @@ bool WriteSourcesList(int target, int sorting)
         if (sorting == 1) {
             const QList<TPerson*> persons = citing.value(s);
             for (TPerson* p : persons)
-                plainLine(CitingPersonLine(p));
+                plainLine(personTexts.Line(p));
             if (!persons.isEmpty())
                 FlushListLine(1, target, file, true);
         }

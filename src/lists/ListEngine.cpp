@@ -51,21 +51,37 @@ bool TListFile::Open()
     return m_file.open(QIODevice::WriteOnly);
 }
 
-void TListFile::Write(const QByteArray& bytes)
+namespace {
+constexpr qsizetype kListFileBlock = qsizetype(1) << 18;
+}  // namespace
+
+void TListFile::Write(const char* bytes, qsizetype size)
 {
-    if (m_failed || bytes.isEmpty())
+    if (m_failed || size <= 0)
         return;
-    if (m_file.write(bytes) != bytes.size())
+    if (m_buffer.capacity() < kListFileBlock)
+        m_buffer.reserve(kListFileBlock);
+    m_buffer.append(bytes, size);
+    if (m_buffer.size() >= kListFileBlock)
+        FlushBuffer();
+}
+
+void TListFile::FlushBuffer()
+{
+    if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
         m_failed = true;
+    m_buffer.resize(0);
 }
 
 void TListFile::Line(const QString& text)
 {
-    Write(text.toUtf8() + "\r\n");
+    Write(text.toUtf8());
+    Write("\r\n", 2);
 }
 
 bool TListFile::Commit()
 {
+    FlushBuffer();
     if (m_failed) {
         m_file.cancelWriting();
         m_file.commit();
@@ -76,6 +92,7 @@ bool TListFile::Commit()
 
 void TListFile::Cancel()
 {
+    m_buffer.clear();
     m_file.cancelWriting();
     m_file.commit();
 }

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -36,13 +37,16 @@ enum TListFormat {
 };
 
 // The file of a list run: written through QSaveFile, so a failed write
-// leaves the old file (or none) and never a partial one.
+// leaves the old file (or none) and never a partial one.  The many small
+// pieces of a list gather in memory and reach the file in large blocks.
 class TListFile {
 public:
     explicit TListFile(const QString& path);
     bool Open();
-    void Write(const QByteArray& bytes);
-    void WriteAscii(const char* text) { Write(QByteArray(text)); }
+    void Write(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
+    void Write(const char* text) { Write(text, qsizetype(std::strlen(text))); }
+    void Write(const char* bytes, qsizetype size);
+    void WriteAscii(const char* text) { Write(text); }
     // "text" and CR LF.
     void Line(const QString& text);
     // Commits the file; false (nothing replaced) after any failed write.
@@ -52,7 +56,10 @@ public:
     QString ErrorText() const { return m_file.errorString(); }
 
 private:
+    void FlushBuffer();
+
     QSaveFile m_file;
+    QByteArray m_buffer;
     bool m_failed = false;
 };
 

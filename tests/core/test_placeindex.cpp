@@ -167,6 +167,9 @@ TEST_F(PlaceIndex, TidiedAndTrimmedTexts)
         {"  Berlin  ", "Berlin"},
         {"A, , , B", "A, B"},
         {",,,", ""},
+        {"Ulm,  Bayern ,Deutschland", "Ulm,  Bayern ,Deutschland"},
+        {"Ulm, Bayern, Bayern", "Ulm, Bayern"},
+        {"Ulm,\tUlm , Bayern", "Ulm , Bayern"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(CleanPlaceParts(r.text), QString::fromUtf8(r.cleaned)) << r.text;

@@ -5,6 +5,8 @@
 
 #include "ListFixture.h"
 
+#include "base/TextCompare.h"
+#include "lists/DataListSupport.h"
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
 #include "lists/EventList.h"
@@ -250,6 +252,59 @@ TEST_F(DataListTest, EventListEdgeCases)
     Options().GlGeburtstage = Options().GlTodestage = Options().GlHochzeitstage = false;
     const QStringList lines = TextLines([] { return WriteEventList(ltFile); });
     EXPECT_LE(lines.size(), 3);
+}
+
+TEST_F(DataListTest, EventListKeepsTheOrderOfEqualDates)
+{
+    // Two events of one person on the same day: the later line of the
+    // record comes first, in both groupings; a day of an earlier year
+    // comes before them by months.
+    TMyData* record = ByXref("@I5@")->Data;
+    for (const char* type : {"Erster", "Zweiter"}) {
+        TMyData* even = record->AddChildByPath(u"EVEN", QString());
+        even->AddChildByPath(u"TYPE", QString::fromLatin1(type));
+        even->AddChildByPath(u"DATE", QStringLiteral("5 MAY 1901"));
+    }
+    TMyData* earlier = record->AddChildByPath(u"EVEN", QString());
+    earlier->AddChildByPath(u"TYPE", QStringLiteral("Vorher"));
+    earlier->AddChildByPath(u"DATE", QStringLiteral("5 MAY 1899"));
+    ListRunChoices().AllEvents = true;
+    for (const int grouping : {0, 1}) {
+        ListRunChoices().EventGrouping = grouping;
+        const QString text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+        const qsizetype first = text.indexOf(QStringLiteral("Erster"));
+        const qsizetype second = text.indexOf(QStringLiteral("Zweiter"));
+        const qsizetype before = text.indexOf(QStringLiteral("Vorher"));
+        ASSERT_GE(first, 0) << grouping;
+        EXPECT_LT(second, first) << grouping;
+        EXPECT_LT(before, second) << grouping;
+    }
+}
+
+TEST(DatedFactSortTest, OrdersAsTheTextsDo)
+{
+    // The sort packs plain keys into numbers; other keys are compared as
+    // texts.  Either way the order is the text order with case ignored,
+    // equal keys in their order.
+    const QStringList cases[] = {
+        {"A19010505", "a19010505", "A1901", "A19010505X", "/1901", "019010505", "A19010505", "Z", ""},
+        {"B1800", "b1800ä", "A1900", "B1800", "A19"},
+        {"K" + QString(30, u'1'), "K" + QString(29, u'1'), "K1", "K" + QString(30, u'1')},
+    };
+    for (const QStringList& keys : cases) {
+        std::vector<TDatedFact> facts;
+        std::vector<TMyData> nodes(size_t(keys.size()));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            facts.push_back({keys[i], &nodes[size_t(i)]});
+        std::vector<TDatedFact> expected = facts;
+        std::stable_sort(expected.begin(), expected.end(), [](const TDatedFact& a, const TDatedFact& b) {
+            return CompareAsciiNoCase(a.Key, b.Key) < 0;
+        });
+        SortDatedFacts(facts);
+        ASSERT_EQ(facts.size(), expected.size());
+        for (size_t i = 0; i < facts.size(); ++i)
+            EXPECT_EQ(facts[i].Fact, expected[i].Fact) << keys.join(u',').toStdString() << " at " << i;
+    }
 }
 
 TEST_F(DataListTest, EventListPersonGroups)
