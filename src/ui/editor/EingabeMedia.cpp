@@ -347,7 +347,10 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
         if (!item || !coretext::IsXref(item->GetValue()))
             return;
     }
-    const TCopyResult r = CopyToTargets(p, item, dialog.Targets(), fact ? QString() : date);
+    // Media of the person's page and of a partnership hand their date on to
+    // the target facts; media of a person's fact do not.
+    TMyData* family = fact && fact->GetRoot() != p->Data ? fact->GetRoot() : nullptr;
+    const TCopyResult r = CopyToTargets(p, item, dialog.Targets(), !fact || family ? date : QString());
     if (!r.sourceChanged)
         return;
     TMyData* parent = item->GetParent();
@@ -358,6 +361,9 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
             removeHere();
     }
     p->SetModified(true);
+    if (family)
+        if (TPerson* partner = GetOtherPartner(family, p))
+            partner->TouchChangeDate();
     FillFactTree();
 }
 

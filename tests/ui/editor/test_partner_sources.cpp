@@ -2,9 +2,11 @@
 // relatives lists and the shared order of the two fact lists, driven with
 // clicks and keystrokes on the sample family.
 
+#include "ModalScript.h"
 #include "PartnerPageFixture.h"
 #include "Screenshots.h"
 
+#include "core/Family.h"
 #include "core/Media.h"
 #include "core/MediaAttach.h"
 #include "ui/editor/FactSourceSheets.h"
@@ -150,6 +152,47 @@ TEST_F(PartnerSourcesTest, TheFamilysOwnEntryHasMediaWithADate)
     std::sort(after.begin(), after.end());
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, after);
+}
+
+// A dated medium of the partnership handed on to a fact of the person gives
+// that fact its date and touches the partner; No keeps it on the family.
+TEST_F(PartnerSourcesTest, ACopiedFamilyMediumGivesItsDateToTheTargetFact)
+{
+    TMyData* family = Family("@F1@");
+    TMyData* medium = family->AddChildByPath(u"OBJE", QString());
+    medium->AddChildByPath(u"FILE", QStringLiteral("family.jpg"));
+    medium->AddChildByPath(u"_DATE", QStringLiteral("1850"));
+    TMyData* occupation = Johann()->Data->FindChild(u"OCCU");
+    ASSERT_NE(occupation, nullptr);
+    ASSERT_TRUE(occupation->GetValueByPath(u"DATE").isEmpty());
+    TPerson* partner = GetOtherPartner(family, Johann());
+    ASSERT_NE(partner, nullptr);
+    partner->Data->SetValueByPath(u"CHAN.DATE", QStringLiteral("1 JAN 2000"));
+    {
+        Editor e(Johann(), 0);
+        e.Click(family);
+        ShowTab(e.form, "SpouseSourcesTabSheet");
+        ShowTab(e.form, "SpousePicTabSheet");
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("DeletePictureHere"), IDNO);
+        ModalScript script({{QStringLiteral("CopyDataForm"), [](QWidget* dialog) {
+                                 auto* facts = dialog->findChild<QListWidget*>(QStringLiteral("FactsListBox"));
+                                 ASSERT_NE(facts, nullptr);
+                                 for (int i = 0; i < facts->count(); ++i)
+                                     if (facts->item(i)->text().contains(u"Farmer"))
+                                         facts->item(i)->setCheckState(Qt::Checked);
+                                 QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("OK")),
+                                                   Qt::LeftButton);
+                             }}});
+        QTest::mouseClick(Get<QToolButton>(e.form, "SpousePicCopy"), Qt::LeftButton);
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("DeletePictureHere")), 1);
+        e.form.accept();
+    }
+    EXPECT_EQ(occupation->GetValueByPath(u"DATE"), QStringLiteral("1850"));
+    const QString record = family->GetValueByPath(u"OBJE");
+    EXPECT_TRUE(record.startsWith(u'@')) << record.toStdString();
+    EXPECT_EQ(occupation->GetValueByPath(u"OBJE"), record);
+    EXPECT_NE(partner->Data->GetValueByPath(u"CHAN.DATE"), QStringLiteral("1 JAN 2000"));
 }
 
 // The family file lives in a folder of its own; media stay where they are.
