@@ -13,7 +13,6 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
-#include "core/PlaceIndex.h"
 #include "dates/DateInput.h"
 #include "services/Language.h"
 #include "ui/editor/DetailsForm.h"
@@ -396,11 +395,7 @@ TEST_F(DetailsFormTest, ThePlaceButtonCopiesOnlyThePlaceName)
 {
     TPerson* p = ByGivenName(QStringLiteral("Friedrich"));
     const QString place = QStringLiteral("Lindenau, Saxony, Germany");
-    TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L9@"));
-    loc->AddChildByPath(u"NAME", place);
-    loc->AddChildByPath(u"POST", QStringLiteral("04177"));
-    loc->AddChildByPath(u"_STAE", QStringLiteral("Sachsen"));
-    EnsurePlaceEntry(place)->LocId = QStringLiteral("@L9@");
+    AddKnownPlace(place, QStringLiteral("@L9@"), {{u"POST", "04177"}, {u"_STAE", "Sachsen"}});
     TMyData* residence = p->Data->AddChildByPath(u"RESI", QString());
     residence->AddChildByPath(u"PLAC", place);
     const struct {

@@ -665,11 +665,7 @@ TEST_F(EditorLinksTest, AnAddressCompletedFromThePlaceRecordWithPhoneMailAndWeb)
 {
     TPerson* johann = Person("@I1@");
     const QString place = QStringLiteral("Lindenau, Saxony, Germany");
-    TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"));
-    loc->AddChildByPath(u"NAME", place);
-    loc->AddChildByPath(u"_POST", QStringLiteral("04177"));
-    loc->AddChildByPath(u"_STAE", QStringLiteral("Sachsen"));
-    EnsurePlaceEntry(place)->LocId = QStringLiteral("@L1@");
+    AddKnownPlace(place, QStringLiteral("@L1@"), {{u"_POST", "04177"}, {u"_STAE", "Sachsen"}});
     TMyData* residence = johann->Data->AddChildByPath(u"RESI", QString());
     residence->AddChildByPath(u"PLAC", place);
     QList<QUrl> opened;
