@@ -417,6 +417,11 @@ TEST_F(DetailsFormTest, ThePlaceButtonCopiesOnlyThePlaceName)
         EXPECT_TRUE(Find<QLineEdit>(&dialog, "_AddrPlaceEdit")->isModified());
         EXPECT_EQ(Find<QLineEdit>(&dialog, "_AddrZipEdit")->text(), QStringLiteral("1234"));
         EXPECT_EQ(Find<QLineEdit>(&dialog, "_AddrStateEdit")->text(), QString());
+        Find<QTabWidget>(&dialog, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&dialog, "AddressTabSheet"));
+        dialog.resize(720, 420);
+        dialog.show();
+        SaveScreenshot(&dialog, QStringLiteral("details-address-%1").arg(QString::fromLatin1(l.language)));
+        dialog.hide();
     }
 }
 
