@@ -9,12 +9,17 @@
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
 #include "core/FactEdits.h"
+#include "core/MyData.h"
+#include "core/PlaceIndex.h"
 #include "core/PersonEditorState.h"
 #include "ui/editor/EingabeForm.h"
 #include "fileio/GedcomReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <initializer_list>
+#include <utility>
 
 namespace wzk::test {
 
@@ -62,6 +67,17 @@ protected:
             if (p->GetGivenNames() == given)
                 return p;
         return nullptr;
+    }
+    // A place of the place manager: its record with the given lines, found
+    // through the place index.
+    static void AddKnownPlace(const QString& place, const QString& locId,
+                              std::initializer_list<std::pair<const char16_t*, const char*>> lines)
+    {
+        TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), locId);
+        loc->AddChildByPath(u"NAME", place);
+        for (const auto& [tag, value] : lines)
+            loc->AddChildByPath(tag, QString::fromUtf8(value));
+        EnsurePlaceEntry(place)->LocId = locId;
     }
 };
 

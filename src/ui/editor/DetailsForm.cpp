@@ -167,7 +167,7 @@ void TDetailsForm::Build()
         f->addRow(Named(new QLabel(QStringLiteral("PLZ:")), "AddrZipLabel"), m_zip);
         f->addRow(Named(new QLabel(QStringLiteral("Bundesland:")), "AddrStateLabel"), m_state);
         f->addRow(Named(new QLabel(QStringLiteral("Land:")), "AddrCountryLabel"), m_country);
-        m_placeCopy = Named(new QPushButton(QStringLiteral("Ort übernehmen")), "AddrPlaceCopy");
+        m_placeCopy = Named(new QPushButton(QStringLiteral("Ort hierher kopieren")), "AddrPlaceCopy");
         connect(m_placeCopy, &QPushButton::clicked, this, [this] {
             m_city->setText(m_place->text());
             m_city->setModified(true);

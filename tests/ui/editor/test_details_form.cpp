@@ -7,6 +7,7 @@
 #include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
+#include "TestEnv.h"
 
 #include "core/AllData.h"
 #include "core/MyData.h"
@@ -384,6 +385,43 @@ TEST_F(DetailsFormTest, TheNameHintShowsOnlyWhenTheNameIsCut)
         label.grab();
         EXPECT_EQ(label.toolTip().isEmpty(), width == 2000) << width;
         EXPECT_EQ(label.IsCut(), width == 60) << width;
+    }
+}
+
+
+// The dialog's place button carries the editor's caption and copies the
+// place's name alone: a place record's postal code, region and country stay out.
+TEST_F(DetailsFormTest, ThePlaceButtonCopiesOnlyThePlaceName)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Friedrich"));
+    const QString place = QStringLiteral("Lindenau, Saxony, Germany");
+    AddKnownPlace(place, QStringLiteral("@L9@"), {{u"POST", "04177"}, {u"_STAE", "Sachsen"}});
+    TMyData* residence = p->Data->AddChildByPath(u"RESI", QString());
+    residence->AddChildByPath(u"PLAC", place);
+    const struct {
+        const char* language;
+        const char* caption;
+    } languages[] = {{"English", "Copy place here"}, {"German", "Ort hierher kopieren"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        ShippedLanguage lang{QString::fromLatin1(l.language)};
+        TDetailsForm dialog;
+        dialog.Person = p;
+        dialog.ShowNode(residence);
+        auto* copy = Find<QPushButton>(&dialog, "AddrPlaceCopy");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->text(), QString::fromUtf8(l.caption));
+        Type(&dialog, "_AddrZipEdit", QStringLiteral("1234"));
+        copy->click();
+        EXPECT_EQ(Find<QLineEdit>(&dialog, "_AddrPlaceEdit")->text(), place);
+        EXPECT_TRUE(Find<QLineEdit>(&dialog, "_AddrPlaceEdit")->isModified());
+        EXPECT_EQ(Find<QLineEdit>(&dialog, "_AddrZipEdit")->text(), QStringLiteral("1234"));
+        EXPECT_EQ(Find<QLineEdit>(&dialog, "_AddrStateEdit")->text(), QString());
+        Find<QTabWidget>(&dialog, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&dialog, "AddressTabSheet"));
+        dialog.resize(720, 420);
+        dialog.show();
+        SaveScreenshot(&dialog, QStringLiteral("details-address-%1").arg(QString::fromLatin1(l.language)));
+        dialog.hide();
     }
 }
 

@@ -386,6 +386,67 @@ TEST_F(EditorLinksTest, CitationsWithPageAndQualityLinkedToSourceRecords)
     ExpectGedcomRoundTrip(&AllLinkProblems);
 }
 
+// Cancelling the manager after a record was made from the typed text leaves
+// no record and gives the citation its lines back; an empty citation starts a
+// new source in the manager's list; editing a linked record renews every
+// entry that names it.
+TEST_F(EditorLinksTest, SourceManagerCancelNewSourceAndSharedRecordEdit)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* residence = johann->Data->AddChildByPath(u"RESI", QString());
+    TMyData* typed = residence->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch Lindenau"));
+    typed->AddChildByPath(u"TEXT", QStringLiteral("Seite 3"));
+    typed->AddChildByPath(u"NOTE", QStringLiteral("schwer lesbar"));
+    const QStringList typedLines = Lines(typed);
+    const int sourcesBefore = AllData->GetRecordList(QStringLiteral("SOUR"))->Count();
+    bool cancel = false;
+    TFactSourceSheets::TSourceManagerCall seen;
+    TMyData* pick = nullptr;
+    TFactSourceSheets::SourceManager = [&](const TFactSourceSheets::TSourceManagerCall& call, TMyData*& chosen) {
+        seen = call;
+        if (call.EditSource)
+            call.EditSource->SetValueByPath(u"TITL", QStringLiteral("Kirchenbuch Lindenau 1820-1850"));
+        chosen = call.EditSource ? call.EditSource : pick;
+        return !cancel;
+    };
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    Open(form, residence);
+    cancel = true;
+    Click(&form, "FactSourceAdd2");
+    cancel = false;
+    EXPECT_EQ(AllData->GetRecordList(QStringLiteral("SOUR"))->Count(), sourcesBefore);
+    EXPECT_EQ(typed->GetValue(), QStringLiteral("Kirchenbuch Lindenau"));
+    EXPECT_EQ(Lines(typed), typedLines);
+    // A second, empty citation: the manager's list with a new source started.
+    TMyData* shared = AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+    pick = shared;
+    Click(&form, "FactSourceNew");
+    Click(&form, "FactSourceAdd2");
+    EXPECT_TRUE(seen.StartWithNewSource);
+    EXPECT_EQ(seen.EditSource, nullptr);
+    // A third citation links the same record; editing it renews both entries.
+    Click(&form, "FactSourceNew");
+    Click(&form, "FactSourceAdd2");
+    auto* list = Find<QListWidget>(&form, "FactSourceList");
+    ASSERT_EQ(list->count(), 3);
+    Click(&form, "FactSourceEdit");
+    EXPECT_EQ(seen.EditSource, shared);
+    EXPECT_FALSE(seen.StartWithNewSource);
+    const QStringList expected{QStringLiteral("Kirchenbuch Lindenau"), QStringLiteral("Kirchenbuch Lindenau 1820-1850"),
+                               QStringLiteral("Kirchenbuch Lindenau 1820-1850")};
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, expected);
+    ASSERT_TRUE(form.StorePersonFully());
+    EXPECT_EQ(Lines(residence, u"SOUR"), (QStringList{QStringLiteral("SOUR Kirchenbuch Lindenau"), QStringLiteral("SOUR @S1@"),
+                                                      QStringLiteral("SOUR @S1@")}));
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
 TEST_F(EditorLinksTest, QualityEntriesMapToQuayValuesBothWays)
 {
     TPerson* johann = Person("@I1@");
@@ -604,11 +665,7 @@ TEST_F(EditorLinksTest, AnAddressCompletedFromThePlaceRecordWithPhoneMailAndWeb)
 {
     TPerson* johann = Person("@I1@");
     const QString place = QStringLiteral("Lindenau, Saxony, Germany");
-    TMyData* loc = AllData->NewRecord(QStringLiteral("_LOC"), QStringLiteral("@L1@"));
-    loc->AddChildByPath(u"NAME", place);
-    loc->AddChildByPath(u"_POST", QStringLiteral("04177"));
-    loc->AddChildByPath(u"_STAE", QStringLiteral("Sachsen"));
-    EnsurePlaceEntry(place)->LocId = QStringLiteral("@L1@");
+    AddKnownPlace(place, QStringLiteral("@L1@"), {{u"_POST", "04177"}, {u"_STAE", "Sachsen"}});
     TMyData* residence = johann->Data->AddChildByPath(u"RESI", QString());
     residence->AddChildByPath(u"PLAC", place);
     QList<QUrl> opened;
