@@ -457,6 +457,35 @@ TEST_F(EditorMoreTest, AResidenceAddressGoesToBothParentsWhateverTheOption)
     form.accept();
 }
 
+// An event's address goes into the relative's event of the same type, the
+// type compared without regard to letter case; no second event is made.
+TEST_F(EditorMoreTest, AnEventAddressGoesIntoTheEventOfTheSameTypeInAnyCase)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    TPerson* father = ByGivenName(QStringLiteral("Georg"));
+    BuildTree(p->Data, QStringLiteral("1 EVEN\n2 TYPE Auswanderung\n2 PLAC Bremen\n2 ADDR Hafen 3"));
+    BuildTree(father->Data, QStringLiteral("1 EVEN\n2 TYPE auswanderung\n2 PLAC Hamburg"));
+    Options().CopyPersonOption = 0;
+    TEingabeForm form;
+    Open(form, p);
+    ShowFact(form, p->Data->FindChild(u"EVEN"));
+    TestUi().Reset();
+    ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
+                             auto* persons = dialog->findChild<QListWidget*>(QStringLiteral("PersonsListBox"));
+                             ASSERT_NE(persons, nullptr);
+                             for (int i = 0; i < persons->count(); ++i)
+                                 if (persons->item(i)->text().contains(u"Georg"))
+                                     persons->item(i)->setCheckState(Qt::Checked);
+                             dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                         }}});
+    Child<QToolButton>(form, "FactAddrCopy")->click();
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    EXPECT_EQ(father->CountTag(u"EVEN"), 1);
+    EXPECT_EQ(father->Data->GetValueByPath(u"EVEN.ADDR"), u"Hafen 3");
+    EXPECT_EQ(father->Data->GetValueByPath(u"EVEN.PLAC"), u"Hamburg");
+    form.accept();
+}
+
 TEST_F(EditorMoreTest, LifeCourseNamesAndJumpsToTheOtherPersons)
 {
     ShippedLanguage english{QStringLiteral("English")};
