@@ -57,6 +57,20 @@ protected:
         tree->setCurrentIndex(form.FactModel()->IndexOf(fact));
         ASSERT_EQ(form.State().SelectedFact, fact);
     }
+    // The address copy button with the persons of these given names ticked.
+    static void CopyAddressTo(TEingabeForm& form, const QStringList& given)
+    {
+        ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
+                                 auto* persons = dialog->findChild<QListWidget*>(QStringLiteral("PersonsListBox"));
+                                 ASSERT_NE(persons, nullptr);
+                                 for (int i = 0; i < persons->count(); ++i)
+                                     for (const QString& g : given)
+                                         if (persons->item(i)->text().contains(g))
+                                             persons->item(i)->setCheckState(Qt::Checked);
+                                 dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        Child<QToolButton>(form, "FactAddrCopy")->click();
+    }
     static void Open(TEingabeForm& form, TPerson* p)
     {
         form.resize(900, 640);
@@ -435,16 +449,7 @@ TEST_F(EditorMoreTest, AResidenceAddressGoesToBothParentsWhateverTheOption)
     Open(form, p);
     ShowFact(form, p->Data->FindChild(u"RESI"));
     TestUi().Reset();
-    ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
-                             auto* persons = dialog->findChild<QListWidget*>(QStringLiteral("PersonsListBox"));
-                             ASSERT_NE(persons, nullptr);
-                             for (int i = 0; i < persons->count(); ++i)
-                                 if (persons->item(i)->text().contains(u"Georg") ||
-                                     persons->item(i)->text().contains(u"Margarethe"))
-                                     persons->item(i)->setCheckState(Qt::Checked);
-                             dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-                         }}});
-    Child<QToolButton>(form, "FactAddrCopy")->click();
+    CopyAddressTo(form, {QStringLiteral("Georg"), QStringLiteral("Margarethe")});
     EXPECT_EQ(TestUi().Keys(), QStringList());
     for (TPerson* q : {father, mother}) {
         SCOPED_TRACE(q->GetGivenNames().toStdString());
@@ -470,15 +475,7 @@ TEST_F(EditorMoreTest, AnEventAddressGoesIntoTheEventOfTheSameTypeInAnyCase)
     Open(form, p);
     ShowFact(form, p->Data->FindChild(u"EVEN"));
     TestUi().Reset();
-    ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
-                             auto* persons = dialog->findChild<QListWidget*>(QStringLiteral("PersonsListBox"));
-                             ASSERT_NE(persons, nullptr);
-                             for (int i = 0; i < persons->count(); ++i)
-                                 if (persons->item(i)->text().contains(u"Georg"))
-                                     persons->item(i)->setCheckState(Qt::Checked);
-                             dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-                         }}});
-    Child<QToolButton>(form, "FactAddrCopy")->click();
+    CopyAddressTo(form, {QStringLiteral("Georg")});
     EXPECT_EQ(TestUi().Keys(), QStringList());
     EXPECT_EQ(father->CountTag(u"EVEN"), 1);
     EXPECT_EQ(father->Data->GetValueByPath(u"EVEN.ADDR"), u"Hafen 3");
