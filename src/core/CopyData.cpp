@@ -220,7 +220,8 @@ TMyData* AddressTargetLine(TPerson* p, const TMyData* fact, const TMyData* addre
     if (tag == u"EVEN" || tag == u"FACT") {
         const QString type = fact->GetValueByPath(u"TYPE");
         for (int i = 0; i < p->Data->ChildCount(); ++i)
-            if (TMyData* c = p->Data->GetChild(i); c->GetTag() == tag && c->GetValueByPath(u"TYPE") == type)
+            if (TMyData* c = p->Data->GetChild(i);
+                c->GetTag() == tag && coretext::SameTextLocale(c->GetValueByPath(u"TYPE"), type))
                 return c;
         TMyData* line = p->AddChildByPath(tag, QString());
         line->AddChildByPath(u"TYPE", type);
@@ -287,10 +288,7 @@ TCopyResult CopyAddressToTargets(TPerson* source, const TMyData* fact, const TCo
             TellDuplicate(text);
             continue;
         }
-        QString name = GetPersonDisplayName(p);
-        if (name.trimmed().isEmpty())
-            name = QStringLiteral("...");
-        if (!PutAddress(line, address, place, name + QStringLiteral(" / ") + label))
+        if (!PutAddress(line, address, place, DotsIfEmpty(GetPersonDisplayName(p)) + QStringLiteral(" / ") + label))
             continue;
         ++r.copies;
         if (p == source)

@@ -100,7 +100,9 @@ QString TaskEndDateText(const TMyData* task)
 
 int LowestTaskStatus(const TPerson* person)
 {
+    // A task without status is -1 itself: "none yet" needs its own flag.
     int r = -1;
+    bool any = false;
     if (!person)
         return r;
     for (int i = 0; i < person->Data->ChildCount(); ++i) {
@@ -108,7 +110,8 @@ int LowestTaskStatus(const TPerson* person)
         if (!c || c->GetTag() != u"_TODO")
             continue;
         const int s = GetTaskStatus(ResolveTaskLine(c));
-        r = r == -1 ? s : std::min(r, s);
+        r = any ? std::min(r, s) : s;
+        any = true;
     }
     return r;
 }

@@ -205,7 +205,7 @@ TMyData* TCopyDataForm::GetTargetFamily(TPerson* person)
         });
 }
 
-TCopyTargets TCopyDataForm::Targets()
+TCopyTargets TCopyDataForm::Targets(bool withFamilies)
 {
     TCopyTargets t;
     for (int i = 0; i < PersonsListBox->count(); ++i) {
@@ -215,7 +215,7 @@ TCopyTargets TCopyDataForm::Targets()
         TPerson* p = ObjectOf<TPerson>(item);
         t.persons << p;
         t.personTexts << item->text();
-        t.families << GetTargetFamily(p);
+        t.families << (withFamilies ? GetTargetFamily(p) : nullptr);
     }
     for (int i = 0; i < FactsListBox->count(); ++i) {
         QListWidgetItem* item = FactsListBox->item(i);

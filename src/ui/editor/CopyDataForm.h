@@ -34,7 +34,8 @@ public:
     void Fill(TPerson* person, TMyData* fact, int kind);
     // The ticked targets, each person with the family that takes the data
     // instead of it (the partnership option), in list order.
-    TCopyTargets Targets();
+    // withFamilies false: persons only, no partnership chosen for them.
+    TCopyTargets Targets(bool withFamilies = true);
     // The partnership instead of the person (none without the option).
     TMyData* GetTargetFamily(TPerson* person);
 

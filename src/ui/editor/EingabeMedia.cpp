@@ -317,12 +317,15 @@ void TEingabeForm::FactAddrCopyClick(bool spouse)
     TMyData* fact = spouse ? m_state.SelectedSpouseFact : m_state.SelectedFact;
     const TMyData* address = fact ? fact->FindChild(u"ADDR") : nullptr;
     if (!address || IsEmpty(address)) {
-        ShowMessageBox(TranslateKey(QStringLiteral("NoData")), MB_OK | MB_ICONINFORMATION, QStringLiteral("NoData"));
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoData")), QStringLiteral("NoData"));
         return;
     }
     if (PreparedCopyDialog().Execute(p, fact, ckAddress) != QDialog::Accepted)
         return;
-    if (CopyAddressToTargets(p, fact, CopyDataForm().Targets(), spouse).sourceChanged) {
+    // A residence stays with persons: no partnership is chosen, so no
+    // partner is unticked for one.
+    const bool families = fact->GetTag() != u"RESI";
+    if (CopyAddressToTargets(p, fact, CopyDataForm().Targets(families), spouse).sourceChanged) {
         p->SetModified(true);
         FillFactTree();
     }

@@ -3,6 +3,7 @@
 // entering a box, the tab pictures, the life course's other persons, and
 // closing through the title bar.
 
+#include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 #include "TreeLines.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -54,6 +56,20 @@ protected:
         auto* tree = Child<QTreeView>(form, "IndiBasicDataTree");
         tree->setCurrentIndex(form.FactModel()->IndexOf(fact));
         ASSERT_EQ(form.State().SelectedFact, fact);
+    }
+    // The address copy button with the persons of these given names ticked.
+    static void CopyAddressTo(TEingabeForm& form, const QStringList& given)
+    {
+        ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
+                                 auto* persons = dialog->findChild<QListWidget*>(QStringLiteral("PersonsListBox"));
+                                 ASSERT_NE(persons, nullptr);
+                                 for (int i = 0; i < persons->count(); ++i)
+                                     for (const QString& g : given)
+                                         if (persons->item(i)->text().contains(g))
+                                             persons->item(i)->setCheckState(Qt::Checked);
+                                 dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        Child<QToolButton>(form, "FactAddrCopy")->click();
     }
     static void Open(TEingabeForm& form, TPerson* p)
     {
@@ -246,6 +262,9 @@ TEST_F(EditorMoreTest, TheAddressCopyButtonsSayWhenThereIsNoAddress)
     TestUi().Reset();
     Child<QToolButton>(form, "FactAddrCopy")->click();
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoData")});
+    // Only told: an OK button and no icon.
+    ASSERT_EQ(TestUi().messages.size(), 1);
+    EXPECT_EQ(TestUi().messages[0].flags, MB_OK);
     form.accept();
 }
 
@@ -385,6 +404,82 @@ TEST_F(EditorMoreTest, TabPicturesTellWhatATabHolds)
     Open(form, single);
     EXPECT_EQ(Icon(form, "TSPartner"), u"empty");
     EXPECT_EQ(Icon(form, "TSTasks"), u"empty");
+    form.accept();
+}
+
+// The tasks page's picture is the lowest status of all tasks, whatever
+// their order: a task without status counts lowest of all.
+TEST_F(EditorMoreTest, TheTasksPictureIsTheLowestStatusInAnyOrder)
+{
+    const struct {
+        const char* tasks;
+        const char* icon;
+    } cases[] = {
+        {"1 _TODO\n2 DESC a\n2 STAT completed\n1 _TODO\n2 DESC b\n2 STAT COMPLETED", "battery_full"},
+        {"1 _TODO\n2 DESC a\n2 STAT completed\n1 _TODO\n2 DESC b\n2 STAT open", "battery_low"},
+        {"1 _TODO\n2 DESC a\n2 STAT 1\n1 _TODO\n2 DESC b\n2 STAT Pending", "battery_half"},
+        {"1 _TODO\n2 DESC a\n2 STAT completed\n1 _TODO\n2 DESC b", "accept_button"},
+        {"1 _TODO\n2 DESC a\n1 _TODO\n2 DESC b\n2 STAT completed", "accept_button"},
+        {"1 _TODO\n2 DESC a\n1 _TODO\n2 DESC b\n2 STAT pending", "accept_button"},
+    };
+    TPerson* p = ByGivenName(QStringLiteral("Emma"));
+    TEingabeForm form;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tasks);
+        while (TMyData* task = p->Data->FindChild(u"_TODO"))
+            p->Data->DeleteChildAt(p->Data->IndexOfChild(task));
+        BuildTree(p->Data, QString::fromLatin1(c.tasks));
+        Open(form, p);
+        EXPECT_EQ(Icon(form, "TSTasks"), QString::fromLatin1(c.icon));
+        form.accept();
+    }
+}
+
+// A residence's address never goes into a partnership: with the option on,
+// both parents still get it, the mother too although the father's
+// partnership with her would have been chosen for another kind of fact.
+TEST_F(EditorMoreTest, AResidenceAddressGoesToBothParentsWhateverTheOption)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    TPerson* father = ByGivenName(QStringLiteral("Georg"));
+    TPerson* mother = ByGivenName(QStringLiteral("Margarethe"));
+    BuildTree(p->Data, QStringLiteral("1 RESI\n2 PLAC Lindenau\n2 ADDR Hauptstr. 1"));
+    Options().CopyPersonOption = 1;
+    TEingabeForm form;
+    Open(form, p);
+    ShowFact(form, p->Data->FindChild(u"RESI"));
+    TestUi().Reset();
+    CopyAddressTo(form, {QStringLiteral("Georg"), QStringLiteral("Margarethe")});
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    for (TPerson* q : {father, mother}) {
+        SCOPED_TRACE(q->GetGivenNames().toStdString());
+        EXPECT_EQ(q->Data->GetValueByPath(u"RESI.ADDR"), u"Hauptstr. 1");
+        EXPECT_EQ(q->Data->GetValueByPath(u"RESI.PLAC"), u"Lindenau");
+    }
+    TMyData* family = father->GetFamily(father->IndexOfSpouse(mother));
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->FindChild(u"RESI"), nullptr);
+    form.accept();
+}
+
+// An event's address goes into the relative's event of the same type, the
+// type compared without regard to letter case; no second event is made.
+TEST_F(EditorMoreTest, AnEventAddressGoesIntoTheEventOfTheSameTypeInAnyCase)
+{
+    TPerson* p = ByGivenName(QStringLiteral("Heinrich"));
+    TPerson* father = ByGivenName(QStringLiteral("Georg"));
+    BuildTree(p->Data, QStringLiteral("1 EVEN\n2 TYPE Auswanderung\n2 PLAC Bremen\n2 ADDR Hafen 3"));
+    BuildTree(father->Data, QStringLiteral("1 EVEN\n2 TYPE auswanderung\n2 PLAC Hamburg"));
+    Options().CopyPersonOption = 0;
+    TEingabeForm form;
+    Open(form, p);
+    ShowFact(form, p->Data->FindChild(u"EVEN"));
+    TestUi().Reset();
+    CopyAddressTo(form, {QStringLiteral("Georg")});
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    EXPECT_EQ(father->CountTag(u"EVEN"), 1);
+    EXPECT_EQ(father->Data->GetValueByPath(u"EVEN.ADDR"), u"Hafen 3");
+    EXPECT_EQ(father->Data->GetValueByPath(u"EVEN.PLAC"), u"Hamburg");
     form.accept();
 }
 
