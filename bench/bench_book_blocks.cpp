@@ -38,16 +38,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bench::ListBenchUi ui;
-    SetUserInterface(&ui);
-    ResetOptionsToDefaults();
-    QTemporaryDir dir;
-    int rounds = 1;
-    TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
-                        QString(), 1033);
-    TagInfo = &tags;
-    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
+    bench::ListBenchSession session;
+    if (!session.Open(app.arguments(), true))
         return 1;
+    const int rounds = session.rounds;
     TOptions& o = Options();
     o.ListNotes = o.ListSources = true;
     o.BookSourceIndex = true;

@@ -39,13 +39,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bench::ListBenchUi ui;
-    SetUserInterface(&ui);
-    ResetOptionsToDefaults();
-    QTemporaryDir dir;
-    int rounds = 1;
-    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
+    bench::ListBenchSession session;
+    if (!session.Open(app.arguments(), false))
         return 1;
+    QTemporaryDir& dir = session.dir;
+    const int rounds = session.rounds;
     QElapsedTimer timer;
     timer.start();
     int generations = 0;

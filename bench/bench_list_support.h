@@ -7,10 +7,13 @@
 
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/TagInfo.h"
 #include "lists/ListEngine.h"
 #include "services/UiService.h"
+#include "settings/Optionen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace wzk::bench {
@@ -32,6 +36,29 @@ public:
     }
     void SetStatusText(const QString& text) override { status = text; }
     QString path, status;
+};
+
+// What every list benchmark sets up before its rounds: the answering user
+// interface, default options, the shipped tag catalogue when the lists need
+// it (which facts take godparents, which events are books' facts), and the
+// generated file opened as the arguments say.
+struct ListBenchSession {
+    ListBenchUi ui;
+    QTemporaryDir dir;
+    int rounds = 1;
+    std::unique_ptr<TGedcomTagInfo> tags;
+
+    bool Open(const QStringList& arguments, bool withTags)
+    {
+        SetUserInterface(&ui);
+        ResetOptionsToDefaults();
+        if (withTags) {
+            tags = std::make_unique<TGedcomTagInfo>(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")), QString(), 1033);
+            TagInfo = tags.get();
+        }
+        return OpenGeneratedForRounds(arguments, dir, rounds);
+    }
 };
 
 // A person without parents with the most children: the start of the

@@ -89,17 +89,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bench::ListBenchUi ui;
-    SetUserInterface(&ui);
-    ResetOptionsToDefaults();
-    QTemporaryDir dir;
-    int rounds = 1;
     // The tag catalogue says which facts take godparents.
-    TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
-                        QString(), 1033);
-    TagInfo = &tags;
-    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
+    bench::ListBenchSession session;
+    if (!session.Open(app.arguments(), true))
         return 1;
+    bench::ListBenchUi& ui = session.ui;
+    QTemporaryDir& dir = session.dir;
     QElapsedTimer timer;
     timer.start();
     AddFacts();
