@@ -421,7 +421,7 @@ bool TChartCollector::CollectKinshipEx(TRahmenData* F, int r, int index, bool ad
     return true;
 }
 
-// Step 4: the full siblings beside F.  False when the call ends here.
+// The full siblings beside F.  False when the call ends here.
 bool TChartCollector::KinSiblings(TKinStep& k)
 {
     TZqArray& g = *AncestorGrid;
@@ -683,7 +683,7 @@ void TChartCollector::KinSiblingChildrenWith(TKinStep& k, TRahmenData* S, TRahme
     }
 }
 
-// Step 5: the parents one row up, step-parents and half-siblings.
+// The parents one row up, step-parents and half-siblings.
 bool TChartCollector::KinParents(TKinStep& k)
 {
     TZqArray& g = *AncestorGrid;
@@ -724,7 +724,8 @@ bool TChartCollector::KinParents(TKinStep& k)
     return true;
 }
 
-// The father's frame (5.1 to 5.5).  False when the call ends here.
+// The father's frame, his children in the row and his step-partners.  False when
+// the call ends here.
 bool TChartCollector::KinFather(TKinStep& k)
 {
     TZqArray& g = *AncestorGrid;
@@ -787,7 +788,7 @@ bool TChartCollector::KinFather(TKinStep& k)
     k.motherFound = MF;
     k.FF = FF;
     k.newFF = newFF;
-    // 5.2 the children of the father standing in row r
+    // The children of the father standing in row r
     if (!k.siblingsHere) {
         TRahmenData::LinkParentChild(FF, F);
         if (!newFF)
@@ -799,7 +800,7 @@ bool TChartCollector::KinFather(TKinStep& k)
                 children << c;
         HangSiblingsUnder(k, FF, children, true);
     }
-    // 5.3 where the father frame goes
+    // Where the father frame goes
     bool refused = false;
     const int at = KinFatherIndex(k, refused);
     if (refused || (at >= 0 && g.PartnerSpanReaches(up, at, newFF))) {
@@ -814,7 +815,7 @@ bool TChartCollector::KinFather(TKinStep& k)
         return false;
     }
     k.remembered = at >= 0 ? g.GetFrame(up, at) : nullptr;
-    // 5.4 his own relatives
+    // His own relatives
     if (!CollectKinshipEx(FF, up, at, newFF, k.limit) && newFF) {
         k.FF = nullptr;
         return true;
@@ -1046,7 +1047,7 @@ void TChartCollector::PlaceHalfSiblings(TRahmenData* parentFrame, TRahmenData* s
         cf->LinkSiblings();
 }
 
-// The mother's frame (5.6 to 5.8).  False when the call ends here.
+// The mother's frame and her step-partners.  False when the call ends here.
 bool TChartCollector::KinMother(TKinStep& k)
 {
     TZqArray& g = *AncestorGrid;
