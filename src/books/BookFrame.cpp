@@ -45,6 +45,7 @@ QString TodayShortDate()
 }  // namespace
 
 TBookPaper (*BookPrinterPaper)() = DefaultBookPaper;
+void (*BookPreviewActualSize)() = nullptr;
 
 QString BookIndexFieldCode(const QString& indexName, int columns)
 {
@@ -446,6 +447,8 @@ bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind)
     ResetPersonWorkFields();
     const qint64 total = kind.Number ? kind.Number() : 0;
     Ui().ProgressSetTotal(total);
+    if (BookPreviewActualSize)
+        BookPreviewActualSize();
     document->Clear();
     TAXWLogDocEditor* doc = &document->Editor;
     SetupBookPage(doc);

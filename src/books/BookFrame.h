@@ -26,6 +26,10 @@ struct TBookPaper {
 };
 // Installed by the user interface (the chosen printer); A4 portrait without.
 extern TBookPaper (*BookPrinterPaper)();
+// Installed by the user interface: the main window's preview goes to 100
+// percent and lets go of the pages it shows, before a book or sheets clear
+// the document they are built in (the progress window lets it repaint).
+extern void (*BookPreviewActualSize)();
 
 // The index field codes and the contents code.
 QString BookIndexFieldCode(const QString& indexName, int columns);

@@ -94,7 +94,10 @@ bool RunSheets(TDOCXReadWrite* document, const QList<T*>& chosen, TSheetRun* run
     }
     TSheetRun result;
     {
+        BusyScope busy;
         TSheetProgress progress(caption, count);
+        if (BookPreviewActualSize)
+            BookPreviewActualSize();
         StartSheetDocument(document, title);
         TAXWLogDocEditor* doc = &document->Editor;
         ResetPersonWorkFields();

@@ -9,6 +9,9 @@ would find in it, one item a line (tab-separated), for the book tests:
   picture CONTENT-TYPE  WIDTH-PT  HEIGHT-PT
   field  INSTRUCTION            (body, then header and footer)
   section COLUMNS
+With --body first: only the body in document order, paragraphs as above
+and each table as
+  table  ROWS   COLUMNS  FIRST NON-EMPTY TEXT OF ITS FIRST COLUMN
 """
 import sys
 import docx
@@ -16,6 +19,25 @@ from docx.shared import Pt
 
 def clean(text):
     return text.replace("\t", "\\t").replace("\n", "\\n")
+
+def body(path):
+    d = docx.Document(path)
+    ns = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    paras = {p._p: p for p in d.paragraphs}
+    tables = {t._tbl: t for t in d.tables}
+    for element in d.element.body.iterchildren():
+        if element.tag == ns + "p":
+            p = paras[element]
+            print("\t".join(("para", p.style.name if p.style is not None else "", clean(p.text))))
+        elif element.tag == ns + "tbl":
+            t = tables[element]
+            first = ""
+            for row in t.rows:
+                text = row.cells[0].text.strip()
+                if text:
+                    first = text
+                    break
+            print("\t".join(("table", str(len(t.rows)), str(len(t.columns)), clean(first))))
 
 def main(path):
     d = docx.Document(path)
@@ -43,4 +65,7 @@ def main(path):
         print("\t".join(row))
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--body":
+        body(sys.argv[2])
+    else:
+        main(sys.argv[1])

@@ -2,6 +2,7 @@
 // numbers of the contents and indexes), the PDF checked with the poppler
 // tools, the DOCX read back by python-docx.
 
+#include "BookTestTools.h"
 #include "TestEnv.h"
 #include "books/BookDocument.h"
 #include "books/BookDocumentLayout.h"
@@ -23,15 +24,6 @@
 namespace wzk::test {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << qPrintable(program);
-    EXPECT_EQ(p.exitCode(), 0) << qPrintable(program) << " " << p.readAllStandardError().constData();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class BookWriters : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,11 +37,11 @@ protected:
     // pdftotext of each page.
     QStringList PdfPages(const QString& pdf)
     {
-        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = RunBookTool(QStringLiteral("pdfinfo"), {pdf});
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
         QStringList texts;
         for (int i = 1; i <= pages; ++i)
-            texts << RunTool(QStringLiteral("pdftotext"),
+            texts << RunBookTool(QStringLiteral("pdftotext"),
                          {QStringLiteral("-f"), QString::number(i), QStringLiteral("-l"), QString::number(i),
                           QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         return texts;
@@ -228,8 +220,6 @@ TEST_F(BookWriters, TwoColumnIndexFillsBothColumns)
 
 TEST_F(BookWriters, DocxReadBackByPythonDocx)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    ASSERT_FALSE(python.isEmpty());
     TDOCXReadWrite doc;
     ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 3));
     // Control characters of the data (call-name marks, a lone CR) do not
@@ -238,7 +228,7 @@ TEST_F(BookWriters, DocxReadBackByPythonDocx)
     const QString file = m_dir.filePath(QStringLiteral("sample.docx"));
     QString error;
     ASSERT_TRUE(WriteBookDocx(doc.Editor, file, &error)) << qPrintable(error);
-    const QString out = RunTool(python, {QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py"), file});
+    const QString out = ReadDocxBack(file);
     QList<QStringList> rows;
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts))
         rows << line.split(u'\t');

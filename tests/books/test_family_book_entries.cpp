@@ -5,6 +5,7 @@
 // head and family, and the village book's picture table of its place.
 
 #include "../lists/ListFixture.h"
+#include "BookTestTools.h"
 
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
@@ -19,15 +20,6 @@
 
 namespace wzk::test {
 namespace {
-
-QString FamilyEntryRunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << qPrintable(program);
-    EXPECT_EQ(p.exitCode(), 0) << qPrintable(program) << " " << p.readAllStandardError().constData();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class FamilyBookEntryTest : public ListTest {
 protected:
@@ -278,11 +270,9 @@ TEST_F(FamilyBookEntryTest, EntriesReadBackFromDocxAndPdf)
     ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
     ASSERT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
     // A word processor finds the head's three pictures and the wedding's.
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    ASSERT_FALSE(python.isEmpty());
-    const QString read = FamilyEntryRunTool(python, {QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py"), docx});
+    const QString read = ReadDocxBack(docx);
     EXPECT_EQ(read.count(u"\npicture\t"_qs), 4) << read.toStdString();
-    const QString text = FamilyEntryRunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = RunBookTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* shown : {"Das Haus", "Die Hochzeit", "Hans Frei", "Walter Zeuge", "Adalbert Kern", "Schmied im Dorf"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_FALSE(text.contains(u"Geheim"_qs));

@@ -129,6 +129,13 @@ void TDocumentPreviewForm::ShowDocument(TDOCXReadWrite* document, const QString&
     UpdateDocPageButtons();
 }
 
+void TDocumentPreviewForm::BeforeDocumentRebuilt()
+{
+    PPView1Click();
+    m_preview->Clear();
+    UpdateDocPageButtons();
+}
+
 // --- paging ---------------------------------------------------------------------
 
 void TDocumentPreviewForm::UpdateDocPageButtons()
@@ -326,6 +333,10 @@ void TDocumentPreviewForm::PPCloseClick()
 
 // --- the main window's document --------------------------------------------------------
 
+namespace {
+QPointer<TDocumentPreviewForm> g_docPreview;
+}
+
 TDOCXReadWrite& MainDocumentWriter()
 {
     static TDOCXReadWrite writer;
@@ -336,11 +347,11 @@ TDOCXReadWrite& MainDocumentWriter()
         const QSizeF size = page.fullRectPoints().size();
         return TBookPaper{size.width(), size.height(), page.orientation() == QPageLayout::Landscape};
     };
+    BookPreviewActualSize = [] {
+        if (g_docPreview)
+            g_docPreview->BeforeDocumentRebuilt();
+    };
     return writer;
-}
-
-namespace {
-QPointer<TDocumentPreviewForm> g_docPreview;
 }
 
 void ShowMainDocumentPreview(const QString& title)

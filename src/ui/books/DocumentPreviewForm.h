@@ -27,6 +27,9 @@ public:
 
     // Shows the document from page 1 at 100 percent.
     void ShowDocument(TDOCXReadWrite* document, const QString& title);
+    // Before its document is built anew: 100 percent, and no pages kept
+    // that point into the document being cleared.
+    void BeforeDocumentRebuilt();
     TDocumentPreview* Preview() const { return m_preview; }
     QToolButton* Button(const QString& name) const;
     QComboBox* ZoomList() const { return m_zoomList; }

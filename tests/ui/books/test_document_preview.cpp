@@ -125,6 +125,8 @@ TEST_F(DocumentPreviewFixture, PicturesInBothLanguages)
 }  // namespace
 
 #include "MainCommandsFixture.h"
+#include "books/BookFrame.h"
+#include "books/BookSheets.h"
 #include "ui/main/MainPreview.h"
 
 namespace wzk::test {
@@ -165,6 +167,67 @@ TEST_F(MainDocumentPreview, ShowsTheBookInTheDocumentPanelAndClosesIt)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(MainDocumentWriter().Editor.Paras.Count(), 0);
     EXPECT_EQ(preview->PageCount(), 0);
+}
+
+// What the preview holds when a build is about to clear its document.
+struct PreviewAtRebuild {
+    int calls = 0;
+    int zoom = 0;
+    int pages = -1;
+    int oldParas = 0;
+};
+PreviewAtRebuild g_previewAtRebuild;
+void (*g_installedPreviewHook)() = nullptr;
+TDOCXReadWrite* g_rebuiltDocument = nullptr;
+void RecordPreviewAtRebuild()
+{
+    g_previewAtRebuild.oldParas = g_rebuiltDocument->Editor.Paras.Count();
+    g_installedPreviewHook();
+    auto* p = MainForm()->DocPreviewPanel()->findChild<TDocumentPreview*>(QStringLiteral("DocumentPreview"));
+    ++g_previewAtRebuild.calls;
+    g_previewAtRebuild.zoom = p->ZoomPercent();
+    g_previewAtRebuild.pages = p->PageCount();
+}
+
+TEST_F(MainDocumentPreview, GoesToActualSizeAndLetsGoOfItsPagesBeforeTheDocumentIsBuiltAgain)
+{
+    ASSERT_TRUE(BuildSampleBook(&MainDocumentWriter(), QStringLiteral("Sample"), 2));
+    ShowMainDocumentPreview(QStringLiteral("Sample"));
+    auto* preview = m_form->DocPreviewPanel()->findChild<TDocumentPreview*>(QStringLiteral("DocumentPreview"));
+    ASSERT_NE(preview, nullptr);
+    preview->SetZoomPercent(40);
+    ASSERT_GT(preview->PageCount(), 1);
+    TDOCXReadWrite& document = MainDocumentWriter();  // installs the preview's hook
+    g_installedPreviewHook = BookPreviewActualSize;
+    ASSERT_NE(g_installedPreviewHook, nullptr);
+    g_previewAtRebuild = {};
+    g_rebuiltDocument = &document;
+    BookPreviewActualSize = RecordPreviewAtRebuild;
+    const int sampleParas = document.Editor.Paras.Count();
+    // Nothing chosen: the preview stays as it is.
+    EXPECT_FALSE(CreatePersonalSheets(119, &document, {}));
+    EXPECT_EQ(g_previewAtRebuild.calls, 0);
+    EXPECT_EQ(preview->ZoomPercent(), 40);
+    // Sheets and books: 100 percent and no pages while the old document is still there.
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        preview->SetZoomPercent(40);
+        g_previewAtRebuild = {};
+        const bool made = kind == 0 ? CreatePersonalSheets(119, &document, {Person("@I1@")})
+                                    : CreateBookOfType(0, 119, &document, Person("@I1@"));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(g_previewAtRebuild.calls, 1);
+        EXPECT_EQ(g_previewAtRebuild.zoom, 100);
+        EXPECT_EQ(g_previewAtRebuild.pages, 0);
+        EXPECT_GT(g_previewAtRebuild.oldParas, 0);
+        if (kind == 0)
+            EXPECT_EQ(g_previewAtRebuild.oldParas, sampleParas);
+        ShowMainDocumentPreview(OutputTitle);
+        BookPreviewActualSize = RecordPreviewAtRebuild;
+        EXPECT_GT(preview->PageCount(), 0);
+    }
+    BookPreviewActualSize = g_installedPreviewHook;
+    MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
 }
 
 TEST_F(MainDocumentPreview, AFailingBuildIsReportedAndShowsNoPreview)
