@@ -6,8 +6,11 @@
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 // wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
-// wzk-out book KIND [--person XREF] [--place NAME] [--lang en|de] FILE OUT   (OUT .docx or .pdf)
-//   (KIND "village": the village family book of the place NAME)
+// wzk-out book KIND [--person XREF] [--place NAME] [--generations N] [--numbering N] [--lang en|de] FILE OUT
+//   (OUT .docx or .pdf; KIND "village": the village family book of the place
+//   NAME; --generations: the ancestor and descendant books' generation limit,
+//   --numbering: the descendant book's system, 0 consecutive, 1 Henry,
+//   2 Henry modified, 3 decimal, 4 d'Aboville, the default)
 //
 // Writes a list of FILE without the window.  KIND: "ancestors" (the ancestor
 // list by numbers, with the list options at their defaults; needs --person),
@@ -478,18 +481,36 @@ void SetBookOutOptions()
     o.BookFamilyTrees = true;
     o.PreviewLines = true;
 }
+// --generations (0: all) and --numbering of the ancestor and descendant books.
+struct BookOutWalk {
+    int Generations = 0;
+    int Numbering = dnDAboville;
+};
+BookOutWalk& BookOutWalkOptions()
+{
+    static BookOutWalk walk;
+    return walk;
+}
 bool BuildAncestorBookOut(TDOCXReadWrite* document, TPerson* person)
 {
     SetBookOutOptions();
-    Options().VFBKekule = true;
-    Options().VFBColorCoding = true;
+    TOptions& o = Options();
+    o.VFBKekule = true;
+    o.VFBColorCoding = true;
+    o.VFBAllGens = BookOutWalkOptions().Generations <= 0;
+    if (!o.VFBAllGens)
+        o.VFBMaxGens = BookOutWalkOptions().Generations;
     return CreateAncestryBook(119, document, person);
 }
 bool BuildDescendantBookOut(TDOCXReadWrite* document, TPerson* person)
 {
     SetBookOutOptions();
-    Options().NFBPartner = true;
-    Options().NFBNumbers = dnDAboville;
+    TOptions& o = Options();
+    o.NFBPartner = true;
+    o.NFBNumbers = BookOutWalkOptions().Numbering;
+    o.NFBAllGens = BookOutWalkOptions().Generations <= 0;
+    if (!o.NFBAllGens)
+        o.NFBMaxGens = BookOutWalkOptions().Generations;
     return CreatePedigreeBook(119, document, person);
 }
 bool BuildFamilyBookOut(TDOCXReadWrite* document, TPerson*)
@@ -549,19 +570,33 @@ int BookCommand(const QStringList& arguments)
         VillageBookPlace() = args[at + 1];
         args.remove(at, 2);
     }
+    bool numbersOk = true;
+    auto takeNumber = [&](const QString& name, int low, int high, int& value) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0)
+            return;
+        bool ok = false;
+        value = args.value(at + 1).toInt(&ok);
+        numbersOk = numbersOk && ok && value >= low && value <= high;
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    };
+    takeNumber(QStringLiteral("--generations"), 1, 999, BookOutWalkOptions().Generations);
+    takeNumber(QStringLiteral("--numbering"), dnConsecutive, dnDAboville, BookOutWalkOptions().Numbering);
     ReadPersonAndLanguage(args, xref, lang, files);
     const BookOutKind* kind = nullptr;
     for (const BookOutKind& k : kBookOutKinds)
         if (files.value(0) == QLatin1String(k.name))
             kind = &k;
     const QString ext = QFileInfo(files.value(2)).suffix().toLower();
-    if (!kind || files.size() != 3 || (kind->needsPerson && xref.isEmpty()) || (lang != u"en" && lang != u"de") ||
+    if (!kind || !numbersOk || files.size() != 3 || (kind->needsPerson && xref.isEmpty()) || (lang != u"en" && lang != u"de") ||
         (kind->build == BuildVillageBookOut && VillageBookPlace().isEmpty()) ||
         (ext != u"docx" && ext != u"pdf")) {
         QStringList names;
         for (const BookOutKind& k : kBookOutKinds)
             names << QString::fromLatin1(k.name);
-        std::fprintf(stderr, "usage: wzk-out book %s [--person XREF] [--place NAME] [--lang en|de] FILE OUT.docx|OUT.pdf\n",
+        std::fprintf(stderr,
+                     "usage: wzk-out book %s [--person XREF] [--place NAME] [--generations N] [--numbering 0-4] "
+                     "[--lang en|de] FILE OUT.docx|OUT.pdf\n",
                      qUtf8Printable(names.join(u'|')));
         return 2;
     }
