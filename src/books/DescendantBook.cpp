@@ -75,10 +75,13 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
                 continue;
             if (childrenTaken) {
                 for (int j = 0, m = FamilyChildCount(family); j < m; ++j) {
+                    // A child line without a person counts, as in the
+                    // numbering pass: the text written here is the one that
+                    // the other blocks refer to.
+                    ++k;
                     TPerson* child = GetFamilyChild(family, j);
                     if (!child)
                         continue;
-                    ++k;
                     if (child->Index > 0 && child->WorkNumber == s + 1) {
                         ++s;
                         queue.push_back({child, s,

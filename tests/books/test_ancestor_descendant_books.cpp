@@ -2,7 +2,8 @@
 // for them (probands.ged: three siblings, a father's and a mother's line
 // meeting in one couple, a mother without a recorded father, a father not
 // recorded as male; a man with two partnerships and eleven children in the
-// first, cousins who marry and their child), then both books of royal92.ged
+// first, cousins who marry and their child; a child line without a
+// person in broken-child.ged), then both books of royal92.ged
 // from fixed probands as DOCX read back with python-docx and as PDF read
 // with pdftotext, their numbers and chapter order checked against tables
 // computed here.
@@ -325,6 +326,25 @@ TEST_F(AncestorDescendantBooks, DescendantNumbersInEverySystem)
             EXPECT_EQ(e->Person->WorkText, QString::fromLatin1(c.texts[i])) << qPrintable(xrefs[i]);
         }
         EXPECT_EQ(byXref.value(u"@H1@"_qs)->Generation, 3);
+    }
+}
+
+TEST_F(AncestorDescendantBooks, ChildLineWithoutAPersonKeepsItsPlaceInTheTexts)
+{
+    // Fritz is the third child line of his family; the second names no
+    // person.  His block shows the text that the other blocks refer to.
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/broken-child.ged")));
+    for (int system : {dnHenry, dnDAboville}) {
+        SCOPED_TRACE(system);
+        TDescendantBookOptions o;
+        o.Numbering.System = system;
+        const TDescendantBook book = CollectDescendantBook(ByXref("@I1@"), o);
+        const QStringList expected = system == dnHenry
+                                         ? QStringList{u"@I1@ 1 1"_qs, u"@I2@ 2 11"_qs, u"@I3@ 3 13"_qs}
+                                         : QStringList{u"@I1@ 1 A1"_qs, u"@I2@ 2 B1.1"_qs, u"@I3@ 3 B1.3"_qs};
+        EXPECT_EQ(Places(book), expected);
+        for (const TDescendantBookEntry& e : book.Entries)
+            EXPECT_EQ(e.Text, e.Person->WorkText);
     }
 }
 
