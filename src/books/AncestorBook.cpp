@@ -122,12 +122,19 @@ TAncestorBook CollectAncestorBook(TPerson* proband, const TAncestorBookOptions& 
                     if (!parent || parent->Index <= 0)
                         return;
                     qint64 number;
-                    if (o.Kekule)
+                    if (o.Kekule) {
                         number = item.Number < 0 || item.Number > (std::numeric_limits<qint64>::max() - bit) / 2
                                      ? -1
                                      : 2 * item.Number + bit;
-                    else
+                    } else {
+                        // The counter follows the numbering walk's positions.
+                        // A person's first place shows its own number: the
+                        // walk may have taken it again before it is written
+                        // here, which this queue does not repeat.
                         number = ++counter;
+                        if (seen(parent) == 0)
+                            number = parent->WorkNumber;
+                    }
                     queue.push_back({parent, number, o.ColorCoding ? colour : -1});
                     ++waiting[parent];
                     queued = true;

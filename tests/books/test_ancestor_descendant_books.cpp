@@ -3,10 +3,10 @@
 // meeting in one couple, a mother without a recorded father, a father not
 // recorded as male; a man with two partnerships and eleven children in the
 // first, cousins who marry and their child; a child line without a
-// person in broken-child.ged), then both books of royal92.ged
-// from fixed probands as DOCX read back with python-docx and as PDF read
-// with pdftotext, their numbers and chapter order checked against tables
-// computed here.
+// person in broken-child.ged; two lines that meet in collapse.ged), then
+// both books of royal92.ged from fixed probands as DOCX read back with
+// python-docx and as PDF read with pdftotext, their numbers and chapter
+// order checked against tables computed here.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
@@ -177,6 +177,27 @@ TEST_F(AncestorDescendantBooks, GenerationLimitAndConsecutiveNumbers)
     ASSERT_EQ(alone.Entries.size(), 1);
     EXPECT_TRUE(alone.Entries[0].NewGeneration);
     EXPECT_EQ(alone.Entries[0].Generation, 0);
+}
+
+TEST_F(AncestorDescendantBooks, ConsecutiveNumbersWhereTheLinesMeetBeforeTheyAreWritten)
+{
+    // Paula's father's father Emil and mother's mother Lotte are siblings.
+    // The numbering walks their parents twice (8 to 11), so their father's
+    // parents are 12 and 13; the book shows them under these numbers.
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/collapse.ged")));
+    TAncestorBookOptions o;
+    o.Kekule = false;
+    const QStringList once{u"@I1@ 1"_qs, u"@I2@ 2"_qs, u"@I3@ 3"_qs, u"@I4@ 4"_qs, u"@I5@ 5"_qs, u"@I7@ 6"_qs,
+                           u"@I6@ 7"_qs, u"@I8@ 8"_qs, u"@I9@ 9"_qs};
+    const TAncestorBook book = CollectAncestorBook(ByXref("@I1@"), o);
+    EXPECT_EQ(Places(book), (once + QStringList{u"@I10@ 12"_qs, u"@I11@ 13"_qs}));
+    for (const TAncestorBookEntry& e : book.Entries)
+        EXPECT_EQ(e.Number, e.Person->WorkNumber) << qPrintable(e.Person->GetXrefId());
+    // With implex the repeated places take the walk's positions.
+    o.Implex = true;
+    EXPECT_EQ(Places(CollectAncestorBook(ByXref("@I1@"), o)),
+              (once + QStringList{u"@I8@ 10"_qs, u"@I9@ 11"_qs, u"@I10@ 12"_qs, u"@I11@ 13"_qs, u"@I10@ 14"_qs,
+                                  u"@I11@ 15"_qs}));
 }
 
 TEST_F(AncestorDescendantBooks, SiblingsAsProbands)
