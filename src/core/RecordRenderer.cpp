@@ -230,7 +230,7 @@ QString PlainValueText(TMyData* node, QString& label)
     else
         text = node->GetValue();
     text = RemoveOutputCodes(text);
-    if (text.contains(u"@@"))
+    if (text.contains(u'@') && text.contains(u"@@"))
         text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
     return TrimLineBreaksAtEnds(text);
 }

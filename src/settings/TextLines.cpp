@@ -133,6 +133,10 @@ QString RemoveTrailingLineBreak(const QString& text)
 
 QString RemoveCommentLines(const QString& text)
 {
+    // A single line that is no comment stays as it is (most notes and
+    // sources in lists): no line list then.
+    if (!text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(QStringLiteral("//")))
+        return text;
     TStringList lines;
     lines.SetText(text);
     QString out;
