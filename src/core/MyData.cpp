@@ -1012,52 +1012,11 @@ void TMyData::FitChildLists()
 
 // ---------------------------------------------------------------- lookups
 
-namespace {
-
-bool IsPlainAsciiTag(QStringView s)
-{
-    for (const QChar c : s)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
-            return false;
-    return true;
-}
-
-// The answer of SameTextLocale when both tags are plain ASCII (ASCII case
-// folded), without a call per line; -1 when a character needs the collator.
-int SamePlainTag(QStringView line, QStringView tag)
-{
-    if (line.size() != tag.size())
-        return IsPlainAsciiTag(line) ? 0 : -1;
-    const char16_t* a = line.utf16();
-    const char16_t* b = tag.utf16();
-    int same = 1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        char16_t x = a[i];
-        if (x < 0x20 || x > 0x7E)
-            return -1;
-        char16_t y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            same = 0;
-    }
-    return same;
-}
-
-}  // namespace
-
 TMyData* TMyData::FindChild(QStringView tag) const
 {
-    // Looked up for nearly every line a list writes: plain tags are compared
-    // here, anything else by the collator.
-    const bool plainTag = IsPlainAsciiTag(tag);
-    for (const Entry& e : children_) {
-        const int same = plainTag ? SamePlainTag(e.Tag.Text(), tag) : -1;
-        if (same == 1 || (same < 0 && SameTextLocale(e.Tag.Text(), tag)))
+    for (const Entry& e : children_)
+        if (SameTextLocale(e.Tag.Text(), tag))
             return e.Node.get();
-    }
     return nullptr;
 }
 
