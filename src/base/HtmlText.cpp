@@ -37,10 +37,30 @@ bool AppendEscaped(QString& result, QChar c)
 QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std::function<QString()>& nextLink)
 {
     QString result;
-    result.reserve(text.size() + text.size() / 8);
+    result.reserve(text.size() + text.size() / 4 + 16);
     bool linkOpen = false;
     const qsizetype n = text.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    // Printable ASCII that needs no reference goes over in runs: list texts
+    // are mostly that, and one append per character dominated long lists.
+    const auto plain = [nonBreakingSpaces](char16_t c) {
+        if (c < 32 || c >= 127)
+            return false;
+        switch (c) {
+        case u'&': case u'<': case u'>': case u'"': case u'\'': return false;
+        case u' ': return !nonBreakingSpaces;
+        default: return true;
+        }
+    };
     for (qsizetype i = 0; i < n; ++i) {
+        if (plain(data[i])) {
+            qsizetype end = i + 1;
+            while (end < n && plain(data[end]))
+                ++end;
+            result.append(text.constData() + i, end - i);
+            i = end - 1;
+            continue;
+        }
         const QChar ch = text.at(i);
         const char16_t c = ch.unicode();
         switch (c) {
@@ -93,7 +113,9 @@ QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std
         } else if (c < 128) {
             result += ch;
         } else if (c < 256) {
-            result += QStringLiteral("&#x") + QStringLiteral("%1").arg(c, 2, 16, QChar(u'0')).toUpper() + u';';
+            static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+            const char16_t ref[] = {u'&', u'#', u'x', kHex[c >> 4], kHex[c & 15], u';'};
+            result.append(reinterpret_cast<const QChar*>(ref), 6);
         } else if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             AppendReference(result, QChar::surrogateToUcs4(ch, text.at(i + 1)));
             ++i;

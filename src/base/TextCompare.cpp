@@ -125,8 +125,26 @@ int CompareTexts(const QString& a, const QString& b, TextCompareKind kind)
 
 bool SameLocaleNoCase(QStringView a, QStringView b)
 {
-    if (IsPlainAscii(a) && IsPlainAscii(b))
-        return SameAsciiNoCase(a, b);
+    // One pass for the usual pair of plain ASCII texts of one length (tags
+    // looked up among a record's lines); the collator for anything else.
+    if (a.size() == b.size()) {
+        const char16_t* pa = a.utf16();
+        const char16_t* pb = b.utf16();
+        bool same = true;
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t x = pa[i];
+            const char16_t y = pb[i];
+            if (x < 0x20 || x > 0x7E || y < 0x20 || y > 0x7E)
+                break;
+            if (same && AsciiFold(x) != AsciiFold(y))
+                same = false;
+        }
+        if (i == a.size())
+            return same;
+    } else if (IsPlainAscii(a) && IsPlainAscii(b)) {
+        return false;
+    }
     return CompareLocaleNoCase(a, b) == 0;
 }
 

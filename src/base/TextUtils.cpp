@@ -45,6 +45,9 @@ QChar CharAtOrZero(const QString& text, int index)
 
 QString TrimBlanks(const QString& text)
 {
+    // Nearly every piece of a list line is trimmed: most have no blank to lose.
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return text;
     qsizetype b = 0;
     qsizetype e = text.size();
     while (b < e && text.at(b) == u' ')

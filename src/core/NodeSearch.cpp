@@ -11,6 +11,8 @@
 #include "core/RecordRenderer.h"
 #include "settings/Optionen.h"
 
+#include <QVarLengthArray>
+
 #include <vector>
 
 namespace wzk {
@@ -40,7 +42,10 @@ bool Walk(const TMyData* root, bool followRoot, const Visit& visit)
         bool insideFamily;
         bool follow;
     };
-    std::vector<Item> stack{{root, false, followRoot}};
+    // On the stack of the caller for the usual depth: summaries walk every
+    // line they leave out, so a heap block per walk showed in long lists.
+    QVarLengthArray<Item, 32> stack;
+    stack.push_back({root, false, followRoot});
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
@@ -258,6 +263,10 @@ QString CollectTagText(const TMyData* node, const QString& tag)
 
 void SetMark(TMyData* node, quint8 mark)
 {
+    if (node && node->ChildCount() == 0 && !FamilyOfFams(node, false)) {
+        node->Mark = mark;
+        return;
+    }
     if (node)
         Walk(node, true, [mark](const TMyData* n) {
             const_cast<TMyData*>(n)->Mark = mark;

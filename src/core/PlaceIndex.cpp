@@ -1031,6 +1031,9 @@ QString StripSuffixRepeated(const QString& text, const QString& suffix)
 
 QString TrimLineBreaksAtEnds(const QString& text)
 {
+    // Most values have no line break at either end: no copies then.
+    if (text.isEmpty() || (text.front() != u'\r' && text.front() != u'\n' && text.back() != u'\n'))
+        return text;
     const QString crlf = QStringLiteral("\r\n");
     const QString lf = QStringLiteral("\n");
     QString t = StripSuffixRepeated(text, crlf);

@@ -34,9 +34,15 @@ QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
 
 
+[[gnu::noinline]] bool IsUnicodeNoCase(const QString& tag, QStringView wanted)
+{
+    return tag.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
 // Tags are ASCII almost always: fold A-Z here and leave Unicode folding to
 // Qt only when a character outside ASCII turns up.  Folding keeps lengths.
-bool Is(const QString& tag, QStringView wanted)
+// Inlined: every node of every summary meets dozens of these tests.
+[[gnu::always_inline]] inline bool Is(const QString& tag, QStringView wanted)
 {
     const qsizetype n = tag.size();
     if (n != wanted.size())
@@ -49,7 +55,7 @@ bool Is(const QString& tag, QStringView wanted)
         if (x == y)
             continue;
         if (x >= 0x80 || y >= 0x80)
-            return tag.compare(wanted, Qt::CaseInsensitive) == 0;
+            return IsUnicodeNoCase(tag, wanted);
         if (x >= u'a' && x <= u'z')
             x -= 32;
         if (y >= u'a' && y <= u'z')
@@ -63,7 +69,7 @@ bool Is(const QString& tag, QStringView wanted)
 // A literal's length is known when compiling: every node of every summary
 // meets dozens of these tests.
 template <std::size_t N>
-bool Is(const QString& tag, const char16_t (&wanted)[N])
+[[gnu::always_inline]] inline bool Is(const QString& tag, const char16_t (&wanted)[N])
 {
     return tag.size() == qsizetype(N - 1) && Is(tag, QStringView(wanted, qsizetype(N - 1)));
 }
@@ -224,7 +230,7 @@ QString PlainValueText(TMyData* node, QString& label)
     else
         text = node->GetValue();
     text = RemoveOutputCodes(text);
-    if (text.contains(u"@@"))
+    if (text.contains(u'@') && text.contains(u"@@"))
         text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
     return TrimLineBreaksAtEnds(text);
 }
@@ -617,6 +623,38 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     return JoinNonEmpty(prefix, sources, QStringLiteral("; "));
 }
 
+// A person's or family's own lines of one tag, as Render gives them for the
+// record with that tag: only those lines are rendered, instead of asking
+// every line of the record (and the record's label) once per tag.  False
+// when the record is not such a plain case; Render handles it then.
+bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
+{
+    const QString& tag = node->GetTag();
+    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag, onlyTag) ||
+        Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+        return false;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (const TMyData* child = node->GetChild(i); child && child->Level < 1)
+            return false;
+    if (Options().NoPrintPrivacy && IsPrivate(node)) {
+        SetMark(node, 1);
+        return true;
+    }
+    Switches sw = swIn;
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        TMyData* child = node->GetChild(i);
+        if (!child || child->Mark)
+            continue;
+        const QString& childTag = child->GetTag();
+        if (Is(childTag, onlyTag))
+            prefix = Render(child, prefix, onlyTag, sw);
+        if (Is(childTag, u"MARR"))
+            sw.partnerText.clear();
+    }
+    prefix = JoinNonEmpty(prefix, QString(), QStringLiteral("; "));
+    return true;
+}
+
 }  // namespace
 
 TRenderLock::TRenderLock() { g_renderMutex.lock(); }
@@ -633,6 +671,8 @@ QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString
     TRenderLock lock;
     const Switches sw{personList, withFactLabels, forOutput, withNotes,  withSources,
                       marriageBreaks, partnerText, forWeb,  privacyMask};
+    if (QString text = prefix; RenderRootLinesOfTag(node, text, onlyTag, sw))
+        return text;
     return Render(node, prefix, onlyTag, sw);
 }
 

@@ -133,6 +133,10 @@ QString RemoveTrailingLineBreak(const QString& text)
 
 QString RemoveCommentLines(const QString& text)
 {
+    // A single line that is no comment stays as it is (most notes and
+    // sources in lists): no line list then.
+    if (!text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(QStringLiteral("//")))
+        return text;
     TStringList lines;
     lines.SetText(text);
     QString out;
@@ -218,7 +222,12 @@ QString JoinNonEmptyRaw(const QString& first, const QString& second, const QStri
         return first;
     if (first.isEmpty())
         return second;
-    return first + separator + second;
+    // One block for the joined text: record texts are built by thousands
+    // of these joins.
+    QString joined;
+    joined.reserve(first.size() + separator.size() + second.size());
+    joined.append(first).append(separator).append(second);
+    return joined;
 }
 
 QString JoinNonEmpty(const QString& first, const QString& second, const QString& separator)
@@ -236,7 +245,10 @@ QString JoinWithSpace(const QString& first, const QString& second)
         return b;
     if (b.isEmpty())
         return a;
-    return a + u' ' + b;
+    QString joined;
+    joined.reserve(a.size() + 1 + b.size());
+    joined.append(a).append(u' ').append(b);
+    return joined;
 }
 
 QString JoinWithComma(const QString& first, const QString& second) { return JoinWithMark(first, second, u','); }
