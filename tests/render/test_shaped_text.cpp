@@ -93,16 +93,18 @@ QStringList ShapedTextPdfGlyphPlaces(const QByteArray& pdf)
     return places;
 }
 
-QByteArray ShapedTextPdfOf(const TRecordedPage& page)
+// The page as a PDF of its resolution times the scale (a printer of another
+// resolution).
+QByteArray ShapedTextPdfOf(const TRecordedPage& page, int scale = 1)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(int(page.DpiX));
+    writer.setResolution(int(page.DpiX) * scale);
     writer.setPageSize(QPageSize(QSizeF(page.SizePx) * 25.4 / page.DpiX, QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
-    DrawRecordedPage(painter, page, QPointF(0, 0), 1.0, 1.0);
+    DrawRecordedPage(painter, page, QPointF(0, 0), scale, scale);
     painter.end();
     return buffer.data();
 }
@@ -141,10 +143,12 @@ TEST(ShapedText, PdfShowsTheSameGlyphsAsDrawnText)
     }
     EXPECT_EQ(shaped.Items.back().p1, QPointF(140, 250));  // the painter's translation
 
-    const QStringList drawnPlaces = ShapedTextPdfGlyphPlaces(ShapedTextPdfOf(drawn));
-    const QStringList shapedPlaces = ShapedTextPdfGlyphPlaces(ShapedTextPdfOf(shaped));
-    EXPECT_EQ(shapedPlaces.size(), 45);  // every glyph of the three lines
-    EXPECT_EQ(shapedPlaces, drawnPlaces);
+    for (int scale : {1, 2}) {
+        const QStringList drawnPlaces = ShapedTextPdfGlyphPlaces(ShapedTextPdfOf(drawn, scale));
+        const QStringList shapedPlaces = ShapedTextPdfGlyphPlaces(ShapedTextPdfOf(shaped, scale));
+        EXPECT_EQ(shapedPlaces.size(), 45);  // every glyph of the three lines
+        EXPECT_EQ(shapedPlaces, drawnPlaces) << scale;
+    }
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
