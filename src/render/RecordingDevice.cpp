@@ -219,6 +219,7 @@ const TShapedText& TRecordingDevice::Shape(const QFont& font, const QString& tex
     if (!text.isEmpty() && ShapesAsOneLine(text)) {
         // the shaping QPainter::drawText and QFontMetrics do, kept
         QTextLayout layout(text, font, this);
+        layout.setCacheEnabled(true);  // else the glyph runs shape the text anew
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
@@ -234,7 +235,7 @@ const TShapedText& TRecordingDevice::Shape(const QFont& font, const QString& tex
     } else if (!text.isEmpty()) {
         shaped.width = Metrics(font).horizontalAdvance(text);
     }
-    return *shapes.texts.insert(text, std::move(shaped));
+    return *shapes.texts.emplace(text, std::move(shaped));
 }
 
 QFontMetrics DeviceFontMetrics(const QFont& font, QPaintDevice* device)
