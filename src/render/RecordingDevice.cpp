@@ -256,9 +256,11 @@ void DrawTextAtBaseline(QPainter& painter, QPointF baseline, const QString& text
 {
     auto* recording = dynamic_cast<TRecordingDevice*>(painter.device());
     const QFont& font = painter.font();
-    // decorations, clips, turned or scaled text: the painter's own way
+    // decorations, clips, turned or scaled text, a direction set on the
+    // painter (shaping finds the direction in the text): the painter's own way
     if (!recording || text.isEmpty() || painter.pen().style() == Qt::NoPen || font.underline() || font.overline() ||
-        font.strikeOut() || painter.hasClipping() || painter.combinedTransform().type() > QTransform::TxTranslate) {
+        font.strikeOut() || painter.hasClipping() || painter.combinedTransform().type() > QTransform::TxTranslate ||
+        painter.layoutDirection() != Qt::LayoutDirectionAuto) {
         painter.drawText(baseline, text);
         return;
     }

@@ -177,18 +177,23 @@ TEST(ShapedText, SvgAndUnderlinedTextStayText)
         underlined.setUnderline(true);
         painter.setFont(underlined);
         DrawTextAtBaseline(painter, QPointF(10, 400), QStringLiteral("Rufname"));
+        painter.setFont(ShapedTextFont(9));
+        painter.setLayoutDirection(Qt::RightToLeft);
+        DrawTextAtBaseline(painter, QPointF(10, 450), QStringLiteral("Leftwards"));
+        painter.setLayoutDirection(Qt::LayoutDirectionAuto);
         painter.rotate(90);
         painter.setFont(ShapedTextFont(9));
         DrawTextAtBaseline(painter, QPointF(10, -500), QStringLiteral("Turned"));
     }
     // the underline is drawn by the painter as a line, turned text keeps its
-    // angle: both recorded the ordinary way
+    // angle: recorded the ordinary way, like text of a set direction
     const auto rufname = std::find_if(page.Items.begin(), page.Items.end(),
                                       [](const TPageItem& i) { return i.text == u"Rufname"; });
     ASSERT_NE(rufname, page.Items.end());
     EXPECT_TRUE(rufname->glyphs.isEmpty());
     EXPECT_NE(std::next(rufname), page.Items.end());
     EXPECT_TRUE(page.Items.back().glyphs.isEmpty());
+    EXPECT_TRUE(page.Items[page.Items.size() - 2].glyphs.isEmpty());  // a direction set on the painter
     EXPECT_NE(page.Items.back().angle, 0);
 
     QBuffer svg;
@@ -201,7 +206,7 @@ TEST(ShapedText, SvgAndUnderlinedTextStayText)
     DrawRecordedPage(painter, page, QPointF(0, 0), 1.0, 1.0);
     painter.end();
     const QString text = QString::fromUtf8(svg.data());
-    for (const char* word : {"Johann Weber", "12.03.1875 Köln", "Rufname", "Turned"})
+    for (const char* word : {"Johann Weber", "12.03.1875 Köln", "Rufname", "Leftwards", "Turned"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
