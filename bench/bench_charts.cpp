@@ -11,7 +11,8 @@
 // full generations and most of the 13th, each person shown once, as many
 // frames as a chart may have) as an ancestor chart: collected, laid out,
 // painted and written as a PDF, the goal is under one second.
-// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only]
+// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only] [--keep-pdf FILE]
+// (--keep-pdf: a copy of the pedigree's PDF, to look at)
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -105,7 +106,7 @@ double ProcessCpuMs()
 // Collect, lay out, paint and write a PDF: the figures of each run and the
 // median.
 bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson* proband, TChartKind kind, int runs,
-                  const char* what)
+                  const char* what, const QString& keep = QString())
 {
     std::vector<qint64> times, cpuTimes;
     int frames = 0;
@@ -119,19 +120,25 @@ bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson*
         if (!CreateChart(run, ChartOptions(), design))
             return false;
         const qint64 drawn = t.elapsed();
+        const qint64 drawnCpu = qint64(ProcessCpuMs() - cpuStart);
         const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
         if (!SaveChartFile(*run.Page, pdf))
             return false;
         const qint64 total = t.elapsed();
         const qint64 cpu = qint64(ProcessCpuMs() - cpuStart);
         frames = run.Frames;
-        std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms, "
-                    "with the PDF %lld ms (%lld ms of processor time, %lld KiB)\n",
+        std::printf("  run %d: %d frames, %d persons, %d generations: collected, laid out and painted %lld ms "
+                    "(%lld ms of processor time), with the PDF %lld ms (%lld ms of processor time, %lld KiB)\n",
                     r + 1, run.Frames, run.Persons, run.Generations, static_cast<long long>(drawn),
+                    static_cast<long long>(drawnCpu),
                     static_cast<long long>(total), static_cast<long long>(cpu),
                     static_cast<long long>(QFileInfo(pdf).size() / 1024));
         times.push_back(total);
         cpuTimes.push_back(cpu);
+    }
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(dir.filePath(QStringLiteral("chart.pdf")), keep);
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
@@ -152,6 +159,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int pedigree = kChartFrameLimit;
     bool pedigreeOnly = false;
+    QString keepPdf;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--pedigree-only")
@@ -162,6 +170,8 @@ int main(int argc, char** argv)
             options.Persons = args[++i].toInt();
         else if (args[i] == u"--runs")
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == u"--keep-pdf")
+            keepPdf = args[++i];
         else if (args[i] == u"--pedigree")
             pedigree = std::clamp(args[++i].toInt(), 3, 1 << 16);
     }
@@ -180,7 +190,7 @@ int main(int argc, char** argv)
             if (p->GetXrefId() == u"@I1@")
                 root = p;
         const QByteArray what = "pedigree of " + QByteArray::number(pedigree) + " persons, ancestor chart";
-        if (!root || !MeasureChart(dir, design, root, ckAncestor, runs, what.constData()))
+        if (!root || !MeasureChart(dir, design, root, ckAncestor, runs, what.constData(), keepPdf))
             return 1;
         ClearAllData();
         if (pedigreeOnly) {

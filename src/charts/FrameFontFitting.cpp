@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,8 @@ TFrameFont FitFrameFont(int innerWidth, const TChartOptions& options, const QPai
     const TRecordList* persons = AllData ? AllData->GetRecordList(QStringLiteral("INDI")) : nullptr;
     const bool deathShown = codes.contains(diDeathDate);
     std::vector<int> widths;
+    // surnames, places and dates repeat: each text is measured once
+    QHash<QString, int> measured;
     for (int i = 0; persons && i < persons->Count(); ++i) {
         TPerson* p = persons->PersonAt(i);
         if (!p || p->WorkNumber == 0)
@@ -103,8 +106,12 @@ TFrameFont FitFrameFont(int innerWidth, const TChartOptions& options, const QPai
             p->ResetLivingCache();
         for (int code : codes) {
             const QString line = FittingLineText(p, code, options).trimmed();
-            if (!line.isEmpty())
-                widths.push_back(wide.horizontalAdvance(line));
+            if (line.isEmpty())
+                continue;
+            auto known = measured.constFind(line);
+            if (known == measured.cend())
+                known = measured.insert(line, wide.horizontalAdvance(line));
+            widths.push_back(*known);
         }
     }
     std::sort(widths.begin(), widths.end());

@@ -4,6 +4,7 @@
 #include "charts/ChartGrid.h"
 #include "charts/FrameTexts.h"
 #include "core/Person.h"
+#include "render/RecordingDevice.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
 #include "settings/PictureLoading.h"
@@ -126,7 +127,7 @@ double TFramePainter::MarriageTextFactor(QPainter& painter, double scale) const
 {
     QFont font(options.FrameFont);
     font.setPointSize(std::max(1, frameFontSize));
-    const int h = QFontMetrics(font, painter.device()).height();
+    const int h = DeviceFontMetrics(font, painter.device()).height();
     const double gap = scale * malePicture.Width() * Options().PlatzZwischenRahmen;
     double f = (gap > 0 ? h / gap : 0) + LineGapFactor;
     if (options.HasDataItem(diMarriageDate) && options.HasDataItem(diMarriagePlace))

@@ -7,6 +7,7 @@
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
 #include "dates/LenientDates.h"
+#include "render/RecordingDevice.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
@@ -219,11 +220,13 @@ QString GetMarriageText(const QString& date, const QString& place, const TChartO
 
 int FrameSlotCount(const TChartOptions& options)
 {
-    int slotCount = int(options.DataItemCodes().size());
-    if (options.HasDataItem(diMarriageDate))
-        --slotCount;
-    if (options.HasDataItem(diMarriagePlace))
-        --slotCount;
+    // asked for every line of every frame: counted without a list
+    int slotCount = 0;
+    for (int i = 0; i < kDataItemCount; ++i) {
+        const int code = DataItems()[i].code;
+        if (options.DataItemChecked[i] && code != diMarriageDate && code != diMarriagePlace)
+            ++slotCount;
+    }
     return std::max(1, slotCount);
 }
 
@@ -238,9 +241,8 @@ TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString
     r.text = text;
     auto measure = [&] {
         font.setPointSize(std::max(1, r.pointSize));
-        const QFontMetrics m(font, device);
-        r.width = m.horizontalAdvance(r.text);
-        r.height = m.height();
+        r.width = TextAdvance(font, device, r.text);
+        r.height = DeviceFontMetrics(font, device).height();
     };
     measure();
     if (r.width > width || r.height > height) {
@@ -308,7 +310,8 @@ TFittedLine DrawFrameText(QPainter& painter, const TChartOptions& options, int f
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(colour);
-    DrawTextPlain(painter, tx, ty, line.text);
+    DrawTextAtBaseline(painter, QPointF(tx, ty + DeviceFontMetrics(painter.font(), painter.device()).ascent()),
+                       line.text);
     if (at)
         *at = QPoint(tx, ty);
     return line;
@@ -328,14 +331,14 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPointSize(std::max(1, frameFontSize));
     const QString plain = RemoveCallNameMarks(text);
-    const int tw = QFontMetrics(font, painter.device()).horizontalAdvance(plain);
+    QPaintDevice* device = painter.device();
+    const int tw = TextAdvance(font, device, plain);
     if (tw > width && tw > 0) {
-        const int d = box.height / slotCount - QFontMetrics(font, painter.device()).height();
+        const int d = box.height / slotCount - DeviceFontMetrics(font, device).height();
         font.setPointSize(std::max(1, int(double(frameFontSize) * width / tw)));
         y += d / 2;
     }
-    const QFontMetrics m(font, painter.device());
-    const int tx = x + (width - m.horizontalAdvance(plain)) / 2;
+    const int tx = x + (width - TextAdvance(font, device, plain)) / 2;
     const int ty = y + (box.height / slotCount) * box.line;
     const qsizetype a = text.indexOf(u'_');
     const qsizetype b = text.lastIndexOf(u'_');
@@ -352,8 +355,8 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
         QFont f = font;
         f.setUnderline(i == 1);
         painter.setFont(f);
-        DrawTextPlain(painter, cx, ty, part);
-        cx += QFontMetrics(f, painter.device()).horizontalAdvance(part);
+        DrawTextAtBaseline(painter, QPointF(cx, ty + DeviceFontMetrics(painter.font(), device).ascent()), part);
+        cx += TextAdvance(f, device, part);
     }
 }
 

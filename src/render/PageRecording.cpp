@@ -1,6 +1,7 @@
 #include "render/PageRecording.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
@@ -25,9 +26,19 @@ void TRecordedPage::Replay(QPainter& painter) const
     painter.save();
     // Texts in a row mostly share their font: it is looked up once for them.
     const QFont* lastFont = nullptr;
+    // A PDF writes glyphs: the glyphs recorded with a text are written as
+    // they are, without shaping the text again.  Other devices (an SVG file
+    // keeps text as text) draw the text.
+    const bool glyphsAsRecorded = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     for (const TPageItem& item : Items) {
         switch (item.kind) {
         case TPageItem::Text:
+            if (glyphsAsRecorded && !item.glyphs.isEmpty() && item.angle == 0) {
+                painter.setPen(item.color);
+                for (const QGlyphRun& run : item.glyphs)
+                    painter.drawGlyphRun(item.p1, run);
+                break;
+            }
             if (!lastFont || !(item.font == *lastFont)) {
                 painter.setFont(FontForDevice(item.font, DpiY, painter.device()));
                 lastFont = &item.font;

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
@@ -42,6 +44,10 @@ struct TPageItem {
     QImage picture;
     QPainterPath path;  // polygons and curves, with pen and brush
     qreal angle = 0;    // text: turned by this many degrees (clockwise) about p1
+    // text: the glyphs as shaped when recorded, positions from p1 in page
+    // pixels; a PDF replays them without shaping the text again (empty: the
+    // replay shapes the text)
+    QList<QGlyphRun> glyphs;
 };
 
 class TRecordedPage {

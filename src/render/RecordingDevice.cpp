@@ -1,7 +1,9 @@
 #include "render/RecordingDevice.h"
 
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <climits>
@@ -170,6 +172,112 @@ TRecordingDevice::TRecordingDevice(TRecordedPage& page)
 TRecordingDevice::~TRecordingDevice() = default;
 
 QPaintEngine* TRecordingDevice::paintEngine() const { return m_engine.get(); }
+
+TRecordingDevice::TFontShapes& TRecordingDevice::ShapesOf(const QFont& font)
+{
+    if (m_lastFont && m_lastFont->font == font)
+        return *m_lastFont;
+    std::unique_ptr<TFontShapes>& shapes = m_fonts[font];
+    if (!shapes) {
+        shapes = std::make_unique<TFontShapes>();
+        shapes->font = font;
+    }
+    m_lastFont = shapes.get();
+    return *shapes;
+}
+
+const QFontMetrics& TRecordingDevice::Metrics(const QFont& font)
+{
+    TFontShapes& shapes = ShapesOf(font);
+    if (!shapes.metrics)
+        shapes.metrics = std::make_unique<QFontMetrics>(font, this);
+    return *shapes.metrics;
+}
+
+namespace {
+
+// Texts QTextLayout would break or QFontMetrics cut short: measured and drawn
+// the plain way.
+bool ShapesAsOneLine(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x9c || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const TShapedText& TRecordingDevice::Shape(const QFont& font, const QString& text)
+{
+    TFontShapes& shapes = ShapesOf(font);
+    const auto known = shapes.texts.constFind(text);
+    if (known != shapes.texts.cend())
+        return *known;
+    TShapedText shaped;
+    if (!text.isEmpty() && ShapesAsOneLine(text)) {
+        // the shaping QPainter::drawText and QFontMetrics do, kept
+        QTextLayout layout(text, font, this);
+        layout.setCacheEnabled(true);  // else the glyph runs shape the text anew
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        shaped.width = qRound(line.horizontalAdvance());
+        shaped.glyphs = layout.glyphRuns();
+        const QPointF baseline(line.x(), line.y() + line.ascent());
+        for (QGlyphRun& run : shaped.glyphs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p -= baseline;
+            run.setPositions(positions);
+        }
+    } else if (!text.isEmpty()) {
+        shaped.width = Metrics(font).horizontalAdvance(text);
+    }
+    return *shapes.texts.emplace(text, std::move(shaped));
+}
+
+QFontMetrics DeviceFontMetrics(const QFont& font, QPaintDevice* device)
+{
+    if (auto* recording = dynamic_cast<TRecordingDevice*>(device))
+        return recording->Metrics(font);
+    return QFontMetrics(font, device);
+}
+
+int TextAdvance(const QFont& font, QPaintDevice* device, const QString& text)
+{
+    if (auto* recording = dynamic_cast<TRecordingDevice*>(device))
+        return recording->Shape(font, text).width;
+    return QFontMetrics(font, device).horizontalAdvance(text);
+}
+
+void DrawTextAtBaseline(QPainter& painter, QPointF baseline, const QString& text)
+{
+    auto* recording = dynamic_cast<TRecordingDevice*>(painter.device());
+    const QFont& font = painter.font();
+    // decorations, clips, turned or scaled text, a direction set on the
+    // painter (shaping finds the direction in the text): the painter's own way
+    if (!recording || text.isEmpty() || painter.pen().style() == Qt::NoPen || font.underline() || font.overline() ||
+        font.strikeOut() || painter.hasClipping() || painter.combinedTransform().type() > QTransform::TxTranslate ||
+        painter.layoutDirection() != Qt::LayoutDirectionAuto) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    const TShapedText& shaped = recording->Shape(font, text);
+    if (shaped.glyphs.isEmpty()) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    TPageItem item;
+    item.kind = TPageItem::Text;
+    item.p1 = painter.combinedTransform().map(baseline);
+    item.text = text;
+    item.font = font;
+    item.color = painter.pen().color();
+    item.glyphs = shaped.glyphs;
+    recording->Page().Items.push_back(std::move(item));
+}
 
 int TRecordingDevice::metric(PaintDeviceMetric metric) const
 {
