@@ -790,6 +790,9 @@ void TMainForm::ShowPreviewPanel(QWidget* panel)
     if (preview) {
         panel->show();
         m_views->setCurrentWidget(panel);
+        // A preview zooms to its whole page at once; the stack gives a page that
+        // has just become current its size only on the next layout pass.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return;
     }
     for (QWidget* p : {m_printPreviewPanel, m_docPreviewPanel, m_paintPreviewPanel})

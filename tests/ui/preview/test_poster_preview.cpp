@@ -87,7 +87,8 @@ TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
     EXPECT_EQ(m_form->Views()->currentWidget(), m_form->PaintPreviewPanel());
     EXPECT_FALSE(m_form->menuBar()->isEnabled());
     EXPECT_TRUE(poster->Button(QStringLiteral("TBPPView5"))->isChecked());
-    EXPECT_GE(poster->PosterZoom(), 5.f);
+    // a one-frame chart fills the window at once, not a corner of it
+    EXPECT_GT(poster->PosterZoom(), 100.f);
     poster->PPView4Click();
     EXPECT_EQ(poster->PosterZoom(), 100.f);
     poster->TBSmaller2Click();
