@@ -194,6 +194,65 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
     return root;
 }
 
+// The siblings of the proband's partners, beside them in the proband's row:
+// each partner's first parent frame is grown one generation down.
+void PlacePartnersSiblings(TZqArray& g, TRahmenData* root, int P)
+{
+    for (TRahmenData* partner : TFrameList(root->Partners)) {
+        if (partner->Parents.empty() || !partner->Parents.front())
+            continue;
+        TRahmenData* parent = partner->Parents.front();
+        g.Flip();
+        // after the turn the parents stand in row N - P and the partner's row
+        // follows; that row is the last one filled, so only the partner's
+        // siblings (and their partners) come
+        const int row = g.RowCount() - P;
+        const int at = g.IndexOf(row, parent);
+        if (at >= 0)
+            g.ExpandDescendants(parent, row, at, row + 1);
+        g.Flip();
+    }
+}
+
+// The descendants of the proband's half-siblings in the hourglass chart,
+// collected on the descendant side like the proband's own.
+void CollectHalfSiblingDescendants(TChartCollector& c, TRahmenData* root, TPerson* proband, int descLimit)
+{
+    // the full siblings hang under the proband's parent frames; a parent
+    // frame of someone else's parent gets no line to them
+    for (TRahmenData* s : TFrameList(root->Siblings))
+        for (TRahmenData* parent : TFrameList(root->Parents))
+            if (s && parent && s->Person && parent->Person
+                && (s->Person->GetFather() == parent->Person || s->Person->GetMother() == parent->Person))
+                TRahmenData::LinkParentChild(parent, s);
+    c.DescendantGrid = std::move(c.AncestorGrid);
+    TZqArray& g = *c.DescendantGrid;
+    g.Flip();
+    g.Renumber();
+    const int row = root->GridRow();
+    // the descendant limit counts from the proband's row, as on the
+    // descendant side collected first
+    const int limit = descLimit == -1 ? -1 : descLimit + row - 1;
+    QList<TPerson*> siblings;
+    proband->CollectSiblings(siblings);
+    if (g.IndexOf(row, root) >= 0)
+        for (TPerson* s : siblings) {
+            if (!s || s == proband || (s->GetFather() == proband->GetFather() && s->GetMother() == proband->GetMother()))
+                continue;
+            TRahmenData* f = g.FindPersonInRow(row, s);
+            if (!f || !f->Partners.empty() || !f->Children.empty() || (s->FamilyCount() == 0 && s->OwnChildCount() == 0))
+                continue;
+            f->Mark = 0;
+            // the frame counts as the person's first placement, so that its
+            // children follow with or without partners
+            s->WorkNumber = 1;
+            c.CollectDescendantsFlag(f, row, false, limit);
+        }
+    g.Flip();
+    g.Renumber();
+    c.AncestorGrid = std::move(c.DescendantGrid);
+}
+
 // A walk over the rows that tolerates frames added while it runs: it goes on
 // after the frame's new index.
 template <class Visit>
@@ -337,7 +396,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
         c.AncestorGrid = std::make_unique<TZqArray>();
     }
     TZqArray& g = *c.AncestorGrid;
-    const int P = std::max(1, g.RowCount());
+    int P = std::max(1, g.RowCount());
     TRahmenData* rootInGrid = hourglass ? g.FindPersonInRow(P, proband) : nullptr;
     if (rootInGrid)
         root = rootInGrid;
@@ -365,6 +424,14 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             c.KinshipSideState = 0;
             c.CollectKinship(partner, P, false, ancestorLimit);
         }
+    if (o.ATPartner && o.ATProbandPartnerVorfahren)
+        PlacePartnersSiblings(g, root, P);
+    if (hourglass && o.STProbandenGeschwister) {
+        CollectHalfSiblingDescendants(c, root, proband, descLimit);
+        // a half-sibling's line may reach deeper than the proband's
+        if (g.Contains(root))
+            P = root->GridRow();
+    }
     c.ProbandRowOffset = 0;
     g.MoveLonePartners();
     c.KinshipSideState = -1;

@@ -326,6 +326,123 @@ TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
     }
 }
 
+// Names by grid row, left to right, of a run kept as text.
+QMap<int, QString> HourglassRowNames(const TChartRun& run)
+{
+    QMap<int, QStringList> rows;
+    for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList p = line.split(u' ');
+        rows[p[0].toInt()] << p.mid(4).join(u' ');
+    }
+    QMap<int, QString> joined;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        joined.insert(it.key(), it.value().join(u' '));
+    return joined;
+}
+
+TEST_F(KinTest, TheProbandsPartnerBringsHerParentsAndSiblings)
+{
+    // R married W; W's parents Wf and Wm have the children A, W and B; R's
+    // parents Rf and Rm have R and Y.
+    TPerson* r = Make(QStringLiteral("R"), 1);
+    TPerson* w = Make(QStringLiteral("W"), 2);
+    TPerson* wf = Make(QStringLiteral("Wf"), 1);
+    TPerson* wm = Make(QStringLiteral("Wm"), 2);
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 2);
+    TPerson* k = Make(QStringLiteral("K"), 1);
+    TPerson* rf = Make(QStringLiteral("Rf"), 1);
+    TPerson* rm = Make(QStringLiteral("Rm"), 2);
+    TPerson* y = Make(QStringLiteral("Y"), 1);
+    SetParents(a, wf, wm);
+    SetParents(w, wf, wm);
+    SetParents(b, wf, wm);
+    SetParents(k, r, w);
+    SetParents(r, rf, rm);
+    SetParents(y, rf, rm);
+    TOptions& o = Options();
+    o.ATPartner = true;
+    const struct {
+        TChartKind kind;
+        bool partnersAncestors, siblings;
+        const char* probandRow;
+        const char* parentsRow;
+    } cases[] = {
+        // W's siblings come with her parents, beside her
+        {ckAncestor, false, false, "R W", "Rf Rm"},
+        {ckAncestor, true, false, "R W A B", "Rf Rm Wf Wm"},
+        {ckHourglass, true, false, "R W A B", "Rf Rm Wf Wm"},
+        // W, placed with her husband on the descendant side, stands
+        // between the brothers R and Y: she moves to R's place, so that her
+        // parents and siblings can come
+        {ckHourglass, true, true, "A B W R Y", "Wf Wm Rf Rm"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.probandRow);
+        o.ATProbandPartnerVorfahren = t.partnersAncestors;
+        o.ATGeschwister = o.STProbandenGeschwister = o.STPartner = t.siblings;
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = t.kind;
+        run.Proband = r;
+        run.KeepGridText = true;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        const QMap<int, QString> rows = HourglassRowNames(run);
+        const int p = t.kind == ckHourglass ? 2 : 1;  // K above R in the hourglass
+        EXPECT_EQ(rows.value(p), QString::fromLatin1(t.probandRow));
+        EXPECT_EQ(rows.value(p + 1), QString::fromLatin1(t.parentsRow));
+    }
+}
+
+TEST_F(KinTest, HalfSiblingsBringTheirDescendantsIntoTheHourglass)
+{
+    // C's father F has the son H with a second wife V; H and his wife Hw
+    // have the son G, and G the daughter J.  C's full sister S has the son T.
+    TPerson* f = Make(QStringLiteral("F"), 1);
+    TPerson* m = Make(QStringLiteral("M"), 2);
+    TPerson* v = Make(QStringLiteral("V"), 2);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    TPerson* s = Make(QStringLiteral("S"), 2);
+    TPerson* h = Make(QStringLiteral("H"), 1);
+    TPerson* hw = Make(QStringLiteral("Hw"), 2);
+    TPerson* g = Make(QStringLiteral("G"), 1);
+    TPerson* j = Make(QStringLiteral("J"), 2);
+    TPerson* t = Make(QStringLiteral("T"), 1);
+    SetParents(c, f, m);
+    SetParents(s, f, m);
+    SetParents(h, f, v);
+    SetParents(g, h, hw);
+    SetParents(j, g, nullptr);
+    SetParents(t, nullptr, s);
+    TOptions& o = Options();
+    o.STProbandenGeschwister = o.ATStiefeltern = o.ATStiefgeschwister = true;
+    const struct {
+        bool partners;
+        int generations;  // 0: all
+        const char* rows;  // youngest first, "|" between rows
+    } cases[] = {
+        // H's son G and grandson J: without partners too (H's frame counts
+        // as his first), and as deep as the proband's own descendants go
+        {false, 0, "J|G T|H C S|V F M"},
+        {true, 0, "J|G T|H Hw C S|V F M"},
+        {false, 2, "G T|H C S|V F M"},
+        {false, 1, "H C S|V F M"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.rows);
+        o.STPartner = t.partners;
+        o.STNichtAlleGen = t.generations > 0;
+        o.STMaxAnzGen = t.generations;
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = ckHourglass;
+        run.Proband = c;
+        run.KeepGridText = true;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        EXPECT_EQ(QStringList(HourglassRowNames(run).values()).join(u'|'), QString::fromLatin1(t.rows));
+    }
+}
+
 TEST_F(LoopTest, OccurrencesAreCountedOnceEach)
 {
     TPerson* a = Make(QStringLiteral("A"), 1);
