@@ -147,7 +147,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
             TRahmenData* f = child == proband ? root : new TRahmenData(child);
             if (f != root)
                 siblingFrames.push_back(f);
-            if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren)
+            if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren && proband->PartnerHasParents())
                 g.Insert(P, probandIndex, std::unique_ptr<TRahmenData>(f));
             else
                 g.Add(P, std::unique_ptr<TRahmenData>(f));
@@ -388,6 +388,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             c.AddSiblings(root, 1, true, true, descLimit);
         else
             c.CollectDescendants(root, 1, descLimit);
+        ResetPersonNumbers();
         c.DescendantGrid->Flip();
         c.AncestorGrid = std::move(c.DescendantGrid);
         c.AncestorGrid->Renumber();
@@ -456,7 +457,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             WalkRows(g, 1, probandRow, [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
                 if (p && (int(f->Children.size()) != p->OwnChildCount() || int(f->Partners.size()) != p->PartnerCount()))
-                    g.ExpandDescendants(f, row, genLimit);
+                    g.ExpandDescendants(f, row, g.IndexOf(row, f), genLimit);
             });
             g.Flip();
         }
@@ -467,6 +468,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
         return false;
     g.Renumber();
     g.LinkLoneSiblings();
+    g.MoveLonePartners();
     g.MoveLonePartners();
     g.MergeAdjacentDuplicates();
     g.Renumber();
@@ -504,7 +506,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
             WalkRows(g, 1, g.RowCount(), [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
                 if (p && (int(f->Children.size()) < p->OwnChildCount() || int(f->Partners.size()) < p->FamilyCount()))
-                    g.ExpandDescendants(f, row, c.DescendantGenerationLimit);
+                    g.ExpandDescendants(f, row, g.IndexOf(row, f), c.DescendantGenerationLimit);
             });
         if (!check.Check(ChartFrameCount))
             break;

@@ -394,6 +394,39 @@ TEST_F(KinTest, TheProbandsPartnerBringsHerParentsAndSiblings)
     }
 }
 
+TEST_F(KinTest, SiblingsMakeRoomForThePartnersParentsOnlyWhenThereAreSome)
+{
+    // R and his younger brother Y; R's wife W, with or without a father.
+    const struct {
+        bool wifeHasFather;
+        const char* probandRow;
+    } cases[] = {
+        {true, "Y R W"},   // Y goes in at R's place, away from W's side
+        {false, "R W Y"},  // appended
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.probandRow);
+        TPerson* r = Make(QStringLiteral("R"), 1);
+        TPerson* y = Make(QStringLiteral("Y"), 1);
+        TPerson* w = Make(QStringLiteral("W"), 2);
+        TPerson* rf = Make(QStringLiteral("Rf"), 1);
+        SetParents(r, rf, nullptr);
+        SetParents(y, rf, nullptr);
+        SetParents(Make(QStringLiteral("K"), 1), r, w);
+        if (t.wifeHasFather)
+            SetParents(w, Make(QStringLiteral("Wf"), 1), nullptr);
+        TOptions& o = Options();
+        o.ATPartner = o.ATProbandPartnerVorfahren = o.ATGeschwister = true;
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = ckAncestor;
+        run.Proband = r;
+        run.KeepGridText = true;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        EXPECT_EQ(HourglassRowNames(run).value(1), QString::fromLatin1(t.probandRow));
+    }
+}
+
 TEST_F(KinTest, HalfSiblingsBringTheirDescendantsIntoTheHourglass)
 {
     // C's father F has the son H with a second wife V; H and his wife Hw
