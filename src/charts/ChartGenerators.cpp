@@ -297,9 +297,26 @@ void MergeNeighbourPartners(TZqArray& g)
         }
 }
 
+// Frames with room for photos while no person of the chart has one (and no
+// placeholder stands in): the user chooses whether to keep the room.  The
+// answer No switches the pictures off for this and later runs.
+void CheckChartPhotos(const TZqArray& grid)
+{
+    TOptions& o = Options();
+    if (!o.RahmenMitBilder || o.UseDefaultPic)
+        return;
+    for (const TRahmenData* f : grid.AllFrames())
+        if (f->Person && f->Person->HasImageFile())
+            return;
+    const QString key = QStringLiteral("NoPicturesFound");
+    if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) != IDYES)
+        o.RahmenMitBilder = false;
+}
+
 bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options, const TFrameDesign& design,
                     bool descendantOrientation, bool focus)
 {
+    CheckChartPhotos(grid);
     TFramePainter painter(options);
     painter.LoadDesign(design);
     painter.LoadPlaceholders();

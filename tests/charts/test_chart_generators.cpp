@@ -476,6 +476,36 @@ TEST_F(KinTest, HalfSiblingsBringTheirDescendantsIntoTheHourglass)
     }
 }
 
+TEST_F(KinTest, PictureFramesWithoutAnyPictureAsk)
+{
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    SetParents(c, Make(QStringLiteral("F"), 1), Make(QStringLiteral("M"), 2));
+    const struct {
+        bool pictures, placeholders;
+        int answer;
+        bool asked, picturesAfter;
+    } cases[] = {
+        {true, false, IDYES, true, true},
+        {true, false, IDNO, true, false},
+        {true, true, IDNO, false, true},  // the placeholders fill the room
+        {false, false, IDNO, false, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.pictures << t.placeholders << t.answer);
+        TOptions& o = Options();
+        o.RahmenMitBilder = t.pictures;
+        o.UseDefaultPic = t.placeholders;
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("NoPicturesFound"), t.answer);
+        TChartRun run;
+        run.Kind = ckAncestor;
+        run.Proband = c;
+        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("NoPicturesFound")), t.asked ? 1 : 0);
+        EXPECT_EQ(o.RahmenMitBilder, t.picturesAfter);
+    }
+}
+
 TEST_F(LoopTest, OccurrencesAreCountedOnceEach)
 {
     TPerson* a = Make(QStringLiteral("A"), 1);
