@@ -433,11 +433,16 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             // place when that frees it
             if (partner->Person && partner->Person->HasParent() && root->Partners.size() == 1
                 && partner->Partners.size() == 1 && g.IsInsideSiblingGroup(P, partner)) {
+                // Move counts its target before the removal: to end at an
+                // index right of where it stood, it is given one more
+                auto moveTo = [&](int at) {
+                    const int now = g.IndexOf(P, partner);
+                    g.Move(P, now, now < at ? at + 1 : at);
+                };
                 const int from = g.IndexOf(P, partner);
-                const int to = g.IndexOf(P, root);
-                g.Move(P, from, to);
+                moveTo(g.IndexOf(P, root));
                 if (g.IsInsideSiblingGroup(P, partner))
-                    g.Move(P, g.IndexOf(P, partner), from > to ? from + 1 : from);
+                    moveTo(from);
             }
             c.KinshipSideState = 0;
             c.CollectKinship(partner, P, false, ancestorLimit);
