@@ -267,6 +267,34 @@ TEST_F(LoopTest, APersonWhoIsTheirOwnAncestorEnds)
     EXPECT_GE(pages.Pages, 1);
 }
 
+TEST_F(LoopTest, TheHourglassPassesOfPartnersAndHalfSiblingsEndInALoop)
+{
+    // the loop above, with a wife W whose father is C and a half-brother H
+    // of C who is his own grandfather's son
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 1);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    TPerson* m = Make(QStringLiteral("M"), 2);
+    TPerson* w = Make(QStringLiteral("W"), 2);
+    TPerson* h = Make(QStringLiteral("H"), 1);
+    SetParents(b, a, nullptr);
+    SetParents(c, b, m);
+    SetParents(a, c, nullptr);
+    SetParents(w, c, nullptr);
+    SetParents(h, b, w);
+    SetParents(Make(QStringLiteral("K"), 1), c, w);
+    TOptions& o = Options();
+    o.ATGeschwister = o.ATPartner = o.ATProbandPartnerVorfahren = o.ATStiefeltern = o.ATStiefgeschwister = true;
+    o.STProbandenGeschwister = o.STPartner = o.ATMehrVorfahren = o.ATMehrNachkommen = true;
+    o.ZuDruckendeNF = 2;
+    TChartRun run;
+    run.Kind = ckHourglass;
+    run.Proband = c;
+    ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+    EXPECT_LE(run.Frames, 40);
+    EXPECT_EQ(run.Persons, 7);
+}
+
 class KinTest : public ChartTest {};
 
 TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
