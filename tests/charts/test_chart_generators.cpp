@@ -295,7 +295,28 @@ TEST_F(LoopTest, TheHourglassPassesOfPartnersAndHalfSiblingsEndInALoop)
     EXPECT_EQ(run.Persons, 7);
 }
 
-class KinTest : public ChartTest {};
+class KinTest : public ChartTest {
+protected:
+    // The chart of the proband as names by grid row, each row left to right
+    // joined by spaces (empty when the chart failed).
+    static QMap<int, QString> ChartRows(TChartKind kind, TPerson* proband)
+    {
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = kind;
+        run.Proband = proband;
+        run.KeepGridText = true;
+        QMap<int, QString> rows;
+        if (!CreateChart(run, ChartOptions(), TFrameDesign()))
+            return rows;
+        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList p = line.split(u' ');
+            QString& names = rows[p[0].toInt()];
+            names += (names.isEmpty() ? QString() : QStringLiteral(" ")) + p.mid(4).join(u' ');
+        }
+        return rows;
+    }
+};
 
 TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
 {
@@ -336,36 +357,11 @@ TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.steps);
         o.ATStiefeltern = o.ATStiefgeschwister = o.ATPartnerPartner = t.steps;
-        TestUi().Reset();
-        TChartRun run;
-        run.Kind = ckAncestor;
-        run.Proband = c;
-        run.KeepGridText = true;
-        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
-        // names by row, left to right
-        QMap<int, QStringList> rows;
-        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
-            const QStringList p = line.split(u' ');
-            rows[p[0].toInt()] << p.mid(4).join(u' ');
-        }
-        EXPECT_EQ(rows.value(1).join(u' '), QString::fromLatin1(t.row1));
-        EXPECT_EQ(rows.value(2).join(u' '), QString::fromLatin1(t.row2));
-        EXPECT_EQ(rows.value(3).join(u' '), QStringLiteral("Gf Gm"));
+        const QMap<int, QString> rows = ChartRows(ckAncestor, c);
+        EXPECT_EQ(rows.value(1), QString::fromLatin1(t.row1));
+        EXPECT_EQ(rows.value(2), QString::fromLatin1(t.row2));
+        EXPECT_EQ(rows.value(3), QStringLiteral("Gf Gm"));
     }
-}
-
-// Names by grid row, left to right, of a run kept as text.
-QMap<int, QString> HourglassRowNames(const TChartRun& run)
-{
-    QMap<int, QStringList> rows;
-    for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList p = line.split(u' ');
-        rows[p[0].toInt()] << p.mid(4).join(u' ');
-    }
-    QMap<int, QString> joined;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-        joined.insert(it.key(), it.value().join(u' '));
-    return joined;
 }
 
 TEST_F(KinTest, TheProbandsPartnerBringsHerParentsAndSiblings)
@@ -409,13 +405,7 @@ TEST_F(KinTest, TheProbandsPartnerBringsHerParentsAndSiblings)
         SCOPED_TRACE(t.probandRow);
         o.ATProbandPartnerVorfahren = t.partnersAncestors;
         o.ATGeschwister = o.STProbandenGeschwister = o.STPartner = t.siblings;
-        TestUi().Reset();
-        TChartRun run;
-        run.Kind = t.kind;
-        run.Proband = r;
-        run.KeepGridText = true;
-        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
-        const QMap<int, QString> rows = HourglassRowNames(run);
+        const QMap<int, QString> rows = ChartRows(t.kind, r);
         const int p = t.kind == ckHourglass ? 2 : 1;  // K above R in the hourglass
         EXPECT_EQ(rows.value(p), QString::fromLatin1(t.probandRow));
         EXPECT_EQ(rows.value(p + 1), QString::fromLatin1(t.parentsRow));
@@ -445,13 +435,7 @@ TEST_F(KinTest, SiblingsMakeRoomForThePartnersParentsOnlyWhenThereAreSome)
             SetParents(w, Make(QStringLiteral("Wf"), 1), nullptr);
         TOptions& o = Options();
         o.ATPartner = o.ATProbandPartnerVorfahren = o.ATGeschwister = true;
-        TestUi().Reset();
-        TChartRun run;
-        run.Kind = ckAncestor;
-        run.Proband = r;
-        run.KeepGridText = true;
-        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
-        EXPECT_EQ(HourglassRowNames(run).value(1), QString::fromLatin1(t.probandRow));
+        EXPECT_EQ(ChartRows(ckAncestor, r).value(1), QString::fromLatin1(t.probandRow));
     }
 }
 
@@ -494,13 +478,7 @@ TEST_F(KinTest, HalfSiblingsBringTheirDescendantsIntoTheHourglass)
         o.STPartner = t.partners;
         o.STNichtAlleGen = t.generations > 0;
         o.STMaxAnzGen = t.generations;
-        TestUi().Reset();
-        TChartRun run;
-        run.Kind = ckHourglass;
-        run.Proband = c;
-        run.KeepGridText = true;
-        ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
-        EXPECT_EQ(QStringList(HourglassRowNames(run).values()).join(u'|'), QString::fromLatin1(t.rows));
+        EXPECT_EQ(QStringList(ChartRows(ckHourglass, c).values()).join(u'|'), QString::fromLatin1(t.rows));
     }
 }
 
