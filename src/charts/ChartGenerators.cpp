@@ -147,7 +147,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
             TRahmenData* f = child == proband ? root : new TRahmenData(child);
             if (f != root)
                 siblingFrames.push_back(f);
-            if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren)
+            if (probandIndex >= 0 && o.ATPartner && o.ATProbandPartnerVorfahren && proband->PartnerHasParents())
                 g.Insert(P, probandIndex, std::unique_ptr<TRahmenData>(f));
             else
                 g.Add(P, std::unique_ptr<TRahmenData>(f));
@@ -194,6 +194,65 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
     return root;
 }
 
+// The siblings of the proband's partners, beside them in the proband's row:
+// each partner's first parent frame is grown one generation down.
+void PlacePartnersSiblings(TZqArray& g, TRahmenData* root, int P)
+{
+    for (TRahmenData* partner : TFrameList(root->Partners)) {
+        if (partner->Parents.empty() || !partner->Parents.front())
+            continue;
+        TRahmenData* parent = partner->Parents.front();
+        g.Flip();
+        // after the turn the parents stand in row N - P and the partner's row
+        // follows; that row is the last one filled, so only the partner's
+        // siblings (and their partners) come
+        const int row = g.RowCount() - P;
+        const int at = g.IndexOf(row, parent);
+        if (at >= 0)
+            g.ExpandDescendants(parent, row, at, row + 1);
+        g.Flip();
+    }
+}
+
+// The descendants of the proband's half-siblings in the hourglass chart,
+// collected on the descendant side like the proband's own.
+void CollectHalfSiblingDescendants(TChartCollector& c, TRahmenData* root, TPerson* proband, int descLimit)
+{
+    // the full siblings hang under the proband's parent frames; a parent
+    // frame of someone else's parent gets no line to them
+    for (TRahmenData* s : TFrameList(root->Siblings))
+        for (TRahmenData* parent : TFrameList(root->Parents))
+            if (s && parent && s->Person && parent->Person
+                && (s->Person->GetFather() == parent->Person || s->Person->GetMother() == parent->Person))
+                TRahmenData::LinkParentChild(parent, s);
+    c.DescendantGrid = std::move(c.AncestorGrid);
+    TZqArray& g = *c.DescendantGrid;
+    g.Flip();
+    g.Renumber();
+    const int row = root->GridRow();
+    // the descendant limit counts from the proband's row, as on the
+    // descendant side collected first
+    const int limit = descLimit == -1 ? -1 : descLimit + row - 1;
+    QList<TPerson*> siblings;
+    proband->CollectSiblings(siblings);
+    if (g.IndexOf(row, root) >= 0)
+        for (TPerson* s : siblings) {
+            if (!s || s == proband || (s->GetFather() == proband->GetFather() && s->GetMother() == proband->GetMother()))
+                continue;
+            TRahmenData* f = g.FindPersonInRow(row, s);
+            if (!f || !f->Partners.empty() || !f->Children.empty() || (s->FamilyCount() == 0 && s->OwnChildCount() == 0))
+                continue;
+            f->Mark = 0;
+            // the frame counts as the person's first placement, so that its
+            // children follow with or without partners
+            s->WorkNumber = 1;
+            c.CollectDescendantsFlag(f, row, false, limit);
+        }
+    g.Flip();
+    g.Renumber();
+    c.AncestorGrid = std::move(c.DescendantGrid);
+}
+
 // A walk over the rows that tolerates frames added while it runs: it goes on
 // after the frame's new index.
 template <class Visit>
@@ -238,9 +297,26 @@ void MergeNeighbourPartners(TZqArray& g)
         }
 }
 
+// Frames with room for photos while no person of the chart has one (and no
+// placeholder stands in): the user chooses whether to keep the room.  The
+// answer No switches the pictures off for this and later runs.
+void CheckChartPhotos(const TZqArray& grid)
+{
+    TOptions& o = Options();
+    if (!o.RahmenMitBilder || o.UseDefaultPic)
+        return;
+    for (const TRahmenData* f : grid.AllFrames())
+        if (f->Person && f->Person->HasImageFile())
+            return;
+    const QString key = QStringLiteral("NoPicturesFound");
+    if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) != IDYES)
+        o.RahmenMitBilder = false;
+}
+
 bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options, const TFrameDesign& design,
                     bool descendantOrientation, bool focus)
 {
+    CheckChartPhotos(grid);
     TFramePainter painter(options);
     painter.LoadDesign(design);
     painter.LoadPlaceholders();
@@ -329,6 +405,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             c.AddSiblings(root, 1, true, true, descLimit);
         else
             c.CollectDescendants(root, 1, descLimit);
+        ResetPersonNumbers();
         c.DescendantGrid->Flip();
         c.AncestorGrid = std::move(c.DescendantGrid);
         c.AncestorGrid->Renumber();
@@ -337,7 +414,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
         c.AncestorGrid = std::make_unique<TZqArray>();
     }
     TZqArray& g = *c.AncestorGrid;
-    const int P = std::max(1, g.RowCount());
+    int P = std::max(1, g.RowCount());
     TRahmenData* rootInGrid = hourglass ? g.FindPersonInRow(P, proband) : nullptr;
     if (rootInGrid)
         root = rootInGrid;
@@ -356,15 +433,28 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             // place when that frees it
             if (partner->Person && partner->Person->HasParent() && root->Partners.size() == 1
                 && partner->Partners.size() == 1 && g.IsInsideSiblingGroup(P, partner)) {
+                // Move counts its target before the removal: to end at an
+                // index right of where it stood, it is given one more
+                auto moveTo = [&](int at) {
+                    const int now = g.IndexOf(P, partner);
+                    g.Move(P, now, now < at ? at + 1 : at);
+                };
                 const int from = g.IndexOf(P, partner);
-                const int to = g.IndexOf(P, root);
-                g.Move(P, from, to);
+                moveTo(g.IndexOf(P, root));
                 if (g.IsInsideSiblingGroup(P, partner))
-                    g.Move(P, g.IndexOf(P, partner), from > to ? from + 1 : from);
+                    moveTo(from);
             }
             c.KinshipSideState = 0;
             c.CollectKinship(partner, P, false, ancestorLimit);
         }
+    if (o.ATPartner && o.ATProbandPartnerVorfahren)
+        PlacePartnersSiblings(g, root, P);
+    if (hourglass && o.STProbandenGeschwister) {
+        CollectHalfSiblingDescendants(c, root, proband, descLimit);
+        // a half-sibling's line may reach deeper than the proband's
+        if (g.Contains(root))
+            P = root->GridRow();
+    }
     c.ProbandRowOffset = 0;
     g.MoveLonePartners();
     c.KinshipSideState = -1;
@@ -389,7 +479,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
             WalkRows(g, 1, probandRow, [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
                 if (p && (int(f->Children.size()) != p->OwnChildCount() || int(f->Partners.size()) != p->PartnerCount()))
-                    g.ExpandDescendants(f, row, genLimit);
+                    g.ExpandDescendants(f, row, g.IndexOf(row, f), genLimit);
             });
             g.Flip();
         }
@@ -400,6 +490,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
         return false;
     g.Renumber();
     g.LinkLoneSiblings();
+    g.MoveLonePartners();
     g.MoveLonePartners();
     g.MergeAdjacentDuplicates();
     g.Renumber();
@@ -437,7 +528,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
             WalkRows(g, 1, g.RowCount(), [&](TRahmenData* f, int row) {
                 TPerson* p = f->Person;
                 if (p && (int(f->Children.size()) < p->OwnChildCount() || int(f->Partners.size()) < p->FamilyCount()))
-                    g.ExpandDescendants(f, row, c.DescendantGenerationLimit);
+                    g.ExpandDescendants(f, row, g.IndexOf(row, f), c.DescendantGenerationLimit);
             });
         if (!check.Check(ChartFrameCount))
             break;

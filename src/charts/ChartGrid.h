@@ -159,8 +159,10 @@ public:
     // chart below it; lastRow -1 sets no limit.  A frame that may not be
     // placed is destroyed (and the frame counter lowered).
     void ExpandDescendants(std::unique_ptr<TRahmenData> frame, int row, int index, int lastRow);
-    // The same for a frame already standing in row.
+    // The same for a frame already standing in row; a given index (its own)
+    // steers where its new children go.
     void ExpandDescendants(TRahmenData* frame, int row, int lastRow);
+    void ExpandDescendants(TRahmenData* frame, int row, int index, int lastRow);
     // Expands a new frame together with frames for its siblings; the grid
     // takes the frame over.
     void ExpandWithSiblings(std::unique_ptr<TRahmenData> frame, int row, bool keepOrder, bool fullSiblingsOnly,

@@ -78,6 +78,11 @@ void TZqArray::ExpandDescendants(TRahmenData* frame, int row, int lastRow)
     Expand(frame, row, false, -1, lastRow);
 }
 
+void TZqArray::ExpandDescendants(TRahmenData* frame, int row, int index, int lastRow)
+{
+    Expand(frame, row, false, index, lastRow);
+}
+
 void TZqArray::Expand(TRahmenData* frame, int a, bool add, int b, int c)
 {
     if (!frame)

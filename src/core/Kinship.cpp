@@ -245,6 +245,14 @@ bool TPerson::SwapFamilies(int i, int j)
 
 TPerson* TPerson::GetSpouse(int i) { return GetOtherPartner(GetFamily(i), this); }
 
+bool TPerson::PartnerHasParents()
+{
+    for (int i = 0, n = FamilyCount(); i < n; ++i)
+        if (TPerson* partner = GetSpouse(i); partner && partner->HasParent())
+            return true;
+    return false;
+}
+
 QString TPerson::GetSpouseName(int i)
 {
     TPerson* p = GetSpouse(i);

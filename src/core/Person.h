@@ -291,6 +291,8 @@ public:
     TPerson* GetSpouse(int i);
     QString GetSpouseName(int i);
     int PartnerCount();
+    // Whether a partner of one of the person's own families has a parent.
+    bool PartnerHasParents();
     int IndexOfSpouse(TPerson* partner);
     int FamilyCountWith(TPerson* person) const;
     bool IsPartnerOf(TPerson* person) const { return FamilyCountWith(person) > 0; }

@@ -1197,6 +1197,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"XPersonInBoard", u"d"},
     {u"$CONSTANTS", u"Frames", u""},
     {u"$CONSTANTS", u"DuplicatePersonsInChart", u"d"},
+    {u"$CONSTANTS", u"NoPicturesFound", u""},
     {u"$CONSTANTS", u"UnknownProblemCreatingTafel", u""},
     {u"$CONSTANTS", u"PictureTooLarge", u"dd"},
     {u"$CONSTANTS", u"SizeInfo", u""},

@@ -267,7 +267,56 @@ TEST_F(LoopTest, APersonWhoIsTheirOwnAncestorEnds)
     EXPECT_GE(pages.Pages, 1);
 }
 
-class KinTest : public ChartTest {};
+TEST_F(LoopTest, TheHourglassPassesOfPartnersAndHalfSiblingsEndInALoop)
+{
+    // the loop above, with a wife W whose father is C and a half-brother H
+    // of C who is his own grandfather's son
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 1);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    TPerson* m = Make(QStringLiteral("M"), 2);
+    TPerson* w = Make(QStringLiteral("W"), 2);
+    TPerson* h = Make(QStringLiteral("H"), 1);
+    SetParents(b, a, nullptr);
+    SetParents(c, b, m);
+    SetParents(a, c, nullptr);
+    SetParents(w, c, nullptr);
+    SetParents(h, b, w);
+    SetParents(Make(QStringLiteral("K"), 1), c, w);
+    TOptions& o = Options();
+    o.ATGeschwister = o.ATPartner = o.ATProbandPartnerVorfahren = o.ATStiefeltern = o.ATStiefgeschwister = true;
+    o.STProbandenGeschwister = o.STPartner = o.ATMehrVorfahren = o.ATMehrNachkommen = true;
+    o.ZuDruckendeNF = 2;
+    TChartRun run;
+    run.Kind = ckHourglass;
+    run.Proband = c;
+    ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+    EXPECT_LE(run.Frames, 40);
+    EXPECT_EQ(run.Persons, 7);
+}
+
+class KinTest : public ChartTest {
+protected:
+    // The chart of the proband as names by grid row, each row left to right
+    // joined by spaces (empty when the chart failed).
+    static QMap<int, QString> ChartRows(TChartKind kind, TPerson* proband)
+    {
+        TestUi().Reset();
+        TChartRun run;
+        run.Kind = kind;
+        run.Proband = proband;
+        run.KeepGridText = true;
+        QMap<int, QString> rows;
+        if (!CreateChart(run, ChartOptions(), TFrameDesign()))
+            return rows;
+        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList p = line.split(u' ');
+            QString& names = rows[p[0].toInt()];
+            names += (names.isEmpty() ? QString() : QStringLiteral(" ")) + p.mid(4).join(u' ');
+        }
+        return rows;
+    }
+};
 
 TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
 {
@@ -308,21 +357,158 @@ TEST_F(KinTest, StepFamiliesAndCousinsStandOutsideTheCouple)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.steps);
         o.ATStiefeltern = o.ATStiefgeschwister = o.ATPartnerPartner = t.steps;
+        const QMap<int, QString> rows = ChartRows(ckAncestor, c);
+        EXPECT_EQ(rows.value(1), QString::fromLatin1(t.row1));
+        EXPECT_EQ(rows.value(2), QString::fromLatin1(t.row2));
+        EXPECT_EQ(rows.value(3), QStringLiteral("Gf Gm"));
+    }
+}
+
+TEST_F(KinTest, TheProbandsPartnerBringsHerParentsAndSiblings)
+{
+    // R married W; W's parents Wf and Wm have the children A, W and B; R's
+    // parents Rf and Rm have R and Y.
+    TPerson* r = Make(QStringLiteral("R"), 1);
+    TPerson* w = Make(QStringLiteral("W"), 2);
+    TPerson* wf = Make(QStringLiteral("Wf"), 1);
+    TPerson* wm = Make(QStringLiteral("Wm"), 2);
+    TPerson* a = Make(QStringLiteral("A"), 1);
+    TPerson* b = Make(QStringLiteral("B"), 2);
+    TPerson* k = Make(QStringLiteral("K"), 1);
+    TPerson* rf = Make(QStringLiteral("Rf"), 1);
+    TPerson* rm = Make(QStringLiteral("Rm"), 2);
+    TPerson* y = Make(QStringLiteral("Y"), 1);
+    SetParents(a, wf, wm);
+    SetParents(w, wf, wm);
+    SetParents(b, wf, wm);
+    SetParents(k, r, w);
+    SetParents(r, rf, rm);
+    SetParents(y, rf, rm);
+    TOptions& o = Options();
+    o.ATPartner = true;
+    const struct {
+        TChartKind kind;
+        bool partnersAncestors, siblings;
+        const char* probandRow;
+        const char* parentsRow;
+    } cases[] = {
+        // W's siblings come with her parents, beside her
+        {ckAncestor, false, false, "R W", "Rf Rm"},
+        {ckAncestor, true, false, "R W A B", "Rf Rm Wf Wm"},
+        {ckHourglass, true, false, "R W A B", "Rf Rm Wf Wm"},
+        // W, placed with her husband on the descendant side, stands
+        // between the brothers R and Y: she moves to R's place, so that her
+        // parents and siblings can come
+        {ckHourglass, true, true, "A B W R Y", "Wf Wm Rf Rm"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.probandRow);
+        o.ATProbandPartnerVorfahren = t.partnersAncestors;
+        o.ATGeschwister = o.STProbandenGeschwister = o.STPartner = t.siblings;
+        const QMap<int, QString> rows = ChartRows(t.kind, r);
+        const int p = t.kind == ckHourglass ? 2 : 1;  // K above R in the hourglass
+        EXPECT_EQ(rows.value(p), QString::fromLatin1(t.probandRow));
+        EXPECT_EQ(rows.value(p + 1), QString::fromLatin1(t.parentsRow));
+    }
+}
+
+TEST_F(KinTest, SiblingsMakeRoomForThePartnersParentsOnlyWhenThereAreSome)
+{
+    // R and his younger brother Y; R's wife W, with or without a father.
+    const struct {
+        bool wifeHasFather;
+        const char* probandRow;
+    } cases[] = {
+        {true, "Y R W"},   // Y goes in at R's place, away from W's side
+        {false, "R W Y"},  // appended
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.probandRow);
+        TPerson* r = Make(QStringLiteral("R"), 1);
+        TPerson* y = Make(QStringLiteral("Y"), 1);
+        TPerson* w = Make(QStringLiteral("W"), 2);
+        TPerson* rf = Make(QStringLiteral("Rf"), 1);
+        SetParents(r, rf, nullptr);
+        SetParents(y, rf, nullptr);
+        SetParents(Make(QStringLiteral("K"), 1), r, w);
+        if (t.wifeHasFather)
+            SetParents(w, Make(QStringLiteral("Wf"), 1), nullptr);
+        TOptions& o = Options();
+        o.ATPartner = o.ATProbandPartnerVorfahren = o.ATGeschwister = true;
+        EXPECT_EQ(ChartRows(ckAncestor, r).value(1), QString::fromLatin1(t.probandRow));
+    }
+}
+
+TEST_F(KinTest, HalfSiblingsBringTheirDescendantsIntoTheHourglass)
+{
+    // C's father F has the son H with a second wife V; H and his wife Hw
+    // have the son G, and G the daughter J.  C's full sister S has the son T.
+    TPerson* f = Make(QStringLiteral("F"), 1);
+    TPerson* m = Make(QStringLiteral("M"), 2);
+    TPerson* v = Make(QStringLiteral("V"), 2);
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    TPerson* s = Make(QStringLiteral("S"), 2);
+    TPerson* h = Make(QStringLiteral("H"), 1);
+    TPerson* hw = Make(QStringLiteral("Hw"), 2);
+    TPerson* g = Make(QStringLiteral("G"), 1);
+    TPerson* j = Make(QStringLiteral("J"), 2);
+    TPerson* t = Make(QStringLiteral("T"), 1);
+    SetParents(c, f, m);
+    SetParents(s, f, m);
+    SetParents(h, f, v);
+    SetParents(g, h, hw);
+    SetParents(j, g, nullptr);
+    SetParents(t, nullptr, s);
+    TOptions& o = Options();
+    o.STProbandenGeschwister = o.ATStiefeltern = o.ATStiefgeschwister = true;
+    const struct {
+        bool partners;
+        int generations;  // 0: all
+        const char* rows;  // youngest first, "|" between rows
+    } cases[] = {
+        // H's son G and grandson J: without partners too (H's frame counts
+        // as his first), and as deep as the proband's own descendants go
+        {false, 0, "J|G T|H C S|V F M"},
+        {true, 0, "J|G T|H Hw C S|V F M"},
+        {false, 2, "G T|H C S|V F M"},
+        {false, 1, "H C S|V F M"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.rows);
+        o.STPartner = t.partners;
+        o.STNichtAlleGen = t.generations > 0;
+        o.STMaxAnzGen = t.generations;
+        EXPECT_EQ(QStringList(ChartRows(ckHourglass, c).values()).join(u'|'), QString::fromLatin1(t.rows));
+    }
+}
+
+TEST_F(KinTest, PictureFramesWithoutAnyPictureAsk)
+{
+    TPerson* c = Make(QStringLiteral("C"), 1);
+    SetParents(c, Make(QStringLiteral("F"), 1), Make(QStringLiteral("M"), 2));
+    const struct {
+        bool pictures, placeholders;
+        int answer;
+        bool asked, picturesAfter;
+    } cases[] = {
+        {true, false, IDYES, true, true},
+        {true, false, IDNO, true, false},
+        {true, true, IDNO, false, true},  // the placeholders fill the room
+        {false, false, IDNO, false, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.pictures << t.placeholders << t.answer);
+        TOptions& o = Options();
+        o.RahmenMitBilder = t.pictures;
+        o.UseDefaultPic = t.placeholders;
         TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("NoPicturesFound"), t.answer);
         TChartRun run;
         run.Kind = ckAncestor;
         run.Proband = c;
-        run.KeepGridText = true;
         ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
-        // names by row, left to right
-        QMap<int, QStringList> rows;
-        for (const QString& line : run.GridText.split(u'\n', Qt::SkipEmptyParts)) {
-            const QStringList p = line.split(u' ');
-            rows[p[0].toInt()] << p.mid(4).join(u' ');
-        }
-        EXPECT_EQ(rows.value(1).join(u' '), QString::fromLatin1(t.row1));
-        EXPECT_EQ(rows.value(2).join(u' '), QString::fromLatin1(t.row2));
-        EXPECT_EQ(rows.value(3).join(u' '), QStringLiteral("Gf Gm"));
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("NoPicturesFound")), t.asked ? 1 : 0);
+        EXPECT_EQ(o.RahmenMitBilder, t.picturesAfter);
     }
 }
 

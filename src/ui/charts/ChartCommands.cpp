@@ -188,6 +188,24 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     return run.Page;
 }
 
+}  // namespace
+
+void NoticeDuplicatePersons(int frames, int persons)
+{
+    if (frames == persons || !Options().ShowDuplicatePersonsInChart)
+        return;
+    UiMessage msg;
+    msg.key = QStringLiteral("DuplicatePersonsInChart");
+    msg.text = TranslateKeyInt(msg.key, frames - persons);
+    msg.flags = MB_OK | MB_ICONINFORMATION;
+    msg.dontShowAgainKey = QStringLiteral("ShowDuplicatePersonsInChart");
+    bool dontShowAgain = false;
+    Ui().ShowMessage(msg, &dontShowAgain);
+    Options().ShowDuplicatePersonsInChart = !dontShowAgain;
+}
+
+namespace {
+
 std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify)
 {
     TChartRun run;
@@ -210,10 +228,8 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     g_lastPerson = person;
     g_lastShown = run.Shown;
     Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
-    if (notify && run.Frames != run.Persons && Options().ShowDuplicatePersonsInChart) {
-        const QString key = QStringLiteral("DuplicatePersonsInChart");
-        ShowMessageBox(TranslateKeyInt(key, run.Frames - run.Persons), MB_OK | MB_ICONINFORMATION, key);
-    }
+    if (notify)
+        NoticeDuplicatePersons(run.Frames, run.Persons);
     return run.Page;
 }
 

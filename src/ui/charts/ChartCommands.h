@@ -41,6 +41,9 @@ QString EmptyPosterRemedy();
 void ApplyEmptyPosterRemedy(const QString& remedy);
 // How many persons the last chart shows.
 int LastChartPersons();
+// The notice of a chart that shows persons in more than one frame (while
+// the option asks for it), with its check box that keeps it shown.
+void NoticeDuplicatePersons(int frames, int persons);
 // Saves the last poster chart: the file dialog (its type preselected by the
 // save menu's format code: 15 PDF, 16 SVG, 13 PNG, 12 JPEG, 10 BMP), the
 // picture size dialog for pictures; written whole or not at all.  False

@@ -110,6 +110,63 @@ TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
     EXPECT_TRUE(m_form->menuBar()->isEnabled());
 }
 
+TEST_F(PosterPreviewTest, TheHourglassShowsThePartnersKinAndTheHalfSiblingsLines)
+{
+    // Emma (I5), daughter of Nils (I14) and Olga (I15), married Fritz (I6),
+    // their daughter Greta (I7); Fritz's parents Hans (I8) and Ida (I9) and
+    // brother Jakob (I10); Olga has the son Ludwig (I12) with Bernd (I2),
+    // and Ludwig the daughter Marta (I13).
+    AllData->SetParents(Person("@I14@"), Person("@I15@"), Person("@I5@"));
+    AllData->SetParents(Person("@I6@"), Person("@I5@"), Person("@I7@"));
+    AllData->SetParents(Person("@I8@"), Person("@I9@"), Person("@I6@"));
+    AllData->SetParents(Person("@I8@"), Person("@I9@"), Person("@I10@"));
+    AllData->SetParents(Person("@I2@"), Person("@I15@"), Person("@I12@"));
+    AllData->SetParents(Person("@I12@"), nullptr, Person("@I13@"));
+    TOptions& o = Options();
+    o.ATPartner = o.ATProbandPartnerVorfahren = o.ATGeschwister = o.ATStiefeltern = o.ATStiefgeschwister = true;
+    o.STProbandenGeschwister = o.STPartner = true;
+    o.ZuDruckendeNF = 2;  // Greta continues her mother's line too
+    for (const char* language : {"English", "German"}) {
+        ShippedLanguage lang(QString::fromLatin1(language));
+        ASSERT_TRUE(ShowChart(cpHourglass, Person("@I5@"), false));
+        TPosterPreviewForm* poster = MainPosterPreview();
+        ASSERT_NE(poster, nullptr);
+        poster->PPView4Click();  // 100 percent
+        SaveScreenshot(m_form.get(), QStringLiteral("poster-hourglass-%1").arg(QString::fromLatin1(language)));
+    }
+    // everyone of the story stands in the chart
+    EXPECT_EQ(LastChartPersons(), 11);
+}
+
+TEST_F(PosterPreviewTest, TheDuplicatePersonsNoticeCanBeSwitchedOffInItsBox)
+{
+    const QString key = QStringLiteral("DuplicatePersonsInChart");
+    const struct {
+        int frames, persons;
+        bool dontShowAgain, shown, shownNextTime;
+    } cases[] = {
+        {12, 9, false, true, true},
+        {12, 9, true, true, false},
+        {9, 9, false, false, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.frames << t.dontShowAgain);
+        Options().ShowDuplicatePersonsInChart = true;
+        TestUi().messages.clear();
+        TestUi().dontShowAgainAnswer = t.dontShowAgain;
+        NoticeDuplicatePersons(t.frames, t.persons);
+        ASSERT_EQ(TestUi().Keys().count(key), t.shown ? 1 : 0);
+        if (t.shown) {
+            EXPECT_FALSE(TestUi().messages.back().dontShowAgainKey.isEmpty());
+            EXPECT_TRUE(TestUi().messages.back().text.startsWith(QStringLiteral("3 ")));
+        }
+        EXPECT_EQ(Options().ShowDuplicatePersonsInChart, t.shownNextTime || !t.shown);
+        TestUi().messages.clear();
+        NoticeDuplicatePersons(t.frames, t.persons);
+        EXPECT_EQ(TestUi().Keys().count(key), t.shownNextTime ? 1 : 0);
+    }
+}
+
 TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
 {
     TPosterPreviewForm* poster = ShowAncestorPoster();
