@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wzk {
 
@@ -471,10 +472,19 @@ TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
     return &InsideV.emplace();
 }
 
-TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
-    : m_paras(document), m_props(std::make_shared<TAXWTableCellProps>()), m_table(table)
+namespace {
+// The properties of a cell nobody changed: one copy for all of them.
+const std::shared_ptr<TAXWTableCellProps>& DefaultCellProps()
 {
-    m_paras.AppendPara();
+    static const auto none = std::make_shared<TAXWTableCellProps>();
+    return none;
+}
+}  // namespace
+
+TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
+    : m_paras(document), m_props(DefaultCellProps()), m_table(table)
+{
+    m_paras.SetBlank(document->BlankPara());
 }
 
 TAXWTableCellProps& TAXWTableCell::Props()
@@ -547,7 +557,7 @@ void TAXWTable::AddRows(int columns, int rows)
 
 namespace {
 // A cell holding nothing but its one empty paragraph adds nothing to a merge.
-bool IsBlankCell(TAXWTableCell& cell)
+bool IsBlankCell(const TAXWTableCell& cell)
 {
     if (cell.Paras().Count() != 1)
         return false;
@@ -562,7 +572,7 @@ void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
     if (IsBlankCell(into))
         into.Paras().Clear();
     into.Paras().TakeAll(from.Paras());
-    from.Paras().AppendPara();
+    from.Paras().SetBlank(from.Table()->Document()->BlankPara());
 }
 }  // namespace
 
@@ -650,7 +660,7 @@ std::vector<double> TAXWTable::GridWidths(double total) const
     for (int r = 0; r < RowCount(); ++r) {
         int col = 0;
         for (const auto& cell : m_rows[size_t(r)]->Cells) {
-            const TAXWTableCellProps& p = cell->Props();
+            const TAXWTableCellProps& p = std::as_const(*cell).Props();
             if (p.FWidthType == atwtPoints && p.FWidth > 0 && col + cell->GridSpan <= m_columns) {
                 const Span s{col, cell->GridSpan, p.FWidth};
                 if (std::find(spans.begin(), spans.end(), s) == spans.end())
@@ -706,11 +716,29 @@ void TAXWLogParas::Clear()
     for (TAXWLogItem* item : m_items)
         delete item;
     m_items.clear();
+    m_blank = nullptr;
     m_gapStart = m_gapLen = 0;
+}
+
+void TAXWLogParas::SetBlank(const TAXWLogPara* blank)
+{
+    if (Count() - (m_blank ? 1 : 0) == 0)
+        m_blank = blank;
+}
+
+void TAXWLogParas::OwnBlank()
+{
+    if (!m_blank)
+        return;
+    auto* para = new TAXWLogPara(m_doc);
+    para->PAPX() = m_blank->PAPX();
+    m_blank = nullptr;
+    InsertItem(0, para);
 }
 
 void TAXWLogParas::InsertItem(int index, TAXWLogItem* item)
 {
+    OwnBlank();
     index = std::clamp(index, 0, Count());
     if (index == Count() && m_gapStart + m_gapLen == int(m_items.size()) && m_gapLen == 0) {
         m_items.push_back(item);
@@ -746,10 +774,26 @@ TAXWLogItem* TAXWLogParas::ItemAt(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
+    if (m_blank)
+        return const_cast<TAXWLogPara*>(m_blank);
+    return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
+}
+
+TAXWLogItem* TAXWLogParas::ItemAt(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    OwnBlank();
     return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
 }
 
 TAXWLogPara* TAXWLogParas::ParaAtIndex(int index) const
+{
+    TAXWLogItem* item = ItemAt(index);
+    return item && !item->IsTable() ? static_cast<TAXWLogPara*>(item) : nullptr;
+}
+
+TAXWLogPara* TAXWLogParas::ParaAtIndex(int index)
 {
     TAXWLogItem* item = ItemAt(index);
     return item && !item->IsTable() ? static_cast<TAXWLogPara*>(item) : nullptr;
@@ -760,7 +804,17 @@ TAXWLogItem* TAXWLogParas::LastItem() const
     return ItemAt(Count() - 1);
 }
 
+TAXWLogItem* TAXWLogParas::LastItem()
+{
+    return ItemAt(Count() - 1);
+}
+
 TAXWLogPara* TAXWLogParas::Last() const
+{
+    return ParaAtIndex(Count() - 1);
+}
+
+TAXWLogPara* TAXWLogParas::Last()
 {
     return ParaAtIndex(Count() - 1);
 }
@@ -793,6 +847,7 @@ TAXWTable* TAXWLogParas::AddTable(int columns, int rows)
 
 void TAXWLogParas::TakeAll(TAXWLogParas& other)
 {
+    other.OwnBlank();
     for (int i = 0; i < other.Count(); ++i)
         InsertItem(Count(), other.ItemAt(i));
     other.m_items.clear();
@@ -974,6 +1029,16 @@ TAXWLogDocEditor::TAXWLogDocEditor() : Paras(this), Headers(this), Footers(this)
 TAXWLogDocEditor::~TAXWLogDocEditor()
 {
     Paras.Clear();
+}
+
+const TAXWLogPara* TAXWLogDocEditor::BlankPara(const TAXWPAPX& papx)
+{
+    for (const auto& blank : m_blanks)
+        if (blank->PAPX() == papx)
+            return blank.get();
+    m_blanks.push_back(std::make_unique<TAXWLogPara>(this));
+    m_blanks.back()->PAPX() = papx;
+    return m_blanks.back().get();
 }
 
 TAXWNumbering* TAXWLogDocEditor::BeginNumbering()

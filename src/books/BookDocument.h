@@ -84,6 +84,7 @@ struct TAXWPAPX {
     std::optional<double> IndentLeft;
     std::optional<int> OutlineLevel;  // 0-based; unset: body text
     std::optional<QColor> Color;       // paragraph shading
+    bool operator==(const TAXWPAPX&) const = default;
 };
 
 class TAXWParaStyle {
@@ -296,6 +297,13 @@ private:
 // A list of paragraphs and tables (the body, a cell, a header).  Inserting
 // at the same place again and again (the contents' entries) stays cheap:
 // the list keeps its free room at the last place inserted.
+//
+// A cell's list starts with one empty paragraph that is not an object of
+// its own: it stands for the document's shared blank paragraph of the
+// cell's kind (SetBlank) until something changes it.  Reading through a
+// const list shows the shared one; the non-const accessors and every
+// insertion give the list its own copy first.  A book holds millions of
+// cells, most of them empty.
 class TAXWLogParas {
 public:
     explicit TAXWLogParas(TAXWLogDocEditor* document) : m_doc(document) {}
@@ -306,16 +314,28 @@ public:
     TAXWLogPara* AppendPara();
     TAXWLogPara* AppendPara(const QString& text);
     // The last paragraph; null when the list ends in a table or is empty.
+    // Through a const list the blank paragraph is the shared one: read it,
+    // never change it.
+    TAXWLogPara* Last();
     TAXWLogPara* Last() const;
+    TAXWLogItem* LastItem();
     TAXWLogItem* LastItem() const;
     TAXWTable* AddTable(int columns, int rows);
     // The paragraph at that index; null for a table.
+    TAXWLogPara* ParaAtIndex(int index);
     TAXWLogPara* ParaAtIndex(int index) const;
+    TAXWLogItem* ItemAt(int index);
     TAXWLogItem* ItemAt(int index) const;
-    int Count() const { return int(m_items.size() - m_gapLen); }
+    int Count() const { return int(m_items.size() - m_gapLen) + (m_blank ? 1 : 0); }
+    // Nothing left, not even the blank paragraph.
     void Clear();
     // Moves every item of `other` to the end of this list.
     void TakeAll(TAXWLogParas& other);
+    // An empty list becomes one that shows the shared blank paragraph
+    // (TAXWLogDocEditor::BlankPara); `blank` null makes it empty again.
+    void SetBlank(const TAXWLogPara* blank);
+    // The list is only the shared blank paragraph.
+    bool IsBlank() const { return m_blank != nullptr; }
 
     // An entry of the contents at `index`, in the style named.
     TAXWLogPara* InsertTOCItem(int index, const QString& style, const QString& text);
@@ -327,9 +347,12 @@ public:
 private:
     TAXWLogPara* InsertPara(int index);
     void InsertItem(int index, TAXWLogItem* item);
+    // The blank paragraph turned into one of the list's own.
+    void OwnBlank();
     TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)]; }
     TAXWLogDocEditor* m_doc;
     std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gapLen null slots at m_gapStart
+    const TAXWLogPara* m_blank = nullptr;  // the document's; set only while m_items holds nothing
     int m_gapStart = 0;
     int m_gapLen = 0;
 };
@@ -415,7 +438,7 @@ public:
     TAXWTableRow* GetRows(int index) const;
     int RowCount() const { return int(m_rows.size()); }
     int ColumnCount() const { return m_columns; }
-    // Appends rows of that many cells (each with one empty paragraph).
+    // Appends rows of that many cells (each with the blank paragraph).
     void AddRows(int columns, int rows);
     // One cell from column 1 to 2 of rows 1 to 2: the paragraphs of the
     // others move into it.
@@ -531,6 +554,10 @@ public:
     // wants); page fields count on from it.
     int FStartPageNum = 1;
 
+    // The shared empty paragraph of those properties that a cell's list
+    // shows until it gets content (TAXWLogParas::SetBlank).
+    const TAXWLogPara* BlankPara(const TAXWPAPX& papx = TAXWPAPX());
+
     // The character properties the next run takes.
     TAXWCHPX& TempCHPX() { return m_temp; }
     void BeginUpdate() { ++m_updating; }
@@ -558,6 +585,7 @@ public:
     QStringList& Report() { return m_report; }
 
 private:
+    std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
     TAXWCHPX m_temp;
     int m_updating = 0;
     std::vector<std::unique_ptr<TAXWNumbering>> m_numberings;
@@ -598,13 +626,13 @@ template <class F>
 bool ForEachPara(const TAXWLogParas& paras, F&& f)
 {
     for (int i = 0; i < paras.Count(); ++i) {
-        TAXWLogItem* item = paras.ItemAt(i);
+        const TAXWLogItem* item = paras.ItemAt(i);
         if (!item->IsTable()) {
-            if (!f(*static_cast<TAXWLogPara*>(item)))
+            if (!f(*static_cast<const TAXWLogPara*>(item)))
                 return false;
             continue;
         }
-        const auto* table = static_cast<TAXWTable*>(item);
+        const auto* table = static_cast<const TAXWTable*>(item);
         for (int r = 0; r < table->RowCount(); ++r)
             for (const auto& cell : table->GetRows(r)->Cells)
                 if (!ForEachPara(cell->Paras(), f))

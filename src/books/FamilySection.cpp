@@ -194,6 +194,11 @@ void SectionWriter::CreateTable()
     tapx.Alignment = axptaCenter;
     tapx.CellMargLeft = tapx.CellMargRight = 3;
     tapx.CellMargTop = tapx.CellMargBottom = 0;
+    // Most cells of the tree stay empty: they show one shared paragraph.
+    TAXWPAPX blank;
+    blank.Style = QStringLiteral("ZQTable");
+    blank.KeepNext = true;
+    const TAXWLogPara* blankPara = doc->BlankPara(blank);
     for (int c = 0; c < columns; ++c) {
         table->SetColWidth(c, widths[size_t(c)]);
         const bool linkColumn = c == parentLink || (c == partnerLink && rows.count > 0);
@@ -206,7 +211,7 @@ void SectionWriter::CreateTable()
             if (linkColumn)
                 cell->Props().MargLeft = cell->Props().MargRight = 0;
             cell->Paras().Clear();
-            cell->Paras().AppendPara()->PAPX().Style = QStringLiteral("ZQTable");
+            cell->Paras().SetBlank(blankPara);
         }
     }
 }
@@ -419,7 +424,7 @@ void SectionWriter::Write()
 
     for (int r = 0; r < table->RowCount(); ++r)
         for (const auto& cell : table->GetRows(r)->Cells)
-            for (int i = 0; i < cell->Paras().Count(); ++i)
+            for (int i = 0; !cell->Paras().IsBlank() && i < cell->Paras().Count(); ++i)
                 if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
                     para->PAPX().KeepNext = true;
     table->ShareEqualCellProps();
