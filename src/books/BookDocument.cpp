@@ -143,6 +143,31 @@ void TAXWGraphicPicture::WidthAutoHeight(double width)
 
 // ---- paragraphs
 
+namespace {
+// The properties of a paragraph nobody changed: one copy for all of them.
+const std::shared_ptr<TAXWPAPX>& DefaultPAPX()
+{
+    static const auto none = std::make_shared<TAXWPAPX>();
+    return none;
+}
+}  // namespace
+
+TAXWLogPara::TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document), m_papx(DefaultPAPX()) {}
+
+TAXWPAPX& TAXWLogPara::PAPX()
+{
+    if (m_papx.use_count() > 1)
+        m_papx = std::make_shared<TAXWPAPX>(*m_papx);
+    return *m_papx;
+}
+
+void TAXWLogPara::Compact()
+{
+    if (m_content.capacity() > m_content.size())
+        m_content.shrink_to_fit();
+    m_papx = m_doc->SharePAPX(m_papx);
+}
+
 void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
 {
     if (text.isEmpty())
@@ -496,15 +521,21 @@ TAXWTableCellProps& TAXWTableCell::Props()
 
 void TAXWTable::ShareEqualCellProps()
 {
-    std::vector<std::shared_ptr<TAXWTableCellProps>> kinds;
+    for (const auto& row : m_rows)
+        for (const auto& cell : row->Cells)
+            cell->ShareProps(m_doc->ShareCellProps(cell->SharedProps()));
+}
+
+void TAXWTable::Compact()
+{
+    ShareEqualCellProps();
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells) {
-            const auto& own = cell->SharedProps();
-            const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return *k == *own; });
-            if (same == kinds.end())
-                kinds.push_back(own);
-            else if (*same != own)
-                cell->ShareProps(*same);
+            if (cell->Paras().IsBlank())
+                continue;
+            for (int i = 0; i < cell->Paras().Count(); ++i)
+                if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
+                    para->Compact();
         }
 }
 
@@ -731,7 +762,7 @@ void TAXWLogParas::OwnBlank()
     if (!m_blank)
         return;
     auto* para = new TAXWLogPara(m_doc);
-    para->PAPX() = m_blank->PAPX();
+    para->m_papx = m_blank->m_papx;
     m_blank = nullptr;
     InsertItem(0, para);
 }
@@ -740,6 +771,10 @@ void TAXWLogParas::InsertItem(int index, TAXWLogItem* item)
 {
     OwnBlank();
     index = std::clamp(index, 0, Count());
+    // Appending: the paragraph before is written.
+    if (index == Count() && index > 0)
+        if (TAXWLogItem* before = ItemAt(index - 1); !before->IsTable())
+            static_cast<TAXWLogPara*>(before)->Compact();
     if (index == Count() && m_gapStart + m_gapLen == int(m_items.size()) && m_gapLen == 0) {
         m_items.push_back(item);
         m_gapStart = int(m_items.size());
@@ -1031,6 +1066,46 @@ TAXWLogDocEditor::~TAXWLogDocEditor()
     Paras.Clear();
 }
 
+namespace {
+size_t HashBorder(const std::optional<TAXWBorder>& b)
+{
+    return b ? qHashMulti(0, b->FWidth, b->FColor.rgba(), int(b->FStyle), b->FSpace) : 1;
+}
+
+size_t HashCellProps(const TAXWTableCellProps& p)
+{
+    const auto number = [](const std::optional<double>& d) { return d ? qHash(*d) : size_t(1); };
+    return qHashMulti(0, HashBorder(p.Top), HashBorder(p.Bottom), HashBorder(p.Left), HashBorder(p.Right),
+                      HashBorder(p.InsideH), HashBorder(p.InsideV), number(p.MargLeft), number(p.MargTop),
+                      number(p.MargRight), number(p.MargBottom), int(p.FWidthType), p.FWidth,
+                      p.Shading ? p.Shading->rgba() : 1u);
+}
+}  // namespace
+
+std::shared_ptr<TAXWPAPX> TAXWLogDocEditor::SharePAPX(const std::shared_ptr<TAXWPAPX>& papx)
+{
+    const auto number = [](const auto& v) { return v ? qHash(*v) : size_t(1); };
+    const TAXWPAPX& p = *papx;
+    const size_t hash = qHashMulti(0, p.Style, p.Alignment ? int(*p.Alignment) : -1, number(p.SpaceBefore),
+                                   number(p.SpaceAfter), p.KeepNext ? int(*p.KeepNext) : -1, number(p.IndentLeft),
+                                   number(p.OutlineLevel), p.Color ? p.Color->rgba() : 1u);
+    for (auto it = m_paraProps.constFind(hash); it != m_paraProps.cend() && it.key() == hash; ++it)
+        if (*it.value() == p)
+            return it.value();
+    m_paraProps.insert(hash, papx);
+    return papx;
+}
+
+std::shared_ptr<TAXWTableCellProps> TAXWLogDocEditor::ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props)
+{
+    const size_t hash = HashCellProps(*props);
+    for (auto it = m_cellProps.constFind(hash); it != m_cellProps.cend() && it.key() == hash; ++it)
+        if (*it.value() == *props)
+            return it.value();
+    m_cellProps.insert(hash, props);
+    return props;
+}
+
 const TAXWLogPara* TAXWLogDocEditor::BlankPara(const TAXWPAPX& papx)
 {
     for (const auto& blank : m_blanks)
@@ -1077,6 +1152,8 @@ void TAXWLogDocEditor::Clear()
     m_activeNumbering = nullptr;
     m_tocCounter = 0;
     m_report.clear();
+    m_cellProps.clear();
+    m_paraProps.clear();
 }
 
 QString TAXWLogDocEditor::NextTocBookmark()

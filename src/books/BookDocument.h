@@ -226,12 +226,18 @@ public:
 // indexes.
 class TAXWLogPara : public TAXWLogItem, public TParaIndexReferences {
 public:
-    explicit TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document) {}
+    explicit TAXWLogPara(TAXWLogDocEditor* document);
     bool IsTable() const override { return false; }
     TAXWLogDocEditor* Document() const { return m_doc; }
 
-    TAXWPAPX& PAPX() { return m_papx; }
-    const TAXWPAPX& PAPX() const { return m_papx; }
+    // Paragraphs of equal properties may share them (Compact); changing them
+    // through PAPX() gives the paragraph its own copy first.
+    TAXWPAPX& PAPX();
+    const TAXWPAPX& PAPX() const { return *m_papx; }
+    // The paragraph takes no more room than its content needs and shares
+    // its properties with the document's equal ones.  Called once the
+    // paragraph is written; changing it later still works.
+    void Compact();
     // Text without codes; line feeds (a CR before one dropped) become line
     // breaks.  Takes the document's pending character properties.
     void AppendPlainText(const QString& text);
@@ -288,8 +294,9 @@ private:
     ExtraProps& Extra();
     static const TAXWTabStops& NoTabStops();
     void AppendRun(const QString& text, const TAXWCHPX& chpx);
+    friend class TAXWLogParas;
     TAXWLogDocEditor* m_doc;
-    TAXWPAPX m_papx;
+    std::shared_ptr<TAXWPAPX> m_papx;
     std::vector<TAXWInline> m_content;
     std::unique_ptr<ExtraProps> m_extra;
 };
@@ -447,9 +454,13 @@ public:
     void DeleteRow(TAXWTableCell* cell);
     // Width of the cells in that grid column.
     void SetColWidth(int column, double width);
-    // Cells whose properties are equal share one copy: a large layout table
-    // (the family tables) repeats a few kinds of cells many times.
+    // Cells whose properties are equal share one copy of the document's
+    // (TAXWLogDocEditor::ShareCellProps): the books' tables repeat a few
+    // kinds of cells many times.
     void ShareEqualCellProps();
+    // A finished table: equal cell properties shared and the cells'
+    // paragraphs compacted (TAXWLogPara::Compact).
+    void Compact();
     // The grid column the cell starts in.
     int GridColumnOf(int row, int cellIndex) const;
     // Column widths of the grid: set ones, the rest shared out of `total`.
@@ -554,6 +565,11 @@ public:
     // wants); page fields count on from it.
     int FStartPageNum = 1;
 
+    // The one copy of equal cell or paragraph properties that cells and
+    // paragraphs share.
+    std::shared_ptr<TAXWTableCellProps> ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props);
+    std::shared_ptr<TAXWPAPX> SharePAPX(const std::shared_ptr<TAXWPAPX>& papx);
+
     // The shared empty paragraph of those properties that a cell's list
     // shows until it gets content (TAXWLogParas::SetBlank).
     const TAXWLogPara* BlankPara(const TAXWPAPX& papx = TAXWPAPX());
@@ -586,6 +602,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
+    QMultiHash<size_t, std::shared_ptr<TAXWTableCellProps>> m_cellProps;  // by their hash
+    QMultiHash<size_t, std::shared_ptr<TAXWPAPX>> m_paraProps;
     TAXWCHPX m_temp;
     int m_updating = 0;
     std::vector<std::unique_ptr<TAXWNumbering>> m_numberings;

@@ -427,7 +427,7 @@ void SectionWriter::Write()
             for (int i = 0; !cell->Paras().IsBlank() && i < cell->Paras().Count(); ++i)
                 if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
                     para->PAPX().KeepNext = true;
-    table->ShareEqualCellProps();
+    table->Compact();
     doc->Paras.AppendPara(QString())->PAPX().Style = QStringLiteral("Normal");
 }
 
