@@ -165,6 +165,10 @@ void TAXWLogPara::Compact()
 {
     if (m_content.capacity() > m_content.size())
         m_content.shrink_to_fit();
+    // Runs grow a character or a piece at a time: their texts keep room to spare.
+    for (TAXWInline& c : m_content)
+        if (c.Text.capacity() > c.Text.size())
+            c.Text.squeeze();
     m_papx = m_doc->SharePAPX(m_papx);
 }
 

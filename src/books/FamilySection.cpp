@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace wzk {
 
@@ -199,17 +200,23 @@ void SectionWriter::CreateTable()
     blank.Style = QStringLiteral("ZQTable");
     blank.KeepNext = true;
     const TAXWLogPara* blankPara = doc->BlankPara(blank);
+    // Two kinds of cells, each made once: no inner borders, and the link
+    // columns without margins.
+    auto plain = std::make_shared<TAXWTableCellProps>();
+    for (TAXWBorder* inner : {plain->AddBorderInsideH(), plain->AddBorderInsideV()}) {
+        inner->FStyle = stbNone;
+        inner->FWidth = 0;
+    }
+    auto linkCell = std::make_shared<TAXWTableCellProps>(*plain);
+    linkCell->MargLeft = linkCell->MargRight = 0;
+    plain = doc->ShareCellProps(plain);
+    linkCell = doc->ShareCellProps(linkCell);
     for (int c = 0; c < columns; ++c) {
         table->SetColWidth(c, widths[size_t(c)]);
         const bool linkColumn = c == parentLink || (c == partnerLink && rows.count > 0);
         for (int r = 0; r < tableRows; ++r) {
             TAXWTableCell* cell = table->GetCells(c, r);
-            for (TAXWBorder* inner : {cell->Props().AddBorderInsideH(), cell->Props().AddBorderInsideV()}) {
-                inner->FStyle = stbNone;
-                inner->FWidth = 0;
-            }
-            if (linkColumn)
-                cell->Props().MargLeft = cell->Props().MargRight = 0;
+            cell->ShareProps(linkColumn ? linkCell : plain);
             cell->Paras().Clear();
             cell->Paras().SetBlank(blankPara);
         }
