@@ -752,18 +752,17 @@ void TAXWLogParas::Clear()
         delete item;
     m_items.clear();
     m_blank = nullptr;
-    m_gapStart = m_gapLen = 0;
 }
 
 void TAXWLogParas::SetBlank(const TAXWLogPara* blank)
 {
-    if (Count() - (m_blank ? 1 : 0) == 0)
+    if (m_items.empty())
         m_blank = blank;
 }
 
 void TAXWLogParas::OwnBlank()
 {
-    if (!m_blank)
+    if (!IsBlank())
         return;
     auto* para = new TAXWLogPara(m_doc);
     para->m_papx = m_blank->m_papx;
@@ -774,48 +773,50 @@ void TAXWLogParas::OwnBlank()
 void TAXWLogParas::InsertItem(int index, TAXWLogItem* item)
 {
     OwnBlank();
+    if (m_items.empty())
+        m_gap = Gap{0, 0};
     index = std::clamp(index, 0, Count());
     // Appending: the paragraph before is written.
     if (index == Count() && index > 0)
         if (TAXWLogItem* before = ItemAt(index - 1); !before->IsTable())
             static_cast<TAXWLogPara*>(before)->Compact();
-    if (index == Count() && m_gapStart + m_gapLen == int(m_items.size()) && m_gapLen == 0) {
+    if (index == Count() && m_gap.start + m_gap.len == int(m_items.size()) && m_gap.len == 0) {
         m_items.push_back(item);
-        m_gapStart = int(m_items.size());
+        m_gap.start = int(m_items.size());
         return;
     }
-    if (index == Count() && m_gapStart != index) {
+    if (index == Count() && m_gap.start != index) {
         // Appending behind a gap kept for the contents: no move needed.
         m_items.push_back(item);
         return;
     }
-    if (m_gapLen == 0) {
+    if (m_gap.len == 0) {
         // Open a gap at `index` as large as the list (amortised constant).
         const int grow = std::max(16, Count());
         m_items.insert(m_items.begin() + index, size_t(grow), nullptr);
-        m_gapStart = index;
-        m_gapLen = grow;
-    } else if (index < m_gapStart) {
-        std::move_backward(m_items.begin() + index, m_items.begin() + m_gapStart, m_items.begin() + m_gapStart + m_gapLen);
-        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
-        m_gapStart = index;
-    } else if (index > m_gapStart) {
-        std::move(m_items.begin() + m_gapStart + m_gapLen, m_items.begin() + index + m_gapLen, m_items.begin() + m_gapStart);
-        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
-        m_gapStart = index;
+        m_gap.start = index;
+        m_gap.len = grow;
+    } else if (index < m_gap.start) {
+        std::move_backward(m_items.begin() + index, m_items.begin() + m_gap.start, m_items.begin() + m_gap.start + m_gap.len);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gap.len, nullptr);
+        m_gap.start = index;
+    } else if (index > m_gap.start) {
+        std::move(m_items.begin() + m_gap.start + m_gap.len, m_items.begin() + index + m_gap.len, m_items.begin() + m_gap.start);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gap.len, nullptr);
+        m_gap.start = index;
     }
-    m_items[size_t(m_gapStart)] = item;
-    ++m_gapStart;
-    --m_gapLen;
+    m_items[size_t(m_gap.start)] = item;
+    ++m_gap.start;
+    --m_gap.len;
 }
 
 TAXWLogItem* TAXWLogParas::ItemAt(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
-    if (m_blank)
+    if (m_items.empty())
         return const_cast<TAXWLogPara*>(m_blank);
-    return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
+    return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)];
 }
 
 TAXWLogItem* TAXWLogParas::ItemAt(int index)
@@ -823,7 +824,7 @@ TAXWLogItem* TAXWLogParas::ItemAt(int index)
     if (index < 0 || index >= Count())
         return nullptr;
     OwnBlank();
-    return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
+    return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)];
 }
 
 TAXWLogPara* TAXWLogParas::ParaAtIndex(int index) const
@@ -890,7 +891,7 @@ void TAXWLogParas::TakeAll(TAXWLogParas& other)
     for (int i = 0; i < other.Count(); ++i)
         InsertItem(Count(), other.ItemAt(i));
     other.m_items.clear();
-    other.m_gapStart = other.m_gapLen = 0;
+    other.m_blank = nullptr;
 }
 
 TAXWLogPara* TAXWLogParas::InsertTOCItem(int index, const QString& style, const QString& text)

@@ -27,7 +27,7 @@ enum TAXWCharRunBreakType { acrbtLineBreak = 0, acrbtPageBreak = 1 };
 enum TAXWTabStopAlignment { atsaLeft = 0, atsaCenter = 1, atsaDecimal = 2, atsaRight = 3 };
 enum TAXWTabStopLeader { atslNone = 0, atslDot = 1 };
 enum TAXWGrObjHorizAlignmentType { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
-enum TAXWTableCellAlignVert { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
+enum TAXWTableCellAlignVert : quint8 { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
 enum TST_Border { stbInherit = 0, stbNone = 1, stbSingle = 2 };
 enum TAXWSEPType { astNewPage = 0, astContinous = 1 };
 enum TAXWPictureType { aptBMP = 0, aptPNG = 1, aptJPEG = 2 };
@@ -333,7 +333,7 @@ public:
     TAXWLogPara* ParaAtIndex(int index) const;
     TAXWLogItem* ItemAt(int index);
     TAXWLogItem* ItemAt(int index) const;
-    int Count() const { return int(m_items.size() - m_gapLen) + (m_blank ? 1 : 0); }
+    int Count() const { return m_items.empty() ? (m_blank ? 1 : 0) : int(m_items.size()) - m_gap.len; }
     // Nothing left, not even the blank paragraph.
     void Clear();
     // Moves every item of `other` to the end of this list.
@@ -342,7 +342,7 @@ public:
     // (TAXWLogDocEditor::BlankPara); `blank` null makes it empty again.
     void SetBlank(const TAXWLogPara* blank);
     // The list is only the shared blank paragraph.
-    bool IsBlank() const { return m_blank != nullptr; }
+    bool IsBlank() const { return m_items.empty() && m_blank; }
 
     // An entry of the contents at `index`, in the style named.
     TAXWLogPara* InsertTOCItem(int index, const QString& style, const QString& text);
@@ -356,12 +356,19 @@ private:
     void InsertItem(int index, TAXWLogItem* item);
     // The blank paragraph turned into one of the list's own.
     void OwnBlank();
-    TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)]; }
+    TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)]; }
     TAXWLogDocEditor* m_doc;
-    std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gapLen null slots at m_gapStart
-    const TAXWLogPara* m_blank = nullptr;  // the document's; set only while m_items holds nothing
-    int m_gapStart = 0;
-    int m_gapLen = 0;
+    std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gap.len null slots at m_gap.start
+    struct Gap {
+        int start, len;
+    };
+    // A cell holds one list, and there are millions of cells: the blank
+    // paragraph (the document's) is what an empty list holds, the gap
+    // what a list with items holds.
+    union {
+        Gap m_gap;
+        const TAXWLogPara* m_blank = nullptr;
+    };
 };
 
 struct TAXWBorder {
@@ -409,9 +416,9 @@ public:
     const TAXWTableCellProps& Props() const { return *m_props; }
     void ShareProps(const std::shared_ptr<TAXWTableCellProps>& props) { m_props = props; }
     const std::shared_ptr<TAXWTableCellProps>& SharedProps() const { return m_props; }
-    TAXWTableCellAlignVert FAlignVert = atcavTop;
     // Grid columns this cell spans; 0 marks a cell merged into the one above.
     int GridSpan = 1;
+    TAXWTableCellAlignVert FAlignVert = atcavTop;
     bool VMergeContinue = false;
     bool VMergeStart = false;
     // The cell before this one in its row; null for the first.
