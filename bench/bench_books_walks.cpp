@@ -9,7 +9,8 @@
 // Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents]
 //        [--whole-family-book [--no-family-tables]] [--only-whole-family-book]
 // --only-whole-family-book builds that book alone, so that the peak memory
-// printed is the book's.
+// printed is the book's; the whole book also prints its time a family,
+// which stays the same whatever the size of the file.
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
