@@ -376,7 +376,9 @@ TEST(BookDocument, EqualCellAndParagraphPropertiesShareOneCopy)
     TAXWLogDocEditor doc;
     TAXWTable* a = doc.Paras.AddTable(2, 1);
     TAXWTable* b = doc.Paras.AddTable(2, 1);
-    // Cells nobody changed share their properties; changing one leaves the other.
+    // Cells nobody changed share their properties, also after the widths
+    // were worked out for a writer; changing one leaves the other.
+    a->GridWidths(400);
     EXPECT_EQ(a->GetCells(0, 0)->SharedProps(), b->GetCells(1, 0)->SharedProps());
     a->GetCells(0, 0)->Props().MargTop = 5;
     EXPECT_FALSE(b->GetCells(1, 0)->Props().MargTop.has_value());
