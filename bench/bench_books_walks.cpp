@@ -9,7 +9,8 @@
 // Usage: bench_books_walks [--persons N] [--rounds R] [--no-documents]
 //        [--whole-family-book [--no-family-tables]] [--only-whole-family-book]
 // --only-whole-family-book builds that book alone, so that the peak memory
-// printed is the book's.
+// printed is the book's; the whole book also prints its time a family,
+// which stays the same whatever the size of the file.
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -29,6 +30,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <vector>
@@ -152,11 +154,15 @@ int main(int argc, char** argv)
             // Every family of the file: the document alone (its files take
             // many times its memory).
             Options().BookFamilyTrees = !app.arguments().contains(QStringLiteral("--no-family-tables"));
+            const qsizetype families = CollectFamilyBook(TFamilyBookOptions::FromOptions()).Families.size();
             TDOCXReadWrite document;
             timer.restart();
             CreateFamilyBook(120, &document);
+            const double perFamily = double(timer.nsecsElapsed()) / 1e6 / double(std::max<qsizetype>(1, families));
             bench::Report(timer, QStringLiteral("family book of the whole file into the document (%1 paragraphs)")
                                      .arg(document.Editor.Paras.Count()));
+            std::printf("whole family book: %lld families, %.3f ms a family\n", static_cast<long long>(families),
+                        perFamily);
         }
         if (!onlyWhole) {
             QList<TPerson*> everyone;

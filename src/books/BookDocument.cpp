@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wzk {
 
@@ -141,6 +142,35 @@ void TAXWGraphicPicture::WidthAutoHeight(double width)
 }
 
 // ---- paragraphs
+
+namespace {
+// The properties of a paragraph nobody changed: one copy for all of them.
+const std::shared_ptr<TAXWPAPX>& DefaultPAPX()
+{
+    static const auto none = std::make_shared<TAXWPAPX>();
+    return none;
+}
+}  // namespace
+
+TAXWLogPara::TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document), m_papx(DefaultPAPX()) {}
+
+TAXWPAPX& TAXWLogPara::PAPX()
+{
+    if (m_papx.use_count() > 1)
+        m_papx = std::make_shared<TAXWPAPX>(*m_papx);
+    return *m_papx;
+}
+
+void TAXWLogPara::Compact()
+{
+    if (m_content.capacity() > m_content.size())
+        m_content.shrink_to_fit();
+    // Runs grow a character or a piece at a time: their texts keep room to spare.
+    for (TAXWInline& c : m_content)
+        if (c.Text.capacity() > c.Text.size())
+            c.Text.squeeze();
+    m_papx = m_doc->SharePAPX(m_papx);
+}
 
 void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
 {
@@ -471,10 +501,19 @@ TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
     return &InsideV.emplace();
 }
 
-TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
-    : m_paras(document), m_props(std::make_shared<TAXWTableCellProps>()), m_table(table)
+namespace {
+// The properties of a cell nobody changed: one copy for all of them.
+const std::shared_ptr<TAXWTableCellProps>& DefaultCellProps()
 {
-    m_paras.AppendPara();
+    static const auto none = std::make_shared<TAXWTableCellProps>();
+    return none;
+}
+}  // namespace
+
+TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
+    : m_paras(document), m_props(DefaultCellProps()), m_table(table)
+{
+    m_paras.SetBlank(document->BlankPara());
 }
 
 TAXWTableCellProps& TAXWTableCell::Props()
@@ -486,15 +525,21 @@ TAXWTableCellProps& TAXWTableCell::Props()
 
 void TAXWTable::ShareEqualCellProps()
 {
-    std::vector<std::shared_ptr<TAXWTableCellProps>> kinds;
+    for (const auto& row : m_rows)
+        for (const auto& cell : row->Cells)
+            cell->ShareProps(m_doc->ShareCellProps(cell->SharedProps()));
+}
+
+void TAXWTable::Compact()
+{
+    ShareEqualCellProps();
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells) {
-            const auto& own = cell->SharedProps();
-            const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return *k == *own; });
-            if (same == kinds.end())
-                kinds.push_back(own);
-            else if (*same != own)
-                cell->ShareProps(*same);
+            if (cell->Paras().IsBlank())
+                continue;
+            for (int i = 0; i < cell->Paras().Count(); ++i)
+                if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
+                    para->Compact();
         }
 }
 
@@ -547,7 +592,7 @@ void TAXWTable::AddRows(int columns, int rows)
 
 namespace {
 // A cell holding nothing but its one empty paragraph adds nothing to a merge.
-bool IsBlankCell(TAXWTableCell& cell)
+bool IsBlankCell(const TAXWTableCell& cell)
 {
     if (cell.Paras().Count() != 1)
         return false;
@@ -562,7 +607,7 @@ void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
     if (IsBlankCell(into))
         into.Paras().Clear();
     into.Paras().TakeAll(from.Paras());
-    from.Paras().AppendPara();
+    from.Paras().SetBlank(from.Table()->Document()->BlankPara());
 }
 }  // namespace
 
@@ -650,7 +695,7 @@ std::vector<double> TAXWTable::GridWidths(double total) const
     for (int r = 0; r < RowCount(); ++r) {
         int col = 0;
         for (const auto& cell : m_rows[size_t(r)]->Cells) {
-            const TAXWTableCellProps& p = cell->Props();
+            const TAXWTableCellProps& p = std::as_const(*cell).Props();
             if (p.FWidthType == atwtPoints && p.FWidth > 0 && col + cell->GridSpan <= m_columns) {
                 const Span s{col, cell->GridSpan, p.FWidth};
                 if (std::find(spans.begin(), spans.end(), s) == spans.end())
@@ -706,50 +751,89 @@ void TAXWLogParas::Clear()
     for (TAXWLogItem* item : m_items)
         delete item;
     m_items.clear();
-    m_gapStart = m_gapLen = 0;
+    m_blank = nullptr;
+}
+
+void TAXWLogParas::SetBlank(const TAXWLogPara* blank)
+{
+    if (m_items.empty())
+        m_blank = blank;
+}
+
+void TAXWLogParas::OwnBlank()
+{
+    if (!IsBlank())
+        return;
+    auto* para = new TAXWLogPara(m_doc);
+    para->m_papx = m_blank->m_papx;
+    m_blank = nullptr;
+    InsertItem(0, para);
 }
 
 void TAXWLogParas::InsertItem(int index, TAXWLogItem* item)
 {
+    OwnBlank();
+    if (m_items.empty())
+        m_gap = Gap{0, 0};
     index = std::clamp(index, 0, Count());
-    if (index == Count() && m_gapStart + m_gapLen == int(m_items.size()) && m_gapLen == 0) {
+    // Appending: the paragraph before is written.
+    if (index == Count() && index > 0)
+        if (TAXWLogItem* before = ItemAt(index - 1); !before->IsTable())
+            static_cast<TAXWLogPara*>(before)->Compact();
+    if (index == Count() && m_gap.start + m_gap.len == int(m_items.size()) && m_gap.len == 0) {
         m_items.push_back(item);
-        m_gapStart = int(m_items.size());
+        m_gap.start = int(m_items.size());
         return;
     }
-    if (index == Count() && m_gapStart != index) {
+    if (index == Count() && m_gap.start != index) {
         // Appending behind a gap kept for the contents: no move needed.
         m_items.push_back(item);
         return;
     }
-    if (m_gapLen == 0) {
+    if (m_gap.len == 0) {
         // Open a gap at `index` as large as the list (amortised constant).
         const int grow = std::max(16, Count());
         m_items.insert(m_items.begin() + index, size_t(grow), nullptr);
-        m_gapStart = index;
-        m_gapLen = grow;
-    } else if (index < m_gapStart) {
-        std::move_backward(m_items.begin() + index, m_items.begin() + m_gapStart, m_items.begin() + m_gapStart + m_gapLen);
-        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
-        m_gapStart = index;
-    } else if (index > m_gapStart) {
-        std::move(m_items.begin() + m_gapStart + m_gapLen, m_items.begin() + index + m_gapLen, m_items.begin() + m_gapStart);
-        std::fill(m_items.begin() + index, m_items.begin() + index + m_gapLen, nullptr);
-        m_gapStart = index;
+        m_gap.start = index;
+        m_gap.len = grow;
+    } else if (index < m_gap.start) {
+        std::move_backward(m_items.begin() + index, m_items.begin() + m_gap.start, m_items.begin() + m_gap.start + m_gap.len);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gap.len, nullptr);
+        m_gap.start = index;
+    } else if (index > m_gap.start) {
+        std::move(m_items.begin() + m_gap.start + m_gap.len, m_items.begin() + index + m_gap.len, m_items.begin() + m_gap.start);
+        std::fill(m_items.begin() + index, m_items.begin() + index + m_gap.len, nullptr);
+        m_gap.start = index;
     }
-    m_items[size_t(m_gapStart)] = item;
-    ++m_gapStart;
-    --m_gapLen;
+    m_items[size_t(m_gap.start)] = item;
+    ++m_gap.start;
+    --m_gap.len;
 }
 
 TAXWLogItem* TAXWLogParas::ItemAt(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
-    return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)];
+    if (m_items.empty())
+        return const_cast<TAXWLogPara*>(m_blank);
+    return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)];
+}
+
+TAXWLogItem* TAXWLogParas::ItemAt(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    OwnBlank();
+    return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)];
 }
 
 TAXWLogPara* TAXWLogParas::ParaAtIndex(int index) const
+{
+    TAXWLogItem* item = ItemAt(index);
+    return item && !item->IsTable() ? static_cast<TAXWLogPara*>(item) : nullptr;
+}
+
+TAXWLogPara* TAXWLogParas::ParaAtIndex(int index)
 {
     TAXWLogItem* item = ItemAt(index);
     return item && !item->IsTable() ? static_cast<TAXWLogPara*>(item) : nullptr;
@@ -760,7 +844,17 @@ TAXWLogItem* TAXWLogParas::LastItem() const
     return ItemAt(Count() - 1);
 }
 
+TAXWLogItem* TAXWLogParas::LastItem()
+{
+    return ItemAt(Count() - 1);
+}
+
 TAXWLogPara* TAXWLogParas::Last() const
+{
+    return ParaAtIndex(Count() - 1);
+}
+
+TAXWLogPara* TAXWLogParas::Last()
 {
     return ParaAtIndex(Count() - 1);
 }
@@ -793,10 +887,11 @@ TAXWTable* TAXWLogParas::AddTable(int columns, int rows)
 
 void TAXWLogParas::TakeAll(TAXWLogParas& other)
 {
+    other.OwnBlank();
     for (int i = 0; i < other.Count(); ++i)
         InsertItem(Count(), other.ItemAt(i));
     other.m_items.clear();
-    other.m_gapStart = other.m_gapLen = 0;
+    other.m_blank = nullptr;
 }
 
 TAXWLogPara* TAXWLogParas::InsertTOCItem(int index, const QString& style, const QString& text)
@@ -976,6 +1071,56 @@ TAXWLogDocEditor::~TAXWLogDocEditor()
     Paras.Clear();
 }
 
+namespace {
+size_t HashBorder(const std::optional<TAXWBorder>& b)
+{
+    return b ? qHashMulti(0, b->FWidth, b->FColor.rgba(), int(b->FStyle), b->FSpace) : 1;
+}
+
+size_t HashCellProps(const TAXWTableCellProps& p)
+{
+    const auto number = [](const std::optional<double>& d) { return d ? qHash(*d) : size_t(1); };
+    return qHashMulti(0, HashBorder(p.Top), HashBorder(p.Bottom), HashBorder(p.Left), HashBorder(p.Right),
+                      HashBorder(p.InsideH), HashBorder(p.InsideV), number(p.MargLeft), number(p.MargTop),
+                      number(p.MargRight), number(p.MargBottom), int(p.FWidthType), p.FWidth,
+                      p.Shading ? p.Shading->rgba() : 1u);
+}
+}  // namespace
+
+std::shared_ptr<TAXWPAPX> TAXWLogDocEditor::SharePAPX(const std::shared_ptr<TAXWPAPX>& papx)
+{
+    const auto number = [](const auto& v) { return v ? qHash(*v) : size_t(1); };
+    const TAXWPAPX& p = *papx;
+    const size_t hash = qHashMulti(0, p.Style, p.Alignment ? int(*p.Alignment) : -1, number(p.SpaceBefore),
+                                   number(p.SpaceAfter), p.KeepNext ? int(*p.KeepNext) : -1, number(p.IndentLeft),
+                                   number(p.OutlineLevel), p.Color ? p.Color->rgba() : 1u);
+    for (auto it = m_paraProps.constFind(hash); it != m_paraProps.cend() && it.key() == hash; ++it)
+        if (*it.value() == p)
+            return it.value();
+    m_paraProps.insert(hash, papx);
+    return papx;
+}
+
+std::shared_ptr<TAXWTableCellProps> TAXWLogDocEditor::ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props)
+{
+    const size_t hash = HashCellProps(*props);
+    for (auto it = m_cellProps.constFind(hash); it != m_cellProps.cend() && it.key() == hash; ++it)
+        if (*it.value() == *props)
+            return it.value();
+    m_cellProps.insert(hash, props);
+    return props;
+}
+
+const TAXWLogPara* TAXWLogDocEditor::BlankPara(const TAXWPAPX& papx)
+{
+    for (const auto& blank : m_blanks)
+        if (blank->PAPX() == papx)
+            return blank.get();
+    m_blanks.push_back(std::make_unique<TAXWLogPara>(this));
+    m_blanks.back()->PAPX() = papx;
+    return m_blanks.back().get();
+}
+
 TAXWNumbering* TAXWLogDocEditor::BeginNumbering()
 {
     m_numberings.push_back(std::make_unique<TAXWNumbering>(int(m_numberings.size()) + 1));
@@ -1012,6 +1157,8 @@ void TAXWLogDocEditor::Clear()
     m_activeNumbering = nullptr;
     m_tocCounter = 0;
     m_report.clear();
+    m_cellProps.clear();
+    m_paraProps.clear();
 }
 
 QString TAXWLogDocEditor::NextTocBookmark()

@@ -27,7 +27,7 @@ enum TAXWCharRunBreakType { acrbtLineBreak = 0, acrbtPageBreak = 1 };
 enum TAXWTabStopAlignment { atsaLeft = 0, atsaCenter = 1, atsaDecimal = 2, atsaRight = 3 };
 enum TAXWTabStopLeader { atslNone = 0, atslDot = 1 };
 enum TAXWGrObjHorizAlignmentType { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
-enum TAXWTableCellAlignVert { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
+enum TAXWTableCellAlignVert : quint8 { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
 enum TST_Border { stbInherit = 0, stbNone = 1, stbSingle = 2 };
 enum TAXWSEPType { astNewPage = 0, astContinous = 1 };
 enum TAXWPictureType { aptBMP = 0, aptPNG = 1, aptJPEG = 2 };
@@ -84,6 +84,7 @@ struct TAXWPAPX {
     std::optional<double> IndentLeft;
     std::optional<int> OutlineLevel;  // 0-based; unset: body text
     std::optional<QColor> Color;       // paragraph shading
+    bool operator==(const TAXWPAPX&) const = default;
 };
 
 class TAXWParaStyle {
@@ -225,12 +226,18 @@ public:
 // indexes.
 class TAXWLogPara : public TAXWLogItem, public TParaIndexReferences {
 public:
-    explicit TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document) {}
+    explicit TAXWLogPara(TAXWLogDocEditor* document);
     bool IsTable() const override { return false; }
     TAXWLogDocEditor* Document() const { return m_doc; }
 
-    TAXWPAPX& PAPX() { return m_papx; }
-    const TAXWPAPX& PAPX() const { return m_papx; }
+    // Paragraphs of equal properties may share them (Compact); changing them
+    // through PAPX() gives the paragraph its own copy first.
+    TAXWPAPX& PAPX();
+    const TAXWPAPX& PAPX() const { return *m_papx; }
+    // The paragraph takes no more room than its content needs and shares
+    // its properties with the document's equal ones.  Called once the
+    // paragraph is written; changing it later still works.
+    void Compact();
     // Text without codes; line feeds (a CR before one dropped) become line
     // breaks.  Takes the document's pending character properties.
     void AppendPlainText(const QString& text);
@@ -287,8 +294,9 @@ private:
     ExtraProps& Extra();
     static const TAXWTabStops& NoTabStops();
     void AppendRun(const QString& text, const TAXWCHPX& chpx);
+    friend class TAXWLogParas;
     TAXWLogDocEditor* m_doc;
-    TAXWPAPX m_papx;
+    std::shared_ptr<TAXWPAPX> m_papx;
     std::vector<TAXWInline> m_content;
     std::unique_ptr<ExtraProps> m_extra;
 };
@@ -296,6 +304,13 @@ private:
 // A list of paragraphs and tables (the body, a cell, a header).  Inserting
 // at the same place again and again (the contents' entries) stays cheap:
 // the list keeps its free room at the last place inserted.
+//
+// A cell's list starts with one empty paragraph that is not an object of
+// its own: it stands for the document's shared blank paragraph of the
+// cell's kind (SetBlank) until something changes it.  Reading through a
+// const list shows the shared one; the non-const accessors and every
+// insertion give the list its own copy first.  A book holds millions of
+// cells, most of them empty.
 class TAXWLogParas {
 public:
     explicit TAXWLogParas(TAXWLogDocEditor* document) : m_doc(document) {}
@@ -306,16 +321,28 @@ public:
     TAXWLogPara* AppendPara();
     TAXWLogPara* AppendPara(const QString& text);
     // The last paragraph; null when the list ends in a table or is empty.
+    // Through a const list the blank paragraph is the shared one: read it,
+    // never change it.
+    TAXWLogPara* Last();
     TAXWLogPara* Last() const;
+    TAXWLogItem* LastItem();
     TAXWLogItem* LastItem() const;
     TAXWTable* AddTable(int columns, int rows);
     // The paragraph at that index; null for a table.
+    TAXWLogPara* ParaAtIndex(int index);
     TAXWLogPara* ParaAtIndex(int index) const;
+    TAXWLogItem* ItemAt(int index);
     TAXWLogItem* ItemAt(int index) const;
-    int Count() const { return int(m_items.size() - m_gapLen); }
+    int Count() const { return m_items.empty() ? (m_blank ? 1 : 0) : int(m_items.size()) - m_gap.len; }
+    // Nothing left, not even the blank paragraph.
     void Clear();
     // Moves every item of `other` to the end of this list.
     void TakeAll(TAXWLogParas& other);
+    // An empty list becomes one that shows the shared blank paragraph
+    // (TAXWLogDocEditor::BlankPara); `blank` null makes it empty again.
+    void SetBlank(const TAXWLogPara* blank);
+    // The list is only the shared blank paragraph.
+    bool IsBlank() const { return m_items.empty() && m_blank; }
 
     // An entry of the contents at `index`, in the style named.
     TAXWLogPara* InsertTOCItem(int index, const QString& style, const QString& text);
@@ -327,11 +354,21 @@ public:
 private:
     TAXWLogPara* InsertPara(int index);
     void InsertItem(int index, TAXWLogItem* item);
-    TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gapStart ? index : index + m_gapLen)]; }
+    // The blank paragraph turned into one of the list's own.
+    void OwnBlank();
+    TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)]; }
     TAXWLogDocEditor* m_doc;
-    std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gapLen null slots at m_gapStart
-    int m_gapStart = 0;
-    int m_gapLen = 0;
+    std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gap.len null slots at m_gap.start
+    struct Gap {
+        int start, len;
+    };
+    // A cell holds one list, and there are millions of cells: the blank
+    // paragraph (the document's) is what an empty list holds, the gap
+    // what a list with items holds.
+    union {
+        Gap m_gap;
+        const TAXWLogPara* m_blank = nullptr;
+    };
 };
 
 struct TAXWBorder {
@@ -379,9 +416,9 @@ public:
     const TAXWTableCellProps& Props() const { return *m_props; }
     void ShareProps(const std::shared_ptr<TAXWTableCellProps>& props) { m_props = props; }
     const std::shared_ptr<TAXWTableCellProps>& SharedProps() const { return m_props; }
-    TAXWTableCellAlignVert FAlignVert = atcavTop;
     // Grid columns this cell spans; 0 marks a cell merged into the one above.
     int GridSpan = 1;
+    TAXWTableCellAlignVert FAlignVert = atcavTop;
     bool VMergeContinue = false;
     bool VMergeStart = false;
     // The cell before this one in its row; null for the first.
@@ -415,7 +452,7 @@ public:
     TAXWTableRow* GetRows(int index) const;
     int RowCount() const { return int(m_rows.size()); }
     int ColumnCount() const { return m_columns; }
-    // Appends rows of that many cells (each with one empty paragraph).
+    // Appends rows of that many cells (each with the blank paragraph).
     void AddRows(int columns, int rows);
     // One cell from column 1 to 2 of rows 1 to 2: the paragraphs of the
     // others move into it.
@@ -424,9 +461,13 @@ public:
     void DeleteRow(TAXWTableCell* cell);
     // Width of the cells in that grid column.
     void SetColWidth(int column, double width);
-    // Cells whose properties are equal share one copy: a large layout table
-    // (the family tables) repeats a few kinds of cells many times.
+    // Cells whose properties are equal share one copy of the document's
+    // (TAXWLogDocEditor::ShareCellProps): the books' tables repeat a few
+    // kinds of cells many times.
     void ShareEqualCellProps();
+    // A finished table: equal cell properties shared and the cells'
+    // paragraphs compacted (TAXWLogPara::Compact).
+    void Compact();
     // The grid column the cell starts in.
     int GridColumnOf(int row, int cellIndex) const;
     // Column widths of the grid: set ones, the rest shared out of `total`.
@@ -531,6 +572,15 @@ public:
     // wants); page fields count on from it.
     int FStartPageNum = 1;
 
+    // The one copy of equal cell or paragraph properties that cells and
+    // paragraphs share.
+    std::shared_ptr<TAXWTableCellProps> ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props);
+    std::shared_ptr<TAXWPAPX> SharePAPX(const std::shared_ptr<TAXWPAPX>& papx);
+
+    // The shared empty paragraph of those properties that a cell's list
+    // shows until it gets content (TAXWLogParas::SetBlank).
+    const TAXWLogPara* BlankPara(const TAXWPAPX& papx = TAXWPAPX());
+
     // The character properties the next run takes.
     TAXWCHPX& TempCHPX() { return m_temp; }
     void BeginUpdate() { ++m_updating; }
@@ -558,6 +608,9 @@ public:
     QStringList& Report() { return m_report; }
 
 private:
+    std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
+    QMultiHash<size_t, std::shared_ptr<TAXWTableCellProps>> m_cellProps;  // by their hash
+    QMultiHash<size_t, std::shared_ptr<TAXWPAPX>> m_paraProps;
     TAXWCHPX m_temp;
     int m_updating = 0;
     std::vector<std::unique_ptr<TAXWNumbering>> m_numberings;
@@ -598,13 +651,13 @@ template <class F>
 bool ForEachPara(const TAXWLogParas& paras, F&& f)
 {
     for (int i = 0; i < paras.Count(); ++i) {
-        TAXWLogItem* item = paras.ItemAt(i);
+        const TAXWLogItem* item = paras.ItemAt(i);
         if (!item->IsTable()) {
-            if (!f(*static_cast<TAXWLogPara*>(item)))
+            if (!f(*static_cast<const TAXWLogPara*>(item)))
                 return false;
             continue;
         }
-        const auto* table = static_cast<TAXWTable*>(item);
+        const auto* table = static_cast<const TAXWTable*>(item);
         for (int r = 0; r < table->RowCount(); ++r)
             for (const auto& cell : table->GetRows(r)->Cells)
                 if (!ForEachPara(cell->Paras(), f))

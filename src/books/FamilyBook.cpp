@@ -599,8 +599,10 @@ public:
     {
         New();
     }
+    ~EntryTable() { Done(); }
     void New()
     {
+        Done();
         m_table = m_doc->Paras.AddTable(5, 0);
         TAXWTAPX& t = m_table->TAPX();
         t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
@@ -705,6 +707,12 @@ public:
     }
 
 private:
+    // A finished table's cells share their equal properties.
+    void Done()
+    {
+        if (m_table)
+            m_table->Compact();
+    }
     TAXWLogDocEditor* m_doc;
     double m_numberWidth, m_childWidth;
     TAXWTable* m_table = nullptr;

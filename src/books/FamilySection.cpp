@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace wzk {
 
@@ -194,19 +195,30 @@ void SectionWriter::CreateTable()
     tapx.Alignment = axptaCenter;
     tapx.CellMargLeft = tapx.CellMargRight = 3;
     tapx.CellMargTop = tapx.CellMargBottom = 0;
+    // Most cells of the tree stay empty: they show one shared paragraph.
+    TAXWPAPX blank;
+    blank.Style = QStringLiteral("ZQTable");
+    blank.KeepNext = true;
+    const TAXWLogPara* blankPara = doc->BlankPara(blank);
+    // Two kinds of cells, each made once: no inner borders, and the link
+    // columns without margins.
+    auto plain = std::make_shared<TAXWTableCellProps>();
+    for (TAXWBorder* inner : {plain->AddBorderInsideH(), plain->AddBorderInsideV()}) {
+        inner->FStyle = stbNone;
+        inner->FWidth = 0;
+    }
+    auto linkCell = std::make_shared<TAXWTableCellProps>(*plain);
+    linkCell->MargLeft = linkCell->MargRight = 0;
+    plain = doc->ShareCellProps(plain);
+    linkCell = doc->ShareCellProps(linkCell);
     for (int c = 0; c < columns; ++c) {
         table->SetColWidth(c, widths[size_t(c)]);
         const bool linkColumn = c == parentLink || (c == partnerLink && rows.count > 0);
         for (int r = 0; r < tableRows; ++r) {
             TAXWTableCell* cell = table->GetCells(c, r);
-            for (TAXWBorder* inner : {cell->Props().AddBorderInsideH(), cell->Props().AddBorderInsideV()}) {
-                inner->FStyle = stbNone;
-                inner->FWidth = 0;
-            }
-            if (linkColumn)
-                cell->Props().MargLeft = cell->Props().MargRight = 0;
+            cell->ShareProps(linkColumn ? linkCell : plain);
             cell->Paras().Clear();
-            cell->Paras().AppendPara()->PAPX().Style = QStringLiteral("ZQTable");
+            cell->Paras().SetBlank(blankPara);
         }
     }
 }
@@ -419,10 +431,10 @@ void SectionWriter::Write()
 
     for (int r = 0; r < table->RowCount(); ++r)
         for (const auto& cell : table->GetRows(r)->Cells)
-            for (int i = 0; i < cell->Paras().Count(); ++i)
+            for (int i = 0; !cell->Paras().IsBlank() && i < cell->Paras().Count(); ++i)
                 if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
                     para->PAPX().KeepNext = true;
-    table->ShareEqualCellProps();
+    table->Compact();
     doc->Paras.AppendPara(QString())->PAPX().Style = QStringLiteral("Normal");
 }
 

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <utility>
+
 namespace wzk::test {
 namespace {
 
@@ -316,6 +318,97 @@ TEST(BookDocument, NumberedListAndClear)
     EXPECT_EQ(doc.Headers.Default_(), nullptr);
     EXPECT_EQ(doc.SEP.FMargLeft, TAXWSEP().FMargLeft);
     EXPECT_TRUE(doc.Numberings().empty());
+}
+
+TEST(BookDocument, EmptyCellsShowTheSharedBlankParagraphUntilWritten)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* t = doc.Paras.AddTable(3, 2);
+    TAXWPAPX treeCell;
+    treeCell.Style = QStringLiteral("ZQTable");
+    treeCell.KeepNext = true;
+    const TAXWLogPara* blank = doc.BlankPara(treeCell);
+    EXPECT_EQ(doc.BlankPara(treeCell), blank);
+    t->GetCells(1, 0)->Paras().Clear();
+    t->GetCells(1, 0)->Paras().SetBlank(blank);
+    const TAXWTable& shown = *t;
+    // Read through a const table every cell shows one empty paragraph.
+    int visited = 0;
+    ForEachPara(doc.Paras, [&](const TAXWLogPara& p) {
+        EXPECT_TRUE(p.IsEmpty());
+        ++visited;
+        return true;
+    });
+    EXPECT_EQ(visited, 6);
+    EXPECT_EQ(std::as_const(shown.GetCells(1, 0)->Paras()).ParaAtIndex(0), blank);
+    EXPECT_EQ(std::as_const(shown.GetCells(0, 1)->Paras()).Last(), std::as_const(shown.GetCells(2, 1)->Paras()).Last());
+
+    // Writing gives the cell a paragraph of its own, with the blank's properties.
+    TAXWLogPara* own = t->GetCells(1, 0)->Paras().Last();
+    ASSERT_NE(own, blank);
+    EXPECT_EQ(own->PAPX().Style, QStringLiteral("ZQTable"));
+    EXPECT_EQ(own->PAPX().KeepNext, true);
+    own->AppendPlainText(QStringLiteral("Anna"));
+    t->GetCells(0, 0)->Paras().Last()->AppendPlainText(QStringLiteral("1."));
+    EXPECT_TRUE(blank->IsEmpty());
+    EXPECT_TRUE(t->GetCells(2, 0)->Paras().IsBlank());
+    EXPECT_EQ(std::as_const(t->GetCells(2, 0)->Paras()).Last()->PAPX().Style, QString());
+
+    // A paragraph appended to a blank cell comes after the blank one, as after an own one.
+    t->GetCells(2, 0)->Paras().AppendPara(QStringLiteral("second"));
+    ASSERT_EQ(t->GetCells(2, 0)->Paras().Count(), 2);
+    EXPECT_TRUE(t->GetCells(2, 0)->Paras().ParaAtIndex(0)->IsEmpty());
+    EXPECT_EQ(t->GetCells(2, 0)->Paras().ParaAtIndex(1)->PlainText(), QStringLiteral("second"));
+    t->GetCells(2, 0)->Paras().Clear();
+    EXPECT_EQ(t->GetCells(2, 0)->Paras().Count(), 0);
+
+    // Merging blank cells into a written one keeps its text alone; the
+    // merged-away cell of the second row shows the blank again.
+    TAXWTableCell* merged = t->MergeCells(0, 0, 1, 1);
+    ASSERT_EQ(merged->Paras().Count(), 2);
+    EXPECT_EQ(merged->Paras().ParaAtIndex(0)->PlainText(), QStringLiteral("1."));
+    EXPECT_EQ(merged->Paras().ParaAtIndex(1)->PlainText(), QStringLiteral("Anna"));
+    EXPECT_TRUE(t->GetCells(0, 1)->Paras().IsBlank());
+}
+
+TEST(BookDocument, EqualCellAndParagraphPropertiesShareOneCopy)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* a = doc.Paras.AddTable(2, 1);
+    TAXWTable* b = doc.Paras.AddTable(2, 1);
+    // Cells nobody changed share their properties, also after the widths
+    // were worked out for a writer; changing one leaves the other.
+    a->GridWidths(400);
+    EXPECT_EQ(a->GetCells(0, 0)->SharedProps(), b->GetCells(1, 0)->SharedProps());
+    a->GetCells(0, 0)->Props().MargTop = 5;
+    EXPECT_FALSE(b->GetCells(1, 0)->Props().MargTop.has_value());
+    b->GetCells(1, 0)->Props().MargTop = 5;
+    EXPECT_NE(a->GetCells(0, 0)->SharedProps(), b->GetCells(1, 0)->SharedProps());
+    for (TAXWTable* t : {a, b}) {
+        TAXWLogPara* p = t->GetCells(0, 0)->Paras().Last();
+        p->PAPX().Style = QStringLiteral("Normal");
+        p->PAPX().SpaceBefore = 0;
+        p->AppendPlainText(QStringLiteral("text"));
+        t->Compact();
+    }
+    // Across tables once they are finished.
+    EXPECT_EQ(a->GetCells(0, 0)->SharedProps(), b->GetCells(1, 0)->SharedProps());
+    TAXWLogPara* pa = a->GetCells(0, 0)->Paras().Last();
+    TAXWLogPara* pb = b->GetCells(0, 0)->Paras().Last();
+    EXPECT_EQ(&std::as_const(*pa).PAPX(), &std::as_const(*pb).PAPX());
+    // Changing a shared one changes that cell or paragraph alone.
+    b->GetCells(1, 0)->Props().MargTop = 7;
+    EXPECT_EQ(a->GetCells(0, 0)->Props().MargTop, 5);
+    pb->PAPX().SpaceBefore = 3;
+    EXPECT_EQ(std::as_const(*pa).PAPX().SpaceBefore, 0);
+    EXPECT_EQ(std::as_const(*pb).PAPX().SpaceBefore, 3);
+    EXPECT_EQ(pa->PlainText(), QStringLiteral("text"));
+    // Body paragraphs are compacted when the next one is appended.
+    TAXWLogPara* first = doc.Paras.AppendPara(QStringLiteral("one"));
+    first->PAPX().Style = QStringLiteral("Normal");
+    first->PAPX().SpaceBefore = 0;
+    doc.Paras.AppendPara(QStringLiteral("two"));
+    EXPECT_EQ(&std::as_const(*first).PAPX(), &std::as_const(*pa).PAPX());
 }
 
 }  // namespace
