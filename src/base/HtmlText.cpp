@@ -32,6 +32,14 @@ bool AppendEscaped(QString& result, QChar c)
     }
 }
 
+// A character that stands in HTML as it is.
+bool IsPlainHtmlChar(char16_t c, bool nonBreakingSpaces)
+{
+    if (c == u' ')
+        return !nonBreakingSpaces;
+    return c > 32 && c < 128 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+}
+
 }  // namespace
 
 QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std::function<QString()>& nextLink)
@@ -41,6 +49,15 @@ QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std
     bool linkOpen = false;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of plain characters are copied at once: most of a list is.
+        qsizetype run = i;
+        while (run < n && IsPlainHtmlChar(text.at(run).unicode(), nonBreakingSpaces))
+            ++run;
+        if (run > i) {
+            result.append(text.constData() + i, run - i);
+            i = run - 1;
+            continue;
+        }
         const QChar ch = text.at(i);
         const char16_t c = ch.unicode();
         switch (c) {
