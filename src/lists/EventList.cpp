@@ -45,6 +45,7 @@ bool FamilyInGroup(const TMyData* family, int group)
 std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& o)
 {
     std::vector<TDatedFact> facts;
+    facts.reserve(size_t(AllData ? AllData->PersonCount() : 0) * (c.AllEvents ? 4 : 2));
     TDateKeyCache keys;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         if (!PersonInGroup(p, c.PersonGroup))
@@ -145,15 +146,15 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
     for (const TDatedFact& f : facts) {
         if (run.PageLimitReached())
             return;
-        const QString y = f.Key.mid(2, 4);
+        const QStringView y = QStringView(f.Key).mid(2, 4);
         if (first || y != year) {
             if (target == ltPrinter && !first && ListPagePrinter) {
                 ListPagePrinter->SetLineSpacing(lsHalfSpace);
                 EndListLine(1, target, file);
                 ListPagePrinter->SetLineSpacing(lsSingleAndAnEights);
             }
-            WriteGroupHeading(y, target, file);
-            year = y;
+            year = y.toString();
+            WriteGroupHeading(year, target, file);
             first = false;
         }
         const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
