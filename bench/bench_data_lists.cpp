@@ -11,6 +11,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/PlaceIndex.h"
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
 #include "lists/EventList.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
         task->AddChildByPath(u"PRTY", QString::number(n % 9 + 1));
     }
     bench::Report(timer, QStringLiteral("tasks added"));
+    FillLookupLists(true);  // as the program does after reading a file
+    bench::Report(timer, QStringLiteral("place index"));
     TPerson* start = bench::PersonWithMostChildren();
     WriteIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
 
@@ -71,7 +74,7 @@ int main(int argc, char** argv)
         {"sources list by persons", [] {}, [] { return WriteSourcesList(ltFile, 0); }},
         {"sources list by sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
     };
-    bench::RunListsAsHtml(ui, dir, lists);
+    bench::RunListsAsHtml(ui, dir, lists, session.rounds);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

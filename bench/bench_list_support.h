@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -93,33 +95,46 @@ inline double ProcessCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Each list into its own HTML file; prints its time, its CPU time and the
-// file's size.  "--only TEXT" runs only the lists whose name holds TEXT
-// (to profile one list).
-inline void RunListsAsHtml(ListBenchUi& ui, const QTemporaryDir& dir, const std::vector<BenchList>& lists)
+// Each list into its own HTML file, `rounds` times; prints the median of
+// its time and of its CPU time and the file's size.  "--only TEXT" runs
+// only the lists whose name holds TEXT (to profile one list).
+inline void RunListsAsHtml(ListBenchUi& ui, const QTemporaryDir& dir, const std::vector<BenchList>& lists,
+                           int rounds = 1)
 {
     const QStringList args = QCoreApplication::arguments();
     const qsizetype only = args.indexOf(QStringLiteral("--only"));
     const QString wanted = only >= 0 && only + 1 < args.size() ? args.at(only + 1) : QString();
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     QElapsedTimer timer;
     int i = 0;
     for (const BenchList& l : lists) {
         ++i;
         if (!wanted.isEmpty() && !QString::fromLatin1(l.name).contains(wanted))
             continue;
-        l.setup();
         ui.path = dir.filePath(QStringLiteral("list%1.htm").arg(i));
-        ListEngine().OutputFormat = lfHtml;
-        timer.restart();
-        const double cpu = ProcessCpuMs();
-        if (!l.run()) {
+        std::vector<double> wall, cpu;
+        for (int r = 0; r < std::max(1, rounds); ++r) {
+            QFile::remove(ui.path);  // no overwrite question in the next round
+            l.setup();
+            ListEngine().OutputFormat = lfHtml;
+            timer.restart();
+            const double cpuStart = ProcessCpuMs();
+            if (!l.run())
+                break;
+            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+            cpu.push_back(ProcessCpuMs() - cpuStart);
+        }
+        if (wall.empty()) {
             std::printf("%s: failed\n", l.name);
             continue;
         }
-        Report(timer, QStringLiteral("%1 (%2 KiB, cpu %3 ms)")
-                          .arg(QString::fromLatin1(l.name))
-                          .arg(QFileInfo(ui.path).size() / 1024)
-                          .arg(ProcessCpuMs() - cpu, 0, 'f', 1));
+        std::printf("%s (%lld KiB): median %.0f ms, cpu %.0f ms (%zu rounds)\n", l.name,
+                    static_cast<long long>(QFileInfo(ui.path).size() / 1024), median(wall), median(cpu),
+                    wall.size());
+        std::fflush(stdout);
     }
 }
 

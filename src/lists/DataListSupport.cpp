@@ -22,7 +22,15 @@
 
 namespace wzk {
 
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out)
+QString TDateKeyCache::KeyOf(const QString& date)
+{
+    auto it = m_keys.constFind(date);
+    if (it == m_keys.cend())
+        it = m_keys.insert(date, BuildDateSortKey(date, QString()));
+    return *it;
+}
+
+void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out, TDateKeyCache* keys)
 {
     if (!record)
         return;
@@ -36,7 +44,7 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
         const TMyData* date = f->FindChild(u"DATE");
         if (!date)
             continue;
-        QString key = BuildDateSortKey(date->GetValue(), QString());
+        QString key = keys ? keys->KeyOf(date->GetValue()) : BuildDateSortKey(date->GetValue(), QString());
         if (!key.isEmpty())
             out.push_back({std::move(key), f});
     }

@@ -23,10 +23,22 @@ struct TDatedFact {
     TMyData* Fact = nullptr;
 };
 
+// The sort keys of date texts made within one list run: the same dates
+// come back thousands of times in a large file, and reading one is slow.
+class TDateKeyCache {
+public:
+    QString KeyOf(const QString& date);
+
+private:
+    QHash<QString, QString> m_keys;
+};
+
 // Appends the record's facts with a readable DATE (last line first, as the
 // sorted collectors meet them), leaving out skipped lines, "CHAN" and tags
-// beginning with "_"; only facts of the tag when it is not empty.
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
+// beginning with "_"; only facts of the tag when it is not empty.  The keys
+// come from the cache when one is given.
+void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out,
+                      TDateKeyCache* keys = nullptr);
 // Sorts once by key; equal keys keep their order.  The keys hold only
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.

@@ -180,7 +180,8 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
-void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, int target, TListFile* file)
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TFactOwnerTitles& owners, int target,
+                TListFile* file)
 {
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
@@ -275,7 +276,7 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         SortDatedFacts(facts);
         for (const TDatedFact& f : facts) {
             const QString label = GetFactLabelEx(f.Fact, false, true) + u':';
-            AppendListText(FactOwnerTitle(f.Fact, false) + QStringLiteral(" [") +
+            AppendListText(owners.Get(f.Fact) + QStringLiteral(" [") +
                                AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
                                u']',
                            target, file);
@@ -302,11 +303,13 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
+    // A person's and a family's names come back at every place they used.
+    TFactOwnerTitles owners(false);
     for (int i = 0; i < PlaceLookupList.Count(); ++i) {
         const TOrteBackList* back = PlaceEntryAt(i);
         if (!back || back->IsEmpty())
             continue;
-        WritePlace(PlaceLookupList.Get(i), *back, o, target, run.File());
+        WritePlace(PlaceLookupList.Get(i), *back, o, owners, target, run.File());
     }
     ClearPersonSelection();
     return run.End();

@@ -18,6 +18,8 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace wzk {
@@ -43,16 +45,18 @@ bool FamilyInGroup(const TMyData* family, int group)
 std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& o)
 {
     std::vector<TDatedFact> facts;
+    facts.reserve(size_t(AllData ? AllData->PersonCount() : 0) * (c.AllEvents ? 4 : 2));
+    TDateKeyCache keys;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         if (!PersonInGroup(p, c.PersonGroup))
             continue;
         if (c.AllEvents) {
-            AppendDatedFacts(p->Data, QString(), facts);
+            AppendDatedFacts(p->Data, QString(), facts, &keys);
         } else {
             if (o.GlGeburtstage)
-                AppendDatedFacts(p->Data, QStringLiteral("BIRT"), facts);
+                AppendDatedFacts(p->Data, QStringLiteral("BIRT"), facts, &keys);
             if (o.GlTodestage)
-                AppendDatedFacts(p->Data, QStringLiteral("DEAT"), facts);
+                AppendDatedFacts(p->Data, QStringLiteral("DEAT"), facts, &keys);
         }
     }
     if (c.AllEvents || o.GlHochzeitstage) {
@@ -60,7 +64,7 @@ std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& 
             for (int i = 0; i < families->Count(); ++i) {
                 const TMyData* family = families->RecordAt(i);
                 if (family && FamilyInGroup(family, c.PersonGroup))
-                    AppendDatedFacts(family, c.AllEvents ? QString() : QStringLiteral("MARR"), facts);
+                    AppendDatedFacts(family, c.AllEvents ? QString() : QStringLiteral("MARR"), facts, &keys);
             }
         }
     }
@@ -84,13 +88,28 @@ QString EventListTitle(const TListRunChoices& c, const TOptions& o)
     return JoinWithSpace(title, GetListCreatorLine());
 }
 
-QString FactPlace(const TMyData* fact, const TListRunChoices& c)
-{
-    if (!c.EventPlaces)
-        return QString();
-    const QString place = fact->GetValueByPath(u"PLAC");
-    return c.ShortenPlaces ? GetShortPlaceName(place) : place;
-}
+// The place of a fact as the list shows it; the short forms are made once
+// per place text for the run.
+class TFactPlaces {
+public:
+    explicit TFactPlaces(const TListRunChoices& c) : m_show(c.EventPlaces), m_shorten(c.ShortenPlaces) {}
+    QString Of(const TMyData* fact)
+    {
+        if (!m_show)
+            return QString();
+        const QString place = fact->GetValueByPath(u"PLAC");
+        if (!m_shorten || place.isEmpty())
+            return place;
+        auto it = m_short.constFind(place);
+        if (it == m_short.cend())
+            it = m_short.insert(place, GetShortPlaceName(place));
+        return *it;
+    }
+
+private:
+    bool m_show, m_shorten;
+    QHash<QString, QString> m_short;
+};
 
 // A year or month heading; on the printer at the left edge.
 void WriteGroupHeading(const QString& text, int target, TListFile* file)
@@ -121,24 +140,25 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
     const int target = run.Target();
     TListFile* file = run.File();
     TFactOwnerTitles owners(shortNames);
+    TFactPlaces places(c);
     QString year;
     bool first = true;
     for (const TDatedFact& f : facts) {
         if (run.PageLimitReached())
             return;
-        const QString y = f.Key.mid(2, 4);
+        const QStringView y = QStringView(f.Key).mid(2, 4);
         if (first || y != year) {
             if (target == ltPrinter && !first && ListPagePrinter) {
                 ListPagePrinter->SetLineSpacing(lsHalfSpace);
                 EndListLine(1, target, file);
                 ListPagePrinter->SetLineSpacing(lsSingleAndAnEights);
             }
-            WriteGroupHeading(y, target, file);
-            year = y;
+            year = y.toString();
+            WriteGroupHeading(year, target, file);
             first = false;
         }
         const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
-                             AppendDatePlace(owners.Get(f.Fact), QString(), FactPlace(f.Fact, c),
+                             AppendDatePlace(owners.Get(f.Fact), QString(), places.Of(f.Fact),
                                              f.Fact->GetValueByPath(u"DATE"));
         AppendListText(text, target, file);
         FlushListLine(1, target, file, true);
@@ -160,6 +180,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
     const int target = run.Target();
     TListFile* file = run.File();
     TFactOwnerTitles owners(shortNames);
+    TFactPlaces places(c);
     int month = 0;
     for (const TDatedFact& f : days) {
         if (run.PageLimitReached())
@@ -179,7 +200,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
             label += u':';
         const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +
                              QStringLiteral(" [") +
-                             AppendDatePlace(QString(), label, FactPlace(f.Fact, c), f.Key.mid(3, 4)) +
+                             AppendDatePlace(QString(), label, places.Of(f.Fact), f.Key.mid(3, 4)) +
                              QStringLiteral("]");
         AppendListText(text, target, file);
         EndListLine(1, target, file);

@@ -99,7 +99,10 @@ bool WriteTaskList(int target)
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
             const int count = p->CountTag(todo);
             taskLines += count;
-            if (count == 0 || (search && c.SearchInPerson && !PersonMatchesSearch(p)))
+            // The person is searched in every field: the search page's field
+            // choice is for the word search, and with it a person could miss
+            // even its own name.
+            if (count == 0 || (search && c.SearchInPerson && !PersonMatchesSearchEx(p, true, false)))
                 continue;
             QString name;
             for (int i = 0; i < count; ++i) {
@@ -107,8 +110,13 @@ bool WriteTaskList(int target)
                 TMyData* task = line ? ResolveTask(line) : nullptr;
                 if (!task)
                     continue;
-                if (search && !c.SearchInPerson && !MatchesSearchTree(task, true))
-                    continue;
+                if (search && !c.SearchInPerson) {
+                    // Each task needs all the words itself: words found in an
+                    // earlier task do not count.
+                    AllData->SetSearchWordFlags(0);
+                    if (!MatchesSearchTree(task, true))
+                        continue;
+                }
                 const int status = GetTaskStatus(task);
                 if (!(o.TLStatus & StatusBit(status)))
                     continue;

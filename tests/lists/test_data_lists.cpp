@@ -429,16 +429,25 @@ TEST_F(DataListTest, TaskListStatusSearchAndPriority)
         bool search, inPerson;
         const char* words;
         QStringList descriptions;
+        bool allWords = false, noSearchFields = false;
     } cases[] = {
         {"every status", 7, false, true, "", {"Foto beschaffen", "Auswanderung prüfen", "Taufeintrag suchen"}},
         {"open only (no status counts as open)", 1, false, true, "", {"Foto beschaffen", "Auswanderung prüfen"}},
         {"in progress only", 2, false, true, "", {"Taufeintrag suchen"}},
         {"search in the person", 7, true, true, "unsicher", {"Taufeintrag suchen"}},
         {"search in the task", 7, true, false, "Bremen", {"Auswanderung prüfen"}},
+        {"every word in one task, not spread over two", 7, true, false, "Foto Bremen", {}, true},
+        {"every word in one task", 7, true, false, "Foto beschaffen", {"Foto beschaffen"}, true},
+        {"the person's own name with no search field chosen", 7, true, true, "Fritz",
+         {"Foto beschaffen", "Auswanderung prüfen"}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Options().TLStatus = c.status;
+        Options().MinOneTerm = !c.allWords;
+        for (bool TOptions::*field : {&TOptions::SearchName, &TOptions::SearchNotes, &TOptions::SearchParents,
+                                      &TOptions::SearchSpouses, &TOptions::SearchChildren, &TOptions::SearchSiblings})
+            Options().*field = !c.noSearchFields;
         ListRunChoices().TaskSearch = c.search;
         ListRunChoices().SearchInPerson = c.inPerson;
         ListRunChoices().TaskSearchText = QString::fromUtf8(c.words);

@@ -397,6 +397,13 @@ TEST_F(ListDialogsTest, TheDialogsOptionsActOnTheirLists)
              button("TLRBSearchTask")->setChecked(true);
          },
          {"Auswanderung prüfen"}, {"Foto beschaffen", "Taufeintrag suchen"}},
+        // The father of Fritz names him among his children.
+        {"task list, searched within the person by its own name", 8,
+         [&] {
+             search("Fritz");
+             button("TLRBSearchPerson")->setChecked(true);
+         },
+         {"Foto beschaffen", "Auswanderung prüfen"}, {"Taufeintrag suchen"}},
         {"task list, an empty search is no search", 8, [&] { search(""); },
          {"Taufeintrag suchen", "Foto beschaffen", "Auswanderung prüfen"}, {}},
         {"descendant list, partners as appendix", 1, [&] { button("alsAnhang")->setChecked(true); },
