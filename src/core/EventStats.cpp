@@ -102,7 +102,8 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
     return CollectDatedEvents(record, list, false, tag, maxCount, ascending);
 }
 
-int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place)
+int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
+                       QSet<const TMyData*>* listed)
 {
     if (!list)
         return 0;
@@ -112,8 +113,10 @@ int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& 
             return;
         if (!place.isEmpty() && f->GetValueByPath(u"PLAC") != place)
             return;
-        if (list->IndexOfObject(f) >= 0)
+        if (listed ? listed->contains(f) : list->IndexOfObject(f) >= 0)
             return;
+        if (listed)
+            listed->insert(f);
         list->AddObject(GetDateSortKey(f->GetValueByPath(u"DATE")), const_cast<TMyData*>(f));
         ++count;
     });

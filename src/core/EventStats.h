@@ -10,6 +10,7 @@
 // the caller's; their objects are the fact lines (not owned), or, in a place
 // count list, the counts.
 
+#include <QSet>
 #include <QString>
 
 namespace wzk {
@@ -34,7 +35,9 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
                          bool ascending);
 // Adds each fact with a PLAC line (of the given place, when not empty) that
 // the list does not hold yet, under its date key (the default key for no
-// date).  Returns how many were added.
-int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place);
+// date).  Returns how many were added.  A caller filling one list over many
+// records passes `listed` (the facts in the list) so the test costs no search.
+int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
+                       QSet<const TMyData*>* listed = nullptr);
 
 }  // namespace wzk

@@ -65,14 +65,15 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
     return CollectPersonEventsEx(person, list, false, tag, maxCount, ascending);
 }
 
-int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place)
+int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
+                       QSet<const TMyData*>* listed)
 {
     if (!person || !person->Data)
         return 0;
-    int count = CollectPlaceEvents(person->Data, list, place);
+    int count = CollectPlaceEvents(person->Data, list, place, listed);
     for (int i = 0; i < person->FamilyCount(); ++i)
         if (const TMyData* family = person->FindFamily(i))
-            count += CollectPlaceEvents(family, list, place);
+            count += CollectPlaceEvents(family, list, place, listed);
     return count;
 }
 

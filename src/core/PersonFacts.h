@@ -7,6 +7,7 @@
 // The duplicate-fact merge is TPerson::MergeDuplicateFacts (Person.h).
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace wzk {
@@ -32,7 +33,8 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
                                bool ascending);
 // The person's facts at the place (any place when empty), then those of its
 // own families; returns how many were added.
-int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place);
+int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
+                       QSet<const TMyData*>* listed = nullptr);
 
 // HasFactWithTagAndPlace (FactTree.h) for the person's root or one of the
 // families its FAMS lines name.

@@ -266,9 +266,10 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
         TStringList events;
+        QSet<const TMyData*> listed;  // partners share their family's events
         for (const QString& id : back)
             if (TPerson* p = AllData ? AllData->GetPerson(id) : nullptr)
-                CollectPlaceEvents(p, &events, name);
+                CollectPlaceEvents(p, &events, name, &listed);
         std::vector<TDatedFact> facts;
         facts.reserve(size_t(events.Count()));
         for (int i = 0; i < events.Count(); ++i)

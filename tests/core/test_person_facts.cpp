@@ -75,6 +75,12 @@ TEST_F(PersonFacts, DeathCausesPlacesAndTheFactFilter)
     TStringList places;
     EXPECT_EQ(CollectPlaceEvents(p, &places, QString()), 3);  // the person's two, the family's one
     EXPECT_EQ(CollectPlaceEvents(p, &places, QStringLiteral("Bonn")), 0);  // already listed
+    // the same with the caller keeping the listed facts: the partner adds only his own
+    TStringList again;
+    QSet<const TMyData*> listed;
+    EXPECT_EQ(CollectPlaceEvents(p, &again, QString(), &listed), 3);
+    EXPECT_EQ(CollectPlaceEvents(q, &again, QString(), &listed), 0);
+    EXPECT_EQ(listed.size(), again.Count());
 
     struct Case {
         QStringList tags;
