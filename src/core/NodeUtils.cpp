@@ -107,6 +107,26 @@ int CountTagDeep(const TMyData* node, QStringView tag)
     return n;
 }
 
+bool HasTagDeep(const TMyData* node, QStringView tag)
+{
+    // Stops at the first line found: most records that have the tag at all
+    // have it near the top.
+    std::vector<const TMyData*> stack;
+    if (node)
+        stack.push_back(node);
+    while (!stack.empty()) {
+        const TMyData* d = stack.back();
+        stack.pop_back();
+        if (d->GetTag() == tag)
+            return true;
+        const auto& children = d->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (it->Node)
+                stack.push_back(it->Node.get());
+    }
+    return false;
+}
+
 TMyData* FindEmptyChild(const TMyData* node, QStringView tag)
 {
     if (node)

@@ -26,6 +26,8 @@ int CountTagEntries(const TMyData* node, QStringView tag);
 int CountSameTagSiblings(const TMyData* node);
 // Nodes of the subtree, the node included, with the tag.
 int CountTagDeep(const TMyData* node, QStringView tag);
+// Some node of the subtree, the node included, has the tag.
+bool HasTagDeep(const TMyData* node, QStringView tag);
 TMyData* FindEmptyChild(const TMyData* node, QStringView tag);
 // The first child with the tag, no value and exactly one line: a TYPE of
 // the given value.

@@ -189,6 +189,19 @@ int CountTagDeep(TPerson* person, QStringView tag)
     return n;
 }
 
+bool HasTagDeep(TPerson* person, QStringView tag)
+{
+    if (!person || !person->Data)
+        return false;
+    if (HasTagDeep(static_cast<const TMyData*>(person->Data), tag))
+        return true;
+    const int families = person->FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (const TMyData* family = person->FindFamily(i); family && HasTagDeep(family, tag))
+            return true;
+    return false;
+}
+
 bool HasPartnerWithParents(TPerson* person)
 {
     if (!person || !person->Data)

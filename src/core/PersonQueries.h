@@ -63,6 +63,8 @@ bool HasImageFile(TPerson* person);
 // Lines with the tag anywhere in the person's tree (root included) and in
 // its own family records; links are not followed.
 int CountTagDeep(TPerson* person, QStringView tag);
+// CountTagDeep(person, tag) >= 1, stopping at the first line found.
+bool HasTagDeep(TPerson* person, QStringView tag);
 // A partner of an own family (last family first) has a father or a mother.
 bool HasPartnerWithParents(TPerson* person);
 // The i-th and j-th own (parent) families describe one partnership

@@ -252,19 +252,27 @@ int RunValue(QStringView run)
     return value;
 }
 
+struct NumericDate {
+    int day = 0, month = 0, year = 0;
+    QStringView yearAlone;  // the text of a date that is a year alone
+};
+
 // A numeric date in the program date format ("05.03.1900", "03.1900",
 // "1900"), read in the order of the pattern; months run to 13 in the Hebrew
 // and French calendars.
-std::optional<QString> NumericDateToGedcom(QString r, int calendar)
+std::optional<NumericDate> ReadNumericDate(QStringView r, int calendar)
 {
     const QString pattern = ShortDateFormat();
     const QChar sep = DateSeparator();
     if (pattern.endsWith(sep) && r.endsWith(sep))
         r.chop(1);
-    const QList<QStringView> runs = QStringView(r).split(sep);
+    const QList<QStringView> runs = r.split(sep);
     if (runs.size() > 3)
         return std::nullopt;
-    int day = 0, month = 0, year = 0;
+    NumericDate d;
+    int& day = d.day;
+    int& month = d.month;
+    int& year = d.year;
     if (runs.size() == 1) {
         year = RunValue(runs.at(0));
         if (year < 100 && QString::number(year) != runs.at(0))
@@ -308,19 +316,29 @@ std::optional<QString> NumericDateToGedcom(QString r, int calendar)
     const int maxMonth = thirteen ? 13 : 12;
     if (day < 0 || month < 0 || year <= 0 || day > maxDay || month > maxMonth || year > 9999 || (day > 0 && month == 0))
         return std::nullopt;
-    // A year alone keeps its digits as written ("0940" is held so).
     if (runs.size() == 1)
-        return runs.at(0).toString();
+        d.yearAlone = runs.at(0);
+    return d;
+}
+
+std::optional<QString> NumericDateToGedcom(const QString& r, int calendar)
+{
+    const std::optional<NumericDate> d = ReadNumericDate(r, calendar);
+    if (!d)
+        return std::nullopt;
+    // A year alone keeps its digits as written ("0940" is held so).
+    if (!d->yearAlone.isNull())
+        return d->yearAlone.toString();
     QString out;
-    if (day > 0)
-        out = QString::number(day) + u' ';
-    if (month > 0) {
-        const QString token = GedcomMonthToken(month, calendar);
+    if (d->day > 0)
+        out = QString::number(d->day) + u' ';
+    if (d->month > 0) {
+        const QString token = GedcomMonthToken(d->month, calendar);
         if (token.isEmpty())
             return std::nullopt;
         out += token + u' ';
     }
-    return out + QString::number(year);
+    return out + QString::number(d->year);
 }
 
 // A date written in words: "[[day] month] year", each with "B.C." after
@@ -507,6 +525,34 @@ QString Convert(const QString& text, bool replaceKeywords)
 }
 
 }  // namespace
+
+bool ReadHeldNumericDate(const QString& text, int& day, int& month, int& year)
+{
+    // Only texts that Convert hands to the numeric reader untouched: no
+    // blank (so no keyword, join word or escape), digits and at least one
+    // separator (so no year alone, status word or GEDCOM date, whose
+    // separators are blanks and the slash of a dual year).
+    const QChar sep = DateSeparator();
+    const char16_t s = sep.unicode();
+    if (s <= 0x20 || s == u'(' || s == u'@' || (s >= u'0' && s <= u'9') || text.isEmpty())
+        return false;
+    bool separator = false;
+    for (QChar c : text) {
+        if (c == sep)
+            separator = true;
+        else if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    }
+    if (!separator || IsDualYear(text))
+        return false;
+    const std::optional<NumericDate> d = ReadNumericDate(text, kCalendarGregorian);
+    if (!d || !d->yearAlone.isNull())
+        return false;
+    day = d->day;
+    month = d->month;
+    year = d->year;
+    return true;
+}
 
 QString DateKeywordsToGedcom(const QString& text) { return DateKeywordsToGedcomEx(text, true); }
 

@@ -60,6 +60,12 @@ void SetCurrentDateKeywords(const DateKeywordTable& table);
 QString DateKeywordsToGedcom(const QString& text);
 QString DateKeywordsToGedcomEx(const QString& text, bool replaceKeywords);
 
+// Day, month and year (0 when not given) of a held numeric date with a
+// separator ("05.03.1900", "03.1900" in the program date format), read as
+// DateKeywordsToGedcom reads it; false for every other text, and for one
+// it would not take as a date.
+bool ReadHeldNumericDate(const QString& text, int& day, int& month, int& year);
+
 // The GEDCOM value a held date is written as: the GEDCOM date it is (a
 // valid GEDCOM date as it stands, or the held form of one with the current
 // keywords or those of a shipped language), else a date phrase that reads

@@ -66,6 +66,18 @@ QString GetDateSortKey(const QString& date) { return BuildDateSortKey(date, QStr
 QString BuildDateSortKey(const QString& date, const QString& defaultKey)
 {
     QString t = date.trimmed();
+    // Most held dates are numeric: their key needs no trip through GEDCOM.
+    if (int day = 0, month = 0, year = 0; ReadHeldNumericDate(t, day, month, year)) {
+        QChar key[10];
+        for (int k = 0; k < 10; ++k)
+            key[k] = QChar(kDefaultDateSortKey[k]);
+        for (int k = 5; k >= 2; --k, year /= 10)
+            key[k] = QChar(u'0' + year % 10);
+        key[6] = MonthChar(month);
+        key[7] = QChar(u'0' + day / 10);
+        key[8] = QChar(u'0' + day % 10);
+        return QString(key, 10);
+    }
     if (!IsValidGedcomDate(t))
         t = DateKeywordsToGedcom(t);
     if (t.isEmpty())

@@ -277,8 +277,8 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
             c.LivingWithAddress += residences > 0 || HasFamilyResidence(p) ? 1 : 0;
         }
         c.Events += CountEventsWithDetails(p, c.EventsWithNote, c.EventsWithSource, c.EventsWithMedia);
-        c.PersonsWithSource += CountTagDeep(p, u"SOUR") >= 1 ? 1 : 0;
-        c.PersonsWithNote += CountTagDeep(p, u"NOTE") >= 1 ? 1 : 0;
+        c.PersonsWithSource += HasTagDeep(p, u"SOUR") ? 1 : 0;
+        c.PersonsWithNote += HasTagDeep(p, u"NOTE") ? 1 : 0;
         if (p->Group == 0)
             MarkConnectedGroup(p, ++islands);
         places.AddRecord(p->Data);

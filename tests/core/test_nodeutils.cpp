@@ -26,6 +26,8 @@ TEST_F(NodeUtils, CountsAndFinds)
     EXPECT_EQ(CountSameTagSiblings(p.Data->GetChild(1)), 3);
     EXPECT_EQ(CountSameTagSiblings(p.Data), 1);
     EXPECT_EQ(CountTagDeep(p.Data, u"NOTE"), 4);
+    EXPECT_TRUE(HasTagDeep(p.Data, u"TYPE"));
+    EXPECT_FALSE(HasTagDeep(p.Data, u"SOUR"));
     EXPECT_EQ(CountChildrenOfKind(p.Data, u"EVEN", QStringLiteral("Taufpate")), 3);
     EXPECT_EQ(FindEmptyChild(p.Data, u"NOTE"), p.Data->GetChild(2));
     EXPECT_EQ(FindBareFactWithType(p.Data, u"EVEN", QStringLiteral("Taufpate")), p.Data->GetChild(3));

@@ -67,6 +67,11 @@ TEST_F(PersonQueries, DeepTagCountsTheOwnFamiliesButNoLinkedRecords)
     EXPECT_EQ(CountTagDeep(w, u"SOUR"), 1);
     EXPECT_EQ(CountTagDeep(h, u"INDI"), 1);
     EXPECT_EQ(CountTagDeep(static_cast<TPerson*>(nullptr), u"SOUR"), 0);
+    // The yes-or-no form finds the same lines: deep, in a family only, none.
+    EXPECT_TRUE(HasTagDeep(h, u"PAGE"));
+    EXPECT_TRUE(HasTagDeep(w, u"SOUR"));
+    EXPECT_FALSE(HasTagDeep(w, u"PAGE"));
+    EXPECT_FALSE(HasTagDeep(static_cast<TPerson*>(nullptr), u"SOUR"));
 }
 
 TEST_F(PersonQueries, PartnersAndPartnerships)

@@ -4,6 +4,7 @@
 
 #include "dates/DateInput.h"
 #include "dates/DateSortKey.h"
+#include "dates/DateValues.h"
 #include "base/StringList.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,65 @@ TEST(DateSortKey, KeysOfGedcomAndHeldDates)
     for (const auto& c : cases)
         EXPECT_EQ(GetDateSortKey(QString::fromUtf8(c.date)), QString::fromUtf8(c.key)) << c.date;
     EXPECT_EQ(BuildDateSortKey("(unknown)", QString()), "");
+}
+
+// The key of a held numeric date is read without the trip through GEDCOM;
+// it must be the key that trip gives, in every date format and beside every
+// other form a held date can take.
+TEST(DateSortKey, NumericHeldDatesKeyAsTheirGedcomForm)
+{
+    auto keyThroughGedcom = [](const QString& date) {
+        const QString t = date.trimmed();
+        return BuildDateSortKey(IsValidGedcomDate(t) ? t : DateKeywordsToGedcom(t), "default");
+    };
+    const struct {
+        const char* pattern;
+        char16_t separator;
+        int langId;
+    } formats[] = {{"dd.MM.yyyy", u'.', 1031}, {"dd.MM.yyyy", u'.', 1033}, {"MM/dd/yyyy", u'/', 1033},
+                   {"yyyy-MM-dd", u'-', 1033}, {"d.M.yyyy.", u'.', 1031},  {"yyyy.MM.dd", u'.', 1031}};
+    const char* const others[] = {
+        "", "1850", "0940", "12345", "1699/00", "1 JAN 1699/00", "12 MAR 1850", "MAR 1850", "(12.03.1850)",
+        "(text)", "STILLBORN", "verstorben", "12.03.1850 B.C.", "abt. 12.03.1850", "um 12.03.1850",
+        "vor 03.1850", "nach 1850", "ca. 1850", "geschätzt 1850", "BEF 12.03.1850", "AFT 1850", "EST 1850",
+        "CAL 1850", "INT 12.03.1850 (so gesagt)", "BET 1850 AND 1860", "zwischen 1850 und 1860",
+        "from 12.03.1850 to 1860", "von 1850 bis 1860", "1850 bis 1860", "1850-1860", "12.03.1850 - 14.03.1850",
+        "12.03.1850\u20131860", "@#DJULIAN@ 12.03.1700", "@#DHEBREW@ 01.13.5600", "@#DFRENCH R@ 1 VEND 12",
+        "ABT @#DJULIAN@ 1700", "1.1850", "..1850", "12..1850", "12.03", ".", "1.2.3.4", "12.03.1850.",
+        "001.03.1850", " 12.03.1850 ", "12.03.1850x", "1850.03.12", "03/12/1850", "1850-03-12", "12-03-1850",
+        "1850/03/12", "03/1850", "1850/03", "1850-03", "3-1850", "0.0.0", "00.00.1850", "99999999999.1.1"};
+    for (const auto& f : formats) {
+        test::DateScope scope(f.pattern, QChar(f.separator), f.langId);
+        QStringList dates;
+        for (const char* o : others)
+            dates << QString::fromUtf8(o);
+        const int days[] = {0, 1, 5, 29, 31, 32};
+        const int months[] = {0, 1, 2, 9, 10, 12, 13};
+        const int years[] = {0, 5, 44, 99, 100, 1850, 9999, 10000};
+        const QString sep(f.separator);
+        for (int d : days)
+            for (int m : months)
+                for (int y : years) {
+                    const QString dd = QString::number(d).rightJustified(2, u'0');
+                    const QString mm = QString::number(m).rightJustified(2, u'0');
+                    const QString yyyy = QString::number(y).rightJustified(4, u'0');
+                    dates << dd + sep + mm + sep + yyyy << mm + sep + dd + sep + yyyy << yyyy + sep + mm + sep + dd
+                          << mm + sep + yyyy << yyyy + sep + mm << QString::number(d) + sep + QString::number(m) + sep
+                          << QString::number(m) + sep + QString::number(y);
+                }
+        int fast = 0;
+        for (const QString& date : dates) {
+            int d = 0, m = 0, y = 0;
+            fast += ReadHeldNumericDate(date, d, m, y) ? 1 : 0;
+            EXPECT_EQ(BuildDateSortKey(date, "default"), keyThroughGedcom(date)) << f.pattern << " " << date.toStdString();
+        }
+        EXPECT_GT(fast, 100) << f.pattern;
+    }
+    test::DateScope german("dd.MM.yyyy", u'.', 1031);
+    int d = 0, m = 0, y = 0;
+    ASSERT_TRUE(ReadHeldNumericDate("05.03.1850", d, m, y));
+    EXPECT_EQ(QList<int>({d, m, y}), QList<int>({5, 3, 1850}));
+    EXPECT_EQ(GetDateSortKey("05.03.0044"), "/200443053");
 }
 
 TEST(DateSortKey, InsertByDateKeepsTheNewestFirst)
