@@ -111,7 +111,7 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
     const double dpiX = first->DpiX;
     const double dpiY = first->DpiY;
     const int W = painter.malePicture.Width();
-    const int H = painter.malePicture.Height();
+    const int H = painter.malePicture.RealHeight();
     const int hGap = int(std::lround(W / 10.0));
     const int vGap = int(std::lround(W * o.PlatzZwischenRahmen));
     const qint64 lastRowFrames = qint64(1) << (perPage - 1);
@@ -131,8 +131,11 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
     TRecordingDevice measuring(measure);
     TFrameFont font = FitFrameFont(int(innerW * s), options, &measuring);
     double h = font.lineHeight;
-    double F = std::max<double>(H, h * n / s + design.DesignBorderTop + design.DesignBorderBottom);
-    const double total = ((perPage - 1) * vGap + perPage * F) * s;
+    // the borders scale with the text; when the generations are higher
+    // than the page, scale, line height and font shrink together
+    const QSize real(W, H);
+    TFrameHeights heights = FrameHeightsFor(design, real, h, n, s, false, true);
+    const double total = ((perPage - 1) * vGap + perPage * double(heights.plain)) * s;
     if (printH < total) {
         const double J = printH / total;
         s *= J;
@@ -140,9 +143,12 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
         font.pointSize = std::max(1, int(std::lround(font.pointSize * J)));
     }
     painter.frameFontSize = font.pointSize;
-    const int frameHeight = int(std::lround(F)) + (photos ? innerW : 0);
-    if (photos)
-        painter.design.BorderTop = design.DesignBorderTop + innerW;
+    heights = FrameHeightsFor(design, real, h, n, s, photos, true, heights.borderScale);
+    const int frameHeight = heights.photo;
+    for (TFramePicture* picture : {&painter.malePicture, &painter.femalePicture, &painter.unknownPicture})
+        picture->SetHeight(frameHeight);
+    painter.design.BorderTop = heights.photoBorderTop;
+    painter.design.BorderBottom = heights.photoBorderBottom;
     const QSize picture(W, frameHeight);
 
     TPageFrameMetrics metrics;

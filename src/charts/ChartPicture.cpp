@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 namespace wzk {
 
@@ -107,29 +108,73 @@ void DrawChartStatisticsLine(QPainter& painter, const TChartOptions& options, co
     painter.restore();
 }
 
+namespace {
+
+// Whether a frame of the row shows a person whose main picture is a file.
+bool RowShowsPictureFile(const TZqArray& grid, int row)
+{
+    for (int i = 0; i < grid.RowSize(row); ++i) {
+        const TPerson* person = grid.GetFrame(row, i)->Person;
+        if (!person || !person->HasImageFile())
+            continue;
+        const int index = person->PrimaryPictureIndex();
+        if (index >= 0 && QFileInfo(person->GetMediaPath(index)).isFile())
+            return true;
+    }
+    return false;
+}
+
+// The rows that carry photos: all with photos on, or only those with a
+// picture file when the option asks so.
+std::vector<bool> PhotoRows(const TZqArray& grid, bool photos)
+{
+    std::vector<bool> rows(size_t(grid.RowCount()), photos);
+    if (photos && Options().PicsOnlyInPicGens)
+        for (int row = 1; row <= grid.RowCount(); ++row)
+            rows[size_t(row - 1)] = RowShowsPictureFile(grid, row);
+    return rows;
+}
+
+}  // namespace
+
 std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePainter,
                                           const TChartPaintRequest& request)
 {
     const TOptions& o = Options();
     const double framePx = request.frameWidthMm / 25.4 * request.dpi;
+    TFrameDesign& design = framePainter.design;
     const int W = framePainter.malePicture.Width();
-    const int H = framePainter.malePicture.Height();
+    const int H = framePainter.malePicture.RealHeight();
     const double s = framePx / W;
-    const int P = W - framePainter.design.BorderLeft - framePainter.design.BorderRight;
-    const int photoHeight = request.photos ? int(s * P) : 0;
-    const int gap = int(std::lround(s * W * o.PlatzZwischenRahmen));
+    const int P = W - design.BorderLeft - design.BorderRight;
+    const double g = o.PlatzZwischenRahmen;
+    const int gap = int(std::lround(s * W * g));
     const int margin = request.marginPx > 0 ? request.marginPx : int(framePx / 10) + gap;
 
     grid.Renumber();
     // one font size for all frames, measured at the page's resolution; the
-    // frames are made high enough for their text lines
+    // frames take the height of their text lines
     TRecordedPage measure(QSize(1, 1), request.dpi, request.dpi);
     TRecordingDevice measuring(measure);
     const TFrameFont font = FitFrameFont(int(s * P), framePainter.options, &measuring);
     framePainter.frameFontSize = font.pointSize;
-    const int textHeight = int(std::ceil(FrameSlotCount(framePainter.options) * font.lineHeight / s));
-    const int frameHeight = std::max(H, textHeight + framePainter.design.DesignBorderTop +
-                                            framePainter.design.DesignBorderBottom);
+    const bool outside = o.BilderAusserhalbRahmen;
+    const TFrameHeights heights = FrameHeightsFor(design, QSize(W, H), font.lineHeight,
+                                                  FrameSlotCount(framePainter.options), s, request.photos, outside);
+    for (TFramePicture* picture : {&framePainter.malePicture, &framePainter.femalePicture, &framePainter.unknownPicture})
+        picture->SetHeight(heights.photo);
+    // photos outside the frames reach into the gap above them
+    int overlap = 0;
+    if (request.photos && outside && design.PictureOverlap >= 0) {
+        overlap = CutToInt(W * LineGapFactor);
+        overlap = CutToInt((heights.photoBorderTop + design.BorderLeft + design.BorderRight - W) * design.PictureOverlap +
+                           overlap);
+    }
+    const std::vector<bool> photoRows = PhotoRows(grid, request.photos);
+    double rowsHeight = 0;
+    for (bool photoRow : photoRows)
+        rowsHeight += photoRow ? heights.photo - overlap : heights.plain;
+    const int framesHeight = RoundHalfUp((W * (grid.RowCount() - 1) * g + rowsHeight) * s);
     int right = 0;
     for (TRahmenData* f : grid.AllFrames())
         right = std::max(right, f->X + int(framePx));
@@ -139,9 +184,8 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
         titleFont.setPixelSize(std::max(1, int(s * H * o.GroesseUeberschrift / 2)));
         titleHeight = int(titleFont.pixelSize() * 1.6);
     }
-    const int rowStep = int(s * frameHeight) + photoHeight + gap;
     const int band = ChartStatisticsBand(framePainter.options, font.pointSize, &measuring);
-    const QRect content(margin, margin, right, titleHeight + grid.RowCount() * rowStep - gap);
+    const QRect content(margin, margin, right, titleHeight + std::max(0, framesHeight));
     const QSize size(right + 2 * margin, content.height() + 2 * margin + band);
     auto page = std::make_shared<TRecordedPage>(size, request.dpi, request.dpi);
     page->PaperPx = size;
@@ -161,24 +205,31 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     framePainter.descendantGrid = request.parentsBelow ? nullptr : &grid;
     framePainter.ancestorGrid = request.parentsBelow ? &grid : nullptr;
     framePainter.duplicatePersons.clear();
-    for (int row = 1; row <= grid.RowCount(); ++row)
+    int y = margin + titleHeight;
+    for (int row = 1; row <= grid.RowCount(); ++row) {
         for (int i = 0; i < grid.RowSize(row); ++i) {
             TRahmenData* f = grid.GetFrame(row, i);
-            f->Y = margin + titleHeight + (row - 1) * rowStep;
+            f->Y = y;
             f->X += margin;
         }
-    // a photo row is higher by the photo, which its top border holds
-    const int rowHeight = request.photos ? frameHeight + P : frameHeight;
-    const int borderTop = framePainter.design.BorderTop;
-    if (request.photos)
-        framePainter.design.BorderTop = framePainter.design.DesignBorderTop + P;
-    for (int row = 1; row <= grid.RowCount(); ++row)
+        const bool photoRow = photoRows[row - 1];
+        y += RoundHalfUp((W * g + (photoRow ? heights.photo : heights.plain)) * s);
+        if (photoRow)
+            y = CutToInt(y - s * overlap - 0.5);
+    }
+    // from the last row up, each frame from the right; a photo row's top
+    // border holds the photo
+    for (int row = grid.RowCount(); row >= 1; --row) {
+        const bool photoRow = photoRows[row - 1];
+        design.BorderTop = photoRow ? heights.photoBorderTop : heights.borderTop;
+        design.BorderBottom = photoRow ? heights.photoBorderBottom : heights.borderBottom;
+        const int rowHeight = photoRow ? heights.photo : heights.plain;
         for (int i = grid.RowSize(row) - 1; i >= 0; --i) {
             TRahmenData* f = grid.GetFrame(row, i);
             framePainter.DrawPersonFrame(painter, f->X, f->Y, f, s, request.parentsBelow, request.parentsBelow, 0,
-                                         request.photos, rowHeight);
+                                         photoRow, rowHeight);
         }
-    framePainter.design.BorderTop = borderTop;
+    }
     // the lines once more over the halos drawn beside them
     painter.setPen(QPen(ColorFromValue(o.LineColorLikeHeader ? framePainter.options.HeaderColor : o.LineColor),
                         std::max(1, PointsToDeviceX(o.LinienDicke, &device))));

@@ -1,6 +1,7 @@
 #include "charts/FramePictures.h"
 
 #include "charts/ChartFrame.h"
+#include "charts/FrameDesigns.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "platform/Pictures.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,6 +69,39 @@ TFramePicture LoadFramePicture(const QString& fileName)
     }
     picture.image = image;
     return picture;
+}
+
+TFrameHeights FrameHeightsFor(const TFrameDesign& design, QSize picture, double lineHeight, int lines, double s,
+                              bool photos, bool photosOutside, double borderScale)
+{
+    const int borders = design.DesignBorderTop + design.DesignBorderBottom;
+    const int inner = picture.height() - borders;
+    const double text = lineHeight * std::max(1, lines) / s;
+    // a design whose borders leave no inner height keeps them as drawn
+    auto factor = [&](double innerNeeded) { return inner >= 1 ? innerNeeded / inner : 1.0; };
+    TFrameHeights f;
+    const double k = borderScale > 0 ? borderScale : factor(text);
+    f.borderScale = k;
+    f.plain = RoundHalfUp(borders * k + text);
+    f.borderTop = RoundHalfUp(design.DesignBorderTop * k);
+    f.borderBottom = RoundHalfUp(design.DesignBorderBottom * k);
+    f.photo = f.plain;
+    f.photoBorderTop = f.borderTop;
+    f.photoBorderBottom = f.borderBottom;
+    if (!photos)
+        return f;
+    const int p = std::max(0, picture.width() - design.BorderLeft - design.BorderRight);
+    f.photoSide = p;
+    if (photosOutside) {
+        f.photo = f.plain + p;
+    } else {
+        const double kp = factor(text + p);
+        f.photo = RoundHalfUp(borders * kp + text + p);
+        f.photoBorderTop = RoundHalfUp(design.DesignBorderTop * kp);
+        f.photoBorderBottom = RoundHalfUp(design.DesignBorderBottom * kp);
+    }
+    f.photoBorderTop += p;
+    return f;
 }
 
 int GetPageFrameX(qint64 n, int generationsPerPage, QSize picture, int gap, double scale,

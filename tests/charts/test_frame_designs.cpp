@@ -1,5 +1,6 @@
 // Frame designs (the list by display name, one design's values), the frame
-// pictures with their keyed-out surround, page positions and chart titles.
+// pictures with their keyed-out surround, frame heights, page positions and
+// chart titles.
 #include "ChartFixture.h"
 #include "base/IniFile.h"
 #include "charts/FrameDesigns.h"
@@ -158,6 +159,50 @@ TEST_F(FrameDesignTest, PagePositions)
         SCOPED_TRACE(c.n);
         EXPECT_EQ(GetPageFrameX(c.n, 4, picture, 10, 1.0, page), c.x);
         EXPECT_EQ(GetPageFrameY(c.n, 4, picture, 10, 1.0, page), c.y);
+    }
+}
+
+// The frame heights: the design borders scale so that the inner height
+// holds the text lines exactly.  A picture of 400 x 200 with left and right
+// borders of 20 (photo side 360).
+TEST(FrameHeights, BordersScaleWithTheText)
+{
+    struct Case {
+        const char* what;
+        int height, top, bottom;
+        double lineHeight;
+        int lines;
+        double scale;
+        bool photos, outside;
+        double borderScale;
+        int plain, borderTop, borderBottom, photo, photoTop, photoBottom;
+    };
+    const Case cases[] = {
+        {"text half the inner height", 200, 20, 20, 20, 4, 1.0, false, false, -1, 100, 10, 10, 100, 10, 10},
+        {"text the inner height at scale 2", 200, 20, 20, 20, 16, 2.0, false, false, -1, 200, 20, 20, 200, 20, 20},
+        {"uneven borders", 200, 30, 10, 20, 4, 1.0, false, false, -1, 100, 15, 5, 100, 15, 5},
+        {"rounded half up", 200, 20, 20, 13, 3, 1.5, false, false, -1, 33, 3, 3, 33, 3, 3},
+        {"photo above the frame", 200, 20, 20, 20, 4, 1.0, true, true, -1, 100, 10, 10, 460, 370, 10},
+        {"photo inside the frame", 200, 20, 20, 20, 4, 1.0, true, false, -1, 100, 10, 10, 550, 415, 55},
+        {"border factor given", 200, 20, 20, 20, 4, 1.0, false, false, 1.0, 120, 20, 20, 120, 20, 20},
+        {"borders without inner height kept", 30, 20, 20, 20, 4, 1.0, false, false, -1, 120, 20, 20, 120, 20, 20},
+    };
+    for (const Case& c : cases) {
+        TFrameDesign design;
+        design.BorderLeft = design.BorderRight = 20;
+        design.DesignBorderTop = c.top;
+        design.DesignBorderBottom = c.bottom;
+        const TFrameHeights h = FrameHeightsFor(design, QSize(400, c.height), c.lineHeight, c.lines, c.scale,
+                                                c.photos, c.outside, c.borderScale);
+        EXPECT_EQ(h.plain, c.plain) << c.what;
+        EXPECT_EQ(h.borderTop, c.borderTop) << c.what;
+        EXPECT_EQ(h.borderBottom, c.borderBottom) << c.what;
+        EXPECT_EQ(h.photo, c.photo) << c.what;
+        EXPECT_EQ(h.photoBorderTop, c.photoTop) << c.what;
+        EXPECT_EQ(h.photoBorderBottom, c.photoBottom) << c.what;
+        // the text never loses a line to the borders
+        EXPECT_GE(h.photo - h.photoBorderTop - h.photoBorderBottom + 0.5,
+                  c.lineHeight * c.lines / c.scale) << c.what;
     }
 }
 

@@ -218,6 +218,24 @@ TEST_F(FramePainterTest, ChartAsPdfShowsTheNames)
 
 // A person in two frames carries the same number in both; the first frame
 // painted lists the person.
+// With photos only where there are pictures, rows whose persons have no
+// picture file are as low as frames without photos.
+TEST_F(FramePainterTest, RowsWithoutPictureFilesLeaveOutThePhotoRoom)
+{
+    for (bool outside : {true, false}) {
+        Options().BilderAusserhalbRahmen = outside;
+        m_opt.MitBild = false;
+        const int plain = Chart()->SizePx.height();
+        m_opt.MitBild = true;
+        Options().PicsOnlyInPicGens = false;
+        const int photos = Chart()->SizePx.height();
+        Options().PicsOnlyInPicGens = true;
+        const int onlyWithFiles = Chart()->SizePx.height();
+        EXPECT_GT(photos, plain) << outside;
+        EXPECT_EQ(onlyWithFiles, plain) << outside;
+    }
+}
+
 TEST_F(FramePainterTest, RepeatedPersonsGetOneNumber)
 {
     TZqArray grid;
