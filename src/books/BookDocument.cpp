@@ -154,6 +154,17 @@ const std::shared_ptr<TAXWPAPX>& DefaultPAPX()
 
 TAXWLogPara::TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document), m_papx(DefaultPAPX()) {}
 
+const TAXWCHPX& TAXWInline::NoCHPX()
+{
+    static const TAXWCHPX none;
+    return none;
+}
+
+void TAXWInline::SetChpx(const TAXWCHPX& chpx)
+{
+    m_chpx = chpx.IsEmpty() ? nullptr : std::make_shared<const TAXWCHPX>(chpx);
+}
+
 TAXWPAPX& TAXWLogPara::PAPX()
 {
     if (m_papx.use_count() > 1)
@@ -176,13 +187,13 @@ void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
 {
     if (text.isEmpty())
         return;
-    if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx == chpx) {
+    if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx() == chpx) {
         m_content.back().Text += text;
         return;
     }
     TAXWInline run;
     run.Text = text;
-    run.Chpx = chpx;
+    run.ShareChpx(m_doc->ShareCHPX(chpx));
     m_content.push_back(std::move(run));
 }
 
@@ -318,7 +329,7 @@ void TAXWLogPara::AppendField(const QString& shownText, const QString& instructi
     item.kind = TAXWInline::Field;
     item.Text = shownText;
     item.Instruction = instruction;
-    item.Chpx = m_doc->TempCHPX();
+    item.ShareChpx(m_doc->ShareCHPX(m_doc->TempCHPX()));
     m_content.push_back(std::move(item));
 }
 
@@ -335,7 +346,7 @@ void TAXWLogPara::AppendTab()
 {
     TAXWInline item;
     item.kind = TAXWInline::Tab;
-    item.Chpx = m_doc->TempCHPX();
+    item.ShareChpx(m_doc->ShareCHPX(m_doc->TempCHPX()));
     m_content.push_back(std::move(item));
 }
 
@@ -1101,6 +1112,26 @@ std::shared_ptr<TAXWPAPX> TAXWLogDocEditor::SharePAPX(const std::shared_ptr<TAXW
     return papx;
 }
 
+std::shared_ptr<const TAXWCHPX> TAXWLogDocEditor::ShareCHPX(const TAXWCHPX& chpx)
+{
+    if (chpx.IsEmpty())
+        return nullptr;
+    if (m_lastCharProps && *m_lastCharProps == chpx)
+        return m_lastCharProps;
+    const auto number = [](const auto& v) { return v ? qHash(*v) : size_t(1); };
+    const size_t hash = qHashMulti(0, number(chpx.FontName), number(chpx.Size), number(chpx.Bold), number(chpx.Italic),
+                                   number(chpx.Underline), chpx.VertPos ? int(*chpx.VertPos) : -1,
+                                   chpx.Color ? chpx.Color->rgba() : 1u);
+    auto it = m_charProps.constFind(hash);
+    while (it != m_charProps.cend() && it.key() == hash && !(*it.value() == chpx))
+        ++it;
+    if (it != m_charProps.cend() && it.key() == hash)
+        m_lastCharProps = it.value();
+    else
+        m_lastCharProps = *m_charProps.insert(hash, std::make_shared<const TAXWCHPX>(chpx));
+    return m_lastCharProps;
+}
+
 std::shared_ptr<TAXWTableCellProps> TAXWLogDocEditor::ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props)
 {
     const size_t hash = HashCellProps(*props);
@@ -1159,6 +1190,8 @@ void TAXWLogDocEditor::Clear()
     m_report.clear();
     m_cellProps.clear();
     m_paraProps.clear();
+    m_charProps.clear();
+    m_lastCharProps.reset();
 }
 
 QString TAXWLogDocEditor::NextTocBookmark()

@@ -23,10 +23,10 @@
 namespace wzk {
 
 enum TAXWPapTextAlign { axptaLeft = 0, axptaCenter = 1, axptaRight = 2, axptaJustify = 3 };
-enum TAXWCharRunBreakType { acrbtLineBreak = 0, acrbtPageBreak = 1 };
+enum TAXWCharRunBreakType : quint8 { acrbtLineBreak = 0, acrbtPageBreak = 1 };
 enum TAXWTabStopAlignment { atsaLeft = 0, atsaCenter = 1, atsaDecimal = 2, atsaRight = 3 };
 enum TAXWTabStopLeader { atslNone = 0, atslDot = 1 };
-enum TAXWGrObjHorizAlignmentType { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
+enum TAXWGrObjHorizAlignmentType : quint8 { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
 enum TAXWTableCellAlignVert : quint8 { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
 enum TST_Border { stbInherit = 0, stbNone = 1, stbSingle = 2 };
 enum TAXWSEPType { astNewPage = 0, astContinous = 1 };
@@ -170,10 +170,13 @@ private:
     double m_width = 0, m_height = 0;
 };
 
-// One piece of a paragraph's content.
+// One piece of a paragraph's content.  A book holds millions of pieces, so
+// a piece is lean: its character properties are one copy that equal pieces
+// share (the document's, TAXWLogDocEditor::ShareCHPX), replaced rather than
+// changed in place.
 struct TAXWInline {
-    enum Kind {
-        Run,             // Text in Chpx
+    enum Kind : quint8 {
+        Run,             // Text in Chpx()
         Break,           // BreakType
         Bookmark,        // Text: the name
         Field,           // Text: shown text, Instruction
@@ -184,13 +187,23 @@ struct TAXWInline {
         Tab,
     };
     Kind kind = Run;
-    QString Text;
-    QString Instruction;
-    TAXWCHPX Chpx;
     TAXWCharRunBreakType BreakType = acrbtLineBreak;
     TAXWGrObjHorizAlignmentType LineAlign = agohatCentered;
+    QString Text;
+    QString Instruction;
     double LineHeight = 0;
     std::shared_ptr<TAXWGraphicPicture> Picture;
+
+    const TAXWCHPX& Chpx() const { return m_chpx ? *m_chpx : NoCHPX(); }
+    // The piece gets a copy of its own.
+    void SetChpx(const TAXWCHPX& chpx);
+    // The piece takes that copy (shared with others); null: none set.
+    void ShareChpx(std::shared_ptr<const TAXWCHPX> chpx) { m_chpx = std::move(chpx); }
+    const std::shared_ptr<const TAXWCHPX>& SharedChpx() const { return m_chpx; }
+
+private:
+    static const TAXWCHPX& NoCHPX();
+    std::shared_ptr<const TAXWCHPX> m_chpx;  // null: no property set
 };
 
 class TAXWLogDocEditor;
@@ -576,6 +589,9 @@ public:
     // paragraphs share.
     std::shared_ptr<TAXWTableCellProps> ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props);
     std::shared_ptr<TAXWPAPX> SharePAPX(const std::shared_ptr<TAXWPAPX>& papx);
+    // The one copy of those character properties that pieces share; null
+    // when none is set.
+    std::shared_ptr<const TAXWCHPX> ShareCHPX(const TAXWCHPX& chpx);
 
     // The shared empty paragraph of those properties that a cell's list
     // shows until it gets content (TAXWLogParas::SetBlank).
@@ -611,6 +627,8 @@ private:
     std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
     QMultiHash<size_t, std::shared_ptr<TAXWTableCellProps>> m_cellProps;  // by their hash
     QMultiHash<size_t, std::shared_ptr<TAXWPAPX>> m_paraProps;
+    QMultiHash<size_t, std::shared_ptr<const TAXWCHPX>> m_charProps;
+    std::shared_ptr<const TAXWCHPX> m_lastCharProps;  // runs mostly repeat the last ones
     TAXWCHPX m_temp;
     int m_updating = 0;
     std::vector<std::unique_ptr<TAXWNumbering>> m_numberings;
