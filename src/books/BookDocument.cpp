@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace wzk {
@@ -556,6 +557,54 @@ void TAXWTable::Compact()
 
 TAXWTableCell::~TAXWTableCell() = default;
 
+void TAXWTableCellDelete::operator()(TAXWTableCell* cell) const
+{
+    if (cell)
+        cell->Paras().Document()->CellStore().Free(cell);
+}
+
+namespace {
+constexpr size_t CellSlotSize = (sizeof(TAXWTableCell) + alignof(TAXWTableCell) - 1) / alignof(TAXWTableCell) *
+                                alignof(TAXWTableCell);
+static_assert(alignof(TAXWTableCell) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}  // namespace
+
+TAXWTableCellPtr TAXWCellStore::NewCell(TAXWLogDocEditor* document, TAXWTable* table)
+{
+    void* slot;
+    if (m_free) {
+        slot = m_free;
+        m_free = m_free->next;
+    } else {
+        if (m_usedSlots == m_blockSlots) {
+            // Small documents (a sheet) take little; books grow to large blocks.
+            m_blockSlots = std::min<size_t>(m_blockSlots ? m_blockSlots * 2 : 64, 4096);
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSlots * CellSlotSize));
+            m_usedSlots = 0;
+        }
+        slot = m_blocks.back().get() + m_usedSlots++ * CellSlotSize;
+    }
+    ++m_live;
+    return TAXWTableCellPtr(new (slot) TAXWTableCell(document, table));
+}
+
+void TAXWCellStore::Free(TAXWTableCell* cell)
+{
+    cell->~TAXWTableCell();
+    auto* slot = new (static_cast<void*>(cell)) FreeSlot{m_free};
+    m_free = slot;
+    --m_live;
+}
+
+void TAXWCellStore::ReleaseIfEmpty()
+{
+    if (m_live > 0)
+        return;
+    m_free = nullptr;
+    m_blocks.clear();
+    m_blockSlots = m_usedSlots = 0;
+}
+
 TAXWTableCell* TAXWTableCell::PrevCell() const
 {
     for (int r = 0; r < m_table->RowCount(); ++r) {
@@ -596,7 +645,7 @@ void TAXWTable::AddRows(int columns, int rows)
         auto row = std::make_unique<TAXWTableRow>();
         row->Cells.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row->Cells.push_back(std::make_unique<TAXWTableCell>(m_doc, this));
+            row->Cells.push_back(m_doc->CellStore().NewCell(m_doc, this));
         m_rows.push_back(std::move(row));
     }
 }
@@ -1192,6 +1241,7 @@ void TAXWLogDocEditor::Clear()
     m_paraProps.clear();
     m_charProps.clear();
     m_lastCharProps.reset();
+    m_cellStore.ReleaseIfEmpty();
 }
 
 QString TAXWLogDocEditor::NextTocBookmark()

@@ -327,6 +327,7 @@ private:
 class TAXWLogParas {
 public:
     explicit TAXWLogParas(TAXWLogDocEditor* document) : m_doc(document) {}
+    TAXWLogDocEditor* Document() const { return m_doc; }
     ~TAXWLogParas();
     TAXWLogParas(const TAXWLogParas&) = delete;
     TAXWLogParas& operator=(const TAXWLogParas&) = delete;
@@ -449,10 +450,17 @@ struct TAXWTAPX {
     double CellMargLeft = 5.4, CellMargRight = 5.4, CellMargTop = 0, CellMargBottom = 0;
 };
 
+// A cell lives in a slot of its document's cell store (TAXWCellStore) and
+// goes back there.
+struct TAXWTableCellDelete {
+    void operator()(TAXWTableCell* cell) const;
+};
+using TAXWTableCellPtr = std::unique_ptr<TAXWTableCell, TAXWTableCellDelete>;
+
 class TAXWTableRow {
 public:
     double AHeight = 0;  // at least this high; 0: as the content needs
-    std::vector<std::unique_ptr<TAXWTableCell>> Cells;
+    std::vector<TAXWTableCellPtr> Cells;
     int CellCount() const { return int(Cells.size()); }
 };
 
@@ -566,12 +574,44 @@ struct TAXWDocumentProps {
     QString FTitle, FApplication, FAuthor;
 };
 
+// The slots the cells of a document live in, taken from large blocks: a
+// book holds millions of cells, and the allocator's bookkeeping of each
+// would cost a tenth of them again.  Freed slots are used again; the blocks
+// go when no cell is left (the document cleared or ended).
+class TAXWCellStore {
+public:
+    TAXWCellStore() = default;
+    TAXWCellStore(const TAXWCellStore&) = delete;
+    TAXWCellStore& operator=(const TAXWCellStore&) = delete;
+    // A new cell of that table.
+    TAXWTableCellPtr NewCell(TAXWLogDocEditor* document, TAXWTable* table);
+    void Free(TAXWTableCell* cell);
+    // The blocks given back when no cell is left.
+    void ReleaseIfEmpty();
+    qsizetype LiveCells() const { return m_live; }
+
+private:
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    size_t m_blockSlots = 0;  // of the last block
+    size_t m_usedSlots = 0;   // of the last block
+    FreeSlot* m_free = nullptr;
+    qsizetype m_live = 0;
+};
+
 class TAXWLogDocEditor {
+    // First, so that it outlives every cell of the members below.
+    TAXWCellStore m_cellStore;
+
 public:
     TAXWLogDocEditor();
     ~TAXWLogDocEditor();
     TAXWLogDocEditor(const TAXWLogDocEditor&) = delete;
     TAXWLogDocEditor& operator=(const TAXWLogDocEditor&) = delete;
+
+    TAXWCellStore& CellStore() { return m_cellStore; }
 
     TAXWLogParas Paras;
     TAXWSEP SEP;

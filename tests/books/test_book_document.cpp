@@ -444,5 +444,34 @@ TEST(BookDocument, EqualCharacterPropertiesShareOneCopy)
     EXPECT_EQ(again->Content()[0].Chpx().Bold, true);
 }
 
+TEST(BookDocument, CellsLiveInTheDocumentsStoreAndGoBackThere)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* big = doc.Paras.AddTable(5, 40);
+    TAXWTable* small = doc.Paras.AddTable(2, 2);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 204);
+    // Merged and deleted cells go back; their slots serve new cells.
+    big->MergeCells(0, 0, 4, 0);
+    big->DeleteRow(1);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 204 - 4 - 5);
+    big->AddRows(5, 2);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 205);
+    // Every cell keeps its own content among the reused slots.
+    for (int r = 0; r < big->RowCount(); ++r)
+        for (int c = 0; c < big->GetRows(r)->CellCount(); ++c)
+            big->GetCells(c, r)->Paras().Last()->AppendPlainText(QString::number(r * 10 + c));
+    EXPECT_EQ(big->GetCells(0, 0)->Paras().Last()->PlainText(), QStringLiteral("0"));
+    EXPECT_EQ(big->GetCells(3, 40)->Paras().Last()->PlainText(), QStringLiteral("403"));
+    EXPECT_EQ(small->GetCells(1, 1)->PrevCell(), small->GetCells(0, 1));
+    EXPECT_TRUE(small->GetCells(1, 1)->Paras().IsBlank());
+    // A header's table too; clearing the document leaves no cell.
+    doc.Headers.AddDefault()->Paras().AddTable(3, 1);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 208);
+    doc.Clear();
+    EXPECT_EQ(doc.CellStore().LiveCells(), 0);
+    doc.Paras.AddTable(1, 1)->GetCells(0, 0)->Paras().Last()->AppendPlainText(QStringLiteral("again"));
+    EXPECT_EQ(doc.CellStore().LiveCells(), 1);
+}
+
 }  // namespace
 }  // namespace wzk::test
