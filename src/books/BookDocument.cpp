@@ -514,11 +514,12 @@ TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
 }
 
 namespace {
-// The properties of a cell nobody changed: one copy for all of them.
-const std::shared_ptr<TAXWTableCellProps>& DefaultCellProps()
+// The properties of a cell nobody changed: one copy for all of them, never
+// changed (a cell copies before it changes).
+TAXWTableCellProps* DefaultCellProps()
 {
-    static const auto none = std::make_shared<TAXWTableCellProps>();
-    return none;
+    static TAXWTableCellProps none;
+    return &none;
 }
 }  // namespace
 
@@ -528,18 +529,37 @@ TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
     m_paras.SetBlank(document->BlankPara());
 }
 
+void TAXWTableCell::DropOwnProps()
+{
+    if (m_ownProps)
+        delete m_props;
+    m_ownProps = false;
+}
+
 TAXWTableCellProps& TAXWTableCell::Props()
 {
-    if (m_props.use_count() > 1)
-        m_props = std::make_shared<TAXWTableCellProps>(*m_props);
+    if (!m_ownProps) {
+        m_props = new TAXWTableCellProps(*m_props);
+        m_ownProps = true;
+    }
     return *m_props;
+}
+
+void TAXWTableCell::ShareProps(const TAXWTableCellProps* documentCopy)
+{
+    if (documentCopy == m_props)
+        return;
+    DropOwnProps();
+    // Shared copies are only read: Props() copies before a change.
+    m_props = const_cast<TAXWTableCellProps*>(documentCopy);
 }
 
 void TAXWTable::ShareEqualCellProps()
 {
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells)
-            cell->ShareProps(m_doc->ShareCellProps(cell->SharedProps()));
+            if (const TAXWTableCellProps& props = std::as_const(*cell).Props(); &props != DefaultCellProps())
+                cell->ShareProps(props == *DefaultCellProps() ? DefaultCellProps() : m_doc->ShareCellProps(props));
 }
 
 void TAXWTable::Compact()
@@ -555,7 +575,10 @@ void TAXWTable::Compact()
         }
 }
 
-TAXWTableCell::~TAXWTableCell() = default;
+TAXWTableCell::~TAXWTableCell()
+{
+    DropOwnProps();
+}
 
 void TAXWTableCellDelete::operator()(TAXWTableCell* cell) const
 {
@@ -667,7 +690,7 @@ void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
     if (IsBlankCell(into))
         into.Paras().Clear();
     into.Paras().TakeAll(from.Paras());
-    from.Paras().SetBlank(from.Table()->Document()->BlankPara());
+    from.Paras().SetBlank(from.Paras().Document()->BlankPara());
 }
 }  // namespace
 
@@ -1181,14 +1204,15 @@ std::shared_ptr<const TAXWCHPX> TAXWLogDocEditor::ShareCHPX(const TAXWCHPX& chpx
     return m_lastCharProps;
 }
 
-std::shared_ptr<TAXWTableCellProps> TAXWLogDocEditor::ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props)
+const TAXWTableCellProps* TAXWLogDocEditor::ShareCellProps(const TAXWTableCellProps& props)
 {
-    const size_t hash = HashCellProps(*props);
+    const size_t hash = HashCellProps(props);
     for (auto it = m_cellProps.constFind(hash); it != m_cellProps.cend() && it.key() == hash; ++it)
-        if (*it.value() == *props)
+        if (*it.value() == props)
             return it.value();
-    m_cellProps.insert(hash, props);
-    return props;
+    m_cellPropsKept.push_back(std::make_unique<TAXWTableCellProps>(props));
+    m_cellProps.insert(hash, m_cellPropsKept.back().get());
+    return m_cellPropsKept.back().get();
 }
 
 const TAXWLogPara* TAXWLogDocEditor::BlankPara(const TAXWPAPX& papx)
@@ -1238,6 +1262,7 @@ void TAXWLogDocEditor::Clear()
     m_tocCounter = 0;
     m_report.clear();
     m_cellProps.clear();
+    m_cellPropsKept.clear();
     m_paraProps.clear();
     m_charProps.clear();
     m_lastCharProps.reset();

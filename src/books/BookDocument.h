@@ -422,14 +422,19 @@ class TAXWTableCell {
 public:
     TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table);
     ~TAXWTableCell();
+    TAXWTableCell(const TAXWTableCell&) = delete;
+    TAXWTableCell& operator=(const TAXWTableCell&) = delete;
     TAXWLogParas& Paras() { return m_paras; }
     const TAXWLogParas& Paras() const { return m_paras; }
-    // Cells of equal properties may share them (TAXWTable::ShareEqualCellProps);
-    // changing them through Props() gives the cell its own copy first.
+    // Cells of equal properties share the document's one copy of them
+    // (TAXWTable::ShareEqualCellProps); changing them through Props() gives
+    // the cell its own copy first.
     TAXWTableCellProps& Props();
     const TAXWTableCellProps& Props() const { return *m_props; }
-    void ShareProps(const std::shared_ptr<TAXWTableCellProps>& props) { m_props = props; }
-    const std::shared_ptr<TAXWTableCellProps>& SharedProps() const { return m_props; }
+    // Takes a copy the document keeps (TAXWLogDocEditor::ShareCellProps).
+    void ShareProps(const TAXWTableCellProps* documentCopy);
+    // The copy the cell reads: the same for cells that share it.
+    const TAXWTableCellProps* SharedProps() const { return m_props; }
     // Grid columns this cell spans; 0 marks a cell merged into the one above.
     int GridSpan = 1;
     TAXWTableCellAlignVert FAlignVert = atcavTop;
@@ -440,8 +445,12 @@ public:
     TAXWTable* Table() const { return m_table; }
 
 private:
+    void DropOwnProps();
+    // A book holds millions of cells: the properties are a plain pointer,
+    // owned by the cell only when it changed them.
+    bool m_ownProps = false;
     TAXWLogParas m_paras;
-    std::shared_ptr<TAXWTableCellProps> m_props;
+    TAXWTableCellProps* m_props;
     TAXWTable* m_table;
 };
 
@@ -627,7 +636,8 @@ public:
 
     // The one copy of equal cell or paragraph properties that cells and
     // paragraphs share.
-    std::shared_ptr<TAXWTableCellProps> ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props);
+    // The copy of cell properties lives as long as the document.
+    const TAXWTableCellProps* ShareCellProps(const TAXWTableCellProps& props);
     std::shared_ptr<TAXWPAPX> SharePAPX(const std::shared_ptr<TAXWPAPX>& papx);
     // The one copy of those character properties that pieces share; null
     // when none is set.
@@ -665,7 +675,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
-    QMultiHash<size_t, std::shared_ptr<TAXWTableCellProps>> m_cellProps;  // by their hash
+    std::vector<std::unique_ptr<TAXWTableCellProps>> m_cellPropsKept;
+    QMultiHash<size_t, TAXWTableCellProps*> m_cellProps;  // m_cellPropsKept by their hash
     QMultiHash<size_t, std::shared_ptr<TAXWPAPX>> m_paraProps;
     QMultiHash<size_t, std::shared_ptr<const TAXWCHPX>> m_charProps;
     std::shared_ptr<const TAXWCHPX> m_lastCharProps;  // runs mostly repeat the last ones
