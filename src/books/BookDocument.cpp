@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace wzk {
@@ -154,6 +155,17 @@ const std::shared_ptr<TAXWPAPX>& DefaultPAPX()
 
 TAXWLogPara::TAXWLogPara(TAXWLogDocEditor* document) : m_doc(document), m_papx(DefaultPAPX()) {}
 
+const TAXWCHPX& TAXWInline::NoCHPX()
+{
+    static const TAXWCHPX none;
+    return none;
+}
+
+void TAXWInline::SetChpx(const TAXWCHPX& chpx)
+{
+    m_chpx = chpx.IsEmpty() ? nullptr : std::make_shared<const TAXWCHPX>(chpx);
+}
+
 TAXWPAPX& TAXWLogPara::PAPX()
 {
     if (m_papx.use_count() > 1)
@@ -176,13 +188,13 @@ void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
 {
     if (text.isEmpty())
         return;
-    if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx == chpx) {
+    if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx() == chpx) {
         m_content.back().Text += text;
         return;
     }
     TAXWInline run;
     run.Text = text;
-    run.Chpx = chpx;
+    run.ShareChpx(m_doc->ShareCHPX(chpx));
     m_content.push_back(std::move(run));
 }
 
@@ -318,7 +330,7 @@ void TAXWLogPara::AppendField(const QString& shownText, const QString& instructi
     item.kind = TAXWInline::Field;
     item.Text = shownText;
     item.Instruction = instruction;
-    item.Chpx = m_doc->TempCHPX();
+    item.ShareChpx(m_doc->ShareCHPX(m_doc->TempCHPX()));
     m_content.push_back(std::move(item));
 }
 
@@ -335,7 +347,7 @@ void TAXWLogPara::AppendTab()
 {
     TAXWInline item;
     item.kind = TAXWInline::Tab;
-    item.Chpx = m_doc->TempCHPX();
+    item.ShareChpx(m_doc->ShareCHPX(m_doc->TempCHPX()));
     m_content.push_back(std::move(item));
 }
 
@@ -502,11 +514,12 @@ TAXWBorder* TAXWTableBorderProps::AddBorderInsideV()
 }
 
 namespace {
-// The properties of a cell nobody changed: one copy for all of them.
-const std::shared_ptr<TAXWTableCellProps>& DefaultCellProps()
+// The properties of a cell nobody changed: one copy for all of them, never
+// changed (a cell copies before it changes).
+TAXWTableCellProps* DefaultCellProps()
 {
-    static const auto none = std::make_shared<TAXWTableCellProps>();
-    return none;
+    static TAXWTableCellProps none;
+    return &none;
 }
 }  // namespace
 
@@ -516,18 +529,37 @@ TAXWTableCell::TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table)
     m_paras.SetBlank(document->BlankPara());
 }
 
+void TAXWTableCell::DropOwnProps()
+{
+    if (m_ownProps)
+        delete m_props;
+    m_ownProps = false;
+}
+
 TAXWTableCellProps& TAXWTableCell::Props()
 {
-    if (m_props.use_count() > 1)
-        m_props = std::make_shared<TAXWTableCellProps>(*m_props);
+    if (!m_ownProps) {
+        m_props = new TAXWTableCellProps(*m_props);
+        m_ownProps = true;
+    }
     return *m_props;
+}
+
+void TAXWTableCell::ShareProps(const TAXWTableCellProps* documentCopy)
+{
+    if (documentCopy == m_props)
+        return;
+    DropOwnProps();
+    // Shared copies are only read: Props() copies before a change.
+    m_props = const_cast<TAXWTableCellProps*>(documentCopy);
 }
 
 void TAXWTable::ShareEqualCellProps()
 {
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells)
-            cell->ShareProps(m_doc->ShareCellProps(cell->SharedProps()));
+            if (const TAXWTableCellProps& props = std::as_const(*cell).Props(); &props != DefaultCellProps())
+                cell->ShareProps(props == *DefaultCellProps() ? DefaultCellProps() : m_doc->ShareCellProps(props));
 }
 
 void TAXWTable::Compact()
@@ -543,7 +575,58 @@ void TAXWTable::Compact()
         }
 }
 
-TAXWTableCell::~TAXWTableCell() = default;
+TAXWTableCell::~TAXWTableCell()
+{
+    DropOwnProps();
+}
+
+void TAXWTableCellDelete::operator()(TAXWTableCell* cell) const
+{
+    if (cell)
+        cell->Paras().Document()->CellStore().Free(cell);
+}
+
+namespace {
+constexpr size_t CellSlotSize = (sizeof(TAXWTableCell) + alignof(TAXWTableCell) - 1) / alignof(TAXWTableCell) *
+                                alignof(TAXWTableCell);
+static_assert(alignof(TAXWTableCell) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}  // namespace
+
+TAXWTableCellPtr TAXWCellStore::NewCell(TAXWLogDocEditor* document, TAXWTable* table)
+{
+    void* slot;
+    if (m_free) {
+        slot = m_free;
+        m_free = m_free->next;
+    } else {
+        if (m_usedSlots == m_blockSlots) {
+            // Small documents (a sheet) take little; books grow to large blocks.
+            m_blockSlots = std::min<size_t>(m_blockSlots ? m_blockSlots * 2 : 64, 4096);
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSlots * CellSlotSize));
+            m_usedSlots = 0;
+        }
+        slot = m_blocks.back().get() + m_usedSlots++ * CellSlotSize;
+    }
+    ++m_live;
+    return TAXWTableCellPtr(new (slot) TAXWTableCell(document, table));
+}
+
+void TAXWCellStore::Free(TAXWTableCell* cell)
+{
+    cell->~TAXWTableCell();
+    auto* slot = new (static_cast<void*>(cell)) FreeSlot{m_free};
+    m_free = slot;
+    --m_live;
+}
+
+void TAXWCellStore::ReleaseIfEmpty()
+{
+    if (m_live > 0)
+        return;
+    m_free = nullptr;
+    m_blocks.clear();
+    m_blockSlots = m_usedSlots = 0;
+}
 
 TAXWTableCell* TAXWTableCell::PrevCell() const
 {
@@ -585,7 +668,7 @@ void TAXWTable::AddRows(int columns, int rows)
         auto row = std::make_unique<TAXWTableRow>();
         row->Cells.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row->Cells.push_back(std::make_unique<TAXWTableCell>(m_doc, this));
+            row->Cells.push_back(m_doc->CellStore().NewCell(m_doc, this));
         m_rows.push_back(std::move(row));
     }
 }
@@ -607,7 +690,7 @@ void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
     if (IsBlankCell(into))
         into.Paras().Clear();
     into.Paras().TakeAll(from.Paras());
-    from.Paras().SetBlank(from.Table()->Document()->BlankPara());
+    from.Paras().SetBlank(from.Paras().Document()->BlankPara());
 }
 }  // namespace
 
@@ -1101,14 +1184,35 @@ std::shared_ptr<TAXWPAPX> TAXWLogDocEditor::SharePAPX(const std::shared_ptr<TAXW
     return papx;
 }
 
-std::shared_ptr<TAXWTableCellProps> TAXWLogDocEditor::ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props)
+std::shared_ptr<const TAXWCHPX> TAXWLogDocEditor::ShareCHPX(const TAXWCHPX& chpx)
 {
-    const size_t hash = HashCellProps(*props);
+    if (chpx.IsEmpty())
+        return nullptr;
+    if (m_lastCharProps && *m_lastCharProps == chpx)
+        return m_lastCharProps;
+    const auto number = [](const auto& v) { return v ? qHash(*v) : size_t(1); };
+    const size_t hash = qHashMulti(0, number(chpx.FontName), number(chpx.Size), number(chpx.Bold), number(chpx.Italic),
+                                   number(chpx.Underline), chpx.VertPos ? int(*chpx.VertPos) : -1,
+                                   chpx.Color ? chpx.Color->rgba() : 1u);
+    auto it = m_charProps.constFind(hash);
+    while (it != m_charProps.cend() && it.key() == hash && !(*it.value() == chpx))
+        ++it;
+    if (it != m_charProps.cend() && it.key() == hash)
+        m_lastCharProps = it.value();
+    else
+        m_lastCharProps = *m_charProps.insert(hash, std::make_shared<const TAXWCHPX>(chpx));
+    return m_lastCharProps;
+}
+
+const TAXWTableCellProps* TAXWLogDocEditor::ShareCellProps(const TAXWTableCellProps& props)
+{
+    const size_t hash = HashCellProps(props);
     for (auto it = m_cellProps.constFind(hash); it != m_cellProps.cend() && it.key() == hash; ++it)
-        if (*it.value() == *props)
+        if (*it.value() == props)
             return it.value();
-    m_cellProps.insert(hash, props);
-    return props;
+    m_cellPropsKept.push_back(std::make_unique<TAXWTableCellProps>(props));
+    m_cellProps.insert(hash, m_cellPropsKept.back().get());
+    return m_cellPropsKept.back().get();
 }
 
 const TAXWLogPara* TAXWLogDocEditor::BlankPara(const TAXWPAPX& papx)
@@ -1158,7 +1262,11 @@ void TAXWLogDocEditor::Clear()
     m_tocCounter = 0;
     m_report.clear();
     m_cellProps.clear();
+    m_cellPropsKept.clear();
     m_paraProps.clear();
+    m_charProps.clear();
+    m_lastCharProps.reset();
+    m_cellStore.ReleaseIfEmpty();
 }
 
 QString TAXWLogDocEditor::NextTocBookmark()

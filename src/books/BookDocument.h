@@ -23,10 +23,10 @@
 namespace wzk {
 
 enum TAXWPapTextAlign { axptaLeft = 0, axptaCenter = 1, axptaRight = 2, axptaJustify = 3 };
-enum TAXWCharRunBreakType { acrbtLineBreak = 0, acrbtPageBreak = 1 };
+enum TAXWCharRunBreakType : quint8 { acrbtLineBreak = 0, acrbtPageBreak = 1 };
 enum TAXWTabStopAlignment { atsaLeft = 0, atsaCenter = 1, atsaDecimal = 2, atsaRight = 3 };
 enum TAXWTabStopLeader { atslNone = 0, atslDot = 1 };
-enum TAXWGrObjHorizAlignmentType { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
+enum TAXWGrObjHorizAlignmentType : quint8 { agohatLeft = 0, agohatCentered = 1, agohatRight = 2 };
 enum TAXWTableCellAlignVert : quint8 { atcavTop = 0, atcavCenter = 1, atcavBottom = 2 };
 enum TST_Border { stbInherit = 0, stbNone = 1, stbSingle = 2 };
 enum TAXWSEPType { astNewPage = 0, astContinous = 1 };
@@ -170,10 +170,13 @@ private:
     double m_width = 0, m_height = 0;
 };
 
-// One piece of a paragraph's content.
+// One piece of a paragraph's content.  A book holds millions of pieces, so
+// a piece is lean: its character properties are one copy that equal pieces
+// share (the document's, TAXWLogDocEditor::ShareCHPX), replaced rather than
+// changed in place.
 struct TAXWInline {
-    enum Kind {
-        Run,             // Text in Chpx
+    enum Kind : quint8 {
+        Run,             // Text in Chpx()
         Break,           // BreakType
         Bookmark,        // Text: the name
         Field,           // Text: shown text, Instruction
@@ -184,13 +187,23 @@ struct TAXWInline {
         Tab,
     };
     Kind kind = Run;
-    QString Text;
-    QString Instruction;
-    TAXWCHPX Chpx;
     TAXWCharRunBreakType BreakType = acrbtLineBreak;
     TAXWGrObjHorizAlignmentType LineAlign = agohatCentered;
+    QString Text;
+    QString Instruction;
     double LineHeight = 0;
     std::shared_ptr<TAXWGraphicPicture> Picture;
+
+    const TAXWCHPX& Chpx() const { return m_chpx ? *m_chpx : NoCHPX(); }
+    // The piece gets a copy of its own.
+    void SetChpx(const TAXWCHPX& chpx);
+    // The piece takes that copy (shared with others); null: none set.
+    void ShareChpx(std::shared_ptr<const TAXWCHPX> chpx) { m_chpx = std::move(chpx); }
+    const std::shared_ptr<const TAXWCHPX>& SharedChpx() const { return m_chpx; }
+
+private:
+    static const TAXWCHPX& NoCHPX();
+    std::shared_ptr<const TAXWCHPX> m_chpx;  // null: no property set
 };
 
 class TAXWLogDocEditor;
@@ -314,6 +327,7 @@ private:
 class TAXWLogParas {
 public:
     explicit TAXWLogParas(TAXWLogDocEditor* document) : m_doc(document) {}
+    TAXWLogDocEditor* Document() const { return m_doc; }
     ~TAXWLogParas();
     TAXWLogParas(const TAXWLogParas&) = delete;
     TAXWLogParas& operator=(const TAXWLogParas&) = delete;
@@ -408,14 +422,19 @@ class TAXWTableCell {
 public:
     TAXWTableCell(TAXWLogDocEditor* document, TAXWTable* table);
     ~TAXWTableCell();
+    TAXWTableCell(const TAXWTableCell&) = delete;
+    TAXWTableCell& operator=(const TAXWTableCell&) = delete;
     TAXWLogParas& Paras() { return m_paras; }
     const TAXWLogParas& Paras() const { return m_paras; }
-    // Cells of equal properties may share them (TAXWTable::ShareEqualCellProps);
-    // changing them through Props() gives the cell its own copy first.
+    // Cells of equal properties share the document's one copy of them
+    // (TAXWTable::ShareEqualCellProps); changing them through Props() gives
+    // the cell its own copy first.
     TAXWTableCellProps& Props();
     const TAXWTableCellProps& Props() const { return *m_props; }
-    void ShareProps(const std::shared_ptr<TAXWTableCellProps>& props) { m_props = props; }
-    const std::shared_ptr<TAXWTableCellProps>& SharedProps() const { return m_props; }
+    // Takes a copy the document keeps (TAXWLogDocEditor::ShareCellProps).
+    void ShareProps(const TAXWTableCellProps* documentCopy);
+    // The copy the cell reads: the same for cells that share it.
+    const TAXWTableCellProps* SharedProps() const { return m_props; }
     // Grid columns this cell spans; 0 marks a cell merged into the one above.
     int GridSpan = 1;
     TAXWTableCellAlignVert FAlignVert = atcavTop;
@@ -426,8 +445,12 @@ public:
     TAXWTable* Table() const { return m_table; }
 
 private:
+    void DropOwnProps();
+    // A book holds millions of cells: the properties are a plain pointer,
+    // owned by the cell only when it changed them.
+    bool m_ownProps = false;
     TAXWLogParas m_paras;
-    std::shared_ptr<TAXWTableCellProps> m_props;
+    TAXWTableCellProps* m_props;
     TAXWTable* m_table;
 };
 
@@ -436,10 +459,17 @@ struct TAXWTAPX {
     double CellMargLeft = 5.4, CellMargRight = 5.4, CellMargTop = 0, CellMargBottom = 0;
 };
 
+// A cell lives in a slot of its document's cell store (TAXWCellStore) and
+// goes back there.
+struct TAXWTableCellDelete {
+    void operator()(TAXWTableCell* cell) const;
+};
+using TAXWTableCellPtr = std::unique_ptr<TAXWTableCell, TAXWTableCellDelete>;
+
 class TAXWTableRow {
 public:
     double AHeight = 0;  // at least this high; 0: as the content needs
-    std::vector<std::unique_ptr<TAXWTableCell>> Cells;
+    std::vector<TAXWTableCellPtr> Cells;
     int CellCount() const { return int(Cells.size()); }
 };
 
@@ -553,12 +583,44 @@ struct TAXWDocumentProps {
     QString FTitle, FApplication, FAuthor;
 };
 
+// The slots the cells of a document live in, taken from large blocks: a
+// book holds millions of cells, and the allocator's bookkeeping of each
+// would cost a tenth of them again.  Freed slots are used again; the blocks
+// go when no cell is left (the document cleared or ended).
+class TAXWCellStore {
+public:
+    TAXWCellStore() = default;
+    TAXWCellStore(const TAXWCellStore&) = delete;
+    TAXWCellStore& operator=(const TAXWCellStore&) = delete;
+    // A new cell of that table.
+    TAXWTableCellPtr NewCell(TAXWLogDocEditor* document, TAXWTable* table);
+    void Free(TAXWTableCell* cell);
+    // The blocks given back when no cell is left.
+    void ReleaseIfEmpty();
+    qsizetype LiveCells() const { return m_live; }
+
+private:
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    size_t m_blockSlots = 0;  // of the last block
+    size_t m_usedSlots = 0;   // of the last block
+    FreeSlot* m_free = nullptr;
+    qsizetype m_live = 0;
+};
+
 class TAXWLogDocEditor {
+    // First, so that it outlives every cell of the members below.
+    TAXWCellStore m_cellStore;
+
 public:
     TAXWLogDocEditor();
     ~TAXWLogDocEditor();
     TAXWLogDocEditor(const TAXWLogDocEditor&) = delete;
     TAXWLogDocEditor& operator=(const TAXWLogDocEditor&) = delete;
+
+    TAXWCellStore& CellStore() { return m_cellStore; }
 
     TAXWLogParas Paras;
     TAXWSEP SEP;
@@ -574,8 +636,12 @@ public:
 
     // The one copy of equal cell or paragraph properties that cells and
     // paragraphs share.
-    std::shared_ptr<TAXWTableCellProps> ShareCellProps(const std::shared_ptr<TAXWTableCellProps>& props);
+    // The copy of cell properties lives as long as the document.
+    const TAXWTableCellProps* ShareCellProps(const TAXWTableCellProps& props);
     std::shared_ptr<TAXWPAPX> SharePAPX(const std::shared_ptr<TAXWPAPX>& papx);
+    // The one copy of those character properties that pieces share; null
+    // when none is set.
+    std::shared_ptr<const TAXWCHPX> ShareCHPX(const TAXWCHPX& chpx);
 
     // The shared empty paragraph of those properties that a cell's list
     // shows until it gets content (TAXWLogParas::SetBlank).
@@ -609,8 +675,11 @@ public:
 
 private:
     std::vector<std::unique_ptr<TAXWLogPara>> m_blanks;  // few kinds; kept until the document ends
-    QMultiHash<size_t, std::shared_ptr<TAXWTableCellProps>> m_cellProps;  // by their hash
+    std::vector<std::unique_ptr<TAXWTableCellProps>> m_cellPropsKept;
+    QMultiHash<size_t, TAXWTableCellProps*> m_cellProps;  // m_cellPropsKept by their hash
     QMultiHash<size_t, std::shared_ptr<TAXWPAPX>> m_paraProps;
+    QMultiHash<size_t, std::shared_ptr<const TAXWCHPX>> m_charProps;
+    std::shared_ptr<const TAXWCHPX> m_lastCharProps;  // runs mostly repeat the last ones
     TAXWCHPX m_temp;
     int m_updating = 0;
     std::vector<std::unique_ptr<TAXWNumbering>> m_numberings;

@@ -356,16 +356,16 @@ struct TBookDocumentLayout::Flow {
         for (const TAXWInline& c : para.Content()) {
             switch (c.kind) {
             case TAXWInline::Run:
-                addText(c.Text, c.Chpx);
+                addText(c.Text, c.Chpx());
                 break;
             case TAXWInline::Tab:
                 seg.Tabs.append(int(seg.Text.size()));
-                addText(QStringLiteral("\t"), c.Chpx);
+                addText(QStringLiteral("\t"), c.Chpx());
                 break;
             case TAXWInline::Field:
             case TAXWInline::PageRef:
             case TAXWInline::IndexPages:
-                addText(RefText(c, pageNumber), c.Chpx);
+                addText(RefText(c, pageNumber), c.Chpx());
                 break;
             case TAXWInline::Bookmark:
                 if (!inCell && L.m_markerBreaks.contains(c.Text)) {

@@ -392,11 +392,11 @@ private:
         for (const TAXWInline& c : para.Content()) {
             switch (c.kind) {
             case TAXWInline::Run:
-                WriteText(x, c.Text, c.Chpx);
+                WriteText(x, c.Text, c.Chpx());
                 break;
             case TAXWInline::Tab:
                 x.writeStartElement(W, QStringLiteral("r"));
-                WriteRunProps(x, c.Chpx);
+                WriteRunProps(x, c.Chpx());
                 x.writeEmptyElement(W, QStringLiteral("tab"));
                 x.writeEndElement();
                 break;
@@ -425,16 +425,16 @@ private:
                 break;
             case TAXWInline::Field: {
                 const bool page = c.Instruction.trimmed().compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0;
-                WriteField(x, c.Instruction.trimmed(), page ? c.Text : c.Text, c.Chpx);
+                WriteField(x, c.Instruction.trimmed(), page ? c.Text : c.Text, c.Chpx());
                 break;
             }
             case TAXWInline::PageRef: {
                 const int page = m_layout.BookmarkPage(c.Text);
-                WriteField(x, QStringLiteral("PAGEREF %1 \\h").arg(c.Text), page ? QString::number(page) : QString(), c.Chpx);
+                WriteField(x, QStringLiteral("PAGEREF %1 \\h").arg(c.Text), page ? QString::number(page) : QString(), c.Chpx());
                 break;
             }
             case TAXWInline::IndexPages:
-                WriteText(x, m_layout.IndexPagesText(c.Text, c.Instruction), c.Chpx);
+                WriteText(x, m_layout.IndexPagesText(c.Text, c.Instruction), c.Chpx());
                 break;
             case TAXWInline::Image:
                 if (c.Picture && c.Picture->Data())

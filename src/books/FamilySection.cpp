@@ -202,15 +202,15 @@ void SectionWriter::CreateTable()
     const TAXWLogPara* blankPara = doc->BlankPara(blank);
     // Two kinds of cells, each made once: no inner borders, and the link
     // columns without margins.
-    auto plain = std::make_shared<TAXWTableCellProps>();
-    for (TAXWBorder* inner : {plain->AddBorderInsideH(), plain->AddBorderInsideV()}) {
+    TAXWTableCellProps plainProps;
+    for (TAXWBorder* inner : {plainProps.AddBorderInsideH(), plainProps.AddBorderInsideV()}) {
         inner->FStyle = stbNone;
         inner->FWidth = 0;
     }
-    auto linkCell = std::make_shared<TAXWTableCellProps>(*plain);
-    linkCell->MargLeft = linkCell->MargRight = 0;
-    plain = doc->ShareCellProps(plain);
-    linkCell = doc->ShareCellProps(linkCell);
+    TAXWTableCellProps linkProps = plainProps;
+    linkProps.MargLeft = linkProps.MargRight = 0;
+    const TAXWTableCellProps* plain = doc->ShareCellProps(plainProps);
+    const TAXWTableCellProps* linkCell = doc->ShareCellProps(linkProps);
     for (int c = 0; c < columns; ++c) {
         table->SetColWidth(c, widths[size_t(c)]);
         const bool linkColumn = c == parentLink || (c == partnerLink && rows.count > 0);

@@ -76,6 +76,19 @@ QString BuildIndexEntryText(const QString& text, int form, TPerson* person, cons
     }
 }
 
+void TParaIndexReferences::AddINDEXReference(const QString& index, const QString& text)
+{
+    if (!m_references)
+        m_references = std::make_unique<QList<TIndexReference>>();
+    m_references->append({index, text});
+}
+
+const QList<TIndexReference>& TParaIndexReferences::IndexReferences() const
+{
+    static const QList<TIndexReference> none;
+    return m_references ? *m_references : none;
+}
+
 QString GetIndexEntryText(const QString& text, int form, TParaIndexReferences* paragraph, const QString& index,
                           TPerson* person, const QString& lifeDates)
 {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace wzk {
@@ -39,11 +40,12 @@ struct TIndexReference {
 // document's index fields gather later.  The book paragraph (books/) is one.
 class TParaIndexReferences {
 public:
-    void AddINDEXReference(const QString& index, const QString& text) { m_references.append({index, text}); }
-    const QList<TIndexReference>& IndexReferences() const { return m_references; }
+    void AddINDEXReference(const QString& index, const QString& text);
+    const QList<TIndexReference>& IndexReferences() const;
 
 private:
-    QList<TIndexReference> m_references;
+    // A book holds millions of paragraphs, few of them with references.
+    std::unique_ptr<QList<TIndexReference>> m_references;
 };
 
 // A book's own index list: keys (index entry texts, letter case ignored)

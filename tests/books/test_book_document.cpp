@@ -26,20 +26,20 @@ QString DescribeBookPara(const TAXWLogPara& p)
         switch (c.kind) {
         case TAXWInline::Run: {
             QString f;
-            if (c.Chpx.Bold)
-                f += *c.Chpx.Bold ? BookText("B") : BookText("b");
-            if (c.Chpx.Italic)
-                f += *c.Chpx.Italic ? BookText("I") : BookText("i");
-            if (c.Chpx.Underline)
-                f += *c.Chpx.Underline ? BookText("U") : BookText("u");
-            if (c.Chpx.VertPos)
-                f += QString::number(int(*c.Chpx.VertPos));
-            if (c.Chpx.Size)
-                f += BookText("s") + QString::number(*c.Chpx.Size);
-            if (c.Chpx.FontName)
-                f += BookText("F") + *c.Chpx.FontName;
-            if (c.Chpx.Color)
-                f += BookText("C") + c.Chpx.Color->name();
+            if (c.Chpx().Bold)
+                f += *c.Chpx().Bold ? BookText("B") : BookText("b");
+            if (c.Chpx().Italic)
+                f += *c.Chpx().Italic ? BookText("I") : BookText("i");
+            if (c.Chpx().Underline)
+                f += *c.Chpx().Underline ? BookText("U") : BookText("u");
+            if (c.Chpx().VertPos)
+                f += QString::number(int(*c.Chpx().VertPos));
+            if (c.Chpx().Size)
+                f += BookText("s") + QString::number(*c.Chpx().Size);
+            if (c.Chpx().FontName)
+                f += BookText("F") + *c.Chpx().FontName;
+            if (c.Chpx().Color)
+                f += BookText("C") + c.Chpx().Color->name();
             out += BookText("[") + c.Text + BookText("|") + f + BookText("]");
             break;
         }
@@ -113,8 +113,8 @@ TEST(BookDocument, StylesResolveThroughNormal)
     TAXWLogPara* p = doc.Paras.AppendPara();
     p->PAPX().Style = QStringLiteral("ZQHeading1");
     p->AppendFormattedText(QStringLiteral("a\\bb"));
-    const TAXWCHPX first = doc.EffectiveCHPX(*p, p->Content()[0].Chpx);
-    const TAXWCHPX second = doc.EffectiveCHPX(*p, p->Content()[1].Chpx);
+    const TAXWCHPX first = doc.EffectiveCHPX(*p, p->Content()[0].Chpx());
+    const TAXWCHPX second = doc.EffectiveCHPX(*p, p->Content()[1].Chpx());
     EXPECT_EQ(first.FontName.value_or(QString()), QStringLiteral("Arial"));
     EXPECT_EQ(first.Size.value_or(0), 13);
     EXPECT_TRUE(first.Bold.value_or(false));
@@ -409,6 +409,68 @@ TEST(BookDocument, EqualCellAndParagraphPropertiesShareOneCopy)
     first->PAPX().SpaceBefore = 0;
     doc.Paras.AppendPara(QStringLiteral("two"));
     EXPECT_EQ(&std::as_const(*first).PAPX(), &std::as_const(*pa).PAPX());
+}
+
+TEST(BookDocument, EqualCharacterPropertiesShareOneCopy)
+{
+    TAXWLogDocEditor doc;
+    TAXWLogPara* one = doc.Paras.AppendPara();
+    one->AppendFormattedText(QStringLiteral("plain \\Bbold\\b plain"));
+    TAXWLogPara* two = doc.Paras.AppendPara();
+    two->AppendFormattedText(QStringLiteral("\\Bbold\\b"));
+    doc.TempCHPX().Clear();
+    two->AppendPlainText(QStringLiteral(" none"));
+    ASSERT_EQ(one->Content().size(), 3u);
+    ASSERT_EQ(two->Content().size(), 2u);
+    // Pieces of equal properties, in any paragraph, hold the same copy;
+    // a piece without any holds none.
+    EXPECT_EQ(one->Content()[1].SharedChpx(), two->Content()[0].SharedChpx());
+    EXPECT_EQ(one->Content()[1].Chpx().Bold, true);
+    EXPECT_EQ(one->Content()[2].Chpx().Bold, false);
+    EXPECT_NE(one->Content()[1].SharedChpx(), one->Content()[2].SharedChpx());
+    EXPECT_EQ(two->Content()[1].SharedChpx(), nullptr);
+    EXPECT_TRUE(two->Content()[1].Chpx().IsEmpty());
+    // Giving one piece other properties leaves the rest.
+    TAXWCHPX italic = one->Content()[1].Chpx();
+    italic.Italic = true;
+    one->Content()[1].SetChpx(italic);
+    EXPECT_EQ(one->Content()[1].Chpx().Italic, true);
+    EXPECT_FALSE(two->Content()[0].Chpx().Italic.has_value());
+    EXPECT_EQ(two->Content()[0].Chpx().Bold, true);
+    // A cleared document starts its shared copies afresh.
+    doc.Clear();
+    TAXWLogPara* again = doc.Paras.AppendPara();
+    again->AppendFormattedText(QStringLiteral("\\Bbold"));
+    EXPECT_EQ(again->Content()[0].Chpx().Bold, true);
+}
+
+TEST(BookDocument, CellsLiveInTheDocumentsStoreAndGoBackThere)
+{
+    TAXWLogDocEditor doc;
+    TAXWTable* big = doc.Paras.AddTable(5, 40);
+    TAXWTable* small = doc.Paras.AddTable(2, 2);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 204);
+    // Merged and deleted cells go back; their slots serve new cells.
+    big->MergeCells(0, 0, 4, 0);
+    big->DeleteRow(1);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 204 - 4 - 5);
+    big->AddRows(5, 2);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 205);
+    // Every cell keeps its own content among the reused slots.
+    for (int r = 0; r < big->RowCount(); ++r)
+        for (int c = 0; c < big->GetRows(r)->CellCount(); ++c)
+            big->GetCells(c, r)->Paras().Last()->AppendPlainText(QString::number(r * 10 + c));
+    EXPECT_EQ(big->GetCells(0, 0)->Paras().Last()->PlainText(), QStringLiteral("0"));
+    EXPECT_EQ(big->GetCells(3, 40)->Paras().Last()->PlainText(), QStringLiteral("403"));
+    EXPECT_EQ(small->GetCells(1, 1)->PrevCell(), small->GetCells(0, 1));
+    EXPECT_TRUE(small->GetCells(1, 1)->Paras().IsBlank());
+    // A header's table too; clearing the document leaves no cell.
+    doc.Headers.AddDefault()->Paras().AddTable(3, 1);
+    EXPECT_EQ(doc.CellStore().LiveCells(), 208);
+    doc.Clear();
+    EXPECT_EQ(doc.CellStore().LiveCells(), 0);
+    doc.Paras.AddTable(1, 1)->GetCells(0, 0)->Paras().Last()->AppendPlainText(QStringLiteral("again"));
+    EXPECT_EQ(doc.CellStore().LiveCells(), 1);
 }
 
 }  // namespace
