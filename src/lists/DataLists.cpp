@@ -180,7 +180,15 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
-void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TFactOwnerTitles& owners, int target,
+// What the places list makes once per run: the owners' names, the date
+// keys and the fact labels come back at every place.
+struct TPlaceRunTexts {
+    TFactOwnerTitles Owners{false};
+    QHash<QString, QString> DateKeys;
+    TFactLabels Labels;
+};
+
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceRunTexts& texts, int target,
                 TListFile* file)
 {
     TListEngineState& e = ListEngine();
@@ -269,15 +277,15 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         QSet<const TMyData*> listed;  // partners share their family's events
         for (const QString& id : back)
             if (TPerson* p = AllData ? AllData->GetPerson(id) : nullptr)
-                CollectPlaceEvents(p, &events, name, &listed);
+                CollectPlaceEvents(p, &events, name, &listed, &texts.DateKeys);
         std::vector<TDatedFact> facts;
         facts.reserve(size_t(events.Count()));
         for (int i = 0; i < events.Count(); ++i)
             facts.push_back({events.Get(i), events.ObjectAs<TMyData>(i)});
         SortDatedFacts(facts);
         for (const TDatedFact& f : facts) {
-            const QString label = GetFactLabelEx(f.Fact, false, true) + u':';
-            AppendListText(owners.Get(f.Fact) + QStringLiteral(" [") +
+            const QString label = texts.Labels.Of(f.Fact) + u':';
+            AppendListText(texts.Owners.Get(f.Fact) + QStringLiteral(" [") +
                                AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
                                u']',
                            target, file);
@@ -304,13 +312,12 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
-    // A person's and a family's names come back at every place they used.
-    TFactOwnerTitles owners(false);
+    TPlaceRunTexts texts;
     for (int i = 0; i < PlaceLookupList.Count(); ++i) {
         const TOrteBackList* back = PlaceEntryAt(i);
         if (!back || back->IsEmpty())
             continue;
-        WritePlace(PlaceLookupList.Get(i), *back, o, owners, target, run.File());
+        WritePlace(PlaceLookupList.Get(i), *back, o, texts, target, run.File());
     }
     ClearPersonSelection();
     return run.End();
