@@ -38,6 +38,13 @@ QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std
 {
     QString result;
     result.reserve(text.size() + text.size() / 4 + 16);
+    AppendTextAsHtml(result, text, nonBreakingSpaces, nextLink);
+    return result;
+}
+
+void AppendTextAsHtml(QString& result, QStringView text, bool nonBreakingSpaces,
+                      const std::function<QString()>& nextLink)
+{
     bool linkOpen = false;
     const qsizetype n = text.size();
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
@@ -123,7 +130,6 @@ QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std
             AppendReference(result, c);
         }
     }
-    return result;
 }
 
 QString TextToHtml(const QString& text) { return ConvertTextToHtml(text, false); }

@@ -23,6 +23,9 @@ namespace wzk {
 // non-character as U+FFFD); every other code below 32 a blank.
 QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces,
                           const std::function<QString()>& nextLink = {});
+// The same appended to `out`: long outputs reuse one buffer.
+void AppendTextAsHtml(QString& out, QStringView text, bool nonBreakingSpaces,
+                      const std::function<QString()>& nextLink = {});
 QString TextToHtml(const QString& text);
 QString TextToHtmlFlag(const QString& text, bool nonBreakingSpaces);
 

@@ -103,7 +103,7 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
 }
 
 int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed)
+                       QSet<const TMyData*>* listed, QHash<QString, QString>* dateKeys)
 {
     if (!list)
         return 0;
@@ -117,7 +117,15 @@ int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& 
             return;
         if (listed)
             listed->insert(f);
-        list->AddObject(GetDateSortKey(f->GetValueByPath(u"DATE")), const_cast<TMyData*>(f));
+        const QString date = f->GetValueByPath(u"DATE");
+        if (!dateKeys) {
+            list->AddObject(GetDateSortKey(date), const_cast<TMyData*>(f));
+        } else {
+            auto it = dateKeys->constFind(date);
+            if (it == dateKeys->cend())
+                it = dateKeys->insert(date, GetDateSortKey(date));
+            list->AddObject(*it, const_cast<TMyData*>(f));
+        }
         ++count;
     });
     return count;

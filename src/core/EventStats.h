@@ -10,6 +10,7 @@
 // the caller's; their objects are the fact lines (not owned), or, in a place
 // count list, the counts.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -36,8 +37,9 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
 // Adds each fact with a PLAC line (of the given place, when not empty) that
 // the list does not hold yet, under its date key (the default key for no
 // date).  Returns how many were added.  A caller filling one list over many
-// records passes `listed` (the facts in the list) so the test costs no search.
+// records passes `listed` (the facts in the list) so the test costs no search,
+// and may pass `dateKeys` (keys by date text) so each date is read once.
 int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed = nullptr);
+                       QSet<const TMyData*>* listed = nullptr, QHash<QString, QString>* dateKeys = nullptr);
 
 }  // namespace wzk

@@ -66,14 +66,14 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
 }
 
 int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed)
+                       QSet<const TMyData*>* listed, QHash<QString, QString>* dateKeys)
 {
     if (!person || !person->Data)
         return 0;
-    int count = CollectPlaceEvents(person->Data, list, place, listed);
+    int count = CollectPlaceEvents(person->Data, list, place, listed, dateKeys);
     for (int i = 0; i < person->FamilyCount(); ++i)
         if (const TMyData* family = person->FindFamily(i))
-            count += CollectPlaceEvents(family, list, place, listed);
+            count += CollectPlaceEvents(family, list, place, listed, dateKeys);
     return count;
 }
 

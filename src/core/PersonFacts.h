@@ -6,6 +6,7 @@
 //
 // The duplicate-fact merge is TPerson::MergeDuplicateFacts (Person.h).
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -34,7 +35,7 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
 // The person's facts at the place (any place when empty), then those of its
 // own families; returns how many were added.
 int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed = nullptr);
+                       QSet<const TMyData*>* listed = nullptr, QHash<QString, QString>* dateKeys = nullptr);
 
 // HasFactWithTagAndPlace (FactTree.h) for the person's root or one of the
 // families its FAMS lines name.

@@ -3,6 +3,7 @@
 #include "base/TextCompare.h"
 #include "base/Markup.h"
 #include "core/Ages.h"
+#include "core/FactLabels.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -156,6 +157,39 @@ QString TFactOwnerTitles::Get(const TMyData* fact)
     auto it = m_byRecord.constFind(root);
     if (it == m_byRecord.constEnd())
         it = m_byRecord.insert(root, FactOwnerTitle(fact, m_callNameOnly));
+    return *it;
+}
+
+namespace {
+
+// A label made from the tag alone: a plain upper-case tag without the
+// lines and values that add to it.
+bool LabelByTagOnly(const TMyData* fact)
+{
+    const QString& tag = fact->GetTag();
+    if (tag.isEmpty())
+        return false;
+    for (QChar c : tag)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'))
+            return false;
+    for (QStringView own : {u"EVEN", u"FACT", u"ASSO", u"_ASSO", u"TYPE", u"RESI"})
+        if (tag == own)
+            return false;
+    const QString& value = fact->GetValue();
+    if (!value.isEmpty() && value.compare(u"Y", Qt::CaseInsensitive) != 0)
+        return false;
+    return !fact->FindChild(u"TYPE") && !fact->FindChild(u"RELI");
+}
+
+}  // namespace
+
+QString TFactLabels::Of(const TMyData* fact)
+{
+    if (!fact || !LabelByTagOnly(fact))
+        return GetFactLabelEx(fact, false, true);
+    auto it = m_byTag.constFind(fact->GetTag());
+    if (it == m_byTag.cend())
+        it = m_byTag.insert(fact->GetTag(), GetFactLabelEx(fact, false, true));
     return *it;
 }
 

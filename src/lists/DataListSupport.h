@@ -65,6 +65,17 @@ private:
     QHash<const TMyData*, QString> m_byRecord;
 };
 
+// GetFactLabelEx without signs, with the fact's own value, remembered per
+// tag for the facts whose label only their tag decides (no TYPE, RELI or
+// own value; none of the tags with labels of their own).
+class TFactLabels {
+public:
+    QString Of(const TMyData* fact);
+
+private:
+    QHash<QString, QString> m_byTag;
+};
+
 // The list's title: the translated key with the creator line, also
 // offered as the HTML title.
 void SetListTitleWithCreator(const QString& key);

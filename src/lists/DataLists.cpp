@@ -180,7 +180,41 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
-void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TFactOwnerTitles& owners, int target,
+// What the places list makes once per run: the owners' names, the date
+// keys and the fact labels come back at every place.
+struct TPlaceRunTexts {
+    TFactOwnerTitles Owners{false};
+    QHash<QString, QString> DateKeys;
+    TFactLabels Labels;
+
+    // A person's facts with a place (own, then of the own families; each
+    // once) are read once for all the places of the person.
+    struct PlacedFact {
+        QString Place, Key;
+        TMyData* Fact;
+    };
+    const std::vector<PlacedFact>& PlacedFacts(const TPerson* p)
+    {
+        auto it = m_placed.find(p);
+        if (it != m_placed.end())
+            return *it;
+        TStringList events;
+        QSet<const TMyData*> seen;
+        CollectPlaceEvents(p, &events, QString(), &seen, &DateKeys);
+        std::vector<PlacedFact> facts;
+        facts.reserve(size_t(events.Count()));
+        for (int i = 0; i < events.Count(); ++i) {
+            TMyData* f = events.ObjectAs<TMyData>(i);
+            facts.push_back({f->GetValueByPath(u"PLAC"), events.Get(i), f});
+        }
+        return *m_placed.insert(p, std::move(facts));
+    }
+
+private:
+    QHash<const TPerson*, std::vector<PlacedFact>> m_placed;
+};
+
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceRunTexts& texts, int target,
                 TListFile* file)
 {
     TListEngineState& e = ListEngine();
@@ -265,19 +299,23 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         if (o.OLOption == 1 && wrote)
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
-        TStringList events;
-        QSet<const TMyData*> listed;  // partners share their family's events
-        for (const QString& id : back)
-            if (TPerson* p = AllData ? AllData->GetPerson(id) : nullptr)
-                CollectPlaceEvents(p, &events, name, &listed);
         std::vector<TDatedFact> facts;
-        facts.reserve(size_t(events.Count()));
-        for (int i = 0; i < events.Count(); ++i)
-            facts.push_back({events.Get(i), events.ObjectAs<TMyData>(i)});
+        QSet<const TMyData*> listed;  // partners share their family's events
+        for (const QString& id : back) {
+            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
+            if (!p)
+                continue;
+            for (const TPlaceRunTexts::PlacedFact& f : texts.PlacedFacts(p)) {
+                if ((name.isEmpty() || f.Place == name) && !listed.contains(f.Fact)) {
+                    listed.insert(f.Fact);
+                    facts.push_back({f.Key, f.Fact});
+                }
+            }
+        }
         SortDatedFacts(facts);
         for (const TDatedFact& f : facts) {
-            const QString label = GetFactLabelEx(f.Fact, false, true) + u':';
-            AppendListText(owners.Get(f.Fact) + QStringLiteral(" [") +
+            const QString label = texts.Labels.Of(f.Fact) + u':';
+            AppendListText(texts.Owners.Get(f.Fact) + QStringLiteral(" [") +
                                AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
                                u']',
                            target, file);
@@ -304,13 +342,12 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
-    // A person's and a family's names come back at every place they used.
-    TFactOwnerTitles owners(false);
+    TPlaceRunTexts texts;
     for (int i = 0; i < PlaceLookupList.Count(); ++i) {
         const TOrteBackList* back = PlaceEntryAt(i);
         if (!back || back->IsEmpty())
             continue;
-        WritePlace(PlaceLookupList.Get(i), *back, o, owners, target, run.File());
+        WritePlace(PlaceLookupList.Get(i), *back, o, texts, target, run.File());
     }
     ClearPersonSelection();
     return run.End();

@@ -141,6 +141,7 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
     TListFile* file = run.File();
     TFactOwnerTitles owners(shortNames);
     TFactPlaces places(c);
+    TFactLabels labels;
     QString year;
     bool first = true;
     for (const TDatedFact& f : facts) {
@@ -157,7 +158,7 @@ void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c
             WriteGroupHeading(year, target, file);
             first = false;
         }
-        const QString text = GetFactLabelEx(f.Fact, false, true) + QStringLiteral(": ") +
+        const QString text = labels.Of(f.Fact) + QStringLiteral(": ") +
                              AppendDatePlace(owners.Get(f.Fact), QString(), places.Of(f.Fact),
                                              f.Fact->GetValueByPath(u"DATE"));
         AppendListText(text, target, file);
@@ -181,6 +182,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
     TListFile* file = run.File();
     TFactOwnerTitles owners(shortNames);
     TFactPlaces places(c);
+    TFactLabels labels;
     int month = 0;
     for (const TDatedFact& f : days) {
         if (run.PageLimitReached())
@@ -195,7 +197,7 @@ void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, boo
                               file);
             month = m;
         }
-        QString label = GetFactLabelEx(f.Fact, !c.AllEvents, true);
+        QString label = c.AllEvents ? labels.Of(f.Fact) : GetFactLabelEx(f.Fact, true, true);
         if (c.AllEvents)
             label += u':';
         const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +

@@ -59,6 +59,7 @@ void TListFile::Write(const char* bytes, qsizetype size)
 {
     if (m_failed || size <= 0)
         return;
+    EncodeText();
     if (m_buffer.capacity() < kListFileBlock)
         m_buffer.reserve(kListFileBlock);
     m_buffer.append(bytes, size);
@@ -66,8 +67,30 @@ void TListFile::Write(const char* bytes, qsizetype size)
         FlushBuffer();
 }
 
+void TListFile::EncodeText()
+{
+    if (m_text.isEmpty())
+        return;
+    const QByteArray bytes = m_text.toUtf8();
+    m_text.resize(0);
+    Write(bytes.constData(), bytes.size());
+}
+
+void TListFile::WriteText(QStringView text)
+{
+    m_text.append(text);
+    EncodeFullText();
+}
+
+void TListFile::WriteHtml(QStringView text, bool nonBreakingSpaces)
+{
+    AppendTextAsHtml(m_text, text, nonBreakingSpaces);
+    EncodeFullText();
+}
+
 void TListFile::FlushBuffer()
 {
+    EncodeText();
     if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
         m_failed = true;
     m_buffer.resize(0);
@@ -75,8 +98,8 @@ void TListFile::FlushBuffer()
 
 void TListFile::Line(const QString& text)
 {
-    Write(text.toUtf8());
-    Write("\r\n", 2);
+    WriteText(text);
+    WriteAscii("\r\n");
 }
 
 bool TListFile::Commit()
@@ -92,6 +115,7 @@ bool TListFile::Commit()
 
 void TListFile::Cancel()
 {
+    m_text.clear();
     m_buffer.clear();
     m_file.cancelWriting();
     m_file.commit();
@@ -214,7 +238,7 @@ int FontSizeHalfPoints()
 }
 
 // The first cell of an HTML row and the rest of the line.
-void SplitFirstCell(const QString& line, QString& cell, QString& rest)
+void SplitFirstCell(QStringView line, QStringView& cell, QStringView& rest)
 {
     const qsizetype tab = line.indexOf(u'\t');
     if (tab >= 0) {
@@ -226,7 +250,7 @@ void SplitFirstCell(const QString& line, QString& cell, QString& rest)
         qsizetype cut = cell.size();
         if (line.size() >= 2 && line.at(0) == markup::BoldOn && line.at(1) == markup::BoldOff)
             ++cut;
-        rest = line.mid(cut);
+        rest = line.mid(std::min(cut, line.size()));
     }
     qsizetype i = 0;
     while (i < rest.size() && rest.at(i) == u' ')
@@ -238,13 +262,21 @@ void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
 {
     TListEngineState& e = ListEngine();
     const QString& line = e.LineBuffer;
-    const int size = FontSizeHalfPoints();
     switch (e.OutputFormat) {
     case lfText: {
-        QString t = RemoveStyleCodes(line);
         if (e.ContinuationLine)
-            t.prepend(QString(e.IndentWidth, u' '));
-        f.Write(t.toUtf8());
+            f.WriteText(QString(e.IndentWidth, u' '));
+        // Without the style codes, run by run.
+        const char16_t* d = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype n = line.size();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (i == n || (d[i] >= 1 && d[i] <= 6)) {
+                if (i > from)
+                    f.WriteText(QStringView(line).mid(from, i - from));
+                from = i + 1;
+            }
+        }
         break;
     }
     case lfAmiPro:
@@ -253,6 +285,7 @@ void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
         break;
     case lfWordDoc:
     case lfRtf: {
+        const int size = FontSizeHalfPoints();
         QString start;
         if (e.ContinuationLine)
             start = QStringLiteral("\\pard\\s2\\f0\\fs%1\\cf1\\ql\\li283\\sb0\\sa0 ").arg(size);
@@ -274,26 +307,22 @@ void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
         f.Write(ToLatexText(line));
         break;
     case lfHtml: {
-        QString out;
         if (e.ContinuationLine) {
             if (count >= 1)
-                out = QStringLiteral("<tr><td></td><td>");
-            out += TextToHtml(line);
+                f.WriteAscii("<tr><td></td><td>");
+            f.WriteHtml(line, false);
         } else {
-            QString cell, rest;
+            QStringView cell, rest;
             SplitFirstCell(line, cell, rest);
-            const QString cellHtml = TextToHtmlFlag(cell, true);
             if (count >= 1)
-                out = (rightAlignFirstCell ? QStringLiteral("<tr><td align=\"right\" valign=\"top\">")
-                                           : QStringLiteral("<tr><td valign=\"top\">")) +
-                      cellHtml + QStringLiteral("</td><td>");
-            else
-                out = cellHtml;
-            out += TextToHtml(rest);
+                f.WriteAscii(rightAlignFirstCell ? "<tr><td align=\"right\" valign=\"top\">" : "<tr><td valign=\"top\">");
+            f.WriteHtml(cell, true);
+            if (count >= 1)
+                f.WriteAscii("</td><td>");
+            f.WriteHtml(rest, false);
         }
         if (count >= 1)
-            out += QStringLiteral("</td></tr>");
-        f.Write(out.toUtf8());
+            f.WriteAscii("</td></tr>");
         break;
     }
     default:
@@ -335,25 +364,25 @@ void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstC
             switch (e.OutputFormat) {
             case lfAmiPro:
                 if (firstAfterText)
-                    file->Write("\r\n");
+                    file->WriteAscii("\r\n");
                 else
-                    file->Write("@Wurzelkorb 2@");
+                    file->WriteAscii("@Wurzelkorb 2@");
                 break;
             case lfWordDoc:
-            case lfRtf: file->Write("\\par"); break;
+            case lfRtf: file->WriteAscii("\\par"); break;
             case lfHtml:
                 if (!firstAfterText)
-                    file->Write("<tr><td height=\"10\"></td><td></td></tr>");
+                    file->WriteAscii("<tr><td height=\"10\"></td><td></td></tr>");
                 break;
             case lfLatex:
                 if (hadText && i == count - 1)
                     e.LatexGroupOpen = true;
                 else if (hadText || (e.LatexGroupOpen && !e.LatexParagraphEnded))
-                    file->Write("\\\\");  // a line break inside a running paragraph only
+                    file->WriteAscii("\\\\");  // a line break inside a running paragraph only
                 break;
             default: break;
             }
-            file->Write("\r\n");
+            file->WriteAscii("\r\n");
         }
         // Text with two or more line ends leaves a blank line: the paragraph
         // ended, and a further "\\" would have no line to end.

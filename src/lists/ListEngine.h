@@ -46,7 +46,11 @@ public:
     void Write(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
     void Write(const char* text) { Write(text, qsizetype(std::strlen(text))); }
     void Write(const char* bytes, qsizetype size);
-    void WriteAscii(const char* text) { Write(text); }
+    void WriteAscii(const char* text) { m_text.append(QLatin1StringView(text)); }
+    // Text, written as UTF-8: it gathers as UTF-16 and is encoded in blocks.
+    void WriteText(QStringView text);
+    // The text as HTML (see AppendTextAsHtml).
+    void WriteHtml(QStringView text, bool nonBreakingSpaces);
     // "text" and CR LF.
     void Line(const QString& text);
     // Commits the file; false (nothing replaced) after any failed write.
@@ -57,9 +61,16 @@ public:
 
 private:
     void FlushBuffer();
+    void EncodeText();
+    void EncodeFullText()
+    {
+        if (m_text.size() >= (qsizetype(1) << 16))
+            EncodeText();
+    }
 
     QSaveFile m_file;
     QByteArray m_buffer;
+    QString m_text;  // written text not yet encoded
     bool m_failed = false;
 };
 

@@ -172,6 +172,27 @@ TEST_F(ListEngineTest, LatexTextFormsOfTheCharacterTable)
     }
 }
 
+TEST_F(ListEngineTest, LongFilesKeepTheOrderOfTextAndBytesPastTheEncodingBlocks)
+{
+    // Many lines of non-ASCII text (far past one encoding block), with raw
+    // bytes written between them: each piece reaches the file in its place.
+    const QString line = QStringLiteral("M\u00FCller \u00DFtra\u00DFe \U0001F333 ") + QString(40, u'x');
+    QByteArray expected;
+    const QByteArray out = Run(lfText, [&](TListFile* f) {
+        for (int i = 0; i < 3000; ++i) {
+            f->WriteText(line);
+            f->WriteAscii("\r\n");
+            expected += line.toUtf8() + "\r\n";
+            if (i % 700 == 0) {
+                f->Write("\xE4\r\n");  // Latin-1, as the RTF lines are written
+                expected += "\xE4\r\n";
+            }
+        }
+    });
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected);
+}
+
 TEST_F(ListEngineTest, RtfEscapesBracesAndBackslashes)
 {
     const QByteArray out = Run(lfRtf, [](TListFile* f) {
