@@ -338,6 +338,8 @@ bool ShowChart(int page, TPerson* person, bool notify)
         if (!MainPagePreview() || (notify && !TPrinterSelectForm::EnsurePrinter()))
             return false;
         ApplyPreviewMargins();
+        // a list shown before must not be what the save button writes
+        MainPagePreview()->SetListSaveFormats(nullptr);
         // printed again whenever the preview's page settings change
         const auto record = [person, page] {
             TPagePreviewForm* p = MainPagePreview();
