@@ -10,6 +10,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "render/PagePrinter.h"
+#include "render/PrintSetup.h"
 #include "render/RecordingDevice.h"
 #include "services/Language.h"
 #include "settings/Drawing.h"
@@ -47,9 +48,25 @@ void CountAncestorOccurrences(TPerson* person, int generations)
 void SetPageFooter(TPagePrinter& printer)
 {
     printer.SetAutoFooterFont(false);
-    printer.SetFooterFont(printer.Canvas().Font());
+    printer.SetFooterFont(printer.Font());
     printer.SetFooterFormat(QStringLiteral("^%1").arg(printer.PrintableWidth()));
     printer.SetFooter(QStringLiteral("- ") + TranslateKey(QStringLiteral("Page")) + QStringLiteral(" {$PAGE} -"));
+}
+
+void SetUpChartPages(TPagePrinter& printer, const QString& title)
+{
+    // the pages look like the lists: the same font, margins and rules
+    const QFont font = SetPrintFontAndMargins(printer);
+    printer.SetFriendlyHeader(QString());
+    printer.SetFriendlyFooter(QString());
+    printer.SetHeader(QString());
+    printer.SetFooter(QString());
+    SetListPageBorders(&printer, Options().PreviewLines);
+    printer.SetAutoHeaderFont(false);
+    printer.SetHeaderFont(font);
+    printer.SetHeaderFormat(QStringLiteral("^%1").arg(printer.PrintableWidth()));
+    printer.SetHeader(title);
+    SetPageFooter(printer);
 }
 
 namespace {
@@ -98,13 +115,7 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
                                           options.NurErsterVorname)
                               .trimmed();
     run.Title = title;
-    printer.SetFriendlyHeader(QString());
-    printer.SetFriendlyFooter(QString());
-    printer.SetAutoHeaderFont(false);
-    printer.SetHeaderFont(printer.Canvas().Font());
-    printer.SetHeaderFormat(QStringLiteral("^%1").arg(printer.PrintableWidth()));
-    printer.SetHeader(title);
-    SetPageFooter(printer);
+    SetUpChartPages(printer, title);
     printer.BeginDoc();
 
     const TRecordedPage* first = printer.Canvas().Page();

@@ -38,4 +38,9 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
 // The footer of the page-based charts: "- Page {$PAGE} -", centred.
 void SetPageFooter(TPagePrinter& printer);
 
+// The page printer of the page-based charts before BeginDoc: the print
+// font and margins and the header and footer lines of the settings, no
+// friendly texts, the title centred in the header and the page footer.
+void SetUpChartPages(TPagePrinter& printer, const QString& title);
+
 }  // namespace wzk

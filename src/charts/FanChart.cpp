@@ -1,5 +1,6 @@
 #include "charts/FanChart.h"
 
+#include "charts/AncestorPages.h"
 #include "charts/ChartOptions.h"
 #include "charts/ChartPicture.h"
 #include "charts/FrameTexts.h"
@@ -843,12 +844,7 @@ bool CreateFanChartPages(TFanChartRun& run, const TChartOptions& options, TPageP
                                                  options.NurErsterVorname)
                                      .trimmed();
     run.Title = header;
-    printer.SetFriendlyHeader(QString());
-    printer.SetFriendlyFooter(QString());
-    printer.SetAutoHeaderFont(false);
-    printer.SetHeaderFont(printer.Canvas().Font());
-    printer.SetHeaderFormat(QStringLiteral("^%1").arg(printer.PrintableWidth()));
-    printer.SetHeader(header);
+    SetUpChartPages(printer, header);
     printer.BeginDoc();
     ResetPersonNumbers();
     run.PageStarts = {run.Root};

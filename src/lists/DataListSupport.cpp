@@ -12,6 +12,7 @@
 #include "dates/DateSortKey.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
+#include "render/PrintSetup.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
@@ -316,7 +317,7 @@ void ResetListLayout()
     TListEngineState& e = ListEngine();
     e.FlatEntries = false;
     e.IndentWidth = 2;
-    SetListPageBorders(false);
+    SetListPageBorders(ListPagePrinter, false);
 }
 
 }  // namespace wzk

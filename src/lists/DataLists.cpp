@@ -21,6 +21,7 @@
 #include "lists/DataListSupport.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
+#include "render/PrintSetup.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
@@ -569,7 +570,7 @@ bool WriteSourcesList(int target, int sorting)
     const bool ok = run.End();
     e.FlatEntries = false;
     e.IndentWidth = 2;
-    SetListPageBorders(false);
+    SetListPageBorders(ListPagePrinter, false);
     return ok;
 }
 

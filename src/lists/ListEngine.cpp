@@ -15,6 +15,7 @@
 #include "fileio/FileTypes.h"
 #include "render/LatexChars.h"
 #include "render/PagePrinter.h"
+#include "render/PrintSetup.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
@@ -200,16 +201,6 @@ void PrintListText(const QString& text)
     }
     if (start < text.size())
         pp->WideWrite(RemoveInlineControls(text.mid(start)));
-}
-
-void SetListPageBorders(bool on)
-{
-    if (!ListPagePrinter)
-        return;
-    TPageBorders b = ListPagePrinter->PageBorders() & (pbLeft | pbRight);
-    if (on)
-        b |= pbTop | pbBottom;
-    ListPagePrinter->SetPageBorders(b);
 }
 
 // ---- appending and flushing -----------------------------------------------------------
@@ -616,22 +607,11 @@ bool TListRun::Begin()
         TPagePrinter* pp = ListPagePrinter;
         if (!pp)
             return false;
-        SetListPageBorders(o.PreviewLines);
+        SetListPageBorders(pp, o.PreviewLines);
         pp->SetPageOffset(unsigned(std::max(0, o.ListStartPage - 1)));
         pp->BeginDoc();
         pp->EndDoc();
-        QFont font = pp->Font();
-        if (!o.PrintFontName.isEmpty())
-            font.setFamily(o.PrintFontName);
-        font.setPointSize(DefaultPrintFontSize());
-        font.setBold(false);
-        font.setUnderline(false);
-        pp->SetFont(font);
-        pp->SetMeasureUnit(muInches);
-        pp->SetMarginLeft(StrToFloatLenient(o.MarginLeft, 0) / 2.54);
-        pp->SetMarginRight(StrToFloatLenient(o.MarginRight, 0) / 2.54);
-        pp->SetMarginTop(StrToFloatLenient(o.MarginTop, 0) / 2.54);
-        pp->SetMarginBottom(StrToFloatLenient(o.MarginBottom, 0) / 2.54);
+        const QFont font = SetPrintFontAndMargins(*pp);
         pp->SetAutoHeaderFont(false);
         pp->SetHeaderFont(font);
         const QString columns = u'^' + QString::number(pp->PrintableWidth());

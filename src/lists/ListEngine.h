@@ -107,7 +107,6 @@ void WriteListTextBlock(int target, TListFile* file);
 QString GetListCreatorLine();
 // Every "$DATUM" and "$DATE" of a line (any letter case) as today's short date.
 QString ReplaceDatePlaceholders(QString line);
-void SetListPageBorders(bool on);
 
 // --- the formats (headers, ends, line conversions) --------------------------------
 void WriteAmiProHeader(TListFile& file);

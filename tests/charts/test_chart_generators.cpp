@@ -701,6 +701,64 @@ TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
     EXPECT_TRUE(pages.Text.startsWith(QStringLiteral("page 1: n=1 @I115@")));
 }
 
+// The page chart sets the page printer up like a list: the print font, the
+// margins (centimetres, comma or point) and the header and footer rules of
+// the settings; the title heads and the page number ends every page.
+TEST_F(ChartGeneratorTest, PageChartTakesThePrintFontMarginsAndRules)
+{
+    ASSERT_TRUE(OpenRoyal());
+    TOptions& o = Options();
+    o.PrintFontName = QStringLiteral("DejaVu Serif");
+    o.PrintFontSize = QStringLiteral("13");
+    o.MarginLeft = QStringLiteral("2,54");
+    o.MarginRight = QStringLiteral("1.27");
+    o.MarginTop = QStringLiteral("3");
+    o.MarginBottom = QStringLiteral("no number");
+    const auto horizontalLines = [](const TRecordedPage& page) {
+        int count = 0;
+        for (const TPageItem& item : page.Items)
+            count += item.kind == TPageItem::Line && item.p1.y() == item.p2.y() ? 1 : 0;
+        return count;
+    };
+    int linesWithout = -1;
+    for (const bool rules : {false, true}) {
+        SCOPED_TRACE(rules);
+        o.PreviewLines = rules;
+        TPagePrinter printer;
+        printer.SetPageBorders(pbLeft | pbTop);
+        TAncestorPagesRun pages;
+        pages.Proband = ByXref("@I115@");
+        pages.Printer = &printer;
+        ASSERT_TRUE(CreateAncestorPages(pages, ChartOptions(), TFrameDesign()));
+        EXPECT_EQ(printer.Font().family(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(printer.Font().pointSize(), 13);
+        EXPECT_DOUBLE_EQ(printer.MarginLeft(), 1.0);
+        EXPECT_DOUBLE_EQ(printer.MarginRight(), 0.5);
+        EXPECT_DOUBLE_EQ(printer.MarginTop(), 3 / 2.54);
+        // no number is no margin: the printer keeps to its unprintable edge
+        EXPECT_DOUBLE_EQ(printer.MarginBottom(), printer.GutterBottom());
+        // the rules follow the setting, the side borders stay
+        EXPECT_EQ(printer.PageBorders(), rules ? pbLeft | pbTop | pbBottom : pbLeft);
+        EXPECT_EQ(printer.HeaderFont(), printer.Font());
+        EXPECT_EQ(printer.FooterFont(), printer.Font());
+        EXPECT_EQ(printer.Footer(), QStringLiteral("- Page {$PAGE} -"));
+        const TRecordedPage& first = printer.GetPages(1);
+        bool titled = false;
+        for (const TPageItem& item : first.Items) {
+            if (item.kind == TPageItem::Text && item.text == pages.Title) {
+                titled = true;
+                EXPECT_EQ(item.font.family(), QStringLiteral("DejaVu Serif"));
+            }
+        }
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(first.Texts().contains(QStringLiteral("- Page 1 -")));
+        if (rules)
+            EXPECT_EQ(horizontalLines(first), linesWithout + 2);
+        else
+            linesWithout = horizontalLines(first);
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test
 

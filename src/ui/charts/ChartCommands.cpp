@@ -25,6 +25,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
+#include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/quality/GemVorfahrForm.h"
 #include "ui/lists/PrintDialogForm.h"
@@ -333,8 +334,12 @@ bool ShowChart(int page, TPerson* person, bool notify)
     TTafelDruckForm& form = TafelDruckForm();
     const QString title = form.Pages()->tabText(page);
     if (page == cpAncestorPages || page == cpFanChartPages) {
-        if (!MainPagePreview())
+        // a new chart asks for a printer once; the re-runs keep the one chosen
+        if (!MainPagePreview() || (notify && !TPrinterSelectForm::EnsurePrinter()))
             return false;
+        ApplyPreviewMargins();
+        // a list shown before must not be what the save button writes
+        MainPagePreview()->SetListSaveFormats(nullptr);
         // printed again whenever the preview's page settings change
         const auto record = [person, page] {
             TPagePreviewForm* p = MainPagePreview();

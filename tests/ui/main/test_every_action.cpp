@@ -582,8 +582,11 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
         TranslateAllForms();
         for (const auto& k : kinds) {
             SCOPED_TRACE(k.name);
+            const bool paged = k.page == cpAncestorPages || k.page == cpFanChartPages;
+            if (paged)  // a list was shown before: its save menu goes
+                MainPagePreview()->SetListSaveFormats([](int) {});
             ASSERT_TRUE(ShowChart(k.page, CurrentPerson, false));
-            if (k.page != cpAncestorPages && k.page != cpFanChartPages) {
+            if (!paged) {
                 // posters in the poster preview
                 TPosterPreviewForm* poster = MainPosterPreview();
                 ASSERT_NE(poster, nullptr);
@@ -598,6 +601,8 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
             ASSERT_NE(preview, nullptr);
             EXPECT_TRUE(preview->isVisible());
             ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
+            EXPECT_EQ(preview->PagePrinter().Tag, 1);
+            EXPECT_EQ(preview->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->menu(), nullptr);
             SaveScreenshot(m_form.get(), QStringLiteral("preview-%1-%2").arg(QString::fromLatin1(k.name), QString::fromLatin1(language)));
             preview->PPCloseClick();
         }
