@@ -141,18 +141,11 @@ std::vector<bool> PhotoRows(const TZqArray& grid, bool photos)
 
 namespace {
 
-bool RowHasSiblingFrame(const TZqArray& grid, int row)
+// Whether a frame of the row has sibling (or partner) frames.
+bool RowHasLinkedFrame(const TZqArray& grid, int row, TFrameList TRahmenData::*links)
 {
     for (int i = grid.RowSize(row) - 1; i >= 0; --i)
-        if (!grid.GetFrame(row, i)->Siblings.empty())
-            return true;
-    return false;
-}
-
-bool RowHasPartnerFrame(const TZqArray& grid, int row)
-{
-    for (int i = grid.RowSize(row) - 1; i >= 0; --i)
-        if (!grid.GetFrame(row, i)->Partners.empty())
+        if (!(grid.GetFrame(row, i)->*links).empty())
             return true;
     return false;
 }
@@ -256,9 +249,9 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
         const int h = DeviceFontMetrics(frameFont, &measuring).height();
         return (gapPx > 0 ? 1.1 * h / gapPx : 0) + LineGapFactor;
     };
-    if (rows > 0 && RowHasSiblingFrame(grid, siblingRow))
+    if (rows > 0 && RowHasLinkedFrame(grid, siblingRow, &TRahmenData::Siblings))
         geo.siblingBand = RoundHalfUp(gapPx * (LineGapFactor + lineFactor()));
-    if (rows > 0 && RowHasPartnerFrame(grid, partnerRow)) {
+    if (rows > 0 && RowHasLinkedFrame(grid, partnerRow, &TRahmenData::Partners)) {
         double marriage = lineFactor();
         if (framePainter.options.HasDataItem(diMarriageDate) && framePainter.options.HasDataItem(diMarriagePlace))
             marriage *= 2;
