@@ -334,7 +334,8 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
     request.ProbandAtTop = !descendantOrientation;
     TChartSizes& sizes = run.Sizes;
     sizes.Device.DpiX = sizes.Device.DpiY = run.Dpi;
-    if (Layout(grid, request, sizes) < 0)
+    const int contentWidth = Layout(grid, request, sizes);
+    if (contentWidth < 0)
         return false;
     // row 1 is the youngest generation: at the top for start position 0 of
     // the ancestor charts, at the bottom for the descendant chart's 0
@@ -349,6 +350,10 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
     paint.parentsBelow = youngestTop;
     paint.photos = options.MitBild && Options().RahmenMitBilder;
     paint.title = run.Title;
+    paint.contentWidth = contentWidth;
+    paint.sizes = &sizes;
+    paint.startPosition = run.StartPos;
+    paint.descendantBands = descendantOrientation;
     // persons and frames, also for the statistics line
     std::unordered_set<TPerson*> persons;
     run.Frames = grid.FrameCount();
@@ -360,12 +365,6 @@ bool LayoutAndPaint(TChartRun& run, TZqArray& grid, const TChartOptions& options
     run.Generations = grid.RowCount();
     paint.persons = run.Persons;
     run.Page = PaintChart(grid, painter, paint);
-    run.Sizes.ChartWidth = run.Page->SizePx.width();
-    run.Sizes.ChartHeight = run.Page->SizePx.height();
-    if (run.Sizes.ContentHeight <= 0)
-        run.Sizes.ContentHeight = run.Sizes.ChartHeight;
-    if (run.Sizes.ContentWidth <= 0)
-        run.Sizes.ContentWidth = run.Sizes.ChartWidth;
     return true;
 }
 

@@ -102,11 +102,7 @@ public:
             AlignDescentLines();
         RunPasses();
         const qint32 D = Measure();
-        qint32 T = sizes.RequestedWidth;
-        if (T < 1 || T < D) {
-            T = D + 2 * sizes.MmToPixelsX(Options().MindestRandAbstand);
-            sizes.RequestedWidth = 0;
-        }
+        const qint32 T = ChartSideFor(D, sizes.RequestedWidth, sizes.MmToPixelsX(Options().MindestRandAbstand));
         if (req.Proband && g.RowCount() > 1) {
             if (req.ProbandAtTop)
                 CentreProbandAtTop(D);

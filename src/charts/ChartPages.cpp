@@ -26,6 +26,14 @@ int Nearest(double v)
 
 }  // namespace
 
+int ChartSideFor(int content, int& fixed, int marginPx)
+{
+    if (fixed >= 1 && fixed >= content)
+        return fixed;
+    fixed = 0;
+    return content + 2 * marginPx;
+}
+
 TChartDevice CurrentChartDevice()
 {
     TChartDevice device;

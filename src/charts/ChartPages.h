@@ -16,6 +16,11 @@ struct TChartDevice {
     int PageWidth = 0, PageHeight = 0;
 };
 
+// One side of a chart: the fixed size when it is set and holds the content;
+// otherwise the content between two minimum margins, and the fixed size is
+// cleared.
+int ChartSideFor(int content, int& fixed, int marginPx);
+
 // The current printer's, or the screen's resolution without one.
 TChartDevice CurrentChartDevice();
 

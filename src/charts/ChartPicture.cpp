@@ -2,6 +2,7 @@
 
 #include "charts/ChartFrame.h"
 #include "charts/ChartGrid.h"
+#include "charts/ChartPages.h"
 #include "charts/FrameFontFitting.h"
 #include "charts/FramePainter.h"
 #include "charts/FrameTexts.h"
@@ -31,6 +32,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -137,6 +139,19 @@ std::vector<bool> PhotoRows(const TZqArray& grid, bool photos)
 
 }  // namespace
 
+namespace {
+
+// Whether a frame of the row has sibling (or partner) frames.
+bool RowHasLinkedFrame(const TZqArray& grid, int row, TFrameList TRahmenData::*links)
+{
+    for (int i = grid.RowSize(row) - 1; i >= 0; --i)
+        if (!(grid.GetFrame(row, i)->*links).empty())
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePainter,
                                           const TChartPaintRequest& request)
 {
@@ -148,8 +163,10 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     const double s = framePx / W;
     const int P = W - design.BorderLeft - design.BorderRight;
     const double g = o.PlatzZwischenRahmen;
-    const int gap = int(std::lround(s * W * g));
-    const int margin = request.marginPx > 0 ? request.marginPx : int(framePx / 10) + gap;
+
+    TChartSizes ownSizes;
+    TChartSizes& sizes = request.sizes ? *request.sizes : ownSizes;
+    sizes.Device.DpiX = sizes.Device.DpiY = request.dpi;
 
     grid.Renumber();
     // one font size for all frames, measured at the page's resolution; the
@@ -163,6 +180,28 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
                                                   FrameSlotCount(framePainter.options), s, request.photos, outside);
     for (TFramePicture* picture : {&framePainter.malePicture, &framePainter.femalePicture, &framePainter.unknownPicture})
         picture->SetHeight(heights.photo);
+
+    // widths: a laid-out grid stands centred in the chart width already;
+    // frames placed from 0 are centred here
+    int contentWidth = request.contentWidth;
+    int shift = 0;
+    const int marginX = sizes.MmToPixelsX(o.MindestRandAbstand);
+    if (contentWidth <= 0) {
+        int left = INT_MAX, right = 0;
+        for (TRahmenData* f : grid.AllFrames()) {
+            left = std::min(left, f->X);
+            right = std::max(right, f->X + int(std::lround(framePx)));
+        }
+        if (left == INT_MAX)
+            left = 0;
+        contentWidth = std::max(0, right - left);
+        const int chartWidth = ChartSideFor(contentWidth, sizes.RequestedWidth, marginX);
+        shift = (chartWidth - contentWidth) / 2 - left;
+        for (TRahmenData* f : grid.AllFrames())
+            f->X += shift;
+    }
+    const int chartWidth = ChartSideFor(contentWidth, sizes.RequestedWidth, marginX);
+
     // photos outside the frames reach into the gap above them
     int overlap = 0;
     if (request.photos && outside && design.PictureOverlap >= 0) {
@@ -174,29 +213,74 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     double rowsHeight = 0;
     for (bool photoRow : photoRows)
         rowsHeight += photoRow ? heights.photo - overlap : heights.plain;
-    const int framesHeight = RoundHalfUp((W * (grid.RowCount() - 1) * g + rowsHeight) * s);
-    int right = 0;
-    for (TRahmenData* f : grid.AllFrames())
-        right = std::max(right, f->X + int(framePx));
-    int titleHeight = 0;
+    int contentHeight = std::max(0, RoundHalfUp((W * (grid.RowCount() - 1) * g + rowsHeight) * s));
+    int chartHeight = ChartSideFor(contentHeight, sizes.RequestedHeight, sizes.MmToPixelsY(o.MindestRandAbstand));
+
+    // the bands above, between and below the rows
+    TPosterGeometry geo;
+    geo.statisticsBand = ChartStatisticsBand(framePainter.options, font.pointSize, &measuring);
     QFont titleFont(framePainter.options.HeaderFont);
+    int titleWidth = 0;
     if (!request.title.isEmpty()) {
-        titleFont.setPixelSize(std::max(1, int(s * H * o.GroesseUeberschrift / 2)));
-        titleHeight = int(titleFont.pixelSize() * 1.6);
+        titleFont.setPointSize(100);
+        const int t100 = DeviceFontMetrics(titleFont, &measuring).height();
+        int size = t100 > 0 ? CutToInt(heights.plain * 100.0 * s / t100 * o.GroesseUeberschrift) : 1;
+        titleFont.setPointSize(std::max(1, size));
+        titleWidth = DeviceFontMetrics(titleFont, &measuring).horizontalAdvance(request.title);
+        if (titleWidth > contentWidth && titleWidth > 0) {
+            size = CutToInt(double(size) * contentWidth / titleWidth);
+            titleFont.setPointSize(std::max(1, size));
+            titleWidth = DeviceFontMetrics(titleFont, &measuring).horizontalAdvance(request.title);
+        }
+        geo.titlePointSize = titleFont.pointSize();
+        geo.titleBand = CutToInt(framePainter.malePicture.Height() * 0.2 * s +
+                                 DeviceFontMetrics(titleFont, &measuring).height());
     }
-    const int band = ChartStatisticsBand(framePainter.options, font.pointSize, &measuring);
-    const QRect content(margin, margin, right, titleHeight + std::max(0, framesHeight));
-    const QSize size(right + 2 * margin, content.height() + 2 * margin + band);
+    // the generator's first and last rows as painted
+    const int rows = grid.RowCount();
+    const int firstRow = request.startPosition == 1 ? rows : 1;
+    const int lastRow = request.startPosition == 1 ? 1 : rows;
+    const int siblingRow = request.descendantBands ? firstRow : lastRow;
+    const int partnerRow = request.descendantBands ? lastRow : firstRow;
+    const double gapPx = W * s * g;
+    auto lineFactor = [&] {
+        QFont frameFont(framePainter.options.FrameFont);
+        frameFont.setPointSize(std::max(1, font.pointSize));
+        const int h = DeviceFontMetrics(frameFont, &measuring).height();
+        return (gapPx > 0 ? 1.1 * h / gapPx : 0) + LineGapFactor;
+    };
+    if (rows > 0 && RowHasLinkedFrame(grid, siblingRow, &TRahmenData::Siblings))
+        geo.siblingBand = RoundHalfUp(gapPx * (LineGapFactor + lineFactor()));
+    if (rows > 0 && RowHasLinkedFrame(grid, partnerRow, &TRahmenData::Partners)) {
+        double marriage = lineFactor();
+        if (framePainter.options.HasDataItem(diMarriageDate) && framePainter.options.HasDataItem(diMarriagePlace))
+            marriage *= 2;
+        geo.partnerBand = RoundHalfUp(gapPx * (LineGapFactor + marriage));
+    }
+    const int bands = geo.titleBand + geo.siblingBand + geo.partnerBand;
+    contentHeight += bands;
+    if (sizes.RequestedHeight < 1)
+        chartHeight += bands + geo.statisticsBand;
+    const int top = (chartHeight - contentHeight - geo.statisticsBand) / 2;
+    const int left = (chartWidth - contentWidth) / 2;
+    sizes.ContentWidth = contentWidth;
+    sizes.ContentHeight = contentHeight;
+    sizes.ChartWidth = chartWidth;
+    sizes.ChartHeight = chartHeight;
+
+    const QSize size(chartWidth, chartHeight);
     auto page = std::make_shared<TRecordedPage>(size, request.dpi, request.dpi);
     page->PaperPx = size;
     TRecordingDevice device(*page);
 
     QPainter painter(&device);
-    PaintPosterBackground(painter, QRect(QPoint(0, 0), size), content.adjusted(0, titleHeight, 0, 0));
+    const QRect content(left, top, contentWidth, contentHeight);
+    PaintPosterBackground(painter, QRect(QPoint(0, 0), size), content.adjusted(0, geo.titleBand, 0, 0));
     if (!request.title.isEmpty()) {
         painter.setFont(titleFont);
         painter.setPen(ColorFromValue(framePainter.options.HeaderColor));
-        painter.drawText(QRect(0, margin, size.width(), titleHeight), Qt::AlignCenter, request.title);
+        painter.setBrush(Qt::NoBrush);
+        DrawTextWithHalo(painter, (chartWidth - titleWidth) / 2, top, request.title, o.Contrast);
     }
     for (TRahmenData* f : grid.AllFrames())
         f->Mark = 0;
@@ -205,13 +289,11 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     framePainter.descendantGrid = request.parentsBelow ? nullptr : &grid;
     framePainter.ancestorGrid = request.parentsBelow ? &grid : nullptr;
     framePainter.duplicatePersons.clear();
-    int y = margin + titleHeight;
-    for (int row = 1; row <= grid.RowCount(); ++row) {
-        for (int i = 0; i < grid.RowSize(row); ++i) {
-            TRahmenData* f = grid.GetFrame(row, i);
-            f->Y = y;
-            f->X += margin;
-        }
+    int y = top + geo.titleBand + (request.startPosition == 1 ? geo.siblingBand : geo.partnerBand);
+    geo.firstRowY = y;
+    for (int row = 1; row <= rows; ++row) {
+        for (int i = 0; i < grid.RowSize(row); ++i)
+            grid.GetFrame(row, i)->Y = y;
         const bool photoRow = photoRows[row - 1];
         y += RoundHalfUp((W * g + (photoRow ? heights.photo : heights.plain)) * s);
         if (photoRow)
@@ -219,7 +301,7 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     }
     // from the last row up, each frame from the right; a photo row's top
     // border holds the photo
-    for (int row = grid.RowCount(); row >= 1; --row) {
+    for (int row = rows; row >= 1; --row) {
         const bool photoRow = photoRows[row - 1];
         design.BorderTop = photoRow ? heights.photoBorderTop : heights.borderTop;
         design.BorderBottom = photoRow ? heights.photoBorderBottom : heights.borderBottom;
@@ -235,7 +317,7 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
                         std::max(1, PointsToDeviceX(o.LinienDicke, &device))));
     for (const TPoints& l : remembered)
         painter.drawLine(l.x1, l.y1, l.x2, l.y2);
-    if (band > 0) {
+    if (geo.statisticsBand > 0) {
         int persons = request.persons;
         if (persons < 0) {
             std::unordered_set<const TPerson*> seen;
@@ -250,7 +332,9 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     painter.end();
     framePainter.rememberedLines = nullptr;
     for (TRahmenData* f : grid.AllFrames())
-        f->X -= margin;
+        f->X -= shift;
+    if (request.geometry)
+        *request.geometry = geo;
     return page;
 }
 

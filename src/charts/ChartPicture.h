@@ -20,14 +20,33 @@ class TFramePainter;
 class TPerson;
 class TZqArray;
 
+struct TChartSizes;
+
+// Where a poster's bands and first row came to stand, in chart pixels.
+struct TPosterGeometry {
+    int titlePointSize = 0;  // 0 without a title
+    int titleBand = 0, siblingBand = 0, partnerBand = 0, statisticsBand = 0;
+    int firstRowY = 0;       // the top of the frames of the top row
+};
+
 struct TChartPaintRequest {
     double dpi = 300;          // of the reference device
     int frameWidthMm = 40;     // AhnenPoster/RahmenBreite
-    int marginPx = 0;          // around the frames; 0: a tenth of a frame width
     bool parentsBelow = false; // the grid's parents stand in the row below
     bool photos = false;       // rows reserve room for photos
     QString title;             // drawn above the frames when not empty
     int persons = -1;          // of the grid, for the statistics line; -1: counted here
+    // The content width the layout returned, its frames already placed in
+    // the chart width; 0: the frames are centred between the margins here.
+    int contentWidth = 0;
+    // Fixed chart size in, every size of the chart out; may be null.
+    TChartSizes* sizes = nullptr;
+    // 0: the generator's row 1 is painted at the top, 1: at the bottom.
+    int startPosition = 0;
+    // The sibling band is measured in the generator's row 1 and the partner
+    // band in its last row (descendant chart); false the other way round.
+    bool descendantBands = false;
+    TPosterGeometry* geometry = nullptr;  // filled when given
 };
 
 class TChartOptions;

@@ -2,11 +2,14 @@
 // recorded once and replayed as SVG (its element geometry compared with a
 // golden list, not its pixels) and as PDF (the names found by pdftotext).
 #include "ChartFixture.h"
+#include "charts/ChartGrid.h"
+#include "charts/ChartPages.h"
 #include "charts/ChartPicture.h"
 #include "charts/FrameDesigns.h"
 #include "charts/FramePainter.h"
 #include "core/Person.h"
 #include "render/PageRecording.h"
+#include "render/RecordingDevice.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -233,6 +236,111 @@ TEST_F(FramePainterTest, RowsWithoutPictureFilesLeaveOutThePhotoRoom)
         const int onlyWithFiles = Chart()->SizePx.height();
         EXPECT_GT(photos, plain) << outside;
         EXPECT_EQ(onlyWithFiles, plain) << outside;
+    }
+}
+
+// The poster's bands and rows: the title sized from the plain frame height
+// (shrunk to the content width), the sibling and partner bands from the
+// frame font and the gap, the first row under the title and the band the
+// start position puts on top.
+struct FramePainterBandCase {
+    const char* name;
+    int startPosition;
+    bool descendantBands;
+    bool family;          // parents over three children; false: one person alone
+    bool marriagePlace;   // doubles the marriage text's room
+    const char* title;
+    int fixedHeight;      // 0: automatic
+};
+
+TEST_F(FramePainterTest, PosterBandsAndFirstRowFollowTheirRules)
+{
+    const QString longTitle = QStringLiteral("Ahnentafel ").repeated(30);
+    const FramePainterBandCase cases[] = {
+        {"ancestor, top", 0, false, true, false, "W", 0},
+        {"ancestor, bottom", 1, false, true, false, "Weber", 0},
+        {"descendant, top", 0, true, true, true, "", 0},
+        {"descendant, bottom, alone", 1, true, false, false, "Weber", 0},
+        {"long title", 0, false, true, false, nullptr, 0},
+        {"fixed height", 0, false, true, false, "Weber", 5000},
+    };
+    TOptions& o = Options();
+    o.MindestRandAbstand = 10;
+    o.PlatzZwischenRahmen = 1.0;
+    o.GroesseUeberschrift = 1.0;
+    o.Footer = true;
+    o.FooterPersons = true;
+    m_opt.MitBild = false;
+    for (const FramePainterBandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < kDataItemCount; ++i)
+            if (DataItems()[i].code == diMarriagePlace)
+                m_opt.DataItemChecked[i] = c.marriagePlace;
+        TZqArray grid;
+        const double dpi = 100;
+        const double framePx = m_opt.PosterFrameWidth / 25.4 * dpi;
+        BuildTwoGenerationGrid(grid, c.family ? m_children[1] : m_father, int(std::lround(1.1 * framePx)));
+        TFramePainter painter(m_opt);
+        painter.LoadDesign(m_design);
+        TChartSizes sizes;
+        sizes.RequestedHeight = c.fixedHeight;
+        TPosterGeometry geo;
+        TChartPaintRequest request;
+        request.dpi = dpi;
+        request.frameWidthMm = m_opt.PosterFrameWidth;
+        request.title = c.title ? QString::fromUtf8(c.title) : longTitle;
+        request.sizes = &sizes;
+        request.startPosition = c.startPosition;
+        request.descendantBands = c.descendantBands;
+        request.geometry = &geo;
+        const auto page = PaintChart(grid, painter, request);
+        ASSERT_TRUE(page);
+
+        TRecordedPage measure(QSize(1, 1), dpi, dpi);
+        TRecordingDevice device(measure);
+        const double s = framePx / painter.malePicture.Width();
+        const int f0 = painter.malePicture.Height();  // no photos: the plain height
+        if (request.title.isEmpty()) {
+            EXPECT_EQ(geo.titlePointSize, 0);
+            EXPECT_EQ(geo.titleBand, 0);
+        } else {
+            QFont font(m_opt.HeaderFont);
+            font.setPointSize(100);
+            const int t100 = DeviceFontMetrics(font, &device).height();
+            int size = int(f0 * 100.0 * s / t100);
+            font.setPointSize(size);
+            // once shrunk in proportion when wider than the content
+            const int width = DeviceFontMetrics(font, &device).horizontalAdvance(request.title);
+            if (width > sizes.ContentWidth)
+                size = int(double(size) * sizes.ContentWidth / width);
+            EXPECT_EQ(geo.titlePointSize, size);
+            if (!c.title)
+                EXPECT_LT(geo.titlePointSize, 20);
+            font.setPointSize(geo.titlePointSize);
+            EXPECT_EQ(geo.titleBand, int(f0 * 0.2 * s + DeviceFontMetrics(font, &device).height()));
+        }
+        QFont frameFont(m_opt.FrameFont);
+        frameFont.setPointSize(painter.frameFontSize);
+        const double gap = painter.malePicture.Width() * s;
+        const double f = 1.1 * DeviceFontMetrics(frameFont, &device).height() / gap + 0.05;
+        // the lower row holds the siblings, the upper one the couple: both
+        // bands are measured or neither
+        const bool measured = c.family && (c.descendantBands ? c.startPosition == 1 : c.startPosition == 0);
+        EXPECT_EQ(geo.siblingBand, measured ? int(std::lround(gap * (0.05 + f))) : 0);
+        EXPECT_EQ(geo.partnerBand,
+                  measured ? int(std::lround(gap * (0.05 + (c.marriagePlace ? 2 * f : f)))) : 0);
+        EXPECT_GT(geo.statisticsBand, 0);
+
+        EXPECT_EQ(sizes.ChartWidth, sizes.ContentWidth + 2 * sizes.MmToPixelsX(10));
+        if (c.fixedHeight)
+            EXPECT_EQ(sizes.ChartHeight, c.fixedHeight);
+        else
+            EXPECT_EQ(sizes.ChartHeight, sizes.ContentHeight + 2 * sizes.MmToPixelsY(10) + geo.statisticsBand);
+        EXPECT_EQ(page->SizePx, QSize(sizes.ChartWidth, sizes.ChartHeight));
+        const int top = (sizes.ChartHeight - sizes.ContentHeight - geo.statisticsBand) / 2;
+        EXPECT_EQ(geo.firstRowY,
+                  top + geo.titleBand + (c.startPosition == 1 ? geo.siblingBand : geo.partnerBand));
+        EXPECT_EQ(grid.GetFrame(1, 0)->Y, geo.firstRowY);
     }
 }
 

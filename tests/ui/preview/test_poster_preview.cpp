@@ -126,8 +126,18 @@ TEST_F(PosterPreviewTest, TheHourglassShowsThePartnersKinAndTheHalfSiblingsLines
     o.ATPartner = o.ATProbandPartnerVorfahren = o.ATGeschwister = o.ATStiefeltern = o.ATStiefgeschwister = true;
     o.STProbandenGeschwister = o.STPartner = true;
     o.ZuDruckendeNF = 2;  // Greta continues her mother's line too
+    // the title over a gradient with its halo, the statistics line, margins
+    o.TafelUeberschrift = o.Footer = o.FooterPersons = o.Contrast = true;
+    o.UseBackgroundColor = o.BackgroundColorGradient = true;
+    o.BackgroundColor1 = 0xF0E0C0;
+    o.BackgroundColor2 = 0xFFFFFF;
+    o.MindestRandAbstand = 5;
+    o.GroesseUeberschrift = 1.0;
     for (const char* language : {"English", "German"}) {
         ShippedLanguage lang(QString::fromLatin1(language));
+        ASSERT_TRUE(ShowChart(cpAncestor, Person("@I7@"), false));
+        MainPosterPreview()->PPView4Click();
+        SaveScreenshot(m_form.get(), QStringLiteral("poster-ancestor-%1").arg(QString::fromLatin1(language)));
         ASSERT_TRUE(ShowChart(cpHourglass, Person("@I5@"), false));
         TPosterPreviewForm* poster = MainPosterPreview();
         ASSERT_NE(poster, nullptr);
@@ -307,8 +317,9 @@ TEST(EmptyPoster, TheLikeliestCauseIsOfferedFirst)
 
 TEST_F(PosterPreviewTest, APosterTooLargeForAPdfPageIsOfferedSmaller)
 {
-    // frames of 5 m make a poster wider than 5080 mm
+    // a frame of 5 m between margins of 5 cm makes a poster wider than 5080 mm
     ChartOptions().PosterFrameWidth = 5000;
+    Options().MindestRandAbstand = 50;
     TPosterPreviewForm* poster = ShowAncestorPoster();
     ASSERT_NE(poster, nullptr);
     ASSERT_GT(poster->Chart()->SizePx.width() * 25.4 / poster->Chart()->DpiX, 5080);
