@@ -1,5 +1,6 @@
 #include "core/EventStats.h"
 
+#include "dates/DateKeyMemo.h"
 #include "dates/DateSortKey.h"
 #include "base/StringList.h"
 #include "core/MyData.h"
@@ -103,7 +104,7 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
 }
 
 int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed, QHash<QString, QString>* dateKeys)
+                       QSet<const TMyData*>* listed, TDateKeyMemo* dateKeys)
 {
     if (!list)
         return 0;
@@ -118,14 +119,7 @@ int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& 
         if (listed)
             listed->insert(f);
         const QString date = f->GetValueByPath(u"DATE");
-        if (!dateKeys) {
-            list->AddObject(GetDateSortKey(date), const_cast<TMyData*>(f));
-        } else {
-            auto it = dateKeys->constFind(date);
-            if (it == dateKeys->cend())
-                it = dateKeys->insert(date, GetDateSortKey(date));
-            list->AddObject(*it, const_cast<TMyData*>(f));
-        }
+        list->AddObject(dateKeys ? dateKeys->KeyOf(date) : GetDateSortKey(date), const_cast<TMyData*>(f));
         ++count;
     });
     return count;

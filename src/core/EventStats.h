@@ -16,6 +16,8 @@
 
 namespace wzk {
 
+class TDateKeyMemo;
+
 class TMyData;
 class TStringList;
 
@@ -40,6 +42,6 @@ int CollectEventsWithTag(const TMyData* record, TStringList* list, const QString
 // records passes `listed` (the facts in the list) so the test costs no search,
 // and may pass `dateKeys` (keys by date text) so each date is read once.
 int CollectPlaceEvents(const TMyData* record, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed = nullptr, QHash<QString, QString>* dateKeys = nullptr);
+                       QSet<const TMyData*>* listed = nullptr, TDateKeyMemo* dateKeys = nullptr);
 
 }  // namespace wzk

@@ -66,7 +66,7 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
 }
 
 int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed, QHash<QString, QString>* dateKeys)
+                       QSet<const TMyData*>* listed, TDateKeyMemo* dateKeys)
 {
     if (!person || !person->Data)
         return 0;

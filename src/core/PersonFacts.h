@@ -13,6 +13,8 @@
 
 namespace wzk {
 
+class TDateKeyMemo;
+
 class TMyData;
 class TPerson;
 class TStringList;
@@ -35,7 +37,7 @@ int CollectPersonEventsWithTag(const TPerson* person, TStringList* list, const Q
 // The person's facts at the place (any place when empty), then those of its
 // own families; returns how many were added.
 int CollectPlaceEvents(const TPerson* person, TStringList* list, const QString& place,
-                       QSet<const TMyData*>* listed = nullptr, QHash<QString, QString>* dateKeys = nullptr);
+                       QSet<const TMyData*>* listed = nullptr, TDateKeyMemo* dateKeys = nullptr);
 
 // HasFactWithTagAndPlace (FactTree.h) for the person's root or one of the
 // families its FAMS lines name.

@@ -1,5 +1,6 @@
 #include "core/SortData.h"
 
+#include "dates/DateKeyMemo.h"
 #include "dates/DateSortKey.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
@@ -24,22 +25,6 @@ using namespace familytags;
 // The sort key of a date text; empty for an empty text (undated).
 QString DateKeyOf(const QString& date) { return date.isEmpty() ? QString() : GetDateSortKey(date); }
 
-// Date keys remembered per date text for one pass over all families: the
-// key of a date text is costly, and many children share a birth date text.
-class DateKeyMemo {
-public:
-    const QString& Key(const QString& date)
-    {
-        auto it = m_keys.constFind(date);
-        if (it == m_keys.cend())
-            it = m_keys.insert(date, DateKeyOf(date));
-        return *it;
-    }
-
-private:
-    QHash<QString, QString> m_keys;
-};
-
 // A key later than another, by the locale comparison ignoring case.
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
 
@@ -56,7 +41,7 @@ std::vector<TMyData*> LinesWithTag(const TMyData* node, const QString& tag)
 // Sorts one family's CHIL lines: a dated child moves before the nearest
 // dated child above it whose date is later; undated ones stay.  True when
 // the order changed.
-bool SortFamilyChildren(TMyData* family, DateKeyMemo& memo)
+bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
 {
     std::vector<TMyData*> lines = LinesWithTag(family, kChil);
     const int count = int(lines.size());
@@ -67,7 +52,7 @@ bool SortFamilyChildren(TMyData* family, DateKeyMemo& memo)
     std::vector<QString> keys(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         if (TPerson* child = GetLinkedPerson(lines[size_t(i)]))
-            keys[size_t(i)] = memo.Key(child->GetBirthOrChristeningDate());
+            keys[size_t(i)] = memo.KeyOf(child->GetBirthOrChristeningDate());
     for (int last = count - 1; last > 0; --last) {
         for (int j = 0; j < last; ++j) {
             const QString& dn = keys[size_t(j + 1)];
@@ -100,7 +85,7 @@ bool SortChildren(TAllData* store, int pass, int passes)
         Ui().ProgressSetPass(pass, passes);
     }
     bool changed = false;
-    DateKeyMemo memo;
+    TDateKeyMemo memo(DateKeyOf);
     for (int k = 0; k < total; ++k) {
         if (TMyData* family = list->RecordAt(k))
             if (SortFamilyChildren(family, memo)) {

@@ -24,14 +24,6 @@
 
 namespace wzk {
 
-QString TDateKeyCache::KeyOf(const QString& date)
-{
-    auto it = m_keys.constFind(date);
-    if (it == m_keys.cend())
-        it = m_keys.insert(date, BuildDateSortKey(date, QString()));
-    return *it;
-}
-
 void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out, TDateKeyCache* keys)
 {
     if (!record)

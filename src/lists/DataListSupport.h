@@ -4,6 +4,8 @@
 // such entries, the title of the record a fact belongs to, and the opening
 // and heading every one of these lists writes.
 
+#include "dates/DateKeyMemo.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,14 +25,11 @@ struct TDatedFact {
     TMyData* Fact = nullptr;
 };
 
-// The sort keys of date texts made within one list run: the same dates
-// come back thousands of times in a large file, and reading one is slow.
-class TDateKeyCache {
+// The sort keys of date texts made within one list run; unreadable dates
+// get an empty key.
+class TDateKeyCache : public TDateKeyMemo {
 public:
-    QString KeyOf(const QString& date);
-
-private:
-    QHash<QString, QString> m_keys;
+    TDateKeyCache() : TDateKeyMemo([](const QString& date) { return BuildDateSortKey(date, QString()); }) {}
 };
 
 // Appends the record's facts with a readable DATE (last line first, as the

@@ -1,5 +1,7 @@
 #include "lists/DataLists.h"
 
+#include "dates/DateKeyMemo.h"
+
 #include "base/Markup.h"
 #include "base/TextCompare.h"
 #include "core/Ages.h"
@@ -185,7 +187,7 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
 // keys and the fact labels come back at every place.
 struct TPlaceRunTexts {
     TFactOwnerTitles Owners{false};
-    QHash<QString, QString> DateKeys;
+    TDateKeyMemo DateKeys;
     TFactLabels Labels;
 
     // A person's facts with a place (own, then of the own families; each
