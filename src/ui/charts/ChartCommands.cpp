@@ -434,12 +434,29 @@ bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second)
     return shown;
 }
 
+namespace {
+
+// The chart the dialog chose, for the current person; the page-based
+// ancestor chart asks for its proband first (its re-runs keep that one).
+bool ShowChosenChart(int page)
+{
+    TPerson* person = CurrentPerson;
+    if (page == cpAncestorPages) {
+        person = ChoosePerson(cpYoungestPerson, TafelDruckForm().Pages()->tabText(page));
+        if (!person)
+            return false;
+    }
+    return ShowChart(page, person, true);
+}
+
+}  // namespace
+
 void ChartCommand()
 {
     TTafelDruckForm& form = TafelDruckForm();
     if (form.exec() != QDialog::Accepted)
         return;
-    ShowChart(form.ActivePage(), CurrentPerson, true);
+    ShowChosenChart(form.ActivePage());
 }
 
 constexpr long double kMaxPdfPosterMm = 5080;
@@ -595,11 +612,15 @@ void InstallChartCommands(QHash<QString, std::function<void()>>& commands)
         if (request.Rerun)
             return g_lastPage >= 0 && ShowChart(g_lastPage, g_lastPerson, false);
         TTafelDruckForm& dialog = TafelDruckForm();
+        // the dialog opens on the page shown last: a menu's chart kind is that page
+        const int shownBefore = ChartPageIndex();
         if (request.Page >= 0)
-            dialog.SetActivePage(request.Page);
-        if (dialog.exec() != QDialog::Accepted)
+            ChartPageIndex() = request.Page;
+        if (dialog.exec() != QDialog::Accepted) {
+            ChartPageIndex() = shownBefore;
             return false;
-        return ShowChart(dialog.ActivePage(), CurrentPerson, true);
+        }
+        return ShowChosenChart(dialog.ActivePage());
     };
     OutputDispatch().Install(TOutputKind::Poster, run);
     OutputDispatch().Install(TOutputKind::ChartPages, run);

@@ -5,7 +5,8 @@
 // drawn once and fitted onto the preview's page; their save button writes
 // PDF, SVG, PNG or JPEG (a picture after the picture size dialog) and its
 // menu opens the output format dialog.  The page-based ancestor chart is
-// printed onto the preview's pages, and so is the page-based fan chart.
+// printed onto the preview's pages, for a proband the user chooses first
+// (the person choice dialog); the page-based fan chart fills pages too.
 // The line charts ask first for what they need: the second person of the
 // common-ancestor and relationship charts, the oldest ancestor when several
 // share the greatest depth.  The fan chart poster is saved like the others.
@@ -23,7 +24,8 @@ namespace wzk {
 class TPerson;
 class TRecordedPage;
 
-// Shows the chart dialog; after OK the chart in the preview.
+// Shows the chart dialog; after OK the chart in the preview (the page-based
+// ancestor chart after its proband was chosen; cancel draws nothing).
 void ChartCommand();
 // The chart of the dialog's page (an index of TChartPage) for the person,
 // in the preview.  False when nothing was drawn (stopped, or no person).

@@ -45,6 +45,8 @@
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
+#include "ui/preview/PrinterSelectForm.h"
+#include "ui/search/PersonChoiceForm.h"
 #include "core/NaviCache.h"
 #include "core/PersonEditorState.h"
 
@@ -608,6 +610,79 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
         }
     }
     TranslateAllForms();
+}
+
+// The chart menu's page-based ancestor chart asks for its proband first:
+// a cancelled choice prints nothing; the person chosen, not the current one,
+// heads page 1, and the pages made again for new page settings keep that
+// person without asking.
+TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
+{
+    m_closer.stop();
+    ChartOptions().Load();
+    const TPrinterSystem savedPrinters = PrinterSystem();
+    PrinterSystem().InstalledPrinters = [] { return QStringList(); };
+    PrinterSystem().DefaultPrinter = [] { return QString(); };
+    CurrentPerson = AllData->GetPerson(QStringLiteral("@I10@"));  // Jakob, no kin of Clara
+    ASSERT_NE(CurrentPerson, nullptr);
+    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Tafel1"));
+    ASSERT_NE(menu, nullptr);
+    TPagePreviewForm* preview = MainPagePreview();
+    ASSERT_NE(preview, nullptr);
+    const auto page1 = [preview] {
+        return preview->PagePrinter().PageCount() > 0 ? preview->PagePrinter().GetPages(1).Texts().join(u'|')
+                                                      : QString();
+    };
+    const struct {
+        const char* typed;  // null: the choice is cancelled
+        bool printed;
+    } cases[] = {{nullptr, false}, {"Korbmacher, Clara", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancel");
+        BuildChartKindMenu(menu);
+        QAction* pages = menu->findChild<QAction*>(QStringLiteral("ChartKind%1").arg(int(cpAncestorPages)));
+        ASSERT_NE(pages, nullptr);
+        {
+            ModalScript script({{QStringLiteral("TafelDruckForm"), [](QWidget* d) { static_cast<QDialog*>(d)->accept(); }},
+                                {QStringLiteral("PersSuche3Form"), [&c](QWidget* d) {
+                                     EXPECT_EQ(d->windowTitle(), TafelDruckForm().Pages()->tabText(cpAncestorPages));
+                                     auto* choice = static_cast<QDialog*>(d);
+                                     if (!c.typed) {
+                                         choice->reject();
+                                         return;
+                                     }
+                                     auto* pagesTab = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                     pagesTab->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                     QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
+                                                      QString::fromUtf8(c.typed));
+                                     choice->accept();
+                                 }}});
+            pages->trigger();
+        }
+        EXPECT_EQ(preview->isVisible(), c.printed);
+        const QString texts = page1();
+        if (!c.printed) {
+            EXPECT_EQ(preview->PagePrinter().PageCount(), 0u);
+            EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
+            continue;
+        }
+        // the title names the proband, whose frame is the page's first
+        EXPECT_TRUE(texts.startsWith(TranslateKey(QStringLiteral("AncestorSheet")) + QStringLiteral(" Clara Korbmacher|")))
+            << texts.toStdString();
+        EXPECT_TRUE(texts.contains(u"|Clara|")) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(u"Jakob")) << texts.toStdString();
+        // new page settings print the same proband again, asking nothing
+        m_shown.clear();
+        m_closer.start(5);
+        ASSERT_TRUE(preview->OnRecreateOutput);
+        preview->OnRecreateOutput();
+        QApplication::processEvents();
+        m_closer.stop();
+        EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join(u',').toStdString();
+        EXPECT_EQ(page1(), texts);
+        preview->PPCloseClick();
+    }
+    PrinterSystem() = savedPrinters;
 }
 
 // What the options dialog's OK changed reaches the main window.
