@@ -243,20 +243,23 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     const int siblingRow = request.descendantBands ? firstRow : lastRow;
     const int partnerRow = request.descendantBands ? lastRow : firstRow;
     const double gapPx = W * s * g;
-    auto lineFactor = [&] {
+    // each band measures the run's line factors from the frame font
+    const auto measureFactors = [&] {
         QFont frameFont(framePainter.options.FrameFont);
         frameFont.setPointSize(std::max(1, font.pointSize));
-        const int h = DeviceFontMetrics(frameFont, &measuring).height();
-        return (gapPx > 0 ? 1.1 * h / gapPx : 0) + LineGapFactor;
+        framePainter.factors = BandLayoutFactors(
+            DeviceFontMetrics(frameFont, &measuring).height(), gapPx,
+            framePainter.options.HasDataItem(diMarriageDate) && framePainter.options.HasDataItem(diMarriagePlace));
     };
-    if (rows > 0 && RowHasLinkedFrame(grid, siblingRow, &TRahmenData::Siblings))
-        geo.siblingBand = RoundHalfUp(gapPx * (LineGapFactor + lineFactor()));
-    if (rows > 0 && RowHasLinkedFrame(grid, partnerRow, &TRahmenData::Partners)) {
-        double marriage = lineFactor();
-        if (framePainter.options.HasDataItem(diMarriageDate) && framePainter.options.HasDataItem(diMarriagePlace))
-            marriage *= 2;
-        geo.partnerBand = RoundHalfUp(gapPx * (LineGapFactor + marriage));
+    if (rows > 0 && RowHasLinkedFrame(grid, siblingRow, &TRahmenData::Siblings)) {
+        measureFactors();
+        geo.siblingBand = RoundHalfUp(gapPx * (LineGapFactor + framePainter.factors.siblingLine));
     }
+    if (rows > 0 && RowHasLinkedFrame(grid, partnerRow, &TRahmenData::Partners)) {
+        measureFactors();
+        geo.partnerBand = RoundHalfUp(gapPx * (LineGapFactor + framePainter.factors.marriageText));
+    }
+    geo.factors = framePainter.factors;
     const int bands = geo.titleBand + geo.siblingBand + geo.partnerBand;
     contentHeight += bands;
     if (sizes.RequestedHeight < 1)

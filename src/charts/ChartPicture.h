@@ -4,6 +4,7 @@
 // the reference device's resolution.  The page replays onto the preview, a
 // printer, a PDF (SaveChartPdf) or an SVG file.
 
+#include "charts/ConnectorLines.h"
 #include "render/PageRecording.h"
 
 #include <QRect>
@@ -27,6 +28,7 @@ struct TPosterGeometry {
     int titlePointSize = 0;  // 0 without a title
     int titleBand = 0, siblingBand = 0, partnerBand = 0, statisticsBand = 0;
     int firstRowY = 0;       // the top of the frames of the top row
+    TLayoutFactors factors;  // the line factors as the bands left them
 };
 
 struct TChartPaintRequest {

@@ -131,6 +131,12 @@ void TConnectorPen::DrawConnectorLineTo(int x, int y)
     m_pos = QPoint(x, y);
 }
 
+TLayoutFactors BandLayoutFactors(int lineHeight, double rowGapPx, bool marriageDateAndPlace)
+{
+    const double f = (rowGapPx > 0 ? 1.1 * lineHeight / rowGapPx : 0) + LineGapFactor;
+    return {f, marriageDateAndPlace ? 2 * f : f};
+}
+
 int TFrameGeometry::TowardParents(double k) const
 {
     return parentsBelow ? RoundHalfUp(y0 + s * (H + W * p * k) - v) : RoundHalfUp(y0 - s * W * p * k);
@@ -162,10 +168,10 @@ void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* f
         return;
     const int x = RoundHalfUp(g.x0 + g.s * g.W / 2);
     pen.MoveTo(x, !g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardParents(LineGapFactor));
-    pen.DrawConnectorLineTo(x, g.TowardParents(SiblingLineFactor));
+    pen.DrawConnectorLineTo(x, g.TowardParents(g.factors.siblingLine));
     TRahmenData* right = frame->RightmostSibling();
     if (frame->LeftmostSibling() == frame && right && right != frame)
-        pen.DrawConnectorLineTo(g.Centre(right), g.TowardParents(SiblingLineFactor));
+        pen.DrawConnectorLineTo(g.Centre(right), g.TowardParents(g.factors.siblingLine));
 }
 
 void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame, const TBracketTexts& texts)
@@ -203,14 +209,14 @@ void DrawPartnerBrackets(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             const int xa = RoundHalfUp(frame->X + sw * (1 - PartnerOffsetFactor) / 2);
             const int xb = RoundHalfUp(q->X + sw * (1 + PartnerOffsetFactor) / 2);
             const int ya = g.TowardPartners(LineGapFactor);
-            const int yb = g.TowardPartners(0.9 * g.marriageTextFactor);
-            const int x = CutToInt(std::min(xa, xb) + sw * g.marriageTextFactor * g.p * 0.1);
-            const int width = CutToInt(std::abs(xa - xb) - sw * g.marriageTextFactor * g.p * 0.2);
+            const int yb = g.TowardPartners(0.9 * g.factors.marriageText);
+            const int x = CutToInt(std::min(xa, xb) + sw * g.factors.marriageText * g.p * 0.1);
+            const int width = CutToInt(std::abs(xa - xb) - sw * g.factors.marriageText * g.p * 0.2);
             DrawMarriageBand(texts, x, width, ya, yb, t1, t2);
         }
         const int xOwn = g.Attachment(frame, partnerRight);
         const int xOther = g.Attachment(q, !partnerRight);
-        const int yLevel = g.TowardPartners(g.marriageTextFactor);
+        const int yLevel = g.TowardPartners(g.factors.marriageText);
         pen.MoveTo(xOwn, g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardPartners(LineGapFactor));
         pen.DrawConnectorLineTo(xOwn, yLevel);
         const int width = pen.width;
@@ -236,8 +242,8 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
     const double sw = g.s * g.W;
     auto mid = [&](int lo, int hi) { return RoundHalfUp((sw + lo + hi) / 2); };
     const double tolerance = g.W * g.s * Options().ChartLinesUserDefinedValue;
-    const int yS = g.TowardParents(SiblingLineFactor);
-    const int yB = g.TowardParents(1 - g.marriageTextFactor);
+    const int yS = g.TowardParents(g.factors.siblingLine);
+    const int yB = g.TowardParents(1 - g.factors.marriageText);
     // Moves onto the children's bar toward the owner of the couple's line:
     // the middle of the span, or its end on the owner's side.
     auto moveToward = [&](const TRahmenData* owner, int lo, int hi) {
@@ -371,7 +377,7 @@ void DrawPageLines(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* fra
     frame->Partners.clear();
     const double sw = g.s * g.W;
     const int yNear = RoundHalfUp(page.Y - sw * 0.05 * g.p);
-    const int yBracket = RoundHalfUp(page.Y - sw * g.marriageTextFactor * g.p);
+    const int yBracket = RoundHalfUp(page.Y - sw * g.factors.marriageText * g.p);
     if (n % 2 == 0 && partner) {
         QString t1, t2;
         if (texts.options)
@@ -383,7 +389,7 @@ void DrawPageLines(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* fra
         pen.DrawConnectorLineTo(xm, yBracket);
         const bool lowered = g.OtherPhotoAreaEmpty(partner->HasMainPictureFile(), HasDefault(texts, partner));
         pen.DrawConnectorLineTo(xm, lowered ? g.PhotoAreaBottom() : yNear);
-        DrawMarriageBand(texts, xc, CutToInt(g.s * (g.W + page.gx)), yNear, RoundHalfUp(page.Y - sw * g.marriageTextFactor * g.p * 0.9),
+        DrawMarriageBand(texts, xc, CutToInt(g.s * (g.W + page.gx)), yNear, RoundHalfUp(page.Y - sw * g.factors.marriageText * g.p * 0.9),
                          t1, t2);
     }
     if (n > 1) {

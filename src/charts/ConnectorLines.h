@@ -46,6 +46,22 @@ private:
     QPoint m_pos;
 };
 
+constexpr double LineGapFactor = 0.05;
+constexpr double PartnerOffsetFactor = 0.15;
+
+// How far the sibling bar and the partner bracket (with its marriage texts)
+// stand from the frames, as shares of the gap between two rows.  One chart
+// run holds them: the bands between the rows measure them from the frame
+// font, and the painter sets them again for each frame it paints.
+struct TLayoutFactors {
+    double siblingLine = 3 * LineGapFactor;
+    double marriageText = 0.2;
+};
+// Both factors of the bands: 1.1 line heights of the frame font in the row
+// gap plus the line gap; the marriage factor doubled when the marriage date
+// and place both stand between the partners.
+TLayoutFactors BandLayoutFactors(int lineHeight, double rowGapPx, bool marriageDateAndPlace);
+
 // Where the current frame stands and how frames are measured.
 struct TFrameGeometry {
     int x0 = 0, y0 = 0;
@@ -54,7 +70,7 @@ struct TFrameGeometry {
     double p = 1;       // vertical room between frames relative to the width
     int v = 0;          // vertical correction of the frame's bottom
     bool parentsBelow = false;
-    double marriageTextFactor = 0.3;
+    TLayoutFactors factors;
     // Photos: the photo size P (picture pixels), the row reserves room for
     // photos above the frames, and this frame shows one.
     int P = 0;
@@ -85,10 +101,6 @@ struct TBracketTexts {
     // Whether a placeholder photo stands in for a person without one.
     std::function<bool(const TPerson*)> hasDefaultPhoto;
 };
-
-constexpr double LineGapFactor = 0.05;
-constexpr double SiblingLineFactor = 0.15;
-constexpr double PartnerOffsetFactor = 0.15;
 
 // The short line from the frame toward its parents and, drawn by the
 // leftmost sibling, the bar over all siblings.

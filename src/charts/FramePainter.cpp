@@ -322,7 +322,9 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
     g.P = P;
     g.O = O;
     g.parentsBelow = parentsBelow;
-    g.marriageTextFactor = MarriageTextFactor(painter, s);
+    factors.siblingLine = 3 * LineGapFactor;
+    factors.marriageText = MarriageTextFactor(painter, s);
+    g.factors = factors;
     g.photoRow = photoRow;
     g.photosOutside = outside;
     g.photoShown = photoShown;

@@ -53,6 +53,9 @@ public:
     TFrameDesign design;  // the generator rescales BorderTop / BorderBottom per row
     TFramePicture malePicture, femalePicture, unknownPicture;
     int frameFontSize = 10;
+    // The line factors of this chart run: the bands set them, and every
+    // frame painted sets them again for its own lines.
+    TLayoutFactors factors;
     QList<TPerson*> duplicatePersons;
     std::array<TPlaceholderPhoto, 3> placeholders;  // man, woman, unknown
     QList<TPoints>* rememberedLines = nullptr;

@@ -6,7 +6,17 @@
 namespace wzk::test {
 namespace {
 
-class ConnectorLineTest : public ChartTest {};
+class ConnectorLineTest : public ChartTest {
+protected:
+    // Row gaps of 100 pixels; a marriage band of 0.3 gaps, as two lines of
+    // marriage texts measure.
+    static TFrameGeometry Geometry()
+    {
+        TFrameGeometry g;
+        g.factors.marriageText = 0.3;
+        return g;
+    }
+};
 
 // Parents side by side in row 1, three children under them in row 2.
 TEST_F(ConnectorLineTest, AFamilyOfParentsAndThreeChildren)
@@ -45,7 +55,7 @@ TEST_F(ConnectorLineTest, AFamilyOfParentsAndThreeChildren)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child);
-        TFrameGeometry g;
+        TFrameGeometry g = Geometry();
         g.x0 = kids[c.child]->X;
         g.y0 = 200;
         g.grid = &grid;
@@ -58,7 +68,7 @@ TEST_F(ConnectorLineTest, AFamilyOfParentsAndThreeChildren)
 
 TEST_F(ConnectorLineTest, LevelsFaceTheParentsAndThePartners)
 {
-    TFrameGeometry g;
+    TFrameGeometry g = Geometry();
     g.y0 = 200;
     EXPECT_EQ(g.TowardParents(0.05), 195);
     EXPECT_EQ(g.TowardPartners(0.05), 265);
@@ -115,7 +125,7 @@ TEST_F(ConnectorLineTest, PartnerBracketsAndBypasses)
     LinkPartners(b, c);
     LinkPartners(x, y);
     grid.Renumber();
-    TFrameGeometry g;
+    TFrameGeometry g = Geometry();
     g.x0 = b->X;
     g.y0 = 200;
     g.grid = &grid;
@@ -168,7 +178,7 @@ TEST_F(ConnectorLineTest, SingleParent)
     LinkParent(kid, pf);
     pf->Place(0);
     kid->Place(0);
-    TFrameGeometry g;
+    TFrameGeometry g = Geometry();
     g.y0 = 200;
     g.grid = &grid;
     TConnectorPen pen;
@@ -205,7 +215,7 @@ TEST_F(ConnectorLineTest, PageLinesOfACouple)
         self.AddPartner(&partner);
         page.X = c.x;
         page.Y = 200;
-        TFrameGeometry g;
+        TFrameGeometry g = Geometry();
         TConnectorPen pen;
         DrawPageLines(pen, g, &self, c.n, page, {});
         EXPECT_EQ(pen.drawn, c.lines);
@@ -213,7 +223,7 @@ TEST_F(ConnectorLineTest, PageLinesOfACouple)
     }
     TRahmenData first(Make(QStringLiteral("Kind")));
     TConnectorPen pen;
-    DrawPageLines(pen, TFrameGeometry(), &first, 1, page, {});
+    DrawPageLines(pen, Geometry(), &first, 1, page, {});
     EXPECT_TRUE(pen.drawn.isEmpty());
 }
 

@@ -344,6 +344,77 @@ TEST_F(FramePainterTest, PosterBandsAndFirstRowFollowTheirRules)
     }
 }
 
+// The line factors of one run: the bands measure 1.1 frame-font lines in
+// the row gap (plus the line gap) for both; every frame painted sets the
+// sibling bar back to 0.15 gaps and measures its marriage band (one line,
+// two with date and place), and its lines stand at those levels.
+struct FramePainterFactorCase {
+    int frameWidthMm;
+    double dpi;
+    double rowGap;        // PlatzZwischenRahmen as a share of the frame width
+    bool marriagePlace;
+};
+
+TEST_F(FramePainterTest, LineFactorsAreMeasuredPerRunAndPlaceTheLines)
+{
+    const FramePainterFactorCase cases[] = {
+        {40, 100, 1.0, false},
+        {40, 100, 1.0, true},
+        {25, 300, 0.6, false},
+        {60, 150, 1.5, true},
+    };
+    m_opt.MitBild = false;
+    for (const FramePainterFactorCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameWidthMm << " mm, " << c.dpi << " dpi, gap " << c.rowGap);
+        Options().PlatzZwischenRahmen = c.rowGap;
+        for (int i = 0; i < kDataItemCount; ++i)
+            if (DataItems()[i].code == diMarriagePlace)
+                m_opt.DataItemChecked[i] = c.marriagePlace;
+        m_opt.PosterFrameWidth = c.frameWidthMm;
+        const double framePx = c.frameWidthMm / 25.4 * c.dpi;
+        TZqArray grid;
+        BuildTwoGenerationGrid(grid, m_children[1], int(std::lround(1.1 * framePx)));
+        TFramePainter painter(m_opt);
+        painter.LoadDesign(m_design);
+        EXPECT_DOUBLE_EQ(painter.factors.siblingLine, 0.15);
+        EXPECT_DOUBLE_EQ(painter.factors.marriageText, 0.2);
+        TPosterGeometry geo;
+        TChartPaintRequest request;
+        request.dpi = c.dpi;
+        request.frameWidthMm = c.frameWidthMm;
+        request.geometry = &geo;
+        ASSERT_TRUE(PaintChart(grid, painter, request));
+
+        TRecordedPage measure(QSize(1, 1), c.dpi, c.dpi);
+        TRecordingDevice device(measure);
+        QFont frameFont(m_opt.FrameFont);
+        frameFont.setPointSize(painter.frameFontSize);
+        const int h = DeviceFontMetrics(frameFont, &device).height();
+        const int W = painter.malePicture.Width();
+        const double s = framePx / W;
+        const double gap = s * W * c.rowGap;
+        const double band = 1.1 * h / gap + 0.05;
+        EXPECT_DOUBLE_EQ(geo.factors.siblingLine, band);
+        EXPECT_DOUBLE_EQ(geo.factors.marriageText, c.marriagePlace ? 2 * band : band);
+        const double marriage = (h / gap + 0.05) * (c.marriagePlace ? 2 : 1);
+        EXPECT_DOUBLE_EQ(painter.factors.siblingLine, 0.15);
+        EXPECT_DOUBLE_EQ(painter.factors.marriageText, marriage);
+
+        // the children's bar 0.15 gaps above them, the parents' bracket the
+        // marriage band below the parents
+        const TRahmenData* child = grid.GetFrame(2, 0);
+        const TRahmenData* parent = grid.GetFrame(1, 0);
+        const int barY = int(std::floor(child->Y - gap * 0.15 + 0.5));
+        const int bracketY = int(std::floor(parent->Y + s * painter.malePicture.Height() + gap * marriage + 0.5));
+        const auto horizontalAt = [&painter](int y) {
+            return std::count_if(painter.drawnLines.begin(), painter.drawnLines.end(),
+                                 [y](const TPoints& l) { return l.y1 == y && l.y2 == y && l.x1 != l.x2; });
+        };
+        EXPECT_EQ(horizontalAt(barY), 1);
+        EXPECT_EQ(horizontalAt(bracketY), 1);
+    }
+}
+
 TEST_F(FramePainterTest, RepeatedPersonsGetOneNumber)
 {
     TZqArray grid;

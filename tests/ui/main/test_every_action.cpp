@@ -623,6 +623,7 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
     const TPrinterSystem savedPrinters = PrinterSystem();
     PrinterSystem().InstalledPrinters = [] { return QStringList(); };
     PrinterSystem().DefaultPrinter = [] { return QString(); };
+    const int pageShownBefore = ChartPageIndex();
     CurrentPerson = AllData->GetPerson(QStringLiteral("@I10@"));  // Jakob, no kin of Clara
     ASSERT_NE(CurrentPerson, nullptr);
     QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Tafel1"));
@@ -683,6 +684,7 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
         preview->PPCloseClick();
     }
     PrinterSystem() = savedPrinters;
+    ChartPageIndex() = pageShownBefore;
 }
 
 // What the options dialog's OK changed reaches the main window.
