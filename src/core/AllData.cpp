@@ -89,6 +89,18 @@ QString RecordTypeOf(const QString& type)
     return type;
 }
 
+namespace {
+
+// RecordTypeOf without a copy, for lookups.
+QStringView RecordTypeView(const QString& type)
+{
+    if (IsText(type, u"FAMS") || IsText(type, u"FAMC"))
+        return u"FAM";
+    return type;
+}
+
+}  // namespace
+
 int CompareIdNaturally(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
@@ -495,9 +507,11 @@ TAllData::~TAllData() { FreeAll(); }
 TRecordList* TAllData::findList(QStringView type) const
 {
     // Types are made through this lookup, so no two are equal ignoring case:
-    // an exact match is the only match, and most lookups find one.
+    // an exact match is the only match, and most lookups find one (compared
+    // in place: every record lookup passes here).
+    const qsizetype n = type.size();
     for (const TypeEntry& t : types_)
-        if (t.Type == type)
+        if (t.Type.size() == n && std::equal(t.Type.utf16(), t.Type.utf16() + n, type.utf16()))
             return t.List.get();
     for (const TypeEntry& t : types_)
         if (coretext::SameTextLocale(t.Type, type))
@@ -625,13 +639,13 @@ bool TAllData::AddPersonUnique(const QString& id, TPerson* person)
 
 TPerson* TAllData::GetPerson(const QString& id) const
 {
-    const QString trimmed = TrimControl(id);
+    const QStringView trimmed = coretext::TrimControlView(id);
     if (trimmed.isEmpty())
         return nullptr;
     TRecordList* list = findList(u"INDI");
     if (!list)
         return nullptr;
-    const TRecordList::Slot* slot = list->find(trimmed);
+    const TRecordList::Slot* slot = list->findTrimmed(id, trimmed);
     return slot ? slot->Person : nullptr;
 }
 
@@ -692,13 +706,13 @@ int TAllData::PersonCount() const
 
 TMyData* TAllData::GetRecord(const QString& type, const QString& id) const
 {
-    const QString trimmed = TrimControl(id);
+    const QStringView trimmed = coretext::TrimControlView(id);
     if (trimmed.isEmpty())
         return nullptr;
-    TRecordList* list = findList(RecordTypeOf(type));
+    TRecordList* list = findList(RecordTypeView(type));
     if (!list)
         return nullptr;
-    const TRecordList::Slot* slot = list->find(trimmed);
+    const TRecordList::Slot* slot = list->findTrimmed(id, trimmed);
     if (!slot)
         return nullptr;
     return slot->Person ? slot->Person->Data : slot->Record;

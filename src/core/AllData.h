@@ -77,6 +77,11 @@ private:
     };
 
     const Slot* find(const QString& id) const;  // the newest entry under the id
+    // The same for id trimmed to trimmed: no copy when nothing was trimmed.
+    const Slot* findTrimmed(const QString& id, QStringView trimmed) const
+    {
+        return trimmed.size() == id.size() ? find(id) : find(trimmed.toString());
+    }
     const Slot* findRecord(const TMyData* record, const QString& id) const;
     const Slot* findPerson(const TPerson* person, const QString& id) const;
     void append(const QString& id, TMyData* record, TPerson* person, quint64 seq = 0);

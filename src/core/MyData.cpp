@@ -14,11 +14,13 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,11 +33,9 @@ using coretext::SameTextLocale;
 
 namespace {
 
-struct InternedTag {
-    QString Text;
-    int Kind = vkText;
-    bool FreeLink = false;  // a person link outside the family member lines
-};
+using InternedTag = TInternedTag;
+// TTagText::FoldCode reads the code beside the text it points at.
+static_assert(std::is_standard_layout_v<InternedTag> && offsetof(InternedTag, Text) == 0);
 
 bool IsFreePersonLinkTag(QStringView tag)
 {
@@ -157,7 +157,7 @@ const InternedTag& Intern(QStringView tag)
         if (auto it = store.ByText.find(key); it != store.ByText.end()) {
             stored = it->second;
         } else {
-            store.Tags.push_back(InternedTag{tag.toString(), KindOf(tag), IsFreePersonLinkTag(tag)});
+            store.Tags.push_back(InternedTag{tag.toString(), TagFoldCode(tag), KindOf(tag), IsFreePersonLinkTag(tag)});
             stored = &store.Tags.back();
             store.ByText.emplace(ViewOf(stored->Text), stored);
         }
@@ -203,6 +203,26 @@ bool ReadOccurrence(QStringView step, qint64* n)
 }  // namespace
 
 int ValueKindForTag(QStringView tag) { return KindOf(tag); }
+
+quint64 TagFoldCode(QStringView tag)
+{
+    const qsizetype n = tag.size();
+    if (n > 8)
+        return 0;
+    const char16_t* p = tag.utf16();
+    quint64 code = (quint64(1) << 63) | (quint64(n) << 56);
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = p[i];
+        if (c < 0x20 || c > 0x7E)
+            return 0;
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        code |= quint64(c) << (7 * i);
+    }
+    return code;
+}
+
+bool TTagMatch::matchesByLocale(const QString& text) const { return SameTextLocale(text, tag_); }
 
 std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id)
 {
@@ -1014,16 +1034,18 @@ void TMyData::FitChildLists()
 
 TMyData* TMyData::FindChild(QStringView tag) const
 {
+    const TTagMatch match(tag);
     for (const Entry& e : children_)
-        if (SameTextLocale(e.Tag.Text(), tag))
+        if (match.Matches(e.Tag))
             return e.Node.get();
     return nullptr;
 }
 
 int TMyData::IndexOfChildTag(QStringView tag) const
 {
+    const TTagMatch match(tag);
     for (size_t i = 0; i < children_.size(); ++i)
-        if (SameTextLocale(children_[i].Tag.Text(), tag))
+        if (match.Matches(children_[i].Tag))
             return int(i);
     return -1;
 }

@@ -29,9 +29,9 @@ struct NameParts {
 };
 
 // A tag as the list lookup compares it: letter case ignored.
-bool TagIsSameText(const QString& tag, QStringView wanted)
+bool TagIsSameText(const TMyData* line, const TTagMatch& wanted)
 {
-    return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
+    return line->GetTag().size() == wanted.Tag().size() && wanted.Matches(line->GetTagText());
 }
 
 // The parts of the first NAME line, read in one pass over its lines (the
@@ -39,15 +39,17 @@ bool TagIsSameText(const QString& tag, QStringView wanted)
 // of all persons builds these names for every person it passes.
 NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
 {
+    static const TTagMatch kName(u"NAME"), kTitle(u"TITL"), kGiven(u"GIVN"), kSurname(u"SURN"),
+        kSurnamePrefix(u"SPFX"), kPrefix(u"NPFX"), kSuffix(u"NSFX");
     NameParts n;
     const TMyData* name = nullptr;
     for (const auto& e : p->Data->Children()) {
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        if (!name && TagIsSameText(line->GetTag(), u"NAME"))
+        if (!name && TagIsSameText(line, kName))
             name = line;
-        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line->GetTag(), u"TITL"))
+        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line, kTitle))
             n.title = line->GetValue();
     }
     if (!name)
@@ -57,22 +59,21 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        const QString& tag = line->GetTag();
-        if (tag.size() != 4)
+        if (line->GetTag().size() != 4)
             continue;
-        if (!given && TagIsSameText(tag, u"GIVN")) {
+        if (!given && TagIsSameText(line, kGiven)) {
             given = true;
             n.given = line->GetValue();
-        } else if (!surname && TagIsSameText(tag, u"SURN")) {
+        } else if (!surname && TagIsSameText(line, kSurname)) {
             surname = true;
             n.surname = line->GetValue();
-        } else if (!spfx && TagIsSameText(tag, u"SPFX")) {
+        } else if (!spfx && TagIsSameText(line, kSurnamePrefix)) {
             spfx = true;
             n.surnamePrefix = line->GetValue();
-        } else if (!npfx && TagIsSameText(tag, u"NPFX")) {
+        } else if (!npfx && TagIsSameText(line, kPrefix)) {
             npfx = true;
             n.prefix = line->GetValue();
-        } else if (!nsfx && TagIsSameText(tag, u"NSFX")) {
+        } else if (!nsfx && TagIsSameText(line, kSuffix)) {
             nsfx = true;
             n.suffix = line->GetValue();
         }
