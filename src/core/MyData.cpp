@@ -207,19 +207,20 @@ int ValueKindForTag(QStringView tag) { return KindOf(tag); }
 quint64 TagFoldCode(QStringView tag)
 {
     const qsizetype n = tag.size();
-    if (n > 8)
-        return 0;
     const char16_t* p = tag.utf16();
-    quint64 code = (quint64(1) << 63) | (quint64(n) << 56);
+    quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
+    quint64 hash = 0xcbf29ce484222325ULL;
     for (qsizetype i = 0; i < n; ++i) {
         char16_t c = p[i];
         if (c < 0x20 || c > 0x7E)
             return 0;
         if (c >= u'A' && c <= u'Z')
             c = char16_t(c + 32);
-        code |= quint64(c) << (7 * i);
+        if (i < 8)
+            packed |= quint64(c) << (7 * i);
+        hash = (hash ^ c) * 0x100000001b3ULL;
     }
-    return code;
+    return n <= 8 ? packed : (quint64(1) << 62) | (hash >> 2);
 }
 
 bool TTagMatch::matchesByLocale(const QString& text) const { return SameTextLocale(text, tag_); }

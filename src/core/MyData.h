@@ -80,10 +80,11 @@ private:
 void* AllocateChildList(std::size_t bytes);
 void FreeChildList(void* p, std::size_t bytes) noexcept;
 
-// The code of a tag for lookups that ignore letter case: a text of up to
-// eight printable ASCII characters, A-Z folded, packed with its length (two
-// such texts are equal ignoring case as the user's locale compares them
-// exactly when their codes are equal); 0 for every other text.
+// The code of a tag for lookups that ignore letter case, 0 unless the text
+// is printable ASCII (only such texts are compared by folding A-Z).  Up to
+// eight characters, folded and packed with the length (top bit set): equal
+// codes mean equal texts ignoring case.  Longer texts: a hash of the folded
+// text (second bit set): different codes mean different texts.
 quint64 TagFoldCode(QStringView tag);
 
 // One shared tag text (InternTag) with what lookups need of it.
@@ -126,8 +127,12 @@ public:
     bool Matches(const TTagText& text) const
     {
         const quint64 code = text.FoldCode();
-        if (code_ && code)
-            return code == code_;
+        if (code_ && code) {
+            if (code != code_)
+                return false;
+            if (code >> 63)
+                return true;
+        }
         return matchesByLocale(text.Text());
     }
 

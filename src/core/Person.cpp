@@ -45,12 +45,13 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
         return QString();
     QString text;
     const TMyData* parent = name->GetParent();
-    if (name->HasPath(u"_MARNM"))
-        text = name->GetValueByPath(u"_MARNM");
-    else if (name->HasPath(u"_MARN"))
-        text = name->GetValueByPath(u"_MARN");
-    else if (parent && parent->HasPath(u"_HEIRATNAME"))
-        text = parent->GetValueByPath(u"_HEIRATNAME");
+    // One lookup a tag: a line that is there is the line whose value counts.
+    if (const TMyData* line = name->FindChild(u"_MARNM"))
+        text = line->GetValue();
+    else if (const TMyData* line = name->FindChild(u"_MARN"))
+        text = line->GetValue();
+    else if (const TMyData* line = parent ? parent->FindChild(u"_HEIRATNAME") : nullptr)
+        text = line->GetValue();
     if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
         const qsizetype b = text.indexOf(u'/', a + 1);
         text = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
@@ -58,7 +59,7 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
     if (useTypedName && parent && text.isEmpty()) {
         for (const auto& e : parent->Children()) {
             const TMyData* n = e.Node.get();
-            if (!n || n->GetTag() != u"NAME")
+            if (!n || !IsText(n->GetTag(), u"NAME"))
                 continue;
             const TMyData* type = n->FindChild(u"TYPE");
             if (type && type->GetValue().compare(u"married", Qt::CaseInsensitive) == 0) {

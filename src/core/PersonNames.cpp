@@ -12,6 +12,8 @@
 #include "core/CoreMessages.h"
 #include "services/TextFit.h"
 
+#include <utility>
+
 namespace wzk {
 
 namespace {
@@ -176,28 +178,72 @@ struct ComposedParts {
     QString prefix, given, surnamePrefix, surname, birthPart, suffix, number;
 };
 
+// Name parts joined in one text as JoinWithSpace and JoinWithComma join them
+// one after another, without a new text for every join: every list line
+// composes a name.  The text is always trimmed of blanks, as each join's
+// result is.
+class TNameJoin {
+public:
+    explicit TNameJoin(const ComposedParts& c)
+    {
+        text_.reserve(c.prefix.size() + c.given.size() + c.surnamePrefix.size() + c.surname.size() +
+                      c.birthPart.size() + c.suffix.size() + c.number.size() + 12);
+    }
+    TNameJoin& Space(const QString& part) { return join(part, u' '); }
+    TNameJoin& Comma(const QString& part) { return join(part, u','); }
+    QString Take() { return std::move(text_); }
+
+private:
+    TNameJoin& join(const QString& part, char16_t mark)
+    {
+        qsizetype b = 0;
+        qsizetype e = part.size();
+        while (b < e && part.at(b) == u' ')
+            ++b;
+        while (e > b && part.at(e - 1) == u' ')
+            --e;
+        if (b == e)
+            return *this;
+        const QStringView piece = QStringView(part).sliced(b, e - b);
+        if (text_.isEmpty()) {
+            text_.append(piece);
+            return *this;
+        }
+        if (mark == u' ') {
+            text_.append(u' ');
+        } else if (!text_.endsWith(u'\r') && !text_.endsWith(u'\n')) {
+            if (!text_.endsWith(QChar(mark)))
+                text_.append(QChar(mark));
+            text_.append(u' ');
+        }
+        text_.append(piece);
+        return *this;
+    }
+    QString text_;
+};
+
 QString ComposeDisplay(const ComposedParts& c)
 {
-    QString r = JoinWithSpace(c.suffix, c.number);
-    r = JoinWithSpace(c.birthPart, r);
-    r = JoinWithSpace(c.surname, r);
-    r = JoinWithSpace(c.surnamePrefix, r);
-    r = JoinWithSpace(c.given, r);
-    return JoinWithSpace(c.prefix, r);
+    // Space joins of trimmed texts: the non-empty parts in order, one blank apart.
+    return TNameJoin(c)
+        .Space(c.prefix)
+        .Space(c.given)
+        .Space(c.surnamePrefix)
+        .Space(c.surname)
+        .Space(c.birthPart)
+        .Space(c.suffix)
+        .Space(c.number)
+        .Take();
 }
 
 QString ComposeList(const ComposedParts& c, bool withControl)
 {
-    QString r;
-    if (withControl) {
-        r = JoinWithSpace(JoinWithSpace(c.surnamePrefix, c.surname), c.birthPart);
-    } else {
-        r = JoinWithComma(JoinWithSpace(c.surname, c.birthPart), c.surnamePrefix);
-    }
-    r = JoinWithComma(r, c.given);
-    r = JoinWithComma(r, c.prefix);
-    r = JoinWithComma(r, c.suffix);
-    return JoinWithSpace(r, c.number);
+    TNameJoin r(c);
+    if (withControl)
+        r.Space(c.surnamePrefix).Space(c.surname).Space(c.birthPart);
+    else
+        r.Space(c.surname).Space(c.birthPart).Comma(c.surnamePrefix);
+    return r.Comma(c.given).Comma(c.prefix).Comma(c.suffix).Space(c.number).Take();
 }
 
 // Shortens the parts step by step until the composed name fits the control.
