@@ -206,21 +206,27 @@ int ValueKindForTag(QStringView tag) { return KindOf(tag); }
 
 quint64 TagFoldCode(QStringView tag)
 {
+    // Every lookup by tag computes this for its tag: kept to a few steps a character.
     const qsizetype n = tag.size();
     const char16_t* p = tag.utf16();
-    quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
+    if (n <= 8) {
+        quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned c = p[i];
+            if (c - 0x20u > 0x7Eu - 0x20u)
+                return 0;
+            packed |= quint64(c | (unsigned(c - u'A' < 26u) << 5)) << (7 * i);
+        }
+        return packed;
+    }
     quint64 hash = 0xcbf29ce484222325ULL;
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = p[i];
-        if (c < 0x20 || c > 0x7E)
+        const unsigned c = p[i];
+        if (c - 0x20u > 0x7Eu - 0x20u)
             return 0;
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-        if (i < 8)
-            packed |= quint64(c) << (7 * i);
-        hash = (hash ^ c) * 0x100000001b3ULL;
+        hash = (hash ^ (c | (unsigned(c - u'A' < 26u) << 5))) * 0x100000001b3ULL;
     }
-    return n <= 8 ? packed : (quint64(1) << 62) | (hash >> 2);
+    return (quint64(1) << 62) | (hash >> 2);
 }
 
 bool TTagMatch::matchesByLocale(const QString& text) const { return SameTextLocale(text, tag_); }
@@ -1247,21 +1253,23 @@ bool TMyData::SortChildrenByDate()
 
 bool TMyData::IsSkippedTag(bool replacing) const
 {
-    if (ValueKind == vkPersonLink && tag() != u"ASSO")
+    // Asked for every line a text search or a fact list passes: comparisons in place.
+    const QString& t = tag();
+    if (ValueKind == vkPersonLink && !IsText(t, u"ASSO"))
         return true;
-    if (tag().isEmpty())
+    if (t.isEmpty())
         return true;
-    if (tag().startsWith(u'_'))
-        return !(tag() == u"_TODO" || tag() == u"_GODP" || tag() == u"_WITN" || tag() == u"_RUFNAME" || tag() == u"_MARNM");
-    static const char16_t* const skipped[] = {u"CHAN", u"AFN", u"RFN", u"SEX", u"FILE", u"FAMC", u"NMR", u"NCHI", u"BLOB"};
-    for (const char16_t* s : skipped)
-        if (tag() == QStringView(s))
-            return true;
-    if (tag() == u"RIN") {
+    if (t.front() == u'_')
+        return !(IsText(t, u"_TODO") || IsText(t, u"_GODP") || IsText(t, u"_WITN") || IsText(t, u"_RUFNAME") ||
+                 IsText(t, u"_MARNM"));
+    if (IsText(t, u"CHAN") || IsText(t, u"AFN") || IsText(t, u"RFN") || IsText(t, u"SEX") || IsText(t, u"FILE") ||
+        IsText(t, u"FAMC") || IsText(t, u"NMR") || IsText(t, u"NCHI") || IsText(t, u"BLOB"))
+        return true;
+    if (IsText(t, u"RIN")) {
         return replacing || Options().NoAfterName2 != 1;
     }
-    if (tag() == u"TYPE")
-        return !(parent_ && (parent_->tag() == u"FACT" || parent_->tag() == u"EVEN"));
+    if (IsText(t, u"TYPE"))
+        return !(parent_ && (IsText(parent_->tag(), u"FACT") || IsText(parent_->tag(), u"EVEN")));
     return false;
 }
 
