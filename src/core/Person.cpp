@@ -329,19 +329,32 @@ void TPerson::SetSourceText(const QString& v)
     SetValueByPath(QStringLiteral("SOUR"), v);
 }
 
-QString TPerson::GetBirthDate() const { return GetValueByPath(u"BIRT.DATE"); }
+namespace {
+
+// The value of a fact's DATE line (the path FACT.DATE, looked up without
+// splitting it): every list line shows birth and death dates.
+QString FactDate(const TMyData* root, QStringView fact)
+{
+    const TMyData* line = root->FindChild(fact);
+    line = line ? line->FindChild(u"DATE") : nullptr;
+    return line ? line->GetValue() : QString();
+}
+
+}  // namespace
+
+QString TPerson::GetBirthDate() const { return FactDate(Data, u"BIRT"); }
 void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
 QString TPerson::GetBirthPlace() const { return PlaceTextOf(Data->FindChild(u"BIRT")); }
 void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
-QString TPerson::GetDeathDate() const { return GetValueByPath(u"DEAT.DATE"); }
+QString TPerson::GetDeathDate() const { return FactDate(Data, u"DEAT"); }
 void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
 QString TPerson::GetDeathPlace() const { return PlaceTextOf(Data->FindChild(u"DEAT")); }
 void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
-QString TPerson::GetBurialDate() const { return GetValueByPath(u"BURI.DATE"); }
+QString TPerson::GetBurialDate() const { return FactDate(Data, u"BURI"); }
 void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
 QString TPerson::GetBurialPlace() const { return PlaceTextOf(Data->FindChild(u"BURI")); }
 void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
-QString TPerson::GetConfirmationDate() const { return GetValueByPath(u"CONF.DATE"); }
+QString TPerson::GetConfirmationDate() const { return FactDate(Data, u"CONF"); }
 void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
 QString TPerson::GetConfirmationPlace() const { return PlaceTextOf(Data->FindChild(u"CONF")); }
 void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }

@@ -152,9 +152,10 @@ QString GetCallName(const TPerson* person)
     const TMyData* name = person->Data->FindChild(u"NAME");
     if (!name)
         return QString();
-    if (name->HasPath(u"_RUFNAME"))
-        return name->GetValueByPath(u"_RUFNAME");
-    return name->GetValueByPath(u"_GERN");
+    if (const TMyData* call = name->FindChild(u"_RUFNAME"))
+        return call->GetValue();
+    const TMyData* nick = name->FindChild(u"_GERN");
+    return nick ? nick->GetValue() : QString();
 }
 
 QString GetCallNameOrFirstGiven(const TPerson* person)
