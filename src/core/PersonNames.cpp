@@ -7,6 +7,7 @@
 #include "settings/Optionen.h"
 
 #include "base/TextCompare.h"
+#include "base/TextUtils.h"
 #include "settings/TextLines.h"
 #include "core/CallNames.h"
 #include "core/CoreMessages.h"
@@ -197,15 +198,9 @@ public:
 private:
     TNameJoin& join(const QString& part, char16_t mark)
     {
-        qsizetype b = 0;
-        qsizetype e = part.size();
-        while (b < e && part.at(b) == u' ')
-            ++b;
-        while (e > b && part.at(e - 1) == u' ')
-            --e;
-        if (b == e)
+        const QStringView piece = TrimBlanksView(part);
+        if (piece.isEmpty())
             return *this;
-        const QStringView piece = QStringView(part).sliced(b, e - b);
         if (text_.isEmpty()) {
             text_.append(piece);
             return *this;
