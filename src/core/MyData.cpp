@@ -1041,6 +1041,9 @@ void TMyData::FitChildLists()
 
 TMyData* TMyData::FindChild(QStringView tag) const
 {
+    // Most lines have no children: no code to compute for them.
+    if (children_.empty())
+        return nullptr;
     const TTagMatch match(tag);
     for (const Entry& e : children_)
         if (match.Matches(e.Tag))
@@ -1050,6 +1053,8 @@ TMyData* TMyData::FindChild(QStringView tag) const
 
 int TMyData::IndexOfChildTag(QStringView tag) const
 {
+    if (children_.empty())
+        return -1;
     const TTagMatch match(tag);
     for (size_t i = 0; i < children_.size(); ++i)
         if (match.Matches(children_[i].Tag))
