@@ -1044,7 +1044,11 @@ TMyData* TMyData::FindChild(QStringView tag) const
     // Most lines have no children: no code to compute for them.
     if (children_.empty())
         return nullptr;
-    const TTagMatch match(tag);
+    return FindChild(TTagMatch(tag));
+}
+
+TMyData* TMyData::FindChild(const TTagMatch& match) const
+{
     for (const Entry& e : children_)
         if (match.Matches(e.Tag))
             return e.Node.get();

@@ -341,6 +341,7 @@ public:
     // Lookups by tag.  "List lookup" ignores letter case as the user's locale
     // does; "exact" counts letter case.
     TMyData* FindChild(QStringView tag) const;                  // list lookup, first
+    TMyData* FindChild(const TTagMatch& tag) const;             // the same, the tag prepared once
     int IndexOfChildTag(QStringView tag) const;                 // list lookup, first
     TMyData* FindChildN(QStringView tag, int n) const;          // exact on entry texts, n-th (0-based)
     TMyData* FindChildWithValue(QStringView tag, QStringView value) const;

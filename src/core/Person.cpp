@@ -45,12 +45,13 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
         return QString();
     QString text;
     const TMyData* parent = name->GetParent();
-    // One lookup a tag: a line that is there is the line whose value counts.
-    if (const TMyData* line = name->FindChild(u"_MARNM"))
+    // One lookup a tag, each prepared once: every list line asks for it.
+    static const TTagMatch kMarriedName(u"_MARNM"), kMarriedNameShort(u"_MARN"), kMarriageName(u"_HEIRATNAME");
+    if (const TMyData* line = name->FindChild(kMarriedName))
         text = line->GetValue();
-    else if (const TMyData* line = name->FindChild(u"_MARN"))
+    else if (const TMyData* line = name->FindChild(kMarriedNameShort))
         text = line->GetValue();
-    else if (const TMyData* line = parent ? parent->FindChild(u"_HEIRATNAME") : nullptr)
+    else if (const TMyData* line = parent ? parent->FindChild(kMarriageName) : nullptr)
         text = line->GetValue();
     if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
         const qsizetype b = text.indexOf(u'/', a + 1);
@@ -333,28 +334,31 @@ namespace {
 
 // The value of a fact's DATE line (the path FACT.DATE, looked up without
 // splitting it): every list line shows birth and death dates.
-QString FactDate(const TMyData* root, QStringView fact)
+QString FactDate(const TMyData* root, const TTagMatch& fact)
 {
+    static const TTagMatch kDate(u"DATE");
     const TMyData* line = root->FindChild(fact);
-    line = line ? line->FindChild(u"DATE") : nullptr;
+    line = line ? line->FindChild(kDate) : nullptr;
     return line ? line->GetValue() : QString();
 }
 
+const TTagMatch kBirth(u"BIRT"), kDeath(u"DEAT"), kBurial(u"BURI"), kConfirmation(u"CONF");
+
 }  // namespace
 
-QString TPerson::GetBirthDate() const { return FactDate(Data, u"BIRT"); }
+QString TPerson::GetBirthDate() const { return FactDate(Data, kBirth); }
 void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
 QString TPerson::GetBirthPlace() const { return PlaceTextOf(Data->FindChild(u"BIRT")); }
 void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
-QString TPerson::GetDeathDate() const { return FactDate(Data, u"DEAT"); }
+QString TPerson::GetDeathDate() const { return FactDate(Data, kDeath); }
 void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
 QString TPerson::GetDeathPlace() const { return PlaceTextOf(Data->FindChild(u"DEAT")); }
 void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
-QString TPerson::GetBurialDate() const { return FactDate(Data, u"BURI"); }
+QString TPerson::GetBurialDate() const { return FactDate(Data, kBurial); }
 void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
 QString TPerson::GetBurialPlace() const { return PlaceTextOf(Data->FindChild(u"BURI")); }
 void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
-QString TPerson::GetConfirmationDate() const { return FactDate(Data, u"CONF"); }
+QString TPerson::GetConfirmationDate() const { return FactDate(Data, kConfirmation); }
 void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
 QString TPerson::GetConfirmationPlace() const { return PlaceTextOf(Data->FindChild(u"CONF")); }
 void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }

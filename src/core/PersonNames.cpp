@@ -150,12 +150,13 @@ QString GetCallName(const TPerson* person)
 {
     if (!person)
         return QString();
-    const TMyData* name = person->Data->FindChild(u"NAME");
+    static const TTagMatch kName(u"NAME"), kCallName(u"_RUFNAME"), kNickname(u"_GERN");
+    const TMyData* name = person->Data->FindChild(kName);
     if (!name)
         return QString();
-    if (const TMyData* call = name->FindChild(u"_RUFNAME"))
+    if (const TMyData* call = name->FindChild(kCallName))
         return call->GetValue();
-    const TMyData* nick = name->FindChild(u"_GERN");
+    const TMyData* nick = name->FindChild(kNickname);
     return nick ? nick->GetValue() : QString();
 }
 
