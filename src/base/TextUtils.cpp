@@ -48,13 +48,19 @@ QString TrimBlanks(const QString& text)
     // Nearly every piece of a list line is trimmed: most have no blank to lose.
     if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
         return text;
+    const QStringView trimmed = TrimBlanksView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView TrimBlanksView(QStringView text)
+{
     qsizetype b = 0;
     qsizetype e = text.size();
     while (b < e && text.at(b) == u' ')
         ++b;
     while (e > b && text.at(e - 1) == u' ')
         --e;
-    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+    return text.sliced(b, e - b);
 }
 
 bool IsEmptyAnsi(const char* text) { return !text || *text == 0; }

@@ -32,6 +32,8 @@ void InsertText(const QString& inserted, QString& text, int pos);
 QChar CharAtOrZero(const QString& text, int index);
 // Without leading and trailing U+0020 (tabs and line breaks stay).
 QString TrimBlanks(const QString& text);
+// The same as a view into the text (no copy).
+QStringView TrimBlanksView(QStringView text);
 bool IsEmptyAnsi(const char* text);
 bool IsEmptyWide(const char16_t* text);
 bool IsEmptyWide(const QChar* text);

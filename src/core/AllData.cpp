@@ -54,20 +54,34 @@ int LeadingXs(const QString& id)
 
 }  // namespace
 
-TRecordList::Key::Key(const QString& id) : Id(id)
+namespace {
+
+size_t FoldedIdHash(QStringView id)
 {
     size_t h = 0x9e3779b97f4a7c15ULL;
     for (QChar c : id)
         h = (h ^ FoldUnit(c.unicode())) * 0x100000001b3ULL;
-    Hash = h;
+    return h;
+}
+
+}  // namespace
+
+TRecordList::Key::Key(const QString& id) : Owner(id), Id(Owner), Hash(FoldedIdHash(id)) {}
+
+TRecordList::Key TRecordList::Key::View(QStringView id)
+{
+    Key k;
+    k.Id = id;
+    k.Hash = FoldedIdHash(id);
+    return k;
 }
 
 bool operator==(const TRecordList::Key& a, const TRecordList::Key& b)
 {
     if (a.Hash != b.Hash || a.Id.size() != b.Id.size())
         return false;
-    const char16_t* x = reinterpret_cast<const char16_t*>(a.Id.constData());
-    const char16_t* y = reinterpret_cast<const char16_t*>(b.Id.constData());
+    const char16_t* x = a.Id.utf16();
+    const char16_t* y = b.Id.utf16();
     if (x == y)
         return true;
     // Links are mostly written as the id was: fold only where units differ.
@@ -88,6 +102,18 @@ QString RecordTypeOf(const QString& type)
         return QStringLiteral("FAM");
     return type;
 }
+
+namespace {
+
+// RecordTypeOf without a copy, for lookups.
+QStringView RecordTypeView(const QString& type)
+{
+    if (IsText(type, u"FAMS") || IsText(type, u"FAMC"))
+        return u"FAM";
+    return type;
+}
+
+}  // namespace
 
 int CompareIdNaturally(QStringView a, QStringView b)
 {
@@ -243,14 +269,14 @@ int TRecordList::IndexOfPerson(const TPerson* person) const
     return -1;
 }
 
-bool TRecordList::Contains(QStringView id) const { return index_.contains(Key{id.toString()}); }
+bool TRecordList::Contains(QStringView id) const { return index_.contains(Key::View(id)); }
 
-const TRecordList::Slot* TRecordList::find(const QString& id) const
+const TRecordList::Slot* TRecordList::find(QStringView id) const
 {
     // The newest of equal ids answers, as a sorted list finds the entry that
     // was inserted last in front of its equals.
     const Slot* best = nullptr;
-    const auto range = index_.equal_range(Key{id});
+    const auto range = index_.equal_range(Key::View(id));
     for (auto it = range.first; it != range.second; ++it)
         if (!best || it.value().Seq > best->Seq)
             best = &it.value();
@@ -259,7 +285,7 @@ const TRecordList::Slot* TRecordList::find(const QString& id) const
 
 const TRecordList::Slot* TRecordList::findRecord(const TMyData* record, const QString& id) const
 {
-    const auto range = index_.equal_range(Key{id});
+    const auto range = index_.equal_range(Key::View(id));
     for (auto it = range.first; it != range.second; ++it)
         if (it.value().Record == record)
             return &it.value();
@@ -271,7 +297,7 @@ const TRecordList::Slot* TRecordList::findRecord(const TMyData* record, const QS
 
 const TRecordList::Slot* TRecordList::findPerson(const TPerson* person, const QString& id) const
 {
-    const auto range = index_.equal_range(Key{id});
+    const auto range = index_.equal_range(Key::View(id));
     for (auto it = range.first; it != range.second; ++it)
         if (it.value().Person == person)
             return &it.value();
@@ -295,7 +321,7 @@ void TRecordList::append(const QString& id, TMyData* record, TPerson* person, qu
 
 void TRecordList::setRecord(quint64 seq, const QString& id, TMyData* record)
 {
-    const auto range = index_.equal_range(Key{id});
+    const auto range = index_.equal_range(Key::View(id));
     for (auto it = range.first; it != range.second; ++it)
         if (it.value().Seq == seq)
             it.value().Record = record;
@@ -345,7 +371,7 @@ qsizetype TRecordList::locate(const QString& id, quint64 seq) const
 bool TRecordList::remove(const QString& id, quint64 seq)
 {
     bool inIndex = false;
-    const auto range = index_.equal_range(Key{id});
+    const auto range = index_.equal_range(Key::View(id));
     for (auto it = range.first; it != range.second; ++it)
         if (it.value().Seq == seq) {
             index_.erase(it);
@@ -495,9 +521,11 @@ TAllData::~TAllData() { FreeAll(); }
 TRecordList* TAllData::findList(QStringView type) const
 {
     // Types are made through this lookup, so no two are equal ignoring case:
-    // an exact match is the only match, and most lookups find one.
+    // an exact match is the only match, and most lookups find one (compared
+    // in place: every record lookup passes here).
+    const qsizetype n = type.size();
     for (const TypeEntry& t : types_)
-        if (t.Type == type)
+        if (t.Type.size() == n && std::equal(t.Type.utf16(), t.Type.utf16() + n, type.utf16()))
             return t.List.get();
     for (const TypeEntry& t : types_)
         if (coretext::SameTextLocale(t.Type, type))
@@ -625,7 +653,7 @@ bool TAllData::AddPersonUnique(const QString& id, TPerson* person)
 
 TPerson* TAllData::GetPerson(const QString& id) const
 {
-    const QString trimmed = TrimControl(id);
+    const QStringView trimmed = coretext::TrimControlView(id);
     if (trimmed.isEmpty())
         return nullptr;
     TRecordList* list = findList(u"INDI");
@@ -692,10 +720,10 @@ int TAllData::PersonCount() const
 
 TMyData* TAllData::GetRecord(const QString& type, const QString& id) const
 {
-    const QString trimmed = TrimControl(id);
+    const QStringView trimmed = coretext::TrimControlView(id);
     if (trimmed.isEmpty())
         return nullptr;
-    TRecordList* list = findList(RecordTypeOf(type));
+    TRecordList* list = findList(RecordTypeView(type));
     if (!list)
         return nullptr;
     const TRecordList::Slot* slot = list->find(trimmed);

@@ -51,10 +51,14 @@ public:
     // An id compared and hashed with letter case folded, sharing the id's text.
     // The hash is kept, so that a probe meeting another id of the same length
     // need not read its text.
+    // A key made from a view (View) is for lookups only: it holds no share of
+    // the text, which costs nothing on lookups by the million.
     struct Key {
         Key() = default;
         Key(const QString& id);
-        QString Id;
+        static Key View(QStringView id);
+        QString Owner;  // keeps the text of a stored key
+        QStringView Id;
         size_t Hash = 0;
         friend bool operator==(const Key& a, const Key& b);
         friend size_t qHash(const Key& k, size_t seed);
@@ -76,7 +80,7 @@ private:
         QString Id;  // as entered
     };
 
-    const Slot* find(const QString& id) const;  // the newest entry under the id
+    const Slot* find(QStringView id) const;  // the newest entry under the id
     const Slot* findRecord(const TMyData* record, const QString& id) const;
     const Slot* findPerson(const TPerson* person, const QString& id) const;
     void append(const QString& id, TMyData* record, TPerson* person, quint64 seq = 0);

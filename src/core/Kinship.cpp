@@ -2,6 +2,7 @@
 // siblings, found by walking the person's FAMC and FAMS lines and the
 // family records they name.
 
+#include "base/TextCompare.h"
 #include "core/Family.h"
 #include "core/FamilyIndexes.h"
 #include "core/FamilyTags.h"
@@ -30,13 +31,13 @@ template <class Visit>
 void WalkChildLines(const TMyData* root, Visit visit)
 {
     for (const auto& e : root->Children()) {
-        if (!e.Node || e.Node->GetTag() != kFams)
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
             continue;
         TMyData* family = RecordOfLine(e.Node.get());
         if (!family)
             continue;
         for (const auto& c : family->Children())
-            if (c.Node && c.Node->GetTag() == kChil)
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
                 if (!visit(family, c.Node.get()))
                     return;
     }
@@ -83,7 +84,7 @@ template <class Visit>
 void WalkFamilies(const TMyData* root, Visit visit)
 {
     for (const auto& e : root->Children()) {
-        if (!e.Node || e.Node->GetTag() != kFams)
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
             continue;
         if (TMyData* family = RecordOfLine(e.Node.get()))
             if (!visit(family))
@@ -151,7 +152,7 @@ int CountRoleLines(const TMyData* root, const QString& role)
 {
     int n = 0;
     for (const auto& e : root->Children()) {
-        if (!e.Node || e.Node->GetTag() != kFamc)
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMC"))
             continue;
         if (const TMyData* family = RecordOfLine(e.Node.get()))
             for (const auto& c : family->Children())
@@ -167,7 +168,7 @@ TPerson* NthParentByRole(const TMyData* root, const QString& role, int n)
         return nullptr;
     int count = 0;
     for (const auto& e : root->Children()) {
-        if (!e.Node || e.Node->GetTag() != kFamc)
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMC"))
             continue;
         const TMyData* family = RecordOfLine(e.Node.get());
         TMyData* line = family ? family->FindChild(role) : nullptr;
@@ -204,7 +205,7 @@ TMyData* TPerson::GetOrCreateFamily(int i, bool create)
     const QString role = GetSex() == 2 ? kWife : kHusb;
     int count = 0;
     for (const auto& e : Data->Children()) {
-        if (!e.Node || e.Node->GetTag() != kFams)
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
             continue;
         if (count++ < i)
             continue;
@@ -331,7 +332,7 @@ int TPerson::FamilyIndexOfChild(int n) const
     WalkFamilies(Data, [&](TMyData* family) {
         ++index;
         for (const auto& c : family->Children())
-            if (c.Node && c.Node->GetTag() == kChil && pos++ == n) {
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL") && pos++ == n) {
                 done = true;
                 return false;
             }
@@ -506,7 +507,7 @@ void TPerson::CollectSiblings(QList<TPerson*>& list) const
         addChildrenOf(w, h ? family : nullptr);
     if (!h && !w)
         for (const auto& c : family->Children())
-            if (c.Node && c.Node->GetTag() == kChil && c.Node->GetValue() != XrefId)
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL") && c.Node->GetValue() != XrefId)
                 if (TPerson* p = GetLinkedPerson(c.Node.get()))
                     list.append(p);
 }

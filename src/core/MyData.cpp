@@ -14,11 +14,13 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,11 +33,9 @@ using coretext::SameTextLocale;
 
 namespace {
 
-struct InternedTag {
-    QString Text;
-    int Kind = vkText;
-    bool FreeLink = false;  // a person link outside the family member lines
-};
+using InternedTag = TInternedTag;
+// TTagText::FoldCode reads the code beside the text it points at.
+static_assert(std::is_standard_layout_v<InternedTag> && offsetof(InternedTag, Text) == 0);
 
 bool IsFreePersonLinkTag(QStringView tag)
 {
@@ -157,7 +157,7 @@ const InternedTag& Intern(QStringView tag)
         if (auto it = store.ByText.find(key); it != store.ByText.end()) {
             stored = it->second;
         } else {
-            store.Tags.push_back(InternedTag{tag.toString(), KindOf(tag), IsFreePersonLinkTag(tag)});
+            store.Tags.push_back(InternedTag{tag.toString(), TagFoldCode(tag), KindOf(tag), IsFreePersonLinkTag(tag)});
             stored = &store.Tags.back();
             store.ByText.emplace(ViewOf(stored->Text), stored);
         }
@@ -203,6 +203,33 @@ bool ReadOccurrence(QStringView step, qint64* n)
 }  // namespace
 
 int ValueKindForTag(QStringView tag) { return KindOf(tag); }
+
+quint64 TagFoldCode(QStringView tag)
+{
+    // Every lookup by tag computes this for its tag: kept to a few steps a character.
+    const qsizetype n = tag.size();
+    const char16_t* p = tag.utf16();
+    if (n <= 8) {
+        quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned c = p[i];
+            if (c - 0x20u > 0x7Eu - 0x20u)
+                return 0;
+            packed |= quint64(c | (unsigned(c - u'A' < 26u) << 5)) << (7 * i);
+        }
+        return packed;
+    }
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned c = p[i];
+        if (c - 0x20u > 0x7Eu - 0x20u)
+            return 0;
+        hash = (hash ^ (c | (unsigned(c - u'A' < 26u) << 5))) * 0x100000001b3ULL;
+    }
+    return (quint64(1) << 62) | (hash >> 2);
+}
+
+bool TTagMatch::matchesByLocale(const QString& text) const { return SameTextLocale(text, tag_); }
 
 std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id)
 {
@@ -1014,16 +1041,27 @@ void TMyData::FitChildLists()
 
 TMyData* TMyData::FindChild(QStringView tag) const
 {
+    // Most lines have no children: no code to compute for them.
+    if (children_.empty())
+        return nullptr;
+    return FindChild(TTagMatch(tag));
+}
+
+TMyData* TMyData::FindChild(const TTagMatch& match) const
+{
     for (const Entry& e : children_)
-        if (SameTextLocale(e.Tag.Text(), tag))
+        if (match.Matches(e.Tag))
             return e.Node.get();
     return nullptr;
 }
 
 int TMyData::IndexOfChildTag(QStringView tag) const
 {
+    if (children_.empty())
+        return -1;
+    const TTagMatch match(tag);
     for (size_t i = 0; i < children_.size(); ++i)
-        if (SameTextLocale(children_[i].Tag.Text(), tag))
+        if (match.Matches(children_[i].Tag))
             return int(i);
     return -1;
 }
@@ -1224,21 +1262,23 @@ bool TMyData::SortChildrenByDate()
 
 bool TMyData::IsSkippedTag(bool replacing) const
 {
-    if (ValueKind == vkPersonLink && tag() != u"ASSO")
+    // Asked for every line a text search or a fact list passes: comparisons in place.
+    const QString& t = tag();
+    if (ValueKind == vkPersonLink && !IsText(t, u"ASSO"))
         return true;
-    if (tag().isEmpty())
+    if (t.isEmpty())
         return true;
-    if (tag().startsWith(u'_'))
-        return !(tag() == u"_TODO" || tag() == u"_GODP" || tag() == u"_WITN" || tag() == u"_RUFNAME" || tag() == u"_MARNM");
-    static const char16_t* const skipped[] = {u"CHAN", u"AFN", u"RFN", u"SEX", u"FILE", u"FAMC", u"NMR", u"NCHI", u"BLOB"};
-    for (const char16_t* s : skipped)
-        if (tag() == QStringView(s))
-            return true;
-    if (tag() == u"RIN") {
+    if (t.front() == u'_')
+        return !(IsText(t, u"_TODO") || IsText(t, u"_GODP") || IsText(t, u"_WITN") || IsText(t, u"_RUFNAME") ||
+                 IsText(t, u"_MARNM"));
+    if (IsText(t, u"CHAN") || IsText(t, u"AFN") || IsText(t, u"RFN") || IsText(t, u"SEX") || IsText(t, u"FILE") ||
+        IsText(t, u"FAMC") || IsText(t, u"NMR") || IsText(t, u"NCHI") || IsText(t, u"BLOB"))
+        return true;
+    if (IsText(t, u"RIN")) {
         return replacing || Options().NoAfterName2 != 1;
     }
-    if (tag() == u"TYPE")
-        return !(parent_ && (parent_->tag() == u"FACT" || parent_->tag() == u"EVEN"));
+    if (IsText(t, u"TYPE"))
+        return !(parent_ && (IsText(parent_->tag(), u"FACT") || IsText(parent_->tag(), u"EVEN")));
     return false;
 }
 

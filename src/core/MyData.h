@@ -80,14 +80,31 @@ private:
 void* AllocateChildList(std::size_t bytes);
 void FreeChildList(void* p, std::size_t bytes) noexcept;
 
+// The code of a tag for lookups that ignore letter case, 0 unless the text
+// is printable ASCII (only such texts are compared by folding A-Z).  Up to
+// eight characters, folded and packed with the length (top bit set): equal
+// codes mean equal texts ignoring case.  Longer texts: a hash of the folded
+// text (second bit set): different codes mean different texts.
+quint64 TagFoldCode(QStringView tag);
+
+// One shared tag text (InternTag) with what lookups need of it.
+struct TInternedTag {
+    QString Text;
+    quint64 FoldCode = 0;
+    int Kind = vkText;
+    bool FreeLink = false;  // a person link outside the family member lines
+};
+
 // A tag text as nodes and child entries hold it: a pointer to the shared
 // copy, which lives as long as the program (a file uses a few dozen tags,
 // and a pointer is two thirds smaller than a string on millions of lines).
 class TTagText {
 public:
     TTagText();  // the empty text
+    // shared: the Text of a TInternedTag (InternTag's store).
     explicit TTagText(const QString* shared) : text_(shared) {}
     const QString& Text() const { return *text_; }
+    quint64 FoldCode() const { return reinterpret_cast<const TInternedTag*>(text_)->FoldCode; }
     operator const QString&() const { return *text_; }
     bool isEmpty() const { return text_->isEmpty(); }
     friend bool operator==(const TTagText& a, const TTagText& b) { return a.text_ == b.text_ || *a.text_ == *b.text_; }
@@ -98,6 +115,31 @@ public:
 
 private:
     const QString* text_;
+};
+
+// A tag looked for among lines, letter case ignored as the user's locale
+// does: prepared once, so that a line whose tag has a fold code costs one
+// comparison; only other texts go to the collator.
+class TTagMatch {
+public:
+    explicit TTagMatch(QStringView tag) : tag_(tag), code_(TagFoldCode(tag)) {}
+    QStringView Tag() const { return tag_; }
+    bool Matches(const TTagText& text) const
+    {
+        const quint64 code = text.FoldCode();
+        if (code_ && code) {
+            if (code != code_)
+                return false;
+            if (code >> 63)
+                return true;
+        }
+        return matchesByLocale(text.Text());
+    }
+
+private:
+    bool matchesByLocale(const QString& text) const;
+    QStringView tag_;
+    quint64 code_;
 };
 
 // A child list: a vector in 16 bytes (there is one on every line), grown
@@ -235,6 +277,7 @@ public:
 
     // Tag and value.
     const QString& GetTag() const { return *tag_; }
+    TTagText GetTagText() const { return TTagText(tag_); }
     void SetTag(const QString& tag);
     // The reference stays valid while the node lives (a later value is
     // stored beside it or into the same string).
@@ -298,6 +341,7 @@ public:
     // Lookups by tag.  "List lookup" ignores letter case as the user's locale
     // does; "exact" counts letter case.
     TMyData* FindChild(QStringView tag) const;                  // list lookup, first
+    TMyData* FindChild(const TTagMatch& tag) const;             // the same, the tag prepared once
     int IndexOfChildTag(QStringView tag) const;                 // list lookup, first
     TMyData* FindChildN(QStringView tag, int n) const;          // exact on entry texts, n-th (0-based)
     TMyData* FindChildWithValue(QStringView tag, QStringView value) const;

@@ -45,12 +45,14 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
         return QString();
     QString text;
     const TMyData* parent = name->GetParent();
-    if (name->HasPath(u"_MARNM"))
-        text = name->GetValueByPath(u"_MARNM");
-    else if (name->HasPath(u"_MARN"))
-        text = name->GetValueByPath(u"_MARN");
-    else if (parent && parent->HasPath(u"_HEIRATNAME"))
-        text = parent->GetValueByPath(u"_HEIRATNAME");
+    // One lookup a tag, each prepared once: every list line asks for it.
+    static const TTagMatch kMarriedName(u"_MARNM"), kMarriedNameShort(u"_MARN"), kMarriageName(u"_HEIRATNAME");
+    if (const TMyData* line = name->FindChild(kMarriedName))
+        text = line->GetValue();
+    else if (const TMyData* line = name->FindChild(kMarriedNameShort))
+        text = line->GetValue();
+    else if (const TMyData* line = parent ? parent->FindChild(kMarriageName) : nullptr)
+        text = line->GetValue();
     if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
         const qsizetype b = text.indexOf(u'/', a + 1);
         text = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
@@ -58,7 +60,7 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
     if (useTypedName && parent && text.isEmpty()) {
         for (const auto& e : parent->Children()) {
             const TMyData* n = e.Node.get();
-            if (!n || n->GetTag() != u"NAME")
+            if (!n || !IsText(n->GetTag(), u"NAME"))
                 continue;
             const TMyData* type = n->FindChild(u"TYPE");
             if (type && type->GetValue().compare(u"married", Qt::CaseInsensitive) == 0) {
@@ -328,19 +330,35 @@ void TPerson::SetSourceText(const QString& v)
     SetValueByPath(QStringLiteral("SOUR"), v);
 }
 
-QString TPerson::GetBirthDate() const { return GetValueByPath(u"BIRT.DATE"); }
+namespace {
+
+// The value of a fact's DATE line (the path FACT.DATE, looked up without
+// splitting it): every list line shows birth and death dates.
+QString FactDate(const TMyData* root, const TTagMatch& fact)
+{
+    static const TTagMatch kDate(u"DATE");
+    const TMyData* line = root->FindChild(fact);
+    line = line ? line->FindChild(kDate) : nullptr;
+    return line ? line->GetValue() : QString();
+}
+
+const TTagMatch kBirth(u"BIRT"), kDeath(u"DEAT"), kBurial(u"BURI"), kConfirmation(u"CONF");
+
+}  // namespace
+
+QString TPerson::GetBirthDate() const { return FactDate(Data, kBirth); }
 void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
 QString TPerson::GetBirthPlace() const { return PlaceTextOf(Data->FindChild(u"BIRT")); }
 void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
-QString TPerson::GetDeathDate() const { return GetValueByPath(u"DEAT.DATE"); }
+QString TPerson::GetDeathDate() const { return FactDate(Data, kDeath); }
 void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
 QString TPerson::GetDeathPlace() const { return PlaceTextOf(Data->FindChild(u"DEAT")); }
 void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
-QString TPerson::GetBurialDate() const { return GetValueByPath(u"BURI.DATE"); }
+QString TPerson::GetBurialDate() const { return FactDate(Data, kBurial); }
 void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
 QString TPerson::GetBurialPlace() const { return PlaceTextOf(Data->FindChild(u"BURI")); }
 void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
-QString TPerson::GetConfirmationDate() const { return GetValueByPath(u"CONF.DATE"); }
+QString TPerson::GetConfirmationDate() const { return FactDate(Data, kConfirmation); }
 void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
 QString TPerson::GetConfirmationPlace() const { return PlaceTextOf(Data->FindChild(u"CONF")); }
 void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }

@@ -75,13 +75,43 @@ void UpdateHistory(QList<THistoryEntry>& history, TPerson* removed, TPerson* rep
 
 // ---- walking and numbering ---------------------------------------------------------------
 
+namespace {
+
+// The head found last from an anchor: after the sort the anchor is the last
+// person, and every walk over all persons would first chase the whole list
+// back.  Used again only while no person was freed, the anchor is the same
+// and the head is still a head linked to its neighbour; a person leaving or
+// entering the list here or a relinking sort drops it.
+struct THeadCache {
+    TPerson* Anchor = nullptr;
+    TPerson* Head = nullptr;
+    quint64 Freed = 0;
+    quint64 Links = 0;
+};
+thread_local THeadCache HeadCache;
+std::atomic<quint64> PersonListLinks{0};
+
+void ForgetListHead() { PersonListLinks.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
 TPerson* FirstPerson(TPerson* anchor)
 {
     if (!anchor)
         return nullptr;
-    while (anchor->Prev)
-        anchor = anchor->Prev;
-    return anchor;
+    THeadCache& c = HeadCache;
+    const quint64 freed = PersonsFreed.load(std::memory_order_relaxed);
+    const quint64 links = PersonListLinks.load(std::memory_order_relaxed);
+    if (c.Anchor == anchor && c.Freed == freed && c.Links == links) {
+        TPerson* head = c.Head;
+        if (!head->Prev && (head == anchor || (head->Next && head->Next->Prev == head)))
+            return head;
+    }
+    TPerson* head = anchor;
+    while (head->Prev)
+        head = head->Prev;
+    c = THeadCache{anchor, head, freed, links};
+    return head;
 }
 
 namespace {
@@ -92,6 +122,7 @@ void UnlinkFromPersonList(TPerson* person)
 {
     if (!person)
         return;
+    ForgetListHead();
     LeaveInsertIndex(person);
     if (PersonListAnchor == person)
         PersonListAnchor = person->Prev ? person->Prev : person->Next;
@@ -262,6 +293,7 @@ void InsertPersonSorted(TPerson* person)
 {
     if (!person)
         return;
+    ForgetListHead();
     if (!PersonListAnchor) {
         PersonListAnchor = person;
         person->Prev = nullptr;
@@ -654,6 +686,7 @@ bool SortPersonListEx(bool showProgress, int passes)
             sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
         }
     });
+    ForgetListHead();
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.

@@ -7,10 +7,13 @@
 #include "settings/Optionen.h"
 
 #include "base/TextCompare.h"
+#include "base/TextUtils.h"
 #include "settings/TextLines.h"
 #include "core/CallNames.h"
 #include "core/CoreMessages.h"
 #include "services/TextFit.h"
+
+#include <utility>
 
 namespace wzk {
 
@@ -29,9 +32,9 @@ struct NameParts {
 };
 
 // A tag as the list lookup compares it: letter case ignored.
-bool TagIsSameText(const QString& tag, QStringView wanted)
+bool TagIsSameText(const TMyData* line, const TTagMatch& wanted)
 {
-    return tag.size() == wanted.size() && coretext::SameTextLocale(tag, wanted);
+    return line->GetTag().size() == wanted.Tag().size() && wanted.Matches(line->GetTagText());
 }
 
 // The parts of the first NAME line, read in one pass over its lines (the
@@ -39,15 +42,17 @@ bool TagIsSameText(const QString& tag, QStringView wanted)
 // of all persons builds these names for every person it passes.
 NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
 {
+    static const TTagMatch kName(u"NAME"), kTitle(u"TITL"), kGiven(u"GIVN"), kSurname(u"SURN"),
+        kSurnamePrefix(u"SPFX"), kPrefix(u"NPFX"), kSuffix(u"NSFX");
     NameParts n;
     const TMyData* name = nullptr;
     for (const auto& e : p->Data->Children()) {
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        if (!name && TagIsSameText(line->GetTag(), u"NAME"))
+        if (!name && TagIsSameText(line, kName))
             name = line;
-        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line->GetTag(), u"TITL"))
+        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line, kTitle))
             n.title = line->GetValue();
     }
     if (!name)
@@ -57,22 +62,21 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
         const TMyData* line = e.Node.get();
         if (!line)
             continue;
-        const QString& tag = line->GetTag();
-        if (tag.size() != 4)
+        if (line->GetTag().size() != 4)
             continue;
-        if (!given && TagIsSameText(tag, u"GIVN")) {
+        if (!given && TagIsSameText(line, kGiven)) {
             given = true;
             n.given = line->GetValue();
-        } else if (!surname && TagIsSameText(tag, u"SURN")) {
+        } else if (!surname && TagIsSameText(line, kSurname)) {
             surname = true;
             n.surname = line->GetValue();
-        } else if (!spfx && TagIsSameText(tag, u"SPFX")) {
+        } else if (!spfx && TagIsSameText(line, kSurnamePrefix)) {
             spfx = true;
             n.surnamePrefix = line->GetValue();
-        } else if (!npfx && TagIsSameText(tag, u"NPFX")) {
+        } else if (!npfx && TagIsSameText(line, kPrefix)) {
             npfx = true;
             n.prefix = line->GetValue();
-        } else if (!nsfx && TagIsSameText(tag, u"NSFX")) {
+        } else if (!nsfx && TagIsSameText(line, kSuffix)) {
             nsfx = true;
             n.suffix = line->GetValue();
         }
@@ -146,12 +150,14 @@ QString GetCallName(const TPerson* person)
 {
     if (!person)
         return QString();
-    const TMyData* name = person->Data->FindChild(u"NAME");
+    static const TTagMatch kName(u"NAME"), kCallName(u"_RUFNAME"), kNickname(u"_GERN");
+    const TMyData* name = person->Data->FindChild(kName);
     if (!name)
         return QString();
-    if (name->HasPath(u"_RUFNAME"))
-        return name->GetValueByPath(u"_RUFNAME");
-    return name->GetValueByPath(u"_GERN");
+    if (const TMyData* call = name->FindChild(kCallName))
+        return call->GetValue();
+    const TMyData* nick = name->FindChild(kNickname);
+    return nick ? nick->GetValue() : QString();
 }
 
 QString GetCallNameOrFirstGiven(const TPerson* person)
@@ -175,28 +181,66 @@ struct ComposedParts {
     QString prefix, given, surnamePrefix, surname, birthPart, suffix, number;
 };
 
+// Name parts joined in one text as JoinWithSpace and JoinWithComma join them
+// one after another, without a new text for every join: every list line
+// composes a name.  The text is always trimmed of blanks, as each join's
+// result is.
+class TNameJoin {
+public:
+    explicit TNameJoin(const ComposedParts& c)
+    {
+        text_.reserve(c.prefix.size() + c.given.size() + c.surnamePrefix.size() + c.surname.size() +
+                      c.birthPart.size() + c.suffix.size() + c.number.size() + 12);
+    }
+    TNameJoin& Space(const QString& part) { return join(part, u' '); }
+    TNameJoin& Comma(const QString& part) { return join(part, u','); }
+    QString Take() { return std::move(text_); }
+
+private:
+    TNameJoin& join(const QString& part, char16_t mark)
+    {
+        const QStringView piece = TrimBlanksView(part);
+        if (piece.isEmpty())
+            return *this;
+        if (text_.isEmpty()) {
+            text_.append(piece);
+            return *this;
+        }
+        if (mark == u' ') {
+            text_.append(u' ');
+        } else if (!text_.endsWith(u'\r') && !text_.endsWith(u'\n')) {
+            if (!text_.endsWith(QChar(mark)))
+                text_.append(QChar(mark));
+            text_.append(u' ');
+        }
+        text_.append(piece);
+        return *this;
+    }
+    QString text_;
+};
+
 QString ComposeDisplay(const ComposedParts& c)
 {
-    QString r = JoinWithSpace(c.suffix, c.number);
-    r = JoinWithSpace(c.birthPart, r);
-    r = JoinWithSpace(c.surname, r);
-    r = JoinWithSpace(c.surnamePrefix, r);
-    r = JoinWithSpace(c.given, r);
-    return JoinWithSpace(c.prefix, r);
+    // Space joins of trimmed texts: the non-empty parts in order, one blank apart.
+    return TNameJoin(c)
+        .Space(c.prefix)
+        .Space(c.given)
+        .Space(c.surnamePrefix)
+        .Space(c.surname)
+        .Space(c.birthPart)
+        .Space(c.suffix)
+        .Space(c.number)
+        .Take();
 }
 
 QString ComposeList(const ComposedParts& c, bool withControl)
 {
-    QString r;
-    if (withControl) {
-        r = JoinWithSpace(JoinWithSpace(c.surnamePrefix, c.surname), c.birthPart);
-    } else {
-        r = JoinWithComma(JoinWithSpace(c.surname, c.birthPart), c.surnamePrefix);
-    }
-    r = JoinWithComma(r, c.given);
-    r = JoinWithComma(r, c.prefix);
-    r = JoinWithComma(r, c.suffix);
-    return JoinWithSpace(r, c.number);
+    TNameJoin r(c);
+    if (withControl)
+        r.Space(c.surnamePrefix).Space(c.surname).Space(c.birthPart);
+    else
+        r.Space(c.surname).Space(c.birthPart).Comma(c.surnamePrefix);
+    return r.Comma(c.given).Comma(c.prefix).Comma(c.suffix).Space(c.number).Take();
 }
 
 // Shortens the parts step by step until the composed name fits the control.

@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 
+#include "base/TextCompare.h"
 #include "settings/Optionen.h"
 
 #include <memory>
@@ -45,6 +46,31 @@ TEST_F(TagNodes, ListLookupIgnoresCaseExactLookupDoesNot)
     EXPECT_EQ(date->GetRoot(), root);
     EXPECT_EQ(date->GetOwnerPerson(), &person);
     EXPECT_EQ(root->GetAncestorAtLevel(1), nullptr);
+}
+
+TEST_F(TagNodes, TagLookupsFindTheFirstLineTheLocaleCallsEqual)
+{
+    // Tags of every kind the fast match must tell apart or send to the
+    // collator: letter case, umlauts, a soft hyphen, control characters,
+    // the empty tag and tags longer than the packed code holds.
+    using namespace Qt::StringLiterals;
+    const QString tags[] = {u"BIRT"_s, u"Birt"_s,  u"BIRTH"_s, u"BIR"_s,     u"BÍRT"_s,     u"ändr"_s,
+                            u"ÄNDR"_s, u"B\tRT"_s, u""_s,      u"_RUFNAME"_s, u"_rufnamex"_s, u"_RUFNAMEX"_s,
+                            u"BI\u00ADRT"_s, u"_uid"_s, u"ß"_s, u"SS"_s};
+    for (int first = 0; first < int(std::size(tags)); ++first) {
+        // Each tag leads once, so that every line is the first match of some probe.
+        TMyData root;
+        for (int k = 0; k < int(std::size(tags)); ++k)
+            root.NewChild(tags[(first + k) % std::size(tags)]);
+        for (const QString& probe : tags) {
+            int expected = -1;
+            for (int i = 0; i < root.ChildCount() && expected < 0; ++i)
+                if (SameLocaleNoCase(root.ChildTag(i), probe))
+                    expected = i;
+            EXPECT_EQ(root.IndexOfChildTag(probe), expected) << probe.toStdString();
+            EXPECT_EQ(root.FindChild(probe), root.GetChild(expected)) << probe.toStdString();
+        }
+    }
 }
 
 TEST_F(TagNodes, DeletingAndPruning)

@@ -92,6 +92,39 @@ TEST_F(PersonNames, FormsFollowTheOptions)
     }
 }
 
+TEST_F(PersonNames, PartsJoinAsTheirBlanksCommasAndLineBreaksSay)
+{
+    // Blanks around a part go, an empty part leaves no mark, a part ending
+    // in a comma takes no second one, and after a line break comes no mark.
+    struct Case {
+        QString given, surname, surnamePrefix, prefix, suffix;
+        const char* display;
+        const char* list;
+    };
+    const Case cases[] = {
+        {" Riro ", " Berg ", "", "", "", "Riro Berg", "Berg, Riro"},
+        {"Riro", "Berg,", "von", "", "jr.", "Riro von Berg, jr.", "Berg, von, Riro, jr."},
+        {"Riro", "Berg\r\n", "", "", "", "Riro Berg\r\n", "Berg\r\nRiro"},
+        {"", "Berg", "", "Dr.", "", "Dr. Berg", "Berg, Dr."},
+        {"  ", "", "", "", "jr.", "jr.", "jr."},
+        {"", "", "", "", "", "...", "..."},
+    };
+    Options().NoAfterName2 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto p = Person("1 NAME\n");
+        TMyData* name = p->Data->FindChild(u"NAME");
+        const std::pair<const char16_t*, QString> parts[] = {
+            {u"GIVN", c.given}, {u"SURN", c.surname}, {u"SPFX", c.surnamePrefix}, {u"NPFX", c.prefix},
+            {u"NSFX", c.suffix}};
+        for (const auto& [tag, value] : parts)
+            if (!value.isEmpty())
+                name->NewChild(QStringView(tag))->SetValueRaw(value);
+        EXPECT_EQ(GetPersonDisplayNameOpt(p.get(), false), QString::fromUtf8(c.display));
+        EXPECT_EQ(GetPersonListNameOpt(p.get(), false), QString::fromUtf8(c.list));
+    }
+}
+
 TEST_F(PersonNames, NumbersPerCallAndOutputMarks)
 {
     auto p = Person("1 NAME\n2 GIVN Duzidi Peter\n2 SURN Berg\n2 _RUFNAME Peter\n");

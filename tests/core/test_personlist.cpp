@@ -203,6 +203,36 @@ TEST_F(PersonList, APersonDeletedWhileListedLeavesTheList)
     EXPECT_EQ(PersonListAnchor, nullptr);
 }
 
+TEST_F(PersonList, TheFirstPersonFollowsChangesAtTheHead)
+{
+    TPerson* a = Person("A", "A");
+    TPerson* b = Person("B", "B");
+    TPerson* c = Person("C", "C");
+    LinkUnsorted({c, b, a});
+    EXPECT_FALSE(SortPersonListSilently());
+    ASSERT_EQ(PersonListAnchor, c);  // the sort leaves the anchor at the end
+    EXPECT_EQ(FirstPerson(c), a);
+
+    // Linked in front by hand, as a reader links its persons.
+    TPerson* front = Person("0", "0");
+    front->Next = a;
+    a->Prev = front;
+    EXPECT_EQ(FirstPerson(c), front);
+
+    // Its neighbours let go of the head while it still names one of them.
+    a->Prev = nullptr;
+    EXPECT_EQ(FirstPerson(c), a);
+    delete front;
+
+    UnlinkFromPersonList(a);  // out of the list, not freed
+    EXPECT_EQ(FirstPerson(c), b);
+    InsertPersonSorted(a);
+    EXPECT_EQ(FirstPerson(PersonListAnchor), a);
+    delete a;
+    EXPECT_EQ(FirstPerson(c), b);
+    EXPECT_EQ(Order(), QStringList({"B B", "C C"}));
+}
+
 TEST_F(PersonList, Selection)
 {
     TPerson* a = Make("A");
