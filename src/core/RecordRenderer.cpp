@@ -80,6 +80,78 @@ bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
     return (Is(tag, tags) || ...);
 }
 
+// A node's tag read once for the many tests a node meets: up to eight ASCII
+// characters folded to upper case and packed into one number, so that each
+// test is one comparison.  Other tags (Unicode letters, NUL) keep the full
+// comparison.
+constexpr quint64 kRenderTagLong = ~quint64(0) - 1;
+constexpr quint64 kRenderTagSlow = ~quint64(0);
+
+template <std::size_t N>
+[[gnu::always_inline]] constexpr quint64 RenderTagLiteral(const char16_t (&wanted)[N])
+{
+    static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
+    quint64 key = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        char16_t c = wanted[i];
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        key |= quint64(c) << (8 * i);
+    }
+    return key;
+}
+
+struct RenderTag {
+    const QString& text;
+    quint64 key;
+
+    explicit RenderTag(const QString& tag) : text(tag), key(KeyOf(tag)) {}
+    operator const QString&() const { return text; }
+    bool isEmpty() const { return text.isEmpty(); }
+
+    static quint64 KeyOf(const QString& tag)
+    {
+        const qsizetype n = tag.size();
+        if (n > 8)
+            return kRenderTagLong;
+        const char16_t* a = reinterpret_cast<const char16_t*>(tag.constData());
+        quint64 key = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = a[i];
+            if (c == 0 || c >= 0x80)
+                return kRenderTagSlow;
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            key |= quint64(c) << (8 * i);
+        }
+        return key;
+    }
+};
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, const char16_t (&wanted)[N])
+{
+    constexpr std::size_t kLength = N - 1;
+    return tag.key == RenderTagLiteral(wanted) ||
+           (tag.key == kRenderTagSlow && tag.text.size() == qsizetype(kLength) &&
+            IsUnicodeNoCase(tag.text, QStringView(wanted, qsizetype(kLength))));
+}
+
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, QStringView wanted) { return Is(tag.text, wanted); }
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, const QString& wanted) { return Is(tag.text, wanted); }
+
+template <std::size_t... N>
+bool IsAnyOf(const RenderTag& tag, const char16_t (&... tags)[N])
+{
+    return (Is(tag, tags) || ...);
+}
+
+const QString& EmptyTagText()
+{
+    static const QString empty;
+    return empty;
+}
+
 QString LanguageText(const QString& key) { return LookupTranslation(key, false); }
 
 QString WithColonIfAny(const QString& label) { return label.isEmpty() ? label : label + u':'; }
@@ -141,7 +213,7 @@ QString CoordinateText(const QString& value)
 QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 {
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     const QString& value = node->GetValue();
     const QString key = JoinWithSpace(tag, value);
     if (t_renderPath.contains(key)) {
@@ -199,7 +271,7 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 // The text of a value that is no link.
 QString PlainValueText(TMyData* node, QString& label)
 {
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     const TMyData* parent = node->GetParent();
     if (Is(tag, u"TYPE"))
         return RemoveOutputCodes(GetTypeDisplayText(node));
@@ -239,7 +311,7 @@ QString PlainValueText(TMyData* node, QString& label)
 bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QString& label)
 {
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
@@ -302,9 +374,9 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
 
 bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches& sw)
 {
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     const TMyData* parent = node->GetParent();
-    const QString parentTag = parent ? parent->GetTag() : QString();
+    const RenderTag parentTag(parent ? parent->GetTag() : EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
     if (IsAnyOf(tag, u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"))
@@ -322,7 +394,7 @@ bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches&
 // left out (a link followed further up already).
 bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& sw, QString label)
 {
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     if (LabelClearedForValue(node, onlyTag, sw))
         label.clear();
     QString text;
@@ -378,7 +450,7 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
 // Steps 9.5 and 11 for a node without a value.
 void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label)
 {
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
         const QString city = node->GetValueByPath(u"ADDR.CITY");
         if (!city.isEmpty()) {
@@ -443,7 +515,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 {
     QString prefix = prefixIn;
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
 
     // The person's own name, surname first.
     if (Is(tag, u"NAME") && node->GetParent() && Is(node->GetParent()->GetTag(), u"INDI")) {
@@ -629,7 +701,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 // when the record is not such a plain case; Render handles it then.
 bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
 {
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag, onlyTag) ||
         Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
         return false;
