@@ -69,8 +69,9 @@ QString AppendBareValue(const QString& text, TMyData* line, const SummaryOptions
 // The partner's own summary: its tree with its partnerships marked done.
 QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
 {
+    // The families are cleared where they are written.
     TMyData* root = partner->Data;
-    SetMark(root, 0);
+    SetMarkWithinRecord(root, 0);
     for (int i = 0; i < root->ChildCount(); ++i)
         if (TMyData* child = root->GetChild(i); child && child->GetTag() == u"FAMS")
             child->Mark = 1;
@@ -337,7 +338,8 @@ QString GetPersonSummaryEx(TMyData* record, QList<TPerson*>* personList, bool fo
         return QString();
     TRenderLock lock;
     ClearRenderPath();
-    SetMark(record, 0);
+    // Each family is cleared when its partnership is written.
+    SetMarkWithinRecord(record, 0);
     return BuildPersonSummary(record, personList, forOutput, withNotes, withSources, withPartners, forWeb,
                               privacyMask);
 }
