@@ -87,27 +87,30 @@ bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
 constexpr quint64 kRenderTagLong = ~quint64(0) - 1;
 constexpr quint64 kRenderTagSlow = ~quint64(0);
 
-template <std::size_t N>
-[[gnu::always_inline]] constexpr quint64 RenderTagLiteral(const char16_t (&wanted)[N])
-{
-    static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
+// A tag literal packed when compiling.
+struct RenderTagLiteral {
     quint64 key = 0;
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        char16_t c = wanted[i];
-        if (c >= u'a' && c <= u'z')
-            c -= 32;
-        key |= quint64(c) << (8 * i);
+    const char16_t* text;
+    qsizetype size;
+
+    template <std::size_t N>
+    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : text(wanted), size(qsizetype(N - 1))
+    {
+        static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            char16_t c = wanted[i];
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            key |= quint64(c) << (8 * i);
+        }
     }
-    return key;
-}
+};
 
 struct RenderTag {
     const QString& text;
     quint64 key;
 
     explicit RenderTag(const QString& tag) : text(tag), key(KeyOf(tag)) {}
-    operator const QString&() const { return text; }
-    bool isEmpty() const { return text.isEmpty(); }
 
     static quint64 KeyOf(const QString& tag)
     {
@@ -128,22 +131,18 @@ struct RenderTag {
     }
 };
 
-template <std::size_t N>
-[[gnu::always_inline]] inline bool Is(const RenderTag& tag, const char16_t (&wanted)[N])
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted)
 {
-    constexpr std::size_t kLength = N - 1;
-    return tag.key == RenderTagLiteral(wanted) ||
-           (tag.key == kRenderTagSlow && tag.text.size() == qsizetype(kLength) &&
-            IsUnicodeNoCase(tag.text, QStringView(wanted, qsizetype(kLength))));
+    return tag.key == wanted.key || (tag.key == kRenderTagSlow && tag.text.size() == wanted.size &&
+                                     IsUnicodeNoCase(tag.text, QStringView(wanted.text, wanted.size)));
 }
 
-[[gnu::always_inline]] inline bool Is(const RenderTag& tag, QStringView wanted) { return Is(tag.text, wanted); }
-[[gnu::always_inline]] inline bool Is(const RenderTag& tag, const QString& wanted) { return Is(tag.text, wanted); }
-
-template <std::size_t... N>
-bool IsAnyOf(const RenderTag& tag, const char16_t (&... tags)[N])
+bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
 {
-    return (Is(tag, tags) || ...);
+    for (const RenderTagLiteral& t : tags)
+        if (Is(tag, t))
+            return true;
+    return false;
 }
 
 const QString& EmptyTagText()
@@ -215,14 +214,14 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     const TOptions& o = Options();
     const RenderTag tag(node->GetTag());
     const QString& value = node->GetValue();
-    const QString key = JoinWithSpace(tag, value);
+    const QString key = JoinWithSpace(tag.text, value);
     if (t_renderPath.contains(key)) {
         *circular = true;
         return QString();
     }
     t_renderPath.append(key);
     QString text;
-    TMyData* record = AllData ? AllData->GetRecord(tag, value) : nullptr;
+    TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
     if (record) {
         SetMark(record, 0);
@@ -312,12 +311,12 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
 {
     const TOptions& o = Options();
     const RenderTag tag(node->GetTag());
-    if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+    if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag.text, onlyTag))
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
-        (o.NoPrintPrivacy && IsPrivate(node)) || tag.isEmpty() ||
-        IsAnyOf(tag, u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                     u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL")) {
+        (o.NoPrintPrivacy && IsPrivate(node)) || tag.text.isEmpty() ||
+        IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
+                     u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"})) {
         SetMark(node, 1);
         return false;
     }
@@ -348,7 +347,7 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
             label = RemoveOutputCodes(GetRelationDisplayText(rela));
             rela->Mark = 1;
         } else {
-            label = LanguageText(tag);
+            label = LanguageText(tag.text);
         }
         label += u':';
     } else if (Is(tag, u"NAME")) {
@@ -363,7 +362,7 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
         label = WithColonIfAny(LanguageText(QStringLiteral("URL")));
     else {
         const bool witness = Is(tag, u"_WITN") && parent && Is(parent->GetTag(), u"MARR");
-        label = WithColonIfAny(LanguageText(witness ? QStringLiteral("MARR._WITN") : tag));
+        label = WithColonIfAny(LanguageText(witness ? QStringLiteral("MARR._WITN") : tag.text));
     }
     if (node->Level >= 1 && label.isEmpty()) {
         SetMark(node, 1);
@@ -379,13 +378,13 @@ bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches&
     const RenderTag parentTag(parent ? parent->GetTag() : EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
-    if (IsAnyOf(tag, u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"))
+    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
         return true;
-    if (Is(tag, u"SOUR") && Is(tag, onlyTag))
+    if (Is(tag, u"SOUR") && Is(tag.text, onlyTag))
         return true;
-    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, u"TITL", u"ABBR", u"PAGE"))
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
         return true;
-    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"))
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
         return true;
     return node->Level == 2 && Is(tag, u"_ASSO");
 }
@@ -519,7 +518,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 
     // The person's own name, surname first.
     if (Is(tag, u"NAME") && node->GetParent() && Is(node->GetParent()->GetTag(), u"INDI")) {
-        if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+        if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag.text, onlyTag))
             return prefix;
         if (!(o.NoPrintPrivacy && IsPrivate(node))) {
             SetMark(node, 1);
@@ -551,7 +550,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     // The lines below.
     if (!root)
         node->Mark = 1;
-    const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag, onlyTag));
+    const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag.text, onlyTag));
     if (!walk)
         return prefix;
     const QString childOnlyTag = root ? onlyTag : QString();
@@ -616,8 +615,8 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
                                       RemoveOutputCodes(caus->GetValue()));
             caus->Mark = 1;
         }
-        const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag, 10);
-        const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag, 10);
+        const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag.text, 10);
+        const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag.text, 10);
         godparents = personProp;
         if (personProp || familyProp) {
             for (int i = 0; i < node->ChildCount(); ++i)
@@ -702,7 +701,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
 {
     const RenderTag tag(node->GetTag());
-    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag, onlyTag) ||
+    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
         Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
         return false;
     for (int i = 0; i < node->ChildCount(); ++i)
