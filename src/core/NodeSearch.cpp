@@ -26,7 +26,10 @@ using namespace familytags;
 // The family a FAMS line names, unless the walk is inside a family already.
 const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 {
-    if (insideFamily || !AllData || node->GetTag() != kFams)
+    if (insideFamily || !AllData)
+        return nullptr;
+    const QString& tag = node->GetTag();
+    if (tag.size() != 4 || tag != kFams)
         return nullptr;
     return AllData->GetRecord(kFam, node->GetValue());
 }

@@ -155,8 +155,12 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     if ((so.privacyMask & 3) < 2) {
         famText = JoinWithSpace(famText, marriage);
     } else {
-        for (const char* path : {"ENGA", "MARL", "MARB", "MARC", "MARS", "DIVF", "DIV", "ANUL"})
-            marriage = so.Render(fam, marriage, QString::fromLatin1(path));
+        static const QString kFamilyEvents[] = {QStringLiteral("ENGA"), QStringLiteral("MARL"),
+                                                QStringLiteral("MARB"), QStringLiteral("MARC"),
+                                                QStringLiteral("MARS"), QStringLiteral("DIVF"),
+                                                QStringLiteral("DIV"),  QStringLiteral("ANUL")};
+        for (const QString& path : kFamilyEvents)
+            marriage = so.Render(fam, marriage, path);
         famText = JoinNonEmpty(famText, so.Render(fam, marriage, QString()), kCrLf);
     }
     if (so.withNotes)
@@ -285,9 +289,12 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         if (TPerson* person = record->GetOwnerPerson())
             text = AppendBareValue(text, person->GetFact(u"OCCU", person->PrimaryOccupationIndex()), so);
     }
-    if (level >= 2)
-        for (const char* path : {"BIRT", "CHR", "CONF", "DEAT", "BURI"})
-            text = so.Render(record, text, QString::fromLatin1(path));
+    if (level >= 2) {
+        static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
+                                              QStringLiteral("DEAT"), QStringLiteral("BURI")};
+        for (const QString& path : kLifeEvents)
+            text = so.Render(record, text, path);
+    }
     const QString notes = SummaryChildren(record, u"NOTE", so);
     const QString sources = SummaryChildren(record, u"SOUR", so);
     if (level == 3) {

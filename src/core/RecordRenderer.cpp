@@ -80,29 +80,36 @@ bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
     return (Is(tag, tags) || ...);
 }
 
-// A node's tag read once for the many tests a node meets: up to eight ASCII
-// characters folded to upper case and packed into one number, so that each
-// test is one comparison.  Other tags (Unicode letters, NUL) keep the full
-// comparison.
-constexpr quint64 kRenderTagLong = ~quint64(0) - 1;
-constexpr quint64 kRenderTagSlow = ~quint64(0);
+// A node's tag read once for the many tests a node meets: folded as the
+// comparison of Is folds it, packed into one number (up to eight characters),
+// so that each test is one comparison.  A tag that can equal no ASCII
+// literal (longer, NUL, a character folding to no ASCII one) gets a key no
+// literal has.
+constexpr quint64 kRenderTagNone = ~quint64(0);
+
+template <std::size_t N>
+consteval quint64 RenderTagKey(const char16_t (&wanted)[N])
+{
+    static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
+    quint64 key = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        char16_t c = wanted[i];
+        if (c == 0 || c >= 0x80)
+            throw "tag literals are ASCII";
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        key |= quint64(c) << (8 * i);
+    }
+    return key;
+}
 
 // A tag literal packed when compiling.
 struct RenderTagLiteral {
-    quint64 key = 0;
-    const char16_t* text;
-    qsizetype size;
+    quint64 key;
 
     template <std::size_t N>
-    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : text(wanted), size(qsizetype(N - 1))
+    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : key(RenderTagKey(wanted))
     {
-        static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
-        for (std::size_t i = 0; i + 1 < N; ++i) {
-            char16_t c = wanted[i];
-            if (c >= u'a' && c <= u'z')
-                c -= 32;
-            key |= quint64(c) << (8 * i);
-        }
     }
 };
 
@@ -116,14 +123,35 @@ struct RenderTag {
     {
         const qsizetype n = tag.size();
         if (n > 8)
-            return kRenderTagLong;
+            return kRenderTagNone;
         const char16_t* a = reinterpret_cast<const char16_t*>(tag.constData());
         quint64 key = 0;
         for (qsizetype i = 0; i < n; ++i) {
             char16_t c = a[i];
-            if (c == 0 || c >= 0x80)
-                return kRenderTagSlow;
+            if (c >= 0x80)
+                return UnicodeKeyOf(tag);
+            if (c == 0)
+                return kRenderTagNone;
             if (c >= u'a' && c <= u'z')
+                c -= 32;
+            key |= quint64(c) << (8 * i);
+        }
+        return key;
+    }
+
+    // Each character folded alone, as the case-blind comparison of Qt
+    // folds it; only a character that folds to ASCII can match a literal.
+    [[gnu::noinline]] static quint64 UnicodeKeyOf(const QString& tag)
+    {
+        quint64 key = 0;
+        for (qsizetype i = 0; i < tag.size(); ++i) {
+            const char16_t unit = tag.at(i).unicode();
+            if (QChar::isSurrogate(unit))
+                return kRenderTagNone;
+            char32_t c = QChar::toCaseFolded(char32_t(unit));
+            if (c == 0 || c >= 0x80)
+                return kRenderTagNone;
+            if (c >= U'a' && c <= U'z')
                 c -= 32;
             key |= quint64(c) << (8 * i);
         }
@@ -131,16 +159,12 @@ struct RenderTag {
     }
 };
 
-[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted)
-{
-    return tag.key == wanted.key || (tag.key == kRenderTagSlow && tag.text.size() == wanted.size &&
-                                     IsUnicodeNoCase(tag.text, QStringView(wanted.text, wanted.size)));
-}
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted) { return tag.key == wanted.key; }
 
-bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
+[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
 {
     for (const RenderTagLiteral& t : tags)
-        if (Is(tag, t))
+        if (tag.key == t.key)
             return true;
     return false;
 }
@@ -306,6 +330,20 @@ QString PlainValueText(TMyData* node, QString& label)
     return TrimLineBreaksAtEnds(text);
 }
 
+// Lines no list shows.
+bool IsLeftOutTag(const RenderTag& tag)
+{
+    switch (tag.key) {
+    case RenderTagKey(u"SEX"): case RenderTagKey(u"RIN"): case RenderTagKey(u"AFN"): case RenderTagKey(u"RFN"):
+    case RenderTagKey(u"REFN"): case RenderTagKey(u"RESN"): case RenderTagKey(u"FORM"): case RenderTagKey(u"OBJE"):
+    case RenderTagKey(u"BLOB"): case RenderTagKey(u"_LOC"): case RenderTagKey(u"CHAN"): case RenderTagKey(u"NCHI"):
+    case RenderTagKey(u"NMR"): case RenderTagKey(u"HUSB"): case RenderTagKey(u"WIFE"): case RenderTagKey(u"CHIL"):
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Steps 1-7: the label, or nothing (null) when the node is left out.
 bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QString& label)
 {
@@ -315,8 +353,7 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
         (o.NoPrintPrivacy && IsPrivate(node)) || tag.text.isEmpty() ||
-        IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                     u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"})) {
+        IsLeftOutTag(tag)) {
         SetMark(node, 1);
         return false;
     }
@@ -704,20 +741,23 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
     if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
         Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
         return false;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (const TMyData* child = node->GetChild(i); child && child->Level < 1)
+    // Straight over the child list: a summary asks each person for five tags.
+    const auto& children = node->Children();
+    for (const auto& e : children)
+        if (e.Node && e.Node->Level < 1)
             return false;
     if (Options().NoPrintPrivacy && IsPrivate(node)) {
         SetMark(node, 1);
         return true;
     }
     Switches sw = swIn;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TMyData* child = node->GetChild(i);
+    // Rendering never adds or removes lines of the record, only marks them.
+    for (const auto& e : children) {
+        TMyData* child = e.Node.get();
         if (!child || child->Mark)
             continue;
-        const QString& childTag = child->GetTag();
-        if (Is(childTag, onlyTag))
+        const RenderTag childTag(child->GetTag());
+        if (Is(childTag.text, onlyTag))
             prefix = Render(child, prefix, onlyTag, sw);
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
