@@ -22,6 +22,7 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRecursiveMutex>
 #include <QStringList>
@@ -32,6 +33,9 @@ namespace {
 
 QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
+// Guarded by the render lock, like the marks.
+int g_labelScopes = 0;
+QHash<QString, QString> g_labels;
 
 
 [[gnu::noinline]] bool IsUnicodeNoCase(const QString& tag, QStringView wanted)
@@ -179,6 +183,18 @@ QString LanguageText(const QString& key) { return LookupTranslation(key, false);
 
 QString WithColonIfAny(const QString& label) { return label.isEmpty() ? label : label + u':'; }
 
+// The language text of the key with its colon; remembered within a label
+// scope.  Called under the render lock.
+QString LabelOfKey(const QString& key)
+{
+    if (g_labelScopes == 0)
+        return WithColonIfAny(LanguageText(key));
+    auto it = g_labels.constFind(key);
+    if (it == g_labels.cend())
+        it = g_labels.insert(key, WithColonIfAny(LanguageText(key)));
+    return *it;
+}
+
 // A child's value, cleaned of the output codes.
 QString ValueAt(const TMyData* node, QStringView path) { return RemoveOutputCodes(node->GetValueByPath(path)); }
 
@@ -292,9 +308,8 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 }
 
 // The text of a value that is no link.
-QString PlainValueText(TMyData* node, QString& label)
+QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 {
-    const RenderTag tag(node->GetTag());
     const TMyData* parent = node->GetParent();
     if (Is(tag, u"TYPE"))
         return RemoveOutputCodes(GetTypeDisplayText(node));
@@ -345,10 +360,9 @@ bool IsLeftOutTag(const RenderTag& tag)
 }
 
 // Steps 1-7: the label, or nothing (null) when the node is left out.
-bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QString& label)
+bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, const Switches& sw, QString& label)
 {
     const TOptions& o = Options();
-    const RenderTag tag(node->GetTag());
     if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag.text, onlyTag))
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
@@ -396,10 +410,10 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
     } else if (Is(tag, u"TYPE"))
         label = QStringLiteral("(");
     else if (Is(tag, u"_LINK"))
-        label = WithColonIfAny(LanguageText(QStringLiteral("URL")));
+        label = LabelOfKey(QStringLiteral("URL"));
     else {
         const bool witness = Is(tag, u"_WITN") && parent && Is(parent->GetTag(), u"MARR");
-        label = WithColonIfAny(LanguageText(witness ? QStringLiteral("MARR._WITN") : tag.text));
+        label = witness ? LabelOfKey(QStringLiteral("MARR._WITN")) : LabelOfKey(tag.text);
     }
     if (node->Level >= 1 && label.isEmpty()) {
         SetMark(node, 1);
@@ -408,9 +422,8 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
     return true;
 }
 
-bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches& sw)
+bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& onlyTag, const Switches& sw)
 {
-    const RenderTag tag(node->GetTag());
     const TMyData* parent = node->GetParent();
     const RenderTag parentTag(parent ? parent->GetTag() : EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
@@ -428,10 +441,10 @@ bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches&
 
 // Steps 9.1-9.4 and 10 for a node with a value.  False when the node is
 // left out (a link followed further up already).
-bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& sw, QString label)
+bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QString& onlyTag, const Switches& sw,
+               QString label)
 {
-    const RenderTag tag(node->GetTag());
-    if (LabelClearedForValue(node, onlyTag, sw))
+    if (LabelClearedForValue(node, tag, onlyTag, sw))
         label.clear();
     QString text;
     if (coretext::IsXref(node->GetValue()) && node->GetXrefId().isEmpty()) {
@@ -440,7 +453,7 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
         if (circular)
             return false;
     } else {
-        text = PlainValueText(node, label);
+        text = PlainValueText(node, tag, label);
     }
     if (label == u"(") {
         prefix = JoinWithSpace(prefix, u'(' + text + u')');
@@ -484,9 +497,8 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
 }
 
 // Steps 9.5 and 11 for a node without a value.
-void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label)
+void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, QString label)
 {
-    const RenderTag tag(node->GetTag());
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
         const QString city = node->GetValueByPath(u"ADDR.CITY");
         if (!city.isEmpty()) {
@@ -563,7 +575,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
         }
     }
     QString label;
-    if (!MakeLabel(node, onlyTag, swIn, label))
+    if (!MakeLabel(node, tag, onlyTag, swIn, label))
         return prefix;
 
     Switches sw = swIn;
@@ -572,10 +584,10 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (!root || Is(tag, u"NOTE")) {
         const QString& value = node->GetValue();
         if (!value.isEmpty() && value != u"Y") {
-            if (!ValueLine(node, prefix, onlyTag, sw, label))
+            if (!ValueLine(node, tag, prefix, onlyTag, sw, label))
                 return prefix;
         } else {
-            EventLine(node, prefix, sw, label);
+            EventLine(node, tag, prefix, sw, label);
         }
     }
 
@@ -756,8 +768,8 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
         TMyData* child = e.Node.get();
         if (!child || child->Mark)
             continue;
-        const RenderTag childTag(child->GetTag());
-        if (Is(childTag.text, onlyTag))
+        const QString& childTag = child->GetTag();
+        if (Is(childTag, onlyTag))
             prefix = Render(child, prefix, onlyTag, sw);
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
@@ -770,6 +782,19 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 
 TRenderLock::TRenderLock() { g_renderMutex.lock(); }
 TRenderLock::~TRenderLock() { g_renderMutex.unlock(); }
+
+TRenderLabelScope::TRenderLabelScope()
+{
+    TRenderLock lock;
+    ++g_labelScopes;
+}
+
+TRenderLabelScope::~TRenderLabelScope()
+{
+    TRenderLock lock;
+    if (--g_labelScopes == 0)
+        g_labels.clear();
+}
 
 void ClearRenderPath() { t_renderPath.clear(); }
 

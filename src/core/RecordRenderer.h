@@ -46,6 +46,18 @@ public:
     TRenderLock& operator=(const TRenderLock&) = delete;
 };
 
+// While one exists, each label made of a tag's language text (with its
+// colon) is looked up once and remembered: a list run holds one, as the
+// language does not change while a list is written.  The memory is dropped
+// with the last scope.
+class TRenderLabelScope {
+public:
+    TRenderLabelScope();
+    ~TRenderLabelScope();
+    TRenderLabelScope(const TRenderLabelScope&) = delete;
+    TRenderLabelScope& operator=(const TRenderLabelScope&) = delete;
+};
+
 // prefix followed by the rendering of the node.  onlyTag: only the record
 // root's direct lines with that tag.  personList receives every person whose
 // name is written for a link (and an empty entry after a value-less MARR).
