@@ -9,6 +9,7 @@
 #include "core/DatePlaceTexts.h"
 #include "core/Family.h"
 #include "core/FactLabels.h"
+#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
@@ -50,7 +51,7 @@ QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so
         TMyData* child = node->GetChild(i);
         if (!child || child->GetTag() != tag)
             continue;
-        text = JoinNonEmpty(text, so.Render(child, QString(), QString()), kCrLf);
+        AppendNonEmpty(text, so.Render(child, QString(), QString()), kCrLf);
         child->Mark = 1;
     }
     return text;
@@ -153,7 +154,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     const QString famSources = SummaryChildren(fam, u"SOUR", so);
     QString famText;
     if ((so.privacyMask & 3) < 2) {
-        famText = JoinWithSpace(famText, marriage);
+        AppendWithSpace(famText, marriage);
     } else {
         static const QString kFamilyEvents[] = {QStringLiteral("ENGA"), QStringLiteral("MARL"),
                                                 QStringLiteral("MARB"), QStringLiteral("MARC"),
@@ -161,14 +162,14 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
         for (const QString& path : kFamilyEvents)
             marriage = so.Render(fam, marriage, path);
-        famText = JoinNonEmpty(famText, so.Render(fam, marriage, QString()), kCrLf);
+        AppendNonEmpty(famText, so.Render(fam, marriage, QString()), kCrLf);
     }
     if (so.withNotes)
-        famText = JoinNonEmpty(famText, FlatIfOption(famNotes), kCrLf);
+        AppendNonEmpty(famText, FlatIfOption(famNotes), kCrLf);
     if (so.withSources) {
         if (so.forWeb && !famText.isEmpty() && !famSources.isEmpty())
             famText += kCrLf;
-        famText = JoinNonEmpty(famText, FlatIfOption(famSources), kCrLf);
+        AppendNonEmpty(famText, FlatIfOption(famSources), kCrLf);
     }
     ResetPendingMarriageSign();
     return famText;
@@ -219,11 +220,11 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
                                                                                       withNumber));
-        text = JoinNonEmpty(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
+        AppendNonEmpty(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
         name->Mark = 1;
         const QString type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            text = JoinWithSpace(text, u'(' + type + u')');
+            AppendWithSpace(text, u'(' + type + u')');
         if (withNotesSources) {
             text = JoinWithComma(text, JoinSubRecordTexts(name, QStringLiteral("NOTE"), QStringLiteral(", "),
                                                           forOutput, false));
@@ -263,7 +264,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             text = RemoveOutputCodes(text);
         type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            text = JoinWithSpace(text, u'(' + type + u')');
+            AppendWithSpace(text, u'(' + type + u')');
         name->Mark = 1;
     }
     if (text.isEmpty())
@@ -273,7 +274,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         text.clear();
     }
     if (!type.isEmpty())
-        text = JoinWithSpace(text, u'[' + type + u']');
+        AppendWithSpace(text, u'[' + type + u']');
     if (name) {
         const QString nameNotes =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("NOTE"), QStringLiteral(", "), forOutput, false,
@@ -281,7 +282,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         const QString nameSources =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("SOUR"), QStringLiteral(", "), forOutput, false,
                                               withSources));
-        text = JoinWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
+        AppendWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
     }
     text = GetNamesText(record, text, forOutput, true, QStringLiteral(", "));
     if (level >= 1) {
@@ -305,15 +306,15 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             if (child && !child->Mark && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
                 others = so.Render(child, others, QString());
         }
-        text = JoinNonEmpty(text, others, kParagraph);
+        AppendNonEmpty(text, others, kParagraph);
     }
     auto appendNotesAndSources = [&] {
         if (withNotes)
-            text = JoinNonEmpty(text, FlatIfOption(notes), kCrLf);
+            AppendNonEmpty(text, FlatIfOption(notes), kCrLf);
         if (withSources) {
             if (forWeb && !text.isEmpty() && !sources.isEmpty())
                 text += kCrLf;
-            text = JoinNonEmpty(text, FlatIfOption(sources), kCrLf);
+            AppendNonEmpty(text, FlatIfOption(sources), kCrLf);
         }
     };
     if (!o.ListNoteSourceAtEnd)
@@ -326,9 +327,9 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             continue;
         QString partnerText;
         const QString famText = FamilyText(record, fams, count, ordinal, so, partnerText);
-        text = JoinNonEmpty(text, famText, kParagraph);
+        AppendNonEmpty(text, famText, kParagraph);
         if (withPartners)
-            text = JoinNonEmpty(text, partnerText, kParagraph);
+            AppendNonEmpty(text, partnerText, kParagraph);
     }
     if (o.ListNoteSourceAtEnd) {
         if (ordinal > 0)
@@ -380,7 +381,7 @@ QString BuildPersonShortText(TPerson* person)
         SetMark(reli, 1);
     }
     if (TMyData* occu = person->GetFact(u"OCCU", person->PrimaryOccupationIndex())) {
-        details = JoinWithComma(details, occu->GetValue());
+        AppendWithComma(details, occu->GetValue());
         SetMark(occu, 1);
     }
     s = JoinNonEmpty(s, details, kCrLf);
@@ -406,7 +407,7 @@ QString BuildPersonShortText(TPerson* person)
         if (IsMarriedFamily(fam)) {
             QString sign = o.geheiratet;
             if (marriages > 1)
-                sign = JoinWithSpace(sign, IntToRoman(++k) + u'.');
+                AppendWithSpace(sign, IntToRoman(++k) + u'.');
             SetPendingMarriageSign(sign);
             familyLine = AppendEventLine(fam, QString(), sign, QStringLiteral("MARR"));
             if (familyLine.isEmpty())
@@ -414,14 +415,14 @@ QString BuildPersonShortText(TPerson* person)
         } else {
             familyLine = o.unverheiratet;
         }
-        s = JoinNonEmpty(s, familyLine, kCrLf);
-        s = JoinWithSpace(s, partner);
+        AppendNonEmpty(s, familyLine, kCrLf);
+        AppendWithSpace(s, partner);
         if (person->IsFamilyDivorced(i))
             s = JoinWithSpace(s, u'(' + o.geschieden + u')');
     }
     // A sign no label took must not reach the next marriage line elsewhere.
     ResetPendingMarriageSign();
-    s = JoinNonEmpty(s, death, kCrLf);
+    AppendNonEmpty(s, death, kCrLf);
     s.replace(QChar(0x00A0), u' ');
     return s;
 }

@@ -8,6 +8,7 @@
 #include "core/CoreGlobals.h"
 #include "core/DatePlaceTexts.h"
 #include "core/FactLabels.h"
+#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
@@ -26,6 +27,8 @@
 #include <QLocale>
 #include <QRecursiveMutex>
 #include <QStringList>
+
+#include <utility>
 
 namespace wzk {
 
@@ -218,15 +221,16 @@ struct Switches {
     int Level() const { return privacyMask & 3; }
 };
 
-QString Render(TMyData* node, const QString& prefix, const QString& onlyTag, const Switches& sw);
+// The prefix is taken by value: callers move their text in, so it grows in place.
+QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& sw);
 
 // The address of an ADDR line on one line with postal code and town, state
 // and country.
 QString AddressText(TMyData* addr)
 {
     QString text = JoinLinesComma(RemoveOutputCodes(addr->GetValue()));
-    text = JoinWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
-    text = JoinWithComma(text, ValueAt(addr, u"STAE"));
+    AppendWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
+    AppendWithComma(text, ValueAt(addr, u"STAE"));
     return JoinWithComma(text, ValueAt(addr, u"CTRY"));
 }
 
@@ -274,10 +278,10 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
         SetMark(record, 0);
         if (source && !o.ListShortenSources) {
             QString details = JoinWithComma(ValueAt(node, u"PAGE"), ValueAt(node, u"DATA.DATE"));
-            details = JoinWithComma(details, ValueAt(node, u"_LINK"));
-            details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
+            AppendWithComma(details, ValueAt(node, u"_LINK"));
+            AppendWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
             if (sw.withNotes)
-                details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
+                AppendWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
             SetMarkByTag(node, u"PAGE", 1);
             SetMarkByTag(node, u"_LINK", 1);
             if (TMyData* data = node->FindChild(u"DATA")) {
@@ -286,7 +290,7 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             }
             if (sw.withNotes)
                 SetMarkByTag(node, u"NOTE", 1);
-            text = JoinWithComma(text, details);
+            AppendWithComma(text, details);
         }
     } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {
         if ((o.NoPrintPrivacy && IsPrivate(person->Data)) ||
@@ -405,7 +409,7 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
         label = LanguageText(QStringLiteral("NAME"));
         const QString type = RemoveOutputCodes(GetTypeDisplayText(node));
         if (!type.isEmpty())
-            label = JoinWithSpace(label, u'(' + type + u')');
+            AppendWithSpace(label, u'(' + type + u')');
         label = WithColonIfAny(label);
     } else if (Is(tag, u"TYPE"))
         label = QStringLiteral("(");
@@ -456,14 +460,14 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
         text = PlainValueText(node, tag, label);
     }
     if (label == u"(") {
-        prefix = JoinWithSpace(prefix, u'(' + text + u')');
+        AppendWithSpace(prefix, u'(' + text + u')');
         label.clear();
     } else {
         if (Is(tag, u"ADDR")) {
             text = JoinLinesComma(text);
-            text = JoinWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
-            text = JoinWithComma(text, ValueAt(node, u"STAE"));
-            text = JoinWithComma(text, ValueAt(node, u"CTRY"));
+            AppendWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
+            AppendWithComma(text, ValueAt(node, u"STAE"));
+            AppendWithComma(text, ValueAt(node, u"CTRY"));
             MarkAddressParts(node);
             if (!text.isEmpty())
                 text = u'(' + text + u')';
@@ -481,7 +485,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
                 if (TMyData* child = node->FindChild(t))
                     child->Mark = 1;
         } else {
-            label = JoinWithSpace(label, text);
+            AppendWithSpace(label, text);
         }
     }
     const TMyData* parent = node->GetParent();
@@ -490,9 +494,9 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
         (node->Level == 1 && !(parent && (Is(parent->GetTag(), u"NOTE") || Is(parent->GetTag(), u"SOUR")))) ||
         noteOrSource;
     if (ownLine)
-        prefix = JoinNonEmpty(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
+        AppendNonEmpty(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
     else
-        prefix = JoinWithComma(prefix, label);
+        AppendWithComma(prefix, label);
     return true;
 }
 
@@ -524,25 +528,25 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
         QString line = AppendDatePlace(QString(), label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
-            line = JoinWithSpace(line, Parenthesize(GetStillbornText(node)));
+            AppendWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
         }
         prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
     } else if (place || date || Is(tag, u"MARR")) {
-        prefix = JoinNonEmpty(prefix, label, kCrLf);
+        AppendNonEmpty(prefix, label, kCrLf);
     } else if (Is(tag, u"DEAT")) {
         const QString stillborn = GetStillbornText(node);
         if (!stillborn.isEmpty()) {
-            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, stillborn), kCrLf);
+            AppendNonEmpty(prefix, JoinWithSpace(label, stillborn), kCrLf);
             SetMarkByTag(node, u"AGE", 1);
         }
     } else if (node->GetValue() == u"Y") {
-        prefix = JoinNonEmpty(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
+        AppendNonEmpty(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
     if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
-            prefix = JoinWithSpace(prefix, u'(' + text + u')');
+            AppendWithSpace(prefix, u'(' + text + u')');
         type->Mark = 1;
     }
     if (Is(tag, u"MARR")) {
@@ -552,16 +556,15 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
             else
                 prefix += kCrLf + kCrLf + sw.partnerText + kCrLf;
         } else {
-            prefix = JoinWithSpace(prefix, sw.partnerText);
+            AppendWithSpace(prefix, sw.partnerText);
         }
         if (sw.personList)
             sw.personList->append(nullptr);
     }
 }
 
-QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, const Switches& swIn)
+QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& swIn)
 {
-    QString prefix = prefixIn;
     const TOptions& o = Options();
     const RenderTag tag(node->GetTag());
 
@@ -608,13 +611,13 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     QString notes;
     for (int i = 0; i < node->ChildCount(); ++i)
         if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
-            notes = Render(child, notes, childOnlyTag, sw);
+            notes = Render(child, std::move(notes), childOnlyTag, sw);
     if (o.ReplaceNewlines)
         notes = JoinLinesComma(notes);
     QString sources;
     for (int i = 0; i < node->ChildCount(); ++i)
         if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
-            sources = Render(child, sources, childOnlyTag, sw);
+            sources = Render(child, std::move(sources), childOnlyTag, sw);
     if (onlyTag.isEmpty()) {
         for (int i = 0; i < node->ChildCount(); ++i) {
             TMyData* child = node->GetChild(i);
@@ -633,7 +636,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
                 if (!sources.isEmpty())
                     sources = JoinWithSpace(TranslateKey(QStringLiteral("SOUR")) + u':', sources);
             } else {
-                sources = Render(child, sources, childOnlyTag, sw);
+                sources = Render(child, std::move(sources), childOnlyTag, sw);
             }
             SetMark(child, 1);
         }
@@ -670,13 +673,13 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
         if (personProp || familyProp) {
             for (int i = 0; i < node->ChildCount(); ++i)
                 if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
-                    associates = Render(child, associates, QString(), sw);
+                    associates = Render(child, std::move(associates), QString(), sw);
             for (int i = 0; i < node->ChildCount(); ++i) {
                 TMyData* child = node->GetChild(i);
                 if (!child || child->Mark)
                     continue;
                 if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
-                    associates = JoinWithComma(associates, RemoveOutputCodes(child->GetValue()));
+                    AppendWithComma(associates, RemoveOutputCodes(child->GetValue()));
                     child->Mark = 1;
                 }
             }
@@ -688,14 +691,14 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (source) {
         for (QStringView t : {u"TITL", u"ABBR"})
             if (TMyData* child = FirstUnmarked(node, t))
-                prefix = Render(child, prefix, childOnlyTag, sw);
+                prefix = Render(child, std::move(prefix), childOnlyTag, sw);
         if (!o.ListShortenSources) {
             for (QStringView t : {u"AUTH", u"PUBL", u"PAGE", u"DATA", u"TEXT", u"NOTE"}) {
                 TMyData* child = node->FindChild(t);
                 if (child && !child->Mark)
-                    prefix = Render(child, prefix, childOnlyTag, sw);
+                    prefix = Render(child, std::move(prefix), childOnlyTag, sw);
                 else if (child && Is(child->GetTag(), u"NOTE"))
-                    prefix = JoinNonEmpty(prefix, notes, QStringLiteral("; "));
+                    AppendNonEmpty(prefix, notes, QStringLiteral("; "));
             }
         }
     }
@@ -704,7 +707,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
             TMyData* child = node->GetChild(i);
             if (!child || child->Mark)
                 continue;
-            prefix = Render(child, prefix, childOnlyTag, sw);
+            prefix = Render(child, std::move(prefix), childOnlyTag, sw);
             if (Is(child->GetTag(), u"MARR"))
                 sw.partnerText.clear();
         }
@@ -721,20 +724,20 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (node->Level == 1) {
         QString detail = JoinWithComma(religion, cause);
         const QString semicolon = QStringLiteral("; ");
-        detail = JoinNonEmpty(detail, associates, semicolon);
-        detail = JoinNonEmpty(detail, address, semicolon);
-        detail = JoinNonEmpty(detail, notes, semicolon);
+        AppendNonEmpty(detail, associates, semicolon);
+        AppendNonEmpty(detail, address, semicolon);
+        AppendNonEmpty(detail, notes, semicolon);
         if (o.ListShortenSources)
-            detail = JoinNonEmpty(detail, sources, semicolon);
+            AppendNonEmpty(detail, sources, semicolon);
         if (ownLine || detail.isEmpty())
-            prefix = JoinWithSpace(prefix, Parenthesize(detail));
+            AppendWithSpace(prefix, Parenthesize(detail));
         else
-            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
+            AppendNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {
             if (o.ReplaceNewlines)
                 prefix = detail.isEmpty() ? JoinWithComma(prefix, sources) : JoinWithSpace(prefix, sources);
             else
-                prefix = JoinNonEmpty(prefix, sources, kCrLf);
+                AppendNonEmpty(prefix, sources, kCrLf);
         }
         sources.clear();
     }
@@ -770,11 +773,11 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
             continue;
         const QString& childTag = child->GetTag();
         if (Is(childTag, onlyTag))
-            prefix = Render(child, prefix, onlyTag, sw);
+            prefix = Render(child, std::move(prefix), onlyTag, sw);
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
     }
-    prefix = JoinNonEmpty(prefix, QString(), QStringLiteral("; "));
+    AppendNonEmpty(prefix, QString(), QStringLiteral("; "));
     return true;
 }
 
