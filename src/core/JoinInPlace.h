@@ -1,7 +1,7 @@
 #pragma once
 // The joins of settings/TextLines.h for a text built piece by piece, in
 // place: text = JoinNonEmpty(text, piece, separator) gives the same as
-// AppendNonEmpty(text, piece, separator), but the text grows where it is
+// AppendJoined(text, piece, separator), but the text grows where it is
 // instead of being copied whole at every piece (summaries are built from
 // dozens of pieces, a list from hundreds of thousands of summaries).
 
@@ -13,16 +13,16 @@
 namespace wzk {
 
 // Blanks at both ends removed, as TrimBlanks does.
-inline void TrimBlanksInPlace(QString& text)
+inline void TrimJoinedEnds(QString& text)
 {
     if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
         text = TrimBlanks(text);
 }
 
 // text = JoinNonEmpty(text, piece, separator)
-inline void AppendNonEmpty(QString& text, const QString& piece, QStringView separator)
+inline void AppendJoined(QString& text, const QString& piece, QStringView separator)
 {
-    TrimBlanksInPlace(text);
+    TrimJoinedEnds(text);
     const QString b = TrimBlanks(piece);
     if (b.isEmpty())
         return;
@@ -33,12 +33,12 @@ inline void AppendNonEmpty(QString& text, const QString& piece, QStringView sepa
 }
 
 // text = JoinWithSpace(text, piece)
-inline void AppendWithSpace(QString& text, const QString& piece) { AppendNonEmpty(text, piece, u" "); }
+inline void AppendJoinedWithSpace(QString& text, const QString& piece) { AppendJoined(text, piece, u" "); }
 
 // text = JoinWithComma(text, piece)
-inline void AppendWithComma(QString& text, const QString& piece)
+inline void AppendJoinedWithComma(QString& text, const QString& piece)
 {
-    TrimBlanksInPlace(text);
+    TrimJoinedEnds(text);
     const QString b = TrimBlanks(piece);
     if (b.isEmpty())
         return;

@@ -51,7 +51,7 @@ QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so
         TMyData* child = node->GetChild(i);
         if (!child || child->GetTag() != tag)
             continue;
-        AppendNonEmpty(text, so.Render(child, QString(), QString()), kCrLf);
+        AppendJoined(text, so.Render(child, QString(), QString()), kCrLf);
         child->Mark = 1;
     }
     return text;
@@ -137,6 +137,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
             partnerText = partnerSummary;
     }
     const bool married = IsMarriedFamily(fam);
+    const TKnownMarriage knownMarriage(fam, married);
     if (married) {
         SetPendingMarriageSign(o.geheiratet);
         if (count > 1)
@@ -154,7 +155,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     const QString famSources = SummaryChildren(fam, u"SOUR", so);
     QString famText;
     if ((so.privacyMask & 3) < 2) {
-        AppendWithSpace(famText, marriage);
+        AppendJoinedWithSpace(famText, marriage);
     } else {
         static const QString kFamilyEvents[] = {QStringLiteral("ENGA"), QStringLiteral("MARL"),
                                                 QStringLiteral("MARB"), QStringLiteral("MARC"),
@@ -162,14 +163,14 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
         for (const QString& path : kFamilyEvents)
             marriage = so.Render(fam, marriage, path);
-        AppendNonEmpty(famText, so.Render(fam, marriage, QString()), kCrLf);
+        AppendJoined(famText, so.Render(fam, marriage, QString()), kCrLf);
     }
     if (so.withNotes)
-        AppendNonEmpty(famText, FlatIfOption(famNotes), kCrLf);
+        AppendJoined(famText, FlatIfOption(famNotes), kCrLf);
     if (so.withSources) {
         if (so.forWeb && !famText.isEmpty() && !famSources.isEmpty())
             famText += kCrLf;
-        AppendNonEmpty(famText, FlatIfOption(famSources), kCrLf);
+        AppendJoined(famText, FlatIfOption(famSources), kCrLf);
     }
     ResetPendingMarriageSign();
     return famText;
@@ -220,11 +221,11 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
                                                                                       withNumber));
-        AppendNonEmpty(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
+        AppendJoined(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
         name->Mark = 1;
         const QString type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            AppendWithSpace(text, u'(' + type + u')');
+            AppendJoinedWithSpace(text, u'(' + type + u')');
         if (withNotesSources) {
             text = JoinWithComma(text, JoinSubRecordTexts(name, QStringLiteral("NOTE"), QStringLiteral(", "),
                                                           forOutput, false));
@@ -264,7 +265,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             text = RemoveOutputCodes(text);
         type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            AppendWithSpace(text, u'(' + type + u')');
+            AppendJoinedWithSpace(text, u'(' + type + u')');
         name->Mark = 1;
     }
     if (text.isEmpty())
@@ -274,7 +275,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         text.clear();
     }
     if (!type.isEmpty())
-        AppendWithSpace(text, u'[' + type + u']');
+        AppendJoinedWithSpace(text, u'[' + type + u']');
     if (name) {
         const QString nameNotes =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("NOTE"), QStringLiteral(", "), forOutput, false,
@@ -282,7 +283,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         const QString nameSources =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("SOUR"), QStringLiteral(", "), forOutput, false,
                                               withSources));
-        AppendWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
+        AppendJoinedWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
     }
     text = GetNamesText(record, text, forOutput, true, QStringLiteral(", "));
     if (level >= 1) {
@@ -306,15 +307,15 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             if (child && !child->Mark && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
                 others = so.Render(child, others, QString());
         }
-        AppendNonEmpty(text, others, kParagraph);
+        AppendJoined(text, others, kParagraph);
     }
     auto appendNotesAndSources = [&] {
         if (withNotes)
-            AppendNonEmpty(text, FlatIfOption(notes), kCrLf);
+            AppendJoined(text, FlatIfOption(notes), kCrLf);
         if (withSources) {
             if (forWeb && !text.isEmpty() && !sources.isEmpty())
                 text += kCrLf;
-            AppendNonEmpty(text, FlatIfOption(sources), kCrLf);
+            AppendJoined(text, FlatIfOption(sources), kCrLf);
         }
     };
     if (!o.ListNoteSourceAtEnd)
@@ -327,9 +328,9 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             continue;
         QString partnerText;
         const QString famText = FamilyText(record, fams, count, ordinal, so, partnerText);
-        AppendNonEmpty(text, famText, kParagraph);
+        AppendJoined(text, famText, kParagraph);
         if (withPartners)
-            AppendNonEmpty(text, partnerText, kParagraph);
+            AppendJoined(text, partnerText, kParagraph);
     }
     if (o.ListNoteSourceAtEnd) {
         if (ordinal > 0)
@@ -381,7 +382,7 @@ QString BuildPersonShortText(TPerson* person)
         SetMark(reli, 1);
     }
     if (TMyData* occu = person->GetFact(u"OCCU", person->PrimaryOccupationIndex())) {
-        AppendWithComma(details, occu->GetValue());
+        AppendJoinedWithComma(details, occu->GetValue());
         SetMark(occu, 1);
     }
     s = JoinNonEmpty(s, details, kCrLf);
@@ -407,7 +408,7 @@ QString BuildPersonShortText(TPerson* person)
         if (IsMarriedFamily(fam)) {
             QString sign = o.geheiratet;
             if (marriages > 1)
-                AppendWithSpace(sign, IntToRoman(++k) + u'.');
+                AppendJoinedWithSpace(sign, IntToRoman(++k) + u'.');
             SetPendingMarriageSign(sign);
             familyLine = AppendEventLine(fam, QString(), sign, QStringLiteral("MARR"));
             if (familyLine.isEmpty())
@@ -415,14 +416,14 @@ QString BuildPersonShortText(TPerson* person)
         } else {
             familyLine = o.unverheiratet;
         }
-        AppendNonEmpty(s, familyLine, kCrLf);
-        AppendWithSpace(s, partner);
+        AppendJoined(s, familyLine, kCrLf);
+        AppendJoinedWithSpace(s, partner);
         if (person->IsFamilyDivorced(i))
             s = JoinWithSpace(s, u'(' + o.geschieden + u')');
     }
     // A sign no label took must not reach the next marriage line elsewhere.
     ResetPendingMarriageSign();
-    AppendNonEmpty(s, death, kCrLf);
+    AppendJoined(s, death, kCrLf);
     s.replace(QChar(0x00A0), u' ');
     return s;
 }

@@ -36,6 +36,9 @@ namespace {
 
 QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
+// The family whose married state a summary has read, and that state.
+thread_local const TMyData* t_knownFamily = nullptr;
+thread_local bool t_knownMarried = false;
 // Guarded by the render lock, like the marks.
 int g_labelScopes = 0;
 QHash<QString, QString> g_labels;
@@ -229,8 +232,8 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
 QString AddressText(TMyData* addr)
 {
     QString text = JoinLinesComma(RemoveOutputCodes(addr->GetValue()));
-    AppendWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
-    AppendWithComma(text, ValueAt(addr, u"STAE"));
+    AppendJoinedWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
+    AppendJoinedWithComma(text, ValueAt(addr, u"STAE"));
     return JoinWithComma(text, ValueAt(addr, u"CTRY"));
 }
 
@@ -278,10 +281,10 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
         SetMark(record, 0);
         if (source && !o.ListShortenSources) {
             QString details = JoinWithComma(ValueAt(node, u"PAGE"), ValueAt(node, u"DATA.DATE"));
-            AppendWithComma(details, ValueAt(node, u"_LINK"));
-            AppendWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
+            AppendJoinedWithComma(details, ValueAt(node, u"_LINK"));
+            AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
             if (sw.withNotes)
-                AppendWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
+                AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
             SetMarkByTag(node, u"PAGE", 1);
             SetMarkByTag(node, u"_LINK", 1);
             if (TMyData* data = node->FindChild(u"DATA")) {
@@ -290,7 +293,7 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             }
             if (sw.withNotes)
                 SetMarkByTag(node, u"NOTE", 1);
-            AppendWithComma(text, details);
+            AppendJoinedWithComma(text, details);
         }
     } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {
         if ((o.NoPrintPrivacy && IsPrivate(person->Data)) ||
@@ -387,7 +390,8 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
     else if (Is(tag, u"DIV"))
         label = o.geschieden;
     else if (Is(tag, u"MARR")) {
-        if (!IsMarriedFamily(node->GetRoot())) {
+        const TMyData* family = node->GetRoot();
+        if (!(family == t_knownFamily ? t_knownMarried : IsMarriedFamily(family))) {
             SetMark(node, 1);
             return false;
         }
@@ -409,7 +413,7 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
         label = LanguageText(QStringLiteral("NAME"));
         const QString type = RemoveOutputCodes(GetTypeDisplayText(node));
         if (!type.isEmpty())
-            AppendWithSpace(label, u'(' + type + u')');
+            AppendJoinedWithSpace(label, u'(' + type + u')');
         label = WithColonIfAny(label);
     } else if (Is(tag, u"TYPE"))
         label = QStringLiteral("(");
@@ -460,14 +464,14 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
         text = PlainValueText(node, tag, label);
     }
     if (label == u"(") {
-        AppendWithSpace(prefix, u'(' + text + u')');
+        AppendJoinedWithSpace(prefix, u'(' + text + u')');
         label.clear();
     } else {
         if (Is(tag, u"ADDR")) {
             text = JoinLinesComma(text);
-            AppendWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
-            AppendWithComma(text, ValueAt(node, u"STAE"));
-            AppendWithComma(text, ValueAt(node, u"CTRY"));
+            AppendJoinedWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
+            AppendJoinedWithComma(text, ValueAt(node, u"STAE"));
+            AppendJoinedWithComma(text, ValueAt(node, u"CTRY"));
             MarkAddressParts(node);
             if (!text.isEmpty())
                 text = u'(' + text + u')';
@@ -485,7 +489,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
                 if (TMyData* child = node->FindChild(t))
                     child->Mark = 1;
         } else {
-            AppendWithSpace(label, text);
+            AppendJoinedWithSpace(label, text);
         }
     }
     const TMyData* parent = node->GetParent();
@@ -494,9 +498,9 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
         (node->Level == 1 && !(parent && (Is(parent->GetTag(), u"NOTE") || Is(parent->GetTag(), u"SOUR")))) ||
         noteOrSource;
     if (ownLine)
-        AppendNonEmpty(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
+        AppendJoined(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
     else
-        AppendWithComma(prefix, label);
+        AppendJoinedWithComma(prefix, label);
     return true;
 }
 
@@ -528,25 +532,25 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
         QString line = AppendDatePlace(QString(), label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
-            AppendWithSpace(line, Parenthesize(GetStillbornText(node)));
+            AppendJoinedWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
         }
         prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
     } else if (place || date || Is(tag, u"MARR")) {
-        AppendNonEmpty(prefix, label, kCrLf);
+        AppendJoined(prefix, label, kCrLf);
     } else if (Is(tag, u"DEAT")) {
         const QString stillborn = GetStillbornText(node);
         if (!stillborn.isEmpty()) {
-            AppendNonEmpty(prefix, JoinWithSpace(label, stillborn), kCrLf);
+            AppendJoined(prefix, JoinWithSpace(label, stillborn), kCrLf);
             SetMarkByTag(node, u"AGE", 1);
         }
     } else if (node->GetValue() == u"Y") {
-        AppendNonEmpty(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
+        AppendJoined(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
     if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
-            AppendWithSpace(prefix, u'(' + text + u')');
+            AppendJoinedWithSpace(prefix, u'(' + text + u')');
         type->Mark = 1;
     }
     if (Is(tag, u"MARR")) {
@@ -556,7 +560,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
             else
                 prefix += kCrLf + kCrLf + sw.partnerText + kCrLf;
         } else {
-            AppendWithSpace(prefix, sw.partnerText);
+            AppendJoinedWithSpace(prefix, sw.partnerText);
         }
         if (sw.personList)
             sw.personList->append(nullptr);
@@ -679,7 +683,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
                 if (!child || child->Mark)
                     continue;
                 if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
-                    AppendWithComma(associates, RemoveOutputCodes(child->GetValue()));
+                    AppendJoinedWithComma(associates, RemoveOutputCodes(child->GetValue()));
                     child->Mark = 1;
                 }
             }
@@ -698,7 +702,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
                 if (child && !child->Mark)
                     prefix = Render(child, std::move(prefix), childOnlyTag, sw);
                 else if (child && Is(child->GetTag(), u"NOTE"))
-                    AppendNonEmpty(prefix, notes, QStringLiteral("; "));
+                    AppendJoined(prefix, notes, QStringLiteral("; "));
             }
         }
     }
@@ -724,20 +728,20 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     if (node->Level == 1) {
         QString detail = JoinWithComma(religion, cause);
         const QString semicolon = QStringLiteral("; ");
-        AppendNonEmpty(detail, associates, semicolon);
-        AppendNonEmpty(detail, address, semicolon);
-        AppendNonEmpty(detail, notes, semicolon);
+        AppendJoined(detail, associates, semicolon);
+        AppendJoined(detail, address, semicolon);
+        AppendJoined(detail, notes, semicolon);
         if (o.ListShortenSources)
-            AppendNonEmpty(detail, sources, semicolon);
+            AppendJoined(detail, sources, semicolon);
         if (ownLine || detail.isEmpty())
-            AppendWithSpace(prefix, Parenthesize(detail));
+            AppendJoinedWithSpace(prefix, Parenthesize(detail));
         else
-            AppendNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
+            AppendJoined(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {
             if (o.ReplaceNewlines)
                 prefix = detail.isEmpty() ? JoinWithComma(prefix, sources) : JoinWithSpace(prefix, sources);
             else
-                AppendNonEmpty(prefix, sources, kCrLf);
+                AppendJoined(prefix, sources, kCrLf);
         }
         sources.clear();
     }
@@ -777,7 +781,7 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
     }
-    AppendNonEmpty(prefix, QString(), QStringLiteral("; "));
+    AppendJoined(prefix, QString(), QStringLiteral("; "));
     return true;
 }
 
@@ -785,6 +789,19 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 
 TRenderLock::TRenderLock() { g_renderMutex.lock(); }
 TRenderLock::~TRenderLock() { g_renderMutex.unlock(); }
+
+TKnownMarriage::TKnownMarriage(const TMyData* family, bool married)
+    : m_family(t_knownFamily), m_married(t_knownMarried)
+{
+    t_knownFamily = family;
+    t_knownMarried = married;
+}
+
+TKnownMarriage::~TKnownMarriage()
+{
+    t_knownFamily = m_family;
+    t_knownMarried = m_married;
+}
 
 TRenderLabelScope::TRenderLabelScope()
 {

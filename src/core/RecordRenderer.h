@@ -58,6 +58,21 @@ public:
     TRenderLabelScope& operator=(const TRenderLabelScope&) = delete;
 };
 
+// While one exists on this thread, the renderer takes the married state of
+// the family as given instead of reading the record again (a summary has
+// just read it for the marriage sign).
+class TKnownMarriage {
+public:
+    TKnownMarriage(const TMyData* family, bool married);
+    ~TKnownMarriage();
+    TKnownMarriage(const TKnownMarriage&) = delete;
+    TKnownMarriage& operator=(const TKnownMarriage&) = delete;
+
+private:
+    const TMyData* m_family;
+    bool m_married;
+};
+
 // prefix followed by the rendering of the node.  onlyTag: only the record
 // root's direct lines with that tag.  personList receives every person whose
 // name is written for a link (and an empty entry after a value-less MARR).
