@@ -227,6 +227,60 @@ struct Switches {
 // The prefix is taken by value: callers move their text in, so it grows in place.
 QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& sw);
 
+// The first RELI, ADDR and CAUS lines of a fact, as FindChild finds them
+// (by the entry texts, letter case ignored), in one pass over the entries.
+// An entry text that is not printable ASCII is left to FindChild, whose
+// collator decides such texts.
+struct FactDetailLines {
+    TMyData* religion = nullptr;
+    TMyData* address = nullptr;
+    TMyData* cause = nullptr;
+};
+
+// The packed key of a printable ASCII entry text (never matching when longer
+// than eight); false for any other text.
+bool PlainEntryKey(const QString& text, quint64& key)
+{
+    const qsizetype n = text.size();
+    const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
+    key = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = a[i];
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        if (i < 8)
+            key |= quint64(c) << (8 * i);
+    }
+    if (n > 8)
+        key = kRenderTagNone;
+    return true;
+}
+
+FactDetailLines FindFactDetailLines(const TMyData* node)
+{
+    FactDetailLines lines;
+    bool religion = false, address = false, cause = false;
+    for (const auto& e : node->Children()) {
+        quint64 key = 0;
+        if (!PlainEntryKey(e.Tag.Text(), key))
+            return {node->FindChild(u"RELI"), node->FindChild(u"ADDR"), node->FindChild(u"CAUS")};
+        // The first matching entry counts, even one without a node.
+        if (!religion && key == RenderTagKey(u"RELI")) {
+            religion = true;
+            lines.religion = e.Node.get();
+        } else if (!address && key == RenderTagKey(u"ADDR")) {
+            address = true;
+            lines.address = e.Node.get();
+        } else if (!cause && key == RenderTagKey(u"CAUS")) {
+            cause = true;
+            lines.cause = e.Node.get();
+        }
+    }
+    return lines;
+}
+
 // The address of an ADDR line on one line with postal code and town, state
 // and country.
 QString AddressText(TMyData* addr)
@@ -652,11 +706,12 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     QString religion, address, cause, associates;
     bool godparents = false;
     if (node->Level == 1) {
-        if (TMyData* reli = node->FindChild(u"RELI")) {
+        const FactDetailLines lines = FindFactDetailLines(node);
+        if (TMyData* reli = lines.religion) {
             religion = RemoveOutputCodes(reli->GetValue());
             reli->Mark = 1;
         }
-        if (TMyData* addr = node->FindChild(u"ADDR")) {
+        if (TMyData* addr = lines.address) {
             address = AddressText(addr);
             SetMark(addr, 1);
             if (address == GetPlaceText(node))
@@ -666,7 +721,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
                                          QStringLiteral("WWW")})
                     address = AppendSubRecordText(address, node, t);
         }
-        if (TMyData* caus = node->FindChild(u"CAUS")) {
+        if (TMyData* caus = lines.cause) {
             cause = PrefixWithKeyText(Is(tag, u"DEAT") ? QStringLiteral("CauseOfDeath") : QStringLiteral("CAUS"),
                                       RemoveOutputCodes(caus->GetValue()));
             caus->Mark = 1;
