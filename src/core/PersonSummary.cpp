@@ -47,8 +47,9 @@ QString FlatIfOption(const QString& text) { return Options().ReplaceNewlines ? J
 QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so)
 {
     QString text;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TMyData* child = node->GetChild(i);
+    // Rendering a note or source never adds or removes lines of the node.
+    for (const auto& entry : node->Children()) {
+        TMyData* child = entry.Node.get();
         if (!child || child->GetTag() != tag)
             continue;
         AppendJoined(text, so.Render(child, QString(), QString()), kCrLf);

@@ -666,19 +666,21 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     const QString childOnlyTag = root ? onlyTag : QString();
     const bool source = Is(tag, u"SOUR");
 
+    // Straight over the entries: rendering a child never adds or removes a
+    // line of this node (a residence's place goes below the residence).
     QString notes;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
+    for (const auto& entry : node->Children())
+        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
             notes = Render(child, std::move(notes), childOnlyTag, sw);
     if (o.ReplaceNewlines)
         notes = JoinLinesComma(notes);
     QString sources;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
+    for (const auto& entry : node->Children())
+        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
             sources = Render(child, std::move(sources), childOnlyTag, sw);
     if (onlyTag.isEmpty()) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* child = node->GetChild(i);
+        for (const auto& entry : node->Children()) {
+            TMyData* child = entry.Node.get();
             if (!child || child->Mark || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
                 continue;
             if (o.ListShortenSources) {
@@ -730,11 +732,11 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag.text, 10);
         godparents = personProp;
         if (personProp || familyProp) {
-            for (int i = 0; i < node->ChildCount(); ++i)
-                if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
+            for (const auto& entry : node->Children())
+                if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
                     associates = Render(child, std::move(associates), QString(), sw);
-            for (int i = 0; i < node->ChildCount(); ++i) {
-                TMyData* child = node->GetChild(i);
+            for (const auto& entry : node->Children()) {
+                TMyData* child = entry.Node.get();
                 if (!child || child->Mark)
                     continue;
                 if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
@@ -762,8 +764,8 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         }
     }
     if (!(source && o.ListShortenSources)) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* child = node->GetChild(i);
+        for (const auto& entry : node->Children()) {
+            TMyData* child = entry.Node.get();
             if (!child || child->Mark)
                 continue;
             prefix = Render(child, std::move(prefix), childOnlyTag, sw);
