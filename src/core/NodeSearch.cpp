@@ -26,7 +26,10 @@ using namespace familytags;
 // The family a FAMS line names, unless the walk is inside a family already.
 const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 {
-    if (insideFamily || !AllData || node->GetTag() != u"FAMS")
+    if (insideFamily || !AllData)
+        return nullptr;
+    const QString& tag = node->GetTag();
+    if (tag.size() != 4 || tag != kFams)
         return nullptr;
     return AllData->GetRecord(kFam, node->GetValue());
 }
@@ -272,6 +275,23 @@ void SetMark(TMyData* node, quint8 mark)
             const_cast<TMyData*>(n)->Mark = mark;
             return true;
         });
+}
+
+void SetMarkWithinRecord(TMyData* node, quint8 mark)
+{
+    if (!node)
+        return;
+    // Below the usual depth on the caller's stack, like the walk above.
+    QVarLengthArray<TMyData*, 32> stack;
+    stack.push_back(node);
+    while (!stack.empty()) {
+        TMyData* n = stack.back();
+        stack.pop_back();
+        n->Mark = mark;
+        for (const auto& e : n->Children())
+            if (e.Node)
+                stack.push_back(e.Node.get());
+    }
 }
 
 void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)

@@ -42,6 +42,8 @@ QString CollectTagText(const TMyData* node, const QString& tag);
 
 // The mark byte of the node and everything below it.
 void SetMark(TMyData* node, quint8 mark);
+// The same without going on into the families of FAMS lines.
+void SetMarkWithinRecord(TMyData* node, quint8 mark);
 // SetMark on the first lines with the tag on every branch.
 void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark);
 

@@ -9,6 +9,7 @@
 #include "core/DatePlaceTexts.h"
 #include "core/Family.h"
 #include "core/FactLabels.h"
+#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
@@ -46,11 +47,12 @@ QString FlatIfOption(const QString& text) { return Options().ReplaceNewlines ? J
 QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so)
 {
     QString text;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TMyData* child = node->GetChild(i);
+    // Rendering a note or source never adds or removes lines of the node.
+    for (const auto& entry : node->Children()) {
+        TMyData* child = entry.Node.get();
         if (!child || child->GetTag() != tag)
             continue;
-        text = JoinNonEmpty(text, so.Render(child, QString(), QString()), kCrLf);
+        AppendJoined(text, so.Render(child, QString(), QString()), kCrLf);
         child->Mark = 1;
     }
     return text;
@@ -69,8 +71,9 @@ QString AppendBareValue(const QString& text, TMyData* line, const SummaryOptions
 // The partner's own summary: its tree with its partnerships marked done.
 QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
 {
+    // The families are cleared where they are written.
     TMyData* root = partner->Data;
-    SetMark(root, 0);
+    SetMarkWithinRecord(root, 0);
     for (int i = 0; i < root->ChildCount(); ++i)
         if (TMyData* child = root->GetChild(i); child && child->GetTag() == u"FAMS")
             child->Mark = 1;
@@ -135,6 +138,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
             partnerText = partnerSummary;
     }
     const bool married = IsMarriedFamily(fam);
+    const TKnownMarriage knownMarriage(fam, married);
     if (married) {
         SetPendingMarriageSign(o.geheiratet);
         if (count > 1)
@@ -152,18 +156,22 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     const QString famSources = SummaryChildren(fam, u"SOUR", so);
     QString famText;
     if ((so.privacyMask & 3) < 2) {
-        famText = JoinWithSpace(famText, marriage);
+        AppendJoinedWithSpace(famText, marriage);
     } else {
-        for (const char* path : {"ENGA", "MARL", "MARB", "MARC", "MARS", "DIVF", "DIV", "ANUL"})
-            marriage = so.Render(fam, marriage, QString::fromLatin1(path));
-        famText = JoinNonEmpty(famText, so.Render(fam, marriage, QString()), kCrLf);
+        static const QString kFamilyEvents[] = {QStringLiteral("ENGA"), QStringLiteral("MARL"),
+                                                QStringLiteral("MARB"), QStringLiteral("MARC"),
+                                                QStringLiteral("MARS"), QStringLiteral("DIVF"),
+                                                QStringLiteral("DIV"),  QStringLiteral("ANUL")};
+        for (const QString& path : kFamilyEvents)
+            marriage = so.Render(fam, marriage, path);
+        AppendJoined(famText, so.Render(fam, marriage, QString()), kCrLf);
     }
     if (so.withNotes)
-        famText = JoinNonEmpty(famText, FlatIfOption(famNotes), kCrLf);
+        AppendJoined(famText, FlatIfOption(famNotes), kCrLf);
     if (so.withSources) {
         if (so.forWeb && !famText.isEmpty() && !famSources.isEmpty())
             famText += kCrLf;
-        famText = JoinNonEmpty(famText, FlatIfOption(famSources), kCrLf);
+        AppendJoined(famText, FlatIfOption(famSources), kCrLf);
     }
     ResetPendingMarriageSign();
     return famText;
@@ -214,11 +222,11 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
                                                                                       withNumber));
-        text = JoinNonEmpty(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
+        AppendJoined(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
         name->Mark = 1;
         const QString type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            text = JoinWithSpace(text, u'(' + type + u')');
+            AppendJoinedWithSpace(text, u'(' + type + u')');
         if (withNotesSources) {
             text = JoinWithComma(text, JoinSubRecordTexts(name, QStringLiteral("NOTE"), QStringLiteral(", "),
                                                           forOutput, false));
@@ -258,7 +266,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             text = RemoveOutputCodes(text);
         type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
-            text = JoinWithSpace(text, u'(' + type + u')');
+            AppendJoinedWithSpace(text, u'(' + type + u')');
         name->Mark = 1;
     }
     if (text.isEmpty())
@@ -268,7 +276,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         text.clear();
     }
     if (!type.isEmpty())
-        text = JoinWithSpace(text, u'[' + type + u']');
+        AppendJoinedWithSpace(text, u'[' + type + u']');
     if (name) {
         const QString nameNotes =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("NOTE"), QStringLiteral(", "), forOutput, false,
@@ -276,7 +284,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         const QString nameSources =
             FlatIfOption(JoinSubRecordTextsEx(name, QStringLiteral("SOUR"), QStringLiteral(", "), forOutput, false,
                                               withSources));
-        text = JoinWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
+        AppendJoinedWithSpace(text, Parenthesize(JoinNonEmpty(nameNotes, nameSources, QStringLiteral("; "))));
     }
     text = GetNamesText(record, text, forOutput, true, QStringLiteral(", "));
     if (level >= 1) {
@@ -284,9 +292,12 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         if (TPerson* person = record->GetOwnerPerson())
             text = AppendBareValue(text, person->GetFact(u"OCCU", person->PrimaryOccupationIndex()), so);
     }
-    if (level >= 2)
-        for (const char* path : {"BIRT", "CHR", "CONF", "DEAT", "BURI"})
-            text = so.Render(record, text, QString::fromLatin1(path));
+    if (level >= 2) {
+        static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
+                                              QStringLiteral("DEAT"), QStringLiteral("BURI")};
+        for (const QString& path : kLifeEvents)
+            text = so.Render(record, text, path);
+    }
     const QString notes = SummaryChildren(record, u"NOTE", so);
     const QString sources = SummaryChildren(record, u"SOUR", so);
     if (level == 3) {
@@ -297,15 +308,15 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             if (child && !child->Mark && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
                 others = so.Render(child, others, QString());
         }
-        text = JoinNonEmpty(text, others, kParagraph);
+        AppendJoined(text, others, kParagraph);
     }
     auto appendNotesAndSources = [&] {
         if (withNotes)
-            text = JoinNonEmpty(text, FlatIfOption(notes), kCrLf);
+            AppendJoined(text, FlatIfOption(notes), kCrLf);
         if (withSources) {
             if (forWeb && !text.isEmpty() && !sources.isEmpty())
                 text += kCrLf;
-            text = JoinNonEmpty(text, FlatIfOption(sources), kCrLf);
+            AppendJoined(text, FlatIfOption(sources), kCrLf);
         }
     };
     if (!o.ListNoteSourceAtEnd)
@@ -318,9 +329,9 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             continue;
         QString partnerText;
         const QString famText = FamilyText(record, fams, count, ordinal, so, partnerText);
-        text = JoinNonEmpty(text, famText, kParagraph);
+        AppendJoined(text, famText, kParagraph);
         if (withPartners)
-            text = JoinNonEmpty(text, partnerText, kParagraph);
+            AppendJoined(text, partnerText, kParagraph);
     }
     if (o.ListNoteSourceAtEnd) {
         if (ordinal > 0)
@@ -337,7 +348,8 @@ QString GetPersonSummaryEx(TMyData* record, QList<TPerson*>* personList, bool fo
         return QString();
     TRenderLock lock;
     ClearRenderPath();
-    SetMark(record, 0);
+    // Each family is cleared when its partnership is written.
+    SetMarkWithinRecord(record, 0);
     return BuildPersonSummary(record, personList, forOutput, withNotes, withSources, withPartners, forWeb,
                               privacyMask);
 }
@@ -371,7 +383,7 @@ QString BuildPersonShortText(TPerson* person)
         SetMark(reli, 1);
     }
     if (TMyData* occu = person->GetFact(u"OCCU", person->PrimaryOccupationIndex())) {
-        details = JoinWithComma(details, occu->GetValue());
+        AppendJoinedWithComma(details, occu->GetValue());
         SetMark(occu, 1);
     }
     s = JoinNonEmpty(s, details, kCrLf);
@@ -397,7 +409,7 @@ QString BuildPersonShortText(TPerson* person)
         if (IsMarriedFamily(fam)) {
             QString sign = o.geheiratet;
             if (marriages > 1)
-                sign = JoinWithSpace(sign, IntToRoman(++k) + u'.');
+                AppendJoinedWithSpace(sign, IntToRoman(++k) + u'.');
             SetPendingMarriageSign(sign);
             familyLine = AppendEventLine(fam, QString(), sign, QStringLiteral("MARR"));
             if (familyLine.isEmpty())
@@ -405,14 +417,14 @@ QString BuildPersonShortText(TPerson* person)
         } else {
             familyLine = o.unverheiratet;
         }
-        s = JoinNonEmpty(s, familyLine, kCrLf);
-        s = JoinWithSpace(s, partner);
+        AppendJoined(s, familyLine, kCrLf);
+        AppendJoinedWithSpace(s, partner);
         if (person->IsFamilyDivorced(i))
             s = JoinWithSpace(s, u'(' + o.geschieden + u')');
     }
     // A sign no label took must not reach the next marriage line elsewhere.
     ResetPendingMarriageSign();
-    s = JoinNonEmpty(s, death, kCrLf);
+    AppendJoined(s, death, kCrLf);
     s.replace(QChar(0x00A0), u' ');
     return s;
 }

@@ -8,6 +8,7 @@
 #include "core/CoreGlobals.h"
 #include "core/DatePlaceTexts.h"
 #include "core/FactLabels.h"
+#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
@@ -22,9 +23,12 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRecursiveMutex>
 #include <QStringList>
+
+#include <utility>
 
 namespace wzk {
 
@@ -32,6 +36,12 @@ namespace {
 
 QRecursiveMutex g_renderMutex;
 thread_local QStringList t_renderPath;
+// The family whose married state a summary has read, and that state.
+thread_local const TMyData* t_knownFamily = nullptr;
+thread_local bool t_knownMarried = false;
+// Guarded by the render lock, like the marks.
+int g_labelScopes = 0;
+QHash<QString, QString> g_labels;
 
 
 [[gnu::noinline]] bool IsUnicodeNoCase(const QString& tag, QStringView wanted)
@@ -80,9 +90,116 @@ bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
     return (Is(tag, tags) || ...);
 }
 
+// A node's tag read once for the many tests a node meets: folded as the
+// comparison of Is folds it, packed into one number (up to eight characters),
+// so that each test is one comparison.  A tag that can equal no ASCII
+// literal (longer, NUL, a character folding to no ASCII one) gets a key no
+// literal has.
+constexpr quint64 kRenderTagNone = ~quint64(0);
+
+template <std::size_t N>
+consteval quint64 RenderTagKey(const char16_t (&wanted)[N])
+{
+    static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
+    quint64 key = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        char16_t c = wanted[i];
+        if (c == 0 || c >= 0x80)
+            throw "tag literals are ASCII";
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        key |= quint64(c) << (8 * i);
+    }
+    return key;
+}
+
+// A tag literal packed when compiling.
+struct RenderTagLiteral {
+    quint64 key;
+
+    template <std::size_t N>
+    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : key(RenderTagKey(wanted))
+    {
+    }
+};
+
+struct RenderTag {
+    const QString& text;
+    quint64 key;
+
+    explicit RenderTag(const QString& tag) : text(tag), key(KeyOf(tag)) {}
+
+    static quint64 KeyOf(const QString& tag)
+    {
+        const qsizetype n = tag.size();
+        if (n > 8)
+            return kRenderTagNone;
+        const char16_t* a = reinterpret_cast<const char16_t*>(tag.constData());
+        quint64 key = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = a[i];
+            if (c >= 0x80)
+                return UnicodeKeyOf(tag);
+            if (c == 0)
+                return kRenderTagNone;
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            key |= quint64(c) << (8 * i);
+        }
+        return key;
+    }
+
+    // Each character folded alone, as the case-blind comparison of Qt
+    // folds it; only a character that folds to ASCII can match a literal.
+    [[gnu::noinline]] static quint64 UnicodeKeyOf(const QString& tag)
+    {
+        quint64 key = 0;
+        for (qsizetype i = 0; i < tag.size(); ++i) {
+            const char16_t unit = tag.at(i).unicode();
+            if (QChar::isSurrogate(unit))
+                return kRenderTagNone;
+            char32_t c = QChar::toCaseFolded(char32_t(unit));
+            if (c == 0 || c >= 0x80)
+                return kRenderTagNone;
+            if (c >= U'a' && c <= U'z')
+                c -= 32;
+            key |= quint64(c) << (8 * i);
+        }
+        return key;
+    }
+};
+
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted) { return tag.key == wanted.key; }
+
+[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
+{
+    for (const RenderTagLiteral& t : tags)
+        if (tag.key == t.key)
+            return true;
+    return false;
+}
+
+const QString& EmptyTagText()
+{
+    static const QString empty;
+    return empty;
+}
+
 QString LanguageText(const QString& key) { return LookupTranslation(key, false); }
 
 QString WithColonIfAny(const QString& label) { return label.isEmpty() ? label : label + u':'; }
+
+// The language text of the key with its colon; remembered within a label
+// scope.  Called under the render lock.
+QString LabelOfKey(const QString& key)
+{
+    if (g_labelScopes == 0)
+        return WithColonIfAny(LanguageText(key));
+    auto it = g_labels.constFind(key);
+    if (it == g_labels.cend())
+        it = g_labels.insert(key, WithColonIfAny(LanguageText(key)));
+    return *it;
+}
 
 // A child's value, cleaned of the output codes.
 QString ValueAt(const TMyData* node, QStringView path) { return RemoveOutputCodes(node->GetValueByPath(path)); }
@@ -107,15 +224,70 @@ struct Switches {
     int Level() const { return privacyMask & 3; }
 };
 
-QString Render(TMyData* node, const QString& prefix, const QString& onlyTag, const Switches& sw);
+// The prefix is taken by value: callers move their text in, so it grows in place.
+QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& sw);
+
+// The first RELI, ADDR and CAUS lines of a fact, as FindChild finds them
+// (by the entry texts, letter case ignored), in one pass over the entries.
+// An entry text that is not printable ASCII is left to FindChild, whose
+// collator decides such texts.
+struct FactDetailLines {
+    TMyData* religion = nullptr;
+    TMyData* address = nullptr;
+    TMyData* cause = nullptr;
+};
+
+// The packed key of a printable ASCII entry text (never matching when longer
+// than eight); false for any other text.
+bool PlainEntryKey(const QString& text, quint64& key)
+{
+    const qsizetype n = text.size();
+    const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
+    key = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = a[i];
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        if (i < 8)
+            key |= quint64(c) << (8 * i);
+    }
+    if (n > 8)
+        key = kRenderTagNone;
+    return true;
+}
+
+FactDetailLines FindFactDetailLines(const TMyData* node)
+{
+    FactDetailLines lines;
+    bool religion = false, address = false, cause = false;
+    for (const auto& e : node->Children()) {
+        quint64 key = 0;
+        if (!PlainEntryKey(e.Tag.Text(), key))
+            return {node->FindChild(u"RELI"), node->FindChild(u"ADDR"), node->FindChild(u"CAUS")};
+        // The first matching entry counts, even one without a node.
+        if (!religion && key == RenderTagKey(u"RELI")) {
+            religion = true;
+            lines.religion = e.Node.get();
+        } else if (!address && key == RenderTagKey(u"ADDR")) {
+            address = true;
+            lines.address = e.Node.get();
+        } else if (!cause && key == RenderTagKey(u"CAUS")) {
+            cause = true;
+            lines.cause = e.Node.get();
+        }
+    }
+    return lines;
+}
 
 // The address of an ADDR line on one line with postal code and town, state
 // and country.
 QString AddressText(TMyData* addr)
 {
     QString text = JoinLinesComma(RemoveOutputCodes(addr->GetValue()));
-    text = JoinWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
-    text = JoinWithComma(text, ValueAt(addr, u"STAE"));
+    AppendJoinedWithComma(text, JoinWithSpace(ValueAt(addr, u"POST"), ValueAt(addr, u"CITY")));
+    AppendJoinedWithComma(text, ValueAt(addr, u"STAE"));
     return JoinWithComma(text, ValueAt(addr, u"CTRY"));
 }
 
@@ -141,16 +313,16 @@ QString CoordinateText(const QString& value)
 QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 {
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
     const QString& value = node->GetValue();
-    const QString key = JoinWithSpace(tag, value);
+    const QString key = JoinWithSpace(tag.text, value);
     if (t_renderPath.contains(key)) {
         *circular = true;
         return QString();
     }
     t_renderPath.append(key);
     QString text;
-    TMyData* record = AllData ? AllData->GetRecord(tag, value) : nullptr;
+    TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
     if (record) {
         SetMark(record, 0);
@@ -163,10 +335,10 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
         SetMark(record, 0);
         if (source && !o.ListShortenSources) {
             QString details = JoinWithComma(ValueAt(node, u"PAGE"), ValueAt(node, u"DATA.DATE"));
-            details = JoinWithComma(details, ValueAt(node, u"_LINK"));
-            details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
+            AppendJoinedWithComma(details, ValueAt(node, u"_LINK"));
+            AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
             if (sw.withNotes)
-                details = JoinWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
+                AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
             SetMarkByTag(node, u"PAGE", 1);
             SetMarkByTag(node, u"_LINK", 1);
             if (TMyData* data = node->FindChild(u"DATA")) {
@@ -175,7 +347,7 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             }
             if (sw.withNotes)
                 SetMarkByTag(node, u"NOTE", 1);
-            text = JoinWithComma(text, details);
+            AppendJoinedWithComma(text, details);
         }
     } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {
         if ((o.NoPrintPrivacy && IsPrivate(person->Data)) ||
@@ -197,9 +369,8 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 }
 
 // The text of a value that is no link.
-QString PlainValueText(TMyData* node, QString& label)
+QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 {
-    const QString& tag = node->GetTag();
     const TMyData* parent = node->GetParent();
     if (Is(tag, u"TYPE"))
         return RemoveOutputCodes(GetTypeDisplayText(node));
@@ -235,17 +406,29 @@ QString PlainValueText(TMyData* node, QString& label)
     return TrimLineBreaksAtEnds(text);
 }
 
+// Lines no list shows.
+bool IsLeftOutTag(const RenderTag& tag)
+{
+    switch (tag.key) {
+    case RenderTagKey(u"SEX"): case RenderTagKey(u"RIN"): case RenderTagKey(u"AFN"): case RenderTagKey(u"RFN"):
+    case RenderTagKey(u"REFN"): case RenderTagKey(u"RESN"): case RenderTagKey(u"FORM"): case RenderTagKey(u"OBJE"):
+    case RenderTagKey(u"BLOB"): case RenderTagKey(u"_LOC"): case RenderTagKey(u"CHAN"): case RenderTagKey(u"NCHI"):
+    case RenderTagKey(u"NMR"): case RenderTagKey(u"HUSB"): case RenderTagKey(u"WIFE"): case RenderTagKey(u"CHIL"):
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Steps 1-7: the label, or nothing (null) when the node is left out.
-bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QString& label)
+bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, const Switches& sw, QString& label)
 {
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
-    if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+    if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag.text, onlyTag))
         return false;
     if ((Is(tag, u"NOTE") && !sw.withNotes) || (Is(tag, u"SOUR") && !sw.withSources) ||
-        (o.NoPrintPrivacy && IsPrivate(node)) || tag.isEmpty() ||
-        IsAnyOf(tag, u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                     u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL")) {
+        (o.NoPrintPrivacy && IsPrivate(node)) || tag.text.isEmpty() ||
+        IsLeftOutTag(tag)) {
         SetMark(node, 1);
         return false;
     }
@@ -261,7 +444,8 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
     else if (Is(tag, u"DIV"))
         label = o.geschieden;
     else if (Is(tag, u"MARR")) {
-        if (!IsMarriedFamily(node->GetRoot())) {
+        const TMyData* family = node->GetRoot();
+        if (!(family == t_knownFamily ? t_knownMarried : IsMarriedFamily(family))) {
             SetMark(node, 1);
             return false;
         }
@@ -276,22 +460,22 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
             label = RemoveOutputCodes(GetRelationDisplayText(rela));
             rela->Mark = 1;
         } else {
-            label = LanguageText(tag);
+            label = LanguageText(tag.text);
         }
         label += u':';
     } else if (Is(tag, u"NAME")) {
         label = LanguageText(QStringLiteral("NAME"));
         const QString type = RemoveOutputCodes(GetTypeDisplayText(node));
         if (!type.isEmpty())
-            label = JoinWithSpace(label, u'(' + type + u')');
+            AppendJoinedWithSpace(label, u'(' + type + u')');
         label = WithColonIfAny(label);
     } else if (Is(tag, u"TYPE"))
         label = QStringLiteral("(");
     else if (Is(tag, u"_LINK"))
-        label = WithColonIfAny(LanguageText(QStringLiteral("URL")));
+        label = LabelOfKey(QStringLiteral("URL"));
     else {
         const bool witness = Is(tag, u"_WITN") && parent && Is(parent->GetTag(), u"MARR");
-        label = WithColonIfAny(LanguageText(witness ? QStringLiteral("MARR._WITN") : tag));
+        label = witness ? LabelOfKey(QStringLiteral("MARR._WITN")) : LabelOfKey(tag.text);
     }
     if (node->Level >= 1 && label.isEmpty()) {
         SetMark(node, 1);
@@ -300,30 +484,29 @@ bool MakeLabel(TMyData* node, const QString& onlyTag, const Switches& sw, QStrin
     return true;
 }
 
-bool LabelClearedForValue(TMyData* node, const QString& onlyTag, const Switches& sw)
+bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& onlyTag, const Switches& sw)
 {
-    const QString& tag = node->GetTag();
     const TMyData* parent = node->GetParent();
-    const QString parentTag = parent ? parent->GetTag() : QString();
+    const RenderTag parentTag(parent ? parent->GetTag() : EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
-    if (IsAnyOf(tag, u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"))
+    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
         return true;
-    if (Is(tag, u"SOUR") && Is(tag, onlyTag))
+    if (Is(tag, u"SOUR") && Is(tag.text, onlyTag))
         return true;
-    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, u"TITL", u"ABBR", u"PAGE"))
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
         return true;
-    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"))
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
         return true;
     return node->Level == 2 && Is(tag, u"_ASSO");
 }
 
 // Steps 9.1-9.4 and 10 for a node with a value.  False when the node is
 // left out (a link followed further up already).
-bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& sw, QString label)
+bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QString& onlyTag, const Switches& sw,
+               QString label)
 {
-    const QString& tag = node->GetTag();
-    if (LabelClearedForValue(node, onlyTag, sw))
+    if (LabelClearedForValue(node, tag, onlyTag, sw))
         label.clear();
     QString text;
     if (coretext::IsXref(node->GetValue()) && node->GetXrefId().isEmpty()) {
@@ -332,17 +515,17 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
         if (circular)
             return false;
     } else {
-        text = PlainValueText(node, label);
+        text = PlainValueText(node, tag, label);
     }
     if (label == u"(") {
-        prefix = JoinWithSpace(prefix, u'(' + text + u')');
+        AppendJoinedWithSpace(prefix, u'(' + text + u')');
         label.clear();
     } else {
         if (Is(tag, u"ADDR")) {
             text = JoinLinesComma(text);
-            text = JoinWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
-            text = JoinWithComma(text, ValueAt(node, u"STAE"));
-            text = JoinWithComma(text, ValueAt(node, u"CTRY"));
+            AppendJoinedWithComma(text, JoinWithSpace(ValueAt(node, u"POST"), ValueAt(node, u"CITY")));
+            AppendJoinedWithComma(text, ValueAt(node, u"STAE"));
+            AppendJoinedWithComma(text, ValueAt(node, u"CTRY"));
             MarkAddressParts(node);
             if (!text.isEmpty())
                 text = u'(' + text + u')';
@@ -360,7 +543,7 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
                 if (TMyData* child = node->FindChild(t))
                     child->Mark = 1;
         } else {
-            label = JoinWithSpace(label, text);
+            AppendJoinedWithSpace(label, text);
         }
     }
     const TMyData* parent = node->GetParent();
@@ -369,16 +552,15 @@ bool ValueLine(TMyData* node, QString& prefix, const QString& onlyTag, const Swi
         (node->Level == 1 && !(parent && (Is(parent->GetTag(), u"NOTE") || Is(parent->GetTag(), u"SOUR")))) ||
         noteOrSource;
     if (ownLine)
-        prefix = JoinNonEmpty(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
+        AppendJoined(prefix, label, noteOrSource && node->Level >= 2 ? QStringLiteral("; ") : kCrLf);
     else
-        prefix = JoinWithComma(prefix, label);
+        AppendJoinedWithComma(prefix, label);
     return true;
 }
 
 // Steps 9.5 and 11 for a node without a value.
-void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label)
+void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, QString label)
 {
-    const QString& tag = node->GetTag();
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
         const QString city = node->GetValueByPath(u"ADDR.CITY");
         if (!city.isEmpty()) {
@@ -404,25 +586,25 @@ void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
         QString line = AppendDatePlace(QString(), label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
-            line = JoinWithSpace(line, Parenthesize(GetStillbornText(node)));
+            AppendJoinedWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
         }
         prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
     } else if (place || date || Is(tag, u"MARR")) {
-        prefix = JoinNonEmpty(prefix, label, kCrLf);
+        AppendJoined(prefix, label, kCrLf);
     } else if (Is(tag, u"DEAT")) {
         const QString stillborn = GetStillbornText(node);
         if (!stillborn.isEmpty()) {
-            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, stillborn), kCrLf);
+            AppendJoined(prefix, JoinWithSpace(label, stillborn), kCrLf);
             SetMarkByTag(node, u"AGE", 1);
         }
     } else if (node->GetValue() == u"Y") {
-        prefix = JoinNonEmpty(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
+        AppendJoined(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
     if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
-            prefix = JoinWithSpace(prefix, u'(' + text + u')');
+            AppendJoinedWithSpace(prefix, u'(' + text + u')');
         type->Mark = 1;
     }
     if (Is(tag, u"MARR")) {
@@ -432,22 +614,21 @@ void EventLine(TMyData* node, QString& prefix, const Switches& sw, QString label
             else
                 prefix += kCrLf + kCrLf + sw.partnerText + kCrLf;
         } else {
-            prefix = JoinWithSpace(prefix, sw.partnerText);
+            AppendJoinedWithSpace(prefix, sw.partnerText);
         }
         if (sw.personList)
             sw.personList->append(nullptr);
     }
 }
 
-QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, const Switches& swIn)
+QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& swIn)
 {
-    QString prefix = prefixIn;
     const TOptions& o = Options();
-    const QString& tag = node->GetTag();
+    const RenderTag tag(node->GetTag());
 
     // The person's own name, surname first.
     if (Is(tag, u"NAME") && node->GetParent() && Is(node->GetParent()->GetTag(), u"INDI")) {
-        if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag, onlyTag))
+        if (!onlyTag.isEmpty() && node->Level >= 1 && !Is(tag.text, onlyTag))
             return prefix;
         if (!(o.NoPrintPrivacy && IsPrivate(node))) {
             SetMark(node, 1);
@@ -455,7 +636,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
         }
     }
     QString label;
-    if (!MakeLabel(node, onlyTag, swIn, label))
+    if (!MakeLabel(node, tag, onlyTag, swIn, label))
         return prefix;
 
     Switches sw = swIn;
@@ -464,10 +645,10 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (!root || Is(tag, u"NOTE")) {
         const QString& value = node->GetValue();
         if (!value.isEmpty() && value != u"Y") {
-            if (!ValueLine(node, prefix, onlyTag, sw, label))
+            if (!ValueLine(node, tag, prefix, onlyTag, sw, label))
                 return prefix;
         } else {
-            EventLine(node, prefix, sw, label);
+            EventLine(node, tag, prefix, sw, label);
         }
     }
 
@@ -479,25 +660,27 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     // The lines below.
     if (!root)
         node->Mark = 1;
-    const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag, onlyTag));
+    const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag.text, onlyTag));
     if (!walk)
         return prefix;
     const QString childOnlyTag = root ? onlyTag : QString();
     const bool source = Is(tag, u"SOUR");
 
+    // Straight over the entries: rendering a child never adds or removes a
+    // line of this node (a residence's place goes below the residence).
     QString notes;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
-            notes = Render(child, notes, childOnlyTag, sw);
+    for (const auto& entry : node->Children())
+        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
+            notes = Render(child, std::move(notes), childOnlyTag, sw);
     if (o.ReplaceNewlines)
         notes = JoinLinesComma(notes);
     QString sources;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
-            sources = Render(child, sources, childOnlyTag, sw);
+    for (const auto& entry : node->Children())
+        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
+            sources = Render(child, std::move(sources), childOnlyTag, sw);
     if (onlyTag.isEmpty()) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* child = node->GetChild(i);
+        for (const auto& entry : node->Children()) {
+            TMyData* child = entry.Node.get();
             if (!child || child->Mark || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
                 continue;
             if (o.ListShortenSources) {
@@ -513,7 +696,7 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
                 if (!sources.isEmpty())
                     sources = JoinWithSpace(TranslateKey(QStringLiteral("SOUR")) + u':', sources);
             } else {
-                sources = Render(child, sources, childOnlyTag, sw);
+                sources = Render(child, std::move(sources), childOnlyTag, sw);
             }
             SetMark(child, 1);
         }
@@ -525,11 +708,12 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     QString religion, address, cause, associates;
     bool godparents = false;
     if (node->Level == 1) {
-        if (TMyData* reli = node->FindChild(u"RELI")) {
+        const FactDetailLines lines = FindFactDetailLines(node);
+        if (TMyData* reli = lines.religion) {
             religion = RemoveOutputCodes(reli->GetValue());
             reli->Mark = 1;
         }
-        if (TMyData* addr = node->FindChild(u"ADDR")) {
+        if (TMyData* addr = lines.address) {
             address = AddressText(addr);
             SetMark(addr, 1);
             if (address == GetPlaceText(node))
@@ -539,24 +723,24 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
                                          QStringLiteral("WWW")})
                     address = AppendSubRecordText(address, node, t);
         }
-        if (TMyData* caus = node->FindChild(u"CAUS")) {
+        if (TMyData* caus = lines.cause) {
             cause = PrefixWithKeyText(Is(tag, u"DEAT") ? QStringLiteral("CauseOfDeath") : QStringLiteral("CAUS"),
                                       RemoveOutputCodes(caus->GetValue()));
             caus->Mark = 1;
         }
-        const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag, 10);
-        const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag, 10);
+        const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag.text, 10);
+        const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag.text, 10);
         godparents = personProp;
         if (personProp || familyProp) {
-            for (int i = 0; i < node->ChildCount(); ++i)
-                if (TMyData* child = node->GetChild(i); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
-                    associates = Render(child, associates, QString(), sw);
-            for (int i = 0; i < node->ChildCount(); ++i) {
-                TMyData* child = node->GetChild(i);
+            for (const auto& entry : node->Children())
+                if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
+                    associates = Render(child, std::move(associates), QString(), sw);
+            for (const auto& entry : node->Children()) {
+                TMyData* child = entry.Node.get();
                 if (!child || child->Mark)
                     continue;
                 if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
-                    associates = JoinWithComma(associates, RemoveOutputCodes(child->GetValue()));
+                    AppendJoinedWithComma(associates, RemoveOutputCodes(child->GetValue()));
                     child->Mark = 1;
                 }
             }
@@ -568,23 +752,23 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (source) {
         for (QStringView t : {u"TITL", u"ABBR"})
             if (TMyData* child = FirstUnmarked(node, t))
-                prefix = Render(child, prefix, childOnlyTag, sw);
+                prefix = Render(child, std::move(prefix), childOnlyTag, sw);
         if (!o.ListShortenSources) {
             for (QStringView t : {u"AUTH", u"PUBL", u"PAGE", u"DATA", u"TEXT", u"NOTE"}) {
                 TMyData* child = node->FindChild(t);
                 if (child && !child->Mark)
-                    prefix = Render(child, prefix, childOnlyTag, sw);
+                    prefix = Render(child, std::move(prefix), childOnlyTag, sw);
                 else if (child && Is(child->GetTag(), u"NOTE"))
-                    prefix = JoinNonEmpty(prefix, notes, QStringLiteral("; "));
+                    AppendJoined(prefix, notes, QStringLiteral("; "));
             }
         }
     }
     if (!(source && o.ListShortenSources)) {
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            TMyData* child = node->GetChild(i);
+        for (const auto& entry : node->Children()) {
+            TMyData* child = entry.Node.get();
             if (!child || child->Mark)
                 continue;
-            prefix = Render(child, prefix, childOnlyTag, sw);
+            prefix = Render(child, std::move(prefix), childOnlyTag, sw);
             if (Is(child->GetTag(), u"MARR"))
                 sw.partnerText.clear();
         }
@@ -601,20 +785,20 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
     if (node->Level == 1) {
         QString detail = JoinWithComma(religion, cause);
         const QString semicolon = QStringLiteral("; ");
-        detail = JoinNonEmpty(detail, associates, semicolon);
-        detail = JoinNonEmpty(detail, address, semicolon);
-        detail = JoinNonEmpty(detail, notes, semicolon);
+        AppendJoined(detail, associates, semicolon);
+        AppendJoined(detail, address, semicolon);
+        AppendJoined(detail, notes, semicolon);
         if (o.ListShortenSources)
-            detail = JoinNonEmpty(detail, sources, semicolon);
+            AppendJoined(detail, sources, semicolon);
         if (ownLine || detail.isEmpty())
-            prefix = JoinWithSpace(prefix, Parenthesize(detail));
+            AppendJoinedWithSpace(prefix, Parenthesize(detail));
         else
-            prefix = JoinNonEmpty(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
+            AppendJoined(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {
             if (o.ReplaceNewlines)
                 prefix = detail.isEmpty() ? JoinWithComma(prefix, sources) : JoinWithSpace(prefix, sources);
             else
-                prefix = JoinNonEmpty(prefix, sources, kCrLf);
+                AppendJoined(prefix, sources, kCrLf);
         }
         sources.clear();
     }
@@ -629,29 +813,32 @@ QString Render(TMyData* node, const QString& prefixIn, const QString& onlyTag, c
 // when the record is not such a plain case; Render handles it then.
 bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
 {
-    const QString& tag = node->GetTag();
-    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag, onlyTag) ||
+    const RenderTag tag(node->GetTag());
+    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
         Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
         return false;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (const TMyData* child = node->GetChild(i); child && child->Level < 1)
+    // Straight over the child list: a summary asks each person for five tags.
+    const auto& children = node->Children();
+    for (const auto& e : children)
+        if (e.Node && e.Node->Level < 1)
             return false;
     if (Options().NoPrintPrivacy && IsPrivate(node)) {
         SetMark(node, 1);
         return true;
     }
     Switches sw = swIn;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TMyData* child = node->GetChild(i);
+    // Rendering never adds or removes lines of the record, only marks them.
+    for (const auto& e : children) {
+        TMyData* child = e.Node.get();
         if (!child || child->Mark)
             continue;
         const QString& childTag = child->GetTag();
         if (Is(childTag, onlyTag))
-            prefix = Render(child, prefix, onlyTag, sw);
+            prefix = Render(child, std::move(prefix), onlyTag, sw);
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
     }
-    prefix = JoinNonEmpty(prefix, QString(), QStringLiteral("; "));
+    AppendJoined(prefix, QString(), QStringLiteral("; "));
     return true;
 }
 
@@ -659,6 +846,32 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 
 TRenderLock::TRenderLock() { g_renderMutex.lock(); }
 TRenderLock::~TRenderLock() { g_renderMutex.unlock(); }
+
+TKnownMarriage::TKnownMarriage(const TMyData* family, bool married)
+    : m_family(t_knownFamily), m_married(t_knownMarried)
+{
+    t_knownFamily = family;
+    t_knownMarried = married;
+}
+
+TKnownMarriage::~TKnownMarriage()
+{
+    t_knownFamily = m_family;
+    t_knownMarried = m_married;
+}
+
+TRenderLabelScope::TRenderLabelScope()
+{
+    TRenderLock lock;
+    ++g_labelScopes;
+}
+
+TRenderLabelScope::~TRenderLabelScope()
+{
+    TRenderLock lock;
+    if (--g_labelScopes == 0)
+        g_labels.clear();
+}
 
 void ClearRenderPath() { t_renderPath.clear(); }
 

@@ -46,6 +46,33 @@ public:
     TRenderLock& operator=(const TRenderLock&) = delete;
 };
 
+// While one exists, each label made of a tag's language text (with its
+// colon) is looked up once and remembered: a list run holds one, as the
+// language does not change while a list is written.  The memory is dropped
+// with the last scope.
+class TRenderLabelScope {
+public:
+    TRenderLabelScope();
+    ~TRenderLabelScope();
+    TRenderLabelScope(const TRenderLabelScope&) = delete;
+    TRenderLabelScope& operator=(const TRenderLabelScope&) = delete;
+};
+
+// While one exists on this thread, the renderer takes the married state of
+// the family as given instead of reading the record again (a summary has
+// just read it for the marriage sign).
+class TKnownMarriage {
+public:
+    TKnownMarriage(const TMyData* family, bool married);
+    ~TKnownMarriage();
+    TKnownMarriage(const TKnownMarriage&) = delete;
+    TKnownMarriage& operator=(const TKnownMarriage&) = delete;
+
+private:
+    const TMyData* m_family;
+    bool m_married;
+};
+
 // prefix followed by the rendering of the node.  onlyTag: only the record
 // root's direct lines with that tag.  personList receives every person whose
 // name is written for a link (and an empty entry after a value-less MARR).

@@ -157,9 +157,12 @@ void SortData(bool personsOnly, bool showInfo)
             if (o.SortAllChildren)
                 SetDataModified(SortChildren(AllData, 3, passes));
             if (o.SortAllPartners || o.SortAllEvents) {
-                Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
+                // The sort leaves the anchor on the last person: the way
+                // back to the first is walked once.
+                TPerson* const first = FirstPerson(PersonListAnchor);
+                Ui().ProgressSetTotal(NumberPersons(first));
                 Ui().ProgressSetPass(passes, passes);
-                for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+                for (TPerson* p = first; p; p = p->GetNext()) {
                     Ui().ProgressSetPosition(p->WorkNumber);
                     if (o.SortAllPartners)
                         SetDataModified(SortPartnerships(p));

@@ -260,6 +260,9 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         WriteListTextBlock(target, d.File);
 
     ResetPersonWorkFields();
+    // The anchor may sit anywhere in the list (the sort leaves it on the
+    // last person): the way back to the first is walked once.
+    TPerson* const first = FirstPerson(PersonListAnchor);
     const bool filtered = filter && d.FamilyVariant();
     if (filtered) {
         SetPersonNumbers(1);
@@ -270,7 +273,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         for (const QString& p : ListFilterEntries(lfpPlaces))
             places.Add(p);
         int passed = 0;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        for (TPerson* p = first; p; p = p->Next)
             if (PassesFilter(p, surnames, tags, places)) {
                 p->WorkNumber = 0;
                 ++passed;
@@ -285,10 +288,10 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         }
     }
 
-    TPerson* current = d.DescendantVariant() ? start : FirstPerson(PersonListAnchor);
+    TPerson* current = d.DescendantVariant() ? start : first;
     // Persons before the cursor are all listed: the next current person is
     // looked for from there on, so the walk over all persons stays linear.
-    TPerson* cursor = FirstPerson(PersonListAnchor);
+    TPerson* cursor = first;
     if (d.DescendantVariant())
         d.WriteHeading();
     if (d.FamilyVariant() && current && current->WorkNumber > 0) {
@@ -352,7 +355,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     }
 
     const bool ok = run.End();
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+    for (TPerson* p = first; p; p = p->Next)
         p->WorkNumber = p->Group > 0 ? 1 : 0;
     if (d.FamilyVariant())
         Ui().ProgressEnd();

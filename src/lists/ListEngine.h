@@ -11,6 +11,8 @@
 // (HTML entities, RTF "\{}", LaTeX through the character table), so data
 // never turns into markup.  One list run at a time, main thread only.
 
+#include "core/RecordRenderer.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -171,6 +173,8 @@ private:
     Spec m_spec;
     std::unique_ptr<TListFile> m_file;
     bool m_busy = false;
+    // Labels are looked up once per run.
+    TRenderLabelScope m_labels;
 };
 
 }  // namespace wzk

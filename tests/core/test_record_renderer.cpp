@@ -199,6 +199,8 @@ TEST_F(RecordRenderer, SingleLines)
         const char* text;
     } cases[] = {
         {"1 BURI Y", false, "[] unknown"},
+        // Tags are told apart without regard to letter case.
+        {"1 buri Y", false, "[] unknown"},
         {"1 DEAT Y", false, ""},
         {"1 DEAT\n2 AGE STILLBORN", false, "+ stillborn"},
         {"1 DEAT\n2 DATE 1901\n2 AGE STILLBORN", false, "+`1901 (stillborn)"},
@@ -231,6 +233,32 @@ TEST_F(RecordRenderer, SingleLines)
         if (TMyData* note = p.Data->FindChild(u"NOTE"))
             note->SetValueRaw(note->GetValue() + QStringLiteral("\r\n// privat"));
         EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText(c.text));
+    }
+}
+
+// A list run looks each label up once; the next run reads the language of
+// its own time again.
+TEST_F(RecordRenderer, LabelsRememberedForOneRunFollowTheLanguageOfEachRun)
+{
+    BarePerson p;
+    BuildTree(p.Data, "1 OCCU Schmied\n1 EDUC Schule\n2 _LINK https://schule.example");
+    struct Case {
+        const char* language;
+        const char* occupation;
+        const char* education;
+    } cases[] = {
+        {"English", "Occupation: Schmied", "Education: Schule, Link: https://schule.example"},
+        {"German", "Beruf: Schmied", "Ausbildung: Schule, Link: https://schule.example"},
+        {"English", "Occupation: Schmied", "Education: Schule, Link: https://schule.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ShippedLanguage language(QString::fromLatin1(c.language));
+        TRenderLabelScope run;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText(c.occupation));
+            EXPECT_EQ(Subtree(p.Data->GetChild(1)), RendererText(c.education));
+        }
     }
 }
 
