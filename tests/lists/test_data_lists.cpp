@@ -307,6 +307,33 @@ TEST(DatedFactSortTest, OrdersAsTheTextsDo)
     }
 }
 
+TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
+{
+    // Enough items for several blocks and threads: the collected entries
+    // come joined in the order of the items, and the sort keeps equal
+    // keys in that order.
+    const size_t count = 50000;
+    std::vector<TMyData> nodes(3);
+    const std::vector<TDatedFact> collected = CollectInBlocks<TDatedFact>(
+        count, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, TDateKeyCache&) {
+            for (size_t i = begin; i < end; ++i)
+                for (size_t k = 0; k < i % 3; ++k)
+                    out.push_back({QStringLiteral("A%1").arg(i % 7), &nodes[k], nullptr, nullptr, int(i)});
+        });
+    ASSERT_EQ(collected.size(), count - 1);  // 0 + 1 + 2 entries per three items
+    for (size_t i = 1; i < collected.size(); ++i)
+        ASSERT_LE(collected[i - 1].Record, collected[i].Record) << i;
+    std::vector<TDatedFact> sorted = collected;
+    std::vector<TDatedFact> expected = collected;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TDatedFact& a, const TDatedFact& b) { return CompareAsciiNoCase(a.Key, b.Key) < 0; });
+    SortDatedFacts(sorted);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        ASSERT_EQ(sorted[i].Record, expected[i].Record) << i;
+        ASSERT_EQ(sorted[i].Fact, expected[i].Fact) << i;
+    }
+}
+
 TEST_F(DataListTest, EventListPersonGroups)
 {
     // Everybody in the file is long dead: "only living" leaves the marriage
