@@ -18,6 +18,7 @@
 #include "core/PlaceIndex.h"
 #include "core/PlaceTexts.h"
 #include "core/RecordTexts.h"
+#include "base/ParallelJobs.h"
 #include "base/StringList.h"
 #include "fileio/TinyTafel.h"
 #include "lists/DataListSupport.h"
@@ -31,8 +32,10 @@
 #include "settings/TextLines.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace wzk {
 
@@ -183,42 +186,119 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
-// What the places list makes once per run: the owners' names, the date
-// keys and the fact labels come back at every place.
-struct TPlaceRunTexts {
-    TFactOwnerTitles Owners{false};
-    TDateKeyMemo DateKeys;
-    TFactLabels Labels;
+const QString kNoValue;
 
-    // A person's facts with a place (own, then of the own families; each
-    // once) are read once for all the places of the person.
-    struct PlacedFact {
-        QString Place, Key;
-        TMyData* Fact;
-    };
-    const std::vector<PlacedFact>& PlacedFacts(const TPerson* p)
-    {
-        auto it = m_placed.find(p);
-        if (it != m_placed.end())
-            return *it;
-        TStringList events;
-        QSet<const TMyData*> seen;
-        CollectPlaceEvents(p, &events, QString(), &seen, &DateKeys);
-        std::vector<PlacedFact> facts;
-        facts.reserve(size_t(events.Count()));
-        for (int i = 0; i < events.Count(); ++i) {
-            TMyData* f = events.ObjectAs<TMyData>(i);
-            facts.push_back({f->GetValueByPath(u"PLAC"), events.Get(i), f});
-        }
-        return *m_placed.insert(p, std::move(facts));
-    }
-
-private:
-    QHash<const TPerson*, std::vector<PlacedFact>> m_placed;
+// A person's facts with a place (own, then of the own families; each once),
+// read once for all the places of the person.
+struct TPlacedFact {
+    const QString* Place;
+    TDatedFact Fact;
 };
 
-void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceRunTexts& texts, int target,
-                TListFile* file)
+std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, TDateKeyMemo& keys)
+{
+    TStringList events;
+    QSet<const TMyData*> seen;
+    CollectPlaceEvents(p, &events, QString(), &seen, &keys);
+    std::vector<TPlacedFact> facts;
+    facts.reserve(size_t(events.Count()));
+    for (int i = 0; i < events.Count(); ++i) {
+        TMyData* f = events.ObjectAs<TMyData>(i);
+        const TMyData* place = f->FindChild(u"PLAC");
+        const TMyData* date = f->FindChild(u"DATE");
+        facts.push_back({place ? &place->GetValue() : &kNoValue,
+                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, -1, LabelByTagOnly(f)}});
+    }
+    return facts;
+}
+
+// What one place shows below its line, gathered on the job threads: the
+// surnames with their counts (first spelling met), the persons, or the
+// facts sorted by date.
+struct TPlaceItems {
+    QStringList Names;
+    QList<int> Counts;
+    std::vector<TPerson*> Persons;
+    std::vector<TDatedFact> Facts;
+};
+
+// The persons' placed facts, made on the job threads when the list shows
+// events; found by the person's position.
+struct TPlacedFactsOfPersons {
+    QHash<const TPerson*, int> Index;
+    std::vector<std::vector<TPlacedFact>> Facts;
+
+    void Read()
+    {
+        std::vector<const TPerson*> persons;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+            Index.insert(p, int(persons.size()));
+            persons.push_back(p);
+        }
+        Facts.resize(persons.size());
+        std::atomic<size_t> next{0};
+        constexpr size_t kBlock = 1024;
+        RunOnThreads(ThreadsFor(persons.size(), 4 * kBlock), [&](int) {
+            TDateKeyMemo keys;
+            for (size_t b; (b = next.fetch_add(kBlock)) < persons.size();)
+                for (size_t i = b; i < std::min(persons.size(), b + kBlock); ++i)
+                    Facts[i] = ReadPlacedFacts(persons[i], keys);
+        });
+    }
+    const std::vector<TPlacedFact>* Of(const TPerson* p) const
+    {
+        const auto it = Index.constFind(p);
+        return it == Index.cend() ? nullptr : &Facts[size_t(*it)];
+    }
+};
+
+// Reads only: runs on the job threads.
+void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOptions& o,
+                      const TPlacedFactsOfPersons& placed, TPlaceItems& items)
+{
+    if (o.OLOption < 1 || o.OLOption > 3)
+        return;
+    QHash<QString, int> seen;     // folded surname -> entry
+    QSet<const TMyData*> listed;  // partners share their family's events
+    for (const QString& id : back) {
+        TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
+        if (!p)
+            continue;
+        if (o.OLOption == 1) {
+            const QString s = p->GetSurname();
+            const QString folded = LocaleLowerCase(s);
+            const auto it = seen.constFind(folded);
+            if (it == seen.constEnd()) {
+                seen.insert(folded, int(items.Names.size()));
+                items.Names << s;
+                items.Counts << 1;
+            } else {
+                ++items.Counts[*it];
+            }
+        } else if (o.OLOption == 2) {
+            items.Persons.push_back(p);
+        } else if (const std::vector<TPlacedFact>* facts = placed.Of(p)) {
+            for (const TPlacedFact& f : *facts) {
+                if ((name.isEmpty() || *f.Place == name) && !listed.contains(f.Fact.Fact)) {
+                    listed.insert(f.Fact.Fact);
+                    items.Facts.push_back(f.Fact);
+                }
+            }
+        }
+    }
+    if (o.OLOption == 3)
+        SortDatedFacts(items.Facts);
+}
+
+// What the places list makes once per run: the owners' names and the fact
+// labels come back at every place.
+struct TPlaceRunTexts {
+    TFactOwnerTitles Owners{false};
+    TFactLabels Labels;
+};
+
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceItems& items,
+                TPlaceRunTexts& texts, int target, TListFile* file)
 {
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
@@ -260,25 +340,10 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
     e.ContinuationLine = true;
     bool wrote = false;
     if (o.OLOption == 1 || o.OLOption == 2) {
-        QStringList names;
-        QList<int> counts;
-        QHash<QString, int> seen;  // folded surname -> entry
-        for (const QString& id : back) {
-            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
-            if (!p)
-                continue;
-            if (o.OLOption == 1) {
-                const QString s = p->GetSurname();
-                const QString folded = LocaleLowerCase(s);
-                const auto it = seen.constFind(folded);
-                if (it == seen.constEnd()) {
-                    seen.insert(folded, int(names.size()));
-                    names << s;
-                    counts << 1;
-                } else {
-                    ++counts[*it];
-                }
-            } else {
+        QStringList& names = items.Names;
+        const QList<int>& counts = items.Counts;
+        if (o.OLOption == 2) {
+            for (TPerson* p : items.Persons) {
                 QString n = GetPersonNameSurnameFirstEx(p, true);
                 n.remove(markup::BoldOn);
                 n.remove(markup::BoldOff);
@@ -302,25 +367,10 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         if (o.OLOption == 1 && wrote)
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
-        std::vector<TDatedFact> facts;
-        QSet<const TMyData*> listed;  // partners share their family's events
-        for (const QString& id : back) {
-            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
-            if (!p)
-                continue;
-            for (const TPlaceRunTexts::PlacedFact& f : texts.PlacedFacts(p)) {
-                if ((name.isEmpty() || f.Place == name) && !listed.contains(f.Fact)) {
-                    listed.insert(f.Fact);
-                    facts.push_back({f.Key, f.Fact});
-                }
-            }
-        }
-        SortDatedFacts(facts);
-        for (const TDatedFact& f : facts) {
-            const QString label = texts.Labels.Of(f.Fact) + u':';
+        for (const TDatedFact& f : items.Facts) {
+            const QString label = texts.Labels.Of(f) + u':';
             AppendListText(texts.Owners.Get(f.Fact) + QStringLiteral(" [") +
-                               AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
-                               u']',
+                               AppendDatePlace(QString(), label, name, *f.Date) + u']',
                            target, file);
             EndListLine(1, target, file);
             wrote = true;
@@ -345,12 +395,29 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
+    TPlacedFactsOfPersons placed;
+    if (o.OLOption == 3)
+        placed.Read();
     TPlaceRunTexts texts;
-    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
-        const TOrteBackList* back = PlaceEntryAt(i);
-        if (!back || back->IsEmpty())
-            continue;
-        WritePlace(PlaceLookupList.Get(i), *back, o, texts, target, run.File());
+    // The places in windows: what each shows is gathered on the job
+    // threads, then the window is written in order.
+    std::vector<int> places;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i)
+        if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
+            places.push_back(i);
+    constexpr size_t kWindow = 256;
+    std::vector<TPlaceItems> items;
+    for (size_t w = 0; w < places.size(); w += kWindow) {
+        const size_t n = std::min(kWindow, places.size() - w);
+        items.assign(n, TPlaceItems{});
+        RunJobs(int(n), [&](int k) {
+            const int i = places[w + size_t(k)];
+            GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
+        });
+        for (size_t k = 0; k < n; ++k) {
+            const int i = places[w + k];
+            WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], texts, target, run.File());
+        }
     }
     ClearPersonSelection();
     return run.End();
