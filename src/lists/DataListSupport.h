@@ -31,8 +31,9 @@ struct TDatedFact {
     TMyData* Fact = nullptr;
     const QString* Date = nullptr;
     const QString* Place = nullptr;
-    int Record = -1;          // the collector's number of the fact's record
-    bool LabelByTag = false;  // the label only the tag decides (TFactLabels)
+    const TMyData* Owner = nullptr;  // the fact's record (when the collector noted it)
+    int Record = -1;                 // the collector's number of the fact's record
+    bool LabelByTag = false;         // the label only the tag decides (TFactLabels)
 };
 
 // The sort keys of date texts made within one list run; unreadable dates
@@ -77,6 +78,8 @@ class TFactOwnerTitles {
 public:
     explicit TFactOwnerTitles(bool callNameOnly) : m_callNameOnly(callNameOnly) {}
     QString Get(const TMyData* fact);
+    // The same for a collected fact that knows its record.
+    QString Get(const TDatedFact& fact);
     // The title of a person's or family's record (not remembered, but the
     // names in it are).
     QString OfRecord(const TMyData* record);

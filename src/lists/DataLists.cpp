@@ -207,7 +207,8 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, TDateKeyMemo& keys)
         const TMyData* place = f->FindChild(u"PLAC");
         const TMyData* date = f->FindChild(u"DATE");
         facts.push_back({place ? &place->GetValue() : &kNoValue,
-                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, -1, LabelByTagOnly(f)}});
+                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, f->GetRoot(), -1,
+                          LabelByTagOnly(f)}});
     }
     return facts;
 }
@@ -220,6 +221,10 @@ struct TPlaceItems {
     QList<int> Counts;
     std::vector<TPerson*> Persons;
     std::vector<TDatedFact> Facts;
+    // The facts' lines: owner and label made on the calling thread, then
+    // joined to the line on the job threads.
+    std::vector<std::pair<QString, QString>> OwnerAndLabel;
+    std::vector<QString> Lines;
 };
 
 // The persons' placed facts, made on the job threads when the list shows
@@ -297,8 +302,28 @@ struct TPlaceRunTexts {
     TFactLabels Labels;
 };
 
+// The owners and labels of a place's facts (on the calling thread: names
+// and labels are remembered for the run).
+void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
+{
+    items.OwnerAndLabel.reserve(items.Facts.size());
+    for (const TDatedFact& f : items.Facts)
+        items.OwnerAndLabel.emplace_back(texts.Owners.Get(f), texts.Labels.Of(f) + u':');
+}
+
+// The lines of a place's facts, of texts alone: runs on the job threads.
+void JoinFactLines(const QString& name, TPlaceItems& items)
+{
+    items.Lines.reserve(items.Facts.size());
+    for (size_t i = 0; i < items.Facts.size(); ++i) {
+        const auto& [owner, label] = items.OwnerAndLabel[i];
+        items.Lines.push_back(owner + QStringLiteral(" [") +
+                              AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
+    }
+}
+
 void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceItems& items,
-                TPlaceRunTexts& texts, int target, TListFile* file)
+                int target, TListFile* file)
 {
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
@@ -367,11 +392,8 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         if (o.OLOption == 1 && wrote)
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
-        for (const TDatedFact& f : items.Facts) {
-            const QString label = texts.Labels.Of(f) + u':';
-            AppendListText(texts.Owners.Get(f.Fact) + QStringLiteral(" [") +
-                               AppendDatePlace(QString(), label, name, *f.Date) + u']',
-                           target, file);
+        for (const QString& text : items.Lines) {
+            AppendListText(text, target, file);
             EndListLine(1, target, file);
             wrote = true;
         }
@@ -414,9 +436,14 @@ bool WritePlacesList(int target)
             const int i = places[w + size_t(k)];
             GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
         });
+        if (o.OLOption == 3) {
+            for (TPlaceItems& item : items)
+                TakeOwnersAndLabels(item, texts);
+            RunJobs(int(n), [&](int k) { JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), items[size_t(k)]); });
+        }
         for (size_t k = 0; k < n; ++k) {
             const int i = places[w + k];
-            WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], texts, target, run.File());
+            WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], target, run.File());
         }
     }
     ClearPersonSelection();
