@@ -49,7 +49,7 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
         if (key.isEmpty())
             continue;
         const TMyData* place = f->FindChild(u"PLAC");
-        out.push_back({std::move(key), f, &value, place ? &place->GetValue() : &kNoPlace, record, -1, LabelByTagOnly(f)});
+        out.push_back({std::move(key), f, &value, place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
     }
 }
 
@@ -174,16 +174,6 @@ QString TFactOwnerTitles::OfRecord(const TMyData* record)
     if (record->GetTag() == u"FAM")
         return PersonName(GetHusband(record)) + QStringLiteral(" / ") + PersonName(GetWife(record));
     return QStringLiteral("...");
-}
-
-QString TFactOwnerTitles::Get(const TDatedFact& fact)
-{
-    if (!fact.Owner)
-        return Get(fact.Fact);
-    auto it = m_byRecord.constFind(fact.Owner);
-    if (it == m_byRecord.constEnd())
-        it = m_byRecord.insert(fact.Owner, OfRecord(fact.Owner));
-    return *it;
 }
 
 QString TFactOwnerTitles::Get(const TMyData* fact)

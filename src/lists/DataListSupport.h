@@ -31,9 +31,8 @@ struct TDatedFact {
     TMyData* Fact = nullptr;
     const QString* Date = nullptr;
     const QString* Place = nullptr;
-    const TMyData* Owner = nullptr;  // the fact's record (when the collector noted it)
-    int Record = -1;                 // the collector's number of the fact's record
-    bool LabelByTag = false;         // the label only the tag decides (TFactLabels)
+    int Record = -1;          // the collector's number of the fact's record
+    bool LabelByTag = false;  // the label only the tag decides (TFactLabels)
 };
 
 // The sort keys of date texts made within one list run; unreadable dates
@@ -78,8 +77,6 @@ class TFactOwnerTitles {
 public:
     explicit TFactOwnerTitles(bool callNameOnly) : m_callNameOnly(callNameOnly) {}
     QString Get(const TMyData* fact);
-    // The same for a collected fact that knows its record.
-    QString Get(const TDatedFact& fact);
     // The title of a person's or family's record (not remembered, but the
     // names in it are).
     QString OfRecord(const TMyData* record);
@@ -90,6 +87,33 @@ private:
     bool m_callNameOnly;
     QHash<const TMyData*, QString> m_byRecord;
     QHash<const TPerson*, QString> m_names;
+};
+
+// The owner titles of the records a collector numbered (TDatedFact::Record
+// is the position in the records), each made when first needed.
+class TRecordTitles {
+public:
+    TRecordTitles(const std::vector<const TMyData*>& records, bool callNameOnly)
+        : m_records(records), m_titles(records.size()), m_made(records.size()), m_owners(callNameOnly)
+    {
+    }
+    QString Of(const TDatedFact& fact)
+    {
+        if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
+            return m_owners.Get(fact.Fact);
+        const size_t i = size_t(fact.Record);
+        if (!m_made[i]) {
+            m_titles[i] = m_owners.OfRecord(m_records[i]);
+            m_made[i] = true;
+        }
+        return m_titles[i];
+    }
+
+private:
+    const std::vector<const TMyData*>& m_records;
+    std::vector<QString> m_titles;
+    std::vector<bool> m_made;
+    TFactOwnerTitles m_owners;
 };
 
 // GetFactLabelEx without signs, with the fact's own value, remembered per

@@ -195,7 +195,10 @@ struct TPlacedFact {
     TDatedFact Fact;
 };
 
-std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, TDateKeyMemo& keys)
+// Record numbers of the facts: the person's position, or its family's
+// position in the family records plus the number of persons.
+std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, int number, const QHash<const TMyData*, int>& families,
+                                         TDateKeyMemo& keys)
 {
     TStringList events;
     QSet<const TMyData*> seen;
@@ -206,8 +209,10 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, TDateKeyMemo& keys)
         TMyData* f = events.ObjectAs<TMyData>(i);
         const TMyData* place = f->FindChild(u"PLAC");
         const TMyData* date = f->FindChild(u"DATE");
+        const TMyData* root = f->GetRoot();
+        const int record = root == p->Data ? number : families.value(root, -1);
         facts.push_back({place ? &place->GetValue() : &kNoValue,
-                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, f->GetRoot(), -1,
+                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, record,
                           LabelByTagOnly(f)}});
     }
     return facts;
@@ -232,6 +237,7 @@ struct TPlaceItems {
 struct TPlacedFactsOfPersons {
     QHash<const TPerson*, int> Index;
     std::vector<std::vector<TPlacedFact>> Facts;
+    std::vector<const TMyData*> Records;  // the persons' roots, then the families
 
     void Read()
     {
@@ -239,7 +245,15 @@ struct TPlacedFactsOfPersons {
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
             Index.insert(p, int(persons.size()));
             persons.push_back(p);
+            Records.push_back(p->Data);
         }
+        QHash<const TMyData*, int> families;
+        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
+            for (int i = 0; i < list->Count(); ++i)
+                if (const TMyData* family = list->RecordAt(i)) {
+                    families.insert(family, int(Records.size()));
+                    Records.push_back(family);
+                }
         Facts.resize(persons.size());
         std::atomic<size_t> next{0};
         constexpr size_t kBlock = 1024;
@@ -247,7 +261,7 @@ struct TPlacedFactsOfPersons {
             TDateKeyMemo keys;
             for (size_t b; (b = next.fetch_add(kBlock)) < persons.size();)
                 for (size_t i = b; i < std::min(persons.size(), b + kBlock); ++i)
-                    Facts[i] = ReadPlacedFacts(persons[i], keys);
+                    Facts[i] = ReadPlacedFacts(persons[i], int(i), families, keys);
         });
     }
     const std::vector<TPlacedFact>* Of(const TPerson* p) const
@@ -298,7 +312,8 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
 // What the places list makes once per run: the owners' names and the fact
 // labels come back at every place.
 struct TPlaceRunTexts {
-    TFactOwnerTitles Owners{false};
+    explicit TPlaceRunTexts(const std::vector<const TMyData*>& records) : Owners(records, false) {}
+    TRecordTitles Owners;
     TFactLabels Labels;
 };
 
@@ -308,7 +323,7 @@ void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
 {
     items.OwnerAndLabel.reserve(items.Facts.size());
     for (const TDatedFact& f : items.Facts)
-        items.OwnerAndLabel.emplace_back(texts.Owners.Get(f), texts.Labels.Of(f) + u':');
+        items.OwnerAndLabel.emplace_back(texts.Owners.Of(f), texts.Labels.Of(f) + u':');
 }
 
 // The lines of a place's facts, of texts alone: runs on the job threads.
@@ -420,7 +435,7 @@ bool WritePlacesList(int target)
     TPlacedFactsOfPersons placed;
     if (o.OLOption == 3)
         placed.Read();
-    TPlaceRunTexts texts;
+    TPlaceRunTexts texts(placed.Records);
     // The places in windows: what each shows is gathered on the job
     // threads, then the window is written in order.
     std::vector<int> places;

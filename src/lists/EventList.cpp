@@ -94,30 +94,6 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     return events;
 }
 
-// The owner titles of the records, each made when first needed.
-class TRecordTitles {
-public:
-    TRecordTitles(const std::vector<const TMyData*>& records, bool shortNames)
-        : m_records(records), m_titles(records.size()), m_made(records.size()), m_owners(shortNames)
-    {
-    }
-    const QString& Of(const TDatedFact& fact)
-    {
-        const size_t i = size_t(fact.Record);
-        if (!m_made[i]) {
-            m_titles[i] = m_owners.OfRecord(m_records[i]);
-            m_made[i] = true;
-        }
-        return m_titles[i];
-    }
-
-private:
-    const std::vector<const TMyData*>& m_records;
-    std::vector<QString> m_titles;
-    std::vector<bool> m_made;
-    TFactOwnerTitles m_owners;
-};
-
 QString EventListTitle(const TListRunChoices& c, const TOptions& o)
 {
     QString title;

@@ -318,7 +318,7 @@ TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
         count, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, TDateKeyCache&) {
             for (size_t i = begin; i < end; ++i)
                 for (size_t k = 0; k < i % 3; ++k)
-                    out.push_back({QStringLiteral("A%1").arg(i % 7), &nodes[k], nullptr, nullptr, nullptr, int(i)});
+                    out.push_back({QStringLiteral("A%1").arg(i % 7), &nodes[k], nullptr, nullptr, int(i)});
         });
     ASSERT_EQ(collected.size(), count - 1);  // 0 + 1 + 2 entries per three items
     for (size_t i = 1; i < collected.size(); ++i)
