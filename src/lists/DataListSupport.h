@@ -54,11 +54,12 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
 
-// Runs collect(begin, end, out, keys) over the items [0, count) in blocks on
-// the job threads, each thread with a date key cache of its own, and joins
-// the blocks' entries in the order of the items.  collect may only read
-// the data (no marks, no caches of the records).
-template <typename Entry, typename Collect>
+// Runs collect(begin, end, out, state) over the items [0, count) in blocks
+// on the job threads, each thread with a State of its own (by default a
+// date key cache), and joins the blocks' entries in the order of the
+// items.  collect may only read the data (no marks, no caches of the
+// records).
+template <typename Entry, typename State = TDateKeyCache, typename Collect>
 std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect);
 
 // The positions of the texts in their order by the user's locale with
@@ -178,7 +179,7 @@ int ListTextWidth(int target, const QString& text);
 // continuation indent 2, the page borders off.
 void ResetListLayout();
 
-template <typename Entry, typename Collect>
+template <typename Entry, typename State, typename Collect>
 std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
 {
     constexpr std::size_t kBlock = 2048;
@@ -187,10 +188,10 @@ std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
     std::atomic<std::size_t> next{0};
     const int threads = ThreadsFor(count, 4 * kBlock);
     RunOnThreads(std::min(threads, JobThreadCount()), [&](int) {
-        TDateKeyCache keys;
+        State state;
         for (std::size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
             parts[b].reserve(4 * kBlock);  // a person has a few facts; growing copies them all
-            collect(b * kBlock, std::min(count, (b + 1) * kBlock), parts[b], keys);
+            collect(b * kBlock, std::min(count, (b + 1) * kBlock), parts[b], state);
         }
     });
     std::size_t total = 0;

@@ -502,18 +502,18 @@ struct Citation {
     TMyData* Source;
 };
 
-QString CitingPersonLine(TPerson* p)
-{
-    const QString name = GetPersonListNameForPrint(p, false);
-    const QString span = GetLifeSpanTextAge(p, false);
-    return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
-}
-
 // A person cites many sources and a source has many citing persons: each
-// person's texts are made once per list.
+// person's texts are made once per list, the name also once for both.
 class CitingPersonTexts {
 public:
-    QString Line(TPerson* p) { return Get(m_lines, p, CitingPersonLine); }
+    QString Line(TPerson* p)
+    {
+        return Get(m_lines, p, [this](TPerson* q) {
+            const QString name = Name(q);
+            const QString span = GetLifeSpanTextAge(q, false);
+            return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+        });
+    }
     QString Name(TPerson* p)
     {
         return Get(m_names, p, [](TPerson* q) { return GetPersonListNameForPrint(q, false); });
@@ -544,11 +544,17 @@ bool WriteSourcesList(int target, int sorting)
         ShowMessageBox(TranslateKey(QStringLiteral("NoSourcesInFamily")), MB_OK, QStringLiteral("NoSourcesInFamily"));
         return false;
     }
-    // Collection.
-    std::vector<Citation> citations;
+    // Collection: the persons' trees are read on the job threads.
+    std::vector<TPerson*> persons;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        for (TMyData* s : CollectCitedSources(p))
-            citations.push_back({p, s});
+        persons.push_back(p);
+    struct NoState {};
+    const std::vector<Citation> citations = CollectInBlocks<Citation, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<Citation>& out, NoState&) {
+            for (size_t i = begin; i < end; ++i)
+                for (TMyData* s : CollectCitedSources(persons[i]))
+                    out.push_back({persons[i], s});
+        });
     QList<TMyData*> sources;
     QStringList sourceTexts;
     for (int i = 0; i < records->Count(); ++i)
