@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace wzk {
 
@@ -500,35 +501,35 @@ namespace {
 struct Citation {
     TPerson* Person;
     TMyData* Source;
+    int Number;  // the person's position in the person list
 };
 
 // A person cites many sources and a source has many citing persons: each
-// person's texts are made once per list, the name also once for both.
+// person's texts are made once per list (found by the person's number),
+// the name also once for both.
 class CitingPersonTexts {
 public:
-    QString Line(TPerson* p)
+    explicit CitingPersonTexts(size_t persons) : m_lines(persons), m_names(persons) {}
+    const QString& Line(const Citation& c)
     {
-        return Get(m_lines, p, [this](TPerson* q) {
-            const QString name = Name(q);
-            const QString span = GetLifeSpanTextAge(q, false);
-            return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
-        });
+        std::optional<QString>& line = m_lines[size_t(c.Number)];
+        if (!line) {
+            const QString name = Name(c);
+            const QString span = GetLifeSpanTextAge(c.Person, false);
+            line = span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+        }
+        return *line;
     }
-    QString Name(TPerson* p)
+    const QString& Name(const Citation& c)
     {
-        return Get(m_names, p, [](TPerson* q) { return GetPersonListNameForPrint(q, false); });
+        std::optional<QString>& name = m_names[size_t(c.Number)];
+        if (!name)
+            name = GetPersonListNameForPrint(c.Person, false);
+        return *name;
     }
 
 private:
-    template <typename Make>
-    static QString Get(QHash<TPerson*, QString>& texts, TPerson* p, Make make)
-    {
-        auto it = texts.find(p);
-        if (it == texts.end())
-            it = texts.insert(p, make(p));
-        return *it;
-    }
-    QHash<TPerson*, QString> m_lines, m_names;
+    std::vector<std::optional<QString>> m_lines, m_names;
 };
 
 }  // namespace
@@ -553,7 +554,7 @@ bool WriteSourcesList(int target, int sorting)
         persons.size(), [&](size_t begin, size_t end, std::vector<Citation>& out, NoState&) {
             for (size_t i = begin; i < end; ++i)
                 for (TMyData* s : CollectCitedSources(persons[i]))
-                    out.push_back({persons[i], s});
+                    out.push_back({persons[i], s, int(i)});
         });
     QList<TMyData*> sources;
     QStringList sourceTexts;
@@ -569,13 +570,13 @@ bool WriteSourcesList(int target, int sorting)
             sorted << sources[i];
         sources = sorted;
     }
-    CitingPersonTexts personTexts;
+    CitingPersonTexts personTexts(persons.size());
     std::vector<Citation> byPerson;
     if (sorting == 0) {
         QStringList texts;
         texts.reserve(qsizetype(citations.size()));
         for (const Citation& c : citations)
-            texts << personTexts.Name(c.Person) + u'\t' + c.Source->GetValueByPath(u"TITL");
+            texts << personTexts.Name(c) + u'\t' + c.Source->GetValueByPath(u"TITL");
         for (int i : LocaleOrder(texts))
             byPerson.push_back(citations[size_t(i)]);
     }
@@ -638,7 +639,7 @@ bool WriteSourcesList(int target, int sorting)
             if (c.Person != previous) {
                 if (previous)
                     FlushListLine(1, target, file, true);
-                boldLine(personTexts.Line(c.Person));
+                boldLine(personTexts.Line(c));
                 previous = c.Person;
             }
             QString line = c.Source->GetValueByPath(u"TITL");
@@ -650,10 +651,10 @@ bool WriteSourcesList(int target, int sorting)
             WriteListPageBreak(target, file);
     }
 
-    QHash<TMyData*, QList<TPerson*>> citing;
+    QHash<TMyData*, QList<const Citation*>> citing;
     if (sorting == 1)
         for (const Citation& c : citations)
-            citing[c.Source] << c.Person;
+            citing[c.Source] << &c;
     int number = 0;
     for (TMyData* s : sources) {
         ++number;
@@ -677,10 +678,10 @@ bool WriteSourcesList(int target, int sorting)
         if (fieldWritten)
             FlushListLine(1, target, file, true);
         if (sorting == 1) {
-            const QList<TPerson*> persons = citing.value(s);
-            for (TPerson* p : persons)
-                plainLine(personTexts.Line(p));
-            if (!persons.isEmpty())
+            const QList<const Citation*> cited = citing.value(s);
+            for (const Citation* c : cited)
+                plainLine(personTexts.Line(*c));
+            if (!cited.isEmpty())
                 FlushListLine(1, target, file, true);
         }
     }
