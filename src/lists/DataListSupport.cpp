@@ -29,7 +29,7 @@ namespace {
 const QString kNoPlace;
 }  // namespace
 
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out, TDateKeyCache* keys)
+void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out)
 {
     if (!record)
         return;
@@ -44,13 +44,24 @@ void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDa
         const TMyData* date = f->FindChild(u"DATE");
         if (!date || f->IsSkippedTag(false))
             continue;
-        const QString& value = date->GetValue();
-        QString key = keys ? keys->KeyOf(value) : BuildDateSortKey(value, QString());
-        if (key.isEmpty())
-            continue;
         const TMyData* place = f->FindChild(u"PLAC");
-        out.push_back({std::move(key), f, &value, place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
+        out.push_back({QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
     }
+}
+
+void KeyDatedFacts(std::vector<TDatedFact>& facts)
+{
+    // Equal dates of the data are one string: each thread takes the strings
+    // whose address falls to it and reads each of them once.
+    const int threads = ThreadsFor(facts.size(), 16384);
+    RunOnThreads(threads, [&](int t) {
+        TDateKeyCache keys;
+        for (TDatedFact& f : facts)
+            if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
+                f.Key = keys.KeyOf(*f.Date);
+    });
+    facts.erase(std::remove_if(facts.begin(), facts.end(), [](const TDatedFact& f) { return f.Key.isEmpty(); }),
+                facts.end());
 }
 
 namespace {

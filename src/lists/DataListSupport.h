@@ -42,13 +42,16 @@ public:
     TDateKeyCache() : TDateKeyMemo([](const QString& date) { return BuildDateSortKey(date, QString()); }) {}
 };
 
-// Appends the record's facts with a readable DATE (last line first, as the
+// Appends the record's facts with a DATE line (last line first, as the
 // sorted collectors meet them), leaving out skipped lines, "CHAN" and tags
 // beginning with "_"; only facts of the tag when it is not empty.  The keys
-// come from the cache when one is given.  Reads the data only: threads may
-// collect from different records at once, each with its own cache.
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out,
-                      TDateKeyCache* keys = nullptr);
+// are left empty: KeyDatedFacts gives them.  Reads the data only: threads
+// may collect from different records at once.
+void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
+// Gives each fact the key of its date and removes the facts whose date
+// cannot be read, keeping the order of the others.  The dates are shared
+// out to the job threads by their string, so each is read once.
+void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // Sorts once by key; equal keys keep their order.  The keys hold only
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.

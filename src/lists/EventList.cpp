@@ -72,24 +72,26 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
         }
     }
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
-    events.Facts = CollectInBlocks<TDatedFact>(
-        records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, TDateKeyCache& keys) {
+    struct NoState {};
+    events.Facts = CollectInBlocks<TDatedFact, NoState>(
+        records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
                 const size_t first = out.size();
                 if (c.AllEvents) {
-                    AppendDatedFacts(records[i], QString(), out, &keys);
+                    AppendFactsWithDate(records[i], QString(), out);
                 } else if (i >= persons) {
-                    AppendDatedFacts(records[i], marriage, out, &keys);
+                    AppendFactsWithDate(records[i], marriage, out);
                 } else {
                     if (o.GlGeburtstage)
-                        AppendDatedFacts(records[i], birth, out, &keys);
+                        AppendFactsWithDate(records[i], birth, out);
                     if (o.GlTodestage)
-                        AppendDatedFacts(records[i], death, out, &keys);
+                        AppendFactsWithDate(records[i], death, out);
                 }
                 for (size_t k = first; k < out.size(); ++k)
                     out[k].Record = int(i);
             }
         });
+    KeyDatedFacts(events.Facts);
     SortDatedFacts(events.Facts);
     return events;
 }
