@@ -6,6 +6,7 @@
 #include "ListFixture.h"
 
 #include "base/TextCompare.h"
+#include "dates/DateSortKey.h"
 #include "lists/DataListSupport.h"
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
@@ -331,6 +332,23 @@ TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
     for (size_t i = 0; i < sorted.size(); ++i) {
         ASSERT_EQ(sorted[i].Record, expected[i].Record) << i;
         ASSERT_EQ(sorted[i].Fact, expected[i].Fact) << i;
+    }
+}
+
+TEST(DatedFactSortTest, KeysOnThreadsDropUnreadableDatesInOrder)
+{
+    // Dates as the data holds them: equal texts in one string or in two,
+    // and a text no key can be made of, over enough facts for threads.
+    const QString dates[] = {QStringLiteral("12 MAR 1850"), QString::fromUtf8("12 MAR 1850"), QStringLiteral("(text)"),
+                             QStringLiteral("ABT 1700"), QString()};
+    std::vector<TDatedFact> facts;
+    for (int i = 0; i < 60000; ++i)
+        facts.push_back({QString(), nullptr, &dates[i % 5], nullptr, i});
+    KeyDatedFacts(facts);
+    ASSERT_EQ(facts.size(), size_t(36000));
+    for (size_t i = 0; i < facts.size(); ++i) {
+        ASSERT_EQ(facts[i].Key, BuildDateSortKey(*facts[i].Date, QString())) << i;
+        ASSERT_TRUE(i == 0 || facts[i - 1].Record < facts[i].Record) << i;
     }
 }
 
