@@ -2,7 +2,8 @@
 // sources on the generated 200,000-person file, each written as an HTML
 // file (the descendant list of the person with most descendants); every
 // tenth person gets a task first.
-// Usage: bench_data_lists [--persons N]
+// Usage: bench_data_lists [--persons N] [--rounds R] [--only TEXT] [--keep DIR]
+// "--keep DIR" copies the written lists into DIR (to compare two builds).
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -22,7 +23,9 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -75,6 +78,15 @@ int main(int argc, char** argv)
         {"sources list by sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
     };
     bench::RunListsAsHtml(ui, dir, lists, session.rounds);
+    const QStringList args = app.arguments();
+    if (const qsizetype keep = args.indexOf(QStringLiteral("--keep")); keep >= 0 && keep + 1 < args.size()) {
+        const QDir target(args.at(keep + 1));
+        target.mkpath(QStringLiteral("."));
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList({QStringLiteral("list*.htm")}, QDir::Files)) {
+            QFile::remove(target.filePath(f.fileName()));
+            QFile::copy(f.filePath(), target.filePath(f.fileName()));
+        }
+    }
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     std::_Exit(0);

@@ -21,27 +21,47 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 
 namespace wzk {
 
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out, TDateKeyCache* keys)
+namespace {
+const QString kNoPlace;
+}  // namespace
+
+void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out)
 {
     if (!record)
         return;
     for (int i = record->ChildCount() - 1; i >= 0; --i) {
         TMyData* f = record->GetChild(i);
-        if (!f || f->IsSkippedTag(false))
+        if (!f)
             continue;
+        // The cheap tests first: most lines of a record have no date.
         const QString& t = f->GetTag();
-        if (t == u"CHAN" || t.startsWith(u'_') || (!tag.isEmpty() && t != tag))
+        if (t.startsWith(u'_') || t == u"CHAN" || (!tag.isEmpty() && t != tag))
             continue;
         const TMyData* date = f->FindChild(u"DATE");
-        if (!date)
+        if (!date || f->IsSkippedTag(false))
             continue;
-        QString key = keys ? keys->KeyOf(date->GetValue()) : BuildDateSortKey(date->GetValue(), QString());
-        if (!key.isEmpty())
-            out.push_back({std::move(key), f});
+        const TMyData* place = f->FindChild(u"PLAC");
+        out.push_back({QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
     }
+}
+
+void KeyDatedFacts(std::vector<TDatedFact>& facts)
+{
+    // Equal dates of the data are one string: each thread takes the strings
+    // whose address falls to it and reads each of them once.
+    const int threads = ThreadsFor(facts.size(), 16384);
+    RunOnThreads(threads, [&](int t) {
+        TDateKeyCache keys;
+        for (TDatedFact& f : facts)
+            if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
+                f.Key = keys.KeyOf(*f.Date);
+    });
+    facts.erase(std::remove_if(facts.begin(), facts.end(), [](const TDatedFact& f) { return f.Key.isEmpty(); }),
+                facts.end());
 }
 
 namespace {
@@ -86,29 +106,36 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
     // Each comparison of two texts would fetch both from the heap: the keys
     // are packed into numbers once, then sorted with their positions.
     std::vector<std::pair<PackedDateKey, quint32>> packed(facts.size());
-    bool plain = facts.size() < 0xFFFFFFFFu;
-    for (size_t i = 0; plain && i < facts.size(); ++i) {
-        plain = PackDateKey(facts[i].Key, packed[i].first);
-        packed[i].second = quint32(i);
-    }
+    std::atomic<bool> plain = facts.size() < 0xFFFFFFFFu;
+    if (plain)
+        ForRanges(facts.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
+                if (!PackDateKey(facts[i].Key, packed[i].first))
+                    plain = false;
+                packed[i].second = quint32(i);
+            }
+        });
     if (!plain) {
         std::stable_sort(facts.begin(), facts.end(), [](const TDatedFact& a, const TDatedFact& b) {
             return CompareAsciiNoCase(a.Key, b.Key) < 0;
         });
         return;
     }
-    // Equal keys keep their order: the position decides between them.
-    std::sort(packed.begin(), packed.end(), [](const auto& a, const auto& b) {
+    // Equal keys keep their order: the position decides between them, so
+    // no two items are equal and the pieces sorted at once merge into the
+    // one order.
+    ParallelSort(packed.begin(), packed.end(), [](const auto& a, const auto& b) {
         if (a.first < b.first)
             return true;
         if (b.first < a.first)
             return false;
         return a.second < b.second;
     });
-    std::vector<TDatedFact> sorted;
-    sorted.reserve(facts.size());
-    for (const auto& p : packed)
-        sorted.push_back(std::move(facts[p.second]));
+    std::vector<TDatedFact> sorted(facts.size());
+    ForRanges(facts.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            sorted[i] = std::move(facts[packed[i].second]);
+    });
     facts.swap(sorted);
 }
 
@@ -142,6 +169,24 @@ QString FactOwnerTitle(const TMyData* fact, bool callNameOnly)
     return QStringLiteral("...");
 }
 
+QString TFactOwnerTitles::PersonName(TPerson* person)
+{
+    auto it = m_names.constFind(person);
+    if (it == m_names.cend())
+        it = m_names.insert(person, person ? GetPersonDisplayNameVariant(person, true, m_callNameOnly)
+                                           : QStringLiteral("..."));
+    return *it;
+}
+
+QString TFactOwnerTitles::OfRecord(const TMyData* record)
+{
+    if (record->GetTag() == u"INDI")
+        return PersonName(const_cast<TMyData*>(record)->GetOwnerPerson());
+    if (record->GetTag() == u"FAM")
+        return PersonName(GetHusband(record)) + QStringLiteral(" / ") + PersonName(GetWife(record));
+    return QStringLiteral("...");
+}
+
 QString TFactOwnerTitles::Get(const TMyData* fact)
 {
     if (!fact)
@@ -149,16 +194,16 @@ QString TFactOwnerTitles::Get(const TMyData* fact)
     const TMyData* root = const_cast<TMyData*>(fact)->GetRoot();
     auto it = m_byRecord.constFind(root);
     if (it == m_byRecord.constEnd())
-        it = m_byRecord.insert(root, FactOwnerTitle(fact, m_callNameOnly));
+        it = m_byRecord.insert(root, OfRecord(root));
     return *it;
 }
-
-namespace {
 
 // A label made from the tag alone: a plain upper-case tag without the
 // lines and values that add to it.
 bool LabelByTagOnly(const TMyData* fact)
 {
+    if (!fact)
+        return false;
     const QString& tag = fact->GetTag();
     if (tag.isEmpty())
         return false;
@@ -174,16 +219,22 @@ bool LabelByTagOnly(const TMyData* fact)
     return !fact->FindChild(u"TYPE") && !fact->FindChild(u"RELI");
 }
 
-}  // namespace
+QString TFactLabels::ByTag(const TMyData* fact)
+{
+    auto it = m_byTag.constFind(&fact->GetTag());
+    if (it == m_byTag.cend())
+        it = m_byTag.insert(&fact->GetTag(), GetFactLabelEx(fact, false, true));
+    return *it;
+}
 
 QString TFactLabels::Of(const TMyData* fact)
 {
-    if (!fact || !LabelByTagOnly(fact))
-        return GetFactLabelEx(fact, false, true);
-    auto it = m_byTag.constFind(fact->GetTag());
-    if (it == m_byTag.cend())
-        it = m_byTag.insert(fact->GetTag(), GetFactLabelEx(fact, false, true));
-    return *it;
+    return LabelByTagOnly(fact) ? ByTag(fact) : GetFactLabelEx(fact, false, true);
+}
+
+QString TFactLabels::Of(const TDatedFact& fact)
+{
+    return fact.LabelByTag ? ByTag(fact.Fact) : GetFactLabelEx(fact.Fact, false, true);
 }
 
 void SetListTitleWithCreator(const QString& key)

@@ -4,12 +4,16 @@
 // such entries, the title of the record a fact belongs to, and the opening
 // and heading every one of these lists writes.
 
+#include "base/ParallelJobs.h"
 #include "dates/DateKeyMemo.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace wzk {
@@ -19,10 +23,16 @@ class TListRun;
 class TMyData;
 class TPerson;
 
-// A fact with the ten-character sort key of its date.
+// A fact with the ten-character sort key of its date, and its DATE and
+// PLAC values as they were collected (the record's own strings, valid
+// while the data is not changed; null when not read).
 struct TDatedFact {
     QString Key;
     TMyData* Fact = nullptr;
+    const QString* Date = nullptr;
+    const QString* Place = nullptr;
+    int Record = -1;          // the collector's number of the fact's record
+    bool LabelByTag = false;  // the label only the tag decides (TFactLabels)
 };
 
 // The sort keys of date texts made within one list run; unreadable dates
@@ -32,16 +42,28 @@ public:
     TDateKeyCache() : TDateKeyMemo([](const QString& date) { return BuildDateSortKey(date, QString()); }) {}
 };
 
-// Appends the record's facts with a readable DATE (last line first, as the
+// Appends the record's facts with a DATE line (last line first, as the
 // sorted collectors meet them), leaving out skipped lines, "CHAN" and tags
 // beginning with "_"; only facts of the tag when it is not empty.  The keys
-// come from the cache when one is given.
-void AppendDatedFacts(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out,
-                      TDateKeyCache* keys = nullptr);
+// are left empty: KeyDatedFacts gives them.  Reads the data only: threads
+// may collect from different records at once.
+void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
+// Gives each fact the key of its date and removes the facts whose date
+// cannot be read, keeping the order of the others.  The dates are shared
+// out to the job threads by their string, so each is read once.
+void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // Sorts once by key; equal keys keep their order.  The keys hold only
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
+
+// Runs collect(begin, end, out, state) over the items [0, count) in blocks
+// on the job threads, each thread with a State of its own (by default a
+// date key cache), and joins the blocks' entries in the order of the
+// items.  collect may only read the data (no marks, no caches of the
+// records).
+template <typename Entry, typename State = TDateKeyCache, typename Collect>
+std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect);
 
 // The positions of the texts in their order by the user's locale with
 // letter case ignored (equal texts keep their order); one collation key per
@@ -53,15 +75,49 @@ std::vector<int> LocaleOrder(const QStringList& texts);
 QString FactOwnerTitle(const TMyData* fact, bool callNameOnly);
 
 // FactOwnerTitle remembered per record for one list run: a person's facts
-// are scattered over a list sorted by date, and the name is made once.
+// are scattered over a list sorted by date, and each name is made once,
+// also for the titles of the person's families.
 class TFactOwnerTitles {
 public:
     explicit TFactOwnerTitles(bool callNameOnly) : m_callNameOnly(callNameOnly) {}
     QString Get(const TMyData* fact);
+    // The title of a person's or family's record (not remembered, but the
+    // names in it are).
+    QString OfRecord(const TMyData* record);
 
 private:
+    QString PersonName(TPerson* person);
+
     bool m_callNameOnly;
     QHash<const TMyData*, QString> m_byRecord;
+    QHash<const TPerson*, QString> m_names;
+};
+
+// The owner titles of the records a collector numbered (TDatedFact::Record
+// is the position in the records), each made when first needed.
+class TRecordTitles {
+public:
+    TRecordTitles(const std::vector<const TMyData*>& records, bool callNameOnly)
+        : m_records(records), m_titles(records.size()), m_made(records.size()), m_owners(callNameOnly)
+    {
+    }
+    QString Of(const TDatedFact& fact)
+    {
+        if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
+            return m_owners.Get(fact.Fact);
+        const size_t i = size_t(fact.Record);
+        if (!m_made[i]) {
+            m_titles[i] = m_owners.OfRecord(m_records[i]);
+            m_made[i] = true;
+        }
+        return m_titles[i];
+    }
+
+private:
+    const std::vector<const TMyData*>& m_records;
+    std::vector<QString> m_titles;
+    std::vector<bool> m_made;
+    TFactOwnerTitles m_owners;
 };
 
 // GetFactLabelEx without signs, with the fact's own value, remembered per
@@ -70,10 +126,16 @@ private:
 class TFactLabels {
 public:
     QString Of(const TMyData* fact);
+    // The same for a collected fact (its label test made when collected).
+    QString Of(const TDatedFact& fact);
 
 private:
-    QHash<QString, QString> m_byTag;
+    QString ByTag(const TMyData* fact);
+
+    QHash<const QString*, QString> m_byTag;  // by the shared tag text
 };
+// True when the fact's label is the one its tag alone gives (reads only).
+bool LabelByTagOnly(const TMyData* fact);
 
 // The list's title: the translated key with the creator line, also
 // offered as the HTML title.
@@ -119,5 +181,30 @@ int ListTextWidth(int target, const QString& text);
 // The end every list with its own entry indent leaves: flat entries off,
 // continuation indent 2, the page borders off.
 void ResetListLayout();
+
+template <typename Entry, typename State, typename Collect>
+std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
+{
+    constexpr std::size_t kBlock = 2048;
+    const std::size_t blocks = (count + kBlock - 1) / kBlock;
+    std::vector<std::vector<Entry>> parts(blocks);
+    std::atomic<std::size_t> next{0};
+    const int threads = ThreadsFor(count, 4 * kBlock);
+    RunOnThreads(std::min(threads, JobThreadCount()), [&](int) {
+        State state;
+        for (std::size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            parts[b].reserve(4 * kBlock);  // a person has a few facts; growing copies them all
+            collect(b * kBlock, std::min(count, (b + 1) * kBlock), parts[b], state);
+        }
+    });
+    std::size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    std::vector<Entry> joined;
+    joined.reserve(total);
+    for (auto& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(joined));
+    return joined;
+}
 
 }  // namespace wzk

@@ -18,6 +18,7 @@
 #include "core/PlaceIndex.h"
 #include "core/PlaceTexts.h"
 #include "core/RecordTexts.h"
+#include "base/ParallelJobs.h"
 #include "base/StringList.h"
 #include "fileio/TinyTafel.h"
 #include "lists/DataListSupport.h"
@@ -31,8 +32,11 @@
 #include "settings/TextLines.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace wzk {
 
@@ -183,42 +187,159 @@ QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
-// What the places list makes once per run: the owners' names, the date
-// keys and the fact labels come back at every place.
-struct TPlaceRunTexts {
-    TFactOwnerTitles Owners{false};
-    TDateKeyMemo DateKeys;
-    TFactLabels Labels;
+const QString kNoValue;
 
-    // A person's facts with a place (own, then of the own families; each
-    // once) are read once for all the places of the person.
-    struct PlacedFact {
-        QString Place, Key;
-        TMyData* Fact;
-    };
-    const std::vector<PlacedFact>& PlacedFacts(const TPerson* p)
-    {
-        auto it = m_placed.find(p);
-        if (it != m_placed.end())
-            return *it;
-        TStringList events;
-        QSet<const TMyData*> seen;
-        CollectPlaceEvents(p, &events, QString(), &seen, &DateKeys);
-        std::vector<PlacedFact> facts;
-        facts.reserve(size_t(events.Count()));
-        for (int i = 0; i < events.Count(); ++i) {
-            TMyData* f = events.ObjectAs<TMyData>(i);
-            facts.push_back({f->GetValueByPath(u"PLAC"), events.Get(i), f});
-        }
-        return *m_placed.insert(p, std::move(facts));
-    }
-
-private:
-    QHash<const TPerson*, std::vector<PlacedFact>> m_placed;
+// A person's facts with a place (own, then of the own families; each once),
+// read once for all the places of the person.
+struct TPlacedFact {
+    const QString* Place;
+    TDatedFact Fact;
 };
 
-void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceRunTexts& texts, int target,
-                TListFile* file)
+// Record numbers of the facts: the person's position, or its family's
+// position in the family records plus the number of persons.
+std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, int number, const QHash<const TMyData*, int>& families,
+                                         TDateKeyMemo& keys)
+{
+    TStringList events;
+    QSet<const TMyData*> seen;
+    CollectPlaceEvents(p, &events, QString(), &seen, &keys);
+    std::vector<TPlacedFact> facts;
+    facts.reserve(size_t(events.Count()));
+    for (int i = 0; i < events.Count(); ++i) {
+        TMyData* f = events.ObjectAs<TMyData>(i);
+        const TMyData* place = f->FindChild(u"PLAC");
+        const TMyData* date = f->FindChild(u"DATE");
+        const TMyData* root = f->GetRoot();
+        const int record = root == p->Data ? number : families.value(root, -1);
+        facts.push_back({place ? &place->GetValue() : &kNoValue,
+                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, record,
+                          LabelByTagOnly(f)}});
+    }
+    return facts;
+}
+
+// What one place shows below its line, gathered on the job threads: the
+// surnames with their counts (first spelling met), the persons, or the
+// facts sorted by date.
+struct TPlaceItems {
+    QStringList Names;
+    QList<int> Counts;
+    std::vector<TPerson*> Persons;
+    std::vector<TDatedFact> Facts;
+    // The facts' lines: owner and label made on the calling thread, then
+    // joined to the line on the job threads.
+    std::vector<std::pair<QString, QString>> OwnerAndLabel;
+    std::vector<QString> Lines;
+};
+
+// The persons' placed facts, made on the job threads when the list shows
+// events; found by the person's position.
+struct TPlacedFactsOfPersons {
+    QHash<const TPerson*, int> Index;
+    std::vector<std::vector<TPlacedFact>> Facts;
+    std::vector<const TMyData*> Records;  // the persons' roots, then the families
+
+    void Read()
+    {
+        std::vector<const TPerson*> persons;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+            Index.insert(p, int(persons.size()));
+            persons.push_back(p);
+            Records.push_back(p->Data);
+        }
+        QHash<const TMyData*, int> families;
+        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
+            for (int i = 0; i < list->Count(); ++i)
+                if (const TMyData* family = list->RecordAt(i)) {
+                    families.insert(family, int(Records.size()));
+                    Records.push_back(family);
+                }
+        Facts.resize(persons.size());
+        std::atomic<size_t> next{0};
+        constexpr size_t kBlock = 1024;
+        RunOnThreads(ThreadsFor(persons.size(), 4 * kBlock), [&](int) {
+            TDateKeyMemo keys;
+            for (size_t b; (b = next.fetch_add(kBlock)) < persons.size();)
+                for (size_t i = b; i < std::min(persons.size(), b + kBlock); ++i)
+                    Facts[i] = ReadPlacedFacts(persons[i], int(i), families, keys);
+        });
+    }
+    const std::vector<TPlacedFact>* Of(const TPerson* p) const
+    {
+        const auto it = Index.constFind(p);
+        return it == Index.cend() ? nullptr : &Facts[size_t(*it)];
+    }
+};
+
+// Reads only: runs on the job threads.
+void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOptions& o,
+                      const TPlacedFactsOfPersons& placed, TPlaceItems& items)
+{
+    if (o.OLOption < 1 || o.OLOption > 3)
+        return;
+    QHash<QString, int> seen;     // folded surname -> entry
+    QSet<const TMyData*> listed;  // partners share their family's events
+    for (const QString& id : back) {
+        TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
+        if (!p)
+            continue;
+        if (o.OLOption == 1) {
+            const QString s = p->GetSurname();
+            const QString folded = LocaleLowerCase(s);
+            const auto it = seen.constFind(folded);
+            if (it == seen.constEnd()) {
+                seen.insert(folded, int(items.Names.size()));
+                items.Names << s;
+                items.Counts << 1;
+            } else {
+                ++items.Counts[*it];
+            }
+        } else if (o.OLOption == 2) {
+            items.Persons.push_back(p);
+        } else if (const std::vector<TPlacedFact>* facts = placed.Of(p)) {
+            for (const TPlacedFact& f : *facts) {
+                if ((name.isEmpty() || *f.Place == name) && !listed.contains(f.Fact.Fact)) {
+                    listed.insert(f.Fact.Fact);
+                    items.Facts.push_back(f.Fact);
+                }
+            }
+        }
+    }
+    if (o.OLOption == 3)
+        SortDatedFacts(items.Facts);
+}
+
+// What the places list makes once per run: the owners' names and the fact
+// labels come back at every place.
+struct TPlaceRunTexts {
+    explicit TPlaceRunTexts(const std::vector<const TMyData*>& records) : Owners(records, false) {}
+    TRecordTitles Owners;
+    TFactLabels Labels;
+};
+
+// The owners and labels of a place's facts (on the calling thread: names
+// and labels are remembered for the run).
+void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
+{
+    items.OwnerAndLabel.reserve(items.Facts.size());
+    for (const TDatedFact& f : items.Facts)
+        items.OwnerAndLabel.emplace_back(texts.Owners.Of(f), texts.Labels.Of(f) + u':');
+}
+
+// The lines of a place's facts, of texts alone: runs on the job threads.
+void JoinFactLines(const QString& name, TPlaceItems& items)
+{
+    items.Lines.reserve(items.Facts.size());
+    for (size_t i = 0; i < items.Facts.size(); ++i) {
+        const auto& [owner, label] = items.OwnerAndLabel[i];
+        items.Lines.push_back(owner + QStringLiteral(" [") +
+                              AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
+    }
+}
+
+void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceItems& items,
+                int target, TListFile* file)
 {
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
@@ -260,25 +381,10 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
     e.ContinuationLine = true;
     bool wrote = false;
     if (o.OLOption == 1 || o.OLOption == 2) {
-        QStringList names;
-        QList<int> counts;
-        QHash<QString, int> seen;  // folded surname -> entry
-        for (const QString& id : back) {
-            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
-            if (!p)
-                continue;
-            if (o.OLOption == 1) {
-                const QString s = p->GetSurname();
-                const QString folded = LocaleLowerCase(s);
-                const auto it = seen.constFind(folded);
-                if (it == seen.constEnd()) {
-                    seen.insert(folded, int(names.size()));
-                    names << s;
-                    counts << 1;
-                } else {
-                    ++counts[*it];
-                }
-            } else {
+        QStringList& names = items.Names;
+        const QList<int>& counts = items.Counts;
+        if (o.OLOption == 2) {
+            for (TPerson* p : items.Persons) {
                 QString n = GetPersonNameSurnameFirstEx(p, true);
                 n.remove(markup::BoldOn);
                 n.remove(markup::BoldOff);
@@ -302,26 +408,8 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         if (o.OLOption == 1 && wrote)
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
-        std::vector<TDatedFact> facts;
-        QSet<const TMyData*> listed;  // partners share their family's events
-        for (const QString& id : back) {
-            TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
-            if (!p)
-                continue;
-            for (const TPlaceRunTexts::PlacedFact& f : texts.PlacedFacts(p)) {
-                if ((name.isEmpty() || f.Place == name) && !listed.contains(f.Fact)) {
-                    listed.insert(f.Fact);
-                    facts.push_back({f.Key, f.Fact});
-                }
-            }
-        }
-        SortDatedFacts(facts);
-        for (const TDatedFact& f : facts) {
-            const QString label = texts.Labels.Of(f.Fact) + u':';
-            AppendListText(texts.Owners.Get(f.Fact) + QStringLiteral(" [") +
-                               AppendDatePlace(QString(), label, name, f.Fact->GetValueByPath(u"DATE")) +
-                               u']',
-                           target, file);
+        for (const QString& text : items.Lines) {
+            AppendListText(text, target, file);
             EndListLine(1, target, file);
             wrote = true;
         }
@@ -345,12 +433,34 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
-    TPlaceRunTexts texts;
-    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
-        const TOrteBackList* back = PlaceEntryAt(i);
-        if (!back || back->IsEmpty())
-            continue;
-        WritePlace(PlaceLookupList.Get(i), *back, o, texts, target, run.File());
+    TPlacedFactsOfPersons placed;
+    if (o.OLOption == 3)
+        placed.Read();
+    TPlaceRunTexts texts(placed.Records);
+    // The places in windows: what each shows is gathered on the job
+    // threads, then the window is written in order.
+    std::vector<int> places;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i)
+        if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
+            places.push_back(i);
+    constexpr size_t kWindow = 256;
+    std::vector<TPlaceItems> items;
+    for (size_t w = 0; w < places.size(); w += kWindow) {
+        const size_t n = std::min(kWindow, places.size() - w);
+        items.assign(n, TPlaceItems{});
+        RunJobs(int(n), [&](int k) {
+            const int i = places[w + size_t(k)];
+            GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
+        });
+        if (o.OLOption == 3) {
+            for (TPlaceItems& item : items)
+                TakeOwnersAndLabels(item, texts);
+            RunJobs(int(n), [&](int k) { JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), items[size_t(k)]); });
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const int i = places[w + k];
+            WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], target, run.File());
+        }
     }
     ClearPersonSelection();
     return run.End();
@@ -391,35 +501,35 @@ namespace {
 struct Citation {
     TPerson* Person;
     TMyData* Source;
+    int Number;  // the person's position in the person list
 };
 
-QString CitingPersonLine(TPerson* p)
-{
-    const QString name = GetPersonListNameForPrint(p, false);
-    const QString span = GetLifeSpanTextAge(p, false);
-    return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
-}
-
 // A person cites many sources and a source has many citing persons: each
-// person's texts are made once per list.
+// person's texts are made once per list (found by the person's number),
+// the name also once for both.
 class CitingPersonTexts {
 public:
-    QString Line(TPerson* p) { return Get(m_lines, p, CitingPersonLine); }
-    QString Name(TPerson* p)
+    explicit CitingPersonTexts(size_t persons) : m_lines(persons), m_names(persons) {}
+    const QString& Line(const Citation& c)
     {
-        return Get(m_names, p, [](TPerson* q) { return GetPersonListNameForPrint(q, false); });
+        std::optional<QString>& line = m_lines[size_t(c.Number)];
+        if (!line) {
+            const QString name = Name(c);
+            const QString span = GetLifeSpanTextAge(c.Person, false);
+            line = span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
+        }
+        return *line;
+    }
+    const QString& Name(const Citation& c)
+    {
+        std::optional<QString>& name = m_names[size_t(c.Number)];
+        if (!name)
+            name = GetPersonListNameForPrint(c.Person, false);
+        return *name;
     }
 
 private:
-    template <typename Make>
-    static QString Get(QHash<TPerson*, QString>& texts, TPerson* p, Make make)
-    {
-        auto it = texts.find(p);
-        if (it == texts.end())
-            it = texts.insert(p, make(p));
-        return *it;
-    }
-    QHash<TPerson*, QString> m_lines, m_names;
+    std::vector<std::optional<QString>> m_lines, m_names;
 };
 
 }  // namespace
@@ -435,11 +545,17 @@ bool WriteSourcesList(int target, int sorting)
         ShowMessageBox(TranslateKey(QStringLiteral("NoSourcesInFamily")), MB_OK, QStringLiteral("NoSourcesInFamily"));
         return false;
     }
-    // Collection.
-    std::vector<Citation> citations;
+    // Collection: the persons' trees are read on the job threads.
+    std::vector<TPerson*> persons;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        for (TMyData* s : CollectCitedSources(p))
-            citations.push_back({p, s});
+        persons.push_back(p);
+    struct NoState {};
+    const std::vector<Citation> citations = CollectInBlocks<Citation, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<Citation>& out, NoState&) {
+            for (size_t i = begin; i < end; ++i)
+                for (TMyData* s : CollectCitedSources(persons[i]))
+                    out.push_back({persons[i], s, int(i)});
+        });
     QList<TMyData*> sources;
     QStringList sourceTexts;
     for (int i = 0; i < records->Count(); ++i)
@@ -454,13 +570,13 @@ bool WriteSourcesList(int target, int sorting)
             sorted << sources[i];
         sources = sorted;
     }
-    CitingPersonTexts personTexts;
+    CitingPersonTexts personTexts(persons.size());
     std::vector<Citation> byPerson;
     if (sorting == 0) {
         QStringList texts;
         texts.reserve(qsizetype(citations.size()));
         for (const Citation& c : citations)
-            texts << personTexts.Name(c.Person) + u'\t' + c.Source->GetValueByPath(u"TITL");
+            texts << personTexts.Name(c) + u'\t' + c.Source->GetValueByPath(u"TITL");
         for (int i : LocaleOrder(texts))
             byPerson.push_back(citations[size_t(i)]);
     }
@@ -523,7 +639,7 @@ bool WriteSourcesList(int target, int sorting)
             if (c.Person != previous) {
                 if (previous)
                     FlushListLine(1, target, file, true);
-                boldLine(personTexts.Line(c.Person));
+                boldLine(personTexts.Line(c));
                 previous = c.Person;
             }
             QString line = c.Source->GetValueByPath(u"TITL");
@@ -535,10 +651,10 @@ bool WriteSourcesList(int target, int sorting)
             WriteListPageBreak(target, file);
     }
 
-    QHash<TMyData*, QList<TPerson*>> citing;
+    QHash<TMyData*, QList<const Citation*>> citing;
     if (sorting == 1)
         for (const Citation& c : citations)
-            citing[c.Source] << c.Person;
+            citing[c.Source] << &c;
     int number = 0;
     for (TMyData* s : sources) {
         ++number;
@@ -562,10 +678,10 @@ bool WriteSourcesList(int target, int sorting)
         if (fieldWritten)
             FlushListLine(1, target, file, true);
         if (sorting == 1) {
-            const QList<TPerson*> persons = citing.value(s);
-            for (TPerson* p : persons)
-                plainLine(personTexts.Line(p));
-            if (!persons.isEmpty())
+            const QList<const Citation*> cited = citing.value(s);
+            for (const Citation* c : cited)
+                plainLine(personTexts.Line(*c));
+            if (!cited.isEmpty())
                 FlushListLine(1, target, file, true);
         }
     }

@@ -9,6 +9,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PlaceIndex.h"
+#include "base/ParallelJobs.h"
 #include "lists/DataListSupport.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
@@ -21,6 +22,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 
 namespace wzk {
 
@@ -42,34 +44,56 @@ bool FamilyInGroup(const TMyData* family, int group)
     return true;
 }
 
-std::vector<TDatedFact> CollectEvents(const TListRunChoices& c, const TOptions& o)
+// The collected facts, sorted by date; each knows its record by its
+// position in Records.
+struct TEventFacts {
+    std::vector<TDatedFact> Facts;
+    std::vector<const TMyData*> Records;
+};
+
+TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
 {
-    std::vector<TDatedFact> facts;
-    facts.reserve(size_t(AllData ? AllData->PersonCount() : 0) * (c.AllEvents ? 4 : 2));
-    TDateKeyCache keys;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (!PersonInGroup(p, c.PersonGroup))
-            continue;
-        if (c.AllEvents) {
-            AppendDatedFacts(p->Data, QString(), facts, &keys);
-        } else {
-            if (o.GlGeburtstage)
-                AppendDatedFacts(p->Data, QStringLiteral("BIRT"), facts, &keys);
-            if (o.GlTodestage)
-                AppendDatedFacts(p->Data, QStringLiteral("DEAT"), facts, &keys);
-        }
-    }
+    // The group test may look at relatives: it runs here, the reading of
+    // the facts on the job threads.
+    TEventFacts events;
+    std::vector<const TMyData*>& records = events.Records;
+    records.reserve(size_t(AllData ? AllData->PersonCount() : 0));
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (PersonInGroup(p, c.PersonGroup))
+            records.push_back(p->Data);
+    const size_t persons = records.size();
     if (c.AllEvents || o.GlHochzeitstage) {
-        if (TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
-            for (int i = 0; i < families->Count(); ++i) {
-                const TMyData* family = families->RecordAt(i);
+        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
+            for (int i = 0; i < list->Count(); ++i) {
+                const TMyData* family = list->RecordAt(i);
                 if (family && FamilyInGroup(family, c.PersonGroup))
-                    AppendDatedFacts(family, c.AllEvents ? QString() : QStringLiteral("MARR"), facts, &keys);
+                    records.push_back(family);
             }
         }
     }
-    SortDatedFacts(facts);
-    return facts;
+    const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
+    struct NoState {};
+    events.Facts = CollectInBlocks<TDatedFact, NoState>(
+        records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
+            for (size_t i = begin; i < end; ++i) {
+                const size_t first = out.size();
+                if (c.AllEvents) {
+                    AppendFactsWithDate(records[i], QString(), out);
+                } else if (i >= persons) {
+                    AppendFactsWithDate(records[i], marriage, out);
+                } else {
+                    if (o.GlGeburtstage)
+                        AppendFactsWithDate(records[i], birth, out);
+                    if (o.GlTodestage)
+                        AppendFactsWithDate(records[i], death, out);
+                }
+                for (size_t k = first; k < out.size(); ++k)
+                    out[k].Record = int(i);
+            }
+        });
+    KeyDatedFacts(events.Facts);
+    SortDatedFacts(events.Facts);
+    return events;
 }
 
 QString EventListTitle(const TListRunChoices& c, const TOptions& o)
@@ -89,26 +113,27 @@ QString EventListTitle(const TListRunChoices& c, const TOptions& o)
 }
 
 // The place of a fact as the list shows it; the short forms are made once
-// per place text for the run.
+// per place for the run (known by the record's string, which stays put
+// while the list is written).
 class TFactPlaces {
 public:
     explicit TFactPlaces(const TListRunChoices& c) : m_show(c.EventPlaces), m_shorten(c.ShortenPlaces) {}
-    QString Of(const TMyData* fact)
+    QString Of(const TDatedFact& fact)
     {
         if (!m_show)
             return QString();
-        const QString place = fact->GetValueByPath(u"PLAC");
+        const QString& place = *fact.Place;
         if (!m_shorten || place.isEmpty())
             return place;
-        auto it = m_short.constFind(place);
+        auto it = m_short.constFind(fact.Place);
         if (it == m_short.cend())
-            it = m_short.insert(place, GetShortPlaceName(place));
+            it = m_short.insert(fact.Place, GetShortPlaceName(place));
         return *it;
     }
 
 private:
     bool m_show, m_shorten;
-    QHash<QString, QString> m_short;
+    QHash<const QString*, QString> m_short;
 };
 
 // A year or month heading; on the printer at the left edge.
@@ -135,78 +160,127 @@ int MonthOfKeyChar(QChar c)
     return 0;
 }
 
-void WriteByYears(const std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
+// The pieces of one entry line and the line made of them.
+struct TEventLine {
+    QString Owner, Label, Place, Text;
+};
+
+// Writes the facts in blocks: prepare(fact, line) takes the pieces that
+// come from the run's memories and the data (on the calling thread), join
+// makes the line's text of them on the job threads (plain text work, the
+// data is not read), write(fact, text) writes it and may end the list by
+// returning false.
+template <typename Prepare, typename Join, typename Write>
+void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, Prepare prepare, Join join, Write write)
+{
+    constexpr size_t kBlock = 16384;
+    std::vector<TEventLine> lines(std::min(kBlock, facts.size()));
+    for (size_t b = 0; b < facts.size(); b += kBlock) {
+        const size_t n = std::min(kBlock, facts.size() - b);
+        for (size_t i = 0; i < n; ++i)
+            prepare(facts[b + i], lines[i]);
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    lines[i].Text = join(facts[b + i], lines[i]);
+            },
+            1024);
+        for (size_t i = 0; i < n; ++i)
+            if (!write(facts[b + i], lines[i].Text))
+                return;
+    }
+}
+
+void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
     const int target = run.Target();
     TListFile* file = run.File();
-    TFactOwnerTitles owners(shortNames);
+    TRecordTitles owners(events.Records, shortNames);
     TFactPlaces places(c);
     TFactLabels labels;
     QString year;
     bool first = true;
-    for (const TDatedFact& f : facts) {
-        if (run.PageLimitReached())
-            return;
-        const QStringView y = QStringView(f.Key).mid(2, 4);
-        if (first || y != year) {
-            if (target == ltPrinter && !first && ListPagePrinter) {
-                ListPagePrinter->SetLineSpacing(lsHalfSpace);
-                EndListLine(1, target, file);
-                ListPagePrinter->SetLineSpacing(lsSingleAndAnEights);
+    WriteLinesInBlocks(
+        events.Facts,
+        [&](const TDatedFact& f, TEventLine& line) {
+            line.Label = labels.Of(f);
+            line.Owner = owners.Of(f);
+            line.Place = places.Of(f);
+        },
+        [](const TDatedFact& f, const TEventLine& line) {
+            return line.Label + QStringLiteral(": ") + AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
+        },
+        [&](const TDatedFact& f, const QString& text) {
+            if (run.PageLimitReached())
+                return false;
+            const QStringView y = QStringView(f.Key).mid(2, 4);
+            if (first || y != year) {
+                if (target == ltPrinter && !first && ListPagePrinter) {
+                    ListPagePrinter->SetLineSpacing(lsHalfSpace);
+                    EndListLine(1, target, file);
+                    ListPagePrinter->SetLineSpacing(lsSingleAndAnEights);
+                }
+                year = y.toString();
+                WriteGroupHeading(year, target, file);
+                first = false;
             }
-            year = y.toString();
-            WriteGroupHeading(year, target, file);
-            first = false;
-        }
-        const QString text = labels.Of(f.Fact) + QStringLiteral(": ") +
-                             AppendDatePlace(owners.Get(f.Fact), QString(), places.Of(f.Fact),
-                                             f.Fact->GetValueByPath(u"DATE"));
-        AppendListText(text, target, file);
-        FlushListLine(1, target, file, true);
-    }
+            AppendListText(text, target, file);
+            FlushListLine(1, target, file, true);
+            return true;
+        });
 }
 
-void WriteByMonths(std::vector<TDatedFact>& facts, const TListRunChoices& c, bool shortNames, TListRun& run)
+void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
     // Only whole plain dates; the key becomes month, day, year.
     std::vector<TDatedFact> days;
-    days.reserve(facts.size());
-    for (TDatedFact& f : facts) {
+    days.reserve(events.Facts.size());
+    for (const TDatedFact& f : events.Facts) {
         const QString& k = f.Key;
         if (k.size() < 10 || k.at(6) == u'0' || k.mid(7, 2) == u"00" || k.at(9) != u'3')
             continue;
-        days.push_back({k.mid(6, 3) + k.mid(2, 4), f.Fact});
+        TDatedFact day = f;
+        day.Key = k.mid(6, 3) + k.mid(2, 4);
+        days.push_back(std::move(day));
     }
     SortDatedFacts(days);
     const int target = run.Target();
     TListFile* file = run.File();
-    TFactOwnerTitles owners(shortNames);
+    TRecordTitles owners(events.Records, shortNames);
     TFactPlaces places(c);
     TFactLabels labels;
     int month = 0;
-    for (const TDatedFact& f : days) {
-        if (run.PageLimitReached())
-            return;
-        const int m = MonthOfKeyChar(f.Key.at(0));
-        if (m != month) {
-            if (month != 0)
-                EndListLine(1, target, file);
-            static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                                  "July",    "August",   "September", "October", "November", "December"};
-            WriteGroupHeading(m >= 1 && m <= 12 ? TranslateKey(QString::fromLatin1(kMonths[m - 1])) : QString(), target,
-                              file);
-            month = m;
-        }
-        QString label = c.AllEvents ? labels.Of(f.Fact) : GetFactLabelEx(f.Fact, true, true);
-        if (c.AllEvents)
-            label += u':';
-        const QString text = f.Key.mid(1, 2) + QStringLiteral(". ") + owners.Get(f.Fact) +
-                             QStringLiteral(" [") +
-                             AppendDatePlace(QString(), label, places.Of(f.Fact), f.Key.mid(3, 4)) +
-                             QStringLiteral("]");
-        AppendListText(text, target, file);
-        EndListLine(1, target, file);
-    }
+    WriteLinesInBlocks(
+        days,
+        [&](const TDatedFact& f, TEventLine& line) {
+            // The signs of a marriage are made in the order of the lines.
+            line.Label = c.AllEvents ? labels.Of(f) + u':' : GetFactLabelEx(f.Fact, true, true);
+            line.Owner = owners.Of(f);
+            line.Place = places.Of(f);
+        },
+        [](const TDatedFact& f, const TEventLine& line) {
+            return f.Key.mid(1, 2) + QStringLiteral(". ") + line.Owner + QStringLiteral(" [") +
+                   AppendDatePlace(QString(), line.Label, line.Place, f.Key.mid(3, 4)) + QStringLiteral("]");
+        },
+        [&](const TDatedFact& f, const QString& text) {
+            if (run.PageLimitReached())
+                return false;
+            const int m = MonthOfKeyChar(f.Key.at(0));
+            if (m != month) {
+                if (month != 0)
+                    EndListLine(1, target, file);
+                static const char* const kMonths[] = {"January", "February", "March",     "April",
+                                                      "May",     "June",     "July",      "August",
+                                                      "September", "October", "November", "December"};
+                WriteGroupHeading(m >= 1 && m <= 12 ? TranslateKey(QString::fromLatin1(kMonths[m - 1])) : QString(),
+                                  target, file);
+                month = m;
+            }
+            AppendListText(text, target, file);
+            EndListLine(1, target, file);
+            return true;
+        });
 }
 
 }  // namespace
@@ -223,7 +297,7 @@ bool WriteEventList(int target)
     e.Title = EventListTitle(c, o);
     e.HtmlTitle = e.Title;
 
-    std::vector<TDatedFact> facts = CollectEvents(c, o);
+    const TEventFacts events = CollectEvents(c, o);
 
     TListRun::Spec spec;
     spec.TextByteOrderMark = true;
@@ -232,15 +306,15 @@ bool WriteEventList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
-    if (!facts.empty()) {
+    if (!events.Facts.empty()) {
         // Record numbers behind names only when the outputs are to show them.
         const int numbers = o.NoAfterName2;
         if (!o.NumInOutputs)
             o.NoAfterName2 = 0;
         if (c.EventGrouping == 0)
-            WriteByYears(facts, c, o.GLKurznamen, run);
+            WriteByYears(events, c, o.GLKurznamen, run);
         else
-            WriteByMonths(facts, c, o.GLKurznamen, run);
+            WriteByMonths(events, c, o.GLKurznamen, run);
         o.NoAfterName2 = numbers;
     }
     ClearPersonSelection();

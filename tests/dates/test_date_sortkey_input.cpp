@@ -3,6 +3,7 @@
 #include "DateTestSupport.h"
 
 #include "dates/DateInput.h"
+#include "dates/DateKeyMemo.h"
 #include "dates/DateSortKey.h"
 #include "dates/DateValues.h"
 #include "base/StringList.h"
@@ -185,4 +186,26 @@ TEST(DateInput, TypedDatesBecomeHeldForms)
     test::DateScope scope("dd.MM.yyyy", u'.', 1031);
     EXPECT_TRUE(IsSameDateInput("12031850", "12.03.1850"));
     EXPECT_FALSE(IsSameDateInput("1850", "ABT 1850"));
+}
+
+// The memo knows a text by its buffer: equal texts in two buffers, a text
+// changed after it was asked for, and static texts must all get the key of
+// what they hold now.
+TEST(DateKeyMemo, EveryTextGetsTheKeyOfItsContent)
+{
+    TDateKeyMemo memo;
+    QString first = QStringLiteral("12 MAR 1850");
+    first.detach();
+    const QString shared = first;
+    const QString copy = QString::fromUtf8("12 MAR 1850");
+    EXPECT_EQ(memo.KeyOf(first), GetDateSortKey(first));
+    EXPECT_EQ(memo.KeyOf(shared), GetDateSortKey(first));
+    EXPECT_EQ(memo.KeyOf(copy), GetDateSortKey(first));
+    first[0] = u'2';  // the memo's copy keeps the old buffer
+    EXPECT_EQ(memo.KeyOf(first), GetDateSortKey(QStringLiteral("22 MAR 1850")));
+    EXPECT_EQ(memo.KeyOf(shared), GetDateSortKey(shared));
+    EXPECT_EQ(memo.KeyOf(QStringLiteral("1851")), GetDateSortKey(QStringLiteral("1851")));
+    EXPECT_EQ(memo.KeyOf(QString()), GetDateSortKey(QString()));
+    TDateKeyMemo plain([](const QString& date) { return BuildDateSortKey(date, QString()); });
+    EXPECT_EQ(plain.KeyOf(QStringLiteral("(text)")), QString());
 }

@@ -6,6 +6,7 @@
 #include "ListFixture.h"
 
 #include "base/TextCompare.h"
+#include "dates/DateSortKey.h"
 #include "lists/DataListSupport.h"
 #include "lists/DataLists.h"
 #include "lists/DescendantList.h"
@@ -304,6 +305,50 @@ TEST(DatedFactSortTest, OrdersAsTheTextsDo)
         ASSERT_EQ(facts.size(), expected.size());
         for (size_t i = 0; i < facts.size(); ++i)
             EXPECT_EQ(facts[i].Fact, expected[i].Fact) << keys.join(u',').toStdString() << " at " << i;
+    }
+}
+
+TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
+{
+    // Enough items for several blocks and threads: the collected entries
+    // come joined in the order of the items, and the sort keeps equal
+    // keys in that order.
+    const size_t count = 50000;
+    std::vector<TMyData> nodes(3);
+    const std::vector<TDatedFact> collected = CollectInBlocks<TDatedFact>(
+        count, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, TDateKeyCache&) {
+            for (size_t i = begin; i < end; ++i)
+                for (size_t k = 0; k < i % 3; ++k)
+                    out.push_back({QStringLiteral("A%1").arg(i % 7), &nodes[k], nullptr, nullptr, int(i)});
+        });
+    ASSERT_EQ(collected.size(), count - 1);  // 0 + 1 + 2 entries per three items
+    for (size_t i = 1; i < collected.size(); ++i)
+        ASSERT_LE(collected[i - 1].Record, collected[i].Record) << i;
+    std::vector<TDatedFact> sorted = collected;
+    std::vector<TDatedFact> expected = collected;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TDatedFact& a, const TDatedFact& b) { return CompareAsciiNoCase(a.Key, b.Key) < 0; });
+    SortDatedFacts(sorted);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        ASSERT_EQ(sorted[i].Record, expected[i].Record) << i;
+        ASSERT_EQ(sorted[i].Fact, expected[i].Fact) << i;
+    }
+}
+
+TEST(DatedFactSortTest, KeysOnThreadsDropUnreadableDatesInOrder)
+{
+    // Dates as the data holds them: equal texts in one string or in two,
+    // and a text no key can be made of, over enough facts for threads.
+    const QString dates[] = {QStringLiteral("12 MAR 1850"), QString::fromUtf8("12 MAR 1850"), QStringLiteral("(text)"),
+                             QStringLiteral("ABT 1700"), QString()};
+    std::vector<TDatedFact> facts;
+    for (int i = 0; i < 60000; ++i)
+        facts.push_back({QString(), nullptr, &dates[i % 5], nullptr, i});
+    KeyDatedFacts(facts);
+    ASSERT_EQ(facts.size(), size_t(36000));
+    for (size_t i = 0; i < facts.size(); ++i) {
+        ASSERT_EQ(facts[i].Key, BuildDateSortKey(*facts[i].Date, QString())) << i;
+        ASSERT_TRUE(i == 0 || facts[i - 1].Record < facts[i].Record) << i;
     }
 }
 
