@@ -231,6 +231,7 @@ struct TPlaceItems {
     // joined to the line on the job threads.
     std::vector<std::pair<QString, QString>> OwnerAndLabel;
     std::vector<QString> Lines;
+    std::vector<QByteArray> Ready;  // the lines' HTML rows, for an HTML file
 };
 
 // The persons' placed facts, made on the job threads when the list shows
@@ -327,14 +328,20 @@ void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
         items.OwnerAndLabel.emplace_back(texts.Owners.Of(f), texts.Labels.Of(f) + u':');
 }
 
-// The lines of a place's facts, of texts alone: runs on the job threads.
-void JoinFactLines(const QString& name, TPlaceItems& items)
+// The lines of a place's facts, of texts alone (with their HTML rows when
+// ready lines are taken): runs on the job threads.
+void JoinFactLines(const QString& name, bool ready, TPlaceItems& items)
 {
     items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const auto& [owner, label] = items.OwnerAndLabel[i];
         items.Lines.push_back(owner + QStringLiteral(" [") +
                               AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
+    }
+    if (ready) {
+        items.Ready.reserve(items.Lines.size());
+        for (const QString& line : items.Lines)
+            items.Ready.push_back(MakeReadyListLine(line, true, false));
     }
 }
 
@@ -408,9 +415,9 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         if (o.OLOption == 1 && wrote)
             EndListLine(1, target, file);
     } else if (o.OLOption == 3) {
-        for (const QString& text : items.Lines) {
-            AppendListText(text, target, file);
-            EndListLine(1, target, file);
+        for (size_t i = 0; i < items.Lines.size(); ++i) {
+            WriteReadyListLine(items.Lines[i], i < items.Ready.size() ? items.Ready[i] : QByteArray(), true, false,
+                               target, file);
             wrote = true;
         }
     }
@@ -455,7 +462,10 @@ bool WritePlacesList(int target)
         if (o.OLOption == 3) {
             for (TPlaceItems& item : items)
                 TakeOwnersAndLabels(item, texts);
-            RunJobs(int(n), [&](int k) { JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), items[size_t(k)]); });
+            const bool ready = ListTakesReadyLines(target, run.File());
+            RunJobs(int(n), [&](int k) {
+                JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), ready, items[size_t(k)]);
+            });
         }
         for (size_t k = 0; k < n; ++k) {
             const int i = places[w + k];

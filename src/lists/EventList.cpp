@@ -163,15 +163,18 @@ int MonthOfKeyChar(QChar c)
 // The pieces of one entry line and the line made of them.
 struct TEventLine {
     QString Owner, Label, Place, Text;
+    QByteArray Ready;  // the HTML row, when the file takes ready lines
 };
 
 // Writes the facts in blocks: prepare(fact, line) takes the pieces that
 // come from the run's memories and the data (on the calling thread), join
 // makes the line's text of them on the job threads (plain text work, the
-// data is not read), write(fact, text) writes it and may end the list by
-// returning false.
+// data is not read) and, for an HTML file, its bytes as a continuation line
+// (rightAlign as the write passes it on), write(fact, line) writes it and
+// may end the list by returning false.
 template <typename Prepare, typename Join, typename Write>
-void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, Prepare prepare, Join join, Write write)
+void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool rightAlign, Prepare prepare, Join join,
+                        Write write)
 {
     constexpr size_t kBlock = 16384;
     std::vector<TEventLine> lines(std::min(kBlock, facts.size()));
@@ -182,12 +185,14 @@ void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, Prepare prepare, J
         ForRanges(
             n,
             [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
+                for (size_t i = begin; i < end; ++i) {
                     lines[i].Text = join(facts[b + i], lines[i]);
+                    lines[i].Ready = ready ? MakeReadyListLine(lines[i].Text, true, rightAlign) : QByteArray();
+                }
             },
             1024);
         for (size_t i = 0; i < n; ++i)
-            if (!write(facts[b + i], lines[i].Text))
+            if (!write(facts[b + i], lines[i]))
                 return;
     }
 }
@@ -202,7 +207,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
     QString year;
     bool first = true;
     WriteLinesInBlocks(
-        events.Facts,
+        events.Facts, ListTakesReadyLines(target, file), true,
         [&](const TDatedFact& f, TEventLine& line) {
             line.Label = labels.Of(f);
             line.Owner = owners.Of(f);
@@ -211,7 +216,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
         [](const TDatedFact& f, const TEventLine& line) {
             return line.Label + QStringLiteral(": ") + AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
         },
-        [&](const TDatedFact& f, const QString& text) {
+        [&](const TDatedFact& f, const TEventLine& line) {
             if (run.PageLimitReached())
                 return false;
             const QStringView y = QStringView(f.Key).mid(2, 4);
@@ -225,8 +230,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
                 WriteGroupHeading(year, target, file);
                 first = false;
             }
-            AppendListText(text, target, file);
-            FlushListLine(1, target, file, true);
+            WriteReadyListLine(line.Text, line.Ready, true, true, target, file);
             return true;
         });
 }
@@ -252,7 +256,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
     TFactLabels labels;
     int month = 0;
     WriteLinesInBlocks(
-        days,
+        days, ListTakesReadyLines(target, file), false,
         [&](const TDatedFact& f, TEventLine& line) {
             // The signs of a marriage are made in the order of the lines.
             line.Label = c.AllEvents ? labels.Of(f) + u':' : GetFactLabelEx(f.Fact, true, true);
@@ -263,7 +267,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
             return f.Key.mid(1, 2) + QStringLiteral(". ") + line.Owner + QStringLiteral(" [") +
                    AppendDatePlace(QString(), line.Label, line.Place, f.Key.mid(3, 4)) + QStringLiteral("]");
         },
-        [&](const TDatedFact& f, const QString& text) {
+        [&](const TDatedFact& f, const TEventLine& line) {
             if (run.PageLimitReached())
                 return false;
             const int m = MonthOfKeyChar(f.Key.at(0));
@@ -277,8 +281,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
                                   target, file);
                 month = m;
             }
-            AppendListText(text, target, file);
-            EndListLine(1, target, file);
+            WriteReadyListLine(line.Text, line.Ready, true, false, target, file);
             return true;
         });
 }

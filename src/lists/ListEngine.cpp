@@ -54,6 +54,7 @@ bool TListFile::Open()
 
 namespace {
 constexpr qsizetype kListFileBlock = qsizetype(1) << 18;
+void AppendHtmlListRow(QString& out, QStringView line, bool continuation, int count, bool rightAlignFirstCell);
 }  // namespace
 
 void TListFile::Write(const char* bytes, qsizetype size)
@@ -86,6 +87,12 @@ void TListFile::WriteText(QStringView text)
 void TListFile::WriteHtml(QStringView text, bool nonBreakingSpaces)
 {
     AppendTextAsHtml(m_text, text, nonBreakingSpaces);
+    EncodeFullText();
+}
+
+void TListFile::WriteHtmlRow(QStringView line, bool continuation, int count, bool rightAlignFirstCell)
+{
+    AppendHtmlListRow(m_text, line, continuation, count, rightAlignFirstCell);
     EncodeFullText();
 }
 
@@ -249,6 +256,30 @@ void SplitFirstCell(QStringView line, QStringView& cell, QStringView& rest)
     rest = rest.mid(i);
 }
 
+// The HTML of a line in the table of a list: a row of its own when count
+// >= 1, the first cell (up to a tab or blank) apart unless it continues an
+// entry.
+void AppendHtmlListRow(QString& out, QStringView line, bool continuation, int count, bool rightAlignFirstCell)
+{
+    if (continuation) {
+        if (count >= 1)
+            out += QLatin1StringView("<tr><td></td><td>");
+        AppendTextAsHtml(out, line, false);
+    } else {
+        QStringView cell, rest;
+        SplitFirstCell(line, cell, rest);
+        if (count >= 1)
+            out += rightAlignFirstCell ? QLatin1StringView("<tr><td align=\"right\" valign=\"top\">")
+                                       : QLatin1StringView("<tr><td valign=\"top\">");
+        AppendTextAsHtml(out, cell, true);
+        if (count >= 1)
+            out += QLatin1StringView("</td><td>");
+        AppendTextAsHtml(out, rest, false);
+    }
+    if (count >= 1)
+        out += QLatin1StringView("</td></tr>");
+}
+
 void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
 {
     TListEngineState& e = ListEngine();
@@ -297,25 +328,9 @@ void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
         }
         f.Write(ToLatexText(line));
         break;
-    case lfHtml: {
-        if (e.ContinuationLine) {
-            if (count >= 1)
-                f.WriteAscii("<tr><td></td><td>");
-            f.WriteHtml(line, false);
-        } else {
-            QStringView cell, rest;
-            SplitFirstCell(line, cell, rest);
-            if (count >= 1)
-                f.WriteAscii(rightAlignFirstCell ? "<tr><td align=\"right\" valign=\"top\">" : "<tr><td valign=\"top\">");
-            f.WriteHtml(cell, true);
-            if (count >= 1)
-                f.WriteAscii("</td><td>");
-            f.WriteHtml(rest, false);
-        }
-        if (count >= 1)
-            f.WriteAscii("</td></tr>");
+    case lfHtml:
+        f.WriteHtmlRow(line, e.ContinuationLine, count, rightAlignFirstCell);
         break;
-    }
     default:
         f.Write(line.toUtf8());
         break;
@@ -387,6 +402,43 @@ void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstC
 void EndListLine(int count, int target, TListFile* file)
 {
     FlushListLine(count, target, file, false);
+}
+
+bool ListTakesReadyLines(int target, const TListFile* file)
+{
+    return target != ltPrinter && file && ListEngine().OutputFormat == lfHtml;
+}
+
+QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell)
+{
+    // As AppendListText puts it into an empty line and FlushListLine trims it.
+    qsizetype from = 0, end = text.size();
+    while (from < end && text.at(from) == u' ')
+        ++from;
+    while (end > from && text.at(end - 1) == u' ')
+        --end;
+    // A line break sets the global ListIndent: such lines are left to the
+    // calling thread.
+    if (from == end || text.indexOf(u'\n') >= 0 || text.indexOf(u'\r') >= 0)
+        return {};
+    QString html;
+    AppendHtmlListRow(html, text.mid(from, end - from), continuation, 1, rightAlignFirstCell);
+    html += QLatin1StringView("\r\n");
+    return html.toUtf8();
+}
+
+void WriteReadyListLine(const QString& text, const QByteArray& ready, bool continuation, bool rightAlignFirstCell,
+                        int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    if (!ready.isEmpty() && ListTakesReadyLines(target, file) && e.LineBuffer.isEmpty() &&
+        e.ContinuationLine == continuation) {
+        file->Write(ready);
+        e.ContinuationLine = !e.FlatEntries;
+        return;
+    }
+    AppendListText(text, target, file);
+    FlushListLine(1, target, file, rightAlignFirstCell);
 }
 
 void AppendListText(const QString& text, int target, TListFile* file)

@@ -53,6 +53,8 @@ public:
     void WriteText(QStringView text);
     // The text as HTML (see AppendTextAsHtml).
     void WriteHtml(QStringView text, bool nonBreakingSpaces);
+    // A line as a row of an HTML list (see FlushListLine).
+    void WriteHtmlRow(QStringView line, bool continuation, int count, bool rightAlignFirstCell);
     // "text" and CR LF.
     void Line(const QString& text);
     // Commits the file; false (nothing replaced) after any failed write.
@@ -103,6 +105,19 @@ void AppendListText(const QString& text, int target, TListFile* file);
 void EndListLine(int count, int target, TListFile* file);
 void FlushListLine(int count, int target, TListFile* file, bool rightAlignFirstCell);
 void PrintListText(const QString& text);
+// A line made ready on a job thread: the lists that join many lines at once
+// make their HTML bytes there.  True when the run's output takes such
+// bytes (an HTML file).
+bool ListTakesReadyLines(int target, const TListFile* file);
+// The bytes AppendListText(text) and FlushListLine(1, ...) write into an
+// HTML file from an empty line that is (or not) a continuation line; empty
+// when the line has no text or a line break (left to the calling thread).  Reads no engine state: any thread.
+QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell);
+// Writes the ready bytes when the engine is in the state they were made for,
+// else the text through AppendListText and FlushListLine(1, ...): the output
+// is the same either way.
+void WriteReadyListLine(const QString& text, const QByteArray& ready, bool continuation, bool rightAlignFirstCell,
+                        int target, TListFile* file);
 void WriteListHeading(const QString& text, int target, TListFile* file);
 void WriteListPageBreak(int target, TListFile* file);
 void WriteListTextBlock(int target, TListFile* file);

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <thread>
+
 namespace wzk::test {
 namespace {
 
@@ -93,6 +95,49 @@ TEST_F(ListEngineTest, HtmlRowsSplitTheFirstCell)
         if (QByteArray(c.name) == "data cannot open a tag")
             expected.replace("&nbsp;", " ");
         EXPECT_EQ(out, expected);
+    }
+}
+
+// Lines made ready on another thread reach the file as the engine writes
+// them itself, whatever the text, the state and the format.
+TEST_F(ListEngineTest, ReadyLinesWriteWhatTheEngineWrites)
+{
+    const QString texts[] = {
+        QStringLiteral("Birth: Anna Berg, 1 JAN 1900 in K\u00f6ln"),
+        QStringLiteral("  blanks around  "),
+        QStringLiteral("   "),
+        QStringLiteral("12.\tcell and \x01bold\x02 <a> & \"q\""),
+        QStringLiteral("two\r\nlines"),
+        QString::fromUtf8("\xF0\x9F\x8C\xB3 tree"),
+    };
+    for (const int format : {int(lfHtml), int(lfText)}) {
+        for (const QString& text : texts) {
+            for (const bool continuation : {true, false}) {
+                for (const bool rightAlign : {true, false}) {
+                    SCOPED_TRACE(QStringLiteral("%1 [%2] %3 %4").arg(format).arg(text).arg(continuation).arg(rightAlign).toStdString());
+                    QByteArray ready;
+                    std::thread([&] { ready = MakeReadyListLine(text, continuation, rightAlign); }).join();
+                    // Only empty lines and line breaks are left to the calling thread.
+                    EXPECT_EQ(ready.isEmpty(), text.trimmed().isEmpty() || text.contains(u'\n'));
+                    // Two lines each, so that the state after the first counts.
+                    const auto write = [&](bool useReady) {
+                        return Run(format, [&](TListFile* f) {
+                            for (int i = 0; i < 2; ++i) {
+                                ListEngine().ContinuationLine = continuation;
+                                if (useReady) {
+                                    WriteReadyListLine(text, ready, continuation, rightAlign, ltFile, f);
+                                } else {
+                                    AppendListText(text, ltFile, f);
+                                    FlushListLine(1, ltFile, f, rightAlign);
+                                }
+                            }
+                            f->Write(ListEngine().ContinuationLine ? "c" : "n");
+                        });
+                    };
+                    EXPECT_EQ(write(true), write(false));
+                }
+            }
+        }
     }
 }
 
