@@ -187,6 +187,71 @@ QString TFactOwnerTitles::OfRecord(const TMyData* record)
     return QStringLiteral("...");
 }
 
+void TRecordTitles::MakeFor(const std::vector<TDatedFact>& facts)
+{
+    std::vector<int> records;
+    records.reserve(facts.size());
+    for (const TDatedFact& f : facts)
+        records.push_back(f.Record);
+    MakeForRecords(records);
+}
+
+void TRecordTitles::MakeForRecords(const std::vector<int>& records)
+{
+    // Each record's persons (a family's two, a missing one null) and each
+    // person once, found on this thread: the family lookups may sort the
+    // record lists.
+    constexpr int kNone = -1, kMissing = -2;
+    std::vector<std::pair<int, int>> owners(m_records.size(), {kNone, kNone});
+    std::vector<TPerson*> persons;
+    QHash<const TPerson*, int> numbers;
+    const auto number = [&](TPerson* p) {
+        if (!p)
+            return kMissing;
+        auto it = numbers.constFind(p);
+        if (it == numbers.cend()) {
+            it = numbers.insert(p, int(persons.size()));
+            persons.push_back(p);
+        }
+        return *it;
+    };
+    std::vector<size_t> wanted;
+    for (const int r : records) {
+        if (r < 0 || size_t(r) >= m_records.size())
+            continue;
+        const size_t i = size_t(r);
+        if (m_made[i] || owners[i].first != kNone)
+            continue;
+        const TMyData* record = m_records[i];
+        if (record->GetTag() == u"INDI") {
+            owners[i] = {number(const_cast<TMyData*>(record)->GetOwnerPerson()), kNone};
+        } else if (record->GetTag() == u"FAM") {
+            const int husband = number(GetHusband(record));
+            owners[i] = {husband, number(GetWife(record))};
+        } else {
+            m_titles[i] = QStringLiteral("...");
+            m_made[i] = true;
+            continue;
+        }
+        wanted.push_back(i);
+    }
+    std::vector<QString> names(persons.size());
+    ForRanges(
+        persons.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                names[k] = GetPersonDisplayNameVariant(persons[k], true, m_callNameOnly);
+        },
+        512);
+    const QString dots = QStringLiteral("...");
+    const auto name = [&](int k) -> const QString& { return k >= 0 ? names[size_t(k)] : dots; };
+    for (const size_t i : wanted) {
+        const auto [first, second] = owners[i];
+        m_titles[i] = second == kNone ? name(first) : name(first) + QStringLiteral(" / ") + name(second);
+        m_made[i] = true;
+    }
+}
+
 QString TFactOwnerTitles::Get(const TMyData* fact)
 {
     if (!fact)

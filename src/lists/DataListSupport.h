@@ -98,9 +98,16 @@ private:
 class TRecordTitles {
 public:
     TRecordTitles(const std::vector<const TMyData*>& records, bool callNameOnly)
-        : m_records(records), m_titles(records.size()), m_made(records.size()), m_owners(callNameOnly)
+        : m_records(records), m_callNameOnly(callNameOnly), m_titles(records.size()), m_made(records.size()),
+          m_owners(callNameOnly)
     {
     }
+    // Makes the titles of the records the facts belong to at once, the
+    // persons' names on the job threads (the names read only the data and
+    // the options).
+    void MakeFor(const std::vector<TDatedFact>& facts);
+    // The same for records by their numbers (out of range ones are left).
+    void MakeForRecords(const std::vector<int>& records);
     QString Of(const TDatedFact& fact)
     {
         if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
@@ -115,6 +122,7 @@ public:
 
 private:
     const std::vector<const TMyData*>& m_records;
+    bool m_callNameOnly;
     std::vector<QString> m_titles;
     std::vector<bool> m_made;
     TFactOwnerTitles m_owners;

@@ -444,6 +444,13 @@ bool WritePlacesList(int target)
     if (o.OLOption == 3)
         placed.Read();
     TPlaceRunTexts texts(placed.Records);
+    if (o.OLOption == 3) {
+        std::vector<int> records;
+        for (const std::vector<TPlacedFact>& facts : placed.Facts)
+            for (const TPlacedFact& f : facts)
+                records.push_back(f.Fact.Record);
+        texts.Owners.MakeForRecords(records);
+    }
     // The places in windows: what each shows is gathered on the job
     // threads, then the window is written in order.
     std::vector<int> places;

@@ -202,6 +202,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
     const int target = run.Target();
     TListFile* file = run.File();
     TRecordTitles owners(events.Records, shortNames);
+    owners.MakeFor(events.Facts);
     TFactPlaces places(c);
     TFactLabels labels;
     QString year;
@@ -252,6 +253,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
     const int target = run.Target();
     TListFile* file = run.File();
     TRecordTitles owners(events.Records, shortNames);
+    owners.MakeFor(days);
     TFactPlaces places(c);
     TFactLabels labels;
     int month = 0;
