@@ -527,6 +527,26 @@ struct Citation {
 class CitingPersonTexts {
 public:
     explicit CitingPersonTexts(size_t persons) : m_lines(persons), m_names(persons) {}
+    // Makes the texts of every citing person at once on the job threads
+    // (names and life spans read only the data, the options and the
+    // language table).
+    void MakeFor(const std::vector<Citation>& citations)
+    {
+        std::vector<char> cites(m_lines.size());
+        std::vector<const Citation*> first;
+        for (const Citation& c : citations)
+            if (!cites[size_t(c.Number)]) {
+                cites[size_t(c.Number)] = 1;
+                first.push_back(&c);
+            }
+        ForRanges(
+            first.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k)
+                    Line(*first[k]);
+            },
+            256);
+    }
     const QString& Line(const Citation& c)
     {
         std::optional<QString>& line = m_lines[size_t(c.Number)];
@@ -588,6 +608,7 @@ bool WriteSourcesList(int target, int sorting)
         sources = sorted;
     }
     CitingPersonTexts personTexts(persons.size());
+    personTexts.MakeFor(citations);
     std::vector<Citation> byPerson;
     if (sorting == 0) {
         QStringList texts;
