@@ -198,58 +198,35 @@ void TRecordTitles::MakeFor(const std::vector<TDatedFact>& facts)
 
 void TRecordTitles::MakeForRecords(const std::vector<int>& records)
 {
-    // Each record's persons (a family's two, a missing one null) and each
-    // person once, found on this thread: the family lookups may sort the
-    // record lists.
-    constexpr int kNone = -1, kMissing = -2;
-    std::vector<std::pair<int, int>> owners(m_records.size(), {kNone, kNone});
-    std::vector<TPerson*> persons;
-    QHash<const TPerson*, int> numbers;
-    const auto number = [&](TPerson* p) {
-        if (!p)
-            return kMissing;
-        auto it = numbers.constFind(p);
-        if (it == numbers.cend()) {
-            it = numbers.insert(p, int(persons.size()));
-            persons.push_back(p);
-        }
-        return *it;
-    };
     std::vector<size_t> wanted;
-    for (const int r : records) {
-        if (r < 0 || size_t(r) >= m_records.size())
-            continue;
-        const size_t i = size_t(r);
-        if (m_made[i] || owners[i].first != kNone)
-            continue;
-        const TMyData* record = m_records[i];
-        if (record->GetTag() == u"INDI") {
-            owners[i] = {number(const_cast<TMyData*>(record)->GetOwnerPerson()), kNone};
-        } else if (record->GetTag() == u"FAM") {
-            const int husband = number(GetHusband(record));
-            owners[i] = {husband, number(GetWife(record))};
-        } else {
-            m_titles[i] = QStringLiteral("...");
-            m_made[i] = true;
-            continue;
+    std::vector<char> seen(m_records.size());
+    for (const int r : records)
+        if (r >= 0 && size_t(r) < m_records.size() && !m_made[size_t(r)] && !seen[size_t(r)]) {
+            seen[size_t(r)] = 1;
+            wanted.push_back(size_t(r));
         }
-        wanted.push_back(i);
-    }
-    std::vector<QString> names(persons.size());
+    // A partner's name is made again for each family: cheaper on the
+    // threads than a shared table of names on this one.
     ForRanges(
-        persons.size(),
+        wanted.size(),
         [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                names[k] = GetPersonDisplayNameVariant(persons[k], true, m_callNameOnly);
+            const auto name = [this](const TPerson* p) {
+                return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
+            };
+            for (size_t k = begin; k < end; ++k) {
+                const TMyData* record = m_records[wanted[k]];
+                QString& title = m_titles[wanted[k]];
+                if (record->GetTag() == u"INDI")
+                    title = name(const_cast<TMyData*>(record)->GetOwnerPerson());
+                else if (record->GetTag() == u"FAM")
+                    title = name(GetHusband(record)) + QStringLiteral(" / ") + name(GetWife(record));
+                else
+                    title = QStringLiteral("...");
+            }
         },
         512);
-    const QString dots = QStringLiteral("...");
-    const auto name = [&](int k) -> const QString& { return k >= 0 ? names[size_t(k)] : dots; };
-    for (const size_t i : wanted) {
-        const auto [first, second] = owners[i];
-        m_titles[i] = second == kNone ? name(first) : name(first) + QStringLiteral(" / ") + name(second);
+    for (const size_t i : wanted)
         m_made[i] = true;
-    }
 }
 
 QString TFactOwnerTitles::Get(const TMyData* fact)

@@ -102,9 +102,8 @@ public:
           m_owners(callNameOnly)
     {
     }
-    // Makes the titles of the records the facts belong to at once, the
-    // persons' names on the job threads (the names read only the data and
-    // the options).
+    // Makes the titles of the records the facts belong to at once on the
+    // job threads (names and partners read only the data and the options).
     void MakeFor(const std::vector<TDatedFact>& facts);
     // The same for records by their numbers (out of range ones are left).
     void MakeForRecords(const std::vector<int>& records);
