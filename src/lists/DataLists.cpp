@@ -527,10 +527,10 @@ struct Citation {
 class CitingPersonTexts {
 public:
     explicit CitingPersonTexts(size_t persons) : m_lines(persons), m_names(persons) {}
-    // Makes the texts of every citing person at once on the job threads
-    // (names and life spans read only the data, the options and the
-    // language table).
-    void MakeFor(const std::vector<Citation>& citations)
+    // Makes the names (or the lines) of every citing person at once on the
+    // job threads (names and life spans read only the data, the options and
+    // the language table).
+    void MakeFor(const std::vector<Citation>& citations, bool lines)
     {
         std::vector<char> cites(m_lines.size());
         std::vector<const Citation*> first;
@@ -543,7 +543,7 @@ public:
             first.size(),
             [&](size_t begin, size_t end) {
                 for (size_t k = begin; k < end; ++k)
-                    Line(*first[k]);
+                    lines ? (void)Line(*first[k]) : (void)Name(*first[k]);
             },
             256);
     }
@@ -608,9 +608,9 @@ bool WriteSourcesList(int target, int sorting)
         sources = sorted;
     }
     CitingPersonTexts personTexts(persons.size());
-    personTexts.MakeFor(citations);
     std::vector<Citation> byPerson;
     if (sorting == 0) {
+        personTexts.MakeFor(citations, false);
         QStringList texts;
         texts.reserve(qsizetype(citations.size()));
         for (const Citation& c : citations)
@@ -628,6 +628,8 @@ bool WriteSourcesList(int target, int sorting)
     if (!run.Begin())
         return false;
     TListFile* file = run.File();
+    // The life spans as the run's choices (made when it began) show them.
+    personTexts.MakeFor(citations, true);
     WriteListTitleHeading(run);
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
     const bool html = target == ltFile && e.OutputFormat == lfHtml;
