@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <iterator>
 #include <vector>
 
@@ -111,6 +112,15 @@ public:
     {
         if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
             return m_owners.Get(fact.Fact);
+        return Ref(fact);
+    }
+    // The same, valid while this lives.
+    const QString& Ref(const TDatedFact& fact)
+    {
+        if (fact.Record < 0 || size_t(fact.Record) >= m_records.size()) {
+            m_others.push_back(m_owners.Get(fact.Fact));
+            return m_others.back();
+        }
         const size_t i = size_t(fact.Record);
         if (!m_made[i]) {
             m_titles[i] = m_owners.OfRecord(m_records[i]);
@@ -124,6 +134,7 @@ private:
     bool m_callNameOnly;
     std::vector<QString> m_titles;
     std::vector<bool> m_made;
+    std::deque<QString> m_others;  // titles of facts outside the records
     TFactOwnerTitles m_owners;
 };
 

@@ -228,8 +228,9 @@ struct TPlaceItems {
     std::vector<TPerson*> Persons;
     std::vector<TDatedFact> Facts;
     // The facts' lines: owner and label made on the calling thread, then
-    // joined to the line on the job threads.
-    std::vector<std::pair<QString, QString>> OwnerAndLabel;
+    // joined to the line on the job threads.  The owner is the run's own
+    // text: copying it would touch every title's memory on this thread.
+    std::vector<std::pair<const QString*, QString>> OwnerAndLabel;
     std::vector<QString> Lines;
     std::vector<QByteArray> Ready;  // the lines' HTML rows, for an HTML file
 };
@@ -325,7 +326,7 @@ void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
 {
     items.OwnerAndLabel.reserve(items.Facts.size());
     for (const TDatedFact& f : items.Facts)
-        items.OwnerAndLabel.emplace_back(texts.Owners.Of(f), texts.Labels.Of(f) + u':');
+        items.OwnerAndLabel.emplace_back(&texts.Owners.Ref(f), texts.Labels.Of(f) + u':');
 }
 
 // The lines of a place's facts, of texts alone (with their HTML rows when
@@ -335,7 +336,7 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items)
     items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const auto& [owner, label] = items.OwnerAndLabel[i];
-        items.Lines.push_back(owner + QStringLiteral(" [") +
+        items.Lines.push_back(*owner + QStringLiteral(" [") +
                               AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
     }
     if (ready) {
@@ -461,9 +462,11 @@ bool WritePlacesList(int target)
     std::vector<TPlaceItems> items;
     for (size_t w = 0; w < places.size(); w += kWindow) {
         const size_t n = std::min(kWindow, places.size() - w);
-        items.assign(n, TPlaceItems{});
+        // The last window's items are freed on the job threads too.
+        items.resize(n);
         RunJobs(int(n), [&](int k) {
             const int i = places[w + size_t(k)];
+            items[size_t(k)] = TPlaceItems{};
             GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
         });
         if (o.OLOption == 3) {
