@@ -9,7 +9,6 @@
 #include "core/DatePlaceTexts.h"
 #include "core/Family.h"
 #include "core/FactLabels.h"
-#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"

@@ -8,7 +8,6 @@
 #include "core/CoreGlobals.h"
 #include "core/DatePlaceTexts.h"
 #include "core/FactLabels.h"
-#include "core/JoinInPlace.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"

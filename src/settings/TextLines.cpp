@@ -27,20 +27,37 @@ QStringView SkipLeadingBlanks(QStringView s)
     return s.mid(b);
 }
 
+// Blanks at both ends of the text removed, in place.
+void TrimJoinedEnds(QString& text)
+{
+    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
+        text = TrimBlanks(text);
+}
+
+// mark and a blank between the trimmed texts, only the blank when the text
+// ends with the mark, nothing after a line break.  A lone piece is shared,
+// not copied.
+void AppendJoinedWithMark(QString& text, const QString& piece, QChar mark)
+{
+    TrimJoinedEnds(text);
+    const QString b = TrimBlanks(piece);
+    if (b.isEmpty())
+        return;
+    if (text.isEmpty())
+        text = b;
+    else if (text.endsWith(u'\r') || text.endsWith(u'\n'))
+        text.append(b);
+    else if (text.endsWith(mark))
+        text.append(u' ').append(b);
+    else
+        text.append(mark).append(u' ').append(b);
+}
+
 QString JoinWithMark(const QString& first, const QString& second, QChar mark)
 {
-    const QString a = TrimBlanks(first);
-    const QString b = TrimBlanks(second);
-    // A lone piece is shared, not copied.
-    if (b.isEmpty())
-        return a;
-    if (a.isEmpty())
-        return b;
-    if (a.endsWith(u'\r') || a.endsWith(u'\n'))
-        return a + b;
-    if (a.endsWith(mark))
-        return a + u' ' + b;
-    return a + mark + u' ' + b;
+    QString text = first;
+    AppendJoinedWithMark(text, second, mark);
+    return text;
 }
 
 }  // namespace
@@ -235,6 +252,18 @@ QString JoinNonEmpty(const QString& first, const QString& second, const QString&
     return JoinNonEmptyRaw(TrimBlanks(first), TrimBlanks(second), separator);
 }
 
+void AppendJoined(QString& text, const QString& piece, QStringView separator)
+{
+    TrimJoinedEnds(text);
+    const QString b = TrimBlanks(piece);
+    if (b.isEmpty())
+        return;
+    if (text.isEmpty())
+        text = b;
+    else
+        text.append(separator).append(b);
+}
+
 // Called for every piece of every list line: a lone piece that needs no
 // trimming is shared, not copied.
 QString JoinWithSpace(const QString& first, const QString& second)
@@ -250,6 +279,10 @@ QString JoinWithSpace(const QString& first, const QString& second)
     joined.append(a).append(u' ').append(b);
     return joined;
 }
+
+void AppendJoinedWithSpace(QString& text, const QString& piece) { AppendJoined(text, piece, u" "); }
+
+void AppendJoinedWithComma(QString& text, const QString& piece) { AppendJoinedWithMark(text, piece, u','); }
 
 QString JoinWithComma(const QString& first, const QString& second) { return JoinWithMark(first, second, u','); }
 

@@ -55,6 +55,13 @@ QString JoinWithSpace(const QString& first, const QString& second);
 // nothing when either is empty or the first ends with a line break.
 QString JoinWithComma(const QString& first, const QString& second);
 QString JoinWithSemicolon(const QString& first, const QString& second);  // ";" and "; "
+// The same joins in place, for texts built piece by piece (renderer,
+// summaries): the text grows where it is instead of being copied whole at
+// every piece.  AppendJoined(text, piece, separator) gives
+// JoinNonEmpty(text, piece, separator), and so on.
+void AppendJoined(QString& text, const QString& piece, QStringView separator);
+void AppendJoinedWithSpace(QString& text, const QString& piece);
+void AppendJoinedWithComma(QString& text, const QString& piece);
 // The translated key, ":" and the text ("Source: ..."); empty for an empty
 // text, without looking the key up.
 QString PrefixWithKeyText(const QString& key, const QString& text);
