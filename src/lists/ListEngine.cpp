@@ -412,17 +412,13 @@ bool ListTakesReadyLines(int target, const TListFile* file)
 QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell)
 {
     // As AppendListText puts it into an empty line and FlushListLine trims it.
-    qsizetype from = 0, end = text.size();
-    while (from < end && text.at(from) == u' ')
-        ++from;
-    while (end > from && text.at(end - 1) == u' ')
-        --end;
+    const QStringView line = TrimBlanksView(text);
     // A line break sets the global ListIndent: such lines are left to the
     // calling thread.
-    if (from == end || text.indexOf(u'\n') >= 0 || text.indexOf(u'\r') >= 0)
+    if (line.isEmpty() || text.indexOf(u'\n') >= 0 || text.indexOf(u'\r') >= 0)
         return {};
     QString html;
-    AppendHtmlListRow(html, text.mid(from, end - from), continuation, 1, rightAlignFirstCell);
+    AppendHtmlListRow(html, line, continuation, 1, rightAlignFirstCell);
     html += QLatin1StringView("\r\n");
     return html.toUtf8();
 }
