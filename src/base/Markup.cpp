@@ -9,7 +9,7 @@
 
 namespace wzk {
 
-bool ListIndent = false;
+thread_local bool ListIndent = false;
 bool ListNoIndent = false;
 
 bool IsInlineControl(QChar c)

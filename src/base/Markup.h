@@ -40,8 +40,10 @@ QString RemoveInlineControls(const QString& text);
 // The list output engine's indentation state: whether the next continuation
 // line of a list entry is indented, and the no-indent flag that the web and
 // help-source exports set for the rest of the run.  The HTML and RTF
-// conversions set ListIndent at every line break to !ListNoIndent.
-extern bool ListIndent;
+// conversions set ListIndent at every line break to !ListNoIndent, and it
+// is read only right after that: each thread that converts list lines keeps
+// its own.
+extern thread_local bool ListIndent;
 extern bool ListNoIndent;
 
 // The text as RTF: the codes 1 to 6 as groups and control words, tab as a

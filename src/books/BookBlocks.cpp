@@ -157,7 +157,7 @@ QString AllNamesText(TPerson* person, const QString& separator)
 {
     QString text;
     for (int n = 0; TMyData* line = person->FindChildN(u"NAME", n); ++n) {
-        line->Mark = 1;
+        line->SetMarked(true);
         if (line->GetValueByPath(u"TYPE") != u"sort")
             text = JoinNonEmpty(text, GetNameTextMarked(line, true, true), separator);
     }
@@ -628,7 +628,7 @@ void BlockWriter::OwnRows()
     };
     int first = r;
     for (int n = 0; TMyData* line = person->FindChildN(u"NAME", n); ++n) {
-        line->Mark = 1;
+        line->SetMarked(true);
         if (hidden || line->GetValueByPath(u"TYPE") == u"sort")
             continue;
         if ((line->FindChild(u"NOTE") && o.ListNotes) || (line->FindChild(u"SOUR") && o.ListSources))
@@ -637,31 +637,31 @@ void BlockWriter::OwnRows()
     closeGroup(first);
     first = r;
     if (TMyData* sex = person->Data->FindChild(u"SEX"); sex && !familySheet) {
-        sex->Mark = 1;
+        sex->SetMarked(true);
         if (!hidden)
             eventRow(sex, eventText(sex));
     }
     if (TMyData* occu = person->FindChildN(u"OCCU", person->PrimaryOccupationIndex());
         occu && (!occu->FindChild(u"DATE") || familySheet)) {
-        occu->Mark = 1;
+        occu->SetMarked(true);
         if (!hidden)
             eventRow(occu, familySheet ? person->GetOccupation() : eventText(occu));
     }
     if (TMyData* reli = person->Data->FindChild(u"RELI"); reli && !reli->FindChild(u"DATE") && !familySheet) {
-        reli->Mark = 1;
+        reli->SetMarked(true);
         if (!hidden)
             eventRow(reli, eventText(reli));
     }
     if (!hidden) {
         for (int i = 0; i < person->TreeChildCount(); ++i) {
             TMyData* line = person->GetTreeChild(i);
-            if (!line || line->Mark || !IsEvent(line) || line->GetTag() == u"NOTE"
+            if (!line || line->IsMarked() || !IsEvent(line) || line->GetTag() == u"NOTE"
                 || !line->GetValueByPath(u"DATE").isEmpty() || (line->GetTag() == u"REFN" && o.NoAfterName2 == 2))
                 continue;
             const int kind = TagInfo ? TagInfo->TagKind(line->GetTag()) : 0;
             if (kind != 1 && kind != 5)
                 continue;
-            line->Mark = 1;
+            line->SetMarked(true);
             if (!familySheet)
                 eventRow(line, eventText(line));
         }

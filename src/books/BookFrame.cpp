@@ -476,7 +476,7 @@ bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind)
     if (AllData)
         if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM")))
             for (int i = 0; i < families->Count(); ++i)
-                families->RecordAt(i)->Mark = 0;
+                families->RecordAt(i)->SetMarked(false);
     std::unique_ptr<TBookSourceList> sources;
     if (!kind.OwnIndexes && BookKeepsSourceList())
         sources = std::make_unique<TBookSourceList>();

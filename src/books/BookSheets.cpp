@@ -167,7 +167,7 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
             }
             AddFamilySection(document, family, o.BookMonochrome, placeholders.Male, placeholders.Female,
                              placeholders.Unknown, true, true, false);
-            family->Mark = 1;
+            family->SetMarked(true);
             TPerson* husband = nullptr;
             TPerson* wife = nullptr;
             GetPartners(family, husband, wife);

@@ -163,7 +163,7 @@ void WriteDescendantBookData(TDOCXReadWrite* document, TAXWLogDocEditor* doc, co
             if (f.Table) {
                 AddFamilySection(document, f.Family, o.Monochrome, placeholders.Male, placeholders.Female,
                                  placeholders.Unknown);
-                f.Family->Mark = 1;
+                f.Family->SetMarked(true);
                 tableWritten = true;
             } else {
                 AppendKeptNormalPara(doc, false);

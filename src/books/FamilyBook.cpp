@@ -526,7 +526,7 @@ QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
     TStringList list;
     for (const auto& e : record->Children()) {
         TMyData* line = e.Node.get();
-        if (!line || line->Mark || !IsEvent(line) || (noPrivate && IsPrivate(line)))
+        if (!line || line->IsMarked() || !IsEvent(line) || (noPrivate && IsPrivate(line)))
             continue;
         const QString tag = line->GetTag();
         if (tag == u"NAME" || tag == u"SEX" || tag == u"REFN")
@@ -803,7 +803,7 @@ QString GetFamilyBookPersonText(TPerson* p, TBookSourceList* sources, int entryI
                 if (!line || line->GetTag() != QStringView(tag) || (noPrivate && IsPrivate(line)))
                     continue;
                 text = JoinWithComma(text, GetBookEventText(p, line, false, lifeDates, sources, entryIndex, childForm, false));
-                line->Mark = 1;
+                line->SetMarked(true);
             }
         }
     }
@@ -819,7 +819,7 @@ QString GetFamilyBookPersonText(TPerson* p, TBookSourceList* sources, int entryI
     for (TMyData* line : DatedEventsOf(p->Data, noPrivate)) {
         const QString sentence = GetBookEventText(p, line, false, lifeDates, sources, entryIndex, childForm, false);
         text = JoinWithComma(text, sentence);
-        line->Mark = 1;
+        line->SetMarked(true);
     }
     return JoinWithSpace(text, GetOwnEntriesRefText(p, entryIndex + 1));
 }
@@ -977,7 +977,7 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, TBookS
         ClearMarks(head);
         for (const auto& e : family->Children())
             if (e.Node)
-                e.Node->Mark = 0;
+                e.Node->SetMarked(false);
         if (eventsShown) {
             if (partner)
                 partner->WorkNumber = -1;
@@ -1275,8 +1275,10 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         BookOccupationIndexList = BookOccuIndex() >= 1 ? &jobs : nullptr;
         FamilyBookMarriedList = opt.FBMarriedIndex != 0 ? &married : nullptr;
         for (const TFamilyBookFamily& f : book.Families)
-            if (f.Family)
-                f.Family->Mark = f.Family->Mark2 = 0;
+            if (f.Family) {
+                f.Family->SetMarked(false);
+                f.Family->Mark2 = 0;
+            }
         if (!o.Place.isEmpty())
             WriteFamilyBookPlaceChapter(doc, o);
         const TBookPlaceholders placeholders = AddPlaceholderPictures(document);

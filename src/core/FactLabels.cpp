@@ -35,7 +35,7 @@ QString WithColon(QString label)
 void MarkChild(const TMyData* node, QStringView tag)
 {
     if (TMyData* child = node->FindChild(tag))
-        child->Mark = 1;
+        child->SetMarked(true);
 }
 
 // The sign of the main events; empty for other tags.  A MARR of a couple
@@ -137,7 +137,7 @@ QString GetFactLabelEx(const TMyData* node, bool withSigns, bool withValue)
         QString label;
         if (TMyData* rela = node->FindChild(u"RELA")) {
             label = GetRelationDisplayText(rela);
-            rela->Mark = 1;
+            rela->SetMarked(true);
         } else {
             label = LookupTranslation(tag, false);
         }

@@ -809,6 +809,40 @@ void TMyData::SetTag(const QString& tag)
 
 const QString TMyData::s_emptyValue;
 
+constinit thread_local quint8 t_markBit = 1;
+
+namespace {
+// Bits 1-7 of the mark byte; bit 0 belongs to every thread without a scope.
+std::atomic<quint8> g_privateMarkBits{0};
+}  // namespace
+
+TMarkBitScope::TMarkBitScope()
+{
+    if (t_markBit != 1)
+        return;  // the thread holds a bit already
+    quint8 taken = g_privateMarkBits.load();
+    for (;;) {
+        quint8 bit = 2;
+        while (bit != 0 && (taken & bit) != 0)
+            bit = quint8(bit << 1);
+        if (bit == 0)
+            return;
+        if (g_privateMarkBits.compare_exchange_weak(taken, quint8(taken | bit))) {
+            m_bit = bit;
+            t_markBit = bit;
+            return;
+        }
+    }
+}
+
+TMarkBitScope::~TMarkBitScope()
+{
+    if (m_bit == 0)
+        return;
+    t_markBit = 1;
+    g_privateMarkBits.fetch_and(quint8(~m_bit));
+}
+
 void TMyData::setValueBits(const QString& value, const QString* shared)
 {
     if (QString* own = ownedValue()) {

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -240,6 +241,25 @@ private:
     std::uint32_t cap_ = 0;
 };
 
+// The bit of TMyData's done mark this thread uses (see TMarkBitScope).
+extern constinit thread_local quint8 t_markBit;
+
+// Gives the thread a done-mark bit of its own while it lives, when one of the
+// seven is free (Private() tells); renderings on the thread then need no
+// render lock.  Marks left by an earlier holder of the bit are harmless: a
+// renderer clears a record's marks before it writes the record.
+class TMarkBitScope {
+public:
+    TMarkBitScope();
+    ~TMarkBitScope();
+    TMarkBitScope(const TMarkBitScope&) = delete;
+    TMarkBitScope& operator=(const TMarkBitScope&) = delete;
+    bool Private() const { return m_bit != 0; }
+
+private:
+    quint8 m_bit = 0;
+};
+
 class TMyData {
 public:
     // One entry of the child list: the entry text (normally the child's tag)
@@ -265,9 +285,34 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
+    // The done mark of the renderers (SetMark and friends): one bit per
+    // thread that renders beside others (TMarkBitScope), the first bit for
+    // every other thread, so two texts made at once that share a family or
+    // source record never see each other's marks.
+    bool IsMarked() const
+    {
+        return (std::atomic_ref<quint8>(const_cast<quint8&>(markBits_)).load(std::memory_order_relaxed) &
+                t_markBit) != 0;
+    }
+    void SetMarked(bool on)
+    {
+        std::atomic_ref<quint8> bits(markBits_);
+        const quint8 bit = t_markBit;
+        // Most writes find the mark as wanted: no locked write then.
+        if (((bits.load(std::memory_order_relaxed) & bit) != 0) == on)
+            return;
+        if (on)
+            bits.fetch_or(bit, std::memory_order_relaxed);
+        else
+            bits.fetch_and(quint8(~bit), std::memory_order_relaxed);
+    }
+
+private:
+    quint8 markBits_ = 0;
+
+public:
     // Plain fields (no invariant depends on them).  Packed small: there are
     // millions of nodes.
-    quint8 Mark = 0;
     quint8 Mark2 = 0;
     bool Registered : 1 = false;      // entered in the record store as a record root
     bool InBackRefs : 1 = false;      // held by a person's godparent or witness list

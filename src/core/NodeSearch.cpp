@@ -267,12 +267,12 @@ QString CollectTagText(const TMyData* node, const QString& tag)
 void SetMark(TMyData* node, quint8 mark)
 {
     if (node && node->ChildCount() == 0 && !FamilyOfFams(node, false)) {
-        node->Mark = mark;
+        node->SetMarked(mark != 0);
         return;
     }
     if (node)
         Walk(node, true, [mark](const TMyData* n) {
-            const_cast<TMyData*>(n)->Mark = mark;
+            const_cast<TMyData*>(n)->SetMarked(mark != 0);
             return true;
         });
 }
@@ -287,7 +287,7 @@ void SetMarkWithinRecord(TMyData* node, quint8 mark)
     while (!stack.empty()) {
         TMyData* n = stack.back();
         stack.pop_back();
-        n->Mark = mark;
+        n->SetMarked(mark != 0);
         for (const auto& e : n->Children())
             if (e.Node)
                 stack.push_back(e.Node.get());

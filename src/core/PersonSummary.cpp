@@ -52,7 +52,7 @@ QString SummaryChildren(TMyData* node, QStringView tag, const SummaryOptions& so
         if (!child || child->GetTag() != tag)
             continue;
         AppendJoined(text, so.Render(child, QString(), QString()), kCrLf);
-        child->Mark = 1;
+        child->SetMarked(true);
     }
     return text;
 }
@@ -63,7 +63,7 @@ QString AppendBareValue(const QString& text, TMyData* line, const SummaryOptions
 {
     if (!line || !IsEmptyWith(line, false, so.withNotes, so.withSources, false))
         return text;
-    line->Mark = 1;
+    line->SetMarked(true);
     return JoinWithComma(text, RemoveOutputCodes(line->GetValue()));
 }
 
@@ -75,7 +75,7 @@ QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
     SetMarkWithinRecord(root, 0);
     for (int i = 0; i < root->ChildCount(); ++i)
         if (TMyData* child = root->GetChild(i); child && child->GetTag() == u"FAMS")
-            child->Mark = 1;
+            child->SetMarked(true);
     return BuildPersonSummary(root, so.personList, so.forOutput, so.withNotes, so.withSources, false, so.forWeb,
                               so.privacyMask);
 }
@@ -95,7 +95,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                    QString& partnerText)
 {
     const TOptions& o = Options();
-    famsLine->Mark = 1;
+    famsLine->SetMarked(true);
     partnerText.clear();
     TMyData* fam = AllData ? AllData->GetRecord(QStringLiteral("FAM"), famsLine->GetValue()) : nullptr;
     if (!fam)
@@ -193,7 +193,7 @@ QString JoinSubRecordTextsEx(TMyData* node, const QString& tag, const QString& s
                                 RenderSubtreeText(child, nullptr, QString(), QString(), forOutput, true, true, false,
                                                   forWeb, kPrivacyShowAll),
                                 separator);
-        child->Mark = 1;
+        child->SetMarked(true);
     }
     return text;
 }
@@ -216,13 +216,13 @@ QString GetNamesTextEx(TMyData* record, const QString& textIn, bool forOutput, b
             continue;
         const bool withNumber = first;
         first = false;
-        if (name->Mark || IsSortName(name))
+        if (name->IsMarked() || IsSortName(name))
             continue;
         const QString nameText = surnameFirst ? GetNameTextSurnameFirst(name, forOutput, withNumber)
                                               : CallNameMarksToControls(BuildNameText(name, false, true, forOutput,
                                                                                       withNumber));
         AppendJoined(text, forOutput ? nameText : RemoveOutputCodes(nameText), separator);
-        name->Mark = 1;
+        name->SetMarked(true);
         const QString type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
             AppendJoinedWithSpace(text, u'(' + type + u')');
@@ -266,7 +266,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         type = RemoveOutputCodes(GetTypeDisplayText(name));
         if (!type.isEmpty())
             AppendJoinedWithSpace(text, u'(' + type + u')');
-        name->Mark = 1;
+        name->SetMarked(true);
     }
     if (text.isEmpty())
         text = QStringLiteral("...");
@@ -304,7 +304,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* child = record->GetChild(i);
             // Names left unwritten by now are the sort names.
-            if (child && !child->Mark && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
+            if (child && !child->IsMarked() && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
                 others = so.Render(child, others, QString());
         }
         AppendJoined(text, others, kParagraph);
@@ -324,7 +324,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     int ordinal = 0;
     for (int i = 0; i < record->ChildCount(); ++i) {
         TMyData* fams = record->GetChild(i);
-        if (!fams || fams->Mark || fams->GetTag() != u"FAMS")
+        if (!fams || fams->IsMarked() || fams->GetTag() != u"FAMS")
             continue;
         QString partnerText;
         const QString famText = FamilyText(record, fams, count, ordinal, so, partnerText);

@@ -26,7 +26,7 @@ QString PlaceChildrenText(TMyData* record, QStringView tag, bool forOutput, bool
                             RenderSubtreeText(child, nullptr, QString(), QString(), forOutput, true, true, false,
                                               forWeb, kPrivacyShowAll),
                             kCrLf);
-        child->Mark = 1;
+        child->SetMarked(true);
     }
     return text;
 }
@@ -50,7 +50,7 @@ QString GetPlaceRecordText(TMyData* record, bool forOutput, bool forWeb)
     if (!record)
         return QString();
     if (TMyData* name = record->FindChild(u"NAME"))
-        name->Mark = 1;
+        name->SetMarked(true);
     const QString notes = PlaceChildrenText(record, u"NOTE", forOutput, forWeb);
     const QString sources = PlaceChildrenText(record, u"SOUR", forOutput, forWeb);
     QString text;

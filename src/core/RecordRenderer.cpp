@@ -26,7 +26,9 @@
 #include <QLocale>
 #include <QRecursiveMutex>
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <atomic>
 #include <utility>
 
 namespace wzk {
@@ -38,9 +40,13 @@ thread_local QStringList t_renderPath;
 // The family whose married state a summary has read, and that state.
 thread_local const TMyData* t_knownFamily = nullptr;
 thread_local bool t_knownMarried = false;
-// Guarded by the render lock, like the marks.
-int g_labelScopes = 0;
+// Guarded by the render lock, like the marks.  A thread with a mark bit of
+// its own keeps labels apart; they are dropped when a new scope begins.
+std::atomic<int> g_labelScopes{0};
+std::atomic<int> g_labelGeneration{0};
 QHash<QString, QString> g_labels;
+thread_local QHash<QString, QString> t_labels;
+thread_local int t_labelGeneration = -1;
 
 
 [[gnu::noinline]] bool IsUnicodeNoCase(const QString& tag, QStringView wanted)
@@ -194,9 +200,17 @@ QString LabelOfKey(const QString& key)
 {
     if (g_labelScopes == 0)
         return WithColonIfAny(LanguageText(key));
-    auto it = g_labels.constFind(key);
-    if (it == g_labels.cend())
-        it = g_labels.insert(key, WithColonIfAny(LanguageText(key)));
+    QHash<QString, QString>* labels = &g_labels;
+    if (t_markBit != 1) {
+        if (t_labelGeneration != g_labelGeneration) {
+            t_labels.clear();
+            t_labelGeneration = g_labelGeneration;
+        }
+        labels = &t_labels;
+    }
+    auto it = labels->constFind(key);
+    if (it == labels->cend())
+        it = labels->insert(key, WithColonIfAny(LanguageText(key)));
     return *it;
 }
 
@@ -206,7 +220,7 @@ QString ValueAt(const TMyData* node, QStringView path) { return RemoveOutputCode
 TMyData* FirstUnmarked(const TMyData* node, QStringView tag)
 {
     TMyData* child = node->FindChild(tag);
-    return child && !child->Mark ? child : nullptr;
+    return child && !child->IsMarked() ? child : nullptr;
 }
 
 struct Switches {
@@ -294,7 +308,7 @@ void MarkAddressParts(TMyData* addr)
 {
     for (QStringView tag : {u"POST", u"CITY", u"STAE", u"CTRY"})
         if (TMyData* child = addr->FindChild(tag))
-            child->Mark = 1;
+            child->SetMarked(true);
 }
 
 QString CoordinateText(const QString& value)
@@ -381,10 +395,10 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
         QString text;
         if (TMyData* title = FirstUnmarked(parent, u"TITL")) {
             text = RemoveOutputCodes(title->GetValue());
-            title->Mark = 1;
+            title->SetMarked(true);
         }
         if (TMyData* abbr = FirstUnmarked(parent, u"ABBR")) {
-            abbr->Mark = 1;
+            abbr->SetMarked(true);
             if (text.isEmpty())
                 text = RemoveOutputCodes(abbr->GetValue());
         }
@@ -453,11 +467,11 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
     } else if (Is(tag, u"EVEN") || Is(tag, u"FACT")) {
         label = RemoveOutputCodes(GetFactLabel(node, true));
         if (TMyData* type = node->FindChild(u"TYPE"))
-            type->Mark = 1;
+            type->SetMarked(true);
     } else if (Is(tag, u"ASSO") || Is(tag, u"_ASSO")) {
         if (TMyData* rela = node->FindChild(u"RELA")) {
             label = RemoveOutputCodes(GetRelationDisplayText(rela));
-            rela->Mark = 1;
+            rela->SetMarked(true);
         } else {
             label = LanguageText(tag.text);
         }
@@ -540,7 +554,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
             label = AppendDatePlaceValue(QString(), label, place, date, text);
             for (QStringView t : {u"DATE", u"PLAC"})
                 if (TMyData* child = node->FindChild(t))
-                    child->Mark = 1;
+                    child->SetMarked(true);
         } else {
             AppendJoinedWithSpace(label, text);
         }
@@ -572,11 +586,11 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     QString placeText, dateText;
     TMyData* place = node->FindChild(u"PLAC");
     TMyData* date = node->FindChild(u"DATE");
-    if (place && sw.Level() >= 2 && !place->Mark) {
+    if (place && sw.Level() >= 2 && !place->IsMarked()) {
         placeText = Render(place, QString(), QString(), sw);
         SetMark(place, 1);
     }
-    if (date && sw.Level() >= 3 && !date->Mark) {
+    if (date && sw.Level() >= 3 && !date->IsMarked()) {
         dateText = Render(date, QString(), QString(), sw);
         SetMark(date, 1);
     }
@@ -604,7 +618,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
             AppendJoinedWithSpace(prefix, u'(' + text + u')');
-        type->Mark = 1;
+        type->SetMarked(true);
     }
     if (Is(tag, u"MARR")) {
         if (sw.marriageBreaks && !sw.partnerText.isEmpty()) {
@@ -658,7 +672,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
 
     // The lines below.
     if (!root)
-        node->Mark = 1;
+        node->SetMarked(true);
     const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag.text, onlyTag));
     if (!walk)
         return prefix;
@@ -669,18 +683,18 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     // line of this node (a residence's place goes below the residence).
     QString notes;
     for (const auto& entry : node->Children())
-        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"NOTE"))
+        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"NOTE"))
             notes = Render(child, std::move(notes), childOnlyTag, sw);
     if (o.ReplaceNewlines)
         notes = JoinLinesComma(notes);
     QString sources;
     for (const auto& entry : node->Children())
-        if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"SOUR"))
+        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"SOUR"))
             sources = Render(child, std::move(sources), childOnlyTag, sw);
     if (onlyTag.isEmpty()) {
         for (const auto& entry : node->Children()) {
             TMyData* child = entry.Node.get();
-            if (!child || child->Mark || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
+            if (!child || child->IsMarked() || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
                 continue;
             if (o.ListShortenSources) {
                 const QString& value = child->GetValue();
@@ -710,7 +724,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         const FactDetailLines lines = FindFactDetailLines(node);
         if (TMyData* reli = lines.religion) {
             religion = RemoveOutputCodes(reli->GetValue());
-            reli->Mark = 1;
+            reli->SetMarked(true);
         }
         if (TMyData* addr = lines.address) {
             address = AddressText(addr);
@@ -725,22 +739,22 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         if (TMyData* caus = lines.cause) {
             cause = PrefixWithKeyText(Is(tag, u"DEAT") ? QStringLiteral("CauseOfDeath") : QStringLiteral("CAUS"),
                                       RemoveOutputCodes(caus->GetValue()));
-            caus->Mark = 1;
+            caus->SetMarked(true);
         }
         const bool personProp = TagInfo && TagInfo->IndiTagProperty(tag.text, 10);
         const bool familyProp = TagInfo && TagInfo->FamTagProperty(tag.text, 10);
         godparents = personProp;
         if (personProp || familyProp) {
             for (const auto& entry : node->Children())
-                if (TMyData* child = entry.Node.get(); child && !child->Mark && Is(child->GetTag(), u"_ASSO"))
+                if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"_ASSO"))
                     associates = Render(child, std::move(associates), QString(), sw);
             for (const auto& entry : node->Children()) {
                 TMyData* child = entry.Node.get();
-                if (!child || child->Mark)
+                if (!child || child->IsMarked())
                     continue;
                 if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
                     AppendJoinedWithComma(associates, RemoveOutputCodes(child->GetValue()));
-                    child->Mark = 1;
+                    child->SetMarked(true);
                 }
             }
         }
@@ -755,7 +769,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         if (!o.ListShortenSources) {
             for (QStringView t : {u"AUTH", u"PUBL", u"PAGE", u"DATA", u"TEXT", u"NOTE"}) {
                 TMyData* child = node->FindChild(t);
-                if (child && !child->Mark)
+                if (child && !child->IsMarked())
                     prefix = Render(child, std::move(prefix), childOnlyTag, sw);
                 else if (child && Is(child->GetTag(), u"NOTE"))
                     AppendJoined(prefix, notes, QStringLiteral("; "));
@@ -765,7 +779,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     if (!(source && o.ListShortenSources)) {
         for (const auto& entry : node->Children()) {
             TMyData* child = entry.Node.get();
-            if (!child || child->Mark)
+            if (!child || child->IsMarked())
                 continue;
             prefix = Render(child, std::move(prefix), childOnlyTag, sw);
             if (Is(child->GetTag(), u"MARR"))
@@ -829,7 +843,7 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
     // Rendering never adds or removes lines of the record, only marks them.
     for (const auto& e : children) {
         TMyData* child = e.Node.get();
-        if (!child || child->Mark)
+        if (!child || child->IsMarked())
             continue;
         const QString& childTag = child->GetTag();
         if (Is(childTag, onlyTag))
@@ -843,8 +857,17 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 
 }  // namespace
 
-TRenderLock::TRenderLock() { g_renderMutex.lock(); }
-TRenderLock::~TRenderLock() { g_renderMutex.unlock(); }
+TRenderLock::TRenderLock() : m_locked(t_markBit == 1)
+{
+    if (m_locked)
+        g_renderMutex.lock();
+}
+
+TRenderLock::~TRenderLock()
+{
+    if (m_locked)
+        g_renderMutex.unlock();
+}
 
 TKnownMarriage::TKnownMarriage(const TMyData* family, bool married)
     : m_family(t_knownFamily), m_married(t_knownMarried)
@@ -862,7 +885,8 @@ TKnownMarriage::~TKnownMarriage()
 TRenderLabelScope::TRenderLabelScope()
 {
     TRenderLock lock;
-    ++g_labelScopes;
+    if (g_labelScopes++ == 0)
+        ++g_labelGeneration;
 }
 
 TRenderLabelScope::~TRenderLabelScope()
@@ -873,6 +897,42 @@ TRenderLabelScope::~TRenderLabelScope()
 }
 
 void ClearRenderPath() { t_renderPath.clear(); }
+
+namespace {
+
+bool HasResidenceToConvert(const TMyData* record)
+{
+    QVarLengthArray<const TMyData*, 32> stack;
+    stack.push_back(record);
+    while (!stack.empty()) {
+        const TMyData* n = stack.back();
+        stack.pop_back();
+        // The tag first: tags are shared and at hand, values are not.
+        if (Is(n->GetTag(), u"RESI") && n->GetValue() == u"Y" && !n->GetValueByPath(u"ADDR.CITY").isEmpty())
+            return true;
+        for (const auto& e : n->Children())
+            if (e.Node)
+                stack.push_back(e.Node.get());
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RenderingMayChangeData(const TPerson* person)
+{
+    if (!person || !person->Data)
+        return false;
+    if (HasResidenceToConvert(person->Data))
+        return true;
+    const int families = person->FamilyCount();
+    for (int i = 0; i < families; ++i) {
+        const TMyData* family = person->FindFamily(i);
+        if (!family || HasResidenceToConvert(family))
+            return true;
+    }
+    return false;
+}
 
 QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
                        bool withFactLabels, bool forOutput, bool withNotes, bool withSources, bool marriageBreaks,

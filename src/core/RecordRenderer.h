@@ -25,8 +25,9 @@
 // rendering at a time in the whole program; a thread may take it again), so
 // renderings on workers and on the main thread never meet in a shared
 // source or note record; a caller that clears marks and renders in several
-// calls holds a TRenderLock around them.  Two threads must not render the
-// same person at once.
+// calls holds a TRenderLock around them.  A thread holding a mark bit of its
+// own (TMarkBitScope) renders without the lock beside the others: its marks
+// are its own and it remembers labels for itself.
 
 #include <QList>
 #include <QString>
@@ -38,12 +39,16 @@ class TPerson;
 
 // Held by a caller across the calls of one text (marks cleared, several
 // renderings); taken by every rendering itself too.
+// A thread with a done-mark bit of its own (TMarkBitScope) takes no lock.
 class TRenderLock {
 public:
     TRenderLock();
     ~TRenderLock();
     TRenderLock(const TRenderLock&) = delete;
     TRenderLock& operator=(const TRenderLock&) = delete;
+
+private:
+    bool m_locked;
 };
 
 // While one exists, each label made of a tag's language text (with its
@@ -96,5 +101,13 @@ QString AppendSubRecordText(const QString& text, TMyData* node, const QString& t
 // Empties this thread's stack of links being followed (a caller that starts
 // a whole text; the renderer itself leaves it as it found it).
 void ClearRenderPath();
+
+// True when a text of the person (a summary with its families and partners)
+// could change the data: a residence "Y" with an address town, on the
+// person or one of its families, becomes a place when it is written; a
+// family line naming a missing record makes that record when it is read.
+// Texts are made on several threads only where no person of the file has
+// either.
+bool RenderingMayChangeData(const TPerson* person);
 
 }  // namespace wzk

@@ -13,6 +13,7 @@
 #include "core/PersonSummary.h"
 #include "core/RecordHelpers.h"
 #include "lists/ListEngine.h"
+#include "lists/ListTextsAhead.h"
 #include "lists/PersonPages.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
@@ -42,24 +43,10 @@ qint64 ListStartNumber()
     return o.ALStartNoMode == 1 && o.ALStartNo >= 1 ? o.ALStartNo : 1;
 }
 
-// The list text of a person; empty for a private person while private
-// records are left out of print.
 QString PersonListText(TPerson* person, bool codes, bool withNotes, bool withSources, bool partners)
 {
-    TOptions& o = Options();
-    if (o.NoPrintPrivacy && person->IsPrivate())
-        return QString();
-    // Record numbers behind names only when the outputs are to show them.
-    const int numbers = o.NoAfterName2;
-    if (!o.NumInOutputs)
-        o.NoAfterName2 = 0;
-    // Living persons show what the privacy options allow.
-    QString text = GetPersonSummaryEx(person->Data, nullptr, codes, withNotes, withSources, partners, false,
-                                      GetPrivacyMask(person));
-    o.NoAfterName2 = numbers;
-    if (!codes)
-        text = RemoveStyleCodes(text);
-    return text;
+    const TListNumbersScope numbers;
+    return ListEntryText(person, codes, withNotes, withSources, partners);
 }
 
 // The opening link to the person's page when an HTML list is written beside
@@ -94,8 +81,41 @@ void EndEntryOnPrinter()
 
 }  // namespace
 
+TListNumbersScope::TListNumbersScope() : m_saved(Options().NoAfterName2)
+{
+    if (!Options().NumInOutputs)
+        Options().NoAfterName2 = 0;
+}
+
+TListNumbersScope::~TListNumbersScope() { Options().NoAfterName2 = m_saved; }
+
+QString ListEntryText(TPerson* person, bool codes, bool withNotes, bool withSources, bool partners)
+{
+    const TOptions& o = Options();
+    if (o.NoPrintPrivacy && person->IsPrivate())
+        return QString();
+    // Living persons show what the privacy options allow.
+    QString text = GetPersonSummaryEx(person->Data, nullptr, codes, withNotes, withSources, partners, false,
+                                      GetPrivacyMask(person));
+    if (!codes)
+        text = RemoveStyleCodes(text);
+    return text;
+}
+
+TReadyListEntry MakeReadyListPersonEntry(TPerson* person, qint64 number, bool codes, bool withNotes,
+                                         bool withSources, bool partners, bool readyLines)
+{
+    TReadyListEntry entry;
+    entry.Text = ListEntryText(person, codes, withNotes, withSources, partners);
+    if (readyLines && !entry.Text.isEmpty()) {
+        entry.Prefix = FormatLargeNumber(number) + QStringLiteral(". ");
+        entry.Ready = MakeReadyListLine(entry.Prefix + entry.Text, false, false);
+    }
+    return entry;
+}
+
 bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool withSources, bool partnersInText,
-                          int target, TListFile* file)
+                          int target, TListFile* file, const TReadyListEntry* ready)
 {
     if (!person)
         return false;
@@ -109,12 +129,13 @@ bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool w
     const bool textFile = target == ltFile && e.OutputFormat == lfText;
     QString listText;
     if (!reference) {
-        listText = PersonListText(person, !textFile, withNotes, withSources, partnersInText);
+        listText = ready ? ready->Text : PersonListText(person, !textFile, withNotes, withSources, partnersInText);
         if (listText.isEmpty())
             return false;
     }
+    QString numberText;
     if (number != -1) {
-        QString numberText = FormatLargeNumber(number == 0 ? person->WorkNumber : number);
+        numberText = FormatLargeNumber(number == 0 ? person->WorkNumber : number);
         const TOptions& o = Options();
         if (person->WorkNumber == ListStartNumber() && (o.Liste == 0 || o.Liste == 10 || o.Liste == 11) &&
             o.Geschwister != 0 && ListSiblingCount > 0) {
@@ -125,9 +146,14 @@ bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool w
         if (reference)
             numberText += QStringLiteral(". = ") + FormatLargeNumber(qAbs(person->WorkNumber));
         numberText += QStringLiteral(". ");
-        AppendListText(numberText, target, file);
     }
     const QString link = target == ltFile ? PersonPageLinkStart(person) : QString();
+    // The line made beforehand, when it was made for this number and state.
+    if (ready && !reference && number != -1 && link.isEmpty() && numberText == ready->Prefix &&
+        WriteReadyListLineIfFit(ready->Ready, false, target, file))
+        return false;
+    if (number != -1)
+        AppendListText(numberText, target, file);
     const QString linkEnd = link.isEmpty() ? QString() : markup::RawOpen + QStringLiteral("/a") + markup::RawClose;
     ListEngine().LineBuffer += link;
     if (reference) {

@@ -19,17 +19,46 @@ namespace wzk {
 
 class TListFile;
 class TPerson;
+struct TReadyListEntry;
 
 // The sibling letter of the next start-number entry ('a' at the start of
 // an ancestor list) and the number of siblings that are probands too.
 extern char ListSiblingLetter;
 extern int ListSiblingCount;
 
+// Record numbers behind names only when the outputs are to show them: the
+// option is set aside while one lives (on the main thread, around every
+// thread that makes list texts).
+class TListNumbersScope {
+public:
+    TListNumbersScope();
+    ~TListNumbersScope();
+    TListNumbersScope(const TListNumbersScope&) = delete;
+    TListNumbersScope& operator=(const TListNumbersScope&) = delete;
+
+private:
+    int m_saved;
+};
+
+// The list text of a person (its summary as the privacy options allow);
+// empty for a private person while private records are left out of print.
+// Reads only, apart from done marks: runs on job threads with a mark bit of
+// their own, inside a TListNumbersScope.
+QString ListEntryText(TPerson* person, bool codes, bool withNotes, bool withSources, bool partners);
+
 // Writes the entry; number 0 takes the person's WorkNumber, -1 writes no
-// number and continues the current line.  True only when the page printer
+// number and continues the current line.  ready: the person's list text made
+// beforehand (MakeReadyListPersonEntry).  True only when the page printer
 // failed after a reference entry.
 bool WriteListPersonEntry(qint64 number, TPerson* person, bool withNotes, bool withSources, bool partnersInText,
-                          int target, TListFile* file);
+                          int target, TListFile* file, const TReadyListEntry* ready = nullptr);
+
+// The list text of a person and, for an output that takes ready lines, the
+// bytes of the entry's line under the number it is expected to get: what
+// WriteListPersonEntry writes from it is what it writes without it.  On job
+// threads as ListEntryText.
+TReadyListEntry MakeReadyListPersonEntry(TPerson* person, qint64 number, bool codes, bool withNotes,
+                                         bool withSources, bool partners, bool readyLines);
 
 // Binary digits of a positive number; 0 for 0 and negative numbers.
 int GetBitLength(qint64 n);

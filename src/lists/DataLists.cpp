@@ -174,7 +174,7 @@ void ClearListMarks(TMyData* root)
     while (!pending.empty()) {
         TMyData* n = pending.back();
         pending.pop_back();
-        n->Mark = 0;
+        n->SetMarked(false);
         for (int i = 0; i < n->ChildCount(); ++i)
             if (TMyData* c = n->GetChild(i))
                 pending.push_back(c);

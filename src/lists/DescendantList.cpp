@@ -9,11 +9,14 @@
 #include "core/PersonFacts.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/RecordRenderer.h"
 #include "core/RecordHelpers.h"
 #include "core/SortData.h"
 #include "lists/AncestorList.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
+#include "lists/ListTextsAhead.h"
+#include "base/ParallelJobs.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
@@ -24,7 +27,9 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <deque>
+#include <vector>
 
 #include <algorithm>
 
@@ -69,6 +74,65 @@ struct DescendantRun {
     int InLawPhase = -1;
     qint64 Entries = 0;
     std::deque<TPerson*> Queue;
+    bool PageLimit = false;
+
+    // What the walk writes, in order.  Into a file it is noted first and
+    // written once the entries' texts are being made on the job threads (the
+    // walk needs none of them); a print is written as it goes, as its page
+    // limit may end the walk.
+    enum class OpKind : quint8 { Heading, ChildLine, Entry, EndLine, InLawHeading };
+    struct Op {
+        OpKind Kind;
+        int Count;  // heading number, children, line ends
+        qint64 Number;
+        TPerson* Person;
+    };
+    std::vector<Op>* Script = nullptr;
+    std::vector<TPerson*>* Order = nullptr;  // the entries' persons
+    const TListTextsAhead::Publish* Listed = nullptr;
+
+    void Write(const Op& op, TListTextsAhead* texts)
+    {
+        switch (op.Kind) {
+        case OpKind::Heading:
+            WriteListHeading(QString::number(op.Count) + QStringLiteral(". ") +
+                                 TranslateKey(QStringLiteral("Generation")),
+                             Target, File);
+            EndListLine(2, Target, File);
+            break;
+        case OpKind::ChildLine:
+            AppendListText(TranslateKeyInt2(op.Count == 1 ? QStringLiteral("XChildOfNoY")
+                                                          : QStringLiteral("XChildrenOfNoY"),
+                                            op.Count, qint32(op.Number)),
+                           Target, File);
+            EndListLine(2, Target, File);
+            break;
+        case OpKind::Entry: {
+            const TOptions& o = Options();
+            WriteListPersonEntry(0, op.Person, o.ListNotes, o.ListSources, Variant == 2, Target, File,
+                                 texts ? &texts->Take(std::size_t(op.Number)) : nullptr);
+            EndListLine(1, Target, File);
+            if (FamilyVariant())
+                Ui().ProgressSetPosition(op.Number + 1);
+            break;
+        }
+        case OpKind::EndLine: EndListLine(op.Count, Target, File); break;
+        case OpKind::InLawHeading:
+            WriteListHeading(TranslateKey(QStringLiteral("RelatedByMarriage")) + u':', Target, File);
+            break;
+        }
+    }
+
+    void Emit(OpKind kind, int count, qint64 number = 0, TPerson* person = nullptr)
+    {
+        const Op op{kind, count, number, person};
+        if (Script)
+            Script->push_back(op);
+        else
+            Write(op, nullptr);
+    }
+
+    void EndLine(int count) { Emit(OpKind::EndLine, count); }
 
     bool DescendantVariant() const { return Variant <= 3; }
     bool FamilyVariant() const { return Variant >= 4; }
@@ -86,12 +150,7 @@ struct DescendantRun {
         Queue.pop_front();
     }
 
-    void WriteHeading()
-    {
-        WriteListHeading(QString::number(Heading) + QStringLiteral(". ") + TranslateKey(QStringLiteral("Generation")),
-                         Target, File);
-        EndListLine(2, Target, File);
-    }
+    void WriteHeading() { Emit(OpKind::Heading, Heading); }
 
     void WriteEntry(TPerson* p, int generation)
     {
@@ -100,8 +159,11 @@ struct DescendantRun {
         ++p->Group;
         if (p->Index == 0)
             p->Index = generation;
-        WriteListPersonEntry(0, p, o.ListNotes, o.ListSources, Variant == 2, Target, File);
-        EndListLine(1, Target, File);
+        if (Order) {
+            Order->push_back(p);
+            (*Listed)(Order->size());
+        }
+        Emit(OpKind::Entry, 1, Entries, p);
         if (Variant == 1 || Variant == 2) {
             const int n = p->FamilyCount();
             for (int i = 0; i < n; ++i)
@@ -109,8 +171,6 @@ struct DescendantRun {
                     ++partner->Group;
         }
         ++Entries;
-        if (FamilyVariant())
-            Ui().ProgressSetPosition(Entries);
     }
 
     bool ChildAdmitted(TPerson* h, TPerson* child)
@@ -139,11 +199,7 @@ struct DescendantRun {
                 ++Heading;
                 WriteHeading();
             }
-            const int count = int(children.size());
-            AppendListText(TranslateKeyInt2(count == 1 ? QStringLiteral("XChildOfNoY") : QStringLiteral("XChildrenOfNoY"),
-                                            count, qint32(h->WorkNumber)),
-                           Target, File);
-            EndListLine(2, Target, File);
+            Emit(OpKind::ChildLine, int(children.size()), h->WorkNumber);
             for (TPerson* child : children) {
                 WriteEntry(child, h->Index + 1);
                 Push(child);
@@ -155,6 +211,72 @@ struct DescendantRun {
                 TPerson* partner = h->GetSpouse(i);
                 if (partner && partner->WorkNumber == 0 && h->IsFamilyMarriage(i))
                     partner->WorkNumber = InLawPhase;
+            }
+        }
+    }
+
+    // The whole walk from the first current person; first is the head of
+    // the person list.  The page limit of a print ends it.
+    void Walk(TPerson* start, TPerson* first, TListRun& run)
+    {
+        TPerson* current = DescendantVariant() ? start : first;
+        // Persons before the cursor are all listed: the next current person
+        // is looked for from there on, so the walk over all persons stays
+        // linear.
+        TPerson* cursor = first;
+        if (DescendantVariant())
+            WriteHeading();
+        if (FamilyVariant() && current && current->WorkNumber > 0) {
+            while (cursor && cursor->WorkNumber > 0)
+                cursor = cursor->Next;
+            current = cursor;
+        }
+        while (current) {
+            if (Variant == 5)
+                current = ClimbToStemTop(current);
+            Push(current);
+            if (Variant == 5) {
+                const int n = current->SiblingCount();
+                for (int i = 0; i < n; ++i)
+                    Push(current->GetSibling(i));
+            }
+            while (!Queue.empty()) {
+                if (!Script && run.PageLimitReached()) {
+                    PageLimit = true;
+                    break;
+                }
+                TPerson* h = Queue.front();
+                if (h->WorkNumber <= 0) {
+                    WriteEntry(h, Heading);
+                    if (InLawPhase == 0)
+                        Pop();
+                    continue;
+                }
+                WriteChildren(h);
+                Pop();
+            }
+            if (PageLimit) {
+                while (!Queue.empty())
+                    Pop();
+                return;
+            }
+            current = nullptr;
+            if (FamilyVariant()) {
+                while (cursor && cursor->WorkNumber > 0)
+                    cursor = cursor->Next;
+                current = cursor;
+                if (current && Variant == 5)
+                    EndLine(1);
+            } else if (Variant == 1) {
+                while (cursor && cursor->WorkNumber >= 0)
+                    cursor = cursor->Next;
+                current = cursor;
+                if (current && InLawPhase == -1) {
+                    EndLine(1);
+                    Emit(OpKind::InLawHeading, 0);
+                    EndLine(2);
+                    InLawPhase = 0;
+                }
             }
         }
     }
@@ -220,6 +342,23 @@ QString DescendantTitle(TPerson* start, int variant, int target)
         return title;
     }
     return QString();
+}
+
+// No text of any person changes the data: the persons' texts may be made
+// on several threads at once.  count: the persons of the list.
+bool TextsMayBeMadeOnThreads(TPerson* first, std::size_t& count)
+{
+    std::vector<const TPerson*> persons;
+    for (TPerson* p = first; p; p = p->Next)
+        persons.push_back(p);
+    count = persons.size();
+    std::atomic<bool> writes{false};
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end && !writes.load(std::memory_order_relaxed); ++i)
+            if (RenderingMayChangeData(persons[i]))
+                writes.store(true, std::memory_order_relaxed);
+    });
+    return !writes.load();
 }
 
 }  // namespace
@@ -288,66 +427,45 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         }
     }
 
-    TPerson* current = d.DescendantVariant() ? start : first;
-    // Persons before the cursor are all listed: the next current person is
-    // looked for from there on, so the walk over all persons stays linear.
-    TPerson* cursor = first;
-    if (d.DescendantVariant())
-        d.WriteHeading();
-    if (d.FamilyVariant() && current && current->WorkNumber > 0) {
-        while (cursor && cursor->WorkNumber > 0)
-            cursor = cursor->Next;
-        current = cursor;
+    if (target == ltPrinter) {
+        d.Walk(start, first, run);
+    } else {
+        // The walk notes what it writes; the entries' texts are made on the
+        // job threads as the walk lists them, and while the notes are
+        // written.  Each person is an entry once at most.
+        std::size_t persons = 0;
+        const bool threads = TextsMayBeMadeOnThreads(first, persons);
+        std::vector<DescendantRun::Op> script;
+        std::vector<TPerson*> order;
+        order.reserve(persons);
+        const bool textFile = target == ltFile && e.OutputFormat == lfText;
+        const bool partners = variant == 2;
+        const bool readyLines = ListTakesReadyLines(target, d.File);
+        // Set before the workers start and kept until they have ended.
+        const TListNumbersScope numbers;
+        const TRenderLabelScope labels;
+        TListTextsAhead::Run(
+            persons, threads ? JobThreadCount() - 1 : 0,
+            [&](std::size_t i) {
+                // Entries are numbered from 1 in the order of the walk.
+                return MakeReadyListPersonEntry(order[i], qint64(i) + 1, !textFile, o.ListNotes, o.ListSources,
+                                                partners, readyLines);
+            },
+            [&](const TListTextsAhead::Publish& listed) {
+                // The order never grows beyond its reserve: the workers read
+                // it meanwhile.
+                d.Script = &script;
+                d.Order = &order;
+                d.Listed = &listed;
+                d.Walk(start, first, run);
+            },
+            [&](TListTextsAhead& texts) {
+                for (const DescendantRun::Op& op : script)
+                    d.Write(op, &texts);
+                return true;
+            });
     }
-    bool pageLimit = false;
-    while (current) {
-        if (variant == 5)
-            current = d.ClimbToStemTop(current);
-        d.Push(current);
-        if (variant == 5) {
-            const int n = current->SiblingCount();
-            for (int i = 0; i < n; ++i)
-                d.Push(current->GetSibling(i));
-        }
-        while (!d.Queue.empty()) {
-            if (run.PageLimitReached()) {
-                pageLimit = true;
-                break;
-            }
-            TPerson* h = d.Queue.front();
-            if (h->WorkNumber <= 0) {
-                d.WriteEntry(h, d.Heading);
-                if (d.InLawPhase == 0)
-                    d.Pop();
-                continue;
-            }
-            d.WriteChildren(h);
-            d.Pop();
-        }
-        if (pageLimit) {
-            while (!d.Queue.empty())
-                d.Pop();
-            break;
-        }
-        current = nullptr;
-        if (d.FamilyVariant()) {
-            while (cursor && cursor->WorkNumber > 0)
-                cursor = cursor->Next;
-            current = cursor;
-            if (current && variant == 5)
-                EndListLine(1, target, d.File);
-        } else if (variant == 1) {
-            while (cursor && cursor->WorkNumber >= 0)
-                cursor = cursor->Next;
-            current = cursor;
-            if (current && d.InLawPhase == -1) {
-                EndListLine(1, target, d.File);
-                WriteListHeading(TranslateKey(QStringLiteral("RelatedByMarriage")) + u':', target, d.File);
-                EndListLine(2, target, d.File);
-                d.InLawPhase = 0;
-            }
-        }
-    }
+    const bool pageLimit = d.PageLimit;
     if (pageLimit) {
         Ui().SetBusy(false);
         ShowMessageBox(TranslateKeyCount(QStringLiteral("TooManyPrintPages"), TListRun::kMaxPrintPages),

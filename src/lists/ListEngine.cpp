@@ -413,9 +413,7 @@ QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlig
 {
     // As AppendListText puts it into an empty line and FlushListLine trims it.
     const QStringView line = TrimBlanksView(text);
-    // A line break sets the global ListIndent: such lines are left to the
-    // calling thread.
-    if (line.isEmpty() || text.indexOf(u'\n') >= 0 || text.indexOf(u'\r') >= 0)
+    if (line.isEmpty())
         return {};
     QString html;
     AppendHtmlListRow(html, line, continuation, 1, rightAlignFirstCell);
@@ -423,16 +421,22 @@ QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlig
     return html.toUtf8();
 }
 
+bool WriteReadyListLineIfFit(const QByteArray& ready, bool continuation, int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    if (ready.isEmpty() || !ListTakesReadyLines(target, file) || !e.LineBuffer.isEmpty() ||
+        e.ContinuationLine != continuation)
+        return false;
+    file->Write(ready);
+    e.ContinuationLine = !e.FlatEntries;
+    return true;
+}
+
 void WriteReadyListLine(const QString& text, const QByteArray& ready, bool continuation, bool rightAlignFirstCell,
                         int target, TListFile* file)
 {
-    TListEngineState& e = ListEngine();
-    if (!ready.isEmpty() && ListTakesReadyLines(target, file) && e.LineBuffer.isEmpty() &&
-        e.ContinuationLine == continuation) {
-        file->Write(ready);
-        e.ContinuationLine = !e.FlatEntries;
+    if (WriteReadyListLineIfFit(ready, continuation, target, file))
         return;
-    }
     AppendListText(text, target, file);
     FlushListLine(1, target, file, rightAlignFirstCell);
 }

@@ -111,8 +111,11 @@ void PrintListText(const QString& text);
 bool ListTakesReadyLines(int target, const TListFile* file);
 // The bytes AppendListText(text) and FlushListLine(1, ...) write into an
 // HTML file from an empty line that is (or not) a continuation line; empty
-// when the line has no text or a line break (left to the calling thread).  Reads no engine state: any thread.
+// when the line has no text.  Reads no engine state: any thread.
 QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell);
+// Writes the ready bytes when the engine is in the state they were made for;
+// false (nothing written) otherwise.
+bool WriteReadyListLineIfFit(const QByteArray& ready, bool continuation, int target, TListFile* file);
 // Writes the ready bytes when the engine is in the state they were made for,
 // else the text through AppendListText and FlushListLine(1, ...): the output
 // is the same either way.

@@ -145,13 +145,13 @@ int TagKindOf(const TMyData* line) { return TagInfo ? TagInfo->TagKind(line->Get
 bool Left(const TMyData* line) { return Options().NoPrintPrivacy && IsPrivate(line); }
 
 // Religion and occupation lines: not done, facts, undated, not left out.
-bool TakesLine(const TMyData* line) { return !line->Mark && IsEvent(line) && Undated(line) && !Left(line); }
+bool TakesLine(const TMyData* line) { return !line->IsMarked() && IsEvent(line) && Undated(line) && !Left(line); }
 
 void MarkFirst(TMyData* record, QStringView tag, bool onlyValueY)
 {
     TMyData* line = record->FindChild(tag);
     if (line && (!onlyValueY || line->GetValue() == u"Y"))
-        line->Mark = 1;
+        line->SetMarked(true);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
         TMyData* line = record->GetChild(i);
         if (line->GetTag() != u"NAME")
             continue;
-        line->Mark = 1;
+        line->SetMarked(true);
         if (IsSortName(line))
             continue;
         if (nameNo++ > 0)
@@ -195,7 +195,7 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
             t = JoinWithComma(t, JoinWithSpace(line->GetValue(), FormatItalicRemark(place)));
             t = AddNotesAndSources(c, t, line);
         }
-        line->Mark = 1;
+        line->SetMarked(true);
     }
 
     // The record's own notes and sources, here unless they go to the end.
@@ -229,14 +229,14 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
             t = JoinWithComma(t, b);
             t = AddNotesAndSources(c, t, line);
         }
-        line->Mark = 1;
+        line->SetMarked(true);
     }
 
     // Every other undated fact.
     for (int i = 0; i < record->ChildCount(); ++i) {
         TMyData* line = record->GetChild(i);
         const QString& tag = line->GetTag();
-        if (line->Mark || !IsEvent(line) || tag == u"NOTE" || tag == u"REFN" || !Undated(line) || Left(line))
+        if (line->IsMarked() || !IsEvent(line) || tag == u"NOTE" || tag == u"REFN" || !Undated(line) || Left(line))
             continue;
         const int kind = TagKindOf(line);
         if (kind != 1 && kind != 5)
@@ -287,7 +287,7 @@ QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, T
     // Undated facts; private ones too.
     for (int i = 0; i < family->ChildCount(); ++i) {
         TMyData* line = family->GetChild(i);
-        if (line->Mark || !IsEvent(line) || !Undated(line))
+        if (line->IsMarked() || !IsEvent(line) || !Undated(line))
             continue;
         const int kind = TagKindOf(line);
         if (kind != 1 && kind != 5)
@@ -309,7 +309,7 @@ QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, T
     // Dated events in date order; equal dates keep the record's order.
     std::vector<std::pair<QString, TMyData*>> events;
     for (int i = 0, n = CountDatedEvents(family); i < n; ++i)
-        if (TMyData* e = GetDatedEvent(family, i); e && !e->Mark)
+        if (TMyData* e = GetDatedEvent(family, i); e && !e->IsMarked())
             events.emplace_back(GetDateSortKey(e->GetValueByPath(u"DATE")), e);
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

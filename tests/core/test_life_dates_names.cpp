@@ -187,8 +187,8 @@ TEST_F(LifeDatesAndNames, DatePlaceClausesAndEventLines)
     lines = AppendEventLine(p.Data, lines, QStringLiteral("[]"), QStringLiteral("BURI"));
     lines = AppendEventLine(p.Data, lines, QStringLiteral("x"), QStringLiteral("MARR"));
     EXPECT_EQ(lines, "*" + nb + "1850 in Mainz\r\n~" + nb + "in Mainz\r\n+ stillborn");
-    EXPECT_EQ(p.Data->FindChild(u"BURI")->GetChild(0)->Mark, 1);
-    EXPECT_EQ(p.Data->FindChild(u"OCCU")->Mark, 0);
+    EXPECT_TRUE(p.Data->FindChild(u"BURI")->GetChild(0)->IsMarked());
+    EXPECT_FALSE(p.Data->FindChild(u"OCCU")->IsMarked());
     BarePerson d;
     BuildTree(d.Data, "1 DEAT\n2 DATE 1901\n2 AGE STILLBORN");
     EXPECT_EQ(AppendEventLine(d.Data->GetChild(0), QString(), QStringLiteral("+"), QString()),

@@ -116,14 +116,14 @@ TEST_F(NodeSearch, CommentLinesStayOutOfPrintedNotes)
 TEST_F(NodeSearch, MarksReachTheFamilies)
 {
     SetMark(man_->Data, 1);
-    EXPECT_EQ(family_->FindChild(u"MARR")->Mark, 1);
-    EXPECT_EQ(man_->Data->FindChild(u"OCCU")->Mark, 1);
+    EXPECT_TRUE(family_->FindChild(u"MARR")->IsMarked());
+    EXPECT_TRUE(man_->Data->FindChild(u"OCCU")->IsMarked());
     SetMark(man_->Data, 0);
     SetMarkByTag(man_->Data, u"SOUR", 1);
-    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->Mark, 1);
-    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->Mark, 1);
-    EXPECT_EQ(man_->Data->FindChild(u"BIRT")->Mark, 0);
-    EXPECT_EQ(family_->FindChild(u"MARR")->FindChild(u"SOUR")->Mark, 0);
+    EXPECT_TRUE(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->IsMarked());
+    EXPECT_TRUE(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->IsMarked());
+    EXPECT_FALSE(man_->Data->FindChild(u"BIRT")->IsMarked());
+    EXPECT_FALSE(family_->FindChild(u"MARR")->FindChild(u"SOUR")->IsMarked());
 }
 
 TEST_F(NodeSearch, PrivacyAndContactTests)

@@ -48,10 +48,10 @@ TEST_F(PersonQueries, LinesOfThePersonsRoot)
     EXPECT_FALSE(AdoptFact(nullptr, resi));
     EXPECT_EQ(AppendCopy(q, p->GetFact(u"BIRT", 0)), 1);
     EXPECT_EQ(q->GetFact(u"BIRT", 0)->GetValueByPath(u"DATE"), QStringLiteral("1850"));
-    p->Data->Mark = 1;
-    p->GetFact(u"BIRT", 0)->Mark = 1;
+    p->Data->SetMarked(true);
+    p->GetFact(u"BIRT", 0)->SetMarked(true);
     ClearMarks(p);
-    EXPECT_EQ(p->Data->Mark + p->GetFact(u"BIRT", 0)->Mark, 0);
+    EXPECT_FALSE(p->Data->IsMarked() || p->GetFact(u"BIRT", 0)->IsMarked());
 }
 
 TEST_F(PersonQueries, DeepTagCountsTheOwnFamiliesButNoLinkedRecords)

@@ -167,9 +167,9 @@ TEST_F(RecordRenderer, PersonInEveryMode)
     // A filtered call leaves the other lines unmarked.
     SetMark(anna->Data, 0);
     Subtree(anna->Data, QStringLiteral("BIRT"));
-    EXPECT_EQ(anna->Data->FindChild(u"BIRT")->Mark, 1);
-    EXPECT_EQ(anna->Data->FindChild(u"DEAT")->Mark, 0);
-    EXPECT_EQ(anna->Data->FindChild(u"OCCU")->Mark, 0);
+    EXPECT_TRUE(anna->Data->FindChild(u"BIRT")->IsMarked());
+    EXPECT_FALSE(anna->Data->FindChild(u"DEAT")->IsMarked());
+    EXPECT_FALSE(anna->Data->FindChild(u"OCCU")->IsMarked());
 }
 
 TEST_F(RecordRenderer, PersonInGerman)
@@ -356,7 +356,7 @@ TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)
     TMyData* open = AllData->MakeFamily(hans, anna, true);
     BuildTree(open, "1 MARR\n2 NOTE Verlobt\n1 _STAT NOT MARRIED");
     EXPECT_EQ(Subtree(open, QStringLiteral("MARR")), "");
-    EXPECT_EQ(open->FindChild(u"MARR")->GetChild(0)->Mark, 1);
+    EXPECT_TRUE(open->FindChild(u"MARR")->GetChild(0)->IsMarked());
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(ValueTexts, MarriageSignsOfFamilies)
     EXPECT_EQ(GetFactLabel(married->GetChild(0), true), "II. oo");
     EXPECT_EQ(GetFactLabel(married->GetChild(0), true), "oo");
     EXPECT_EQ(GetFactLabel(open->GetChild(0), true), "o-o");
-    EXPECT_EQ(open->GetChild(0)->Mark, 1);
+    EXPECT_TRUE(open->GetChild(0)->IsMarked());
     Options().GenSignMarried = QStringLiteral("verh.");
     Options().GenSignUnmarried = QStringLiteral("unverh.");
     EXPECT_EQ(GetFactBookLabel(married->GetChild(0), true), "verh.");

@@ -117,8 +117,8 @@ TEST_F(ListEngineTest, ReadyLinesWriteWhatTheEngineWrites)
                     SCOPED_TRACE(QStringLiteral("%1 [%2] %3 %4").arg(format).arg(text).arg(continuation).arg(rightAlign).toStdString());
                     QByteArray ready;
                     std::thread([&] { ready = MakeReadyListLine(text, continuation, rightAlign); }).join();
-                    // Only empty lines and line breaks are left to the calling thread.
-                    EXPECT_EQ(ready.isEmpty(), text.trimmed().isEmpty() || text.contains(u'\n'));
+                    // Only empty lines are left to the calling thread.
+                    EXPECT_EQ(ready.isEmpty(), text.trimmed().isEmpty());
                     // Two lines each, so that the state after the first counts.
                     const auto write = [&](bool useReady) {
                         return Run(format, [&](TListFile* f) {

@@ -96,9 +96,9 @@ TEST_F(BookFacts, FurtherNamesAndUndatedFacts)
     EXPECT_TRUE(text.contains(QStringLiteral("@I999@")));  // nobody: shown as it stands
     EXPECT_FALSE(text.contains(QStringLiteral("Lehrerin")));
     // Names and occupations are taken; the other facts are not.
-    EXPECT_EQ(p->Data->FindChild(u"OCCU")->Mark, 1);
-    EXPECT_EQ(aka->Mark, 1);
-    EXPECT_EQ(p->Data->FindChild(u"NATI")->Mark, 0);
+    EXPECT_TRUE(p->Data->FindChild(u"OCCU")->IsMarked());
+    EXPECT_TRUE(aka->IsMarked());
+    EXPECT_FALSE(p->Data->FindChild(u"NATI")->IsMarked());
     // With notes, the first name gives its note only.
     EXPECT_TRUE(BuildPersonBookFacts(p->Data, nullptr, nullptr, QString(), p, nullptr, true)
                     .contains(QStringLiteral("\\I(vom Hof)\\i")))
@@ -141,7 +141,7 @@ TEST_F(BookFacts, PartnershipFactsWritePrivateLinesAndEventsInDateOrder)
                                   "1 ENGA Y\n2 RESN confidential\n"
                                   "1 DIV\n2 DATE 1920\n"
                                   "1 MARR\n2 DATE 1900\n"));
-    fam->FindChild(u"MARR")->Mark = 1;  // the caller wrote the marriage
+    fam->FindChild(u"MARR")->SetMarked(true);  // the caller wrote the marriage
     const QString text = BuildFamilyBookFacts(fam, nullptr, nullptr, false);
     QString label = GetFactBookLabel(fam->FindChild(u"ENGA"), false);
     if (label.endsWith(u':'))

@@ -1,0 +1,192 @@
+#include "lists/ListTextsAhead.h"
+
+#include "base/ParallelJobs.h"
+#include "core/MyData.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <vector>
+
+namespace wzk {
+
+namespace {
+
+enum : quint8 { kNotMade = 0, kMade = 1, kFailed = 2 };
+
+// Entries the workers may be ahead of the writer: they start while the
+// items are still being listed, and the stretch bounds the memory.
+constexpr std::size_t kEntriesAhead = 32768;
+
+}  // namespace
+
+struct TListTextsAhead::State {
+    State(std::size_t n, int workers, const Make& m)
+        : capacity(n),
+          chunk(std::clamp<std::size_t>(n / (std::size_t(std::max(workers, 1)) * 16), 1, 128)),
+          chunks((n + chunk - 1) / chunk),
+          ahead(std::max<std::size_t>(kEntriesAhead / chunk, 4)),
+          make(m),
+          texts(n),
+          ready(chunks)
+    {
+    }
+
+    // The number of listed items, with the top bit set once it is final.
+    static constexpr std::size_t kFinal = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+
+    const std::size_t capacity;
+    const std::size_t chunk;
+    const std::size_t chunks;
+    const std::size_t ahead;  // in chunks
+    const Make& make;
+    std::vector<TReadyListEntry> texts;
+    std::vector<std::atomic<quint8>> ready;
+    std::atomic<std::size_t> listed{0};
+    std::atomic<std::size_t> next{0};      // the next chunk nobody has taken
+    std::atomic<std::size_t> writerAt{0};  // the chunk the writer reads
+    std::atomic<std::size_t> freed{0};     // chunks before it are freed
+    std::atomic<bool> stopped{false};
+    const TReadyListEntry none;
+
+    std::size_t Count() const { return listed.load() & ~kFinal; }
+
+    void MakeChunk(std::size_t c, std::size_t count)
+    {
+        const std::size_t end = std::min(count, (c + 1) * chunk);
+        for (std::size_t i = c * chunk; i < end; ++i)
+            texts[i] = make(i);
+    }
+
+    // The workers free what the writer has done with: the writer's thread
+    // is the one every line waits for.
+    void FreeWritten()
+    {
+        const std::size_t done = std::min(writerAt.load(), chunks);
+        for (std::size_t f = freed.load(); f < done;) {
+            if (!freed.compare_exchange_weak(f, f + 1))
+                continue;
+            const std::size_t end = std::min(capacity, (f + 1) * chunk);
+            for (std::size_t i = f * chunk; i < end; ++i)
+                texts[i] = TReadyListEntry();
+            ++f;
+        }
+    }
+
+    void Work()
+    {
+        const TMarkBitScope bit;
+        if (!bit.Private())
+            return;
+        while (!stopped.load()) {
+            const std::size_t c = next.fetch_add(1);
+            if (c >= chunks)
+                return;
+            // The chunk's items listed, or the list final.
+            std::size_t n = listed.load(std::memory_order_acquire);
+            while (!stopped.load() && !(n & kFinal) && n < (c + 1) * chunk) {
+                listed.wait(n, std::memory_order_acquire);
+                n = listed.load(std::memory_order_acquire);
+            }
+            for (std::size_t at = writerAt.load(); !stopped.load() && c >= at + ahead; at = writerAt.load())
+                writerAt.wait(at);
+            const std::size_t count = n & ~kFinal;
+            if (stopped.load() || c * chunk >= count)
+                return;
+            FreeWritten();
+            quint8 outcome = kMade;
+            try {
+                MakeChunk(c, count);
+            } catch (...) {
+                // The writer makes the chunk itself and meets the failure there.
+                outcome = kFailed;
+            }
+            ready[c].store(outcome, std::memory_order_release);
+            ready[c].notify_all();
+        }
+    }
+
+    // Workers are woken once per chunk, not per item.
+    void Publish(std::size_t n, bool final)
+    {
+        n = std::min(n, capacity);
+        if (!final && n / chunk == (listed.load(std::memory_order_relaxed) & ~kFinal) / chunk)
+            return;
+        listed.store(n | (final ? kFinal : 0), std::memory_order_release);
+        listed.notify_all();
+    }
+
+    void Stop()
+    {
+        stopped.store(true);
+        // Wakes every wait: each waits for one of these to change.
+        listed.fetch_or(kFinal);
+        listed.notify_all();
+        writerAt.store(std::numeric_limits<std::size_t>::max());
+        writerAt.notify_all();
+    }
+};
+
+const TReadyListEntry& TListTextsAhead::Take(std::size_t i)
+{
+    State& s = m_state;
+    const std::size_t count = s.Count();
+    if (i >= count)
+        return s.none;
+    const std::size_t c = i / s.chunk;
+    if (s.writerAt.load(std::memory_order_relaxed) != c) {
+        s.writerAt.store(c);
+        s.writerAt.notify_all();
+    }
+    for (;;) {
+        const quint8 state = s.ready[c].load(std::memory_order_acquire);
+        if (state == kMade)
+            return s.texts[i];
+        if (state == kFailed) {
+            s.MakeChunk(c, count);
+            s.ready[c].store(kMade, std::memory_order_release);
+            continue;
+        }
+        std::size_t n = s.next.load();
+        if (n <= c) {
+            // No worker has come this far (or none could start): made here.
+            if (s.next.compare_exchange_weak(n, n + 1)) {
+                s.MakeChunk(n, count);
+                s.ready[n].store(kMade, std::memory_order_release);
+            }
+            continue;
+        }
+        s.ready[c].wait(kNotMade, std::memory_order_acquire);
+    }
+}
+
+bool TListTextsAhead::Run(std::size_t capacity, int workers, const Make& make,
+                          const std::function<void(const Publish&)>& produce,
+                          const std::function<bool(TListTextsAhead&)>& write)
+{
+    State state(capacity, workers, make);
+    TListTextsAhead ahead(state);
+    bool result = false;
+    // A worker that could not be started runs after the writer and finds
+    // the work stopped.
+    RunOnThreads(1 + std::max(workers, 0), [&](int k) {
+        if (k != 0) {
+            state.Work();
+            return;
+        }
+        struct StopAtEnd {
+            State& s;
+            ~StopAtEnd() { s.Stop(); }
+        } stop{state};
+        std::size_t last = 0;
+        produce([&](std::size_t n) {
+            last = n;
+            state.Publish(n, false);
+        });
+        state.Publish(last, true);
+        result = write(ahead);
+    });
+    return result;
+}
+
+}  // namespace wzk
