@@ -458,6 +458,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
                 d.Order = &order;
                 d.Listed = &listed;
                 d.Walk(start, first, run);
+                return order.size();
             },
             [&](TListTextsAhead& texts) {
                 for (const DescendantRun::Op& op : script)

@@ -161,7 +161,7 @@ const TReadyListEntry& TListTextsAhead::Take(std::size_t i)
 }
 
 bool TListTextsAhead::Run(std::size_t capacity, int workers, const Make& make,
-                          const std::function<void(const Publish&)>& produce,
+                          const std::function<std::size_t(const Publish&)>& produce,
                           const std::function<bool(TListTextsAhead&)>& write)
 {
     State state(capacity, workers, make);
@@ -178,12 +178,7 @@ bool TListTextsAhead::Run(std::size_t capacity, int workers, const Make& make,
             State& s;
             ~StopAtEnd() { s.Stop(); }
         } stop{state};
-        std::size_t last = 0;
-        produce([&](std::size_t n) {
-            last = n;
-            state.Publish(n, false);
-        });
-        state.Publish(last, true);
+        state.Publish(produce([&](std::size_t n) { state.Publish(n, false); }), true);
         result = write(ahead);
     });
     return result;

@@ -35,12 +35,12 @@ public:
     using Publish = std::function<void(std::size_t)>;
 
     // On the calling thread: produce(publish) lists the items (at most
-    // capacity) and tells how many are ready, then write() takes them with
-    // Take(i) in order.  Meanwhile up to workers threads make item i with
-    // make(i) once it is listed.  Returns write's result once every worker
-    // has stopped.
+    // capacity), tells now and then how many are listed and returns their
+    // number; then write() takes them with Take(i) in order.  Meanwhile up
+    // to workers threads make item i with make(i) once it is listed.
+    // Returns write's result once every worker has stopped.
     static bool Run(std::size_t capacity, int workers, const Make& make,
-                    const std::function<void(const Publish&)>& produce,
+                    const std::function<std::size_t(const Publish&)>& produce,
                     const std::function<bool(TListTextsAhead&)>& write);
 
     // Item i; items are taken in rising order, each once.  The reference

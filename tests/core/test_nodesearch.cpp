@@ -8,6 +8,12 @@
 #include "quality/RecordMerge.h"
 #include "settings/Optionen.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace wzk::test {
 namespace {
 
@@ -124,6 +130,53 @@ TEST_F(NodeSearch, MarksReachTheFamilies)
     EXPECT_TRUE(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->IsMarked());
     EXPECT_FALSE(man_->Data->FindChild(u"BIRT")->IsMarked());
     EXPECT_FALSE(family_->FindChild(u"MARR")->FindChild(u"SOUR")->IsMarked());
+}
+
+// Threads that render beside each other mark with bits of their own: a
+// family both clear and mark keeps each thread's marks apart.
+TEST_F(NodeSearch, ThreadsWithABitOfTheirOwnKeepTheirMarksApart)
+{
+    TMyData* marr = family_->FindChild(u"MARR");
+    SetMark(man_->Data, 0);
+    const auto onThread = [](const std::function<void()>& work) { std::thread(work).join(); };
+    bool seenByOther = true, ownKept = false, mainSeen = true;
+    std::thread first([&] {
+        const TMarkBitScope bit;
+        ASSERT_TRUE(bit.Private());
+        SetMark(man_->Data, 1);
+        onThread([&] {
+            const TMarkBitScope other;
+            ASSERT_TRUE(other.Private());
+            seenByOther = marr->IsMarked();
+            SetMark(family_, 1);
+            SetMark(family_, 0);
+        });
+        ownKept = marr->IsMarked();
+    });
+    first.join();
+    mainSeen = marr->IsMarked();
+    EXPECT_FALSE(seenByOther);
+    EXPECT_TRUE(ownKept);
+    EXPECT_FALSE(mainSeen);
+    // Seven bits to give; a thread beyond them shares the first bit (and
+    // takes the render lock).
+    std::vector<std::unique_ptr<std::thread>> holders;
+    std::atomic<int> privateBits{0}, holding{0};
+    std::atomic<bool> release{false};
+    for (int i = 0; i < 8; ++i)
+        holders.push_back(std::make_unique<std::thread>([&] {
+            const TMarkBitScope bit;
+            privateBits += bit.Private() ? 1 : 0;
+            ++holding;
+            while (!release.load())
+                std::this_thread::yield();
+        }));
+    while (holding.load() < 8)
+        std::this_thread::yield();
+    release = true;
+    for (auto& t : holders)
+        t->join();
+    EXPECT_EQ(privateBits.load(), 7);
 }
 
 TEST_F(NodeSearch, PrivacyAndContactTests)

@@ -304,6 +304,37 @@ TEST_F(RecordRenderer, CoordinatesAndResidenceFromAddress)
     EXPECT_TRUE(anna->Modified);
 }
 
+// A text that would change the data keeps all texts on one thread.
+TEST_F(RecordRenderer, TextsThatWouldChangeTheDataAreKnownBeforehand)
+{
+    const struct {
+        const char* person;
+        const char* family;
+        bool missingFamily;
+        bool person_changes;
+        bool partner_changes;
+    } cases[] = {
+        {"1 RESI\n2 ADDR\n3 CITY Mainz\n1 OCCU Bauer", "1 MARR\n2 PLAC Bonn", false, false, false},
+        {"1 RESI Y\n2 ADDR Hauptstr. 1", "", false, false, false},
+        {"1 RESI Y\n2 ADDR Hauptstr. 1\n3 CITY Mainz", "", false, true, false},
+        {"1 BIRT\n2 PLAC Ulm", "1 RESI Y\n2 ADDR\n3 CITY Kiel", false, true, true},
+        {"1 BIRT\n2 PLAC Ulm", "", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.person);
+        ClearAllData();
+        TPerson* anna = Make(QStringLiteral("Anna"), 2, QStringLiteral("Berg"));
+        TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Berg"));
+        TMyData* family = AllData->MakeFamily(hans, anna, true);
+        BuildTree(anna->Data, c.person);
+        BuildTree(family, c.family);
+        if (c.missingFamily)
+            anna->Data->AddChildByPath(u"FAMS", QStringLiteral("@F99@"));
+        EXPECT_EQ(RenderingMayChangeData(anna), c.person_changes);
+        EXPECT_EQ(RenderingMayChangeData(hans), c.partner_changes);
+    }
+}
+
 TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
 {
     ShippedLanguage english(QStringLiteral("English"));

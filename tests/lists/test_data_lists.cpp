@@ -193,6 +193,25 @@ TEST_F(DataListTest, AChildOfTwoDescendantsIsListedOnceAndACycleEnds)
     (void)fritz;
 }
 
+// A residence "Y" with an address town becomes a place when it is written:
+// the list still does so (its texts are then made on one thread).  A family
+// line naming a missing family keeps them on one thread too.
+TEST_F(DataListTest, FamilyListTextsThatChangeTheData)
+{
+    TPerson* otto = ByXref("@I5@");
+    otto->Data->AddChildByPath(u"RESI", QStringLiteral("Y"))->SetValueByPath(u"ADDR.CITY", QStringLiteral("Mainz"));
+    otto->ClearModified();
+    QStringList lines = TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); });
+    EXPECT_EQ(lines.filter(QStringLiteral("Residence: Mainz")).size(), 1);
+    EXPECT_EQ(otto->Data->FindChild(u"RESI")->GetValueByPath(u"PLAC"), "Mainz");
+    EXPECT_TRUE(otto->Modified);
+    // The second run has nothing left to change and writes the same.
+    EXPECT_EQ(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }), lines);
+
+    otto->Data->AddChildByPath(u"FAMS", QStringLiteral("@F77@"));
+    EXPECT_EQ(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }), lines);
+}
+
 TEST_F(DataListTest, FamilyListFilterAndStems)
 {
     // Alphabetical: every person once, no child lines.

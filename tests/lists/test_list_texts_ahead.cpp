@@ -1,0 +1,100 @@
+// Entry texts made ahead on worker threads reach the writer in order, made
+// once each, whoever made them; a failing worker leaves its items to the
+// writer; a writer that stops early ends the run.
+
+#include "lists/ListTextsAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace wzk::test {
+namespace {
+
+TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
+{
+    const struct {
+        std::size_t capacity, listed, step, taken;
+        int workers;
+    } cases[] = {
+        {0, 0, 1, 0, 3},              // nothing to make
+        {10, 10, 1, 10, 0},           // no workers: the writer makes all
+        {5000, 5000, 7, 5000, 3},     // listed a few at a time
+        {5000, 3000, 1000, 3000, 7},  // fewer listed than there is room for
+        {100000, 100000, 100000, 100000, 7},
+        {100000, 100000, 333, 20, 7},  // the writer stops early
+    };
+    const std::thread::id writer = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.listed << " " << c.workers);
+        std::vector<std::atomic<int>> made(c.capacity);
+        std::atomic<bool> madeElsewhere{false};
+        std::vector<std::size_t> order;
+        const bool ok = TListTextsAhead::Run(
+            c.capacity, c.workers,
+            [&](std::size_t i) {
+                ++made[i];
+                if (std::this_thread::get_id() != writer)
+                    madeElsewhere = true;
+                TReadyListEntry e;
+                e.Text = QString::number(order.at(i) * 2);
+                return e;
+            },
+            [&](const TListTextsAhead::Publish& publish) {
+                order.reserve(c.capacity);
+                for (std::size_t i = 0; i < c.listed; ++i) {
+                    order.push_back(i);
+                    if ((i + 1) % c.step == 0)
+                        publish(i + 1);
+                }
+                return order.size();
+            },
+            [&](TListTextsAhead& texts) {
+                for (std::size_t i = 0; i < c.taken; ++i)
+                    if (texts.Take(i).Text != QString::number(i * 2))
+                        return false;
+                return texts.Take(c.listed).Text.isEmpty();
+            });
+        EXPECT_TRUE(ok);
+        for (std::size_t i = 0; i < c.taken; ++i)
+            ASSERT_EQ(made[i].load(), 1) << i;
+        for (std::size_t i = c.listed; i < c.capacity; ++i)
+            ASSERT_EQ(made[i].load(), 0) << i;
+        if (c.workers == 0)
+            EXPECT_FALSE(madeElsewhere.load());
+    }
+}
+
+TEST(ListTextsAhead, AFailingWorkerLeavesItsItemsToTheWriter)
+{
+    const std::thread::id writer = std::this_thread::get_id();
+    std::vector<std::size_t> order;
+    const bool ok = TListTextsAhead::Run(
+        20000, 3,
+        [&](std::size_t i) {
+            if (i % 1000 == 500 && std::this_thread::get_id() != writer)
+                throw std::runtime_error("no memory");
+            TReadyListEntry e;
+            e.Text = QString::number(order.at(i));
+            return e;
+        },
+        [&](const TListTextsAhead::Publish& publish) {
+            order.reserve(20000);
+            for (std::size_t i = 0; i < 20000; ++i)
+                order.push_back(i);
+            return order.size();
+        },
+        [&](TListTextsAhead& texts) {
+            for (std::size_t i = 0; i < 20000; ++i)
+                if (texts.Take(i).Text != QString::number(i))
+                    return false;
+            return true;
+        });
+    EXPECT_TRUE(ok);
+}
+
+}  // namespace
+}  // namespace wzk::test
