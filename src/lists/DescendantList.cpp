@@ -26,6 +26,7 @@
 #include "settings/TextLines.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <atomic>
 #include <deque>
@@ -60,6 +61,18 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 
 namespace {
 
+// The parent whose stem a child continues (IsStemParentOfChild), or null.
+TPerson* StemParentOf(TPerson* child)
+{
+    TPerson* father = child->GetFather();
+    TPerson* mother = child->GetMother();
+    if (father && IsStemParentOfChild(father, child))
+        return father;
+    if (mother && mother != father && IsStemParentOfChild(mother, child))
+        return mother;
+    return nullptr;
+}
+
 // Per person during the run: WorkNumber the list number (0 not listed, -1
 // climbed over or partner by marriage), Group how often the person was
 // written or named as a partner, Index its generation, Visited while it
@@ -90,6 +103,8 @@ struct DescendantRun {
     std::vector<Op>* Script = nullptr;
     std::vector<TPerson*>* Order = nullptr;  // the entries' persons
     const TListTextsAhead::Publish* Listed = nullptr;
+    // Each person's stem parent, made beforehand on the job threads.
+    const QHash<const TPerson*, TPerson*>* StemParents = nullptr;
 
     void Write(const Op& op, TListTextsAhead* texts)
     {
@@ -176,7 +191,7 @@ struct DescendantRun {
     bool ChildAdmitted(TPerson* h, TPerson* child)
     {
         if (FamilyVariant())
-            return IsStemParentOfChild(h, child);
+            return StemParents ? StemParents->value(child) == h : IsStemParentOfChild(h, child);
         switch (ChildRule) {
         case dcrMaleLine: return child->GetFather() == h;
         case dcrSameName: return MatchesTextPrefix(child->GetSurnameWithPrefix(), h->GetSurnameWithPrefix());
@@ -345,13 +360,9 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 }
 
 // No text of any person changes the data: the persons' texts may be made
-// on several threads at once.  count: the persons of the list.
-bool TextsMayBeMadeOnThreads(TPerson* first, std::size_t& count)
+// on several threads at once.
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons)
 {
-    std::vector<const TPerson*> persons;
-    for (TPerson* p = first; p; p = p->Next)
-        persons.push_back(p);
-    count = persons.size();
     std::atomic<bool> writes{false};
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end && !writes.load(std::memory_order_relaxed); ++i)
@@ -359,6 +370,24 @@ bool TextsMayBeMadeOnThreads(TPerson* first, std::size_t& count)
                 writes.store(true, std::memory_order_relaxed);
     });
     return !writes.load();
+}
+
+// Every person's stem parent, found on the job threads (each person's own
+// parent pointers are the only thing written).  Only where no text changes
+// the data: reading a missing family would make it.
+QHash<const TPerson*, TPerson*> StemParentsOf(const std::vector<TPerson*>& persons)
+{
+    std::vector<TPerson*> stems(persons.size());
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            stems[i] = StemParentOf(persons[i]);
+    });
+    QHash<const TPerson*, TPerson*> result;
+    result.reserve(qsizetype(persons.size()));
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        if (stems[i])
+            result.insert(persons[i], stems[i]);
+    return result;
 }
 
 }  // namespace
@@ -433,11 +462,18 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
-        std::size_t persons = 0;
-        const bool threads = TextsMayBeMadeOnThreads(first, persons);
+        std::vector<TPerson*> persons;
+        for (TPerson* p = first; p; p = p->Next)
+            persons.push_back(p);
+        const bool threads = TextsMayBeMadeOnThreads(persons);
+        QHash<const TPerson*, TPerson*> stemParents;
+        if (threads && d.FamilyVariant()) {
+            stemParents = StemParentsOf(persons);
+            d.StemParents = &stemParents;
+        }
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;
-        order.reserve(persons);
+        order.reserve(persons.size());
         const bool textFile = target == ltFile && e.OutputFormat == lfText;
         const bool partners = variant == 2;
         const bool readyLines = ListTakesReadyLines(target, d.File);
@@ -445,7 +481,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         const TListNumbersScope numbers;
         const TRenderLabelScope labels;
         TListTextsAhead::Run(
-            persons, threads ? JobThreadCount() - 1 : 0,
+            persons.size(), threads ? JobThreadCount() - 1 : 0,
             [&](std::size_t i) {
                 // Entries are numbered from 1 in the order of the walk.
                 return MakeReadyListPersonEntry(order[i], qint64(i) + 1, !textFile, o.ListNotes, o.ListSources,
