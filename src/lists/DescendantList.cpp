@@ -474,6 +474,8 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;
         order.reserve(persons.size());
+        // The workers read the entries through this while the walk appends.
+        TPerson* const* const entries = order.data();
         const bool textFile = target == ltFile && e.OutputFormat == lfText;
         const bool partners = variant == 2;
         const bool readyLines = ListTakesReadyLines(target, d.File);
@@ -484,7 +486,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
             persons.size(), threads ? JobThreadCount() - 1 : 0,
             [&](std::size_t i) {
                 // Entries are numbered from 1 in the order of the walk.
-                return MakeReadyListPersonEntry(order[i], qint64(i) + 1, !textFile, o.ListNotes, o.ListSources,
+                return MakeReadyListPersonEntry(entries[i], qint64(i) + 1, !textFile, o.ListNotes, o.ListSources,
                                                 partners, readyLines);
             },
             [&](const TListTextsAhead::Publish& listed) {

@@ -33,6 +33,9 @@ TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
         std::vector<std::atomic<int>> made(c.capacity);
         std::atomic<bool> madeElsewhere{false};
         std::vector<std::size_t> order;
+        order.reserve(c.capacity);
+        // Read through the start while the producer appends.
+        const std::size_t* listed = order.data();
         const bool ok = TListTextsAhead::Run(
             c.capacity, c.workers,
             [&](std::size_t i) {
@@ -40,11 +43,10 @@ TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
                 if (std::this_thread::get_id() != writer)
                     madeElsewhere = true;
                 TReadyListEntry e;
-                e.Text = QString::number(order.at(i) * 2);
+                e.Text = QString::number(listed[i] * 2);
                 return e;
             },
             [&](const TListTextsAhead::Publish& publish) {
-                order.reserve(c.capacity);
                 for (std::size_t i = 0; i < c.listed; ++i) {
                     order.push_back(i);
                     if ((i + 1) % c.step == 0)
@@ -72,17 +74,18 @@ TEST(ListTextsAhead, AFailingWorkerLeavesItsItemsToTheWriter)
 {
     const std::thread::id writer = std::this_thread::get_id();
     std::vector<std::size_t> order;
+    order.reserve(20000);
+    const std::size_t* listed = order.data();
     const bool ok = TListTextsAhead::Run(
         20000, 3,
         [&](std::size_t i) {
             if (i % 1000 == 500 && std::this_thread::get_id() != writer)
                 throw std::runtime_error("no memory");
             TReadyListEntry e;
-            e.Text = QString::number(order.at(i));
+            e.Text = QString::number(listed[i]);
             return e;
         },
         [&](const TListTextsAhead::Publish& publish) {
-            order.reserve(20000);
             for (std::size_t i = 0; i < 20000; ++i)
                 order.push_back(i);
             return order.size();
