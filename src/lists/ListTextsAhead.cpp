@@ -16,7 +16,7 @@ enum : quint8 { kNotMade = 0, kMade = 1, kFailed = 2 };
 
 // Entries the workers may be ahead of the writer: they start while the
 // items are still being listed, and the stretch bounds the memory.
-constexpr std::size_t kEntriesAhead = 32768;
+constexpr std::size_t kEntriesAhead = 8192;
 
 }  // namespace
 
