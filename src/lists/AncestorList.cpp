@@ -81,14 +81,6 @@ void EndEntryOnPrinter()
 
 }  // namespace
 
-TListNumbersScope::TListNumbersScope() : m_saved(Options().NoAfterName2)
-{
-    if (!Options().NumInOutputs)
-        Options().NoAfterName2 = 0;
-}
-
-TListNumbersScope::~TListNumbersScope() { Options().NoAfterName2 = m_saved; }
-
 QString ListEntryText(TPerson* person, bool codes, bool withNotes, bool withSources, bool partners)
 {
     const TOptions& o = Options();

@@ -26,20 +26,6 @@ struct TReadyListEntry;
 extern char ListSiblingLetter;
 extern int ListSiblingCount;
 
-// Record numbers behind names only when the outputs are to show them: the
-// option is set aside while one lives (on the main thread, around every
-// thread that makes list texts).
-class TListNumbersScope {
-public:
-    TListNumbersScope();
-    ~TListNumbersScope();
-    TListNumbersScope(const TListNumbersScope&) = delete;
-    TListNumbersScope& operator=(const TListNumbersScope&) = delete;
-
-private:
-    int m_saved;
-};
-
 // The list text of a person (its summary as the privacy options allow);
 // empty for a private person while private records are left out of print.
 // Reads only, apart from done marks: runs on job threads with a mark bit of

@@ -312,15 +312,11 @@ bool WriteEventList(int target)
     ClearPersonSelection();
     WriteListTitleHeading(run);
     if (!events.Facts.empty()) {
-        // Record numbers behind names only when the outputs are to show them.
-        const int numbers = o.NoAfterName2;
-        if (!o.NumInOutputs)
-            o.NoAfterName2 = 0;
+        const TListNumbersScope numbers;
         if (c.EventGrouping == 0)
             WriteByYears(events, c, o.GLKurznamen, run);
         else
             WriteByMonths(events, c, o.GLKurznamen, run);
-        o.NoAfterName2 = numbers;
     }
     ClearPersonSelection();
     return run.End();

@@ -375,17 +375,13 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     }
     if (earliest.Count() > 0) {
         w.Empty();
-        TOptions& o = Options();
-        const int numbers = o.NoAfterName2;
-        if (!o.NumInOutputs)
-            o.NoAfterName2 = 0;
+        const TListNumbersScope numbers;
         for (int i = 0; i < earliest.Count(); ++i) {
             const TMyData* fact = earliest.ObjectAs<TMyData>(i);
             w.Ranked(RemoveInlineControls(GetFactLabelEx(fact, false, true)) + u' ' +
                      RemoveInlineControls(GetOwnerDisplayName(fact)) + QStringLiteral(": ") +
                      ListValueAt(fact, u"DATE"));
         }
-        o.NoAfterName2 = numbers;
     }
     w.Empty();
     w.Labelled("places", c.Places);

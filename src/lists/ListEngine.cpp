@@ -404,6 +404,14 @@ void EndListLine(int count, int target, TListFile* file)
     FlushListLine(count, target, file, false);
 }
 
+TListNumbersScope::TListNumbersScope() : m_saved(Options().NoAfterName2)
+{
+    if (!Options().NumInOutputs)
+        Options().NoAfterName2 = 0;
+}
+
+TListNumbersScope::~TListNumbersScope() { Options().NoAfterName2 = m_saved; }
+
 bool ListTakesReadyLines(int target, const TListFile* file)
 {
     return target != ltPrinter && file && ListEngine().OutputFormat == lfHtml;

@@ -100,6 +100,20 @@ TListEngineState& ListEngine();
 // sets it; null: printer output does nothing).
 extern TPagePrinter* ListPagePrinter;
 
+// Record numbers behind names only when the outputs are to show them: the
+// option is set aside while one lives (on the main thread, around every
+// thread that makes list texts).
+class TListNumbersScope {
+public:
+    TListNumbersScope();
+    ~TListNumbersScope();
+    TListNumbersScope(const TListNumbersScope&) = delete;
+    TListNumbersScope& operator=(const TListNumbersScope&) = delete;
+
+private:
+    int m_saved;
+};
+
 // --- the operations of the lists ---------------------------------------------------
 void AppendListText(const QString& text, int target, TListFile* file);
 void EndListLine(int count, int target, TListFile* file);

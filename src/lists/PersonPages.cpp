@@ -215,21 +215,6 @@ void WritePageHead(PageText& out, const QString& title, bool startPage, const TH
     WriteHtmlPageHeader(buffer, title, startPage, context);
 }
 
-// The person's name as the options for outputs give it.
-class NumberOption {
-public:
-    NumberOption() : m_saved(Options().NoAfterName2)
-    {
-        if (!Options().NumInOutputs)
-            Options().NoAfterName2 = 0;
-    }
-    ~NumberOption() { Options().NoAfterName2 = m_saved; }
-    NumberOption(const NumberOption&) = delete;
-    NumberOption& operator=(const NumberOption&) = delete;
-
-private:
-    int m_saved;
-};
 
 class PersonPagesExport {
 public:
@@ -342,7 +327,7 @@ QString PersonPagesExport::LinkTo(const TPerson* p) const
 QString PersonPagesExport::PersonText(TPerson* p, QList<TPerson*>& links, int mask) const
 {
     const TOptions& o = Options();
-    const NumberOption numbers;
+    const TListNumbersScope numbers;
     return p->GetSummaryTextWithList(&links, true, o.HTMLNotes, o.HTMLSources, true, mask);
 }
 
@@ -549,7 +534,7 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
     };
     parent(p->GetFather(), "Father", false);
     parent(p->GetMother(), "Mother", true);
-    const NumberOption numberOption;
+    const TListNumbersScope numberOption;
     const auto group = [&](int count, const char* key, auto get, auto nameOf) {
         bool first = true;
         for (int i = 0; i < count; ++i) {
@@ -895,7 +880,7 @@ bool PersonPagesExport::WriteHelpSource()
         const int page = int(j) + 1;
         QString name;
         {
-            const NumberOption numbers;
+            const TListNumbersScope numbers;
             name = o.NumInOutputs ? GetPersonNameSurnameFirstEx(p, true) : GetPersonNameSurnameFirstNoNumber(p, true);
         }
         name = DotsIfEmpty(RemoveCallNameMarks(name));
@@ -938,7 +923,7 @@ bool PersonPagesExport::WriteHelpSource()
             out += QStringLiteral("\\par\n%1\\tx2880 {\\b %2:}\\tab %3\\par\n")
                        .arg(st.S1, HelpRtf(TranslateKey(QString::fromLatin1(key))), hot(parentPerson, parentName));
         }
-        const NumberOption numberOption;
+        const TListNumbersScope numberOption;
         bool written = false;
         for (int i = 0; i < p->SiblingCount(); ++i) {
             const QString sibling = RemoveCallNameMarks(p->GetSiblingName(i));
