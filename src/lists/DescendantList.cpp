@@ -427,10 +427,24 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     if (o.ListCreator && AllData && !AllData->GetSubmitterText().isEmpty())
         WriteListTextBlock(target, d.File);
 
-    ResetPersonWorkFields();
     // The anchor may sit anywhere in the list (the sort leaves it on the
-    // last person): the way back to the first is walked once.
+    // last person): the way back to the first is walked once.  The persons
+    // in list order, then every later pass over all of them on the job
+    // threads (the list's links lead all over the memory).
     TPerson* const first = FirstPerson(PersonListAnchor);
+    std::vector<TPerson*> persons;
+    for (TPerson* p = first; p; p = p->Next)
+        persons.push_back(p);
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            TPerson* p = persons[i];
+            p->WorkNumber = 0;
+            p->Index = 0;
+            p->Group = 0;
+            p->Visited = 0;
+            p->WorkText.clear();
+        }
+    });
     const bool filtered = filter && d.FamilyVariant();
     if (filtered) {
         SetPersonNumbers(1);
@@ -462,9 +476,6 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
-        std::vector<TPerson*> persons;
-        for (TPerson* p = first; p; p = p->Next)
-            persons.push_back(p);
         const bool threads = TextsMayBeMadeOnThreads(persons);
         QHash<const TPerson*, TPerson*> stemParents;
         if (threads && d.FamilyVariant()) {
@@ -512,15 +523,22 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     }
 
     const bool ok = run.End();
-    for (TPerson* p = first; p; p = p->Next)
-        p->WorkNumber = p->Group > 0 ? 1 : 0;
+    std::atomic<int> marked{0};
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        int n = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            TPerson* p = persons[i];
+            p->WorkNumber = p->Group > 0 ? 1 : 0;
+            n += p->Group > 0 ? 1 : 0;
+        }
+        marked += n;
+    });
     if (d.FamilyVariant())
         Ui().ProgressEnd();
     if (!ok)
         return false;
-    const int marked = CountMarkedPersons();
     Ui().SetStatusText(TranslateKeyInt(marked == 1 ? QStringLiteral("XPersonInList") : QStringLiteral("XPersonsInList"),
-                                       marked));
+                                       marked.load()));
     if (d.FamilyVariant())
         e.Title.clear();
     return true;
