@@ -36,41 +36,51 @@
 
 namespace wzk {
 
+namespace {
+
+// With both parents known or only the mother: whether the child continues
+// the mother's stem.
+bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
+{
+    if (!father)
+        return true;
+    const QString own = child->GetSurnameWithPrefix();
+    if (MatchesTextPrefix(father->GetSurnameWithPrefix(), own))
+        return false;
+    if (MatchesTextPrefix(mother->GetSurnameWithPrefix(), own))
+        return true;
+    return !mother->IsMarriedTo(father);
+}
+
+}  // namespace
+
 bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 {
     if (!parent || !child)
         return false;
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
-    const auto motherKeeps = [&] {
-        if (!father)
-            return true;
-        const QString own = child->GetSurnameWithPrefix();
-        if (MatchesTextPrefix(father->GetSurnameWithPrefix(), own))
-            return false;
-        if (MatchesTextPrefix(mother->GetSurnameWithPrefix(), own))
-            return true;
-        return !mother->IsMarriedTo(father);
-    };
     if (parent == father)
-        return !mother || !motherKeeps();
+        return !mother || !MotherKeepsStem(child, father, mother);
     if (parent == mother)
-        return motherKeeps();
+        return MotherKeepsStem(child, father, mother);
     return false;
 }
 
 namespace {
 
-// The parent whose stem a child continues (IsStemParentOfChild), or null.
+// The parent whose stem a child continues (IsStemParentOfChild), or null;
+// the parents and names are read once.
 TPerson* StemParentOf(TPerson* child)
 {
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
-    if (father && IsStemParentOfChild(father, child))
+    if (!mother)
         return father;
-    if (mother && mother != father && IsStemParentOfChild(mother, child))
-        return mother;
-    return nullptr;
+    const bool keeps = MotherKeepsStem(child, father, mother);
+    if (father && !keeps)
+        return father;
+    return keeps && mother != father ? mother : nullptr;
 }
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
