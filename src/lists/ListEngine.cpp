@@ -424,6 +424,9 @@ QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlig
     if (line.isEmpty())
         return {};
     QString html;
+    // Room for the row's tags and a few references: one block, not a growth
+    // step per piece.
+    html.reserve(line.size() + line.size() / 8 + 96);
     AppendHtmlListRow(html, line, continuation, 1, rightAlignFirstCell);
     html += QLatin1StringView("\r\n");
     return html.toUtf8();
