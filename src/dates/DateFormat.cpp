@@ -42,6 +42,24 @@ QString Pad2(int value)
     return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
 }
 
+// The digits of value >= 0 with zeros in front up to width, straight into
+// out: what QString::number and arg(value, width, 10, '0') write.  Every
+// date of every list goes through here.
+void AppendDigits(QString& out, int value, int width)
+{
+    char16_t digits[12];
+    int k = 0;
+    unsigned v = unsigned(value);
+    do {
+        digits[k++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = k; i < width; ++i)
+        out += u'0';
+    while (k > 0)
+        out += QChar(digits[--k]);
+}
+
 }  // namespace
 
 QString ShortDateFormat() { return Settings().pattern; }
@@ -161,6 +179,7 @@ QString FormatDateByPattern(int year, int month, int day, const QString& pattern
 {
     QString out;
     const qsizetype n = pattern.size();
+    out.reserve(n + 8);
     for (qsizetype i = 0; i < n;) {
         const QChar c = pattern.at(i);
         const char kind = KindOfLetter(c);
@@ -173,12 +192,12 @@ QString FormatDateByPattern(int year, int month, int day, const QString& pattern
         while (i + run < n && KindOfLetter(pattern.at(i + run)) == kind && pattern.at(i + run).toLower() == c.toLower())
             ++run;
         i += run;
-        if (kind == 'd')
-            out += run == 1 ? QString::number(day) : Pad2(day);
-        else if (kind == 'm')
-            out += run == 1 ? QString::number(month) : Pad2(month);
+        const int value = kind == 'd' ? day : kind == 'm' ? month : year;
+        if (value < 0)
+            out += kind == 'y' ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
+                               : run == 1 ? QString::number(value) : Pad2(value);
         else
-            out += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+            AppendDigits(out, value, kind == 'y' ? 4 : run == 1 ? 1 : 2);
     }
     return out;
 }

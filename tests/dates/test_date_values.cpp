@@ -179,6 +179,21 @@ TEST(DateFormat, PatternsAndParts)
     EXPECT_EQ(FormatDateParts(1900, 0, 5), "05.1900");
     EXPECT_EQ(FormatDateParts(1900, 0, 0), "1900");
     EXPECT_EQ(FormatDateParts(45, 3, 5), "05.03.0045");
+    // Digits as Qt writes numbers: unpadded, two places, four-place years
+    // (longer ones whole); a negative value keeps its sign in front.
+    const struct {
+        int year, month, day;
+        const char* pattern;
+        const char* text;
+    } formats[] = {
+        {1900, 3, 5, "d.M.yyyy", "5.3.1900"},      {2026, 12, 31, "dd/MM/yyyy", "31-12-2026"},
+        {7, 10, 9, "yyyy-MM-dd", "0007-10-09"},    {12345, 1, 1, "dd.MM.yyyy", "01.01.12345"},
+        {0, 0, 0, "dd.MM.yyyy", "00.00.0000"},     {-5, -3, -1, "d.MM.yyyy", "-1.0-3.-005"},
+        {1850, 111, 100, "M d yy", "111 100 1850"},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(FormatDateByPattern(f.year, f.month, f.day, QString::fromLatin1(f.pattern), u'-'), f.text)
+            << f.pattern;
 
     const struct {
         const char* text;
