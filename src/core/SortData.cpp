@@ -3,9 +3,12 @@
 #include "dates/DateKeyMemo.h"
 #include "dates/DateSortKey.h"
 #include "core/CoreMessages.h"
+#include "base/ParallelJobs.h"
+#include "core/AllData.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
+#include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "core/PersonMaintenance.h"
 #include "services/Language.h"
@@ -14,6 +17,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace wzk {
@@ -29,13 +34,46 @@ QString DateKeyOf(const QString& date) { return date.isEmpty() ? QString() : Get
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
 
 // The lines with the tag among the node's children, in order.
-std::vector<TMyData*> LinesWithTag(const TMyData* node, const QString& tag)
+void LinesWithTag(const TMyData* node, const QString& tag, std::vector<TMyData*>& lines)
 {
-    std::vector<TMyData*> lines;
+    lines.clear();
     for (const auto& e : node->Children())
         if (e.Node && e.Node->GetTag() == tag)
             lines.push_back(e.Node.get());
-    return lines;
+}
+
+// The date keys of a family's CHIL lines: the children's birth (else
+// christening) dates; empty for an undated child or a line naming nobody.
+void ChildKeys(const std::vector<TMyData*>& lines, TDateKeyMemo& memo, std::vector<QString>& keys)
+{
+    keys.assign(lines.size(), QString());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (TPerson* child = GetLinkedPerson(lines[i]))
+            keys[i] = memo.KeyOf(child->BirthOrChristeningDateText());
+}
+
+// The date keys of the person's partnerships, in the order of its FAMS lines.
+void PartnershipKeys(TPerson* person, size_t count, TDateKeyMemo& memo, std::vector<QString>& keys)
+{
+    keys.assign(count, QString());
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = memo.KeyOf(FamilySortDate(person->FindFamily(int(i))));
+}
+
+// True when a dated key is later than the next dated one.  The sorts below
+// compare exactly these pairs on their first pass, so they move nothing
+// unless this holds.
+bool DatedKeysOutOfOrder(const std::vector<QString>& keys)
+{
+    const QString* previous = nullptr;
+    for (const QString& key : keys) {
+        if (key.isEmpty())
+            continue;
+        if (previous && IsLater(*previous, key))
+            return true;
+        previous = &key;
+    }
+    return false;
 }
 
 // Sorts one family's CHIL lines: a dated child moves before the nearest
@@ -43,16 +81,15 @@ std::vector<TMyData*> LinesWithTag(const TMyData* node, const QString& tag)
 // the order changed.
 bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
 {
-    std::vector<TMyData*> lines = LinesWithTag(family, kChil);
+    std::vector<TMyData*> lines;
+    LinesWithTag(family, kChil, lines);
     const int count = int(lines.size());
     if (count < 2)
         return false;
     const std::vector<TMyData*> before = lines;
     // The keys travel with their lines.
-    std::vector<QString> keys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (TPerson* child = GetLinkedPerson(lines[size_t(i)]))
-            keys[size_t(i)] = memo.KeyOf(child->GetBirthOrChristeningDate());
+    std::vector<QString> keys;
+    ChildKeys(lines, memo, keys);
     for (int last = count - 1; last > 0; --last) {
         for (int j = 0; j < last; ++j) {
             const QString& dn = keys[size_t(j + 1)];
@@ -72,6 +109,27 @@ bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
     return lines != before;
 }
 
+// Checks every item of a large data for work to do, read-only on threads
+// (each with its own memo: the memo is a cache that is not shared); the
+// answers come in the items' order.  Sorting data that is in order already,
+// as every list does, then touches nothing.
+template <typename Check>
+std::vector<char> CheckOnThreads(size_t count, const Check& check)
+{
+    constexpr size_t kBlock = 256;
+    std::vector<char> answers(count);
+    std::atomic<size_t> next{0};
+    RunOnThreads(ThreadsFor(count, 2048), [&](int) {
+        TDateKeyMemo memo(DateKeyOf);
+        std::vector<TMyData*> lines;
+        std::vector<QString> keys;
+        for (size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
+            for (size_t k = b, end = std::min(count, b + kBlock); k < end; ++k)
+                answers[k] = check(k, memo, lines, keys) ? 1 : 0;
+    });
+    return answers;
+}
+
 }  // namespace
 
 bool SortChildren(TAllData* store, int pass, int passes)
@@ -84,32 +142,63 @@ bool SortChildren(TAllData* store, int pass, int passes)
         Ui().ProgressSetTotal(total);
         Ui().ProgressSetPass(pass, passes);
     }
+    // The record list settles its order when first read: gathered here, the
+    // families are then only read on the threads.
+    std::vector<TMyData*> families(static_cast<size_t>(total));
+    for (int k = 0; k < total; ++k)
+        families[size_t(k)] = list->RecordAt(k);
+    const std::vector<char> outOfOrder =
+        CheckOnThreads(families.size(), [&](size_t k, TDateKeyMemo& memo, auto& lines, auto& keys) {
+            if (!families[k])
+                return false;
+            LinesWithTag(families[k], kChil, lines);
+            if (lines.size() < 2)
+                return false;
+            ChildKeys(lines, memo, keys);
+            return DatedKeysOutOfOrder(keys);
+        });
+    // A family's order depends on its own lines and children alone, so the
+    // answers hold while other families are sorted.
     bool changed = false;
     TDateKeyMemo memo(DateKeyOf);
     for (int k = 0; k < total; ++k) {
-        if (TMyData* family = list->RecordAt(k))
-            if (SortFamilyChildren(family, memo)) {
-                SetDataModified(true);
-                changed = true;
-            }
+        if (outOfOrder[size_t(k)] && SortFamilyChildren(families[size_t(k)], memo)) {
+            SetDataModified(true);
+            changed = true;
+        }
         if (pass > 0)
             Ui().ProgressSetPosition(k + 1);
     }
     return changed;
 }
 
+namespace {
+
+bool PartnershipsOutOfOrder(TPerson* person, TDateKeyMemo& memo, std::vector<TMyData*>& lines,
+                            std::vector<QString>& keys)
+{
+    LinesWithTag(person->Data, kFams, lines);
+    if (lines.size() < 2)
+        return false;
+    PartnershipKeys(person, lines.size(), memo, keys);
+    return DatedKeysOutOfOrder(keys);
+}
+
+}  // namespace
+
 bool SortPartnerships(TPerson* person)
 {
     if (!person)
         return false;
-    std::vector<TMyData*> lines = LinesWithTag(person->Data, kFams);
+    std::vector<TMyData*> lines;
+    LinesWithTag(person->Data, kFams, lines);
     const int count = int(lines.size());
     if (count < 2)
         return false;
     const std::vector<TMyData*> before = lines;
-    std::vector<QString> keys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keys[size_t(i)] = DateKeyOf(FamilySortDate(person->FindFamily(i)));
+    std::vector<QString> keys;
+    TDateKeyMemo memo(DateKeyOf);
+    PartnershipKeys(person, lines.size(), memo, keys);
     // Bubble sort over the dated families; undated ones keep their places.
     for (int last = count - 1; last > 0; --last) {
         for (int i = 0; i < last; ++i) {
@@ -162,12 +251,24 @@ void SortData(bool personsOnly, bool showInfo)
                 TPerson* const first = FirstPerson(PersonListAnchor);
                 Ui().ProgressSetTotal(NumberPersons(first));
                 Ui().ProgressSetPass(passes, passes);
-                for (TPerson* p = first; p; p = p->GetNext()) {
+                const std::vector<TPerson*> persons = ListedPersons();
+                const std::vector<char> partnersOutOfOrder =
+                    o.SortAllPartners ? CheckOnThreads(persons.size(), [&](size_t k, TDateKeyMemo& memo, auto& lines,
+                                                                         auto& keys) {
+                        return PartnershipsOutOfOrder(persons[k], memo, lines, keys);
+                    })
+                                      : std::vector<char>();
+                // Sorting one person's partnerships changes no other
+                // person's answer; sorting the facts of a family may change
+                // its partners', so after that every person is sorted.
+                bool factsMoved = false;
+                for (size_t i = 0; i < persons.size(); ++i) {
+                    TPerson* const p = persons[i];
                     Ui().ProgressSetPosition(p->WorkNumber);
-                    if (o.SortAllPartners)
+                    if (o.SortAllPartners && (factsMoved || partnersOutOfOrder[i]))
                         SetDataModified(SortPartnerships(p));
                     if (o.SortAllEvents)
-                        SetDataModified(SortFactsByDate(p));
+                        factsMoved = SetDataModified(SortFactsByDate(p)) || factsMoved;
                 }
             }
         }
