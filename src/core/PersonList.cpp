@@ -158,8 +158,21 @@ int CountListedPersons(TPerson* anchor)
 
 int NumberPersons(TPerson* anchor)
 {
+    TPerson* const head = FirstPerson(anchor);
+    // The list kept as a vector is numbered on threads: a walk waits for
+    // each person in turn.
+    if (head && PersonListAnchor && head == FirstPerson(PersonListAnchor)) {
+        const std::vector<TPerson*> persons = ListedPersons();
+        if (!persons.empty() && persons.front() == head) {
+            ForRanges(persons.size(), [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    persons[i]->WorkNumber = qint64(i);
+            });
+            return int(persons.size());
+        }
+    }
     int n = 0;
-    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+    for (TPerson* p = head; p; p = p->Next)
         p->WorkNumber = n++;
     return n;
 }
@@ -688,6 +701,10 @@ bool SortPersonListEx(bool showProgress, int passes)
     });
     ForgetListHead();
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
+    // The head is known: the walks after the sort need not chase the list
+    // back to it.
+    if (n > 0)
+        HeadCache = THeadCache{PersonListAnchor, sorted[0], PersonsFreed.load(), PersonListLinks.load()};
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
     TakeListedOrder(std::move(sorted));
