@@ -97,8 +97,9 @@ void ForgetListHead() { PersonListLinks.fetch_add(1, std::memory_order_relaxed);
 
 TPerson* FirstPerson(TPerson* anchor)
 {
-    if (!anchor)
-        return nullptr;
+    // A head answers for itself and leaves the head of the list anchor kept.
+    if (!anchor || !anchor->Prev)
+        return anchor;
     THeadCache& c = HeadCache;
     const quint64 freed = PersonsFreed.load(std::memory_order_relaxed);
     const quint64 links = PersonListLinks.load(std::memory_order_relaxed);
@@ -520,10 +521,11 @@ private:
 constexpr size_t kSortBlock = 1024;
 
 // Numbers the distinct list names and date keys of the persons of the
-// blocks the share takes (key = name number << 32 | date key number; the
-// block's owner notes the share) and sorts the distinct ones.
+// blocks (of visitOrder) the share takes (key = name number << 32 | date key
+// number; owner notes the share of each person) and sorts the distinct ones.
 void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& persons, bool namesFromSources,
-                 std::atomic<size_t>& nextBlock, std::vector<quint32>& blockOwner, std::vector<quint64>& keys)
+                 const std::vector<quint32>& visitOrder, std::atomic<size_t>& nextBlock, std::vector<quint32>& owner,
+                 std::vector<quint64>& keys)
 {
     QHash<QString, quint32> nameIds;
     auto nameId = [&](const TPerson* p) {
@@ -547,10 +549,11 @@ void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& pe
     const quint32 noDate = dateKeyId(QString());
     TextNumbers<QStringView> dates;  // each distinct date is keyed once
     TextNumbers<NameSource> sources;
-    for (size_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blockOwner.size();) {
-        blockOwner[b] = self;
-        const size_t end = std::min(persons.size(), (b + 1) * kSortBlock);
-        for (size_t i = b * kSortBlock; i < end; ++i) {
+    for (size_t b; (b = nextBlock.fetch_add(kSortBlock, std::memory_order_relaxed)) < persons.size();) {
+        const size_t end = std::min(persons.size(), b + kSortBlock);
+        for (size_t v = b; v < end; ++v) {
+            const size_t i = visitOrder[v];
+            owner[i] = self;
             const TPerson* p = persons[i];
             const QString& date = p->BirthOrChristeningDateText();
             const quint32 dateId =
@@ -618,6 +621,7 @@ bool SortPersonListEx(bool showProgress, int passes)
 {
     if (showProgress)
         Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
+   
     const std::vector<TPerson*> persons = ListedPersons();
     const size_t n = persons.size();
 
@@ -633,11 +637,20 @@ bool SortPersonListEx(bool showProgress, int passes)
     }
     std::vector<quint64> keys(n);
     const bool namesFromSources = Options().FamilyNameMode != 1 && Options().FamilyNameMode != 2;
-    std::atomic<size_t> nextBlock{0};
-    std::vector<quint32> blockOwner((n + kSortBlock - 1) / kSortBlock);
-    RunOnThreads(threads, [&](int k) {
-        NumberShare(shares[k], quint32(k), persons, namesFromSources, nextBlock, blockOwner, keys);
+    // The persons' lines are read in the order of their addresses: the
+    // records lie in memory about as the file had them, and the list order
+    // would jump to and fro.
+    std::vector<quint32> visitOrder(n);
+    std::iota(visitOrder.begin(), visitOrder.end(), 0u);
+    ParallelSort(visitOrder.begin(), visitOrder.end(), [&](quint32 a, quint32 b) {
+        return std::less<const TPerson*>()(persons[a], persons[b]);
     });
+    std::atomic<size_t> nextBlock{0};
+    std::vector<quint32> owner(n);
+    RunOnThreads(threads, [&](int k) {
+        NumberShare(shares[k], quint32(k), persons, namesFromSources, visitOrder, nextBlock, owner, keys);
+    });
+   
     if (showProgress && n > 0) {
         Ui().ProgressSetPass(1, passes);
         Ui().ProgressSetPosition(qint64(n - 1));
@@ -673,8 +686,8 @@ bool SortPersonListEx(bool showProgress, int passes)
         bounds.push_back(share.End);
     RunOnThreads(threads, [&](int k) {
         for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            const SortShare& owner = shares[blockOwner[i / kSortBlock]];
-            const quint64 rank = quint64(owner.NameRank[keys[i] >> 32]) << 32 | owner.DateRank[quint32(keys[i])];
+            const SortShare& share = shares[owner[i]];
+            const quint64 rank = quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
             entries[i] = {rank, quint32(i)};
         }
         std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
@@ -708,6 +721,7 @@ bool SortPersonListEx(bool showProgress, int passes)
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
     TakeListedOrder(std::move(sorted));
+   
     return false;
 }
 
