@@ -617,12 +617,32 @@ void RankAcrossShares(std::vector<SortShare>& shares, std::vector<quint32> SortS
 
 }  // namespace
 
-bool SortPersonListEx(bool showProgress, int passes)
+std::vector<quint32> PersonsInAddressOrder(const std::vector<TPerson*>& persons)
+{
+    struct Item {
+        quintptr Address;
+        quint32 Index;
+        bool operator<(const Item& o) const { return Address < o.Address; }
+    };
+    std::vector<Item> items(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            items[i] = {quintptr(persons[i]), quint32(i)};
+    });
+    ParallelSort(items.begin(), items.end(), std::less<Item>());
+    std::vector<quint32> order(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            order[i] = items[i].Index;
+    });
+    return order;
+}
+
+bool SortPersonListEx(bool showProgress, int passes, TPersonDateKeys* dateKeys)
 {
     if (showProgress)
         Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
-   
-    const std::vector<TPerson*> persons = ListedPersons();
+    std::vector<TPerson*> persons = ListedPersons();
     const size_t n = persons.size();
 
     // Names and date keys repeat: each thread numbers the distinct ones of
@@ -637,20 +657,12 @@ bool SortPersonListEx(bool showProgress, int passes)
     }
     std::vector<quint64> keys(n);
     const bool namesFromSources = Options().FamilyNameMode != 1 && Options().FamilyNameMode != 2;
-    // The persons' lines are read in the order of their addresses: the
-    // records lie in memory about as the file had them, and the list order
-    // would jump to and fro.
-    std::vector<quint32> visitOrder(n);
-    std::iota(visitOrder.begin(), visitOrder.end(), 0u);
-    ParallelSort(visitOrder.begin(), visitOrder.end(), [&](quint32 a, quint32 b) {
-        return std::less<const TPerson*>()(persons[a], persons[b]);
-    });
+    const std::vector<quint32> visitOrder = PersonsInAddressOrder(persons);
     std::atomic<size_t> nextBlock{0};
     std::vector<quint32> owner(n);
     RunOnThreads(threads, [&](int k) {
         NumberShare(shares[k], quint32(k), persons, namesFromSources, visitOrder, nextBlock, owner, keys);
     });
-   
     if (showProgress && n > 0) {
         Ui().ProgressSetPass(1, passes);
         Ui().ProgressSetPosition(qint64(n - 1));
@@ -684,15 +696,36 @@ bool SortPersonListEx(bool showProgress, int passes)
     std::vector<size_t> bounds{0};
     for (const SortShare& share : shares)
         bounds.push_back(share.End);
+    if (dateKeys) {
+        dateKeys->Persons.clear();
+        dateKeys->Keys.assign(n, nullptr);
+    }
+    const auto rankOf = [&](size_t i) {
+        const SortShare& share = shares[owner[i]];
+        return quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
+    };
+    // A list sorted before (every list sorts first) is found in order by one
+    // look at each pair of neighbours, and is neither sorted nor relinked.
+    std::atomic<bool> inOrder{true};
     RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            const SortShare& share = shares[owner[i]];
-            const quint64 rank = quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
-            entries[i] = {rank, quint32(i)};
+        const size_t begin = shares[k].Begin, end = shares[k].End;
+        for (size_t i = begin; i < end; ++i) {
+            entries[i] = {rankOf(i), quint32(i)};
+            if (dateKeys)
+                dateKeys->Keys[i] = &shares[owner[i]].DateKeys[quint32(keys[i])];
         }
-        std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
+        for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
+            if (entries[i].key < (i == begin ? rankOf(i - 1) : entries[i - 1].key)) {
+                inOrder.store(false, std::memory_order_relaxed);
+                break;
+            }
     });
-    MergeRuns(entries, bounds, std::less<Entry>());
+    if (!inOrder.load()) {
+        RunOnThreads(threads, [&](int k) {
+            std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
+        });
+        MergeRuns(entries, bounds, std::less<Entry>());
+    }
 
     if (showProgress) {
         Ui().ProgressSetTotal(qint64(n));
@@ -701,17 +734,22 @@ bool SortPersonListEx(bool showProgress, int passes)
             Ui().ProgressSetPosition(qint64(n - 1));
         }
     }
-    std::vector<TPerson*> sorted(n);
-    RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i)
-            sorted[i] = persons[entries[i].index];
-    });
-    RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            sorted[i]->Prev = i > 0 ? sorted[i - 1] : nullptr;
-            sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
-        }
-    });
+    std::vector<TPerson*> sorted;
+    if (inOrder.load()) {
+        sorted = persons;
+    } else {
+        sorted.resize(n);
+        RunOnThreads(threads, [&](int k) {
+            for (size_t i = shares[k].Begin; i < shares[k].End; ++i)
+                sorted[i] = persons[entries[i].index];
+        });
+        RunOnThreads(threads, [&](int k) {
+            for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
+                sorted[i]->Prev = i > 0 ? sorted[i - 1] : nullptr;
+                sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
+            }
+        });
+    }
     ForgetListHead();
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
     // The head is known: the walks after the sort need not chase the list
@@ -721,8 +759,21 @@ bool SortPersonListEx(bool showProgress, int passes)
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
     TakeListedOrder(std::move(sorted));
-   
+    if (dateKeys) {
+        dateKeys->Persons = std::move(persons);
+        dateKeys->Distinct.clear();
+        for (SortShare& share : shares)
+            dateKeys->Distinct.push_back(std::move(share.DateKeys));
+    }
     return false;
+}
+
+const QString* TPersonDateKeys::Find(const TPerson* person) const
+{
+    const qint64 i = person ? person->WorkNumber : -1;
+    if (i < 0 || quint64(i) >= Persons.size() || Persons[size_t(i)] != person)
+        return nullptr;
+    return Keys[size_t(i)];
 }
 
 bool SortPersonList(bool showProgress) { return SortPersonListEx(showProgress, 2); }

@@ -44,12 +44,18 @@ void LinesWithTag(const TMyData* node, const QString& tag, std::vector<TMyData*>
 
 // The date keys of a family's CHIL lines: the children's birth (else
 // christening) dates; empty for an undated child or a line naming nobody.
-void ChildKeys(const std::vector<TMyData*>& lines, TDateKeyMemo& memo, std::vector<QString>& keys)
+// Keys the person sort has just read (may be null) are taken from it.
+void ChildKeys(const std::vector<TMyData*>& lines, const TPersonDateKeys* known, TDateKeyMemo& memo,
+               std::vector<QString>& keys)
 {
     keys.assign(lines.size(), QString());
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (TPerson* child = GetLinkedPerson(lines[i]))
-            keys[i] = memo.KeyOf(child->BirthOrChristeningDateText());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TPerson* child = GetLinkedPerson(lines[i]);
+        if (!child)
+            continue;
+        const QString* key = known ? known->Find(child) : nullptr;
+        keys[i] = key ? *key : memo.KeyOf(child->BirthOrChristeningDateText());
+    }
 }
 
 // The date keys of the person's partnerships, in the order of its FAMS lines.
@@ -79,7 +85,7 @@ bool DatedKeysOutOfOrder(const std::vector<QString>& keys)
 // Sorts one family's CHIL lines: a dated child moves before the nearest
 // dated child above it whose date is later; undated ones stay.  True when
 // the order changed.
-bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
+bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo)
 {
     std::vector<TMyData*> lines;
     LinesWithTag(family, kChil, lines);
@@ -89,7 +95,7 @@ bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
     const std::vector<TMyData*> before = lines;
     // The keys travel with their lines.
     std::vector<QString> keys;
-    ChildKeys(lines, memo, keys);
+    ChildKeys(lines, known, memo, keys);
     for (int last = count - 1; last > 0; --last) {
         for (int j = 0; j < last; ++j) {
             const QString& dn = keys[size_t(j + 1)];
@@ -110,11 +116,12 @@ bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
 }
 
 // Checks every item of a large data for work to do, read-only on threads
-// (each with its own memo: the memo is a cache that is not shared); the
-// answers come in the items' order.  Sorting data that is in order already,
-// as every list does, then touches nothing.
+// (each with its own memo: the memo is a cache that is not shared), in the
+// visit order if one is given; the answers come in the items' order.
+// Sorting data that is in order already, as every list does, then touches
+// nothing.
 template <typename Check>
-std::vector<char> CheckOnThreads(size_t count, const Check& check)
+std::vector<char> CheckOnThreads(size_t count, const Check& check, const std::vector<quint32>* visitOrder = nullptr)
 {
     constexpr size_t kBlock = 256;
     std::vector<char> answers(count);
@@ -124,15 +131,17 @@ std::vector<char> CheckOnThreads(size_t count, const Check& check)
         std::vector<TMyData*> lines;
         std::vector<QString> keys;
         for (size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
-            for (size_t k = b, end = std::min(count, b + kBlock); k < end; ++k)
+            for (size_t v = b, end = std::min(count, b + kBlock); v < end; ++v) {
+                const size_t k = visitOrder ? (*visitOrder)[v] : v;
                 answers[k] = check(k, memo, lines, keys) ? 1 : 0;
+            }
     });
     return answers;
 }
 
-}  // namespace
-
-bool SortChildren(TAllData* store, int pass, int passes)
+// SortChildren, with the date keys the person sort has just read (may be
+// null).
+bool SortChildrenWith(TAllData* store, int pass, int passes, const TPersonDateKeys* known)
 {
     const TRecordList* list = store ? store->GetRecordList(kFam) : nullptr;
     if (!list)
@@ -148,13 +157,14 @@ bool SortChildren(TAllData* store, int pass, int passes)
     for (int k = 0; k < total; ++k)
         families[size_t(k)] = list->RecordAt(k);
     const std::vector<char> outOfOrder =
-        CheckOnThreads(families.size(), [&](size_t k, TDateKeyMemo& memo, auto& lines, auto& keys) {
+        CheckOnThreads(families.size(), [&](size_t k, TDateKeyMemo& memo, std::vector<TMyData*>& lines,
+                                            std::vector<QString>& keys) {
             if (!families[k])
                 return false;
             LinesWithTag(families[k], kChil, lines);
             if (lines.size() < 2)
                 return false;
-            ChildKeys(lines, memo, keys);
+            ChildKeys(lines, known, memo, keys);
             return DatedKeysOutOfOrder(keys);
         });
     // A family's order depends on its own lines and children alone, so the
@@ -162,7 +172,7 @@ bool SortChildren(TAllData* store, int pass, int passes)
     bool changed = false;
     TDateKeyMemo memo(DateKeyOf);
     for (int k = 0; k < total; ++k) {
-        if (outOfOrder[size_t(k)] && SortFamilyChildren(families[size_t(k)], memo)) {
+        if (outOfOrder[size_t(k)] && SortFamilyChildren(families[size_t(k)], known, memo)) {
             SetDataModified(true);
             changed = true;
         }
@@ -172,19 +182,25 @@ bool SortChildren(TAllData* store, int pass, int passes)
     return changed;
 }
 
-namespace {
-
-bool PartnershipsOutOfOrder(TPerson* person, TDateKeyMemo& memo, std::vector<TMyData*>& lines,
-                            std::vector<QString>& keys)
+// For each of the persons whether its partnerships are out of order.
+std::vector<char> PartnershipsOutOfOrder(const std::vector<TPerson*>& persons)
 {
-    LinesWithTag(person->Data, kFams, lines);
-    if (lines.size() < 2)
-        return false;
-    PartnershipKeys(person, lines.size(), memo, keys);
-    return DatedKeysOutOfOrder(keys);
+    const std::vector<quint32> visitOrder = PersonsInAddressOrder(persons);
+    return CheckOnThreads(
+        persons.size(),
+        [&](size_t k, TDateKeyMemo& memo, std::vector<TMyData*>& lines, std::vector<QString>& keys) {
+            LinesWithTag(persons[k]->Data, kFams, lines);
+            if (lines.size() < 2)
+                return false;
+            PartnershipKeys(persons[k], lines.size(), memo, keys);
+            return DatedKeysOutOfOrder(keys);
+        },
+        &visitOrder);
 }
 
 }  // namespace
+
+bool SortChildren(TAllData* store, int pass, int passes) { return SortChildrenWith(store, pass, passes, nullptr); }
 
 bool SortPartnerships(TPerson* person)
 {
@@ -239,12 +255,15 @@ void SortData(bool personsOnly, bool showInfo)
         Ui().ProgressSetPass(1, passes);
         Ui().ProgressSetPosition(0);
 
-        // The order of the list alone never counts as a change.
-        SetDataModified(SortPersonListEx(true, passes));
+        // The order of the list alone never counts as a change.  The
+        // children's date keys are read there already.
+        TPersonDateKeys dateKeys;
+        const bool children = !personsOnly && o.SortAllChildren;
+        SetDataModified(SortPersonListEx(true, passes, children ? &dateKeys : nullptr));
 
         if (!personsOnly) {
-            if (o.SortAllChildren)
-                SetDataModified(SortChildren(AllData, 3, passes));
+            if (children)
+                SetDataModified(SortChildrenWith(AllData, 3, passes, &dateKeys));
             if (o.SortAllPartners || o.SortAllEvents) {
                 // The sort leaves the anchor on the last person: the way
                 // back to the first is walked once.
@@ -253,11 +272,7 @@ void SortData(bool personsOnly, bool showInfo)
                 Ui().ProgressSetPass(passes, passes);
                 const std::vector<TPerson*> persons = ListedPersons();
                 const std::vector<char> partnersOutOfOrder =
-                    o.SortAllPartners ? CheckOnThreads(persons.size(), [&](size_t k, TDateKeyMemo& memo, auto& lines,
-                                                                         auto& keys) {
-                        return PartnershipsOutOfOrder(persons[k], memo, lines, keys);
-                    })
-                                      : std::vector<char>();
+                    o.SortAllPartners ? PartnershipsOutOfOrder(persons) : std::vector<char>();
                 // Sorting one person's partnerships changes no other
                 // person's answer; sorting the facts of a family may change
                 // its partners', so after that every person is sorted.
