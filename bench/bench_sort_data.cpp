@@ -94,5 +94,6 @@ int main(int argc, char** argv)
             file.write(order);
     }
     std::fflush(stdout);
+    session.dir.remove();  // the quick exit below leaves it otherwise
     std::_Exit(0);
 }
