@@ -16,6 +16,7 @@
 #include "settings/Optionen.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +121,14 @@ bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyM
 // visit order if one is given; the answers come in the items' order.
 // Sorting data that is in order already, as every list does, then touches
 // nothing.
+// What a thread's checks keep between items.
+struct TCheckScratch {
+    TDateKeyMemo Memo{DateKeyOf};
+    TDateKeyMemo FactMemo{FactDateSortKey};
+    std::vector<TMyData*> Lines;
+    std::vector<QString> Keys;
+};
+
 template <typename Check>
 std::vector<char> CheckOnThreads(size_t count, const Check& check, const std::vector<quint32>* visitOrder = nullptr)
 {
@@ -127,13 +136,11 @@ std::vector<char> CheckOnThreads(size_t count, const Check& check, const std::ve
     std::vector<char> answers(count);
     std::atomic<size_t> next{0};
     RunOnThreads(ThreadsFor(count, 2048), [&](int) {
-        TDateKeyMemo memo(DateKeyOf);
-        std::vector<TMyData*> lines;
-        std::vector<QString> keys;
+        TCheckScratch scratch;
         for (size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
             for (size_t v = b, end = std::min(count, b + kBlock); v < end; ++v) {
                 const size_t k = visitOrder ? (*visitOrder)[v] : v;
-                answers[k] = check(k, memo, lines, keys) ? 1 : 0;
+                answers[k] = check(k, scratch);
             }
     });
     return answers;
@@ -157,15 +164,14 @@ bool SortChildrenWith(TAllData* store, int pass, int passes, const TPersonDateKe
     for (int k = 0; k < total; ++k)
         families[size_t(k)] = list->RecordAt(k);
     const std::vector<char> outOfOrder =
-        CheckOnThreads(families.size(), [&](size_t k, TDateKeyMemo& memo, std::vector<TMyData*>& lines,
-                                            std::vector<QString>& keys) {
+        CheckOnThreads(families.size(), [&](size_t k, TCheckScratch& scratch) -> char {
             if (!families[k])
                 return false;
-            LinesWithTag(families[k], kChil, lines);
-            if (lines.size() < 2)
+            LinesWithTag(families[k], kChil, scratch.Lines);
+            if (scratch.Lines.size() < 2)
                 return false;
-            ChildKeys(lines, known, memo, keys);
-            return DatedKeysOutOfOrder(keys);
+            ChildKeys(scratch.Lines, known, scratch.Memo, scratch.Keys);
+            return DatedKeysOutOfOrder(scratch.Keys);
         });
     // A family's order depends on its own lines and children alone, so the
     // answers hold while other families are sorted.
@@ -182,20 +188,42 @@ bool SortChildrenWith(TAllData* store, int pass, int passes, const TPersonDateKe
     return changed;
 }
 
-// For each of the persons whether its partnerships are out of order.
-std::vector<char> PartnershipsOutOfOrder(const std::vector<TPerson*>& persons)
+// What the persons' check found out of order (bits).
+constexpr char kPartnershipsOutOfOrder = 1, kFactsOutOfOrder = 2;
+
+// For each of the persons what is out of order, of what is asked for.
+std::vector<char> PersonsOutOfOrder(const std::vector<TPerson*>& persons, bool partnerships, bool facts)
 {
     const std::vector<quint32> visitOrder = PersonsInAddressOrder(persons);
     return CheckOnThreads(
         persons.size(),
-        [&](size_t k, TDateKeyMemo& memo, std::vector<TMyData*>& lines, std::vector<QString>& keys) {
-            LinesWithTag(persons[k]->Data, kFams, lines);
-            if (lines.size() < 2)
-                return false;
-            PartnershipKeys(persons[k], lines.size(), memo, keys);
-            return DatedKeysOutOfOrder(keys);
+        [&](size_t k, TCheckScratch& scratch) {
+            TPerson* const person = persons[k];
+            char found = 0;
+            if (partnerships) {
+                LinesWithTag(person->Data, kFams, scratch.Lines);
+                if (scratch.Lines.size() >= 2) {
+                    PartnershipKeys(person, scratch.Lines.size(), scratch.Memo, scratch.Keys);
+                    if (DatedKeysOutOfOrder(scratch.Keys))
+                        found |= kPartnershipsOutOfOrder;
+                }
+            }
+            if (facts && FactsOutOfDateOrder(person, scratch.FactMemo))
+                found |= kFactsOutOfOrder;
+            return found;
         },
         &visitOrder);
+}
+
+// True when the person has a family of the set (the families FindFamily
+// gives, which the sorts of partnerships and facts read).
+bool HasFamilyOf(const TPerson* person, const QSet<const TMyData*>& families)
+{
+    const int count = person->FamilyCount();
+    for (int i = 0; i < count; ++i)
+        if (families.contains(person->FindFamily(i)))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -271,19 +299,30 @@ void SortData(bool personsOnly, bool showInfo)
                 Ui().ProgressSetTotal(NumberPersons(first));
                 Ui().ProgressSetPass(passes, passes);
                 const std::vector<TPerson*> persons = ListedPersons();
-                const std::vector<char> partnersOutOfOrder =
-                    o.SortAllPartners ? PartnershipsOutOfOrder(persons) : std::vector<char>();
-                // Sorting one person's partnerships changes no other
-                // person's answer; sorting the facts of a family may change
-                // its partners', so after that every person is sorted.
-                bool factsMoved = false;
+                const std::vector<char> outOfOrder = PersonsOutOfOrder(persons, o.SortAllPartners, o.SortAllEvents);
+                // Sorting a person's partnerships moves lines of that person
+                // alone.  Sorting its facts moves lines of its families too,
+                // which its partners' answers read: they are sorted without
+                // asking the answers; and when that changes its birth date,
+                // which its parents' partnerships are sorted by, so is
+                // everyone after it.
+                QSet<const TMyData*> moved;
+                bool allStale = false;
                 for (size_t i = 0; i < persons.size(); ++i) {
                     TPerson* const p = persons[i];
                     Ui().ProgressSetPosition(p->WorkNumber);
-                    if (o.SortAllPartners && (factsMoved || partnersOutOfOrder[i]))
-                        SetDataModified(SortPartnerships(p));
-                    if (o.SortAllEvents)
-                        factsMoved = SetDataModified(SortFactsByDate(p)) || factsMoved;
+                    const bool stale = allStale || (!moved.isEmpty() && HasFamilyOf(p, moved));
+                    bool partnersMoved = false;
+                    if (o.SortAllPartners && (stale || (outOfOrder[i] & kPartnershipsOutOfOrder)))
+                        partnersMoved = SetDataModified(SortPartnerships(p));
+                    if (!o.SortAllEvents || !(stale || partnersMoved || (outOfOrder[i] & kFactsOutOfOrder)))
+                        continue;
+                    const QString birth = p->GetBirthDate();
+                    if (SetDataModified(SortFactsByDate(p))) {
+                        for (int f = 0, n = p->FamilyCount(); f < n; ++f)
+                            moved.insert(p->FindFamily(f));
+                        allStale = allStale || p->GetBirthDate() != birth;
+                    }
                 }
             }
         }

@@ -206,6 +206,44 @@ TEST_F(SortDataTest, ASecondSortFindsWhatChangedAfterTheFirst)
     }
 }
 
+TEST_F(SortDataTest, AFactSortThatRedatesAFamilyReordersThePartnershipsOfPersonsAfterIt)
+{
+    Options().SortAllEvents = true;
+    // A husband listed after his wife and child: his partnerships are in
+    // order until the second sort sorts their facts.
+    struct Case {
+        const char* wife;
+        const char* child;
+        const char* husband;
+        const char* other;
+        const char* marriage;  // of the family with the wife; else dated by the child's birth
+        bool secondMarriage;   // else a second birth of the child
+    };
+    const Case cases[] = {
+        {"Aaron", "Abel", "Zacharias", "Berta", "1900", true},
+        {"Adele", "Alwin", "Zeno", "Bettina", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.husband);
+        TPerson* husband = Make(c.husband, 1);
+        TPerson* child = Born(c.child, "1900");
+        Family(husband, Make(c.other, 2), {})->SetValueByPath(u"MARR.DATE", QStringLiteral("1880"));
+        TMyData* family = Family(husband, Make(c.wife, 2), {child});
+        if (*c.marriage)
+            family->SetValueByPath(u"MARR.DATE", QString::fromLatin1(c.marriage));
+        SortData(false, false);
+        ASSERT_EQ(FamilyOrder(husband), QStringList({c.other, c.wife}));
+
+        // Written after the first, an earlier date: the fact sort puts it first.
+        TMyData* event = c.secondMarriage ? family->AddChildByPath(u"MARR", QString())
+                                          : child->Data->AddChildByPath(u"BIRT", QString());
+        event->AddChildByPath(u"DATE", QStringLiteral("1850"));
+        SortData(false, false);
+        EXPECT_EQ(FamilyOrder(husband), QStringList({c.wife, c.other}));
+        EXPECT_TRUE(DataModified);
+    }
+}
+
 TEST_F(SortDataTest, ClosingNoticeAndItsCheckBox)
 {
     SortData(false, true);
