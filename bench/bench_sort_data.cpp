@@ -88,8 +88,9 @@ int main(int argc, char** argv)
     const QByteArray order = OrderText();
     std::printf("order fingerprint: %s\n",
                 QCryptographicHash::hash(order, QCryptographicHash::Sha1).toHex().left(16).constData());
-    if (const qsizetype dump = app.arguments().indexOf(QStringLiteral("--dump")); dump > 0 && dump + 1 < app.arguments().size()) {
-        QFile file(app.arguments().at(dump + 1));
+    const QStringList args = app.arguments();
+    if (const qsizetype dump = args.indexOf(QStringLiteral("--dump")); dump > 0 && dump + 1 < args.size()) {
+        QFile file(args.at(dump + 1));
         if (file.open(QIODevice::WriteOnly))
             file.write(order);
     }
