@@ -4,6 +4,7 @@
 #include "dates/DateSortKey.h"
 #include "core/CoreMessages.h"
 #include "base/ParallelJobs.h"
+#include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
@@ -33,6 +34,16 @@ QString DateKeyOf(const QString& date) { return date.isEmpty() ? QString() : Get
 
 // A key later than another, by the locale comparison ignoring case.
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
+
+// The same comparison with the calling thread's collator taken once: taking
+// it asks for the default locale, which costs more than most comparisons.
+class TLaterKey {
+public:
+    bool operator()(const QString& a, const QString& b) const { return a != b && m_collator.compare(a, b) > 0; }
+
+private:
+    const QCollator& m_collator = LocaleCollator(Qt::CaseInsensitive);
+};
 
 // The lines with the tag among the node's children, in order.
 void LinesWithTag(const TMyData* node, const QString& tag, std::vector<TMyData*>& lines)
@@ -70,13 +81,13 @@ void PartnershipKeys(TPerson* person, size_t count, TDateKeyMemo& memo, std::vec
 // True when a dated key is later than the next dated one.  The sorts below
 // compare exactly these pairs on their first pass, so they move nothing
 // unless this holds.
-bool DatedKeysOutOfOrder(const std::vector<QString>& keys)
+bool DatedKeysOutOfOrder(const std::vector<QString>& keys, const TLaterKey& isLater)
 {
     const QString* previous = nullptr;
     for (const QString& key : keys) {
         if (key.isEmpty())
             continue;
-        if (previous && IsLater(*previous, key))
+        if (previous && isLater(*previous, key))
             return true;
         previous = &key;
     }
@@ -125,6 +136,7 @@ bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyM
 struct TCheckScratch {
     TDateKeyMemo Memo{DateKeyOf};
     TDateKeyMemo FactMemo{FactDateSortKey};
+    TLaterKey IsLater;
     std::vector<TMyData*> Lines;
     std::vector<QString> Keys;
 };
@@ -171,7 +183,7 @@ bool SortChildrenWith(TAllData* store, int pass, int passes, const TPersonDateKe
             if (scratch.Lines.size() < 2)
                 return false;
             ChildKeys(scratch.Lines, known, scratch.Memo, scratch.Keys);
-            return DatedKeysOutOfOrder(scratch.Keys);
+            return DatedKeysOutOfOrder(scratch.Keys, scratch.IsLater);
         });
     // A family's order depends on its own lines and children alone, so the
     // answers hold while other families are sorted.
@@ -204,7 +216,7 @@ std::vector<char> PersonsOutOfOrder(const std::vector<TPerson*>& persons, bool p
                 LinesWithTag(person->Data, kFams, scratch.Lines);
                 if (scratch.Lines.size() >= 2) {
                     PartnershipKeys(person, scratch.Lines.size(), scratch.Memo, scratch.Keys);
-                    if (DatedKeysOutOfOrder(scratch.Keys))
+                    if (DatedKeysOutOfOrder(scratch.Keys, scratch.IsLater))
                         found |= kPartnershipsOutOfOrder;
                 }
             }
