@@ -127,11 +127,6 @@ bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyM
     return lines != before;
 }
 
-// Checks every item of a large data for work to do, read-only on threads
-// (each with its own memo: the memo is a cache that is not shared), in the
-// visit order if one is given; the answers come in the items' order.
-// Sorting data that is in order already, as every list does, then touches
-// nothing.
 // What a thread's checks keep between items.
 struct TCheckScratch {
     TDateKeyMemo Memo{DateKeyOf};
@@ -141,6 +136,11 @@ struct TCheckScratch {
     std::vector<QString> Keys;
 };
 
+// Checks every item of a large data for work to do, read-only on threads
+// (each with its own scratch: the memos are caches that are not shared), in
+// the visit order if one is given; the answers come in the items' order.
+// Sorting data that is in order already, as every list does, then touches
+// nothing.
 template <typename Check>
 std::vector<char> CheckOnThreads(size_t count, const Check& check, const std::vector<quint32>* visitOrder = nullptr)
 {
