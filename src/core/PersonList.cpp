@@ -97,8 +97,9 @@ void ForgetListHead() { PersonListLinks.fetch_add(1, std::memory_order_relaxed);
 
 TPerson* FirstPerson(TPerson* anchor)
 {
-    if (!anchor)
-        return nullptr;
+    // A head answers for itself and leaves the head of the list anchor kept.
+    if (!anchor || !anchor->Prev)
+        return anchor;
     THeadCache& c = HeadCache;
     const quint64 freed = PersonsFreed.load(std::memory_order_relaxed);
     const quint64 links = PersonListLinks.load(std::memory_order_relaxed);
@@ -158,8 +159,21 @@ int CountListedPersons(TPerson* anchor)
 
 int NumberPersons(TPerson* anchor)
 {
+    TPerson* const head = FirstPerson(anchor);
+    // The list kept as a vector is numbered on threads: a walk waits for
+    // each person in turn.
+    if (head && PersonListAnchor && head == FirstPerson(PersonListAnchor)) {
+        const std::vector<TPerson*> persons = ListedPersons();
+        if (!persons.empty() && persons.front() == head) {
+            ForRanges(persons.size(), [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    persons[i]->WorkNumber = qint64(i);
+            });
+            return int(persons.size());
+        }
+    }
     int n = 0;
-    for (TPerson* p = FirstPerson(anchor); p; p = p->Next)
+    for (TPerson* p = head; p; p = p->Next)
         p->WorkNumber = n++;
     return n;
 }
@@ -507,10 +521,11 @@ private:
 constexpr size_t kSortBlock = 1024;
 
 // Numbers the distinct list names and date keys of the persons of the
-// blocks the share takes (key = name number << 32 | date key number; the
-// block's owner notes the share) and sorts the distinct ones.
+// blocks (of visitOrder) the share takes (key = name number << 32 | date key
+// number; owner notes the share of each person) and sorts the distinct ones.
 void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& persons, bool namesFromSources,
-                 std::atomic<size_t>& nextBlock, std::vector<quint32>& blockOwner, std::vector<quint64>& keys)
+                 const std::vector<quint32>& visitOrder, std::atomic<size_t>& nextBlock, std::vector<quint32>& owner,
+                 std::vector<quint64>& keys)
 {
     QHash<QString, quint32> nameIds;
     auto nameId = [&](const TPerson* p) {
@@ -534,10 +549,11 @@ void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& pe
     const quint32 noDate = dateKeyId(QString());
     TextNumbers<QStringView> dates;  // each distinct date is keyed once
     TextNumbers<NameSource> sources;
-    for (size_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blockOwner.size();) {
-        blockOwner[b] = self;
-        const size_t end = std::min(persons.size(), (b + 1) * kSortBlock);
-        for (size_t i = b * kSortBlock; i < end; ++i) {
+    for (size_t b; (b = nextBlock.fetch_add(kSortBlock, std::memory_order_relaxed)) < persons.size();) {
+        const size_t end = std::min(persons.size(), b + kSortBlock);
+        for (size_t v = b; v < end; ++v) {
+            const size_t i = visitOrder[v];
+            owner[i] = self;
             const TPerson* p = persons[i];
             const QString& date = p->BirthOrChristeningDateText();
             const quint32 dateId =
@@ -601,11 +617,32 @@ void RankAcrossShares(std::vector<SortShare>& shares, std::vector<quint32> SortS
 
 }  // namespace
 
-bool SortPersonListEx(bool showProgress, int passes)
+std::vector<quint32> PersonsInAddressOrder(const std::vector<TPerson*>& persons)
+{
+    struct Item {
+        quintptr Address;
+        quint32 Index;
+        bool operator<(const Item& o) const { return Address < o.Address; }
+    };
+    std::vector<Item> items(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            items[i] = {quintptr(persons[i]), quint32(i)};
+    });
+    ParallelSort(items.begin(), items.end(), std::less<Item>());
+    std::vector<quint32> order(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            order[i] = items[i].Index;
+    });
+    return order;
+}
+
+bool SortPersonListEx(bool showProgress, int passes, TPersonDateKeys* dateKeys)
 {
     if (showProgress)
         Ui().ProgressSetTotal(NumberPersons(PersonListAnchor));
-    const std::vector<TPerson*> persons = ListedPersons();
+    std::vector<TPerson*> persons = ListedPersons();
     const size_t n = persons.size();
 
     // Names and date keys repeat: each thread numbers the distinct ones of
@@ -620,10 +657,11 @@ bool SortPersonListEx(bool showProgress, int passes)
     }
     std::vector<quint64> keys(n);
     const bool namesFromSources = Options().FamilyNameMode != 1 && Options().FamilyNameMode != 2;
+    const std::vector<quint32> visitOrder = PersonsInAddressOrder(persons);
     std::atomic<size_t> nextBlock{0};
-    std::vector<quint32> blockOwner((n + kSortBlock - 1) / kSortBlock);
+    std::vector<quint32> owner(n);
     RunOnThreads(threads, [&](int k) {
-        NumberShare(shares[k], quint32(k), persons, namesFromSources, nextBlock, blockOwner, keys);
+        NumberShare(shares[k], quint32(k), persons, namesFromSources, visitOrder, nextBlock, owner, keys);
     });
     if (showProgress && n > 0) {
         Ui().ProgressSetPass(1, passes);
@@ -658,15 +696,36 @@ bool SortPersonListEx(bool showProgress, int passes)
     std::vector<size_t> bounds{0};
     for (const SortShare& share : shares)
         bounds.push_back(share.End);
+    if (dateKeys) {
+        dateKeys->Persons.clear();
+        dateKeys->Keys.assign(n, nullptr);
+    }
+    const auto rankOf = [&](size_t i) {
+        const SortShare& share = shares[owner[i]];
+        return quint64(share.NameRank[keys[i] >> 32]) << 32 | share.DateRank[quint32(keys[i])];
+    };
+    // A list sorted before (every list sorts first) is found in order by one
+    // look at each pair of neighbours, and is neither sorted nor relinked.
+    std::atomic<bool> inOrder{true};
     RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            const SortShare& owner = shares[blockOwner[i / kSortBlock]];
-            const quint64 rank = quint64(owner.NameRank[keys[i] >> 32]) << 32 | owner.DateRank[quint32(keys[i])];
-            entries[i] = {rank, quint32(i)};
+        const size_t begin = shares[k].Begin, end = shares[k].End;
+        for (size_t i = begin; i < end; ++i) {
+            entries[i] = {rankOf(i), quint32(i)};
+            if (dateKeys)
+                dateKeys->Keys[i] = &shares[owner[i]].DateKeys[quint32(keys[i])];
         }
-        std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
+        for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
+            if (entries[i].key < (i == begin ? rankOf(i - 1) : entries[i - 1].key)) {
+                inOrder.store(false, std::memory_order_relaxed);
+                break;
+            }
     });
-    MergeRuns(entries, bounds, std::less<Entry>());
+    if (!inOrder.load()) {
+        RunOnThreads(threads, [&](int k) {
+            std::sort(entries.begin() + shares[k].Begin, entries.begin() + shares[k].End);
+        });
+        MergeRuns(entries, bounds, std::less<Entry>());
+    }
 
     if (showProgress) {
         Ui().ProgressSetTotal(qint64(n));
@@ -675,23 +734,46 @@ bool SortPersonListEx(bool showProgress, int passes)
             Ui().ProgressSetPosition(qint64(n - 1));
         }
     }
-    std::vector<TPerson*> sorted(n);
-    RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i)
-            sorted[i] = persons[entries[i].index];
-    });
-    RunOnThreads(threads, [&](int k) {
-        for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
-            sorted[i]->Prev = i > 0 ? sorted[i - 1] : nullptr;
-            sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
-        }
-    });
+    std::vector<TPerson*> sorted;
+    if (inOrder.load()) {
+        sorted = persons;
+    } else {
+        sorted.resize(n);
+        RunOnThreads(threads, [&](int k) {
+            for (size_t i = shares[k].Begin; i < shares[k].End; ++i)
+                sorted[i] = persons[entries[i].index];
+        });
+        RunOnThreads(threads, [&](int k) {
+            for (size_t i = shares[k].Begin; i < shares[k].End; ++i) {
+                sorted[i]->Prev = i > 0 ? sorted[i - 1] : nullptr;
+                sorted[i]->Next = i + 1 < n ? sorted[i + 1] : nullptr;
+            }
+        });
+    }
     ForgetListHead();
     PersonListAnchor = n > 0 ? sorted[n - 1] : nullptr;
+    // The head is known: the walks after the sort need not chase the list
+    // back to it.
+    if (n > 0)
+        HeadCache = THeadCache{PersonListAnchor, sorted[0], PersonsFreed.load(), PersonListLinks.load()};
     // The walks after the sort (the steps after reading) need not wait for
     // each person in turn.
     TakeListedOrder(std::move(sorted));
+    if (dateKeys) {
+        dateKeys->Persons = std::move(persons);
+        dateKeys->Distinct.clear();
+        for (SortShare& share : shares)
+            dateKeys->Distinct.push_back(std::move(share.DateKeys));
+    }
     return false;
+}
+
+const QString* TPersonDateKeys::Find(const TPerson* person) const
+{
+    const qint64 i = person ? person->WorkNumber : -1;
+    if (i < 0 || quint64(i) >= Persons.size() || Persons[size_t(i)] != person)
+        return nullptr;
+    return Keys[size_t(i)];
 }
 
 bool SortPersonList(bool showProgress) { return SortPersonListEx(showProgress, 2); }

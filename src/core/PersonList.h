@@ -14,12 +14,14 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace wzk {
 
 class TPerson;
 class TMyData;
 struct TEntryMark;
+struct TPersonDateKeys;
 
 // ---- program-wide values -------------------------------------------------------
 extern TPerson* PersonListAnchor;        // any person of the list; null without data
@@ -62,6 +64,11 @@ void ResetPersonWorkFields();
 // person in no list is left as it is.
 void UnlinkFromPersonList(TPerson* person);
 
+// The positions of the persons in the order of their addresses.  Records
+// read from a file lie in memory about in the file's order: visited so, their
+// lines are found with fewer waits than in the order of the list.
+std::vector<quint32> PersonsInAddressOrder(const std::vector<TPerson*>& persons);
+
 // ---- order ----------------------------------------------------------------------------
 // -1, 0 or 1 by the names (locale, case ignored), then the birth or
 // christening date.
@@ -76,8 +83,21 @@ void ForgetPersonListIndex();
 // Re-sorts the whole list (stable; one collation key per distinct name, on
 // worker threads for large lists); returns false, and does not mark the
 // data modified.
-bool SortPersonListEx(bool showProgress, int passes);
+// With dateKeys, the birth (else christening) date keys the sort read are
+// kept there for work that follows while the data stays unchanged.
+bool SortPersonListEx(bool showProgress, int passes, TPersonDateKeys* dateKeys = nullptr);
 bool SortPersonList(bool showProgress);
+// The date keys (GetDateSortKey, empty for no date) of the persons' birth,
+// else christening dates, as a person sort read them.
+struct TPersonDateKeys {
+    // The key of a person of the list as the sort found it, by the person's
+    // WorkNumber as the sort numbered it (progress shown); null for any other.
+    const QString* Find(const TPerson* person) const;
+
+    std::vector<TPerson*> Persons;               // the list before the sort
+    std::vector<const QString*> Keys;            // Keys[i]: the key of Persons[i]
+    std::vector<std::vector<QString>> Distinct;  // the keys pointed to
+};
 bool SortPersonListSilently();
 
 // ---- selection --------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "core/PersonMaintenance.h"
 
 #include "base/StringList.h"
+#include "core/CoreGlobals.h"
+#include "dates/DateKeyMemo.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -74,6 +76,46 @@ bool SortFactsByDate(TPerson* person)
         if (TMyData* family = person->FindFamily(i))
             moved = family->SortChildrenByDate() || moved;
     return moved;
+}
+
+QString FactDateSortKey(const QString& date) { return CoreHooks.DateSortKey ? CoreHooks.DateSortKey(date) : date; }
+
+bool FactsOutOfDateOrder(TPerson* person, TDateKeyMemo& memo)
+{
+    if (!person || !person->Data)
+        return false;
+    // The sort compares lines as TMyData::CompareByDate does: undated lines
+    // first, dated ones by their keys.  That order leaves no two lines
+    // unordered, so the sort moves a line exactly when some line comes
+    // after the next one.
+    auto outOfOrder = [&](const TMyData* node) {
+        bool previousDated = false;
+        QString previousKey;
+        for (const auto& e : node->Children()) {
+            const TMyData* line = e.Node.get();
+            if (!line)
+                continue;
+            const QString date = line->GetValueByPath(u"DATE");
+            if (date.isEmpty()) {
+                if (previousDated)
+                    return true;
+                continue;
+            }
+            QString key = memo.KeyOf(date);
+            if (previousDated && coretext::CompareTextLocale(previousKey, key) > 0)
+                return true;
+            previousDated = true;
+            previousKey = std::move(key);
+        }
+        return false;
+    };
+    if (outOfOrder(person->Data))
+        return true;
+    const int families = person->FamilyCount();
+    for (int i = 0; i < families; ++i)
+        if (const TMyData* family = person->FindFamily(i); family && outOfOrder(family))
+            return true;
+    return false;
 }
 
 bool RemoveCommasFromNames(TPerson* person, QStringList* log)

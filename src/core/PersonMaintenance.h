@@ -10,6 +10,7 @@
 
 namespace wzk {
 
+class TDateKeyMemo;
 class TMyData;
 class TPerson;
 class TStringList;
@@ -32,6 +33,12 @@ QString TrackTextChange(TPerson* person, const QString& oldText, const QString& 
 // Sorts the person's top-level lines and the lines of its own family
 // records by date; true when any line moved.
 bool SortFactsByDate(TPerson* person);
+// The key by which the sort above orders a dated line (by its DATE).
+QString FactDateSortKey(const QString& date);
+// True when SortFactsByDate would move a line: it only reads, so that many
+// persons can be checked at once on threads, each thread with its own memo
+// of FactDateSortKey.
+bool FactsOutOfDateOrder(TPerson* person, TDateKeyMemo& memo);
 
 // Replaces ", " and "," by " " in the name fields of every "NAME" line (the
 // word search's replacement with only the name fields switched on).  With a

@@ -3,9 +3,13 @@
 #include "dates/DateKeyMemo.h"
 #include "dates/DateSortKey.h"
 #include "core/CoreMessages.h"
+#include "base/ParallelJobs.h"
+#include "base/TextCompare.h"
+#include "core/AllData.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
+#include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "core/PersonMaintenance.h"
 #include "services/Language.h"
@@ -13,7 +17,10 @@
 #include "settings/Optionen.h"
 
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace wzk {
@@ -28,31 +35,79 @@ QString DateKeyOf(const QString& date) { return date.isEmpty() ? QString() : Get
 // A key later than another, by the locale comparison ignoring case.
 bool IsLater(const QString& a, const QString& b) { return coretext::CompareTextLocale(a, b) > 0; }
 
+// The same comparison with the calling thread's collator taken once: taking
+// it asks for the default locale, which costs more than most comparisons.
+class TLaterKey {
+public:
+    bool operator()(const QString& a, const QString& b) const { return a != b && m_collator.compare(a, b) > 0; }
+
+private:
+    const QCollator& m_collator = LocaleCollator(Qt::CaseInsensitive);
+};
+
 // The lines with the tag among the node's children, in order.
-std::vector<TMyData*> LinesWithTag(const TMyData* node, const QString& tag)
+void LinesWithTag(const TMyData* node, const QString& tag, std::vector<TMyData*>& lines)
 {
-    std::vector<TMyData*> lines;
+    lines.clear();
     for (const auto& e : node->Children())
         if (e.Node && e.Node->GetTag() == tag)
             lines.push_back(e.Node.get());
-    return lines;
+}
+
+// The date keys of a family's CHIL lines: the children's birth (else
+// christening) dates; empty for an undated child or a line naming nobody.
+// Keys the person sort has just read (may be null) are taken from it.
+void ChildKeys(const std::vector<TMyData*>& lines, const TPersonDateKeys* known, TDateKeyMemo& memo,
+               std::vector<QString>& keys)
+{
+    keys.assign(lines.size(), QString());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TPerson* child = GetLinkedPerson(lines[i]);
+        if (!child)
+            continue;
+        const QString* key = known ? known->Find(child) : nullptr;
+        keys[i] = key ? *key : memo.KeyOf(child->BirthOrChristeningDateText());
+    }
+}
+
+// The date keys of the person's partnerships, in the order of its FAMS lines.
+void PartnershipKeys(TPerson* person, size_t count, TDateKeyMemo& memo, std::vector<QString>& keys)
+{
+    keys.assign(count, QString());
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = memo.KeyOf(FamilySortDate(person->FindFamily(int(i))));
+}
+
+// True when a dated key is later than the next dated one.  The sorts below
+// compare exactly these pairs on their first pass, so they move nothing
+// unless this holds.
+bool DatedKeysOutOfOrder(const std::vector<QString>& keys, const TLaterKey& isLater)
+{
+    const QString* previous = nullptr;
+    for (const QString& key : keys) {
+        if (key.isEmpty())
+            continue;
+        if (previous && isLater(*previous, key))
+            return true;
+        previous = &key;
+    }
+    return false;
 }
 
 // Sorts one family's CHIL lines: a dated child moves before the nearest
 // dated child above it whose date is later; undated ones stay.  True when
 // the order changed.
-bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
+bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo)
 {
-    std::vector<TMyData*> lines = LinesWithTag(family, kChil);
+    std::vector<TMyData*> lines;
+    LinesWithTag(family, kChil, lines);
     const int count = int(lines.size());
     if (count < 2)
         return false;
     const std::vector<TMyData*> before = lines;
     // The keys travel with their lines.
-    std::vector<QString> keys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (TPerson* child = GetLinkedPerson(lines[size_t(i)]))
-            keys[size_t(i)] = memo.KeyOf(child->GetBirthOrChristeningDate());
+    std::vector<QString> keys;
+    ChildKeys(lines, known, memo, keys);
     for (int last = count - 1; last > 0; --last) {
         for (int j = 0; j < last; ++j) {
             const QString& dn = keys[size_t(j + 1)];
@@ -72,9 +127,40 @@ bool SortFamilyChildren(TMyData* family, TDateKeyMemo& memo)
     return lines != before;
 }
 
-}  // namespace
+// What a thread's checks keep between items.
+struct TCheckScratch {
+    TDateKeyMemo Memo{DateKeyOf};
+    TDateKeyMemo FactMemo{FactDateSortKey};
+    TLaterKey IsLater;
+    std::vector<TMyData*> Lines;
+    std::vector<QString> Keys;
+};
 
-bool SortChildren(TAllData* store, int pass, int passes)
+// Checks every item of a large data for work to do, read-only on threads
+// (each with its own scratch: the memos are caches that are not shared), in
+// the visit order if one is given; the answers come in the items' order.
+// Sorting data that is in order already, as every list does, then touches
+// nothing.
+template <typename Check>
+std::vector<char> CheckOnThreads(size_t count, const Check& check, const std::vector<quint32>* visitOrder = nullptr)
+{
+    constexpr size_t kBlock = 256;
+    std::vector<char> answers(count);
+    std::atomic<size_t> next{0};
+    RunOnThreads(ThreadsFor(count, 2048), [&](int) {
+        TCheckScratch scratch;
+        for (size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < count;)
+            for (size_t v = b, end = std::min(count, b + kBlock); v < end; ++v) {
+                const size_t k = visitOrder ? (*visitOrder)[v] : v;
+                answers[k] = check(k, scratch);
+            }
+    });
+    return answers;
+}
+
+// SortChildren, with the date keys the person sort has just read (may be
+// null).
+bool SortChildrenWith(TAllData* store, int pass, int passes, const TPersonDateKeys* known)
 {
     const TRecordList* list = store ? store->GetRecordList(kFam) : nullptr;
     if (!list)
@@ -84,32 +170,91 @@ bool SortChildren(TAllData* store, int pass, int passes)
         Ui().ProgressSetTotal(total);
         Ui().ProgressSetPass(pass, passes);
     }
+    // The record list settles its order when first read: gathered here, the
+    // families are then only read on the threads.
+    std::vector<TMyData*> families(static_cast<size_t>(total));
+    for (int k = 0; k < total; ++k)
+        families[size_t(k)] = list->RecordAt(k);
+    const std::vector<char> outOfOrder =
+        CheckOnThreads(families.size(), [&](size_t k, TCheckScratch& scratch) -> char {
+            if (!families[k])
+                return false;
+            LinesWithTag(families[k], kChil, scratch.Lines);
+            if (scratch.Lines.size() < 2)
+                return false;
+            ChildKeys(scratch.Lines, known, scratch.Memo, scratch.Keys);
+            return DatedKeysOutOfOrder(scratch.Keys, scratch.IsLater);
+        });
+    // A family's order depends on its own lines and children alone, so the
+    // answers hold while other families are sorted.
     bool changed = false;
     TDateKeyMemo memo(DateKeyOf);
     for (int k = 0; k < total; ++k) {
-        if (TMyData* family = list->RecordAt(k))
-            if (SortFamilyChildren(family, memo)) {
-                SetDataModified(true);
-                changed = true;
-            }
+        if (outOfOrder[size_t(k)] && SortFamilyChildren(families[size_t(k)], known, memo)) {
+            SetDataModified(true);
+            changed = true;
+        }
         if (pass > 0)
             Ui().ProgressSetPosition(k + 1);
     }
     return changed;
 }
 
+// What the persons' check found out of order (bits).
+constexpr char kPartnershipsOutOfOrder = 1, kFactsOutOfOrder = 2;
+
+// For each of the persons what is out of order, of what is asked for.
+std::vector<char> PersonsOutOfOrder(const std::vector<TPerson*>& persons, bool partnerships, bool facts)
+{
+    const std::vector<quint32> visitOrder = PersonsInAddressOrder(persons);
+    return CheckOnThreads(
+        persons.size(),
+        [&](size_t k, TCheckScratch& scratch) {
+            TPerson* const person = persons[k];
+            char found = 0;
+            if (partnerships) {
+                LinesWithTag(person->Data, kFams, scratch.Lines);
+                if (scratch.Lines.size() >= 2) {
+                    PartnershipKeys(person, scratch.Lines.size(), scratch.Memo, scratch.Keys);
+                    if (DatedKeysOutOfOrder(scratch.Keys, scratch.IsLater))
+                        found |= kPartnershipsOutOfOrder;
+                }
+            }
+            if (facts && FactsOutOfDateOrder(person, scratch.FactMemo))
+                found |= kFactsOutOfOrder;
+            return found;
+        },
+        &visitOrder);
+}
+
+// True when the person has a family of the set (the families FindFamily
+// gives, which the sorts of partnerships and facts read).
+bool HasFamilyOf(const TPerson* person, const QSet<const TMyData*>& families)
+{
+    const int count = person->FamilyCount();
+    for (int i = 0; i < count; ++i)
+        if (families.contains(person->FindFamily(i)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool SortChildren(TAllData* store, int pass, int passes) { return SortChildrenWith(store, pass, passes, nullptr); }
+
 bool SortPartnerships(TPerson* person)
 {
     if (!person)
         return false;
-    std::vector<TMyData*> lines = LinesWithTag(person->Data, kFams);
+    std::vector<TMyData*> lines;
+    LinesWithTag(person->Data, kFams, lines);
     const int count = int(lines.size());
     if (count < 2)
         return false;
     const std::vector<TMyData*> before = lines;
-    std::vector<QString> keys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keys[size_t(i)] = DateKeyOf(FamilySortDate(person->FindFamily(i)));
+    std::vector<QString> keys;
+    TDateKeyMemo memo(DateKeyOf);
+    PartnershipKeys(person, lines.size(), memo, keys);
     // Bubble sort over the dated families; undated ones keep their places.
     for (int last = count - 1; last > 0; --last) {
         for (int i = 0; i < last; ++i) {
@@ -150,24 +295,46 @@ void SortData(bool personsOnly, bool showInfo)
         Ui().ProgressSetPass(1, passes);
         Ui().ProgressSetPosition(0);
 
-        // The order of the list alone never counts as a change.
-        SetDataModified(SortPersonListEx(true, passes));
+        // The order of the list alone never counts as a change.  The
+        // children's date keys are read there already.
+        TPersonDateKeys dateKeys;
+        const bool children = !personsOnly && o.SortAllChildren;
+        SetDataModified(SortPersonListEx(true, passes, children ? &dateKeys : nullptr));
 
         if (!personsOnly) {
-            if (o.SortAllChildren)
-                SetDataModified(SortChildren(AllData, 3, passes));
+            if (children)
+                SetDataModified(SortChildrenWith(AllData, 3, passes, &dateKeys));
             if (o.SortAllPartners || o.SortAllEvents) {
                 // The sort leaves the anchor on the last person: the way
                 // back to the first is walked once.
                 TPerson* const first = FirstPerson(PersonListAnchor);
                 Ui().ProgressSetTotal(NumberPersons(first));
                 Ui().ProgressSetPass(passes, passes);
-                for (TPerson* p = first; p; p = p->GetNext()) {
+                const std::vector<TPerson*> persons = ListedPersons();
+                const std::vector<char> outOfOrder = PersonsOutOfOrder(persons, o.SortAllPartners, o.SortAllEvents);
+                // Sorting a person's partnerships moves lines of that person
+                // alone.  Sorting its facts moves lines of its families too,
+                // which its partners' answers read: they are sorted without
+                // asking the answers; and when that changes its birth date,
+                // which its parents' partnerships are sorted by, so is
+                // everyone after it.
+                QSet<const TMyData*> moved;
+                bool allStale = false;
+                for (size_t i = 0; i < persons.size(); ++i) {
+                    TPerson* const p = persons[i];
                     Ui().ProgressSetPosition(p->WorkNumber);
-                    if (o.SortAllPartners)
-                        SetDataModified(SortPartnerships(p));
-                    if (o.SortAllEvents)
-                        SetDataModified(SortFactsByDate(p));
+                    const bool stale = allStale || (!moved.isEmpty() && HasFamilyOf(p, moved));
+                    bool partnersMoved = false;
+                    if (o.SortAllPartners && (stale || (outOfOrder[i] & kPartnershipsOutOfOrder)))
+                        partnersMoved = SetDataModified(SortPartnerships(p));
+                    if (!o.SortAllEvents || !(stale || partnersMoved || (outOfOrder[i] & kFactsOutOfOrder)))
+                        continue;
+                    const QString birth = p->GetBirthDate();
+                    if (SetDataModified(SortFactsByDate(p))) {
+                        for (int f = 0, n = p->FamilyCount(); f < n; ++f)
+                            moved.insert(p->FindFamily(f));
+                        allStale = allStale || p->GetBirthDate() != birth;
+                    }
                 }
             }
         }

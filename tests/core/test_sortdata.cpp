@@ -8,6 +8,8 @@
 #include "platform/SettingsFile.h"
 #include "core/SortData.h"
 
+#include <functional>
+
 namespace wzk::test {
 namespace {
 
@@ -159,6 +161,87 @@ TEST_F(SortDataTest, OnlyAChangeOfOrderMarksTheData)
     ClearDataModified();
     SortData(false, false);
     EXPECT_TRUE(DataModified);
+}
+
+TEST_F(SortDataTest, ASecondSortFindsWhatChangedAfterTheFirst)
+{
+    TPerson* h = Make("Hans", 1);
+    TPerson* c2 = Born("c2", "1890");
+    TMyData* withAnna = Family(h, Make("Anna", 2), {Born("c0", "1880"), Born("c1", "1885"), c2});
+    withAnna->SetValueByPath(u"MARR.DATE", QStringLiteral("1879"));
+    TMyData* withBerta = Family(h, Make("Berta", 2), {});
+    withBerta->SetValueByPath(u"MARR.DATE", QStringLiteral("1900"));
+    SortData(false, false);
+    ASSERT_EQ(ChildOrder(withAnna), QStringList({"c0", "c1", "c2"}));
+    ASSERT_EQ(FamilyOrder(h), QStringList({"Anna", "Berta"}));
+
+    // Each step changes the data sorted before it.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList children, families;
+        bool modified;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, {"c0", "c1", "c2"}, {"Anna", "Berta"}, false},
+        {"a child born earlier", [&] { c2->SetBirthDate(QStringLiteral("1870")); }, {"c2", "c0", "c1"},
+         {"Anna", "Berta"}, true},
+        {"a later marriage", [&] { withAnna->SetValueByPath(u"MARR.DATE", QStringLiteral("1910")); },
+         {"c2", "c0", "c1"}, {"Berta", "Anna"}, true},
+        {"a christening instead of a birth",
+         [&] {
+             c2->Data->DeleteChildByTag(u"BIRT", 0);
+             c2->SetChristeningDate(QStringLiteral("1895"));
+         },
+         {"c0", "c1", "c2"}, {"Berta", "Anna"}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ClearDataModified();
+        SortData(false, false);
+        EXPECT_EQ(ChildOrder(withAnna), step.children);
+        EXPECT_EQ(FamilyOrder(h), step.families);
+        EXPECT_EQ(DataModified, step.modified);
+    }
+}
+
+TEST_F(SortDataTest, AFactSortThatRedatesAFamilyReordersThePartnershipsOfPersonsAfterIt)
+{
+    Options().SortAllEvents = true;
+    // A husband listed after his wife and child: his partnerships are in
+    // order until the second sort sorts their facts.
+    struct Case {
+        const char* wife;
+        const char* child;
+        const char* husband;
+        const char* other;
+        const char* marriage;  // of the family with the wife; else dated by the child's birth
+        bool secondMarriage;   // else a second birth of the child
+    };
+    const Case cases[] = {
+        {"Aaron", "Abel", "Zacharias", "Berta", "1900", true},
+        {"Adele", "Alwin", "Zeno", "Bettina", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.husband);
+        TPerson* husband = Make(c.husband, 1);
+        TPerson* child = Born(c.child, "1900");
+        Family(husband, Make(c.other, 2), {})->SetValueByPath(u"MARR.DATE", QStringLiteral("1880"));
+        TMyData* family = Family(husband, Make(c.wife, 2), {child});
+        if (*c.marriage)
+            family->SetValueByPath(u"MARR.DATE", QString::fromLatin1(c.marriage));
+        SortData(false, false);
+        ASSERT_EQ(FamilyOrder(husband), QStringList({c.other, c.wife}));
+
+        // Written after the first, an earlier date: the fact sort puts it first.
+        TMyData* event = c.secondMarriage ? family->AddChildByPath(u"MARR", QString())
+                                          : child->Data->AddChildByPath(u"BIRT", QString());
+        event->AddChildByPath(u"DATE", QStringLiteral("1850"));
+        SortData(false, false);
+        EXPECT_EQ(FamilyOrder(husband), QStringList({c.wife, c.other}));
+        EXPECT_TRUE(DataModified);
+    }
 }
 
 TEST_F(SortDataTest, ClosingNoticeAndItsCheckBox)
