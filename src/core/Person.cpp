@@ -262,7 +262,9 @@ void TPerson::SetSurname(const QString& v) { SetValueByPath(QStringLiteral("NAME
 
 QString TPerson::GetSurnameWithPrefix() const
 {
-    return JoinWithSpace(GetValueByPath(u"NAME.SPFX"), GetValueByPath(u"NAME.SURN"));
+    // The name line looked for once, then its two parts.
+    const TMyData* name = Data->FindChild(u"NAME");
+    return name ? JoinWithSpace(name->GetValueByPath(u"SPFX"), name->GetValueByPath(u"SURN")) : QString();
 }
 
 QString TPerson::GetDisplaySurname() const

@@ -4,6 +4,8 @@
 #include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/CoreMessages.h"
+#include "core/FamilyIndexes.h"
+#include "core/Family.h"
 #include "core/ListLines.h"
 #include "core/Person.h"
 #include "core/PersonFacts.h"
@@ -38,9 +40,19 @@ namespace wzk {
 
 namespace {
 
+// Married to the partner in a family that exists: what IsMarriedTo answers,
+// without making the record a family line names but the file lacks.
+bool MarriedInExistingFamily(const TPerson* person, const TPerson* partner)
+{
+    return FirstFamilyIndex(person, [&](int i) {
+               TMyData* family = person->FindFamily(i);
+               return family && GetOtherPartner(family, person) == partner && IsMarriedFamily(family);
+           }) >= 0;
+}
+
 // With both parents known or only the mother: whether the child continues
-// the mother's stem.
-bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
+// the mother's stem.  readOnly: for the job threads.
+bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool readOnly)
 {
     if (!father)
         return true;
@@ -49,7 +61,7 @@ bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
         return false;
     if (MatchesTextPrefix(mother->GetSurnameWithPrefix(), own))
         return true;
-    return !mother->IsMarriedTo(father);
+    return readOnly ? !MarriedInExistingFamily(mother, father) : !mother->IsMarriedTo(father);
 }
 
 }  // namespace
@@ -61,23 +73,23 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
     if (parent == father)
-        return !mother || !MotherKeepsStem(child, father, mother);
+        return !mother || !MotherKeepsStem(child, father, mother, false);
     if (parent == mother)
-        return MotherKeepsStem(child, father, mother);
+        return MotherKeepsStem(child, father, mother, false);
     return false;
 }
 
 namespace {
 
 // The parent whose stem a child continues (IsStemParentOfChild), or null;
-// the parents and names are read once.
+// the parents and names are read once, and nothing is made: any thread.
 TPerson* StemParentOf(TPerson* child)
 {
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
     if (!mother)
         return father;
-    const bool keeps = MotherKeepsStem(child, father, mother);
+    const bool keeps = MotherKeepsStem(child, father, mother, true);
     if (father && !keeps)
         return father;
     return keeps && mother != father ? mother : nullptr;
@@ -369,35 +381,31 @@ QString DescendantTitle(TPerson* start, int variant, int target)
     return QString();
 }
 
-// No text of any person changes the data: the persons' texts may be made
-// on several threads at once.
-bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons)
+// In one pass over all persons on the job threads: whether no text of any
+// person changes the data (then the persons' texts may be made on several
+// threads at once) and, when asked, every person's stem parent (each
+// person's own parent pointers are the only thing written).
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, QHash<const TPerson*, TPerson*>* stemParents)
 {
     std::atomic<bool> writes{false};
+    std::vector<TPerson*> stems(stemParents ? persons.size() : 0);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end && !writes.load(std::memory_order_relaxed); ++i)
-            if (RenderingMayChangeData(persons[i]))
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i]))
                 writes.store(true, std::memory_order_relaxed);
+            if (stemParents)
+                stems[i] = StemParentOf(persons[i]);
+        }
     });
-    return !writes.load();
-}
-
-// Every person's stem parent, found on the job threads (each person's own
-// parent pointers are the only thing written).  Only where no text changes
-// the data: reading a missing family would make it.
-QHash<const TPerson*, TPerson*> StemParentsOf(const std::vector<TPerson*>& persons)
-{
-    std::vector<TPerson*> stems(persons.size());
-    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            stems[i] = StemParentOf(persons[i]);
-    });
-    QHash<const TPerson*, TPerson*> result;
-    result.reserve(qsizetype(persons.size()));
-    for (std::size_t i = 0; i < persons.size(); ++i)
-        if (stems[i])
-            result.insert(persons[i], stems[i]);
-    return result;
+    if (writes.load())
+        return false;
+    if (stemParents) {
+        stemParents->reserve(qsizetype(persons.size()));
+        for (std::size_t i = 0; i < persons.size(); ++i)
+            if (stems[i])
+                stemParents->insert(persons[i], stems[i]);
+    }
+    return true;
 }
 
 }  // namespace
@@ -486,12 +494,10 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
-        const bool threads = TextsMayBeMadeOnThreads(persons);
         QHash<const TPerson*, TPerson*> stemParents;
-        if (threads && d.FamilyVariant()) {
-            stemParents = StemParentsOf(persons);
+        const bool threads = TextsMayBeMadeOnThreads(persons, d.FamilyVariant() ? &stemParents : nullptr);
+        if (threads && d.FamilyVariant())
             d.StemParents = &stemParents;
-        }
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;
         order.reserve(persons.size());

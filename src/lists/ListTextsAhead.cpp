@@ -45,7 +45,6 @@ struct TListTextsAhead::State {
     std::atomic<std::size_t> listed{0};
     std::atomic<std::size_t> next{0};      // the next chunk nobody has taken
     std::atomic<std::size_t> writerAt{0};  // the chunk the writer reads
-    std::atomic<std::size_t> freed{0};     // chunks before it are freed
     std::atomic<bool> stopped{false};
     const TReadyListEntry none;
 
@@ -58,19 +57,23 @@ struct TListTextsAhead::State {
             texts[i] = make(i);
     }
 
-    // The workers free what the writer has done with: the writer's thread
-    // is the one every line waits for.
-    void FreeWritten()
+    // Each worker frees the chunks it made once the writer is past them:
+    // the writer's thread is the one every line waits for, and memory goes
+    // back fastest to the thread that took it.
+    void FreeWritten(std::vector<std::size_t>& made)
     {
-        const std::size_t done = std::min(writerAt.load(), chunks);
-        for (std::size_t f = freed.load(); f < done;) {
-            if (!freed.compare_exchange_weak(f, f + 1))
+        const std::size_t done = writerAt.load();
+        std::size_t kept = 0;
+        for (const std::size_t c : made) {
+            if (c >= done) {
+                made[kept++] = c;
                 continue;
-            const std::size_t end = std::min(capacity, (f + 1) * chunk);
-            for (std::size_t i = f * chunk; i < end; ++i)
+            }
+            const std::size_t end = std::min(capacity, (c + 1) * chunk);
+            for (std::size_t i = c * chunk; i < end; ++i)
                 texts[i] = TReadyListEntry();
-            ++f;
         }
+        made.resize(kept);
     }
 
     void Work()
@@ -78,6 +81,15 @@ struct TListTextsAhead::State {
         const TMarkBitScope bit;
         if (!bit.Private())
             return;
+        std::vector<std::size_t> made;
+        MakeChunks(made);
+        // What is left this thread frees once the writer is done with it.
+        stopped.wait(false);
+        FreeWritten(made);
+    }
+
+    void MakeChunks(std::vector<std::size_t>& made)
+    {
         while (!stopped.load()) {
             const std::size_t c = next.fetch_add(1);
             if (c >= chunks)
@@ -93,7 +105,7 @@ struct TListTextsAhead::State {
             const std::size_t count = n & ~kFinal;
             if (stopped.load() || c * chunk >= count)
                 return;
-            FreeWritten();
+            FreeWritten(made);
             quint8 outcome = kMade;
             try {
                 MakeChunk(c, count);
@@ -103,6 +115,7 @@ struct TListTextsAhead::State {
             }
             ready[c].store(outcome, std::memory_order_release);
             ready[c].notify_all();
+            made.push_back(c);
         }
     }
 
@@ -119,6 +132,7 @@ struct TListTextsAhead::State {
     void Stop()
     {
         stopped.store(true);
+        stopped.notify_all();
         // Wakes every wait: each waits for one of these to change.
         listed.fetch_or(kFinal);
         listed.notify_all();
