@@ -81,6 +81,16 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 
 namespace {
 
+// Made beforehand on the job threads for the family lists: each person's
+// stem parent and, for the list by stems (whose walk asks for them most),
+// each person's children that continue its stem, in the order of its
+// families, once each.
+struct TStemChildren {
+    QHash<const TPerson*, quint32> Index;  // into Stems and Children
+    std::vector<TPerson*> Stems;
+    std::vector<std::vector<TPerson*>> Children;
+};
+
 // The parent whose stem a child continues (IsStemParentOfChild), or null;
 // the parents and names are read once, and nothing is made: any thread.
 TPerson* StemParentOf(TPerson* child)
@@ -125,8 +135,7 @@ struct DescendantRun {
     std::vector<Op>* Script = nullptr;
     std::vector<TPerson*>* Order = nullptr;  // the entries' persons
     const TListTextsAhead::Publish* Listed = nullptr;
-    // Each person's stem parent, made beforehand on the job threads.
-    const QHash<const TPerson*, TPerson*>* StemParents = nullptr;
+    const TStemChildren* StemChildren = nullptr;
 
     void Write(const Op& op, TListTextsAhead* texts)
     {
@@ -212,8 +221,12 @@ struct DescendantRun {
 
     bool ChildAdmitted(TPerson* h, TPerson* child)
     {
-        if (FamilyVariant())
-            return StemParents ? StemParents->value(child) == h : IsStemParentOfChild(h, child);
+        if (FamilyVariant()) {
+            if (StemChildren)
+                if (const auto at = StemChildren->Index.constFind(child); at != StemChildren->Index.cend())
+                    return StemChildren->Stems[*at] == h;
+            return IsStemParentOfChild(h, child);
+        }
         switch (ChildRule) {
         case dcrMaleLine: return child->GetFather() == h;
         case dcrSameName: return MatchesTextPrefix(child->GetSurnameWithPrefix(), h->GetSurnameWithPrefix());
@@ -224,12 +237,21 @@ struct DescendantRun {
     void WriteChildren(TPerson* h)
     {
         std::vector<TPerson*> children;
-        const int n = h->ChildCount();
-        for (int i = 0; i < n; ++i) {
-            TPerson* child = h->GetChild(i);
-            if (child && child->WorkNumber <= 0 && ChildAdmitted(h, child) &&
-                std::find(children.begin(), children.end(), child) == children.end())
-                children.push_back(child);
+        const auto known = StemChildren && !StemChildren->Children.empty()
+                               ? StemChildren->Index.constFind(h)
+                               : QHash<const TPerson*, quint32>::const_iterator();
+        if (StemChildren && !StemChildren->Children.empty() && known != StemChildren->Index.cend()) {
+            for (TPerson* child : StemChildren->Children[*known])
+                if (child->WorkNumber <= 0)
+                    children.push_back(child);
+        } else {
+            const int n = h->ChildCount();
+            for (int i = 0; i < n; ++i) {
+                TPerson* child = h->GetChild(i);
+                if (child && child->WorkNumber <= 0 && ChildAdmitted(h, child) &&
+                    std::find(children.begin(), children.end(), child) == children.end())
+                    children.push_back(child);
+            }
         }
         if (!children.empty()) {
             if (DescendantVariant() && h->Index >= Heading) {
@@ -384,27 +406,48 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 // In one pass over all persons on the job threads: whether no text of any
 // person changes the data (then the persons' texts may be made on several
 // threads at once) and, when asked, every person's stem parent (each
-// person's own parent pointers are the only thing written).
-bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, QHash<const TPerson*, TPerson*>* stemParents)
+// person's own parent pointers are the only thing written); then, in a
+// second, each person's children that continue its stem.
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren, bool children)
 {
     std::atomic<bool> writes{false};
-    std::vector<TPerson*> stems(stemParents ? persons.size() : 0);
+    std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i]))
                 writes.store(true, std::memory_order_relaxed);
-            if (stemParents)
+            if (stemChildren)
                 stems[i] = StemParentOf(persons[i]);
         }
     });
     if (writes.load())
         return false;
-    if (stemParents) {
-        stemParents->reserve(qsizetype(persons.size()));
-        for (std::size_t i = 0; i < persons.size(); ++i)
-            if (stems[i])
-                stemParents->insert(persons[i], stems[i]);
-    }
+    if (!stemChildren)
+        return true;
+    QHash<const TPerson*, quint32>& index = stemChildren->Index;
+    index.reserve(qsizetype(persons.size()));
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        index.insert(persons[i], quint32(i));
+    stemChildren->Stems = std::move(stems);
+    if (!children)
+        return true;
+    const std::vector<TPerson*>& parents = stemChildren->Stems;
+    stemChildren->Children.resize(persons.size());
+    const QHash<const TPerson*, quint32>& known = index;
+    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            TPerson* h = persons[i];
+            std::vector<TPerson*>& children = stemChildren->Children[i];
+            const int n = h->ChildCount();
+            for (int k = 0; k < n; ++k) {
+                TPerson* child = h->GetChild(k);
+                const auto at = child ? known.constFind(child) : known.cend();
+                if (at != known.cend() && parents[*at] == h &&
+                    std::find(children.begin(), children.end(), child) == children.end())
+                    children.push_back(child);
+            }
+        }
+    });
     return true;
 }
 
@@ -494,10 +537,11 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
-        QHash<const TPerson*, TPerson*> stemParents;
-        const bool threads = TextsMayBeMadeOnThreads(persons, d.FamilyVariant() ? &stemParents : nullptr);
+        TStemChildren stemChildren;
+        const bool threads =
+            TextsMayBeMadeOnThreads(persons, d.FamilyVariant() ? &stemChildren : nullptr, variant == 5);
         if (threads && d.FamilyVariant())
-            d.StemParents = &stemParents;
+            d.StemChildren = &stemChildren;
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;
         order.reserve(persons.size());
