@@ -47,6 +47,11 @@ public:
     {
         forEachLive([&](const Entry& e) { if (e.Person) f(e.Person); });
     }
+    // Every record root of the list in no particular order, the same way.
+    template <typename F> void ForEachRecordUnordered(F f) const
+    {
+        forEachLive([&](const Entry& e) { f(e.Person ? e.Person->Data : e.Record); });
+    }
 
     // An id compared and hashed with letter case folded, sharing the id's text.
     // The hash is kept, so that a probe meeting another id of the same length

@@ -898,10 +898,10 @@ TRenderLabelScope::~TRenderLabelScope()
 
 void ClearRenderPath() { t_renderPath.clear(); }
 
-namespace {
-
-bool HasResidenceToConvert(const TMyData* record)
+bool RecordTextMayChangeData(const TMyData* record)
 {
+    if (!record)
+        return false;
     QVarLengthArray<const TMyData*, 32> stack;
     stack.push_back(record);
     while (!stack.empty()) {
@@ -917,18 +917,16 @@ bool HasResidenceToConvert(const TMyData* record)
     return false;
 }
 
-}  // namespace
-
-bool RenderingMayChangeData(const TPerson* person)
+bool RenderingMayChangeData(const TPerson* person, bool withFamilies)
 {
     if (!person || !person->Data)
         return false;
-    if (HasResidenceToConvert(person->Data))
+    if (RecordTextMayChangeData(person->Data))
         return true;
     const int families = person->FamilyCount();
     for (int i = 0; i < families; ++i) {
         const TMyData* family = person->FindFamily(i);
-        if (!family || HasResidenceToConvert(family))
+        if (!family || (withFamilies && RecordTextMayChangeData(family)))
             return true;
     }
     return false;

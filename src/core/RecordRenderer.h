@@ -107,7 +107,10 @@ void ClearRenderPath();
 // person or one of its families, becomes a place when it is written; a
 // family line naming a missing record makes that record when it is read.
 // Texts are made on several threads only where no person of the file has
-// either.
-bool RenderingMayChangeData(const TPerson* person);
+// either.  withFamilies off: the families' own lines are left to
+// RecordTextMayChangeData (a pass over all records reads each family once).
+bool RenderingMayChangeData(const TPerson* person, bool withFamilies = true);
+// The record's own lines hold a residence that becomes a place when written.
+bool RecordTextMayChangeData(const TMyData* record);
 
 }  // namespace wzk

@@ -412,9 +412,21 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
 {
     std::atomic<bool> writes{false};
     std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
-    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+    // The families are read once each, after the persons.
+    std::vector<const TMyData*> families;
+    if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
+        list->ForEachRecordUnordered([&](const TMyData* family) {
+            if (family)
+                families.push_back(family);
+        });
+    ForRanges(persons.size() + families.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i]))
+            if (i >= persons.size()) {
+                if (!writes.load(std::memory_order_relaxed) && RecordTextMayChangeData(families[i - persons.size()]))
+                    writes.store(true, std::memory_order_relaxed);
+                continue;
+            }
+            if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren)
                 stems[i] = StemParentOf(persons[i]);
