@@ -1,4 +1,7 @@
 #include "BenchSupport.h"
+
+#include <QDir>
+#include <cstdlib>
 #include "GedcomGenerator.h"
 
 #include <QFile>
@@ -158,6 +161,13 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
         else if (args[i] == u"--rounds")
             rounds = std::max(1, args[++i].toInt());
     }
+}
+
+void ExitRemoving(const QTemporaryDir& dir, int code)
+{
+    if (dir.isValid())
+        QDir(dir.path()).removeRecursively();
+    std::_Exit(code);
 }
 
 bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, int& rounds)

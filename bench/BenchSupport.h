@@ -50,6 +50,11 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds);
 // prints the number of listed persons; false when writing or importing failed.
 bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, int& rounds);
 
+// Ends the benchmark at once (tearing the loaded data down would take longer
+// than the run) after removing its temporary folder, which the skipped
+// destructors would leave behind.
+[[noreturn]] void ExitRemoving(const QTemporaryDir& dir, int code = 0);
+
 // Up to `count` persons spread evenly over the person list: from each spread
 // point on, the first person `wanted` accepts.
 std::vector<TPerson*> SpreadPersons(int count, const std::function<bool(TPerson*)>& wanted);

@@ -55,5 +55,5 @@ int main(int argc, char** argv)
     ListPagePrinter = nullptr;
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

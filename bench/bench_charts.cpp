@@ -196,7 +196,7 @@ int main(int argc, char** argv)
         if (pedigreeOnly) {
             std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
             std::fflush(stdout);
-            std::_Exit(0);
+            bench::ExitRemoving(dir);
         }
     }
     if (!bench::OpenGeneratedGedcom(dir, options))
@@ -295,5 +295,5 @@ int main(int argc, char** argv)
     }
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

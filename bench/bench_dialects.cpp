@@ -163,5 +163,5 @@ int main(int argc, char** argv)
     }
     std::printf("%d dialects over 1.5 times the plain import\n", over);
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

@@ -74,5 +74,5 @@ int main(int argc, char** argv)
         bench::Report(timer, QStringLiteral("free"));
         std::fflush(stdout);
     }
-    std::_Exit(ok ? 0 : 1);
+    bench::ExitRemoving(dir, ok ? 0 : 1);
 }

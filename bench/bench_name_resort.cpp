@@ -60,5 +60,5 @@ int main(int argc, char** argv)
         unordered += p->GetSurname().compare(p->Next->GetSurname(), Qt::CaseInsensitive) > 0 ? 1 : 0;
     std::printf("neighbours out of surname order: %d\n", unordered);
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

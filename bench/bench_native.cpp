@@ -118,5 +118,5 @@ int main(int argc, char** argv)
     bench::Report(timer, QStringLiteral("export of marked persons (half)"));
     std::printf("  file size: %lld bytes\n", (long long)QFileInfo(dir.filePath(QStringLiteral("marked.wzk"))).size());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

@@ -116,5 +116,5 @@ int main(int argc, char** argv)
                     round == 0 ? "cold" : "warm", f.steps, f.average, f.median, f.p95, f.max);
     }
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

@@ -63,5 +63,5 @@ int main(int argc, char** argv)
     bench::PrintMedianAndWorst("delete one person with links", deleting);
     std::printf("listed persons: %d\n", CountListedPersons(PersonListAnchor));
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

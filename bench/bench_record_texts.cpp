@@ -89,5 +89,5 @@ int main(int argc, char** argv)
     bench::Report(timer, QStringLiteral("navigator short texts"));
     std::printf("characters: %lld, peak memory %.1f MiB\n", (long long)length, bench::PeakMemoryMiB());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

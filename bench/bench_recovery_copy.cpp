@@ -63,5 +63,5 @@ int main(int argc, char** argv)
     bench::Report(timer, QStringLiteral("write on the worker thread"));
     std::printf("  written: %s, %lld bytes\n", thread.Succeeded() ? "yes" : "NO", (long long)QFileInfo(path).size());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

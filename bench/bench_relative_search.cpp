@@ -80,5 +80,5 @@ int main(int argc, char** argv)
         }
     }
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }

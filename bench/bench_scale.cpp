@@ -186,10 +186,7 @@ int RunOneSize(int persons, int repeat, const QString& only, const QString& keep
     std::printf("RESULT %d %.1f %.1f %.1f %.1f %.1f %.1f\n", persons, Median(imports), load, Median(wzkTimes),
                 Median(gedTimes), importPeak, bench::PeakMemoryMiB());
     std::fflush(stdout);
-    // _Exit skips the destructors (freeing millions of nodes takes long), so
-    // the written files are removed here: hundreds of MiB each run.
-    dir.remove();
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }
 
 }  // namespace

@@ -95,6 +95,5 @@ int main(int argc, char** argv)
             file.write(order);
     }
     std::fflush(stdout);
-    session.dir.remove();  // the quick exit below leaves it otherwise
-    std::_Exit(0);
+    bench::ExitRemoving(session.dir);
 }

@@ -96,5 +96,5 @@ int main(int argc, char** argv)
     std::printf("  status: %s, title: %s\n", qPrintable(main->StatusPanel(0)->text()), qPrintable(main->windowTitle()));
     std::printf("  peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(home);
 }

@@ -130,5 +130,5 @@ int main(int argc, char** argv)
     bench::RunListsAsHtml(ui, dir, lists);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
-    std::_Exit(0);
+    bench::ExitRemoving(dir);
 }
