@@ -227,10 +227,10 @@ struct TPlaceItems {
     QList<int> Counts;
     std::vector<TPerson*> Persons;
     std::vector<TDatedFact> Facts;
-    // The facts' lines: owner and label made on the calling thread, then
-    // joined to the line on the job threads.  The owner is the run's own
-    // text: copying it would touch every title's memory on this thread.
-    std::vector<std::pair<const QString*, QString>> OwnerAndLabel;
+    // The facts' lines: the owner taken on the calling thread, the label
+    // made and the line joined on the job threads.  The owner is the run's
+    // own text: copying it would touch every title's memory on this thread.
+    std::vector<const QString*> Owners;
     std::vector<QString> Lines;
     std::vector<QByteArray> Ready;  // the lines' HTML rows, for an HTML file
 };
@@ -312,31 +312,25 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
         SortDatedFacts(items.Facts);
 }
 
-// What the places list makes once per run: the owners' names and the fact
-// labels come back at every place.
-struct TPlaceRunTexts {
-    explicit TPlaceRunTexts(const std::vector<const TMyData*>& records) : Owners(records, false) {}
-    TRecordTitles Owners;
-    TFactLabels Labels;
-};
-
-// The owners and labels of a place's facts (on the calling thread: names
-// and labels are remembered for the run).
-void TakeOwnersAndLabels(TPlaceItems& items, TPlaceRunTexts& texts)
+// The owners of a place's facts (on the calling thread: the owners' names
+// are made once for the run).
+void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 {
-    items.OwnerAndLabel.reserve(items.Facts.size());
+    items.Owners.reserve(items.Facts.size());
     for (const TDatedFact& f : items.Facts)
-        items.OwnerAndLabel.emplace_back(&texts.Owners.Ref(f), texts.Labels.Of(f) + u':');
+        items.Owners.push_back(&owners.Ref(f));
 }
 
-// The lines of a place's facts, of texts alone (with their HTML rows when
-// ready lines are taken): runs on the job threads.
+// The lines of a place's facts (with their HTML rows when ready lines are
+// taken): runs on the job threads, each place with labels of its own (the
+// labels read only the data and the language).
 void JoinFactLines(const QString& name, bool ready, TPlaceItems& items)
 {
+    TFactLabels labels;
     items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
-        const auto& [owner, label] = items.OwnerAndLabel[i];
-        items.Lines.push_back(*owner + QStringLiteral(" [") +
+        const QString label = labels.Of(items.Facts[i]) + u':';
+        items.Lines.push_back(*items.Owners[i] + QStringLiteral(" [") +
                               AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
     }
     if (ready) {
@@ -444,13 +438,13 @@ bool WritePlacesList(int target)
     TPlacedFactsOfPersons placed;
     if (o.OLOption == 3)
         placed.Read();
-    TPlaceRunTexts texts(placed.Records);
+    TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
         std::vector<int> records;
         for (const std::vector<TPlacedFact>& facts : placed.Facts)
             for (const TPlacedFact& f : facts)
                 records.push_back(f.Fact.Record);
-        texts.Owners.MakeForRecords(records);
+        owners.MakeForRecords(records);
     }
     // The places in windows: what each shows is gathered on the job
     // threads, then the window is written in order.
@@ -471,7 +465,7 @@ bool WritePlacesList(int target)
         });
         if (o.OLOption == 3) {
             for (TPlaceItems& item : items)
-                TakeOwnersAndLabels(item, texts);
+                TakeOwners(item, owners);
             const bool ready = ListTakesReadyLines(target, run.File());
             RunJobs(int(n), [&](int k) {
                 JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), ready, items[size_t(k)]);
