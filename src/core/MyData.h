@@ -254,7 +254,8 @@ public:
     ~TMarkBitScope();
     TMarkBitScope(const TMarkBitScope&) = delete;
     TMarkBitScope& operator=(const TMarkBitScope&) = delete;
-    bool Private() const { return m_bit != 0; }
+    // This thread marks with a bit of its own (from this scope or an outer one).
+    bool Private() const { return t_markBit != 1; }
 
 private:
     quint8 m_bit = 0;

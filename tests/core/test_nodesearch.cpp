@@ -144,6 +144,11 @@ TEST_F(NodeSearch, ThreadsWithABitOfTheirOwnKeepTheirMarksApart)
         const TMarkBitScope bit;
         ASSERT_TRUE(bit.Private());
         SetMark(man_->Data, 1);
+        {
+            // A scope within keeps the thread's bit and gives it back to nobody.
+            const TMarkBitScope inner;
+            EXPECT_TRUE(inner.Private());
+        }
         onThread([&] {
             const TMarkBitScope other;
             ASSERT_TRUE(other.Private());
