@@ -196,15 +196,21 @@ void SetPersonNumbers(int value)
 
 void ResetPersonNumbers() { SetPersonNumbers(0); }
 
-void ResetPersonWorkFields()
+void ResetPersonWorkFields() { ResetWorkFields(ListedPersons()); }
+
+void ResetWorkFields(const std::vector<TPerson*>& persons)
 {
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        p->WorkNumber = 0;
-        p->Index = 0;
-        p->Group = 0;
-        p->Visited = 0;
-        p->WorkText.clear();
-    }
+    // On threads: a walk along the links waits for each person in turn.
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            TPerson* p = persons[i];
+            p->WorkNumber = 0;
+            p->Index = 0;
+            p->Group = 0;
+            p->Visited = 0;
+            p->WorkText.clear();
+        }
+    });
 }
 
 // ---- order ----------------------------------------------------------------------------------

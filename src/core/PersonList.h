@@ -59,6 +59,8 @@ TPerson* PersonByNumber(TPerson* anchor, int n);
 void SetPersonNumbers(int value);
 void ResetPersonNumbers();
 void ResetPersonWorkFields();
+// The same for these persons (the list as ListedPersons gave it).
+void ResetWorkFields(const std::vector<TPerson*>& persons);
 
 // Takes the person out of the list, the anchor moving to a neighbour; a
 // person in no list is left as it is.

@@ -7,6 +7,7 @@
 #include "core/FamilyIndexes.h"
 #include "core/Family.h"
 #include "core/ListLines.h"
+#include "core/ListedPersons.h"
 #include "core/Person.h"
 #include "core/PersonFacts.h"
 #include "core/PersonList.h"
@@ -500,24 +501,11 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     if (o.ListCreator && AllData && !AllData->GetSubmitterText().isEmpty())
         WriteListTextBlock(target, d.File);
 
-    // The anchor may sit anywhere in the list (the sort leaves it on the
-    // last person): the way back to the first is walked once.  The persons
-    // in list order, then every later pass over all of them on the job
-    // threads (the list's links lead all over the memory).
-    TPerson* const first = FirstPerson(PersonListAnchor);
-    std::vector<TPerson*> persons;
-    for (TPerson* p = first; p; p = p->Next)
-        persons.push_back(p);
-    ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            TPerson* p = persons[i];
-            p->WorkNumber = 0;
-            p->Index = 0;
-            p->Group = 0;
-            p->Visited = 0;
-            p->WorkText.clear();
-        }
-    });
+    // The persons in list order (the sort keeps it), and every pass over all
+    // of them on the job threads: the list's links lead all over the memory.
+    const std::vector<TPerson*> persons = ListedPersons();
+    TPerson* const first = persons.empty() ? nullptr : persons.front();
+    ResetWorkFields(persons);
     const bool filtered = filter && d.FamilyVariant();
     if (filtered) {
         SetPersonNumbers(1);
@@ -528,7 +516,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         for (const QString& p : ListFilterEntries(lfpPlaces))
             places.Add(p);
         int passed = 0;
-        for (TPerson* p = first; p; p = p->Next)
+        for (TPerson* p : persons)
             if (PassesFilter(p, surnames, tags, places)) {
                 p->WorkNumber = 0;
                 ++passed;

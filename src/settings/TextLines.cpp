@@ -27,25 +27,29 @@ QStringView SkipLeadingBlanks(QStringView s)
     return s.mid(b);
 }
 
-// Blanks at both ends of the text removed, in place.
-void TrimJoinedEnds(QString& text)
+// The start of every join in place: blanks at both ends of the text and of
+// the piece removed, and a lone piece taken as the text (shared, not
+// copied).  Returns the trimmed piece that is still to be joined, or empty.
+QString PieceToJoin(QString& text, const QString& piece)
 {
     if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
         text = TrimBlanks(text);
+    QString b = TrimBlanks(piece);
+    if (!b.isEmpty() && text.isEmpty()) {
+        text = std::move(b);
+        return QString();
+    }
+    return b;
 }
 
 // mark and a blank between the trimmed texts, only the blank when the text
-// ends with the mark, nothing after a line break.  A lone piece is shared,
-// not copied.
+// ends with the mark, nothing after a line break.
 void AppendJoinedWithMark(QString& text, const QString& piece, QChar mark)
 {
-    TrimJoinedEnds(text);
-    const QString b = TrimBlanks(piece);
+    const QString b = PieceToJoin(text, piece);
     if (b.isEmpty())
         return;
-    if (text.isEmpty())
-        text = b;
-    else if (text.endsWith(u'\r') || text.endsWith(u'\n'))
+    if (text.endsWith(u'\r') || text.endsWith(u'\n'))
         text.append(b);
     else if (text.endsWith(mark))
         text.append(u' ').append(b);
@@ -254,13 +258,7 @@ QString JoinNonEmpty(const QString& first, const QString& second, const QString&
 
 void AppendJoined(QString& text, const QString& piece, QStringView separator)
 {
-    TrimJoinedEnds(text);
-    const QString b = TrimBlanks(piece);
-    if (b.isEmpty())
-        return;
-    if (text.isEmpty())
-        text = b;
-    else
+    if (const QString b = PieceToJoin(text, piece); !b.isEmpty())
         text.append(separator).append(b);
 }
 
