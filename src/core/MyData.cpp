@@ -204,31 +204,6 @@ bool ReadOccurrence(QStringView step, qint64* n)
 
 int ValueKindForTag(QStringView tag) { return KindOf(tag); }
 
-quint64 TagFoldCode(QStringView tag)
-{
-    // Every lookup by tag computes this for its tag: kept to a few steps a character.
-    const qsizetype n = tag.size();
-    const char16_t* p = tag.utf16();
-    if (n <= 8) {
-        quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned c = p[i];
-            if (c - 0x20u > 0x7Eu - 0x20u)
-                return 0;
-            packed |= quint64(c | (unsigned(c - u'A' < 26u) << 5)) << (7 * i);
-        }
-        return packed;
-    }
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned c = p[i];
-        if (c - 0x20u > 0x7Eu - 0x20u)
-            return 0;
-        hash = (hash ^ (c | (unsigned(c - u'A' < 26u) << 5))) * 0x100000001b3ULL;
-    }
-    return (quint64(1) << 62) | (hash >> 2);
-}
-
 bool TTagMatch::matchesByLocale(const QString& text) const { return SameTextLocale(text, tag_); }
 
 std::vector<TMyData*> FreePersonLinkLinesNaming(const QString& id)

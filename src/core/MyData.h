@@ -86,7 +86,29 @@ void FreeChildList(void* p, std::size_t bytes) noexcept;
 // eight characters, folded and packed with the length (top bit set): equal
 // codes mean equal texts ignoring case.  Longer texts: a hash of the folded
 // text (second bit set): different codes mean different texts.
-quint64 TagFoldCode(QStringView tag);
+constexpr quint64 TagFoldCodeOf(const char16_t* p, qsizetype n)
+{
+    // Every lookup by tag computes this for its tag: kept to a few steps a character.
+    if (n <= 8) {
+        quint64 packed = (quint64(1) << 63) | (quint64(n) << 56);
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned c = p[i];
+            if (c - 0x20u > 0x7Eu - 0x20u)
+                return 0;
+            packed |= quint64(c | (unsigned(c - u'A' < 26u) << 5)) << (7 * i);
+        }
+        return packed;
+    }
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned c = p[i];
+        if (c - 0x20u > 0x7Eu - 0x20u)
+            return 0;
+        hash = (hash ^ (c | (unsigned(c - u'A' < 26u) << 5))) * 0x100000001b3ULL;
+    }
+    return (quint64(1) << 62) | (hash >> 2);
+}
+inline quint64 TagFoldCode(QStringView tag) { return TagFoldCodeOf(tag.utf16(), tag.size()); }
 
 // One shared tag text (InternTag) with what lookups need of it.
 struct TInternedTag {

@@ -95,91 +95,48 @@ bool IsAnyOf(const QString& tag, const char16_t (&... tags)[N])
     return (Is(tag, tags) || ...);
 }
 
-// A node's tag read once for the many tests a node meets: folded as the
-// comparison of Is folds it, packed into one number (up to eight characters),
-// so that each test is one comparison.  A tag that can equal no ASCII
-// literal (longer, NUL, a character folding to no ASCII one) gets a key no
-// literal has.
-constexpr quint64 kRenderTagNone = ~quint64(0);
-
+// A node's tag as the many tests a node meets read it: its fold code
+// (TagFoldCode, kept with the shared tag text), so that each test of a
+// printable ASCII tag is one comparison; any other tag is compared as Is
+// compares texts.
 template <std::size_t N>
 consteval quint64 RenderTagKey(const char16_t (&wanted)[N])
 {
     static_assert(N >= 2 && N - 1 <= 8, "tag literals have one to eight characters");
-    quint64 key = 0;
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        char16_t c = wanted[i];
-        if (c == 0 || c >= 0x80)
-            throw "tag literals are ASCII";
-        if (c >= u'a' && c <= u'z')
-            c -= 32;
-        key |= quint64(c) << (8 * i);
-    }
+    const quint64 key = TagFoldCodeOf(wanted, qsizetype(N - 1));
+    if (key == 0)
+        throw "tag literals are printable ASCII";
     return key;
 }
 
-// A tag literal packed when compiling.
+// A tag literal with its fold code made when compiling.
 struct RenderTagLiteral {
     quint64 key;
+    QStringView text;
 
     template <std::size_t N>
-    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : key(RenderTagKey(wanted))
+    consteval RenderTagLiteral(const char16_t (&wanted)[N]) : key(RenderTagKey(wanted)), text(wanted, qsizetype(N - 1))
     {
     }
 };
 
 struct RenderTag {
     const QString& text;
-    quint64 key;
+    quint64 key;  // 0: not printable ASCII
 
-    explicit RenderTag(const QString& tag) : text(tag), key(KeyOf(tag)) {}
-
-    static quint64 KeyOf(const QString& tag)
-    {
-        const qsizetype n = tag.size();
-        if (n > 8)
-            return kRenderTagNone;
-        const char16_t* a = reinterpret_cast<const char16_t*>(tag.constData());
-        quint64 key = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            char16_t c = a[i];
-            if (c >= 0x80)
-                return UnicodeKeyOf(tag);
-            if (c == 0)
-                return kRenderTagNone;
-            if (c >= u'a' && c <= u'z')
-                c -= 32;
-            key |= quint64(c) << (8 * i);
-        }
-        return key;
-    }
-
-    // Each character folded alone, as the case-blind comparison of Qt
-    // folds it; only a character that folds to ASCII can match a literal.
-    [[gnu::noinline]] static quint64 UnicodeKeyOf(const QString& tag)
-    {
-        quint64 key = 0;
-        for (qsizetype i = 0; i < tag.size(); ++i) {
-            const char16_t unit = tag.at(i).unicode();
-            if (QChar::isSurrogate(unit))
-                return kRenderTagNone;
-            char32_t c = QChar::toCaseFolded(char32_t(unit));
-            if (c == 0 || c >= 0x80)
-                return kRenderTagNone;
-            if (c >= U'a' && c <= U'z')
-                c -= 32;
-            key |= quint64(c) << (8 * i);
-        }
-        return key;
-    }
+    explicit RenderTag(const TMyData* node) : text(node->GetTag()), key(node->GetTagText().FoldCode()) {}
+    explicit RenderTag(const QString& tag) : text(tag), key(TagFoldCode(tag)) {}
 };
 
-[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted) { return tag.key == wanted.key; }
+[[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted)
+{
+    return tag.key ? tag.key == wanted.key : Is(tag.text, wanted.text);
+}
 
 [[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
 {
     for (const RenderTagLiteral& t : tags)
-        if (tag.key == t.key)
+        if (Is(tag, t))
             return true;
     return false;
 }
@@ -250,34 +207,13 @@ struct FactDetailLines {
     TMyData* cause = nullptr;
 };
 
-// The packed key of a printable ASCII entry text (never matching when longer
-// than eight); false for any other text.
-bool PlainEntryKey(const QString& text, quint64& key)
-{
-    const qsizetype n = text.size();
-    const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
-    key = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = a[i];
-        if (c < 0x20 || c > 0x7E)
-            return false;
-        if (c >= u'a' && c <= u'z')
-            c -= 32;
-        if (i < 8)
-            key |= quint64(c) << (8 * i);
-    }
-    if (n > 8)
-        key = kRenderTagNone;
-    return true;
-}
-
 FactDetailLines FindFactDetailLines(const TMyData* node)
 {
     FactDetailLines lines;
     bool religion = false, address = false, cause = false;
     for (const auto& e : node->Children()) {
-        quint64 key = 0;
-        if (!PlainEntryKey(e.Tag.Text(), key))
+        const quint64 key = e.Tag.FoldCode();
+        if (key == 0)
             return {node->FindChild(u"RELI"), node->FindChild(u"ADDR"), node->FindChild(u"CAUS")};
         // The first matching entry counts, even one without a node.
         if (!religion && key == RenderTagKey(u"RELI")) {
@@ -326,7 +262,7 @@ QString CoordinateText(const QString& value)
 QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 {
     const TOptions& o = Options();
-    const RenderTag tag(node->GetTag());
+    const RenderTag tag(node);
     const QString& value = node->GetValue();
     const QString key = JoinWithSpace(tag.text, value);
     if (t_renderPath.contains(key)) {
@@ -422,15 +358,8 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 // Lines no list shows.
 bool IsLeftOutTag(const RenderTag& tag)
 {
-    switch (tag.key) {
-    case RenderTagKey(u"SEX"): case RenderTagKey(u"RIN"): case RenderTagKey(u"AFN"): case RenderTagKey(u"RFN"):
-    case RenderTagKey(u"REFN"): case RenderTagKey(u"RESN"): case RenderTagKey(u"FORM"): case RenderTagKey(u"OBJE"):
-    case RenderTagKey(u"BLOB"): case RenderTagKey(u"_LOC"): case RenderTagKey(u"CHAN"): case RenderTagKey(u"NCHI"):
-    case RenderTagKey(u"NMR"): case RenderTagKey(u"HUSB"): case RenderTagKey(u"WIFE"): case RenderTagKey(u"CHIL"):
-        return true;
-    default:
-        return false;
-    }
+    return IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
+                         u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"});
 }
 
 // Steps 1-7: the label, or nothing (null) when the node is left out.
@@ -500,7 +429,7 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
 bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& onlyTag, const Switches& sw)
 {
     const TMyData* parent = node->GetParent();
-    const RenderTag parentTag(parent ? parent->GetTag() : EmptyTagText());
+    const RenderTag parentTag = parent ? RenderTag(parent) : RenderTag(EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
     if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
@@ -637,7 +566,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
 QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& swIn)
 {
     const TOptions& o = Options();
-    const RenderTag tag(node->GetTag());
+    const RenderTag tag(node);
 
     // The person's own name, surname first.
     if (Is(tag, u"NAME") && node->GetParent() && Is(node->GetParent()->GetTag(), u"INDI")) {
@@ -826,7 +755,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
 // when the record is not such a plain case; Render handles it then.
 bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
 {
-    const RenderTag tag(node->GetTag());
+    const RenderTag tag(node);
     if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
         Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
         return false;
