@@ -201,7 +201,6 @@ struct DescendantRun {
 
     void WriteEntry(TPerson* p, int generation)
     {
-        const TOptions& o = Options();
         p->WorkNumber = NextNumber++;
         ++p->Group;
         if (p->Index == 0)
