@@ -67,7 +67,7 @@ QString IntToRoman(int n)
 {
     struct Symbol {
         int value;
-        const char* text;
+        const char* text = nullptr;
     };
     static constexpr Symbol symbols[] = {
         {1000000, "{M}"}, {100000, "[M]"}, {10000, "(M)"}, {1000, "M"}, {900, "CM"}, {500, "D"},

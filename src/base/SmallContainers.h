@@ -40,7 +40,7 @@ class TDataVars {
 public:
     explicit TDataVars(TMyData* record) : Record(record) {}
 
-    TMyData* Record;
+    TMyData* Record = nullptr;
     TStringList Texts;
 };
 

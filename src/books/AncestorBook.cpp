@@ -57,7 +57,7 @@ qint32 BookColour(qint32 colour, bool monochrome)
 namespace {
 
 struct TAncestorQueueItem {
-    TPerson* Person;
+    TPerson* Person = nullptr;
     qint64 Number;
     qint32 Colour;
 };

@@ -264,13 +264,13 @@ private:
     TAXWTableCell* Cell(int column, int row) const { return table->GetCells(column, row); }
     void NameIndexEntries(TAXWLogPara* para, TPerson* p);
 
-    TAXWLogDocEditor* doc;
+    TAXWLogDocEditor* doc = nullptr;
     qint64 number;
     QString numberText;
-    TPerson* person;
-    TMyData* family;
+    TPerson* person = nullptr;
+    TMyData* family = nullptr;
     bool familyData, grey, parentsLine, allChildren;
-    TBookSourceList* sources;
+    TBookSourceList* sources = nullptr;
     qint32 colour;
     bool familySheet;
 

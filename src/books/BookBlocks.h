@@ -58,7 +58,7 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
 // privacy; the file `excluded` (a profile picture already shown) left out.
 struct TBookPictureItem {
     QString Key;
-    TMyData* Node;
+    TMyData* Node = nullptr;
 };
 std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics, const QString& excluded);
 // The record a media line names (the line itself when it holds the file).

@@ -166,7 +166,7 @@ public:
     double FOMargLeft = 0, FOMargRight = 0;
 
 private:
-    TAXWPictureData* m_data;
+    TAXWPictureData* m_data = nullptr;
     double m_width = 0, m_height = 0;
 };
 
@@ -308,7 +308,7 @@ private:
     static const TAXWTabStops& NoTabStops();
     void AppendRun(const QString& text, const TAXWCHPX& chpx);
     friend class TAXWLogParas;
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
     std::shared_ptr<TAXWPAPX> m_papx;
     std::vector<TAXWInline> m_content;
     std::unique_ptr<ExtraProps> m_extra;
@@ -371,7 +371,7 @@ private:
     // The blank paragraph turned into one of the list's own.
     void OwnBlank();
     TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)]; }
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
     std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gap.len null slots at m_gap.start
     struct Gap {
         int start, len;
@@ -450,8 +450,8 @@ private:
     // owned by the cell only when it changed them.
     bool m_ownProps = false;
     TAXWLogParas m_paras;
-    TAXWTableCellProps* m_props;
-    TAXWTable* m_table;
+    TAXWTableCellProps* m_props = nullptr;
+    TAXWTable* m_table = nullptr;
 };
 
 struct TAXWTAPX {
@@ -507,7 +507,7 @@ public:
     TAXWLogDocEditor* Document() const { return m_doc; }
 
 private:
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
     int m_columns;
     std::vector<std::unique_ptr<TAXWTableRow>> m_rows;
     std::vector<double> m_colWidths;  // 0: not set
@@ -557,7 +557,7 @@ public:
     TAXWHeaderFooter* Default_() const { return m_default.get(); }
 
 private:
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
     std::unique_ptr<TAXWHeaderFooter> m_first, m_default;
 };
 
@@ -576,7 +576,7 @@ public:
     std::vector<TAXWIndexEntry> Entries(const QString& indexName) const;
 
 private:
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
 };
 
 struct TAXWDocumentProps {
@@ -601,7 +601,7 @@ public:
 
 private:
     struct FreeSlot {
-        FreeSlot* next;
+        FreeSlot* next = nullptr;
     };
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     size_t m_blockSlots = 0;  // of the last block

@@ -527,7 +527,7 @@ struct TBookDocumentLayout::Flow {
             struct CellBox {
                 Piece block;
                 double x, w, mt, mb, ml;
-                const TAXWTableCell* cell;
+                const TAXWTableCell* cell = nullptr;
                 Pieces parts;  // the cell's lines, for a row taller than a page
             };
             std::vector<CellBox> boxes;

@@ -62,7 +62,7 @@ void CreateBookStyles(TAXWLogDocEditor* document)
     const QString font = Options().PrintFontName;
     const int size = BookFontSize();
     struct Row {
-        const char* name;
+        const char* name = nullptr;
         int size;  // -1: the font size, -2: the smaller of it and 8
         bool bold;
         double before, after;

@@ -86,7 +86,7 @@ qint64 KekuleParentNumber(qint64 n, int bit)
 struct TKekuleCandidate {
     qint64 Number;
     int Generation;
-    TPerson* Person;
+    TPerson* Person = nullptr;
     bool operator>(const TKekuleCandidate& o) const { return Number > o.Number; }
 };
 

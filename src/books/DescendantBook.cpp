@@ -35,7 +35,7 @@ TDescendantBookOptions TDescendantBookOptions::FromOptions()
 namespace {
 
 struct TDescendantQueueItem {
-    TPerson* Person;
+    TPerson* Person = nullptr;
     qint64 Number;
     QString Text;
 };

@@ -140,7 +140,7 @@ namespace {
 
 struct TFamilyBookCandidate {
     QString Key;
-    TPerson* Person;
+    TPerson* Person = nullptr;
 };
 
 bool FamilyBookPlaceMatches(const TMyData* root, const TFamilyBookOptions& o)
@@ -283,7 +283,7 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
         };
         auto addUnplacedParents = [&](TPerson* start) {
             struct Frame {
-                TPerson* Person;
+                TPerson* Person = nullptr;
                 int Stage;  // 0 father next, 1 mother next, 2 done
             };
             std::vector<Frame> stack{{start, 0}};
@@ -713,7 +713,7 @@ private:
         if (m_table)
             m_table->Compact();
     }
-    TAXWLogDocEditor* m_doc;
+    TAXWLogDocEditor* m_doc = nullptr;
     double m_numberWidth, m_childWidth;
     TAXWTable* m_table = nullptr;
 };

@@ -74,10 +74,12 @@ private:
     QString NumberText(TPerson* p, bool child, TPerson* husbandShown) const;
     void MarriageCell(int firstColumn, int lastColumn, int row, TMyData* record, TPerson* a, TPerson* b);
 
-    TAXWLogDocEditor* doc;
-    TMyData* family;
+    TAXWLogDocEditor* doc = nullptr;
+    TMyData* family = nullptr;
     bool mono;
-    TAXWPictureData *male, *female, *unknown;
+    TAXWPictureData* male = nullptr;
+    TAXWPictureData* female = nullptr;
+    TAXWPictureData* unknown = nullptr;
     bool familyBook, showAllParents, hideLiving;
     TPerson* H = nullptr;
     TPerson* W = nullptr;

@@ -74,7 +74,7 @@ QString GetPersonParagraphText(TParaIndexReferences* paragraph, TPerson* person)
         }
     }
     struct Event {
-        const TMyData* line;
+        const TMyData* line = nullptr;
         QString date, place, sign;
     };
     const Event events[] = {

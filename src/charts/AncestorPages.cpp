@@ -72,7 +72,7 @@ void SetUpChartPages(TPagePrinter& printer, const QString& title)
 namespace {
 
 struct TPageHead {
-    TPerson* person;
+    TPerson* person = nullptr;
     int generation;
 };
 

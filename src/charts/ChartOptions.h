@@ -31,7 +31,7 @@ enum TDataItemCode : int {
 
 struct TDataItem {
     int code;
-    const char* caption;  // the German caption the language file translates
+    const char* caption = nullptr;  // the German caption the language file translates
     int formPosition;     // position in the translated item list
 };
 

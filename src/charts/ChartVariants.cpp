@@ -13,7 +13,7 @@ using Flag = std::optional<bool>;
 constexpr Flag on = true, off = false, keep = std::nullopt;
 
 struct TAncestorPreset {
-    const char* caption;
+    const char* caption = nullptr;
     Flag notAllGenerations;
     std::optional<int> maxGenerations;
     Flag siblings, siblingPartners, siblingChildren, siblingGenerationsLimited;
@@ -41,7 +41,7 @@ const std::array<TAncestorPreset, kAncestorVariantCount>& AncestorPresets()
 }
 
 struct TDescendantPreset {
-    const char* caption;
+    const char* caption = nullptr;
     int lines;  // ZuDruckendeNF
     Flag notAllGenerations, partner, partnerPartner, partnerOnLines, probandSiblings, moreAncestors,
         moreDescendants, allPersons;

@@ -42,7 +42,7 @@ public:
     void DrawConnectorLineTo(int x, int y);
 
 private:
-    QPainter* m_painter;
+    QPainter* m_painter = nullptr;
     QPoint m_pos;
 };
 

@@ -239,7 +239,7 @@ public:
     }
 
 private:
-    const TPerson* person_;
+    const TPerson* person_ = nullptr;
     NameKey key_;
     int date_ = -1;
 };

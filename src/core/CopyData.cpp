@@ -166,7 +166,7 @@ namespace {
 
 // The persons a copy changed besides the edited one, stored at the end.
 struct TChangedTargets {
-    TPerson* source;
+    TPerson* source = nullptr;
     QList<TPerson*> persons;
     void Touch(TPerson* p)
     {

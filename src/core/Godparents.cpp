@@ -25,7 +25,7 @@ namespace {
 using namespace familytags;
 
 struct LinkForm {
-    const char16_t* Tag;
+    const char16_t* Tag = nullptr;
     QString SubTag;
     QString Value;
 };

@@ -77,7 +77,7 @@ int MarkDepths(TPerson* person, int depth, PushRelatives pushRelatives)
     if (!person)
         return 0;
     struct Item {
-        TPerson* person;
+        TPerson* person = nullptr;
         int depth;
     };
     std::vector<Item> stack{{person, depth}};
@@ -182,11 +182,11 @@ TPerson* FindCommonAncestor(TPerson* person, int generation)
     // The walk combines the answers of both parents after both are known, so
     // it keeps one frame per open person, as a call stack would.
     struct Frame {
-        TPerson* person;
+        TPerson* person = nullptr;
         int generation;
         int next;       // generation of the parents
         int stage;      // 0 entered, 1 father answered, 2 mother answered
-        TPerson* fromFather;
+        TPerson* fromFather = nullptr;
     };
     std::vector<Frame> frames;
     TPerson* answer = nullptr;
@@ -262,7 +262,7 @@ void MarkConnectedGroupFrom(TPerson* person, int group, int generation)
     if (!person)
         return;
     struct Item {
-        TPerson* person;
+        TPerson* person = nullptr;
         int generation;
     };
     std::vector<Item> stack{{person, generation}};
@@ -318,7 +318,7 @@ void FillAncestorTable(TPerson* person, QList<TPerson*>& table) { FillAncestorTa
 void FillAncestorTableFrom(TPerson* person, QList<TPerson*>& table, qint64 position)
 {
     struct Item {
-        TPerson* person;
+        TPerson* person = nullptr;
         qint64 position;
     };
     std::vector<Item> stack{{person, position}};
@@ -500,7 +500,7 @@ void ColorAncestors(TPerson* person)
         return;
     // One entry per parent still to be looked at: the child and which parent.
     struct Item {
-        TPerson* child;
+        TPerson* child = nullptr;
         bool father;
     };
     std::vector<Item> stack{{person, false}, {person, true}};
@@ -677,7 +677,7 @@ TKinChain FindKinChain(TPerson* first, TPerson* second)
     if (!first || !second || first == second)
         return chain;
     struct Reached {
-        TPerson* from;
+        TPerson* from = nullptr;
         TKinStep step;  // from "from" to this person
     };
     QHash<TPerson*, Reached> reached;

@@ -83,7 +83,7 @@ int TPerson::AncestorGenerationsFrom(int depth, int limit)
     // The deepest line, cut at limit + 1 as soon as one line goes beyond the
     // limit (which also ends loops in the data).
     struct Entry {
-        TPerson* person;
+        TPerson* person = nullptr;
         int depth;
     };
     QList<Entry> stack{{this, depth}};

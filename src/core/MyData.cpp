@@ -340,7 +340,7 @@ private:
 };
 
 struct FreeNode {
-    FreeNode* next;
+    FreeNode* next = nullptr;
 };
 
 // Child lists in sizes of kListStep * (k + 1) bytes, k < kListClasses: a

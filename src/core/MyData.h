@@ -137,7 +137,7 @@ public:
     friend bool operator==(const TTagText& a, const char16_t (&b)[N]) { return QStringView(*a.text_) == QStringView(b); }
 
 private:
-    const QString* text_;
+    const QString* text_ = nullptr;
 };
 
 // A tag looked for among lines, letter case ignored as the user's locale
@@ -528,7 +528,7 @@ private:
     const QString& tag() const { return *tag_; }
 
     ChildList children_;
-    const QString* tag_;  // the shared copy (InternTag)
+    const QString* tag_ = nullptr;  // the shared copy (InternTag)
     // The value in 8 bytes (millions of lines hold one of a few thousand
     // texts, or none): 0 for the empty value, a text of the shared value
     // store (never freed), or with the low bit set a string the node owns.

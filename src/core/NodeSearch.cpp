@@ -41,7 +41,7 @@ template <typename Visit>
 bool Walk(const TMyData* root, bool followRoot, const Visit& visit)
 {
     struct Item {
-        const TMyData* node;
+        const TMyData* node = nullptr;
         bool insideFamily;
         bool follow;
     };
@@ -133,7 +133,7 @@ void CollectLinked(const TMyData* root, const QString& tag, TStringList& list)
     // searched, but a FAMS line only leads into its family when it is not
     // collected itself.
     struct Item {
-        const TMyData* node;
+        const TMyData* node = nullptr;
         bool insideFamily;
     };
     std::vector<Item> stack{{root, false}};

@@ -105,9 +105,9 @@ bool SortPersonListSilently();
 // ---- selection --------------------------------------------------------------------------
 // A node of the scratch selection list; the selection owns no person.
 struct TSelectionNode {
-    TPerson* Person;
-    TSelectionNode* Next;
-    TSelectionNode* Prev;
+    TPerson* Person = nullptr;
+    TSelectionNode* Next = nullptr;
+    TSelectionNode* Prev = nullptr;
 };
 extern TSelectionNode* PersonSelection;
 TSelectionNode* AddToPersonSelection(TSelectionNode* node, TPerson* person, bool allowDuplicates);
@@ -163,7 +163,7 @@ private:
     struct State;
     static void Take(State& into);
     static void Put(State& from);
-    State* m_saved;
+    State* m_saved = nullptr;
 };
 
 // ---- keeping non-owning person pointers in step --------------------------------------------

@@ -28,7 +28,7 @@ bool TextMatches(const QString& text, bool allFields)
 // name of a child or sibling; empty for nobody.
 struct NamedHit {
     QString name;
-    TMyData* where;  // the record or line FindSearchHit answers with
+    TMyData* where = nullptr;  // the record or line FindSearchHit answers with
 };
 
 // Partners in FAMS order with their family records (no record is repaired).

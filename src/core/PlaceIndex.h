@@ -43,7 +43,7 @@ struct TPlaceIdKey {
 // ends, and must live until then.
 struct TKeyedPlaceId {
     TPlaceIdKey Key;
-    const QString* Id;  // not empty
+    const QString* Id = nullptr;  // not empty
 };
 
 // The persons that use one place name, and the place record of the name.

@@ -206,7 +206,7 @@ namespace {
 
 // A record whose lines are entered with these persons.
 struct PassOwner {
-    TPerson* Person[2];
+    TPerson* Person[2]{};
 };
 
 // Eight bytes: a big file has millions of place lines, all held at once.

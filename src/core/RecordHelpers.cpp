@@ -207,7 +207,7 @@ int CountPositions(TPerson* person, const Relatives& relativesOf)
     if (!person)
         return 0;
     struct Frame {
-        TPerson* person;
+        TPerson* person = nullptr;
         std::vector<TPerson*> relatives;
         size_t next = 0;
         int count = 0;

@@ -74,7 +74,7 @@ public:
     TKnownMarriage& operator=(const TKnownMarriage&) = delete;
 
 private:
-    const TMyData* m_family;
+    const TMyData* m_family = nullptr;
     bool m_married;
 };
 

@@ -40,7 +40,7 @@ TStoreWalk FromEnd(bool progress, bool withoutId)
 
 // Clears the one-shot flag when the walk ends, whichever way.
 struct ClearMarkedOnly {
-    TAllData* Data;
+    TAllData* Data = nullptr;
     ~ClearMarkedOnly() { Data->WriteMarkedOnly = false; }
 };
 

@@ -39,7 +39,7 @@ public:
 
 private:
     struct TextAddress {
-        const QChar* Data;
+        const QChar* Data = nullptr;
         qsizetype Size;
         friend bool operator==(const TextAddress& a, const TextAddress& b)
         {

@@ -7,8 +7,8 @@ namespace wzk {
 namespace {
 
 struct StatusKey {
-    const char16_t* stored;
-    const char16_t* key;
+    const char16_t* stored = nullptr;
+    const char16_t* key = nullptr;
 };
 const StatusKey kStatusKeys[] = {{u"CANCELLED", u"Cancelled"},
                                  {u"CLEARED", u"Cleared"},

@@ -29,7 +29,7 @@ constexpr SpacingEntry kSpacing[] = {
 struct DiacriticRow {
     unsigned char byte;
     char16_t mark;
-    const char* letters;  // letters that get a precomposed form
+    const char* letters = nullptr;  // letters that get a precomposed form
 };
 
 constexpr DiacriticRow kDiacritics[] = {

@@ -21,7 +21,7 @@ bool IsLineBreakPair(int first, int second)
 }
 
 struct FieldFragment {
-    const char16_t* fragment;
+    const char16_t* fragment = nullptr;
     int id;
 };
 

@@ -170,7 +170,7 @@ void CsvTableWriter::FillValues(const TMyData* root, const QHash<QString, int>& 
     // One walk over the tree with the numbered path of every line: a column
     // lookup per line instead of a path search per column.
     struct Item {
-        const TMyData* node;
+        const TMyData* node = nullptr;
         QString path;
     };
     std::vector<Item> stack;

@@ -67,7 +67,7 @@ int TypeRank(const QString& type)
 
 struct RecordRef {
     QString Id;
-    const TMyData* Root;
+    const TMyData* Root = nullptr;
 };
 
 // Types in dump order, each with its records in natural id order.
@@ -108,7 +108,7 @@ void AppendRecordDump(QByteArray& out, const TMyData* root)
     AppendLine(out, 0, root->GetXrefId(), root->GetTag(), root->GetValue());
     // Depth-first in child order with an explicit stack.
     struct Frame {
-        const TMyData* Node;
+        const TMyData* Node = nullptr;
         int Next;
         int Level;
     };

@@ -71,7 +71,7 @@ constexpr TFileTypeEntry kBookOrPersons[] = {
 
 struct KindRow {
     std::span<const TFileTypeEntry> Table;
-    const char16_t* TitleKey;
+    const char16_t* TitleKey = nullptr;
 };
 const std::array<KindRow, 12> kKinds = {{
     {kOpen, u"LoadWzkFile"},

@@ -75,9 +75,9 @@ enum TFileDialogKind : int {
 };
 
 struct TFileTypeEntry {
-    const char16_t* FilterKey;  // language key of "description|pattern"
+    const char16_t* FilterKey = nullptr;  // language key of "description|pattern"
     int Code;
-    const char16_t* Extension;  // with its full stop
+    const char16_t* Extension = nullptr;  // with its full stop
 };
 
 // The table of a kind; empty outside 0..11.

@@ -93,7 +93,7 @@ public:
 private:
     void append(QStringView text, bool utf8);
 
-    QIODevice* m_device;
+    QIODevice* m_device = nullptr;
     QByteArray m_buffer;
     TGedcomLineSyntax* m_syntax = nullptr;
     bool m_error = false;

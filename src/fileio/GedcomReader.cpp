@@ -158,7 +158,7 @@ private:
 
 struct PlaceEntry {
     QString Name;
-    TMyData* Location;
+    TMyData* Location = nullptr;
 };
 
 // The state of one import.
@@ -244,8 +244,8 @@ private:
     struct RepeatedRecord {
         QString Id;           // the id of the file (empty: a person without one)
         QString Provisional;
-        TPerson* Person;      // a person, or
-        TMyData* Family;      // a family
+        TPerson* Person = nullptr;      // a person, or
+        TMyData* Family = nullptr;      // a family
     };
     std::vector<RepeatedRecord> m_repeated;
     QString ProvisionalId(const QString& id)

@@ -252,7 +252,7 @@ void WriteTree(WriteContext& ctx, TMyData* start)
         return;
 
     struct Frame {
-        TMyData* Node;
+        TMyData* Node = nullptr;
         int Level;
         int Next;
     };
@@ -342,7 +342,7 @@ void WriteWholeFile(TGedcomFile& file, const QString& fileName, bool utf8, const
     WriteGedcomHeader(file, fileName, utf8);
     if (AllData) {
         struct OrderGuard {
-            TAllData* Data;
+            TAllData* Data = nullptr;
             explicit OrderGuard(TAllData* d) : Data(d)
             {
                 // Lists that hold records of one id (records without one):

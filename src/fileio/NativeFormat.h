@@ -169,7 +169,7 @@ public:
 private:
     char* Reserve(qsizetype size);
 
-    QIODevice* m_device;
+    QIODevice* m_device = nullptr;
     QByteArray m_buffer;
     qsizetype m_used = 0;
     bool m_failed = false;

@@ -56,7 +56,7 @@ public:
     StoreSwap& operator=(const StoreSwap&) = delete;
 
 private:
-    TAllData* m_saved;
+    TAllData* m_saved = nullptr;
 };
 
 int RecogniseForeignFile(const QString& path)
@@ -198,8 +198,8 @@ void TransferStore(TAllData& from, TAllData& to, int padding)
 {
     struct Item {
         QString Id;
-        TPerson* Person;
-        TMyData* Record;
+        TPerson* Person = nullptr;
+        TMyData* Record = nullptr;
     };
     const auto savedFamilyHook = CoreHooks.FamilyLeaving;
     CoreHooks.FamilyLeaving = nullptr;  // the members go along

@@ -70,7 +70,7 @@ private:
     void RegisterDecoded();
 
     QString m_path;
-    const TNodeBlockHelper* m_nodeBlocks;
+    const TNodeBlockHelper* m_nodeBlocks = nullptr;
     // Blocks of kChunk sections; the list of blocks never grows, so that the
     // workers read it while the reading loop adds sections.
     std::vector<std::unique_ptr<Section[]>> m_blocks;

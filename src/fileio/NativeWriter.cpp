@@ -296,8 +296,8 @@ public:
 
 private:
     struct Item {
-        TPerson* Person;
-        TMyData* Record;
+        TPerson* Person = nullptr;
+        TMyData* Record = nullptr;
         quint8 Byte;
     };
     static constexpr std::size_t kBlockItems = 256;

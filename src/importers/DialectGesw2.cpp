@@ -216,7 +216,7 @@ R CitationDetails(TMyData* sour)
 
 struct TQualifier {
     char16_t Code;
-    const char16_t* Keyword;  // null: "B.C." behind the date
+    const char16_t* Keyword = nullptr;  // null: "B.C." behind the date
 };
 const TQualifier kQualifiers[] = {
     {u'>', u"FROM"}, {u'<', u"TO"},  {u'g', u"ABT"}, {u'n', u"AFT"}, {u'r', u"CAL"},
@@ -368,7 +368,7 @@ R ResearchTask(TMyData* n)
 
 struct TStatusWord {
     char16_t Letter;
-    const char* Word;
+    const char* Word = nullptr;
 };
 const TStatusWord kStatusWords[] = {
     {u'4', "Vierling"},    {u'?', "fraglich"},    {u'D', "Drilling"},      {u'F', "Findelkind"},

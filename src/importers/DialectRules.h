@@ -20,7 +20,7 @@ namespace wzk::dialect {
 enum class TRuleResult { Keep, Delete, Stop };  // Stop: keep, but no further rule and no walk
 
 struct TDialectRule {
-    const char16_t* Tags;              // tags separated by blanks; null: any tag
+    const char16_t* Tags = nullptr;              // tags separated by blanks; null: any tag
     bool (*When)(TMyData* node);       // null: always
     TRuleResult (*Do)(TMyData* node);
     int Changes;                       // added to ImportChangeCount when the action ran

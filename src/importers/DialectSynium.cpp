@@ -364,10 +364,10 @@ R ParentPedigrees(TMyData* famc)
 // Own event and fact tags as GEDCOM kinds, with a fixed type or the
 // language's text of a type key.
 struct TKindTag {
-    const char16_t* Tag;
-    const char16_t* NewTag;
-    const char16_t* Type;     // null: none, or the key's text
-    const char16_t* TypeKey;  // null: the fixed type
+    const char16_t* Tag = nullptr;
+    const char16_t* NewTag = nullptr;
+    const char16_t* Type = nullptr;     // null: none, or the key's text
+    const char16_t* TypeKey = nullptr;  // null: the fixed type
 };
 const TKindTag kKindTags[] = {
     {u"MISE", u"EVEN", u"Military", nullptr},

@@ -30,8 +30,8 @@ const QSet<QString>& EventTags()
 }
 
 struct ElementPair {
-    const char16_t* Key;
-    const char16_t* Name;
+    const char16_t* Key = nullptr;
+    const char16_t* Name = nullptr;
 };
 
 // In table order; a key that stands twice counts with its first pair.

@@ -55,9 +55,9 @@ QStringList RuleChangeLines(qint32 totalChanges);
 // on several threads add up to the lines of the pass run in file order.
 struct TRuleTally {
     struct Entry {
-        const void* Table;
+        const void* Table = nullptr;
         int Number;
-        const char16_t* Tags;
+        const char16_t* Tags = nullptr;
         qint32 Count;
     };
     std::vector<Entry> Entries;
@@ -107,12 +107,12 @@ enum class TRecordStepKind {
 
 struct TRecordStep {
     TRecordStepKind Kind;
-    const char16_t* Types;  // record types separated by blanks
+    const char16_t* Types = nullptr;  // record types separated by blanks
     TNormalizer Normalizer = nullptr;
 };
 
 struct TImportDialect {
-    const char16_t* Ids[2];          // one or two source ids (the second may be null)
+    const char16_t* Ids[2]{};          // one or two source ids (the second may be null)
     TSourceMatch Match;
     int PrefixLength;                // for the prefix comparisons
     bool SelectsNormalizer;          // false: the row only names the program
@@ -123,7 +123,7 @@ struct TImportDialect {
     bool DeletesFamilies;            // a family for which the normaliser returns true is removed
     std::span<const TRecordStep> RecordSteps;
     TReportName ReportKind;
-    const char16_t* ReportName;      // for TReportName::Fixed
+    const char16_t* ReportName = nullptr;      // for TReportName::Fixed
     // The person and family normalisers keep to the record they run on, so
     // records may be normalised on worker threads; but a record for which
     // SerialRecord (may be null) holds has lines whose rules reach beyond it

@@ -232,7 +232,7 @@ qint64 ParentNumber(qint64 n, bool mother)
 
 struct QueuedAncestor {
     qint64 Number;
-    TPerson* Person;
+    TPerson* Person = nullptr;
 };
 
 // Names of the probands for the title written at the start of the body.

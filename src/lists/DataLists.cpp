@@ -192,7 +192,7 @@ const QString kNoValue;
 // A person's facts with a place (own, then of the own families; each once),
 // read once for all the places of the person.
 struct TPlacedFact {
-    const QString* Place;
+    const QString* Place = nullptr;
     TDatedFact Fact;
 };
 
@@ -513,8 +513,8 @@ QList<TMyData*> CollectCitedSources(TPerson* person)
 namespace {
 
 struct Citation {
-    TPerson* Person;
-    TMyData* Source;
+    TPerson* Person = nullptr;
+    TMyData* Source = nullptr;
     int Number;  // the person's position in the person list
 };
 

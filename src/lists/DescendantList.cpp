@@ -131,7 +131,7 @@ struct DescendantRun {
         OpKind Kind;
         int Count;  // heading number, children, line ends
         qint64 Number;
-        TPerson* Person;
+        TPerson* Person = nullptr;
     };
     std::vector<Op>* Script = nullptr;
     std::vector<TPerson*>* Order = nullptr;  // the entries' persons

@@ -202,7 +202,7 @@ public:
 
 private:
     int m_target;
-    TListFile* m_file;
+    TListFile* m_file = nullptr;
     int m_column;
 };
 

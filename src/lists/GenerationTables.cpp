@@ -345,7 +345,7 @@ QSet<TPerson*> PersonsInAncestorLoops(TPerson* start)
     std::vector<TPerson*> stack;
     QSet<TPerson*> onStack;
     struct Frame {
-        TPerson* p;
+        TPerson* p = nullptr;
         int next;  // 0 father, 1 mother, 2 done
     };
     std::vector<Frame> frames;

@@ -48,9 +48,9 @@ QString TaskPriorityKey(int priority)
 namespace {
 
 struct TaskEntry {
-    TMyData* Line;   // the person's "_TODO" line
-    TMyData* Task;   // the line itself or the shared record it names
-    TPerson* Person;
+    TMyData* Line = nullptr;   // the person's "_TODO" line
+    TMyData* Task = nullptr;   // the line itself or the shared record it names
+    TPerson* Person = nullptr;
 };
 
 TMyData* ResolveTask(TMyData* line)

@@ -207,7 +207,7 @@ public:
 
 private:
     int m_target;
-    TListFile* m_file;
+    TListFile* m_file = nullptr;
     int m_valueColumn = 0, m_labelColumn = 0;
 };
 

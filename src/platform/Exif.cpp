@@ -196,7 +196,7 @@ public:
         return true;
     }
 
-    const uchar* data_;
+    const uchar* data_ = nullptr;
     qint64 size_;
     qint64 base_ = 0;
     bool swap_ = false;

@@ -41,11 +41,11 @@ enum TPlausiRuleFlags : int {
 };
 
 struct TPlausiRule {
-    const char* Id;          // stable name of the rule (tests, switching)
-    const char16_t* Key;     // its message key (a rule may use a second one)
+    const char* Id = nullptr;          // stable name of the rule (tests, switching)
+    const char16_t* Key = nullptr;     // its message key (a rule may use a second one)
     TPlausiScope Scope;
     void (*Check)(TPlausiCheck& c);
-    bool TOptions::*Switch;  // the option that turns it on; null: always on
+    bool TOptions::*Switch = nullptr;  // the option that turns it on; null: always on
     int Flags;
 };
 

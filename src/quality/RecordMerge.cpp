@@ -128,10 +128,10 @@ private:
             dup_->append(b);
     }
 
-    TPersonPairList* keep_;
-    TPersonPairList* dup_;
-    TPersonPairList* rej1_;
-    TPersonPairList* rej2_;
+    TPersonPairList* keep_ = nullptr;
+    TPersonPairList* dup_ = nullptr;
+    TPersonPairList* rej1_ = nullptr;
+    TPersonPairList* rej2_ = nullptr;
 };
 
 bool Merger::Merge(TMyData* self, TMyData* other)

@@ -101,7 +101,7 @@ public:
 private:
     struct Item {
         QString Text;
-        const TMyData* Object;
+        const TMyData* Object = nullptr;
     };
     std::vector<Item> m_items;
     QHash<QString, int> m_byText;  // case-folded text

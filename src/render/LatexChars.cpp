@@ -9,7 +9,7 @@ namespace wzk {
 namespace {
 
 struct Row {
-    const char* text;
+    const char* text = nullptr;
     int code;
 };
 

@@ -13,7 +13,7 @@
 namespace wzk {
 
 struct TLatexChar {
-    const char* Text;  // ASCII; begins with "\", "{", "}" or "$"
+    const char* Text = nullptr;  // ASCII; begins with "\", "{", "}" or "$"
     int Code;          // the code point
     int SpaceAfter;    // 1 when Text ends in a control word: a blank must part it from a following letter
 };

@@ -66,7 +66,7 @@ public:
 
 private:
     void Track(QNetworkReply* reply, Done done);
-    QNetworkAccessManager* net_;
+    QNetworkAccessManager* net_ = nullptr;
     QPointer<QNetworkReply> running_;
 };
 

@@ -63,7 +63,7 @@ private:
     TMatchingService service_;
     bool serviceSet_ = false;
     TMatchRequestOptions options_;
-    TMatchingClient* client_;
+    TMatchingClient* client_ = nullptr;
     QList<TPerson*> ancestors_;
     QSet<TPerson*> ancestorSet_;
     int index_ = 0;

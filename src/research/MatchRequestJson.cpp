@@ -79,8 +79,8 @@ QString BuildMatchPersonJson(const TMyData* node, const QString& indent, bool ev
         return QString();
     const QString lead = indent + QStringLiteral("  ");
     struct Member {
-        const char16_t* key;
-        const char16_t* path;
+        const char16_t* key = nullptr;
+        const char16_t* path = nullptr;
     };
     static const Member members[] = {
         {u"first_name", u"NAME.GIVN"},  {u"last_name", u"NAME.SURN"},

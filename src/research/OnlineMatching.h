@@ -91,7 +91,7 @@ public:
 
 private:
     int timeoutMs_ = kTimeoutMs;
-    QNetworkAccessManager* net_;
+    QNetworkAccessManager* net_ = nullptr;
     QPointer<QNetworkReply> running_;
     int serial_ = 0;
 };

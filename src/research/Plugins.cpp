@@ -204,7 +204,7 @@ TToolFormat ToolSaveFormat(const QString& argument)
             break;
         }
     struct TToolFormatKey {
-        const char16_t* key;
+        const char16_t* key = nullptr;
         int code, group, refn;
     };
     static const TToolFormatKey kToolFormats[] = {

@@ -33,7 +33,7 @@ void CollectFamilies(const TPerson* person, QStringView tag, QList<TMyData*>& ou
 void MarkAncestorLine(TPerson* person, int generations)
 {
     struct Frame {
-        TPerson* person;
+        TPerson* person = nullptr;
         int generations;
     };
     std::vector<Frame> stack{{person, generations}};
@@ -75,7 +75,7 @@ void MarkDescendants(TPerson* person)
 void MarkRelativesEx(TPerson* person, qint32 value, bool counting, int steps, int generationsDown, int generationsUp)
 {
     struct Frame {
-        TPerson* person;
+        TPerson* person = nullptr;
         qint64 value;
         int steps;
         int down;

@@ -64,7 +64,7 @@ QString StatAgeClass(int age, int width)
 
 // Count mode adds every value; match mode looks for the text.
 struct TStatSink {
-    TFrequencyTable* table;
+    TFrequencyTable* table = nullptr;
     const QString& text;
     bool found = false;
     bool Put(const QString& value)

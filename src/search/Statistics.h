@@ -35,9 +35,9 @@ private:
 // The fifteen statistics, numbered as their menu items' tags.
 struct TStatisticKind {
     int number;
-    const char16_t* item;      // menu item object name
-    const char16_t* columnKey; // language key of the value column
-    const char16_t* titleKey;  // language key of the title
+    const char16_t* item = nullptr;      // menu item object name
+    const char16_t* columnKey = nullptr; // language key of the value column
+    const char16_t* titleKey = nullptr;  // language key of the title
     bool titled;               // header names the title
 };
 const TStatisticKind* StatisticKind(int number);

@@ -12,9 +12,9 @@
 namespace wzk {
 
 struct LanguageKey {
-    const char16_t* section;  // "$CONSTANTS" or a form's name
-    const char16_t* key;
-    const char16_t* args;     // placeholders, e.g. u"sd"; empty for none
+    const char16_t* section = nullptr;  // "$CONSTANTS" or a form's name
+    const char16_t* key = nullptr;
+    const char16_t* args = nullptr;     // placeholders, e.g. u"sd"; empty for none
 };
 
 std::span<const LanguageKey> LanguageKeys();

@@ -15,10 +15,10 @@ namespace wzk {
 namespace {
 
 struct ProgramType {
-    const char* extension;
-    const char* mimeType;
-    const char* descriptionKey;
-    int TOptions::*option;
+    const char* extension = nullptr;
+    const char* mimeType = nullptr;
+    const char* descriptionKey = nullptr;
+    int TOptions::*option = nullptr;
 };
 const ProgramType kNative{".wzk", "application/x-wurzelkorb", "Wurzelkorb-file", &TOptions::WzkLink};
 const ProgramType kGedcom{".ged", "application/x-gedcom", "GEDCOM-file", &TOptions::GedLink};

@@ -44,7 +44,7 @@ namespace {
 
 // The tree in absolute order: caption and the book-kind page (-1 none).
 struct TBookTreeNode {
-    const char* caption;
+    const char* caption = nullptr;
     int page;
 };
 const TBookTreeNode kBookNodes[TBuchDruckForm::kNodeCount] = {
@@ -54,8 +54,8 @@ const TBookTreeNode kBookNodes[TBuchDruckForm::kNodeCount] = {
 // The plain check boxes and their options ("not all generations" shows
 // the inverse of its option).
 struct TBookCheckOption {
-    const char* control;
-    bool TOptions::*option;
+    const char* control = nullptr;
+    bool TOptions::*option = nullptr;
     bool inverse;
 };
 const TBookCheckOption kBookChecks[] = {

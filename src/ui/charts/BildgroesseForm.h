@@ -43,15 +43,15 @@ private:
     double WidthInches() const;
     // The number in the edit (at least 1), which the edit then shows.
     static int ReadNumber(QLineEdit* edit);
-    QLabel* m_maxWidth;
-    QLabel* m_maxHeight;
-    QLabel* m_mmWidth;
-    QLabel* m_mmHeight;
-    QLineEdit* m_width;
-    QLineEdit* m_height;
-    QLineEdit* m_dpi;
-    QCheckBox* m_proportional;
-    QPushButton* m_ok;
+    QLabel* m_maxWidth = nullptr;
+    QLabel* m_maxHeight = nullptr;
+    QLabel* m_mmWidth = nullptr;
+    QLabel* m_mmHeight = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
+    QLineEdit* m_dpi = nullptr;
+    QCheckBox* m_proportional = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 TBildgroesseForm& BildgroesseForm();

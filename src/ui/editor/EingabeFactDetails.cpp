@@ -542,8 +542,8 @@ public:
     }
 
 private:
-    TPerson* m_person;
-    TMyData* m_event;
+    TPerson* m_person = nullptr;
+    TMyData* m_event = nullptr;
 };
 
 }  // namespace

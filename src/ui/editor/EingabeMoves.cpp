@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    QToolButton* m_button;
+    QToolButton* m_button = nullptr;
     std::function<void()> m_action;
     bool m_pressed = false;
 };

@@ -87,10 +87,10 @@ void SetLine(QLineEdit* e, const QString& text)
 // A sheet's list with its add and remove buttons below it, on the left of
 // the sheet's row.
 struct TListColumn {
-    QListWidget* list;
-    QToolButton* add;
-    QToolButton* del;
-    QHBoxLayout* buttons;
+    QListWidget* list = nullptr;
+    QToolButton* add = nullptr;
+    QToolButton* del = nullptr;
+    QHBoxLayout* buttons = nullptr;
 };
 
 TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* listName, const char* addName,

@@ -58,14 +58,14 @@ private:
     void FormShow();
     void TranslatePages();
 
-    QTabWidget* m_pages;
-    QListWidget* m_lists[5];
-    QCheckBox* m_showReport;
-    QPushButton* m_options;
-    QPushButton* m_ok;
-    QToolButton* m_copy;
-    QToolButton* m_save;
-    QFileDialog* m_saveDialog;
+    QTabWidget* m_pages = nullptr;
+    QListWidget* m_lists[5]{};
+    QCheckBox* m_showReport = nullptr;
+    QPushButton* m_options = nullptr;
+    QPushButton* m_ok = nullptr;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_save = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
     int m_helpContext = 4151;
 };
 

@@ -37,12 +37,12 @@ protected:
 private:
     void FormShow();
 
-    QLineEdit* m_name;
-    QPlainTextEdit* m_address;
-    QLineEdit* m_phone;
-    QLineEdit* m_mail;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_address = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_mail = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     int m_helpContext = 4155;
 };
 

@@ -39,7 +39,7 @@ namespace {
 
 // The tree in order: caption, page (-1 group).
 struct TreeNode {
-    const char* caption;
+    const char* caption = nullptr;
     int page;
 };
 const TreeNode kNodes[] = {

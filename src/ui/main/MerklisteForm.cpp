@@ -80,7 +80,7 @@ public:
         }
         return false;
     }
-    TPerson* Person;
+    TPerson* Person = nullptr;
 
 private:
     QString m_from, m_to;

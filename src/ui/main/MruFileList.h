@@ -31,8 +31,8 @@ public:
 private:
     void Rebuild();
 
-    QMenu* m_menu;
-    QAction* m_before;
+    QMenu* m_menu = nullptr;
+    QAction* m_before = nullptr;
     QStringList m_files;  // as stored
     QList<QAction*> m_items;
 };

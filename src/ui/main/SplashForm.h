@@ -22,8 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_version;
-    QLabel* m_info;
+    QLabel* m_version = nullptr;
+    QLabel* m_info = nullptr;
 };
 
 }  // namespace wzk

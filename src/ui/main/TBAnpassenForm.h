@@ -52,7 +52,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QToolBar* m_bar;
+    QToolBar* m_bar = nullptr;
     QListWidget* m_list = nullptr;
 };
 

@@ -46,12 +46,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* m_name;
-    QPlainTextEdit* m_description;
-    QRadioButton* m_event;
-    QRadioButton* m_fact;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QRadioButton* m_event = nullptr;
+    QRadioButton* m_fact = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 TNewFactForm& NewFactForm();

@@ -143,11 +143,11 @@ private:
     void ApplySignFont(int row);
     bool CheckInputs();
 
-    QTreeWidget* m_tree;
-    QStackedWidget* m_pages;
+    QTreeWidget* m_tree = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QWidget* m_pageWidgets[opPageCount] = {};
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     QPushButton* m_navButtons[5] = {};
 
     // Working state between show and OK.

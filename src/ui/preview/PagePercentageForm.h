@@ -25,9 +25,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QSpinBox* m_value;
-    QToolButton* m_ok;
-    QToolButton* m_cancel;
+    QSpinBox* m_value = nullptr;
+    QToolButton* m_ok = nullptr;
+    QToolButton* m_cancel = nullptr;
 };
 
 TPercentageForm& PercentageForm();

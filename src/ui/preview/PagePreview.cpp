@@ -290,8 +290,10 @@ QComboBox* AddZoomList(QToolBar* toolBar, QObject* keyFilter)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems({"200%", "150%", "125%", "100%", "75%", "50%", "35%", "25%", "10%", "5%"});
     box->setMinimumContentsLength(6);
-    box->lineEdit()->installEventFilter(keyFilter);
     toolBar->addWidget(box);
+    // Only now: adding the box sends events that the filter would see
+    // before the caller has stored the box.
+    box->lineEdit()->installEventFilter(keyFilter);
     return box;
 }
 
@@ -303,7 +305,7 @@ unsigned LeadingZoomNumber(const QString& text)
 
 bool IsEnterInZoomBox(const QComboBox* box, const QObject* watched, const QEvent* event)
 {
-    if (watched != box->lineEdit() || event->type() != QEvent::KeyPress)
+    if (box == nullptr || watched != box->lineEdit() || event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -90,13 +90,21 @@ private:
     std::function<void()> m_saveChart, m_formatChart;
     std::unique_ptr<TPagePrinter> m_printer;
     std::unique_ptr<TPPPrnPrgDlg> m_progress;
-    QToolBar* m_toolBar;
-    QWidget* m_panel;
-    TPagePreview* m_preview;
-    QComboBox* m_zoomList;
-    QStatusBar* m_statusBar;
-    QLabel* m_panels[5];
-    QToolButton *m_first, *m_prev, *m_next, *m_last, *m_view1, *m_view2, *m_view3, *m_smaller, *m_bigger;
+    QToolBar* m_toolBar = nullptr;
+    QWidget* m_panel = nullptr;
+    TPagePreview* m_preview = nullptr;
+    QComboBox* m_zoomList = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_panels[5]{};
+    QToolButton* m_first = nullptr;
+    QToolButton* m_prev = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+    QToolButton* m_view1 = nullptr;
+    QToolButton* m_view2 = nullptr;
+    QToolButton* m_view3 = nullptr;
+    QToolButton* m_smaller = nullptr;
+    QToolButton* m_bigger = nullptr;
 };
 
 // The printer setup ("PrinterSetupDialog1"): the printer's page and

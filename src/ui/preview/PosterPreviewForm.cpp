@@ -120,7 +120,7 @@ protected:
     }
 
 private:
-    TPosterPreviewForm* m_form;
+    TPosterPreviewForm* m_form = nullptr;
 };
 
 TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
@@ -217,9 +217,9 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_zoomList->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"), QStringLiteral("100%"),
                           QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("35%"), QStringLiteral("25%"),
                           QStringLiteral("10%"), QStringLiteral("5%")});
-    m_zoomList->lineEdit()->installEventFilter(this);
     connect(m_zoomList, qOverload<int>(&QComboBox::activated), this, &TPosterPreviewForm::ZoomList2Click);
     m_toolBar->addWidget(m_zoomList);
+    m_zoomList->lineEdit()->installEventFilter(this);
     m_toolBar->addSeparator();
     connect(AddButton("TBPPClose2", QStringLiteral("Schließen"), QStringLiteral("Vorschau schließen")),
             &QToolButton::clicked, this, &TPosterPreviewForm::PPCloseClick);
@@ -404,7 +404,7 @@ void TPosterPreviewForm::ZoomList2KeyPress()
 
 bool TPosterPreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_zoomList->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (m_zoomList != nullptr && watched == m_zoomList->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ZoomList2KeyPress();

@@ -32,10 +32,10 @@ public slots:
 
 private:
     TPagePrinter& m_printer;
-    QLabel* m_status;
-    QLabel* m_pageNumber;
-    QProgressBar* m_bar;
-    QPushButton* m_cancel;
+    QLabel* m_status = nullptr;
+    QLabel* m_pageNumber = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 }  // namespace wzk

@@ -43,10 +43,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QGroupBox* m_group;
-    QComboBox* m_choice;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QGroupBox* m_group = nullptr;
+    QComboBox* m_choice = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 TPrinterSelectForm& PrinterSelectForm();

@@ -44,11 +44,11 @@ protected:
 private:
     void RowChosen(QTreeWidgetItem* item);
 
-    QComboBox* m_count;
-    QTreeWidget* m_tree;
-    QLabel* m_found;
-    QPushButton* m_print;
-    QPushButton* m_close;
+    QComboBox* m_count = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_found = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_close = nullptr;
     bool m_filling = false;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;

@@ -53,7 +53,7 @@ public:
         const auto* o = dynamic_cast<const TIslandPersonItem*>(&other);
         return o && QString::localeAwareCompare(m_key.toCaseFolded(), o->m_key.toCaseFolded()) < 0;
     }
-    TPerson* Person;
+    TPerson* Person = nullptr;
 
 private:
     QString m_key;

@@ -61,20 +61,20 @@ protected:
 private:
     static QString CountText(int count);
 
-    QTabWidget* m_pages;
-    QLabel* m_mergedLabel;
-    QLabel* m_notMergedLabel;
-    QLabel* m_checkLabel;
-    QListWidget* m_merged;
-    QListWidget* m_notMerged;
-    QListWidget* m_check;
-    QPushButton* m_goTo;
-    QPushButton* m_pruefen;
-    QPushButton* m_speichern;
-    QPushButton* m_ok;
-    QToolButton* m_copy;
-    QToolButton* m_save;
-    QFileDialog* m_saveDialog;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_mergedLabel = nullptr;
+    QLabel* m_notMergedLabel = nullptr;
+    QLabel* m_checkLabel = nullptr;
+    QListWidget* m_merged = nullptr;
+    QListWidget* m_notMerged = nullptr;
+    QListWidget* m_check = nullptr;
+    QPushButton* m_goTo = nullptr;
+    QPushButton* m_pruefen = nullptr;
+    QPushButton* m_speichern = nullptr;
+    QPushButton* m_ok = nullptr;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_save = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
 };
 
 TVerschmelzerForm& VerschmelzerForm();

@@ -66,18 +66,18 @@ private:
     void ItemChanged(QListWidgetItem* item);
 
     TMergeCandidates* m_candidates = nullptr;
-    QGroupBox* m_group;
-    QListWidget* m_list;
-    QToolButton* m_copy;
-    QToolButton* m_save;
-    QToolButton* m_goto;
-    QToolButton* m_markAll;
-    QToolButton* m_markNone;
-    QCheckBox* m_mergeToOne;
-    QPushButton* m_add;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-    QFileDialog* m_saveDialog;
+    QGroupBox* m_group = nullptr;
+    QListWidget* m_list = nullptr;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_save = nullptr;
+    QToolButton* m_goto = nullptr;
+    QToolButton* m_markAll = nullptr;
+    QToolButton* m_markNone = nullptr;
+    QCheckBox* m_mergeToOne = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
     bool m_filling = false;
 };
 

@@ -41,8 +41,14 @@ public:
     void OKClick(bool show = true);
 
     TPerson* StartPerson = nullptr;
-    QRadioButton *rbAllPersons, *rbAncestors, *rbLivingPersons, *rbDeadPersons;
-    QRadioButton *rbQuestionMark, *rbNoSources, *rbFactsNoSources, *rbFixedText;
+    QRadioButton* rbAllPersons = nullptr;
+    QRadioButton* rbAncestors = nullptr;
+    QRadioButton* rbLivingPersons = nullptr;
+    QRadioButton* rbDeadPersons = nullptr;
+    QRadioButton* rbQuestionMark = nullptr;
+    QRadioButton* rbNoSources = nullptr;
+    QRadioButton* rbFactsNoSources = nullptr;
+    QRadioButton* rbFixedText = nullptr;
     QPushButton* PersonButton = nullptr;
     QLineEdit* FixedTextEdit = nullptr;
 

@@ -50,7 +50,7 @@ protected:
 private:
     void ItemChanged(QTreeWidgetItem* item);
     void SetWaiting(bool waiting);
-    TGedbasClient* m_client;
+    TGedbasClient* m_client = nullptr;
     int m_lastClicked = -1;
     bool m_checking = false;
     bool m_waiting = false;

@@ -118,7 +118,7 @@ public:
         }
         }
     }
-    TPerson* Person;
+    TPerson* Person = nullptr;
 };
 
 // The person whose single search waits for its answer; cleared when the

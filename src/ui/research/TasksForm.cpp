@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    const QList<TTaskRow>* m_rows;
+    const QList<TTaskRow>* m_rows = nullptr;
     int m_index;
 };
 

@@ -88,9 +88,9 @@ protected:
 
 private:
     void TextChanged(const QString& text);
-    QLineEdit* m_edit;
-    QListView* m_list;
-    TPersonListModel* m_model;
+    QLineEdit* m_edit = nullptr;
+    QListView* m_list = nullptr;
+    TPersonListModel* m_model = nullptr;
     bool m_filter;
     bool m_quiet = false;
 };

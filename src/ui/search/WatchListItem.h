@@ -16,7 +16,7 @@ public:
     TWatchListItem(TPerson* person, int first);
     bool operator<(const QTreeWidgetItem& other) const override;
 
-    TPerson* Person;
+    TPerson* Person = nullptr;
 
 private:
     int m_first;

@@ -48,7 +48,7 @@ private:
     void UpdateCaptionBlanks();
     void FitCheckBox();
 
-    QCheckBox* m_checkBox;
+    QCheckBox* m_checkBox = nullptr;
     bool m_checkedEnables = true;
 };
 

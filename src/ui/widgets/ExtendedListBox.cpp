@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    TExtendedListBox* m_list;
+    TExtendedListBox* m_list = nullptr;
 };
 
 TExtendedListBox::TExtendedListBox(QWidget* parent)

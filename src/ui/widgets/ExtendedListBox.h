@@ -107,7 +107,7 @@ private:
     QIcon m_image;
     bool m_onButton = false;
     int m_hintRow = -1;
-    QLabel* m_hint;
+    QLabel* m_hint = nullptr;
 };
 
 }  // namespace wzk

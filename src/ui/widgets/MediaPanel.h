@@ -29,8 +29,22 @@ struct FileDialogRequest;
 
 // The objectNames and hints of the panel's controls.
 struct TMediaPanelNames {
-    const char *List, *Add, *AddHint, *Del, *DelHint, *Up, *UpHint, *Down, *DownHint;
-    const char *Group, *TitleLabel, *Title, *Open, *OpenHint, *OpenPath, *OpenPathHint;
+    const char* List = nullptr;
+    const char* Add = nullptr;
+    const char* AddHint = nullptr;
+    const char* Del = nullptr;
+    const char* DelHint = nullptr;
+    const char* Up = nullptr;
+    const char* UpHint = nullptr;
+    const char* Down = nullptr;
+    const char* DownHint = nullptr;
+    const char* Group = nullptr;
+    const char* TitleLabel = nullptr;
+    const char* Title = nullptr;
+    const char* Open = nullptr;
+    const char* OpenHint = nullptr;
+    const char* OpenPath = nullptr;
+    const char* OpenPathHint = nullptr;
 };
 
 enum class TMediaChange { Added, Moved, Removed, Titled };

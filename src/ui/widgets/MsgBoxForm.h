@@ -59,18 +59,18 @@ protected:
 private:
     void FormShow();
 
-    QFrame* m_textPanel;
-    QLabel* m_msgText;
-    QFrame* m_iconPanel;
-    QLabel* m_icon;
-    QFrame* m_panel2;
-    QFrame* m_bevel;
-    QCheckBox* m_msgOption;
-    QFrame* m_panel3;
-    QPushButton* m_yes;
-    QPushButton* m_no;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QFrame* m_textPanel = nullptr;
+    QLabel* m_msgText = nullptr;
+    QFrame* m_iconPanel = nullptr;
+    QLabel* m_icon = nullptr;
+    QFrame* m_panel2 = nullptr;
+    QFrame* m_bevel = nullptr;
+    QCheckBox* m_msgOption = nullptr;
+    QFrame* m_panel3 = nullptr;
+    QPushButton* m_yes = nullptr;
+    QPushButton* m_no = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     QPushButton* m_cancelButton = nullptr;  // the button Escape presses
 
     int m_kind = Notice;

@@ -38,7 +38,7 @@ private:
     void Update(std::optional<int> position);
     void ProcessPendingEvents(bool force);
 
-    QProgressBar* m_bar;
+    QProgressBar* m_bar = nullptr;
     ProgressCounter m_counter;
     QElapsedTimer m_sinceEvents;
     bool m_cursorSet = false;

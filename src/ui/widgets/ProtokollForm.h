@@ -47,12 +47,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QGroupBox* m_titleBox;
-    QListWidget* m_list;
-    QToolButton* m_copy;
-    QToolButton* m_save;
-    QPushButton* m_ok;
-    QFileDialog* m_saveDialog;
+    QGroupBox* m_titleBox = nullptr;
+    QListWidget* m_list = nullptr;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_save = nullptr;
+    QPushButton* m_ok = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
     int m_helpContext = 429;
     bool m_sorted = false;
 };

@@ -39,12 +39,12 @@ protected:
 private:
     void LoadPictures();
 
-    QLabel* m_image;
-    QLabel* m_usb;
-    QLabel* m_version;
-    QLabel* m_web;
-    QLabel* m_mail;
-    QLabel* m_copyright;
+    QLabel* m_image = nullptr;
+    QLabel* m_usb = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_web = nullptr;
+    QLabel* m_mail = nullptr;
+    QLabel* m_copyright = nullptr;
 };
 
 // A one-line question: the caller sets the caption and a proposal, sets
@@ -69,9 +69,9 @@ protected:
     void done(int result) override;
 
 private:
-    QLineEdit* m_text;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QLineEdit* m_text = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // "Kalender": today's month, browsed by month list and year box.
@@ -96,10 +96,10 @@ protected:
 private:
     void SetDay(int year, int month, int day);
 
-    QComboBox* m_month;
-    QSpinBox* m_year;
-    QCalendarWidget* m_calendar;
-    QPushButton* m_ok;
+    QComboBox* m_month = nullptr;
+    QSpinBox* m_year = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 TInfoForm& InfoForm();

@@ -19,7 +19,7 @@ class IniFile;
 // A dialog the program builds anew each time it shows it: the template
 // makes one (a section no form shown holds yet) and frees it after.
 struct TTemplateForm {
-    const char16_t* Section;
+    const char16_t* Section = nullptr;
     QWidget* (*Make)();
 };
 

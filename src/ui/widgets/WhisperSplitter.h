@@ -37,7 +37,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    TWhisperSplitter* m_owner;
+    TWhisperSplitter* m_owner = nullptr;
     bool m_lit = false;
 };
 
