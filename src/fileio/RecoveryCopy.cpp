@@ -32,6 +32,28 @@ namespace {
 constexpr int kRetryWhileEditing = 3000;  // ms
 constexpr qint64 kChunk = qint64(1) << 20;
 
+// Beside each copy: the full path of the family file it was made from, so
+// that a restored copy keeps its file's name.
+QString OriginPath(const QString& copyName) { return GetUserDataPath(copyName) + QStringLiteral(".origin"); }
+
+void RemoveCopy(const QString& copyName)
+{
+    RemoveTempFile(copyName);
+    QFile::remove(OriginPath(copyName));
+}
+
+void WriteOrigin(const QString& copyName)
+{
+    QSaveFile file(OriginPath(copyName));
+    const QString origin = GetDataFilePath();
+    if (origin.isEmpty()) {
+        QFile::remove(file.fileName());
+        return;
+    }
+    if (file.open(QIODevice::WriteOnly) && file.write(origin.toUtf8()) >= 0)
+        file.commit();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the worker
@@ -147,6 +169,7 @@ bool TRecoveryCopies::WriteNow()
     if (result != 0)
         return false;  // nothing to write (no person, a tree too deep): the flag stays set
     ChangedSinceRecovery = false;
+    WriteOrigin(m_name);
 
     m_running = true;
     m_timer.stop();
@@ -167,7 +190,7 @@ void TRecoveryCopies::BackgroundSaveDone()
     const QString name = m_name;
     if (ok) {
         if (!m_lastGood.isEmpty() && m_lastGood != name)
-            RemoveTempFile(m_lastGood);
+            RemoveCopy(m_lastGood);
         m_lastGood = name;
         if (!m_registered.contains(name) && RegisterTempFile(name))
             m_registered.insert(name);
@@ -175,7 +198,7 @@ void TRecoveryCopies::BackgroundSaveDone()
         ChangedSinceRecovery = true;
         // The next copy goes to a new file; the last good one stays offered.
         if (name != m_lastGood)
-            RemoveTempFile(name);
+            RemoveCopy(name);
         m_name = NewNativeTempFileName();
     }
     m_running = false;
@@ -200,9 +223,9 @@ void TRecoveryCopies::Finish()
     WaitForCopy();
     m_timer.stop();
     if (!m_lastGood.isEmpty() && m_lastGood != m_name)
-        RemoveTempFile(m_lastGood);
+        RemoveCopy(m_lastGood);
     if (!m_name.isEmpty())
-        RemoveTempFile(m_name);
+        RemoveCopy(m_name);
     m_lastGood.clear();
     m_name.clear();
     m_registered.clear();
@@ -233,7 +256,7 @@ QString FindRecoveryCopyAtStart(bool isFirstInstance)
         name = FindRecoveryFile();
         if (name.isEmpty() || QFileInfo(GetUserDataPath(name)).size() > 0)
             break;
-        RemoveTempFile(name);  // a reserved name that never held a copy
+        RemoveCopy(name);  // a reserved name that never held a copy
         name.clear();
     }
     if (name.isEmpty())
@@ -254,7 +277,7 @@ QString FindRecoveryCopyAtStart(bool isFirstInstance)
         QFile::copy(path, target);
     }
     if (!accepted) {
-        RemoveTempFile(name);
+        RemoveCopy(name);
         return {};
     }
     return path;
@@ -262,15 +285,19 @@ QString FindRecoveryCopyAtStart(bool isFirstInstance)
 
 bool RestoreRecoveryCopy(const QString& path)
 {
+    QString origin;
+    if (QFile file(path + QStringLiteral(".origin")); file.open(QIODevice::ReadOnly))
+        origin = QString::fromUtf8(file.read(64 * 1024)).trimmed();
     PendingFileName = path;
     const bool read = OpenDataFileEx(omOpenByName, QString());
     if (read) {
-        // The data belongs to no file: the next save asks for a name.
-        CurrentFileName.clear();
+        // The copy stands for the file it was made from, changed; a copy of
+        // unnamed data stays unnamed, and its next save asks for a name.
+        CurrentFileName = origin;
         if (Options().LastFileName == path)
-            Options().LastFileName.clear();
+            Options().LastFileName = origin;
         SetDataModified(true);
-        RemoveTempFile(QFileInfo(path).fileName());
+        RemoveCopy(QFileInfo(path).fileName());
     }
     return read;
 }

@@ -1228,6 +1228,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"Preview", u""},
     {u"$CONSTANTS", u"GeocodingConsent", u""},
     {u"$CONSTANTS", u"MapRuntimeMissing", u""},
+    {u"$CONSTANTS", u"MapCouldNotStart", u""},
     {u"$CONSTANTS", u"PlaceStoreChanges", u""},
     {u"$CONSTANTS", u"PlacePersonsHeader", u""},
     {u"$CONSTANTS", u"AddMediaFile", u""},

@@ -109,9 +109,12 @@ TEST_F(RecoveryCopyTest, AFailedCopyKeepsTheLastGoodOneWhichTheNextStartRestores
     const QString stamp = QFileInfo(goodPath).lastModified().toString(QStringLiteral("yyyy-MM-dd-hh-mm"));
     EXPECT_EQ(ReadBytes(Path(u"families/") + stamp + QStringLiteral("-backup.bak")), good);
 
+    EXPECT_TRUE(QFileInfo::exists(goodPath + QStringLiteral(".origin")));
     ASSERT_TRUE(RestoreRecoveryCopy(offered));
     EXPECT_EQ(DataDumpText(*AllData), dumpOfCopy);
-    EXPECT_TRUE(CurrentFileName.isEmpty());
+    // The copy comes back under the name of the file it was made from.
+    EXPECT_EQ(CurrentFileName, FixtureDir() + QStringLiteral("/gedcom/charset-utf8.ged"));
+    EXPECT_FALSE(QFileInfo::exists(goodPath + QStringLiteral(".origin")));
     EXPECT_TRUE(DataModified);
     EXPECT_TRUE(ChangedSinceRecovery);
     EXPECT_FALSE(QFileInfo::exists(goodPath));

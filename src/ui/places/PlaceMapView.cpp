@@ -1,8 +1,10 @@
 #include "ui/places/PlaceMapView.h"
 
 #include "managers/PlaceMaps.h"
+#include "services/Language.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QUrl>
@@ -10,6 +12,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace wzk {
 
@@ -46,6 +50,10 @@ void TPlaceMapView::EnsureView()
 {
     if (view_)
         return;
+    // The engine refuses to start as root with its sandbox and takes the
+    // whole program with it; its documented switch lets it run.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     view_ = new QWebEngineView(this);
     view_->setObjectName(QStringLiteral("_MapWebView"));
     QWebEngineSettings* s = view_->page()->settings();
@@ -61,8 +69,31 @@ void TPlaceMapView::EnsureView()
                 view_->page()->runJavaScript(script);
         emit PageReady(ok);
     });
+    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    ShowStartFailure();
+            });
     html_ = MapPageHtml(MapTileUrlTemplate());
     view_->setHtml(html_, QUrl::fromLocalFile(LeafletFolder() + u'/'));
+}
+
+void TPlaceMapView::ShowStartFailure()
+{
+    loaded_ = false;
+    pending_.clear();
+    if (view_)
+        view_->hide();
+    if (!notice_) {
+        notice_ = new QLabel(this);
+        notice_->setObjectName(QStringLiteral("_MapNotice"));
+        notice_->setWordWrap(true);
+        notice_->setAlignment(Qt::AlignCenter);
+        layout()->addWidget(notice_);
+    }
+    notice_->setText(TranslateKey(QStringLiteral("MapCouldNotStart")));
+    notice_->show();
+    emit PageReady(false);
 }
 
 void TPlaceMapView::Run(const QString& script)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QWebEngineView;
 
 namespace wzk {
@@ -31,6 +32,9 @@ public:
     // The page as loaded (empty before the first map); for tests.
     QString PageHtml() const { return html_; }
     bool PageLoaded() const { return loaded_; }
+    // The engine did not start or stopped: the view says so and the
+    // program goes on.
+    void ShowStartFailure();
 
 signals:
     void PageReady(bool ok);
@@ -40,6 +44,7 @@ private:
     void EnsureView();
 
     QPointer<QWebEngineView> view_;
+    QPointer<QLabel> notice_;
     QString html_;
     QStringList pending_;
     bool loaded_ = false;
