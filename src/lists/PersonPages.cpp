@@ -1,7 +1,10 @@
 #include "lists/PersonPages.h"
 
+#include "core/RecordRenderer.h"
+
 #include "base/FileNames.h"
 #include "base/HtmlText.h"
+#include "base/Markup.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
 #include "core/Ages.h"
@@ -648,6 +651,7 @@ bool PersonPagesExport::Run()
         return false;
     }
     TListPrivacyScope privacyScope;
+    const TReadOnlyDataScope readOnly;
     if (Web() && o.HTMLDatenschutz) {
         bool any = false;
         for (TPerson* p = FirstPerson(PersonListAnchor); p && !any; p = p->Next)
