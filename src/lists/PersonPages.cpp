@@ -53,6 +53,9 @@ namespace wzk {
 
 namespace {
 
+// A value of the file as HTML text: its codes are text, never tags.
+QString DataHtml(const QString& text) { return TextToHtml(RemoveInlineControls(text)); }
+
 struct PageEntry {
     TPerson* Person = nullptr;
     QString Surname;  // as shown
@@ -350,9 +353,9 @@ void PersonPagesExport::WriteAddressLines(PageText& out)
             mail.setScheme(QStringLiteral("mailto"));
             mail.setPath(filled);
             out.Line(QStringLiteral("<a href=\"%1\">%2</a><br />")
-                         .arg(EscapeHtml(mail.toString(QUrl::FullyEncoded)), TextToHtml(filled)));
+                         .arg(EscapeHtml(mail.toString(QUrl::FullyEncoded)), DataHtml(filled)));
         } else {
-            out.Line(TextToHtml(filled) + QStringLiteral("<br />"));
+            out.Line(DataHtml(filled) + QStringLiteral("<br />"));
         }
     }
 }
@@ -438,7 +441,7 @@ void PersonPagesExport::WriteSurnameGroup(PageText& start, const PageEntry& e)
         }
     }
     const QString particle = e.Person->GetValueByPath(u"NAME.SPFX");
-    start.Put(QStringLiteral("<h3>%1</h3>\r\n<blockquote>").arg(TextToHtml(JoinWithComma(m_group, particle))));
+    start.Put(QStringLiteral("<h3>%1</h3>\r\n<blockquote>").arg(DataHtml(JoinWithComma(m_group, particle))));
 }
 
 static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fallback, bool hasFirst, bool hasFallback)
@@ -452,7 +455,8 @@ static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fa
 void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
 {
     TPerson* p = e.Person;
-    const QString given = p->GetGivenNamesWithSuffix();
+    // The file's codes go; the call-name marks become the program's own.
+    const QString given = RemoveInlineControls(p->GetGivenNamesWithSuffix());
     const QString href = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName)) + QStringLiteral("/zq_") + e.PageId +
                          QStringLiteral(".htm");
     const QString link = QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) +
@@ -470,7 +474,7 @@ void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
     if (span.isEmpty())
         start.Line(link + QStringLiteral("<br />"));
     else
-        start.Line(link + QStringLiteral(", ") + TextToHtml(span) + QStringLiteral("<br />"));
+        start.Line(link + QStringLiteral(", ") + DataHtml(span) + QStringLiteral("<br />"));
 }
 
 void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
@@ -495,7 +499,7 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
                 continue;
         }
         const QString src = EscapeHtml(QString::fromLatin1(QUrl::toPercentEncoding(name)));
-        const QString title = TextToHtml(p->GetMediaTitleAt(media));
+        const QString title = DataHtml(p->GetMediaTitleAt(media));
         if (o.HTMLRightClickProtection)
             out.Line(QStringLiteral("<img src=\"%1\" height=\"200\" border=\"0\" title=\"%2\" alt=\"%2\" />").arg(src, title));
         else
@@ -516,7 +520,7 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
         const QString href = LinkTo(relative);
         if (!href.isEmpty())
             text += QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href));
-        text += TextToHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
+        text += DataHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
         if (!href.isEmpty())
             text += QStringLiteral("</a>");
         out.Line(text + QStringLiteral("</td></tr>"));

@@ -416,6 +416,37 @@ TEST_F(DataListTest, NamesListGroupsSurnameVariants)
     }
 }
 
+// A date names a year only at its end: a birth on "10 JAN" has none, and
+// the christening's year is taken instead; without one the person adds no
+// year.
+TEST_F(DataListTest, NamesListTakesNoYearFromADayAndMonth)
+{
+    Options().NLYears = true;
+    Options().NLPlaces = false;
+    const struct {
+        const char* birth;
+        const char* christening;  // nullptr: none
+        const char* meyerYears;
+    } cases[] = {
+        {"10 JAN", nullptr, "  1876 - 1910"},
+        {"10 JAN", "2 FEB 1849", "  1849 - 1910"},
+        {"JAN 1848", nullptr, "  1848 - 1910"},
+        {"10", nullptr, "  10 - 1910"},
+    };
+    TPerson* heinrich = ByXref("@I1@");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.birth);
+        heinrich->Data->SetValueByPath(u"BIRT.DATE", QString::fromLatin1(c.birth));
+        heinrich->Data->DeleteByPath(u"CHR");
+        if (c.christening)
+            heinrich->Data->SetValueByPath(u"CHR.DATE", QString::fromLatin1(c.christening));
+        const QStringList lines = TextLines([] { return WriteNamesList(ltFile); });
+        const qsizetype meyer = lines.indexOf(QStringLiteral("Meyer [5]"));
+        ASSERT_GE(meyer, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.value(meyer + 1), QString::fromLatin1(c.meyerYears)) << lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
 {
     Options().OLOrtsDetails = true;
