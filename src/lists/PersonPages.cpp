@@ -194,9 +194,10 @@ private:
                 page = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            QFile file(page.first);
-            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                            file.write(page.second) == page.second.size() && file.flush();
+            // A page that cannot be written whole leaves the old one (or none).
+            QSaveFile file(page.first);
+            const bool ok = file.open(QIODevice::WriteOnly) && file.write(page.second) == page.second.size() &&
+                            file.commit();
             std::lock_guard lock(m_mutex);
             if (!ok && m_failed.isEmpty()) {
                 m_failed = page.first;
@@ -233,6 +234,7 @@ private:
     bool Indented() const { return m_kind == ppSinglePage || m_kind == ppWebSite; }
     void CollectEntries();
     void AssignPageIds();
+    void RemoveOldPages();
     int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
     QString LinkTo(const TPerson* p) const;
     QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
@@ -304,7 +306,9 @@ void PersonPagesExport::AssignPageIds()
     QHash<const TPerson*, QString>& files = LastPageFiles();
     files.clear();
     for (PageEntry& e : m_entries) {
-        QString id = SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
+        // A "_UID" the import made is new at every import: the record id
+        // keeps the page of the same file where it was.
+        QString id = e.Person->UidMade ? QString() : SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
         if (id.isEmpty())
             id = SafePageIdPart(StripXrefAts(e.Person->GetXrefId()));
         if (id.isEmpty())
@@ -754,7 +758,30 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_path);
         return false;
     }
+    if (Site())
+        RemoveOldPages();
     return true;
+}
+
+// The pages an earlier export wrote into the folder that this one did not
+// write again (persons gone, or named anew): the site is replaced, not
+// joined.  Only the program's own pages are touched.
+void PersonPagesExport::RemoveOldPages()
+{
+    QSet<QString> written;
+    for (const PageEntry& e : m_entries)
+        written.insert(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
+    const QByteArray generator = QStringLiteral("<meta name=\"GENERATOR\" content=\"%1 ").arg(ProductName()).toUtf8();
+    const QDir folder(m_folder);
+    for (const QString& name : folder.entryList({QStringLiteral("zq_*.htm")}, QDir::Files)) {
+        if (written.contains(name))
+            continue;
+        QFile page(folder.filePath(name));
+        if (page.open(QIODevice::ReadOnly) && page.read(2048).contains(generator)) {
+            page.close();
+            page.remove();
+        }
+    }
 }
 
 // ---- the help source ------------------------------------------------------------------
