@@ -246,6 +246,23 @@ TEST_F(PersonPagesTest, ReExportOfTheSameFileReplacesItsOwnPages)
                                                QStringLiteral("index/zq_I1.htm"), QStringLiteral("index/zq_mine.htm")}));
 }
 
+TEST_F(PersonPagesTest, APageThatCannotBeWrittenLeavesNoEmptyFile)
+{
+    // Abel's page cannot take the place of a folder of that name: the
+    // export says so, and no empty or half page, no temporary file is left.
+    ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Kain /Erde/\n1 DEAT\n2 DATE 1800\n"
+                         "0 @I2@ INDI\n1 NAME Abel /Erde/\n1 DEAT\n2 DATE 1801\n0 TRLR\n"));
+    ASSERT_TRUE(QDir().mkpath(Site() + QStringLiteral("/index/zq_I2.htm")));
+    TestUi().Reset();
+    EXPECT_FALSE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ProblemWhileSaving")));
+    for (const QString& f : FilesBelow(Site())) {
+        EXPECT_TRUE(f.endsWith(u".htm")) << qPrintable(f);
+        EXPECT_GT(QFileInfo(QDir(Site()).filePath(f)).size(), 0) << qPrintable(f);
+    }
+}
+
 TEST_F(PersonPagesTest, LivingPersonsFollowThePrivacyOptions)
 {
     ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
