@@ -7,6 +7,7 @@
 #include "core/FamilyIndexes.h"
 #include "core/FamilyTags.h"
 #include "core/Person.h"
+#include "core/RecordRenderer.h"
 #include "core/PersonNames.h"
 
 #include <QSet>
@@ -212,6 +213,8 @@ TMyData* TPerson::GetOrCreateFamily(int i, bool create)
         TMyData* line = e.Node.get();
         if (TMyData* family = RecordOfLine(line))
             return family;
+        if (DataIsReadOnly())
+            return nullptr;
         // The line names a missing record: make it.
         const QString value = line->GetValue();
         TMyData* family = nullptr;

@@ -96,6 +96,7 @@ void TPerson::Init(bool registerPerson, const QString& id, bool creationDate, bo
     Data->ValueKind = vkText;
     if (uid)
         SetValueByPath(QStringLiteral("_UID"), AddUidChecksum(NewGuidHex()));
+    UidMade = uid;
     Color = -1;
     ColorDepth = 0;
     if (creationDate)

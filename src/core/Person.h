@@ -70,6 +70,7 @@ public:
     QString WorkText;                     // per computation
     bool Modified = false;                // changed since the editor loaded the person
     bool FactModified = false;            // changed since the last single fact was stored
+    bool UidMade = false;                 // "_UID" made here, not read: new at every import
     QString XrefId;                       // such as @I12@; the same text as Data's id
     qint32 Color = -1;                    // lineage colour, -1 none
     qint32 ColorDepth = 0;

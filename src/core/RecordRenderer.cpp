@@ -503,9 +503,12 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
 // Steps 9.5 and 11 for a node without a value.
 void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, QString label)
 {
+    QString town;  // the place of a residence "Y" while the data is read only
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
         const QString city = node->GetValueByPath(u"ADDR.CITY");
-        if (!city.isEmpty()) {
+        if (!city.isEmpty() && DataIsReadOnly()) {
+            town = RemoveOutputCodes(city);
+        } else if (!city.isEmpty()) {
             const bool changed = node->SetValueByPath(u"PLAC", city);
             if (TPerson* person = node->GetOwnerPerson(); person && changed)
                 person->SetModified(true);
@@ -518,6 +521,8 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
         placeText = Render(place, QString(), QString(), sw);
         SetMark(place, 1);
+    } else if (!place && sw.Level() >= 2) {
+        placeText = town;
     }
     if (date && sw.Level() >= 3 && !date->IsMarked()) {
         dateText = Render(date, QString(), QString(), sw);
@@ -827,9 +832,17 @@ TRenderLabelScope::~TRenderLabelScope()
 
 void ClearRenderPath() { t_renderPath.clear(); }
 
+namespace {
+std::atomic<int> g_readOnlyScopes{0};
+}  // namespace
+
+TReadOnlyDataScope::TReadOnlyDataScope() { ++g_readOnlyScopes; }
+TReadOnlyDataScope::~TReadOnlyDataScope() { --g_readOnlyScopes; }
+bool DataIsReadOnly() { return g_readOnlyScopes.load(std::memory_order_relaxed) > 0; }
+
 bool RecordTextMayChangeData(const TMyData* record)
 {
-    if (!record)
+    if (!record || DataIsReadOnly())
         return false;
     QVarLengthArray<const TMyData*, 32> stack;
     stack.push_back(record);
@@ -848,7 +861,7 @@ bool RecordTextMayChangeData(const TMyData* record)
 
 bool RenderingMayChangeData(const TPerson* person, bool withFamilies)
 {
-    if (!person || !person->Data)
+    if (!person || !person->Data || DataIsReadOnly())
         return false;
     if (RecordTextMayChangeData(person->Data))
         return true;

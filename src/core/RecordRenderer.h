@@ -102,12 +102,25 @@ QString AppendSubRecordText(const QString& text, TMyData* node, const QString& t
 // a whole text; the renderer itself leaves it as it found it).
 void ClearRenderPath();
 
+// While one lives (a list or an export is made), texts only read the data:
+// a residence "Y" shows its town as its place without becoming one, and a
+// family line naming a missing record gives no family instead of making
+// one.  Any thread may read the state; scopes begin and end on one thread.
+class TReadOnlyDataScope {
+public:
+    TReadOnlyDataScope();
+    ~TReadOnlyDataScope();
+    TReadOnlyDataScope(const TReadOnlyDataScope&) = delete;
+    TReadOnlyDataScope& operator=(const TReadOnlyDataScope&) = delete;
+};
+bool DataIsReadOnly();
+
 // True when a text of the person (a summary with its families and partners)
 // could change the data: a residence "Y" with an address town, on the
 // person or one of its families, becomes a place when it is written; a
 // family line naming a missing record makes that record when it is read.
 // Texts are made on several threads only where no person of the file has
-// either.  withFamilies off: the families' own lines are left to
+// either (never while the data is read only).  withFamilies off: the families' own lines are left to
 // RecordTextMayChangeData (a pass over all records reads each family once).
 bool RenderingMayChangeData(const TPerson* person, bool withFamilies = true);
 // The record's own lines hold a residence that becomes a place when written.

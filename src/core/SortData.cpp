@@ -94,12 +94,12 @@ bool DatedKeysOutOfOrder(const std::vector<QString>& keys, const TLaterKey& isLa
     return false;
 }
 
-// Sorts one family's CHIL lines: a dated child moves before the nearest
-// dated child above it whose date is later; undated ones stay.  True when
-// the order changed.
-bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo)
+// Puts one family's CHIL lines in date order: a dated child moves before
+// the nearest dated child above it whose date is later; undated ones stay.
+// With move the lines in the record move too.  True when the order changed.
+bool OrderFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo,
+                         std::vector<TMyData*>& lines, bool move)
 {
-    std::vector<TMyData*> lines;
     LinesWithTag(family, kChil, lines);
     const int count = int(lines.size());
     if (count < 2)
@@ -119,9 +119,47 @@ bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyM
             const QString& dm = keys[size_t(m)];
             if (dm.isEmpty() || !IsLater(dm, dn))
                 continue;
-            lines[size_t(m)]->SwapPositionWith(lines[size_t(j + 1)]);
+            if (move)
+                lines[size_t(m)]->SwapPositionWith(lines[size_t(j + 1)]);
             std::swap(lines[size_t(m)], lines[size_t(j + 1)]);
             std::swap(keys[size_t(m)], keys[size_t(j + 1)]);
+        }
+    }
+    return lines != before;
+}
+
+bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo)
+{
+    std::vector<TMyData*> lines;
+    return OrderFamilyChildren(family, known, memo, lines, true);
+}
+
+// The person's FAMS lines in the order of their families' dates (undated
+// ones keep their places); with move the lines in the record move too.
+bool OrderPartnerships(TPerson* person, std::vector<TMyData*>& lines, bool move)
+{
+    LinesWithTag(person->Data, kFams, lines);
+    const int count = int(lines.size());
+    if (count < 2)
+        return false;
+    const std::vector<TMyData*> before = lines;
+    std::vector<QString> keys;
+    TDateKeyMemo memo(DateKeyOf);
+    PartnershipKeys(person, lines.size(), memo, keys);
+    // Bubble sort over the dated families; undated ones keep their places.
+    for (int last = count - 1; last > 0; --last) {
+        for (int i = 0; i < last; ++i) {
+            if (keys[size_t(i)].isEmpty())
+                continue;
+            int j = i + 1;
+            while (j <= last && keys[size_t(j)].isEmpty())
+                ++j;
+            if (j > last || !IsLater(keys[size_t(i)], keys[size_t(j)]))
+                continue;
+            if (move)
+                lines[size_t(i)]->SwapPositionWith(lines[size_t(j)]);
+            std::swap(lines[size_t(i)], lines[size_t(j)]);
+            std::swap(keys[size_t(i)], keys[size_t(j)]);
         }
     }
     return lines != before;
@@ -244,33 +282,26 @@ bool SortChildren(TAllData* store, int pass, int passes) { return SortChildrenWi
 
 bool SortPartnerships(TPerson* person)
 {
-    if (!person)
-        return false;
     std::vector<TMyData*> lines;
-    LinesWithTag(person->Data, kFams, lines);
-    const int count = int(lines.size());
-    if (count < 2)
-        return false;
-    const std::vector<TMyData*> before = lines;
-    std::vector<QString> keys;
+    return person && OrderPartnerships(person, lines, true);
+}
+
+std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family)
+{
+    std::vector<TMyData*> lines;
+    if (!family)
+        return lines;
     TDateKeyMemo memo(DateKeyOf);
-    PartnershipKeys(person, lines.size(), memo, keys);
-    // Bubble sort over the dated families; undated ones keep their places.
-    for (int last = count - 1; last > 0; --last) {
-        for (int i = 0; i < last; ++i) {
-            if (keys[size_t(i)].isEmpty())
-                continue;
-            int j = i + 1;
-            while (j <= last && keys[size_t(j)].isEmpty())
-                ++j;
-            if (j > last || !IsLater(keys[size_t(i)], keys[size_t(j)]))
-                continue;
-            lines[size_t(i)]->SwapPositionWith(lines[size_t(j)]);
-            std::swap(lines[size_t(i)], lines[size_t(j)]);
-            std::swap(keys[size_t(i)], keys[size_t(j)]);
-        }
-    }
-    return lines != before;
+    OrderFamilyChildren(family, nullptr, memo, lines, false);
+    return lines;
+}
+
+std::vector<TMyData*> FamilyLinesInSortedOrder(TPerson* person)
+{
+    std::vector<TMyData*> lines;
+    if (person)
+        OrderPartnerships(person, lines, false);
+    return lines;
 }
 
 void SortData(bool personsOnly, bool showInfo)

@@ -8,9 +8,12 @@
 // unmodified, and the sorts never repair or create records on the way (a
 // "FAMS" or "CHIL" line naming nothing counts as undated and stays put).
 
+#include <vector>
+
 namespace wzk {
 
 class TAllData;
+class TMyData;
 class TPerson;
 
 // personsOnly: the person list alone.  showInfo: without data the warning
@@ -28,5 +31,11 @@ bool SortChildren(TAllData* store, int pass, int passes);
 // divorce, else the first child's birth); undated families keep their
 // places.  True when the order changed.
 bool SortPartnerships(TPerson* person);
+
+// The orders the two sorts above would give, read only (a printed list
+// shows the sorted order without changing the file): the family's CHIL
+// lines, the person's FAMS lines.
+std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family);
+std::vector<TMyData*> FamilyLinesInSortedOrder(TPerson* person);
 
 }  // namespace wzk

@@ -526,6 +526,7 @@ void GedcomImport::StoreBodyLine(RecordTarget& target, int level, QStringView ta
             // and the next read make yet another.
         } else if (!target.UidSeen) {
             person->SetValueByPath(path.toString(), value);
+            person->UidMade = person->UidMade && level != 1;
             target.UidSeen = true;
         } else {
             person->AddChildByPath(path, value);

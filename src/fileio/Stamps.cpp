@@ -3,6 +3,7 @@
 #include "settings/AppServices.h"
 #include "base/Clock.h"
 #include "base/HtmlText.h"
+#include "base/Markup.h"
 #include "base/Numbers.h"
 #include "dates/DateValues.h"
 #include "platform/Paths.h"
@@ -22,7 +23,8 @@ QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 // HTML text that also stands inside a quoted attribute (TextToHtml
 // escapes both quotes).
-QString ToHtmlAttribute(const QString& text) { return TextToHtml(text); }
+// Titles come from the data: their codes are text, never tags.
+QString ToHtmlAttribute(const QString& text) { return TextToHtml(RemoveInlineControls(text)); }
 
 class PageWriter {
 public:

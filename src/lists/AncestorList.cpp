@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <QHash>
+
 #include <deque>
 #include <memory>
 #include <vector>
@@ -216,6 +218,20 @@ bool IsOwnAncestorNumber(qint64 m, qint64 n)
     return shift > 0 && (n >> shift) == m;
 }
 
+// The person stands under a number on its own line (n halved down to the
+// proband): its ancestors were followed there already.
+bool ClosesLoop(const QHash<qint64, TPerson*>& numbered, qint64 n, const TPerson* person)
+{
+    for (qint64 m = n > 0 ? n / 2 : 0; m > 0; m /= 2) {
+        const auto at = numbered.constFind(m);
+        if (at == numbered.cend())
+            return false;
+        if (*at == person)
+            return true;
+    }
+    return false;
+}
+
 // 2n (+1) of a positive number; -1 when n is -1 or the result overflows.
 qint64 ParentNumber(qint64 n, bool mother)
 {
@@ -343,6 +359,11 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
     if (target == ltPrinter || e.OutputFormat != lfHtml)
         e.Title = ProbandsTitle(TranslateKey(TitleKey()), queue);
 
+    // Who stands under each queued number: a line that meets its own member
+    // again is a loop.
+    QHash<qint64, TPerson*> numbered;
+    for (const QueuedAncestor& q : queue)
+        numbered.insert(q.Number, q.Person);
     int generation = GenerationIndex(start);
     int startEntries = 0;
     int references = 0;
@@ -415,9 +436,11 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
         person->Visited = 1;
 
         // Siblings as probands share one ancestry; a person met among its
-        // own ancestors is not followed again.
+        // own ancestors is not followed again: the line ends where its loop
+        // closes.
         const bool ownAncestor =
-            !sameNumber && ((person->WorkNumber > 0 && IsOwnAncestorNumber(person->WorkNumber, qAbs(n))) || repeatedOverflow);
+            !sameNumber && ((person->WorkNumber > 0 && IsOwnAncestorNumber(person->WorkNumber, qAbs(n))) ||
+                            repeatedOverflow || ClosesLoop(numbered, n, person));
         if (!(n == start && startEntries > 1) && !ownAncestor) {
             TPerson* f = o.Linie == 2 ? nullptr : person->GetFather();
             TPerson* m = o.Linie == 1 ? nullptr : person->GetMother();
@@ -431,8 +454,11 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
                 const bool numberedBefore = parent->WorkNumber != 0;
                 if (!numberedBefore)
                     parent->WorkNumber = number;
-                if (parent != person && (expandReferences || !numberedBefore || !bothNumbered))
+                if (parent != person && (expandReferences || !numberedBefore || !bothNumbered)) {
                     queue.push_back({number, parent});
+                    if (number > 0)
+                        numbered.insert(number, parent);
+                }
             }
         }
         queue.pop_front();
@@ -454,6 +480,10 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
                     choice = p;
                     break;
                 }
+            // In a loop of ancestors every member waits for a child: the
+            // first of them begins the stem, which ends where it closes.
+            if (!choice)
+                choice = cursor;
             if (!choice || run.PageLimitReached())
                 break;
             for (TPerson* p = choice->Next; p; p = p->Next) {

@@ -16,6 +16,8 @@
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
+#include "core/Privacy.h"
+#include "core/Family.h"
 #include "core/PlaceTexts.h"
 #include "core/RecordTexts.h"
 #include "base/ParallelJobs.h"
@@ -95,7 +97,7 @@ void CloseNameGroup(const NameGroup& g, const TOptions& o, int target, TListFile
         return;
     ListEngine().ContinuationLine = false;
     SetPrinterIndent(target, 0);
-    const QString line = g.Surname + QStringLiteral(" [") + QString::number(g.Count) + u']';
+    const QString line = RemoveInlineControls(g.Surname) + QStringLiteral(" [") + QString::number(g.Count) + u']';
     if (o.NLYears || o.NLPlaces)
         WriteListHeading(line, target, file);
     else
@@ -121,14 +123,30 @@ void TakeYear(int& year, QString& place, int personYear, const QString& personPl
         place = personPlace;
 }
 
+// The year of a date, -1 without one: the year ends a date, so "10 JAN"
+// names a day and a month, not the year 10.
+int YearOfListDate(const QString& date)
+{
+    const QString t = date.trimmed();
+    const QStringView last = QStringView(t).mid(t.lastIndexOf(u' ') + 1);
+    if (last.isEmpty() || !last.front().isDigit())
+        return -1;
+    return YearNumberOfDate(t);
+}
+
+// A living person's birth year and place stay out unless the privacy
+// options show the person's dates (the count of the name is no fact).
 void TakePersonYears(NameGroup& g, TPerson* p, bool earliest)
 {
+    if (!ListShowsDates(p))
+        return;
     int& year = earliest ? g.Earliest : g.Latest;
     QString& place = earliest ? g.EarliestPlace : g.LatestPlace;
-    const int birth = YearNumberOfDate(p->GetBirthDate());
-    TakeYear(year, place, birth, p->GetBirthPlace(), earliest);
+    const int birth = YearOfListDate(p->GetBirthDate());
+    TakeYear(year, place, birth, RemoveInlineControls(p->GetBirthPlace()), earliest);
     if (birth == -1)
-        TakeYear(year, place, YearNumberOfDate(p->GetChristeningDate()), p->GetChristeningPlace(), earliest);
+        TakeYear(year, place, YearOfListDate(p->GetChristeningDate()), RemoveInlineControls(p->GetChristeningPlace()),
+                 earliest);
 }
 
 }  // namespace
@@ -148,6 +166,7 @@ bool WriteNamesList(int target)
     ClearPersonSelection();
     WriteListTitleHeading(run);
     ResetPersonNumbers();
+    const TListPrivacyScope privacy;
     NameGroup group;
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
         const QString surname = p->GetSurname();
@@ -183,7 +202,9 @@ void ClearListMarks(TMyData* root)
 
 QString PersonNameWithLifeSpan(TPerson* p, const QString& name)
 {
-    const QString span = GetLifeSpanTextOpt(p, false, true);
+    if (!ListShowsDates(p))
+        return name;
+    const QString span = RemoveInlineControls(GetLifeSpanTextOpt(p, false, true));
     return span.isEmpty() ? name : name + QStringLiteral(" [") + span + u']';
 }
 
@@ -196,9 +217,17 @@ struct TPlacedFact {
     TDatedFact Fact;
 };
 
+// The privacy level of a person on any thread (the run's memo of levels
+// is for the calling thread).
+int PrivacyLevelOnThread(TPerson* person)
+{
+    return !person || Options().DSLRB >= 3 ? 3 : GetPrivacyMask(person) & 3;
+}
+
 // Record numbers of the facts: the person's position, or its family's
-// position in the family records plus the number of persons.
-std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, int number, const QHash<const TMyData*, int>& families,
+// position in the family records plus the number of persons.  A fact the
+// privacy options hide is left out, a date they hide stays empty.
+std::vector<TPlacedFact> ReadPlacedFacts(TPerson* p, int number, const QHash<const TMyData*, int>& families,
                                          TDateKeyMemo& keys)
 {
     TStringList events;
@@ -206,15 +235,26 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TPerson* p, int number, const QHa
     CollectPlaceEvents(p, &events, QString(), &seen, &keys);
     std::vector<TPlacedFact> facts;
     facts.reserve(size_t(events.Count()));
+    const int own = PrivacyLevelOnThread(p);
     for (int i = 0; i < events.Count(); ++i) {
         TMyData* f = events.ObjectAs<TMyData>(i);
         const TMyData* place = f->FindChild(u"PLAC");
         const TMyData* date = f->FindChild(u"DATE");
         const TMyData* root = f->GetRoot();
+        int level = own;
+        if (root != p->Data) {
+            TPerson* husband = nullptr;
+            TPerson* wife = nullptr;
+            GetPartners(root, husband, wife);
+            level = std::min(PrivacyLevelOnThread(husband), PrivacyLevelOnThread(wife));
+        }
+        if (level < 2)
+            continue;
+        const bool dated = level >= 3 && date;
         const int record = root == p->Data ? number : families.value(root, -1);
         facts.push_back({place ? &place->GetValue() : &kNoValue,
-                         {events.Get(i), f, date ? &date->GetValue() : &kNoValue, nullptr, record,
-                          LabelByTagOnly(f)}});
+                         {dated ? events.Get(i) : QString(), f, dated ? &date->GetValue() : &kNoValue, nullptr,
+                          record, LabelByTagOnly(f)}});
     }
     return facts;
 }
@@ -244,7 +284,7 @@ struct TPlacedFactsOfPersons {
 
     void Read()
     {
-        std::vector<const TPerson*> persons;
+        std::vector<TPerson*> persons;
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
             Index.insert(p, int(persons.size()));
             persons.push_back(p);
@@ -287,7 +327,7 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
         if (!p)
             continue;
         if (o.OLOption == 1) {
-            const QString s = p->GetSurname();
+            const QString s = RemoveInlineControls(p->GetSurname());
             const QString folded = LocaleLowerCase(s);
             const auto it = seen.constFind(folded);
             if (it == seen.constEnd()) {
@@ -350,7 +390,7 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         pp->SetCurrentX(0);
         pp->SetIndent(0);
     }
-    const QString line = name + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    const QString line = RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
     if (o.OLOption != 0 || o.OLOrtsDetails)
         WriteListHeading(line, target, file);
     else
@@ -390,6 +430,8 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
                 QString n = GetPersonNameSurnameFirstEx(p, true);
                 n.remove(markup::BoldOn);
                 n.remove(markup::BoldOff);
+                n.remove(markup::RawOpen);
+                n.remove(markup::RawClose);
                 names << PersonNameWithLifeSpan(p, n);
             }
         }
@@ -468,7 +510,8 @@ bool WritePlacesList(int target)
                 TakeOwners(item, owners);
             const bool ready = ListTakesReadyLines(target, run.File());
             RunJobs(int(n), [&](int k) {
-                JoinFactLines(PlaceLookupList.Get(places[w + size_t(k)]), ready, items[size_t(k)]);
+                JoinFactLines(RemoveInlineControls(PlaceLookupList.Get(places[w + size_t(k)])), ready,
+                              items[size_t(k)]);
             });
         }
         for (size_t k = 0; k < n; ++k) {
@@ -549,7 +592,9 @@ public:
         std::optional<QString>& line = m_lines[size_t(c.Number)];
         if (!line) {
             const QString name = Name(c);
-            const QString span = GetLifeSpanTextAge(c.Person, false);
+            // A living person's dates stay out as the privacy options say.
+            const QString span =
+                PrivacyLevelOnThread(c.Person) >= 3 ? RemoveInlineControls(GetLifeSpanTextAge(c.Person, false)) : QString();
             line = span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
         }
         return *line;
@@ -558,7 +603,7 @@ public:
     {
         std::optional<QString>& name = m_names[size_t(c.Number)];
         if (!name)
-            name = GetPersonListNameForPrint(c.Person, false);
+            name = RemoveInlineControls(GetPersonListNameForPrint(c.Person, false));
         return *name;
     }
 
@@ -595,7 +640,7 @@ bool WriteSourcesList(int target, int sorting)
     for (int i = 0; i < records->Count(); ++i)
         if (TMyData* s = records->RecordAt(i)) {
             sources << s;
-            sourceTexts << GetSourceShortTitle(s);
+            sourceTexts << RemoveInlineControls(GetSourceShortTitle(s));
         }
     {
         const std::vector<int> order = LocaleOrder(sourceTexts);
@@ -611,7 +656,7 @@ bool WriteSourcesList(int target, int sorting)
         QStringList texts;
         texts.reserve(qsizetype(citations.size()));
         for (const Citation& c : citations)
-            texts << personTexts.Name(c) + u'\t' + c.Source->GetValueByPath(u"TITL");
+            texts << personTexts.Name(c) + u'\t' + ListValueAt(c.Source, u"TITL");
         for (int i : LocaleOrder(texts))
             byPerson.push_back(citations[size_t(i)]);
     }
@@ -679,7 +724,7 @@ bool WriteSourcesList(int target, int sorting)
                 boldLine(personTexts.Line(c));
                 previous = c.Person;
             }
-            QString line = c.Source->GetValueByPath(u"TITL");
+            QString line = ListValueAt(c.Source, u"TITL");
             if (const int n = numbers.value(c.Source))
                 line += QStringLiteral(" [") + QString::number(n) + u']';
             plainLine(line);
@@ -695,14 +740,14 @@ bool WriteSourcesList(int target, int sorting)
     int number = 0;
     for (TMyData* s : sources) {
         ++number;
-        const QString shortTitle = GetSourceShortTitle(s);
+        const QString shortTitle = RemoveInlineControls(GetSourceShortTitle(s));
         boldLine(sorting == 0 ? u'[' + QString::number(number) + QStringLiteral("] ") + shortTitle : shortTitle);
         e.ContinuationLine = true;
         e.FlatEntries = false;
         bool fieldWritten = false;
         for (const char* tag : {"TITL", "AUTH", "PUBL", "TEXT", "NOTE"}) {
             const QString key = QString::fromLatin1(tag);
-            const QString value = s->GetValueByPath(key);
+            const QString value = ListValueAt(s, key);
             if (value.isEmpty() || (key == u"TITL" && value == shortTitle))
                 continue;
             at(b);

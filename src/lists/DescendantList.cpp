@@ -65,6 +65,44 @@ bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool read
     return readOnly ? !MarriedInExistingFamily(mother, father) : !mother->IsMarriedTo(father);
 }
 
+// The person's children in the order the data sort would give them, with
+// its options (families by date, each family's children by birth), without
+// moving a line: printing a list leaves the file as it is.  Lines naming a
+// missing record are passed over, each child comes once.  Any thread.
+void ChildrenInSortedOrder(TPerson* person, std::vector<TPerson*>& children)
+{
+    children.clear();
+    const TOptions& o = Options();
+    const QString fam = QStringLiteral("FAM");
+    std::vector<TMyData*> families;
+    if (o.SortAllPartners)
+        families = FamilyLinesInSortedOrder(person);
+    else
+        for (const auto& e : person->Data->Children())
+            if (e.Node && e.Node->GetTag() == u"FAMS")
+                families.push_back(e.Node.get());
+    for (TMyData* line : families) {
+        TMyData* family = AllData ? AllData->GetRecord(fam, line->GetValue()) : nullptr;
+        if (!family)
+            continue;
+        std::vector<TMyData*> lines;
+        if (o.SortAllChildren)
+            lines = ChildLinesInSortedOrder(family);
+        else
+            for (const auto& e : family->Children())
+                if (e.Node && e.Node->GetTag() == u"CHIL")
+                    lines.push_back(e.Node.get());
+        for (TMyData* l : lines)
+            if (TPerson* child = GetLinkedPerson(l);
+                child && std::find(children.begin(), children.end(), child) == children.end())
+                children.push_back(child);
+    }
+}
+
+// The partner in the person's i-th family; a line naming a missing family
+// gives none (nothing is made).
+TPerson* PartnerOfFamily(TPerson* person, int i) { return GetOtherPartner(person->FindFamily(i), person); }
+
 }  // namespace
 
 bool IsStemParentOfChild(TPerson* parent, TPerson* child)
@@ -213,7 +251,7 @@ struct DescendantRun {
         if (Variant == 1 || Variant == 2) {
             const int n = p->FamilyCount();
             for (int i = 0; i < n; ++i)
-                if (TPerson* partner = p->GetSpouse(i))
+                if (TPerson* partner = PartnerOfFamily(p, i))
                     ++partner->Group;
         }
         ++Entries;
@@ -225,7 +263,7 @@ struct DescendantRun {
             if (StemChildren)
                 if (const auto at = StemChildren->Index.constFind(child); at != StemChildren->Index.cend())
                     return StemChildren->Stems[*at] == h;
-            return IsStemParentOfChild(h, child);
+            return StemParentOf(child) == h;
         }
         switch (ChildRule) {
         case dcrMaleLine: return child->GetFather() == h;
@@ -245,13 +283,9 @@ struct DescendantRun {
                 if (child->WorkNumber <= 0)
                     children.push_back(child);
         } else {
-            const int n = h->ChildCount();
-            for (int i = 0; i < n; ++i) {
-                TPerson* child = h->GetChild(i);
-                if (child && child->WorkNumber <= 0 && ChildAdmitted(h, child) &&
-                    std::find(children.begin(), children.end(), child) == children.end())
-                    children.push_back(child);
-            }
+            ChildrenInSortedOrder(h, children);
+            std::erase_if(children,
+                          [&](TPerson* child) { return child->WorkNumber > 0 || !ChildAdmitted(h, child); });
         }
         if (!children.empty()) {
             if (DescendantVariant() && h->Index >= Heading) {
@@ -267,8 +301,8 @@ struct DescendantRun {
         if (DescendantVariant()) {
             const int families = h->FamilyCount();
             for (int i = 0; i < families; ++i) {
-                TPerson* partner = h->GetSpouse(i);
-                if (partner && partner->WorkNumber == 0 && h->IsFamilyMarriage(i))
+                TPerson* partner = PartnerOfFamily(h, i);
+                if (partner && partner->WorkNumber == 0 && h->IsFamilyRecordMarriage(h->FindFamily(i)))
                     partner->WorkNumber = InLawPhase;
             }
         }
@@ -450,14 +484,11 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
         for (std::size_t i = begin; i < end; ++i) {
             TPerson* h = persons[i];
             std::vector<TPerson*>& children = stemChildren->Children[i];
-            const int n = h->ChildCount();
-            for (int k = 0; k < n; ++k) {
-                TPerson* child = h->GetChild(k);
-                const auto at = child ? known.constFind(child) : known.cend();
-                if (at != known.cend() && parents[*at] == h &&
-                    std::find(children.begin(), children.end(), child) == children.end())
-                    children.push_back(child);
-            }
+            ChildrenInSortedOrder(h, children);
+            std::erase_if(children, [&](TPerson* child) {
+                const auto at = known.constFind(child);
+                return at == known.cend() || parents[*at] != h;
+            });
         }
     });
     return true;
@@ -493,7 +524,10 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         Ui().ProgressBegin(TranslateKey(QStringLiteral("CreateFamilyList")));
         Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
     }
-    SortData(false, false);
+    // The list shows the sorted order: the person list is sorted (its order
+    // is no part of the file), families and children are taken in sorted
+    // order without moving their lines.
+    SortPersonListEx(false, 1);
     ClearPersonSelection();
     e.LineBuffer.clear();
     e.ContinuationLine = true;

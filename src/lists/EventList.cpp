@@ -9,6 +9,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PlaceIndex.h"
+#include "base/Markup.h"
 #include "base/ParallelJobs.h"
 #include "lists/DataListSupport.h"
 #include "lists/ListChoices.h"
@@ -28,18 +29,21 @@ namespace wzk {
 
 namespace {
 
-bool PersonInGroup(TPerson* p, int group)
+// Every line of the list is a date: a person whose dates the privacy
+// options hide is left out, unless the list asks for the living (their
+// birthdays are what it is for).
+bool PersonInGroup(TPerson* p, int group, bool privacy)
 {
+    if (privacy && !ListShowsDates(p))
+        return false;
     return group == 0 || (group == 1) == p->IsPresumedLiving();
 }
 
 // A family is left out when an existing partner falls outside the group.
-bool FamilyInGroup(const TMyData* family, int group)
+bool FamilyInGroup(const TMyData* family, int group, bool privacy)
 {
-    if (group == 0)
-        return true;
     for (TPerson* p : {GetHusband(family), GetWife(family)})
-        if (p && !PersonInGroup(p, group))
+        if (p && !PersonInGroup(p, group, privacy))
             return false;
     return true;
 }
@@ -56,17 +60,19 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     // The group test may look at relatives: it runs here, the reading of
     // the facts on the job threads.
     TEventFacts events;
+    const TListPrivacyScope privacyScope;
+    const bool privacy = c.PersonGroup != 1 || c.AllEvents;
     std::vector<const TMyData*>& records = events.Records;
     records.reserve(size_t(AllData ? AllData->PersonCount() : 0));
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        if (PersonInGroup(p, c.PersonGroup))
+        if (PersonInGroup(p, c.PersonGroup, privacy))
             records.push_back(p->Data);
     const size_t persons = records.size();
     if (c.AllEvents || o.GlHochzeitstage) {
         if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
             for (int i = 0; i < list->Count(); ++i) {
                 const TMyData* family = list->RecordAt(i);
-                if (family && FamilyInGroup(family, c.PersonGroup))
+                if (family && FamilyInGroup(family, c.PersonGroup, privacy))
                     records.push_back(family);
             }
         }
@@ -123,11 +129,11 @@ public:
         if (!m_show)
             return QString();
         const QString& place = *fact.Place;
-        if (!m_shorten || place.isEmpty())
+        if (place.isEmpty())
             return place;
         auto it = m_short.constFind(fact.Place);
         if (it == m_short.cend())
-            it = m_short.insert(fact.Place, GetShortPlaceName(place));
+            it = m_short.insert(fact.Place, RemoveInlineControls(m_shorten ? GetShortPlaceName(place) : place));
         return *it;
     }
 

@@ -256,6 +256,27 @@ void SplitFirstCell(QStringView line, QStringView& cell, QStringView& rest)
     rest = rest.mid(i);
 }
 
+// The bold and underline codes the first cell leaves open: closed at its
+// end and opened again in the second, so that the elements nest.
+void StylesLeftOpen(QStringView cell, QString& close, QString& reopen)
+{
+    bool bold = false, underline = false;
+    for (const QChar c : cell) {
+        if (c == markup::BoldOn || c == markup::BoldOff)
+            bold = c == markup::BoldOn;
+        else if (c == markup::CallNameOn || c == markup::CallNameOff)
+            underline = c == markup::CallNameOn;
+    }
+    if (underline)
+        close += markup::CallNameOff;
+    if (bold) {
+        close += markup::BoldOff;
+        reopen += markup::BoldOn;
+    }
+    if (underline)
+        reopen += markup::CallNameOn;
+}
+
 // The HTML of a line in the table of a list: a row of its own when count
 // >= 1, the first cell (up to a tab or blank) apart unless it continues an
 // entry.
@@ -271,9 +292,15 @@ void AppendHtmlListRow(QString& out, QStringView line, bool continuation, int co
         if (count >= 1)
             out += rightAlignFirstCell ? QLatin1StringView("<tr><td align=\"right\" valign=\"top\">")
                                        : QLatin1StringView("<tr><td valign=\"top\">");
-        AppendTextAsHtml(out, cell, true);
+        QString close, reopen;
         if (count >= 1)
+            StylesLeftOpen(cell, close, reopen);
+        AppendTextAsHtml(out, cell, true);
+        if (count >= 1) {
+            AppendTextAsHtml(out, close, false);
             out += QLatin1StringView("</td><td>");
+            AppendTextAsHtml(out, reopen, false);
+        }
         AppendTextAsHtml(out, rest, false);
     }
     if (count >= 1)
@@ -715,7 +742,7 @@ bool TListRun::Begin()
         case lfHtml:
             if (ListRunHooks().SelectCssFile)
                 e.StyleSheetFile = ListRunHooks().SelectCssFile(e.OutputFileName);
-            e.HtmlTitle = TextToHtml(e.HtmlTitle);
+            e.HtmlTitle = TextToHtml(RemoveInlineControls(e.HtmlTitle));
             WriteHtmlListHeader(*m_file);
             break;
         case lfLatex:

@@ -207,6 +207,8 @@ private:
     bool m_busy = false;
     // Labels are looked up once per run.
     TRenderLabelScope m_labels;
+    // Making a list never changes the data.
+    TReadOnlyDataScope m_readOnly;
 };
 
 }  // namespace wzk

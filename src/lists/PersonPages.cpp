@@ -1,7 +1,10 @@
 #include "lists/PersonPages.h"
 
+#include "core/RecordRenderer.h"
+
 #include "base/FileNames.h"
 #include "base/HtmlText.h"
+#include "base/Markup.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
 #include "core/Ages.h"
@@ -49,6 +52,9 @@
 namespace wzk {
 
 namespace {
+
+// A value of the file as HTML text: its codes are text, never tags.
+QString DataHtml(const QString& text) { return TextToHtml(RemoveInlineControls(text)); }
 
 struct PageEntry {
     TPerson* Person = nullptr;
@@ -188,9 +194,10 @@ private:
                 page = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            QFile file(page.first);
-            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                            file.write(page.second) == page.second.size() && file.flush();
+            // A page that cannot be written whole leaves the old one (or none).
+            QSaveFile file(page.first);
+            const bool ok = file.open(QIODevice::WriteOnly) && file.write(page.second) == page.second.size() &&
+                            file.commit();
             std::lock_guard lock(m_mutex);
             if (!ok && m_failed.isEmpty()) {
                 m_failed = page.first;
@@ -227,6 +234,7 @@ private:
     bool Indented() const { return m_kind == ppSinglePage || m_kind == ppWebSite; }
     void CollectEntries();
     void AssignPageIds();
+    void RemoveOldPages();
     int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
     QString LinkTo(const TPerson* p) const;
     QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
@@ -298,7 +306,9 @@ void PersonPagesExport::AssignPageIds()
     QHash<const TPerson*, QString>& files = LastPageFiles();
     files.clear();
     for (PageEntry& e : m_entries) {
-        QString id = SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
+        // A "_UID" the import made is new at every import: the record id
+        // keeps the page of the same file where it was.
+        QString id = e.Person->UidMade ? QString() : SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
         if (id.isEmpty())
             id = SafePageIdPart(StripXrefAts(e.Person->GetXrefId()));
         if (id.isEmpty())
@@ -347,9 +357,9 @@ void PersonPagesExport::WriteAddressLines(PageText& out)
             mail.setScheme(QStringLiteral("mailto"));
             mail.setPath(filled);
             out.Line(QStringLiteral("<a href=\"%1\">%2</a><br />")
-                         .arg(EscapeHtml(mail.toString(QUrl::FullyEncoded)), TextToHtml(filled)));
+                         .arg(EscapeHtml(mail.toString(QUrl::FullyEncoded)), DataHtml(filled)));
         } else {
-            out.Line(TextToHtml(filled) + QStringLiteral("<br />"));
+            out.Line(DataHtml(filled) + QStringLiteral("<br />"));
         }
     }
 }
@@ -435,7 +445,7 @@ void PersonPagesExport::WriteSurnameGroup(PageText& start, const PageEntry& e)
         }
     }
     const QString particle = e.Person->GetValueByPath(u"NAME.SPFX");
-    start.Put(QStringLiteral("<h3>%1</h3>\r\n<blockquote>").arg(TextToHtml(JoinWithComma(m_group, particle))));
+    start.Put(QStringLiteral("<h3>%1</h3>\r\n<blockquote>").arg(DataHtml(JoinWithComma(m_group, particle))));
 }
 
 static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fallback, bool hasFirst, bool hasFallback)
@@ -449,7 +459,8 @@ static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fa
 void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
 {
     TPerson* p = e.Person;
-    const QString given = p->GetGivenNamesWithSuffix();
+    // The file's codes go; the call-name marks become the program's own.
+    const QString given = RemoveInlineControls(p->GetGivenNamesWithSuffix());
     const QString href = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName)) + QStringLiteral("/zq_") + e.PageId +
                          QStringLiteral(".htm");
     const QString link = QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) +
@@ -467,7 +478,7 @@ void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
     if (span.isEmpty())
         start.Line(link + QStringLiteral("<br />"));
     else
-        start.Line(link + QStringLiteral(", ") + TextToHtml(span) + QStringLiteral("<br />"));
+        start.Line(link + QStringLiteral(", ") + DataHtml(span) + QStringLiteral("<br />"));
 }
 
 void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
@@ -492,7 +503,7 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
                 continue;
         }
         const QString src = EscapeHtml(QString::fromLatin1(QUrl::toPercentEncoding(name)));
-        const QString title = TextToHtml(p->GetMediaTitleAt(media));
+        const QString title = DataHtml(p->GetMediaTitleAt(media));
         if (o.HTMLRightClickProtection)
             out.Line(QStringLiteral("<img src=\"%1\" height=\"200\" border=\"0\" title=\"%2\" alt=\"%2\" />").arg(src, title));
         else
@@ -513,7 +524,7 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
         const QString href = LinkTo(relative);
         if (!href.isEmpty())
             text += QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href));
-        text += TextToHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
+        text += DataHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
         if (!href.isEmpty())
             text += QStringLiteral("</a>");
         out.Line(text + QStringLiteral("</td></tr>"));
@@ -648,6 +659,7 @@ bool PersonPagesExport::Run()
         return false;
     }
     TListPrivacyScope privacyScope;
+    const TReadOnlyDataScope readOnly;
     if (Web() && o.HTMLDatenschutz) {
         bool any = false;
         for (TPerson* p = FirstPerson(PersonListAnchor); p && !any; p = p->Next)
@@ -746,7 +758,30 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_path);
         return false;
     }
+    if (Site())
+        RemoveOldPages();
     return true;
+}
+
+// The pages an earlier export wrote into the folder that this one did not
+// write again (persons gone, or named anew): the site is replaced, not
+// joined.  Only the program's own pages are touched.
+void PersonPagesExport::RemoveOldPages()
+{
+    QSet<QString> written;
+    for (const PageEntry& e : m_entries)
+        written.insert(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
+    const QByteArray generator = QStringLiteral("<meta name=\"GENERATOR\" content=\"%1 ").arg(ProductName()).toUtf8();
+    const QDir folder(m_folder);
+    for (const QString& name : folder.entryList({QStringLiteral("zq_*.htm")}, QDir::Files)) {
+        if (written.contains(name))
+            continue;
+        QFile page(folder.filePath(name));
+        if (page.open(QIODevice::ReadOnly) && page.read(2048).contains(generator)) {
+            page.close();
+            page.remove();
+        }
+    }
 }
 
 // ---- the help source ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "lists/TaskList.h"
 
+#include "base/Markup.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
@@ -199,8 +200,8 @@ bool WriteTaskList(int target)
                 pp->SetCurrentX(0);
             AppendListText(box, target, file);
         }
-        taskLine(t.Task->GetValueByPath(u"DESC"), false);
-        taskLine(t.Task->GetValueByPath(u"NOTE"), true);
+        taskLine(ListValueAt(t.Task, u"DESC"), false);
+        taskLine(ListValueAt(t.Task, u"NOTE"), true);
         if (status >= 0)
             taskLine(TranslateKey(QStringLiteral("Status")) + QStringLiteral(": ") +
                          TranslateKey(QString::fromLatin1(kStatusKeys[status])),
@@ -208,12 +209,13 @@ bool WriteTaskList(int target)
         taskLine(TranslateKey(QStringLiteral("Priority")) + QStringLiteral(": ") +
                      TranslateKey(TaskPriorityKey(GetTaskPriority(t.Task, 5))),
                  true);
-        const QString start = t.Task->GetValueByPath(u"DATE");
+        const QString start = ListValueAt(t.Task, u"DATE");
         if (!start.isEmpty())
             taskLine(TranslateKey(QStringLiteral("StartDate")) + u' ' + start, true);
         const QString end = t.Task->GetValueByPath(u"_CDATE");
         if (!end.isEmpty())
-            taskLine(TranslateKey(QStringLiteral("EndDate")) + u' ' + GedcomDateToDisplay(end), true);
+            taskLine(TranslateKey(QStringLiteral("EndDate")) + u' ' + RemoveInlineControls(GedcomDateToDisplay(end)),
+                     true);
         FlushListLine(1, target, file, true);
     }
     const bool ok = run.End();

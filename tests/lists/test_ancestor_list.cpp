@@ -184,9 +184,31 @@ TEST_F(AncestorListTest, ACyclicFileEnds)
     const QMap<qint64, qint64> numbers = EntryNumbers(text);
     // Adam 1, his father Bert 2, Bert's father Adam again as a reference.
     EXPECT_EQ(numbers, (QMap<qint64, qint64>{{1, 0}, {2, 0}, {4, 1}}));
-    // By stems every man of the circle waits for his child: the list ends empty.
-    WriteList(ByXref("@I1@"), lfText, QStringLiteral("stems.txt"), 2);
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("stems.txt"))));
+    // By stems every man of the circle waits for his child: the first of
+    // them begins the stem, which ends where the circle closes, with a
+    // reference; the status counts who was written.
+    TestUi().statusTexts.clear();
+    const QByteArray stems = WriteList(ByXref("@I1@"), lfText, QStringLiteral("stems.txt"), 2);
+    EXPECT_EQ(EntryNumbers(stems), (QMap<qint64, qint64>{{1, 0}, {2, 0}, {4, 1}})) << stems.constData();
+    ASSERT_FALSE(TestUi().statusTexts.isEmpty());
+    EXPECT_EQ(TestUi().statusTexts.last(), QStringLiteral("2 persons in the list"));
+}
+
+TEST_F(AncestorListTest, ALoopEndsEachLineWhereItCloses)
+{
+    // Kai and Eva are the children of Udo and Ute, who are the children of
+    // Kai and Eva.  Every line ends with the reference that closes its loop
+    // instead of climbing the circle until the numbers overflow.
+    ASSERT_TRUE(OpenFixture("loop-both.ged"));
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const QByteArray text = WriteList(ByXref("@I1@"), lfText, QStringLiteral("loop%1.txt").arg(kind), kind);
+        const QMap<qint64, qint64> numbers = EntryNumbers(text);
+        ASSERT_FALSE(numbers.isEmpty()) << text.constData();
+        EXPECT_LT(numbers.lastKey(), 64) << text.constData();
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+            EXPECT_TRUE(it.value() == 0 || it.value() < it.key()) << it.key();
+    }
 }
 
 TEST_F(AncestorListTest, MainLinesAndSiblingLetters)

@@ -13,6 +13,7 @@
 #include "lists/EventList.h"
 #include "lists/ListChoices.h"
 #include "lists/TaskList.h"
+#include "core/AllData.h"
 #include "core/PlaceIndex.h"
 #include "platform/SettingsFile.h"
 #include "render/PagePrinter.h"
@@ -193,23 +194,28 @@ TEST_F(DataListTest, AChildOfTwoDescendantsIsListedOnceAndACycleEnds)
     (void)fritz;
 }
 
-// A residence "Y" with an address town becomes a place when it is written:
-// the list still does so (its texts are then made on one thread).  A family
-// line naming a missing family keeps them on one thread too.
-TEST_F(DataListTest, FamilyListTextsThatChangeTheData)
+// A residence "Y" with an address town shows the town as its place, and a
+// family line naming a missing family names none: making the list leaves
+// both as they are (and the texts are made on the job threads all the same).
+TEST_F(DataListTest, FamilyListTextsLeaveTheDataAsItIs)
 {
     TPerson* otto = ByXref("@I5@");
     otto->Data->AddChildByPath(u"RESI", QStringLiteral("Y"))->SetValueByPath(u"ADDR.CITY", QStringLiteral("Mainz"));
     otto->ClearModified();
+    DataModified = false;
     QStringList lines = TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); });
     EXPECT_EQ(lines.filter(QStringLiteral("Residence: Mainz")).size(), 1);
-    EXPECT_EQ(otto->Data->FindChild(u"RESI")->GetValueByPath(u"PLAC"), "Mainz");
-    EXPECT_TRUE(otto->Modified);
-    // The second run has nothing left to change and writes the same.
+    EXPECT_EQ(otto->Data->FindChild(u"RESI")->GetValue(), "Y");
+    EXPECT_FALSE(otto->Data->FindChild(u"RESI")->HasChild(u"PLAC"));
+    EXPECT_FALSE(otto->Modified);
+    EXPECT_FALSE(DataModified);
+    // The second run writes the same.
     EXPECT_EQ(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }), lines);
 
     otto->Data->AddChildByPath(u"FAMS", QStringLiteral("@F77@"));
     EXPECT_EQ(TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }), lines);
+    EXPECT_EQ(AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F77@")), nullptr);
+    EXPECT_FALSE(otto->Modified);
 }
 
 TEST_F(DataListTest, FamilyListFilterAndStems)
@@ -407,6 +413,37 @@ TEST_F(DataListTest, NamesListGroupsSurnameVariants)
         QStringList lines = TextLines([] { return WriteNamesList(ltFile); });
         lines.removeAll(QString());
         EXPECT_EQ(lines, c.expected) << lines.join(u'\n').toStdString();
+    }
+}
+
+// A date names a year only at its end: a birth on "10 JAN" has none, and
+// the christening's year is taken instead; without one the person adds no
+// year.
+TEST_F(DataListTest, NamesListTakesNoYearFromADayAndMonth)
+{
+    Options().NLYears = true;
+    Options().NLPlaces = false;
+    const struct {
+        const char* birth;
+        const char* christening;  // nullptr: none
+        const char* meyerYears;
+    } cases[] = {
+        {"10 JAN", nullptr, "  1876 - 1910"},
+        {"10 JAN", "2 FEB 1849", "  1849 - 1910"},
+        {"JAN 1848", nullptr, "  1848 - 1910"},
+        {"10", nullptr, "  10 - 1910"},
+    };
+    TPerson* heinrich = ByXref("@I1@");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.birth);
+        heinrich->Data->SetValueByPath(u"BIRT.DATE", QString::fromLatin1(c.birth));
+        heinrich->Data->DeleteByPath(u"CHR");
+        if (c.christening)
+            heinrich->Data->SetValueByPath(u"CHR.DATE", QString::fromLatin1(c.christening));
+        const QStringList lines = TextLines([] { return WriteNamesList(ltFile); });
+        const qsizetype meyer = lines.indexOf(QStringLiteral("Meyer [5]"));
+        ASSERT_GE(meyer, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.value(meyer + 1), QString::fromLatin1(c.meyerYears)) << lines.join(u'\n').toStdString();
     }
 }
 

@@ -220,6 +220,49 @@ TEST_F(PersonPagesTest, HostileValuesStayTextAndFilesStayInTheFolder)
     ExpectTidy(Site());
 }
 
+TEST_F(PersonPagesTest, ReExportOfTheSameFileReplacesItsOwnPages)
+{
+    // Kain has no "_UID" in the file: the import makes him a new one every
+    // time, his page is named after his record id all the same.
+    const QByteArray head = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    const QByteArray kain = "0 @I1@ INDI\n1 NAME Kain /Erde/\n1 DEAT\n2 DATE 1800\n";
+    const QByteArray abel = "0 @I2@ INDI\n1 NAME Abel /Erde/\n1 _UID 0A1B2C\n1 DEAT\n2 DATE 1801\n";
+    ASSERT_TRUE(OpenText(head + kain + abel + "0 TRLR\n"));
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    const QStringList first = FilesBelow(Site());
+    EXPECT_EQ(first, (QStringList{QStringLiteral("index.htm"), QStringLiteral("index/zq_0A1B2C.htm"),
+                                  QStringLiteral("index/zq_I1.htm")}));
+    ASSERT_TRUE(OpenText(head + kain + abel + "0 TRLR\n"));
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    EXPECT_EQ(FilesBelow(Site()), first);
+
+    // Abel is gone from the file: his page goes with the next export; files
+    // the program did not write stay.
+    WriteBytes(Site() + QStringLiteral("/index/notes.txt"), "mine");
+    WriteBytes(Site() + QStringLiteral("/index/zq_mine.htm"), "<html><body>mine</body></html>");
+    ASSERT_TRUE(OpenText(head + kain + "0 TRLR\n"));
+    ASSERT_TRUE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    EXPECT_EQ(FilesBelow(Site()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("index/notes.txt"),
+                                               QStringLiteral("index/zq_I1.htm"), QStringLiteral("index/zq_mine.htm")}));
+}
+
+TEST_F(PersonPagesTest, APageThatCannotBeWrittenLeavesNoEmptyFile)
+{
+    // Abel's page cannot take the place of a folder of that name: the
+    // export says so, and no empty or half page, no temporary file is left.
+    ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Kain /Erde/\n1 DEAT\n2 DATE 1800\n"
+                         "0 @I2@ INDI\n1 NAME Abel /Erde/\n1 DEAT\n2 DATE 1801\n0 TRLR\n"));
+    ASSERT_TRUE(QDir().mkpath(Site() + QStringLiteral("/index/zq_I2.htm")));
+    TestUi().Reset();
+    EXPECT_FALSE(ExportPersonPages(ppWebSite, Site() + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("ProblemWhileSaving")));
+    for (const QString& f : FilesBelow(Site())) {
+        EXPECT_TRUE(f.endsWith(u".htm")) << qPrintable(f);
+        EXPECT_GT(QFileInfo(QDir(Site()).filePath(f)).size(), 0) << qPrintable(f);
+    }
+}
+
 TEST_F(PersonPagesTest, LivingPersonsFollowThePrivacyOptions)
 {
     ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
