@@ -353,6 +353,10 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
             for (TPerson* p : owner.Person)
                 if (p && !p->XrefId.isEmpty())
                     ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
+            // A family without partners (siblings of unknown parents) uses its
+            // places itself: without its id they would count as unused.
+            if (chunk.Families && idCount == 0)
+                ids[idCount++] = {TPlaceIdKey::Of(root->GetXrefId()), &root->GetXrefId()};
             chunk.Owners.push_back(owner);
         }
         // Pre-order, as CollectRecordValues walks.

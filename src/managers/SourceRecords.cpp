@@ -11,6 +11,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "quality/RecordCompare.h"
 
 #include <QSet>
 
@@ -97,6 +98,15 @@ bool HasNoteText(const TMyData* record, const QString& text)
     return false;
 }
 
+// A direct line of the record with the same tag, value and sub-lines.
+bool HoldsEqualLine(const TMyData* record, const TMyData* line)
+{
+    for (int i = 0; i < record->ChildCount(); ++i)
+        if (record->ChildTag(i) == line->GetTag() && SameContentAs(record->GetChild(i), line))
+            return true;
+    return false;
+}
+
 void DestroySource(TMyData* source)
 {
     if (!IsEmpty(source))
@@ -111,12 +121,14 @@ void TSourceCitations::Build()
 {
     persons_.clear();
     others_.clear();
+    cited_.clear();
     if (!AllData)
         return;
     QHash<QString, QSet<TPerson*>> citing;
     QHash<QString, const TMyData*> lastOther;
     ForEachCitationLine([&](TMyData* line, TMyData* root, TCitingKind kind) {
         const QString& id = line->GetValue();
+        cited_.insert(id);
         if (kind == TCitingKind::Other) {
             const TMyData*& last = lastOther[id];
             if (last != root) {
@@ -363,10 +375,20 @@ int MergeSources(TMyData* keep, TMyData* drop)
     const QString text = JoinChildValues(drop, u"TEXT");
     if (JoinChildValues(keep, u"TEXT").isEmpty() && !text.isEmpty())
         SetSingleChild(keep, QStringLiteral("TEXT"), text);
-    // Notes and media move over whole, links to note records included.
+    // Every other line the kept source does not hold already moves over whole
+    // (notes and media with links to their records, repositories with call
+    // numbers, identifiers, data, lines of other programs).  The titles,
+    // author, publication and citation text are the kept source's own; its
+    // change record stays.
+    static const QSet<QString> kOwnFields{QStringLiteral("TITL"), QStringLiteral("ABBR"), QStringLiteral("AUTH"),
+                                          QStringLiteral("PUBL"), QStringLiteral("TEXT"), QStringLiteral("CHAN"),
+                                          QStringLiteral("RIN")};
     for (int i = 0; i < drop->ChildCount();) {
         const QString tag = drop->ChildTag(i);
-        if (tag == u"OBJE" || (tag == u"NOTE" && !HasNoteText(keep, GetLinkedText(drop->GetChild(i))))) {
+        const TMyData* line = drop->GetChild(i);
+        const bool held = !line || kOwnFields.contains(tag) ||
+                          (tag == u"NOTE" ? HasNoteText(keep, GetLinkedText(line)) : HoldsEqualLine(keep, line));
+        if (!held) {
             keep->AdoptChild(tag, drop->ReleaseChildAt(i));
             continue;
         }

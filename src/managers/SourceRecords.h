@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace wzk {
@@ -29,9 +30,12 @@ public:
     int PersonCount(const QString& sourceId) const { return int(persons_.value(sourceId).size()); }
     // Citing records other than persons and families (places, notes, ...).
     int OtherRecordCount(const QString& sourceId) const { return others_.value(sourceId); }
-    bool IsUsed(const QString& sourceId) const { return persons_.contains(sourceId) || others_.contains(sourceId); }
+    // Any citation at all, a family's without partners included: the lines
+    // the single delete removes are those that keep a source in use.
+    bool IsUsed(const QString& sourceId) const { return cited_.contains(sourceId); }
 
 private:
+    QSet<QString> cited_;
     QHash<QString, QList<TPerson*>> persons_;
     QHash<QString, int> others_;
 };
