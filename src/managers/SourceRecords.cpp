@@ -11,6 +11,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "settings/TextLines.h"
 #include "quality/RecordCompare.h"
 
 #include <QSet>
@@ -367,19 +368,25 @@ int MergeSources(TMyData* keep, TMyData* drop)
             ++redirected;
         }
     });
+    // Author and publication fill empty fields; another text is joined to
+    // the own one with " ; ", as the record merge joins such lines.
+    auto joined = [](const QString& own, const QString& theirs) {
+        return own.contains(theirs) ? own : theirs.contains(own) ? theirs : JoinNonEmpty(own, theirs, QStringLiteral(" ; "));
+    };
     for (const char16_t* tag : {u"AUTH", u"PUBL"}) {
         const QString theirs = drop->GetValueByPath(tag);
-        if (keep->GetValueByPath(tag).isEmpty() && !theirs.isEmpty())
-            keep->SetValueByPath(tag, theirs);
+        const QString own = keep->GetValueByPath(tag);
+        if (!theirs.isEmpty() && joined(own, theirs) != own)
+            keep->SetValueByPath(tag, joined(own, theirs));
     }
     const QString text = JoinChildValues(drop, u"TEXT");
-    if (JoinChildValues(keep, u"TEXT").isEmpty() && !text.isEmpty())
-        SetSingleChild(keep, QStringLiteral("TEXT"), text);
+    const QString ownText = JoinChildValues(keep, u"TEXT");
+    if (!text.isEmpty() && joined(ownText, text) != ownText)
+        SetSingleChild(keep, QStringLiteral("TEXT"), joined(ownText, text));
     // Every other line the kept source does not hold already moves over whole
     // (notes and media with links to their records, repositories with call
-    // numbers, identifiers, data, lines of other programs).  The titles,
-    // author, publication and citation text are the kept source's own; its
-    // change record stays.
+    // numbers, identifiers, data, lines of other programs).  The titles name
+    // the kept source; its change record stays.
     static const QSet<QString> kOwnFields{QStringLiteral("TITL"), QStringLiteral("ABBR"), QStringLiteral("AUTH"),
                                           QStringLiteral("PUBL"), QStringLiteral("TEXT"), QStringLiteral("CHAN"),
                                           QStringLiteral("RIN")};

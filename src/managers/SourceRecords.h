@@ -90,9 +90,11 @@ int DeleteSourcesWithoutTitle(const QList<TMyData*>& sources);
 // The first "TEXT" of every source of the list becomes empty (made when
 // missing).
 void EmptyCitationTexts(const QList<TMyData*>& sources);
-// Every citation of drop names keep; drop's author, publication, citation
-// text and note fill keep's empty ones, its media follow keep's; drop is
-// deleted.  Returns the number of citations redirected.
+// Every citation of drop names keep; drop's author, publication and citation
+// text fill keep's empty ones or are joined to them with " ; "; every other
+// line of drop that keep does not hold (notes, media, repositories, REFN,
+// DATA, "_UID", custom lines) moves to keep, its titles and change record
+// aside; drop is deleted.  Returns the number of citations redirected.
 int MergeSources(TMyData* keep, TMyData* drop);
 
 }  // namespace wzk

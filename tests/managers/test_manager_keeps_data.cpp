@@ -81,6 +81,8 @@ TEST_F(ManagerKeepsData, EachCommandKeepsWhatIsStillUsed)
              EXPECT_EQ(s->GetValueByPath(u"_ARCHIVNR"), QStringLiteral("A-99"));
              EXPECT_EQ(s->GetValueByPath(u"NOTE"), QStringLiteral("Abschrift von 1950"));
              EXPECT_EQ(s->GetValueByPath(u"TITL"), QStringLiteral("Kirchenbuch Altdorf"));
+             EXPECT_EQ(s->GetValueByPath(u"AUTH"), QStringLiteral("Pfarramt Altdorf"));
+             EXPECT_EQ(s->GetValueByPath(u"PUBL"), QStringLiteral("Altdorf 1700 ; Mainz 1950"));
              EXPECT_EQ(P("@I1@")->GetValueByPath(u"BIRT.SOUR"), QStringLiteral("@S1@"));
          }},
     };
