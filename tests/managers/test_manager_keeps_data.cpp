@@ -40,7 +40,11 @@ TEST_F(ManagerKeepsData, EachCommandKeepsWhatIsStillUsed)
          [] {
              EXPECT_EQ(TPlaceEditor::UnusedPlaces(), QStringList{QStringLiteral("Leer")});
              EXPECT_EQ(TPlaceEditor::DeleteUnusedPlaces(), 1);
-             RenamePlace(QStringLiteral("Altdorf"), QStringLiteral("Neudorf"));
+             TPlaceEditor editor;
+             TPlaceFields f = editor.ShowPlace(QStringLiteral("Altdorf"));
+             f.Name.SetModified(QStringLiteral("Neudorf"));
+             TestUi().answersByKey[QStringLiteral("ChangePlaceQuestion")] = IDYES;
+             editor.StorePlace(f, true);
          },
          [] {
              ASSERT_TRUE(Loc("@L1@"));
@@ -48,6 +52,9 @@ TEST_F(ManagerKeepsData, EachCommandKeepsWhatIsStillUsed)
              EXPECT_EQ(Loc("@L1@")->GetValueByPath(u"MAP.LATI"), QStringLiteral("N50.1"));
              EXPECT_EQ(Loc("@L2@"), nullptr);
              EXPECT_EQ(Record("FAM", "@F1@")->GetValueByPath(u"RESI.PLAC"), QStringLiteral("Neudorf"));
+             EXPECT_EQ(Loc("@L1@")->GetValueByPath(u"NAME"), QStringLiteral("Neudorf"));
+             EXPECT_EQ(Ids(QStringLiteral("Neudorf")), QStringList{QStringLiteral("@F1@")});
+             EXPECT_TRUE(TPlaceEditor::UnusedPlaces().isEmpty());
          }},
         // A source cited only by a family without partners is in use.
         {"family-without-partners-source.ged",
