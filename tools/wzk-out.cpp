@@ -41,6 +41,8 @@
 #include "books/FamilyBook.h"
 #include "core/PlaceIndex.h"
 #include "core/TagInfo.h"
+#include "core/TagNames.h"
+#include "dates/DateFormat.h"
 #include "books/BookPdf.h"
 #include "books/DocxWriter.h"
 #include "core/AllData.h"
@@ -212,6 +214,15 @@ void PrepareSession(const QString& lang)
     SetUiLangName(languageName);
     LoadLanguageTexts(languageName);
     SetUiLangID(lang == u"de" ? 1031 : 1033);
+    // What the program sets up when its language is activated: the month
+    // names and date words of the language, the tag names and the tag
+    // catalogue (the godparent and witness rules and lists ask it).  The
+    // catalogue is never freed: freeing it would write the favourite tags
+    // into the user's settings, which the driver does not change.
+    SetDateLanguage(UiLangID(), MonthNameList());
+    CreateTagNames(UiLangID());
+    TagInfo = new TGedcomTagInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
+                                 QString(), UiLangID());
 }
 
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
@@ -603,11 +614,6 @@ int BookCommand(const QStringList& arguments)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
-    // The books tell events and witnesses by the tag catalogue, as the
-    // program has it from its start.
-    TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
-                        QString(), lang == u"de" ? 1031 : 1033);
-    TagInfo = &tags;
     if (!OpenDuplicatesFile(files[1], ui))
         return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);

@@ -128,6 +128,11 @@ bool IsFamilyEmptyEx(const TMyData* family, bool ignorePartners)
 
 bool IsEmptyFamily(const TMyData* family) { return IsFamilyEmptyEx(family, false); }
 
+bool IsDivorceLine(const TMyData* line)
+{
+    return line && !IsEmpty(line) && line->GetValue().compare(u"N", Qt::CaseInsensitive) != 0;
+}
+
 // ---- partners and children ----------------------------------------------------------
 
 TPerson* GetLinkedPerson(TMyData* node)

@@ -34,6 +34,9 @@ bool IsEvent(const TMyData* line);
 // ---- families ------------------------------------------------------------------
 // No lines, no content, no linked member, or a lone child without partners.
 bool IsEmptyFamily(const TMyData* family);
+// A "DIV" line that tells of a divorce: not empty, and not the value "N"
+// (any case), which GEDCOM files use for "not divorced".
+bool IsDivorceLine(const TMyData* line);
 // With ignorePartners the partner lines are no content.
 bool IsFamilyEmptyEx(const TMyData* family, bool ignorePartners);
 

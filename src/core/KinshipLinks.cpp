@@ -335,8 +335,7 @@ bool TPerson::IsMarriedTo(TPerson* partner)
 bool TPerson::IsFamilyDivorced(int i)
 {
     const TMyData* family = GetFamily(i);
-    const TMyData* div = family ? family->FindChild(u"DIV") : nullptr;
-    return div && !IsEmpty(div);
+    return family && IsDivorceLine(family->FindChild(u"DIV"));
 }
 
 bool TPerson::IsDivorcedFrom(TPerson* partner)

@@ -46,7 +46,8 @@ struct TKeyedPlaceId {
     const QString* Id = nullptr;  // not empty
 };
 
-// The persons that use one place name, and the place record of the name.
+// The persons that use one place name (a family without partners under its
+// own id), and the place record of the name.
 // Ids are kept once each (letter case ignored) in natural id order (shorter
 // ids first, so "@I2@" comes before "@I10@").
 class TOrteBackList {

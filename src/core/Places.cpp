@@ -119,17 +119,19 @@ std::vector<TMyData*> FamiliesOf(const TPerson* p)
 
 // A "PLAC" line with exactly the value somewhere in the person's data or its
 // families' data.
+bool TreeUsesPlace(const TMyData* root, const QString& value)
+{
+    return WalkTree(root, [&](TMyData* n) {
+        return n->GetTag() == u"PLAC" && n->GetValue() == value ? PlaceWalk::Stop : PlaceWalk::Into;
+    });
+}
+
 bool PersonUsesPlace(const TPerson* p, const QString& value)
 {
-    auto has = [&](const TMyData* root) {
-        return WalkTree(root, [&](TMyData* n) {
-            return n->GetTag() == u"PLAC" && n->GetValue() == value ? PlaceWalk::Stop : PlaceWalk::Into;
-        });
-    };
-    if (has(p->Data))
+    if (TreeUsesPlace(p->Data, value))
         return true;
     for (TMyData* f : FamiliesOf(p))
-        if (has(f))
+        if (TreeUsesPlace(f, value))
             return true;
     return false;
 }
@@ -353,6 +355,10 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
             for (TPerson* p : owner.Person)
                 if (p && !p->XrefId.isEmpty())
                     ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
+            // A family without partners (siblings of unknown parents) uses its
+            // places itself: without its id they would count as unused.
+            if (chunk.Families && idCount == 0)
+                ids[idCount++] = {TPlaceIdKey::Of(root->GetXrefId()), &root->GetXrefId()};
             chunk.Owners.push_back(owner);
         }
         // Pre-order, as CollectRecordValues walks.
@@ -623,12 +629,19 @@ void PlaceValueChanged(TMyData* line, const QString& oldValue, const QString& ne
     TPerson* husband = nullptr;
     TPerson* wife = nullptr;
     OwnersOfLine(line, person, husband, wife);
+    // A family without partners is entered under its own id.
+    const TMyData* family = nullptr;
+    if (!person && !husband && !wife)
+        if (const TMyData* root = line->GetRoot(); root && root->GetTag() == u"FAM" && !root->GetXrefId().isEmpty())
+            family = root;
 
     if (!oldValue.isEmpty()) {
         if (TOrteBackList* entry = FindPlaceEntry(oldValue)) {
             for (TPerson* p : {person, husband, wife})
                 if (p && !PersonUsesPlace(p, oldValue))
                     entry->RemoveId(p->XrefId);
+            if (family && !TreeUsesPlace(family, oldValue))
+                entry->RemoveId(family->GetXrefId());
             if (entry->IsEmpty() && entry->LocId.isEmpty())
                 DeletePlaceEntry(entry);
         } else if (const int i = IndexOfPlaceEntry(oldValue); i >= 0) {
@@ -650,6 +663,8 @@ void PlaceValueChanged(TMyData* line, const QString& oldValue, const QString& ne
     for (TPerson* p : {person, husband, wife})
         if (p)
             entry->AddId(p->XrefId);
+    if (family)
+        entry->AddId(family->GetXrefId());
     if (entry->LocId.isEmpty() || (caseOnly && line->GetValueByPath(kLoc) == entry->LocId))
         return;
     line->SetValueByPath(kLoc, entry->LocId);

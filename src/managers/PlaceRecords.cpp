@@ -56,6 +56,16 @@ template <typename F> void ForPersonAndFamilies(TPerson* person, F&& apply)
             apply(family);
 }
 
+// The trees that use a place through one id of its index entry: a person's
+// tree with its families, or a family without partners.
+template <typename F> void ForPlaceUser(const QString& id, F&& apply)
+{
+    if (TPerson* person = AllData->GetPerson(id))
+        ForPersonAndFamilies(person, apply);
+    else if (TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), id))
+        apply(family);
+}
+
 }  // namespace
 
 void ApplyValuesToMatchingNodes(TMyData* tree, const QString& tag, const QString& value,
@@ -145,8 +155,7 @@ void ApplyPlaceDetails(const QString& name, TMyData* record)
     const QString plac = QStringLiteral("PLAC");
     // The ids first: a fact's change must not reshape the list being read.
     for (const QString& id : entry->Ids())
-        if (TPerson* person = AllData->GetPerson(id))
-            ForPersonAndFamilies(person, [&](TMyData* tree) { ApplyValuesToMatchingNodes(tree, plac, name, assignments); });
+        ForPlaceUser(id, [&](TMyData* tree) { ApplyValuesToMatchingNodes(tree, plac, name, assignments); });
 }
 
 bool PlaceRecordHasOnlyName(const TMyData* record)
@@ -213,15 +222,11 @@ void RenamePlace(const QString& oldName, const QString& newName)
     const QStringList ids = entry->Ids();
     const QString plac = QStringLiteral("PLAC");
     const QString city = QStringLiteral("CITY");
-    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-        TPerson* person = AllData->GetPerson(ids[i]);
-        if (!person)
-            continue;
-        ForPersonAndFamilies(person, [&](TMyData* tree) {
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        ForPlaceUser(ids[i], [&](TMyData* tree) {
             ReplaceValueInTree(tree, plac, oldName, newName);
             ReplaceValueInTree(tree, city, oldName, newName);
         });
-    }
 }
 
 TRecordCoordinates ReadPlaceCoordinates(const TMyData* record)

@@ -11,6 +11,8 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "settings/TextLines.h"
+#include "quality/RecordCompare.h"
 
 #include <QSet>
 
@@ -97,6 +99,15 @@ bool HasNoteText(const TMyData* record, const QString& text)
     return false;
 }
 
+// A direct line of the record with the same tag, value and sub-lines.
+bool HoldsEqualLine(const TMyData* record, const TMyData* line)
+{
+    for (int i = 0; i < record->ChildCount(); ++i)
+        if (record->ChildTag(i) == line->GetTag() && SameContentAs(record->GetChild(i), line))
+            return true;
+    return false;
+}
+
 void DestroySource(TMyData* source)
 {
     if (!IsEmpty(source))
@@ -111,12 +122,14 @@ void TSourceCitations::Build()
 {
     persons_.clear();
     others_.clear();
+    cited_.clear();
     if (!AllData)
         return;
     QHash<QString, QSet<TPerson*>> citing;
     QHash<QString, const TMyData*> lastOther;
     ForEachCitationLine([&](TMyData* line, TMyData* root, TCitingKind kind) {
         const QString& id = line->GetValue();
+        cited_.insert(id);
         if (kind == TCitingKind::Other) {
             const TMyData*& last = lastOther[id];
             if (last != root) {
@@ -355,18 +368,34 @@ int MergeSources(TMyData* keep, TMyData* drop)
             ++redirected;
         }
     });
+    // Author and publication fill empty fields; another text is joined to
+    // the own one with " ; ", as the record merge joins such lines.
+    auto joined = [](const QString& own, const QString& theirs) {
+        return own.contains(theirs) ? own : theirs.contains(own) ? theirs : JoinNonEmpty(own, theirs, QStringLiteral(" ; "));
+    };
     for (const char16_t* tag : {u"AUTH", u"PUBL"}) {
         const QString theirs = drop->GetValueByPath(tag);
-        if (keep->GetValueByPath(tag).isEmpty() && !theirs.isEmpty())
-            keep->SetValueByPath(tag, theirs);
+        const QString own = keep->GetValueByPath(tag);
+        if (!theirs.isEmpty() && joined(own, theirs) != own)
+            keep->SetValueByPath(tag, joined(own, theirs));
     }
     const QString text = JoinChildValues(drop, u"TEXT");
-    if (JoinChildValues(keep, u"TEXT").isEmpty() && !text.isEmpty())
-        SetSingleChild(keep, QStringLiteral("TEXT"), text);
-    // Notes and media move over whole, links to note records included.
+    const QString ownText = JoinChildValues(keep, u"TEXT");
+    if (!text.isEmpty() && joined(ownText, text) != ownText)
+        SetSingleChild(keep, QStringLiteral("TEXT"), joined(ownText, text));
+    // Every other line the kept source does not hold already moves over whole
+    // (notes and media with links to their records, repositories with call
+    // numbers, identifiers, data, lines of other programs).  The titles name
+    // the kept source; its change record stays.
+    static const QSet<QString> kOwnFields{QStringLiteral("TITL"), QStringLiteral("ABBR"), QStringLiteral("AUTH"),
+                                          QStringLiteral("PUBL"), QStringLiteral("TEXT"), QStringLiteral("CHAN"),
+                                          QStringLiteral("RIN")};
     for (int i = 0; i < drop->ChildCount();) {
         const QString tag = drop->ChildTag(i);
-        if (tag == u"OBJE" || (tag == u"NOTE" && !HasNoteText(keep, GetLinkedText(drop->GetChild(i))))) {
+        const TMyData* line = drop->GetChild(i);
+        const bool held = !line || kOwnFields.contains(tag) ||
+                          (tag == u"NOTE" ? HasNoteText(keep, GetLinkedText(line)) : HoldsEqualLine(keep, line));
+        if (!held) {
             keep->AdoptChild(tag, drop->ReleaseChildAt(i));
             continue;
         }

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace wzk {
@@ -29,9 +30,12 @@ public:
     int PersonCount(const QString& sourceId) const { return int(persons_.value(sourceId).size()); }
     // Citing records other than persons and families (places, notes, ...).
     int OtherRecordCount(const QString& sourceId) const { return others_.value(sourceId); }
-    bool IsUsed(const QString& sourceId) const { return persons_.contains(sourceId) || others_.contains(sourceId); }
+    // Any citation at all, a family's without partners included: the lines
+    // the single delete removes are those that keep a source in use.
+    bool IsUsed(const QString& sourceId) const { return cited_.contains(sourceId); }
 
 private:
+    QSet<QString> cited_;
     QHash<QString, QList<TPerson*>> persons_;
     QHash<QString, int> others_;
 };
@@ -86,9 +90,11 @@ int DeleteSourcesWithoutTitle(const QList<TMyData*>& sources);
 // The first "TEXT" of every source of the list becomes empty (made when
 // missing).
 void EmptyCitationTexts(const QList<TMyData*>& sources);
-// Every citation of drop names keep; drop's author, publication, citation
-// text and note fill keep's empty ones, its media follow keep's; drop is
-// deleted.  Returns the number of citations redirected.
+// Every citation of drop names keep; drop's author, publication and citation
+// text fill keep's empty ones or are joined to them with " ; "; every other
+// line of drop that keep does not hold (notes, media, repositories, REFN,
+// DATA, "_UID", custom lines) moves to keep, its titles and change record
+// aside; drop is deleted.  Returns the number of citations redirected.
 int MergeSources(TMyData* keep, TMyData* drop);
 
 }  // namespace wzk

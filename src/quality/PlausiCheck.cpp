@@ -18,6 +18,7 @@
 #include "core/RecordHelpers.h"
 #include "core/TagInfo.h"
 #include "dates/DateCompare.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateKeywords.h"
 #include "dates/DateValues.h"
 #include "dates/LenientDates.h"
@@ -37,15 +38,20 @@ namespace {
 // uncertain).
 struct TDateTriple {
     QString Text;
+    QString Shown;  // for messages: calendar escapes as the calendar's name
     int D = 0, M = 0, Y = 0;
+    int Calendar = kCalendarGregorian;
 };
 
 TDateTriple Parse(const QString& text)
 {
     TDateTriple t;
     t.Text = text;
-    if (!text.isEmpty())
+    t.Shown = ShownDateText(text);
+    if (!text.isEmpty()) {
         ParseDate(text, t.D, t.M, t.Y);
+        t.Calendar = CalendarOfDate(text);
+    }
     return t;
 }
 
@@ -410,7 +416,7 @@ void TooOldForConfirmation(C& c) { TooOldAt(c, c.Conf, u"CONF"); }
 void Order(C& c, const TDateTriple& e, const TDateTriple& l, QStringView nodeTag)
 {
     if (l.Y > 0 && Later(e, l))
-        c.Fire(TranslateKeyText2(c.Key(), e.Text, l.Text), c.First(nodeTag), 1);
+        c.Fire(TranslateKeyText2(c.Key(), e.Shown, l.Shown), c.First(nodeTag), 1);
 }
 void BirthAfterChristening(C& c) { Order(c, c.Birth, c.Chr, u"CHR"); }
 void BirthAfterConfirmation(C& c) { Order(c, c.Birth, c.Conf, u"CONF"); }
@@ -423,7 +429,8 @@ void ConfirmationAfterDeath(C& c) { Order(c, c.Conf, c.Death, u"CONF"); }
 void ConfirmationAfterBurial(C& c) { Order(c, c.Conf, c.Burial, u"CONF"); }
 void DeathAfterBurial(C& c) { Order(c, c.Death, c.Burial, u"DEAT"); }
 
-bool IsInvalidDate(const TDateTriple& d) { return IsDayBeyondMonth(d.D, d.M, std::abs(d.Y)); }
+// Judged in the date's own calendar: 29 FEB 1700 is a Julian leap day.
+bool IsInvalidDate(const TDateTriple& d) { return IsDayBeyondMonth(d.D, d.M, std::abs(d.Y), d.Calendar); }
 bool IsFutureDate(C& c, const TDateTriple& d) { return Later(d, c.Today); }
 bool HasNoGedcomForm(const QString& text)
 {
@@ -431,7 +438,7 @@ bool HasNoGedcomForm(const QString& text)
     return gedcom.isEmpty() || gedcom.startsWith(u'(');
 }
 
-QString DateSuffix(const TDateTriple& d) { return QStringLiteral(" [") + d.Text + QStringLiteral("]."); }
+QString DateSuffix(const TDateTriple& d) { return QStringLiteral(" [") + d.Shown + QStringLiteral("]."); }
 
 void PersonDateRule(C& c, bool fires)
 {
@@ -451,7 +458,7 @@ void ParentBornAfter(C& c, TPerson* parent, const TDateTriple& event, int page, 
         return;
     const TDateTriple born = Parse(parent->GetBirthDate());
     if (Later(born, event))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Text, event.Text),
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, event.Shown),
                nodeTag.isEmpty() ? nullptr : c.First(nodeTag), page);
 }
 void FatherBornAfterBirth(C& c) { ParentBornAfter(c, c.Father, c.Birth, 1, u"BIRT"); }
@@ -475,7 +482,7 @@ void BornAfterParentEnd(C& c, TPerson* parent, bool burial, int grace)
     TDateTriple limit = end;
     limit.Y += grace;
     if (Later(c.Birth, limit))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Text, c.Birth.Text), nullptr, 22);
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Shown, c.Birth.Shown), nullptr, 22);
 }
 void BornAfterFatherDied(C& c) { BornAfterParentEnd(c, c.Father, false, 1); }
 void BornAfterFatherBuried(C& c) { BornAfterParentEnd(c, c.Father, true, 1); }
@@ -485,7 +492,7 @@ void BornAfterMotherBuried(C& c) { BornAfterParentEnd(c, c.Mother, true, 0); }
 void ChildBornBefore(C& c)
 {
     if (c.ChildBirth.Y > 0 && Later(c.Birth, c.ChildBirth))
-        c.Fire(TranslateKeyText3(c.Key(), Display(c.Child), c.ChildBirth.Text, c.Birth.Text), nullptr, 4);
+        c.Fire(TranslateKeyText3(c.Key(), Display(c.Child), c.ChildBirth.Shown, c.Birth.Shown), nullptr, 4);
 }
 
 // The person's age at the child's birth; -1 when the rules do not apply.
@@ -542,7 +549,7 @@ void SiblingsFarApart(C& c)
 
 void FamilyDates(C& c, const TDateTriple& a, const TDateTriple& b)
 {
-    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Text, b.Text) + c.Suffix, nullptr, 3);
+    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Shown, b.Shown) + c.Suffix, nullptr, 3);
 }
 
 void MarriedAfterDivorce(C& c)
@@ -607,7 +614,7 @@ void ParentBornAfterMarriage(C& c, TPerson* parent)
         return;
     const TDateTriple born = Parse(parent->GetBirthDate());
     if (Later(born, c.Marr))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Text, c.Marr.Text), nullptr, 3);
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, c.Marr.Shown), nullptr, 3);
 }
 void FatherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Father); }
 void MotherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Mother); }

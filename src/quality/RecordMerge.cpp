@@ -420,6 +420,16 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
             continue;
         }
         const QString tag = c->GetTag();
+        if (IsLinkTag(tag) && other->GetParent()) {
+            // A link below a fact (an adoption's FAMC) is part of the fact:
+            // it moves with it, or joins the same link the own fact holds.
+            TMyData* own = self->FindChildWithValue(tag, c->GetValue());
+            if (own && Merge(own, c))
+                delete c;
+            else if (c->GetParent() == other)
+                MoveBelow(self, c);
+            continue;
+        }
         if (!IsLinkTag(tag)) {
             if (tag.isEmpty()) {
                 delete c;

@@ -274,6 +274,17 @@ bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData*& line, const Q
             Write(head + QStringLiteral("): Familienverbindung korrigiert (") + m->GetTag() + u' ' + pid + u')');
             return true;
         }
+        // A link to a family that holds the person in the other role (a
+        // partner with a parent link to it, a child with a partner link) is
+        // stray: restoring it would make him his own child or her own parent.
+        const bool otherRole = tag1 == kChil ? (f->FindChildWithValue(kHusb, pid) || f->FindChildWithValue(kWife, pid))
+                                             : f->FindChildWithValue(kChil, pid) != nullptr;
+        if (otherRole) {
+            Write(head + QStringLiteral("): Familienverbindung gelöscht (") + line->GetTag() + u' ' + famid + u')');
+            delete line;
+            line = nullptr;
+            return true;
+        }
         QString added = tag1;
         if (!tag2.isEmpty()) {
             const int sex = person->GetSex();
@@ -493,19 +504,7 @@ int TRepairRun::CheckFamilyMembers()
             if (RepairFamilyMemberLink(f, c, kFamc))
                 ++count;
         }
-        for (TMyData* partner : {h, w}) {
-            if (!partner)
-                continue;
-            TMyData* own = f->FindChildWithValue(kChil, partner->GetValue());
-            if (!own)
-                continue;
-            delete own;
-            ++count;
-            if (TPerson* p = GetLinkedPerson(partner)) {
-                Write(RrName(p) + QStringLiteral(": war eigenes Kind"));
-                delete p->Data->FindChildWithValue(kFamc, famid);
-            }
-        }
+        count += RemoveOwnChildLines(f);
         QHash<QString, TMyData*> seen;
         const QList<TMyData*> lines = RrLines(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
@@ -524,6 +523,30 @@ int TRepairRun::CheckFamilyMembers()
             Write(QStringLiteral("Leere Familie gelöscht (FAM ") + famid + u')');
             DeleteFamilyRecord(f);
             ++count;
+        }
+    }
+    return count;
+}
+
+int TRepairRun::RemoveOwnChildLines(TMyData* f)
+{
+    // Every partner line counts, and every child line naming a partner goes:
+    // a second one would make the next run find him again.
+    int count = 0;
+    const QString famid = f->GetXrefId();
+    QSet<QString> partners;
+    for (TMyData* partner : RrLines(f, kHusb) + RrLines(f, kWife)) {
+        const QString value = partner->GetValue();
+        if (partners.contains(value) || !f->FindChildWithValue(kChil, value))
+            continue;
+        partners.insert(value);
+        while (TMyData* own = f->FindChildWithValue(kChil, value))
+            delete own;
+        ++count;
+        if (TPerson* p = GetLinkedPerson(partner)) {
+            Write(RrName(p) + QStringLiteral(": war eigenes Kind"));
+            while (TMyData* link = p->Data->FindChildWithValue(kFamc, famid))
+                delete link;
         }
     }
     return count;
@@ -643,11 +666,14 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                     const QString t = line->GetTag();
                     if ((t == kHusb || t == kWife || t == kChil) && fi->FindChildWithValue(t, line->GetValue()))
                         continue;
-                    if ((t == kHusb || t == kWife) && fi->FindChild(t))
-                        continue;  // the look-alike test found the same partner
+                    // Another partner of the same role comes along (its link
+                    // now names this family); the passes give it a family of
+                    // its own.
                     fi->AdoptChild(t, std::move(line));
                 }
                 DeleteFamilyRecord(fv);
+                // A child of the later family may be a partner of the earlier.
+                count += RemoveOwnChildLines(fi);
                 RrRebuildChildLists(fi);
                 ++count;
                 continue;
@@ -662,12 +688,19 @@ int TRepairRun::MergeDuplicateFamilies()
 {
     int count = 0;
     const std::vector<TPerson*> persons = RrStorePersons();
-    for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
-        Progress(4, int(persons.size() - k), int(persons.size()));
-        TPerson* p = persons[size_t(k)];
-        count += MergeLookAlikeFamilies(p, false);
-        if (p->CountTag(kFamc) > 1)
-            count += MergeLookAlikeFamilies(p, true);
+    // A merge can make the families of a person already passed look alike
+    // (the merged family lost an own child): the walk is repeated while it
+    // merges, a few times at most.
+    for (int sweep = 0, merged = 1; merged > 0 && sweep < 5; ++sweep) {
+        merged = 0;
+        for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
+            Progress(4, int(persons.size() - k), int(persons.size()));
+            TPerson* p = persons[size_t(k)];
+            merged += MergeLookAlikeFamilies(p, false);
+            if (p->CountTag(kFamc) > 1)
+                merged += MergeLookAlikeFamilies(p, true);
+        }
+        count += merged;
     }
     return count;
 }
@@ -750,17 +783,21 @@ int TRepairRun::RemoveMissingPartners()
         if (!f)
             continue;
         const QString famid = f->GetXrefId();
+        // Every partner line, not only the first: a surplus line naming
+        // nobody would otherwise outlast the passes.
+        bool deleted = false;
         for (const auto& [role, text] : {std::pair{kHusb, QStringLiteral("Ehemann (")}, std::pair{kWife, QStringLiteral("Ehefrau (")}}) {
-            TMyData* line = f->FindChild(role);
-            if (!line || GetLinkedPerson(line))
-                continue;
-            Write(text + line->GetValue() + QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + famid + u')');
-            delete line;
-            ++count;
-            if (IsRepairableEmptyFamily(f)) {
-                DeleteFamilyRecord(f);
+            for (TMyData* line : RrLines(f, role)) {
+                if (deleted || GetLinkedPerson(line))
+                    continue;
+                Write(text + line->GetValue() + QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + famid + u')');
+                delete line;
                 ++count;
-                break;
+                if (IsRepairableEmptyFamily(f)) {
+                    DeleteFamilyRecord(f);
+                    ++count;
+                    deleted = true;
+                }
             }
         }
     }
@@ -840,8 +877,19 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                     met.insert(p, line);
                 }
             }
-            const int nh = int(RrLines(f, kHusb).size());
-            const int nw = int(RrLines(f, kWife).size());
+            int nh = int(RrLines(f, kHusb).size());
+            int nw = int(RrLines(f, kWife).size());
+            if ((nh >= 2 && nw == 0) || (nh == 0 && nw >= 2)) {
+                // Partners of one role only: the second takes the other role
+                // (more than two are then settled as surplus partners).
+                const QString& role = nh >= 2 ? kHusb : kWife;
+                const QString& other = nh >= 2 ? kWife : kHusb;
+                RrLines(f, role)[1]->SetTag(other);
+                Write(RrName(b) + QStringLiteral(" / ...: zweiten ") + role + QStringLiteral(" Eintrag zu ") + other + QStringLiteral(" korrigiert"));
+                ++count;
+                nh = int(RrLines(f, kHusb).size());
+                nw = int(RrLines(f, kWife).size());
+            }
             if (nh >= 1 && nw >= 1 && nh + nw >= 3) {
                 for (const auto& [role, other] : {std::pair{kHusb, kWife}, std::pair{kWife, kHusb}}) {
                     while (RrLines(f, role).size() > 1) {
@@ -877,13 +925,14 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                               newId + u')');
                     }
                 }
-            } else if ((nh == 2 && nw == 0) || (nh == 0 && nw == 2)) {
-                const QString& role = nh == 2 ? kHusb : kWife;
-                const QString& other = nh == 2 ? kWife : kHusb;
-                RrLines(f, role)[1]->SetTag(other);
-                Write(RrName(b) + QStringLiteral(" / ...: zweiten ") + role + QStringLiteral(" Eintrag zu ") + other + QStringLiteral(" korrigiert"));
-                ++count;
             }
+            // A partner line that changed its role may name a partner that
+            // never linked back.
+            count += AddPartnerFamilyLinks(f);
+            // b may have been the surplus partner, now in a family of its own:
+            // the sexes of this family are no longer b's concern.
+            if (!IsPartner(f, b))
+                continue;
             TPerson* q = GetOtherPartner(f, b);
             if (q == b)
                 q = nullptr;
@@ -1174,14 +1223,37 @@ int TRepairRun::Run()
         Ui().ProgressEnd();
         FirstPartCount = count;
     }
-    for (int pass = 1; pass <= 9; ++pass) {
-        Write(QStringLiteral("=== Durchlauf Nr. %1 ===").arg(pass));
-        ++PassesRun;
-        const int r = AllData ? RepairPass() : 0;
-        PassCount += qMax(r, 0);
-        QCoreApplication::processEvents();
-        if (r <= 0)
+    int pass = 0;
+    // Up to nine passes, until one changes nothing; true when any changed.
+    auto runPasses = [&] {
+        const int before = PassCount;
+        for (int n = 1; n <= 9; ++n) {
+            Write(QStringLiteral("=== Durchlauf Nr. %1 ===").arg(++pass));
+            ++PassesRun;
+            const int r = AllData ? RepairPass() : 0;
+            PassCount += qMax(r, 0);
+            QCoreApplication::processEvents();
+            if (r <= 0)
+                break;
+        }
+        return PassCount > before;
+    };
+    // The family completion and the passes settle roles and partners, which
+    // can make two families of one person look alike only now: they are
+    // merged and the passes run again, so that a second run finds nothing
+    // left to do.
+    for (int round = 0; round < 4; ++round) {
+        const bool changed = runPasses();
+        if (!AllData || (round > 0 && !changed))
             break;
+        BusyScope busy;
+        Ui().ProgressBegin(TranslateKey(QStringLiteral("DeleteDuplicateMarriages")));
+        int merged = MergeDuplicateFamilies();
+        Ui().ProgressEnd();
+        if (merged == 0)
+            break;
+        merged += CompleteFamilies() + RemoveMissingPartners();
+        FirstPartCount += merged;
     }
     if (FirstPartCount + PassCount > 0)
         SetDataModified(true);

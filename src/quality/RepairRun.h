@@ -77,6 +77,7 @@ private:
     int MatchLinkCase();
     int DeleteEmptySubmitters();
     int CheckFamilyMembers();
+    int RemoveOwnChildLines(TMyData* family);
     int CheckPersonLinks();
     int CorrectChildLinks();
     int MergeDuplicateFamilies();

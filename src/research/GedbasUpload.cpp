@@ -128,51 +128,78 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
     }
     if (!records.isEmpty())
         records.last().end = lines.size();
-    QSet<QByteArray> defined;
-    for (const TRecord& r : records)
-        if (!r.xref.isEmpty())
-            defined.insert(r.xref);
-    // families with a partner that was left out
+    QHash<QByteArray, qsizetype> defined;
+    for (qsizetype k = 0; k < records.size(); ++k)
+        if (!records[k].xref.isEmpty())
+            defined.insert(records[k].xref, k);
+    auto isPerson = [&](const QByteArray& value) {
+        const auto it = defined.constFind(value);
+        return it != defined.cend() && records[*it].tag == "INDI";
+    };
+    // Families with a partner that was left out go; the others stay when a
+    // person written names them or they name one.
     QSet<QByteArray> dropped;
-    for (const TRecord& r : records) {
-        if (r.tag != "FAM")
-            continue;
-        for (qsizetype i = r.first + 1; i < r.end; ++i)
-            if (parsed[i].level == 1 && (parsed[i].tag == "HUSB" || parsed[i].tag == "WIFE") && IsPointer(parsed[i].value) &&
-                !defined.contains(parsed[i].value))
-                dropped.insert(r.xref);
+    QList<qsizetype> reach;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const TRecord& r = records[k];
+        if (r.tag == "FAM") {
+            bool member = false;
+            for (qsizetype i = r.first + 1; i < r.end; ++i) {
+                const TGedcomLine& l = parsed[i];
+                if (l.level != 1 || !(l.tag == "HUSB" || l.tag == "WIFE" || l.tag == "CHIL") || !IsPointer(l.value))
+                    continue;
+                if (isPerson(l.value))
+                    member = true;
+                else if (l.tag != "CHIL")
+                    dropped.insert(r.xref);
+            }
+            if (member && !dropped.contains(r.xref))
+                reach.append(k);
+        } else if (r.xref.isEmpty() || r.tag == "INDI" || r.tag == "SUBM" || r.tag == "SUBN") {
+            reach.append(k);
+        }
     }
     for (const QByteArray& x : dropped)
         defined.remove(x);
-    // lines linking to what is not there; the notes still referred to
+    // Everything else is written only when a record written reaches it: a
+    // source, note, medium or task only a left-out person cited stays home.
+    QList<bool> written(records.size(), false);
+    for (qsizetype k : std::as_const(reach))
+        written[k] = true;
+    while (!reach.isEmpty()) {
+        const TRecord& r = records[reach.takeLast()];
+        for (qsizetype i = r.first + 1; i < r.end; ++i) {
+            if (!IsPointer(parsed[i].value))
+                continue;
+            const auto it = defined.constFind(parsed[i].value);
+            if (it == defined.cend() || written[*it])
+                continue;
+            written[*it] = true;
+            reach.append(*it);
+        }
+    }
+    for (qsizetype k = 0; k < records.size(); ++k)
+        if (!written[k])
+            defined.remove(records[k].xref);
+    // lines linking to what is not there
     QList<bool> keep(lines.size(), true);
-    QSet<QByteArray> referred;
-    for (const TRecord& r : records) {
-        const bool gone = dropped.contains(r.xref);
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const TRecord& r = records[k];
         for (qsizetype i = r.first; i < r.end; ++i) {
-            if (gone) {
+            if (!written[k]) {
                 keep[i] = false;
                 continue;
             }
             // the header's submitter link is the writer's own, whatever is in the file
             const bool submitter = r.tag == "HEAD" && parsed[i].tag == "SUBM";
-            if (i > r.first && !submitter && IsPointer(parsed[i].value)) {
-                if (!defined.contains(parsed[i].value)) {
-                    const int level = parsed[i].level;
-                    keep[i] = false;
-                    while (i + 1 < r.end && parsed[i + 1].level > level)
-                        keep[++i] = false;
-                    continue;
-                }
-                if (r.tag != "NOTE")
-                    referred.insert(parsed[i].value);
+            if (i > r.first && !submitter && IsPointer(parsed[i].value) && !defined.contains(parsed[i].value)) {
+                const int level = parsed[i].level;
+                keep[i] = false;
+                while (i + 1 < r.end && parsed[i + 1].level > level)
+                    keep[++i] = false;
             }
         }
     }
-    for (const TRecord& r : records)
-        if (r.tag == "NOTE" && !r.xref.isEmpty() && !referred.contains(r.xref))
-            for (qsizetype i = r.first; i < r.end; ++i)
-                keep[i] = false;
     QByteArray out;
     out.reserve(gedcom.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {

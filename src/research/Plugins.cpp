@@ -343,15 +343,32 @@ bool IsPluginConfirmed(const QString& path)
     return !hash.isEmpty() && ReadIniString(kTrustSection, PluginTrustKey(path), QString()) == hash;
 }
 
-bool ConfirmPluginDescriptor(const QString& path)
+QStringList PluginRunLines(const TPluginDescriptor& plugin)
 {
+    QStringList run;
+    for (int i = 0; i < plugin.lines.size(); ++i) {
+        const QString line = plugin.lines[i].trimmed();
+        const QString params = plugin.params.value(i).trimmed();
+        if (!line.isEmpty())
+            run << (params.isEmpty() || line.startsWith(u'$') ? line : line + u' ' + params);
+    }
+    if (!plugin.help.trimmed().isEmpty())
+        run << plugin.help.trimmed();
+    return run;
+}
+
+bool ConfirmPluginDescriptor(const TPluginDescriptor& plugin)
+{
+    const QString& path = plugin.path;
     if (IsPluginConfirmed(path))
         return true;
     const QString hash = PluginDescriptorHash(path);
     if (hash.isEmpty())
         return false;
-    const int answer = ShowMessageBox(TranslateKeyText(QStringLiteral("ConfirmPlugin"), QDir::toNativeSeparators(path)),
-                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("ConfirmPlugin"));
+    // The question names what will run, not only the descriptor.
+    const QString question = TranslateKeyText(QStringLiteral("ConfirmPlugin"), QDir::toNativeSeparators(path)) +
+                             QStringLiteral("\n\n") + PluginRunLines(plugin).join(u'\n');
+    const int answer = ShowMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("ConfirmPlugin"));
     if (answer != IDYES)
         return false;
     WriteIniString(kTrustSection, PluginTrustKey(path), hash);
@@ -493,7 +510,7 @@ bool RunToolPlugin(const TPluginDescriptor& plugin)
                        QStringLiteral("ToolStillRunning"));
         return false;
     }
-    if (!ConfirmPluginDescriptor(plugin.path))
+    if (!ConfirmPluginDescriptor(plugin))
         return false;
     ToolRunning = true;
     ToolOutFile.clear();
@@ -516,6 +533,14 @@ bool RunToolPlugin(const TPluginDescriptor& plugin)
     }
     ToolRunning = false;
     return ok;
+}
+
+bool ShowToolHelp(const TPluginDescriptor& plugin)
+{
+    // The help value may name a program as well: it runs only once confirmed.
+    if (plugin.help.trimmed().isEmpty() || !ConfirmPluginDescriptor(plugin))
+        return false;
+    return RunToolProgram(plugin.help, QString(), false);
 }
 
 }  // namespace wzk

@@ -71,10 +71,13 @@ bool IsSafeToolPath(const QString& path);
 bool IsSafeToolProgram(const QString& program);
 
 // The descriptor's content hash and whether the user confirmed it already;
-// ConfirmPluginDescriptor asks once ("ConfirmPlugin") and remembers it.
+// ConfirmPluginDescriptor asks once ("ConfirmPlugin", followed by what will
+// run: each program with its arguments, each command, the help) and
+// remembers it.  Every way a descriptor starts something asks it first.
 QString PluginDescriptorHash(const QString& path);
 bool IsPluginConfirmed(const QString& path);
-bool ConfirmPluginDescriptor(const QString& path);
+QStringList PluginRunLines(const TPluginDescriptor& plugin);
+bool ConfirmPluginDescriptor(const TPluginDescriptor& plugin);
 
 // Runs one command line ("$..."); false ends the run.  lineNo counts from 1.
 bool RunScriptCommand(const QString& line, int lineNo);
@@ -84,5 +87,7 @@ bool RunScriptCommand(const QString& line, int lineNo);
 bool RunToolProgram(const QString& file, const QString& params, bool wait);
 // Runs a whole plug-in (refused while another runs or when not confirmed).
 bool RunToolPlugin(const TPluginDescriptor& plugin);
+// Opens the plug-in's help (a page, a document or a program), once confirmed.
+bool ShowToolHelp(const TPluginDescriptor& plugin);
 
 }  // namespace wzk

@@ -183,12 +183,14 @@ TTaskApplyCount ApplyTaskProposals(const QList<TTaskProposal>& proposals)
         if (!p || !p->Data)
             continue;
         bool exists = false;
-        for (const TMyData::Entry& e : p->Data->Children())
-            if (e.Node && e.Node->GetTag() == u"_TODO" && e.Node->HasChild(u"DESC") &&
-                e.Node->GetValueByPath(u"DESC") == pr.text) {
+        // A task held as a linked task record counts as well as one inline.
+        for (const TMyData::Entry& e : p->Data->Children()) {
+            const TMyData* task = e.Node && e.Node->GetTag() == u"_TODO" ? ResolveTaskLine(e.Node.get()) : nullptr;
+            if (task && task->HasChild(u"DESC") && task->GetValueByPath(u"DESC") == pr.text) {
                 exists = true;
                 break;
             }
+        }
         if (exists) {
             ++n.existing;
             continue;

@@ -180,6 +180,17 @@ TEST_F(FamilyLinks, MarriageDataKeepsTheYRule)
     family->FindChild(u"DIV")->SetValue("Y");
     EXPECT_TRUE(h->IsFamilyDivorced(0));
     EXPECT_TRUE(h->IsDivorcedFrom(w));
+    // "N" says the couple is not divorced, in any case; every other value
+    // or a dated line is a divorce.
+    for (const auto& [value, divorced] : {std::pair{"N", false}, std::pair{"n", false}, std::pair{"No", true},
+                                          std::pair{"Y", true}, std::pair{"1930", true}}) {
+        family->FindChild(u"DIV")->SetValue(QString::fromLatin1(value));
+        EXPECT_EQ(h->IsFamilyDivorced(0), divorced) << value;
+        EXPECT_EQ(h->IsDivorcedFrom(w), divorced) << value;
+    }
+    family->FindChild(u"DIV")->SetValue(QString());
+    family->SetValueByPath(u"DIV.DATE", "1930");
+    EXPECT_TRUE(h->IsFamilyDivorced(0));
 }
 
 TEST_F(FamilyLinks, FamilySortDateFallsBackToTheFirstDatedChild)

@@ -101,10 +101,10 @@ TEST_F(Places, TheLoadPassTiesPlaceLinesToRecordsAndFillsTheLookupLists)
     EXPECT_EQ(karl->GetValueByPath(u"BIRT.PLAC._LOC"), Loc(koeln));
     EXPECT_EQ(koeln->GetValueByPath(u"NOTE"), "Dom");
 
-    // Family places credit both partners; a family without partners nobody.
+    // Family places credit both partners; a family without partners itself.
     // Two records of one name: the index links the last in id order, the
     // lookup outside the pass finds the first.
-    EXPECT_EQ(Index(), QStringList({"Berlin: @I1@ -> " + berlin, "Bremen:", "Hamburg: @I1@ @I2@ -> @L3@",
+    EXPECT_EQ(Index(), QStringList({"Berlin: @I1@ -> " + berlin, "Bremen: @F9@", "Hamburg: @I1@ @I2@ -> @L3@",
                                     "Köln: @I2@ -> @L1@", "Potsdam: @I1@ -> " + Loc(potsdam), "Ulm: @I1@",
                                     "Unused: -> @L4@"}));
     EXPECT_EQ(AllData->FindLocationId("Hamburg"), "@L2@");

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace wzk::test {
@@ -242,6 +243,79 @@ TEST_F(DuplicateMerge, TableOfMerges)
         c.run(*this);
         CheckLinksAndReread();
     }
+}
+
+// Every line of every record as "record id|tag path=value".
+QStringList MergedPathLines()
+{
+    QStringList lines;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i) {
+            const TMyData* root = list->RecordAt(i);
+            if (!root || list->IdAt(i).isEmpty())
+                continue;
+            std::vector<std::pair<const TMyData*, QString>> stack{{root, list->IdAt(i) + u'|'}};
+            while (!stack.empty()) {
+                const auto [node, path] = stack.back();
+                stack.pop_back();
+                for (int c = node->ChildCount() - 1; c >= 0; --c)
+                    if (const TMyData* line = node->GetChild(c)) {
+                        const QString sub = path + u'.' + line->GetTag();
+                        lines << sub + u'=' + line->GetValue();
+                        stack.push_back({line, sub});
+                    }
+            }
+        }
+    }
+    return lines;
+}
+
+// Merged files: every line of the input stands in the output, the merged
+// person's id replaced by the kept one's (a value may have been joined with
+// another); the links check out and survive a write and re-read.
+TEST_F(DuplicateMerge, EveryInputLineIsFoundAfterTheMerge)
+{
+    const struct {
+        const char* file;
+        const char* keep;
+        const char* merge;
+    } cases[] = {
+        {"fact-family-links.ged", "@I1@", "@I2@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ClearAllData();
+        ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/merge/") + QString::fromLatin1(c.file), gimOpen, true));
+        const int persons = CountAllPersons();
+        const QString keep = QString::fromLatin1(c.keep);
+        const QString merge = QString::fromLatin1(c.merge);
+        QStringList before = MergedPathLines();
+        before.replaceInStrings(merge, keep);
+        MergeByHand(c.keep, c.merge);
+        EXPECT_EQ(CountAllPersons(), persons - 1);
+        const QStringList after = MergedPathLines();
+        for (const QString& line : std::as_const(before)) {
+            // The merged record's number and change stamp are its own.
+            if (after.contains(line) || line.contains(QStringLiteral(".RIN=")) || line.contains(QStringLiteral(".CHAN")))
+                continue;
+            const QString path = line.section(u'=', 0, 0) + u'=';
+            const QString value = line.section(u'=', 1);
+            const bool joined = std::any_of(after.begin(), after.end(), [&](const QString& a) {
+                return a.startsWith(path) && a.contains(value);
+            });
+            EXPECT_TRUE(joined) << "lost: " << line.toStdString();
+        }
+        CheckLinksAndReread();
+    }
+    // The adoption keeps its family, the birth its link, each family its child.
+    TPerson* karl = P("@I1@");
+    ASSERT_TRUE(karl);
+    EXPECT_EQ(Values(karl, QStringLiteral("ADOP.FAMC")), QStringList{"@F7@"});
+    EXPECT_EQ(karl->GetValueByPath(u"ADOP.FAMC.ADOP"), "BOTH");
+    EXPECT_EQ(Values(karl, QStringLiteral("BIRT.FAMC")), QStringList{"@F1@"});
+    EXPECT_TRUE(F("@F7@")->FindChildWithValue(u"CHIL", QStringLiteral("@I1@")));
+    EXPECT_TRUE(F("@F1@")->FindChildWithValue(u"CHIL", QStringLiteral("@I1@")));
 }
 
 TEST_F(DuplicateMerge, GodparentsFollowTheMergedChristening)

@@ -74,6 +74,40 @@ TEST_F(PlausiRun, TheDriverWritesTheProtocolOfAFile)
     }
 }
 
+// The driver sets up what the program sets up: the tag catalogue (the empty
+// godparent rule, the godparents of the christening list) and the date
+// words of the chosen language.
+TEST_F(PlausiRun, TheDriverHasTheTagCatalogueAndTheDateWordsOfItsLanguage)
+{
+    const struct {
+        QStringList args;
+        QStringList shown;
+        QStringList notShown;
+    } cases[] = {
+        {{QStringLiteral("check")},
+         {QStringLiteral("Godparent 2 names no person."), QStringLiteral("Birth (abt. 1890) after christening (1850).")},
+         {}},
+        {{QStringLiteral("check"), QStringLiteral("--lang"), QStringLiteral("de")},
+         {QStringLiteral("Pate 2 verweist auf keine Person."), QStringLiteral("Geburt (ca. 1890) nach der Taufe (1850).")},
+         {QStringLiteral("abt.")}},
+        {{QStringLiteral("list"), QStringLiteral("godparents")}, {QStringLiteral("Godparents: Pate, Karl")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess driver;
+        const QString out = Path(u"out.txt");
+        driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                     c.args + QStringList{FixtureDir() + QStringLiteral("/plausi/driver-catalogue.ged"), out});
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        const QString text = QString::fromUtf8(ReadBytes(out));
+        for (const QString& line : c.shown)
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        for (const QString& word : c.notShown)
+            EXPECT_FALSE(text.contains(word)) << word.toStdString();
+    }
+}
+
 TEST_F(PlausiRun, AnEmptyProtocolHoldsCaptionAndHeader)
 {
     EXPECT_EQ(ProtocolOf(TPlausiFindings{}),

@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <random>
+
 namespace wzk::test {
 namespace {
 
@@ -127,6 +129,15 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
           QStringLiteral("Adam Alt (@I1@): Verweis zu einer nicht existierenden Familie (FAM @F9@)"),
           QStringLiteral("Adam Alt (@I1@): Familie erstellt (FAM @F9@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
          4},
+        {"stray-parent-link-own-family.ged",
+         {QStringLiteral("Adam Alt (@I1@): Familienverbindung gelöscht (FAMC @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"duplicate-facts-with-family-link.ged",
+         {QStringLiteral("Carl Alt: doppelte BIRT zusammengeführt (0/1)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"stray-own-link-parents-family.ged",
+         {QStringLiteral("Clara Alt (@I3@): Familienverbindung gelöscht (FAMS @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
     };
     for (const auto& c : cases) {
         const QString file = QString::fromLatin1(c.file);
@@ -138,6 +149,27 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
         EXPECT_EQ(AllData->PersonCount(), persons) << c.file;
         CheckRepaired(file);
     }
+}
+
+// A stray link to a family that holds the person in the other role goes;
+// the couple and the children stay as they were.
+TEST_F(RepairRun, AStrayLinkToAFamilyOfTheOtherRoleGoesAndThePartnershipStays)
+{
+    for (const auto& [file, members] : {std::pair{"stray-parent-link-own-family.ged", 2}, std::pair{"stray-own-link-parents-family.ged", 3}}) {
+        ASSERT_TRUE(ReadFile(Fixture(QString::fromLatin1(file)))) << file;
+        QStringList protocol;
+        Repair(protocol);
+        TMyData* f = F("@F1@");
+        ASSERT_TRUE(f) << file;
+        EXPECT_EQ(f->GetValueByPath(u"HUSB"), QStringLiteral("@I1@")) << file;
+        EXPECT_EQ(f->GetValueByPath(u"WIFE"), QStringLiteral("@I2@")) << file;
+        EXPECT_EQ(f->CountFamilyMembers(), members) << file;
+        EXPECT_FALSE(f->FindChildWithValue(u"CHIL", QStringLiteral("@I1@"))) << file;
+        EXPECT_FALSE(P("@I1@")->Data->FindChild(u"FAMC")) << file;
+        EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->Count(), 1) << file;
+    }
+    EXPECT_TRUE(F("@F1@")->FindChildWithValue(u"CHIL", QStringLiteral("@I3@")));
+    EXPECT_FALSE(P("@I3@")->Data->FindChild(u"FAMS"));
 }
 
 // What the repaired fixtures hold: nothing of a child, a family's facts or a
@@ -221,6 +253,105 @@ TEST_F(RepairRun, RealAndHostileFilesComeOutWholeAndStayRepaired)
         Repair(protocol);
         EXPECT_EQ(AllData->PersonCount(), persons) << file.toStdString();
         CheckRepaired(QFileInfo(file).fileName());
+    }
+}
+
+// A small random family file with damaged links: dangling links, one-sided
+// links, a person in three roles of one family, stray links to a family of
+// the other role, doubled lines.  The same seed gives the same file.
+QString DamagedTreeFile(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const int persons = 5 + pick(10);
+    const int families = 2 + pick(5);
+    std::vector<QStringList> indi(static_cast<size_t>(persons));
+    std::vector<QStringList> fam(static_cast<size_t>(families));
+    auto iid = [](int i) { return QStringLiteral("@I%1@").arg(i + 1); };
+    auto fid = [](int f) { return QStringLiteral("@F%1@").arg(f + 1); };
+    for (int i = 0; i < persons; ++i)
+        indi[size_t(i)] << QStringLiteral("1 NAME P%1 /Zufall/").arg(i + 1)
+                        << (pick(3) == 0 ? QStringLiteral("1 SEX U") : pick(2) ? QStringLiteral("1 SEX M") : QStringLiteral("1 SEX F"));
+    for (int f = 0; f < families; ++f) {
+        const int h = pick(persons + 2) - 2;  // below 0: none
+        const int w = pick(persons + 2) - 2;
+        if (h >= 0) {
+            fam[size_t(f)] << QStringLiteral("1 HUSB ") + iid(h);
+            indi[size_t(h)] << QStringLiteral("1 FAMS ") + fid(f);
+        }
+        if (w >= 0 && w != h) {
+            fam[size_t(f)] << QStringLiteral("1 WIFE ") + iid(w);
+            indi[size_t(w)] << QStringLiteral("1 FAMS ") + fid(f);
+        }
+        for (int c = pick(4); c > 0; --c) {
+            const int k = pick(persons);
+            fam[size_t(f)] << QStringLiteral("1 CHIL ") + iid(k);
+            indi[size_t(k)] << QStringLiteral("1 FAMC ") + fid(f);
+        }
+        if (pick(2))
+            fam[size_t(f)] << QStringLiteral("1 MARR") << QStringLiteral("2 DATE %1").arg(1800 + pick(100));
+    }
+    auto dropLink = [&](QStringList& lines) {
+        QList<int> links;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(u'@'))
+                links << i;
+        if (!links.isEmpty())
+            lines.removeAt(links[pick(int(links.size()))]);
+    };
+    for (int d = 1 + pick(6); d > 0; --d) {
+        const int i = pick(persons);
+        const int f = pick(families);
+        switch (pick(7)) {
+        case 0:
+            dropLink(indi[size_t(i)]);
+            break;
+        case 1:
+            dropLink(fam[size_t(f)]);
+            break;
+        case 2:
+            indi[size_t(i)] << (pick(2) ? QStringLiteral("1 FAMS @F9%1@") : QStringLiteral("1 FAMC @F9%1@")).arg(pick(3));
+            break;
+        case 3:
+            fam[size_t(f)] << QStringLiteral("1 %1 @I9%2@").arg(pick(2) ? QStringLiteral("CHIL") : QStringLiteral("HUSB")).arg(pick(3));
+            break;
+        case 4:
+            fam[size_t(f)] << QStringLiteral("1 HUSB ") + iid(i) << QStringLiteral("1 WIFE ") + iid(i) << QStringLiteral("1 CHIL ") + iid(i);
+            if (pick(2))
+                indi[size_t(i)] << QStringLiteral("1 FAMS ") + fid(f) << QStringLiteral("1 FAMC ") + fid(f);
+            break;
+        case 5:
+            indi[size_t(i)] << (pick(2) ? QStringLiteral("1 FAMS ") : QStringLiteral("1 FAMC ")) + fid(f);
+            break;
+        default:
+            if (!fam[size_t(f)].isEmpty())
+                fam[size_t(f)] << fam[size_t(f)][pick(int(fam[size_t(f)].size()))];
+            break;
+        }
+    }
+    QString text;
+    for (int i = 0; i < persons; ++i)
+        text += QStringLiteral("0 %1 INDI\n").arg(iid(i)) + indi[size_t(i)].join(u'\n') + u'\n';
+    for (int f = 0; f < families; ++f)
+        text += QStringLiteral("0 %1 FAM\n").arg(fid(f)) + (fam[size_t(f)].isEmpty() ? QString() : fam[size_t(f)].join(u'\n') + u'\n');
+    return text;
+}
+
+// Damaged files from fixed seeds: every person is kept, the links check out
+// after one run, and a second run finds nothing more.
+TEST_F(RepairRun, DamagedTreesAreRepairedInOneRun)
+{
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
+        const QString records = DamagedTreeFile(seed);
+        SCOPED_TRACE(QStringLiteral("seed %1\n%2").arg(seed).arg(records).toStdString());
+        ASSERT_TRUE(Read(records));
+        const int persons = AllData->PersonCount();
+        QStringList protocol;
+        Repair(protocol);
+        EXPECT_EQ(AllData->PersonCount(), persons);
+        CheckRepaired(QStringLiteral("seed %1: ").arg(seed) + protocol.join(u'|'));
+        if (HasFailure())
+            break;  // one broken seed at a time
     }
 }
 

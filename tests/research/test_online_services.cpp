@@ -8,7 +8,9 @@
 #include "HttpsStandIn.h"
 
 #include "base/Clock.h"
+#include "core/AllData.h"
 #include "core/MyData.h"
+#include "fileio/GedcomWriter.h"
 #include "fileio/OpenDispatcher.h"
 #include "platform/SettingsFile.h"
 #include "research/GedbasUpload.h"
@@ -17,6 +19,7 @@
 #include "research/OnlineRequests.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -247,6 +250,40 @@ TEST_F(OnlineServicesTest, PrivacyTableOfWhatIsSent)
     }
     // The open data is as it was: a later save writes everybody.
     EXPECT_EQ(GedbasGedcomText(false, QStringLiteral("online.ged")), all);
+}
+
+// The privacy filter leaves out every record that only a living person
+// reaches: media, tasks, sources with their repositories and notes, a
+// family of only living children.  What goes out reads back with whole links.
+TEST_F(OnlineServicesTest, TheUploadFilterLeavesOutRecordsOnlyLivingPersonsReach)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/research/upload-private-records.ged")));
+    const QByteArray all = GedbasGedcomText(false, QStringLiteral("private.ged"));
+    const QByteArray filtered = GedbasGedcomText(true, QStringLiteral("private.ged"));
+    for (const char* kept : {"0 @I1@ INDI", "0 @I3@ INDI", "0 @F1@ FAM", "0 @S1@ SOUR", "0 @R1@ REPO", "0 @N1@ NOTE",
+                             "2 SOUR @S1@"}) {
+        EXPECT_TRUE(all.contains(kept)) << kept;
+        EXPECT_TRUE(filtered.contains(kept)) << kept;
+    }
+    for (const char* gone : {"0 @I2@ INDI", "@M1@", "ausweis", "@T1@", "Jana anrufen", "@S2@", "@R2@", "Standesamt Privat",
+                             "@N2@", "@N3@", "Notiz zur Urkunde", "@F2@", "Privatweg"}) {
+        EXPECT_TRUE(all.contains(gone)) << gone;
+        EXPECT_FALSE(filtered.contains(gone)) << gone;
+    }
+    QTemporaryDir dir;
+    const QString sent = dir.filePath(QStringLiteral("sent.ged"));
+    QFile file(sent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(filtered);
+    file.close();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Open(sent));
+        QStringList broken;
+        AllData->ReportBrokenLinks(&broken);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(u'|').toStdString();
+        EXPECT_EQ(AllData->PersonCount(), 2);
+        ASSERT_TRUE(WriteGedcomFile(sent, true, true));
+    }
 }
 
 TEST_F(OnlineServicesTest, ReplyBodiesAreReadIntoResults)

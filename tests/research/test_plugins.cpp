@@ -257,5 +257,30 @@ TEST_F(PluginTest, ProgramsGetAnArgumentListAndDescriptorsAreConfirmedOnce)
     ToolRunning = false;
 }
 
+// The help entry starts a program too: it asks the same question first, and
+// the question shows each program with its arguments and the help.
+TEST_F(PluginTest, TheHelpEntryAsksTheSameConfirmationNamingWhatRuns)
+{
+    const QString target = m_dir.filePath(QStringLiteral("made.txt"));
+    const QString zqp = WriteDescriptor(QStringLiteral("helped.zqp"),
+                                        "1=/usr/bin/touch\n1.param=\"" + target.toUtf8() + "\"\nhelp=/bin/true\n");
+    const TPluginDescriptor d = ReadPluginDescriptor(zqp, 1033);
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDNO);
+    EXPECT_FALSE(ShowToolHelp(d));
+    ASSERT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ConfirmPlugin")});
+    const QString question = TestUi().messages.first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("/usr/bin/touch \"") + target + u'"')) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("/bin/true"))) << question.toStdString();
+
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDYES);
+    EXPECT_TRUE(ShowToolHelp(d));
+    TestUi().Reset();
+    EXPECT_TRUE(RunToolPlugin(d));
+    EXPECT_TRUE(TestUi().Keys().isEmpty()) << "confirmed once for both ways";
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
 }  // namespace
 }  // namespace wzk::test

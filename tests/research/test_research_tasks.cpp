@@ -168,6 +168,10 @@ TEST_F(ResearchTaskTest, ProposalsAppliedTwiceInsertOnce)
     EXPECT_EQ(second.existing, 3);
     // Another letter case is another task.
     EXPECT_EQ(ApplyTaskProposals({{anna, QStringLiteral("check")}}).inserted, 1);
+    // A task held as a linked task record exists as well.
+    const TTaskApplyCount linked = ApplyTaskProposals({{anna, QStringLiteral("Linked record")}});
+    EXPECT_EQ(linked.existing, 1);
+    EXPECT_EQ(linked.inserted, 0);
 
     // No sources at all: Karl and Anna have the marriage's source.
     EXPECT_TRUE(CollectTaskProposals(TAutoTaskGroup::All, nullptr, TAutoTaskCriterion::NoSources, QString()).isEmpty());

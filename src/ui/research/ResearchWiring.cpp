@@ -111,7 +111,7 @@ int LoadPluginMenu(QMenu* tools)
             QMenu* sub = tools->addMenu(d.caption);
             start = sub->addAction(TranslateKey(QStringLiteral("Start")));
             QAction* help = sub->addAction(TranslateKey(QStringLiteral("Help")));
-            QObject::connect(help, &QAction::triggered, help, [i] { RunToolProgram(LoadedPlugins()[i].help, QString(), false); });
+            QObject::connect(help, &QAction::triggered, help, [i] { ShowToolHelp(LoadedPlugins()[i]); });
         }
         start->setObjectName(QStringLiteral("_Plugin%1").arg(i));
         start->setData(i);
