@@ -1018,11 +1018,6 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
     TAXWTabStops tabs;
     if (field)
         tabs = field->TabStops();
-    if (columns > 1 && field) {
-        TAXWSEP before = m_doc->SEP;
-        before.Columns = 1;
-        field->SetSectionEnd(before);
-    }
     const auto entryPara = [&](const QString& style, const QString& text, const QString& key) {
         TAXWLogPara* p = AppendPara();
         p->PAPX().Style = style;
@@ -1056,13 +1051,22 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
             last = entryPara(QStringLiteral("index 1"), e.Main, QString());
         last = entryPara(QStringLiteral("index 2"), e.Sub, e.Main + QLatin1Char(':') + e.Sub);
     }
-    if (columns > 1 && last) {
-        TAXWSEP twoColumns = m_doc->SEP;
-        twoColumns.Columns = columns;
-        twoColumns.ColumnSpace = 35.4;
-        twoColumns.FType = astContinous;
-        last->SetSectionEnd(twoColumns);
-    }
+    SetInColumns(field, last, columns);
+}
+
+void TAXWLogParas::SetInColumns(TAXWLogPara* before, TAXWLogPara* last, int columns)
+{
+    if (columns < 2 || !before || !last)
+        return;
+    TAXWSEP one = m_doc->SEP;
+    one.Columns = 1;
+    one.FType = astContinous;
+    before->SetSectionEnd(one);
+    TAXWSEP more = m_doc->SEP;
+    more.Columns = columns;
+    more.ColumnSpace = 35.4;
+    more.FType = astContinous;
+    last->SetSectionEnd(more);
 }
 
 // ---- set-up, headers, indexes

@@ -364,6 +364,10 @@ public:
     TAXWLogPara* AddTOCReference(TAXWLogPara* entry, const QString& style, const QString& text, int level);
     // The entries of the named index, sorted, with their page lists.
     void AddINDEXItems(const QString& indexName, int columns);
+    // The paragraphs after `before` up to `last` set in `columns` columns
+    // 35.4 pt apart: `before` ends a continuous section of one column,
+    // `last` one of the columns.  Nothing for one column.
+    void SetInColumns(TAXWLogPara* before, TAXWLogPara* last, int columns);
 
 private:
     TAXWLogPara* InsertPara(int index);

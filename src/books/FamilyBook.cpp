@@ -227,8 +227,10 @@ struct TFamilyBookPeriod {
                 if (year > earlyYear && year < lateYear)
                     continue;
             }
+            // A date without a year ("10 JAN") has the year 0000 in its key
+            // and says nothing about the period.
             const QString key = GetDateSortKey(date->GetValue());
-            if (key.size() < 6)
+            if (key.size() < 6 || QStringView(key).mid(2, 4) == u"0000")
                 continue;
             if (Early.isEmpty() || key < Early)
                 Early = key;
@@ -600,14 +602,12 @@ public:
         New();
     }
     ~EntryTable() { Done(); }
+    // The next row opens a table of its own; a table is made only with its
+    // first row, as a table without rows is no valid document part.
     void New()
     {
         Done();
-        m_table = m_doc->Paras.AddTable(5, 0);
-        TAXWTAPX& t = m_table->TAPX();
-        t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
-        m_table->SetColWidth(0, m_numberWidth);
-        m_table->SetColWidth(1, m_childWidth);
+        m_table = nullptr;
     }
     TAXWTable* Table() const { return m_table; }
     int LastRow() const { return m_table->RowCount() - 1; }
@@ -615,7 +615,7 @@ public:
     // normal style.
     TAXWTableCell* TextRow(int from, const QString& text, double topMargin = 0, int to = 4)
     {
-        m_table->AddRows(5, 1);
+        AddRow();
         const int row = LastRow();
         TAXWTableCell* cell = m_table->MergeCells(from, row, to, row);
         if (!cell)
@@ -663,7 +663,7 @@ public:
         const size_t rows = (pictures.size() + 1) / 2;
         size_t next = 0;
         for (size_t q = 0; q < rows; ++q) {
-            m_table->AddRows(5, 1);
+            AddRow();
             const int row = LastRow();
             m_table->MergeCells(3, row, 4, row);
             m_table->MergeCells(1, row, 2, row);
@@ -707,6 +707,17 @@ public:
     }
 
 private:
+    void AddRow()
+    {
+        if (!m_table) {
+            m_table = m_doc->Paras.AddTable(5, 0);
+            TAXWTAPX& t = m_table->TAPX();
+            t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
+            m_table->SetColWidth(0, m_numberWidth);
+            m_table->SetColWidth(1, m_childWidth);
+        }
+        m_table->AddRows(5, 1);
+    }
     // A finished table's cells share their equal properties.
     void Done()
     {
@@ -1200,7 +1211,8 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
     SortIndexLines(lines);
     AppendPageBreakPara(doc);
     AddBookHeading(doc, TranslateKey(headingKey), false);
-    doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+    TAXWLogPara* before = doc->Paras.AppendPara();
+    before->PAPX().Style = kNormalStyle;
     const double width = twoColumns ? (doc->SEP.ClientWidth() - 35.4) / 2 : doc->SEP.ClientWidth();
     QString previous;
     bool first = true;
@@ -1231,6 +1243,12 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
         para->AppendPlainText(lines[n].section(u':', 1));
         para->AppendTab();
         para->AppendPlainText(FormatNumberRanges(numbers.value(lines[n])));
+    }
+    if (twoColumns) {
+        // An empty paragraph ends the two columns, as after the named indexes.
+        TAXWLogPara* end = doc->Paras.AppendPara();
+        end->PAPX().Style = kNormalStyle;
+        doc->Paras.SetInColumns(before, end, 2);
     }
     AppendEndMarker(doc, marker);
 }

@@ -1,0 +1,134 @@
+// The family book of a small file written here, read back as it comes
+// out: the period from dated events only, the name and married-in indexes
+// in two columns (DOCX and PDF), no table without rows.
+
+#include "../lists/ListFixture.h"
+#include "BookTestTools.h"
+
+#include "books/BookDocument.h"
+#include "books/BookSheets.h"
+#include "books/FamilyBook.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace wzk::test {
+namespace {
+
+class FamilyBookOutputTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ShowLivingPersonsInFull();
+        // Franz's birth has no year; his second family has no partner,
+        // event or child; 120 children fill the name index.
+        QString ged = QStringLiteral(R"(0 HEAD
+1 GEDC
+2 VERS 5.5.1
+1 CHAR UTF-8
+0 @I1@ INDI
+1 NAME Franz /Herzog/
+1 SEX M
+1 OCCU Lehrer
+1 BIRT
+2 DATE 10 JAN
+1 DEAT
+2 DATE 1890
+1 FAMS @F1@
+1 FAMS @F2@
+0 @I2@ INDI
+1 NAME Maria /Kurz/
+1 SEX F
+1 BIRT
+2 DATE 1850
+1 FAMS @F1@
+)");
+        QString children;
+        for (int i = 1; i <= 120; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            ged += QStringLiteral("0 @C%1@ INDI\n1 NAME Kind%1 /Herzog/\n1 SEX F\n1 FAMC @F1@\n").arg(n);
+            children += QStringLiteral("1 CHIL @C%1@\n").arg(n);
+        }
+        ged += QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + children;
+        ged += QStringLiteral("0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+        const QString path = m_dir.filePath(QStringLiteral("herzog.ged"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ged.toUtf8());
+        file.close();
+        ASSERT_TRUE(Open(path));
+        TOptions& o = Options();
+        o.FBName = QStringLiteral("Herzog");
+        o.BookFamilyTrees = true;
+        o.BookNameIndex = 2;
+        o.BookNameIndexTwoColumns = true;
+        o.FBMarriedIndex = 1;
+        o.FBMarriedIndexTwoColumns = true;
+        o.BookTableOfContent = true;
+    }
+    QStringList BodyTexts() const
+    {
+        QStringList out;
+        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+            out << p.PlainText();
+            return true;
+        });
+        return out;
+    }
+    TDOCXReadWrite m_doc;
+};
+
+TEST_F(FamilyBookOutputTest, PeriodCountsOnlyDatesWithAYear)
+{
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const QString body = BodyTexts().join(u'\n');
+    EXPECT_TRUE(body.contains(QStringLiteral("1850 - 1890"))) << body.left(400).toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\s)0 - ")).match(body).hasMatch());
+}
+
+TEST_F(FamilyBookOutputTest, NoTableWithoutRows)
+{
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const TAXWLogParas& body = m_doc.Editor.Paras;
+    for (int i = 0; i < body.Count(); ++i)
+        if (body.ItemAt(i)->IsTable())
+            EXPECT_GT(static_cast<const TAXWTable*>(body.ItemAt(i))->RowCount(), 0) << i;
+    // python-docx reads every table of the file.
+    const QString docx = m_dir.filePath(QStringLiteral("herzog.docx"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
+    const QString read = ReadDocxBack(docx, {QStringLiteral("--cells")});
+    EXPECT_TRUE(read.contains(QStringLiteral("Kind120"))) << read.right(400).toStdString();
+}
+
+TEST_F(FamilyBookOutputTest, NameAndMarriedIndexesInTwoColumns)
+{
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const QString docx = m_dir.filePath(QStringLiteral("herzog.docx"));
+    const QString pdf = m_dir.filePath(QStringLiteral("herzog.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+    // Two sections of two columns: the name index and the married-in index.
+    const QString read = ReadDocxBack(docx);
+    EXPECT_EQ(read.count(QStringLiteral("\nsection\t2\n")), 2) << read.right(600).toStdString();
+    // The name index's lines stand on both halves of a page.
+    double pageWidth = 0;
+    const std::vector<TPdfWord> words = PdfWords(pdf, &pageWidth);
+    ASSERT_GT(pageWidth, 0);
+    QMap<int, QPair<int, int>> halves;  // page: lines on the left, on the right
+    for (const TPdfWord& w : words)
+        if (w.Text.startsWith(QLatin1String("Kind"))) {
+            auto& h = halves[w.Page];
+            (w.X0 < pageWidth / 2 ? h.first : h.second)++;
+        }
+    bool both = false;
+    for (auto it = halves.cbegin(); it != halves.cend(); ++it)
+        both = both || (it->first > 10 && it->second > 10);
+    EXPECT_TRUE(both);
+}
+
+}  // namespace
+}  // namespace wzk::test
