@@ -33,7 +33,6 @@
 #include "settings/BookMarkup.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
-#include "settings/PictureLoading.h"
 #include "settings/TextLines.h"
 
 #include <QFileInfo>
@@ -763,18 +762,14 @@ void BlockWriter::PictureRows(const std::vector<TBookPictureItem>& pictures)
             const QString caption = BookPictureCaption(n);
             TMyData* media = BookMediaRecordOf(n);
             const QString file = media ? ResolveMediaPath(media) : QString();
-            QImage picture;
-            if (!file.isEmpty() && LoadPictureFileFlag(picture, file, 300, 300, false) && !picture.isNull()) {
-                if (grey)
-                    ConvertToGrayscale(picture);
-                // Photographs stay JPEG in the document, drawings PNG.
-                if (TAXWGraphicPicture* g = InsertBitmapPicture(para, picture, S, CodingForFile(file))) {
+            // A file that does not decode is left out and reported.
+            if (!file.isEmpty())
+                if (TAXWGraphicPicture* g = InsertPictureFile(para, file, S, false, grey || Options().BookMonochrome)) {
                     g->FWrap = agowInLine;
                     g->HeightAutoWidth(S);
                     if (half < g->Width())
                         g->WidthAutoHeight(half);
                 }
-            }
             cell->Props().FWidthType = atwtPoints;
             if (!caption.isEmpty()) {
                 para->AppendBreak(acrbtLineBreak);

@@ -241,10 +241,15 @@ TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int s
 
 TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop)
 {
+    return InsertPictureFile(para, fileName, size, crop, Options().BookMonochrome);
+}
+
+TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop, bool grey)
+{
     if (!para)
         return nullptr;
     // as InsertBitmapPicture with the loaded picture, stored once per document
-    TAXWGraphicPicture* picture = PlaceStoredFile(para, fileName, PictureFilePixels(size), crop, Options().BookMonochrome);
+    TAXWGraphicPicture* picture = PlaceStoredFile(para, fileName, PictureFilePixels(size), crop, grey);
     if (!picture)
         return nullptr;
     para->PAPX().Alignment = axptaRight;

@@ -46,6 +46,8 @@ TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int s
 // and placed as InsertBitmapPicture does.  An unreadable file is reported
 // and left out (null).
 TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop);
+// The same, grey when `grey` is set (BookMonochrome or not).
+TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop, bool grey);
 // The person's primary picture, else the placeholder of the person's sex
 // (no other placeholder stands in for a missing one), inline at the start,
 // its longer side exactly the size.  The picture of a hidden person (private

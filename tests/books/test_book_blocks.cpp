@@ -13,6 +13,9 @@
 #include "core/TagNames.h"
 #include "render/BookIndex.h"
 
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -535,6 +538,46 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
         if (c.pictureRows == 2)
             EXPECT_EQ(TableRows(table).last(), u" | \nBild c | "_s);  // the right cell stays empty
     }
+}
+
+// A picture file that exists but does not decode is left out of the
+// person's and the family's picture rows with a line in the report, as
+// everywhere else, and never stands there as a placeholder.
+TEST_F(BookBlockFamily, UnreadablePicturesInPictureRowsAreLeftOutAndReported)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.png"_s);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(good));
+    const QString broken = dir.filePath(u"broken.jpg"_s);
+    const QString brokenFamily = dir.filePath(u"wedding.png"_s);
+    for (const QString& path : {broken, brokenFamily}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all, only text in a picture's name");
+    }
+    BuildTree(anna->Data, u"1 OBJE\n2 FILE "_s + good + u"\n1 OBJE\n2 FILE "_s + broken + u"\n2 TITL Kaputt\n"_s);
+    BuildTree(second, u"1 OBJE\n2 FILE "_s + brokenFamily + u"\n2 TITL Hochzeit\n"_s);
+    Options().BookShowPics = 3;
+    Options().BookProfileNotDoubled = true;
+    anna->WorkNumber = 7;
+    TDOCXReadWrite d;
+    WriteBookBlockNumbered(&d.Editor, 7, QString(), anna, second, true, false, false, false, nullptr);
+    int pictures = 0;
+    ForEachPara(d.Editor.Paras, [&](const TAXWLogPara& para) {
+        for (const TAXWInline& content : para.Content())
+            pictures += content.kind == TAXWInline::Image;
+        return true;
+    });
+    EXPECT_EQ(pictures, 1);  // the profile picture alone
+    const QString rows = TableRows(LastTable(d.Editor)).join(u'\n');
+    EXPECT_TRUE(rows.contains(u"Kaputt"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"Hochzeit"_s)) << rows.toStdString();
+    const QString report = d.Editor.Report().join(u'\n');
+    EXPECT_EQ(d.Editor.Report().size(), 2) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"broken.jpg"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"wedding.png"_s)) << report.toStdString();
 }
 
 // A sheet writes the person's names, sex, occupation, religion and undated
