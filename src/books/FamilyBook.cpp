@@ -511,13 +511,16 @@ QString InlineSourcesRemark(const TMyData* node)
                                  : QString();
 }
 
-// A remark after a text: in italics with FBItalic, else in parentheses.
+// A remark after a text: in italics with FBItalic, else in parentheses.  The
+// remark is book markup already (its data escaped), so it is not escaped
+// again.
 QString AppendRemark(const QString& text, const QString& remark, const QString& parenthesesGlue = QStringLiteral(" "))
 {
     if (remark.isEmpty())
         return text;
     if (Options().FBItalic)
-        return JoinWithSpace(text, FormatItalicRemark(remark));
+        return JoinWithSpace(text, QStringLiteral("\\I") + (remark.startsWith(u'(') ? remark : Parenthesize(remark)) +
+                                       QStringLiteral("\\i"));
     return JoinNonEmpty(text, Parenthesize(remark), parenthesesGlue);
 }
 
@@ -755,7 +758,7 @@ QString OtherNamesText(TPerson* p, TBookSourceList* sources)
             first = false;
             continue;
         }
-        QString name = GetNameTextMarked(line, false, true);
+        QString name = DoubleBackslashes(GetNameTextMarked(line, false, true));
         name.remove(QChar(1));
         name.remove(QChar(2));
         QString remark = NotesRemark(line);
@@ -789,15 +792,15 @@ QString GetFamilyBookPersonText(TPerson* p, TBookSourceList* sources, int entryI
     const QString lifeDates = Parenthesize(GetLifeDatesTextChecked(p, false));
     QString text;
     if (!childForm) {
-        const QString name = CallNameMarksToBookMarkup(GetPersonNameSurnameFirstEx(p, true));
+        const QString name = NameToBookMarkup(GetPersonNameSurnameFirstEx(p, true));
         text = QStringLiteral("\\B") + (name.isEmpty() ? QStringLiteral("...") : name) + QStringLiteral("\\b");
     } else {
-        QString given = p->GetGivenNames();
+        QString given = DoubleBackslashes(p->GetGivenNames());
         text = given.isEmpty() ? QStringLiteral("...") : given;
         TPerson* parent = p->GetFather() ? p->GetFather() : p->GetMother();
         const QString surname = p->GetValueByPath(u"NAME.SURN");
         if (parent && !surname.isEmpty() && surname != parent->GetDisplaySurname())
-            text += QStringLiteral(" [") + surname + u']';
+            text += QStringLiteral(" [") + DoubleBackslashes(surname) + u']';
         if (o.FBKidsGenderSign)
             text = JoinWithSpace(text, SexSign(p));
     }
@@ -847,19 +850,19 @@ QString FamilyEventRemark(TMyData* line, const QString& place, QString& sentence
                                           JoinWithSpace(line->GetValueByPath(u"ADDR.POST"),
                                                         line->GetValueByPath(u"ADDR.CITY")));
     if (address != place)
-        remark = address;
+        remark = DoubleBackslashes(address);
     const QString tag = line->GetTag();
     if (tag == u"RESI")
         for (const char* contact : {"PHON", "FAX", "EMAIL", "WWW"})
             remark = AppendSubRecordText(remark, line, QString::fromLatin1(contact));
     if (TagInfo && TagInfo->FamTagProperty(tag, 10)) {
-        QString witnesses = GetWitnessesText(line);
+        QString witnesses = DoubleBackslashes(GetWitnessesText(line));
         for (int w = 0, n = CountMarriageWitnesses(line); w < n; ++w) {
             TPerson* witness = GetMarriageWitness(line, w);
             if (!witness || HiddenPerson(witness))
                 continue;
             AddNameIndexEntries(witness, entry);
-            witnesses = JoinWithComma(witnesses, JoinWithSpace(GetPersonDisplayNameForBook(witness, true),
+            witnesses = JoinWithComma(witnesses, JoinWithSpace(DoubleBackslashes(GetPersonDisplayNameForBook(witness, true)),
                                                                GetPersonEntryRefText(witness)));
             witness->WorkNumber = -1;
         }
@@ -900,7 +903,7 @@ QString FamilyEventText(TPerson* head, TPerson* partner, TMyData* line, const QS
             if (kind.isEmpty())
                 kind = GetTypeDisplayText(line->FindChild(u"TYPE")).left(1);
             if (!kind.isEmpty())
-                sentence += QChar(0xA0) + Parenthesize(kind);
+                sentence += QChar(0xA0) + Parenthesize(DoubleBackslashes(kind));
         }
     }
     const QString value = line->GetValue();
@@ -912,10 +915,10 @@ QString FamilyEventText(TPerson* head, TPerson* partner, TMyData* line, const QS
                 sentence = JoinWithSpace(sentence, QStringLiteral("..."));
         }
     } else {
-        sentence = AppendDatePlace(QString(), sentence, place, date);
+        sentence = AppendDatePlace(QString(), sentence, DoubleBackslashes(place), date);
     }
     if (!value.isEmpty() && value != u"Y")
-        sentence = JoinWithSpace(sentence, value);
+        sentence = JoinWithSpace(sentence, DoubleBackslashes(value));
     const QString remark = FamilyEventRemark(line, place, sentence, entry, sources);
     return AppendRemark(sentence, remark);
 }

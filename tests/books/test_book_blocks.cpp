@@ -260,9 +260,9 @@ TEST_F(BookBlockFamily, SheetRelativesRows)
     WritePersonFamilyBlock(&d.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
     EXPECT_EQ(TableRows(LastTable(d.Editor)),
               (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Birth: | 1880 Mainz"_s,
-                           u"father: | Otto Berg [birth, 1850 (2 Children)]"_s,
-                           u"mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
-                           u"father: | Hugo Stein [adopted, (1 Child)]"_s, u"mother: | Frieda Stein [(1 Child)]"_s,
+                           u"Father: | Otto Berg [birth, 1850 (2 Children)]"_s,
+                           u"Mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
+                           u"Father: | Hugo Stein [adopted, (1 Child)]"_s, u"Mother: | Frieda Stein [(1 Child)]"_s,
                            u"Sibling: | Karl Berg"_s, u"Partner: | I. Max Roth [(1 Child)]"_s,
                            u"Marriage: | 1900 Köln"_s, u"Partner: | II. Paul Weiss [1875 (1 Child)]"_s,
                            u"Marriage: | 1920"_s, u"Children: | I. Lina Roth"_s, u" | II. Ida Weiss (adopted)"_s}));
@@ -298,6 +298,25 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
                 lines.append(row);
         EXPECT_EQ(lines, (QStringList{privacy ? u"oo I. | ... / Anna Berg"_s : u"o|o I. | Max Roth / Anna Berg"_s,
                                       u"oo II. | Paul Weiss / Anna Berg"_s}));
+    }
+}
+
+// "1 DIV N" says the couple was not divorced: no divorced sign and no
+// "N" of the record in the block, the family section or the sheets.
+TEST_F(BookBlockFamily, DivorceDeniedIsNoDivorce)
+{
+    first->DeleteByPath(u"DIV");
+    BuildTree(first, u"1 DIV N\n"_s);
+    anna->WorkNumber = 7;
+    TDOCXReadWrite numbered;
+    WriteBookBlockNumbered(&numbered.Editor, 7, QString(), anna, nullptr, true, false, false, false, nullptr);
+    TDOCXReadWrite sheet;
+    WritePersonFamilyBlock(&sheet.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
+    for (const TDOCXReadWrite* d : {&numbered, &sheet}) {
+        const QString text = DocumentText(d->Editor);
+        EXPECT_FALSE(text.contains(u"o|o"_s)) << text.toStdString();
+        EXPECT_FALSE(QRegularExpression(u"(^|[ ,])N($|[ ,])"_s, QRegularExpression::MultilineOption).match(text).hasMatch())
+            << text.toStdString();
     }
 }
 

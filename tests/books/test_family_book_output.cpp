@@ -1,6 +1,7 @@
-// The family book of a small file written here, read back as it comes
-// out: the period from dated events only, the name and married-in indexes
-// in two columns (DOCX and PDF), no table without rows.
+// The family book and the sheets of a small file written here, read back as
+// they come out: the period from dated events only, the name and married-in
+// indexes in two columns (DOCX and PDF), no table without rows, and names
+// and occupations with backslashes shown as they stand.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
@@ -23,7 +24,8 @@ protected:
         ListTest::SetUp();
         ShowLivingPersonsInFull();
         // Franz's birth has no year; his second family has no partner,
-        // event or child; 120 children fill the name index.
+        // event or child; his wife's name and his occupation hold
+        // backslashes; 120 children fill the name index.
         QString ged = QStringLiteral(R"(0 HEAD
 1 GEDC
 2 VERS 5.5.1
@@ -31,7 +33,7 @@ protected:
 0 @I1@ INDI
 1 NAME Franz /Herzog/
 1 SEX M
-1 OCCU Lehrer
+1 OCCU Lehrer\Bauer
 1 BIRT
 2 DATE 10 JAN
 1 DEAT
@@ -39,7 +41,7 @@ protected:
 1 FAMS @F1@
 1 FAMS @F2@
 0 @I2@ INDI
-1 NAME Maria /Kurz/
+1 NAME Maria\I\s40 /Kurz/
 1 SEX F
 1 BIRT
 2 DATE 1850
@@ -128,6 +130,36 @@ TEST_F(FamilyBookOutputTest, NameAndMarriedIndexesInTwoColumns)
     for (auto it = halves.cbegin(); it != halves.cend(); ++it)
         both = both || (it->first > 10 && it->second > 10);
     EXPECT_TRUE(both);
+}
+
+TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)
+{
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const QString body = BodyTexts().join(u'\n');
+    EXPECT_TRUE(body.contains(QStringLiteral("Lehrer\\Bauer"))) << body.left(600).toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("Maria\\I\\s40"))) << body.left(600).toStdString();
+    // No text took the name's codes: nothing in 40 points or italics after it.
+    int big = 0;
+    ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+        for (const TAXWInline& c : p.Content())
+            big += c.kind == TAXWInline::Run && c.Chpx().Size.value_or(0) == 40;
+        return true;
+    });
+    EXPECT_EQ(big, 0);
+
+    // Franz's personal sheet shows the same texts in its rows.
+    TDOCXReadWrite sheet;
+    TPerson* franz = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(franz);
+    ASSERT_TRUE(CreatePersonalSheets(120, &sheet, {franz}));
+    QStringList texts;
+    ForEachPara(sheet.Editor.Paras, [&](const TAXWLogPara& para) {
+        texts << para.PlainText();
+        return true;
+    });
+    const QString all = texts.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("Lehrer\\Bauer"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Maria\\I\\s40"))) << all.toStdString();
 }
 
 }  // namespace
