@@ -698,7 +698,13 @@ using TAXWLogDocument = TAXWLogDocEditor;
 class TDOCXReadWrite {
 public:
     TAXWLogDocEditor Editor;
-    void Clear() { Editor.Clear(); }
+    // The build was cancelled: the document holds what was made until then.
+    bool Cancelled = false;
+    void Clear()
+    {
+        Editor.Clear();
+        Cancelled = false;
+    }
 };
 
 // Visits every paragraph in reading order (cells row by row), headers and

@@ -10,6 +10,8 @@
 #include "books/DescendantBook.h"
 #include "books/DocxWriter.h"
 #include "books/FamilyBook.h"
+#include "core/AllData.h"
+#include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -109,6 +111,7 @@ bool RunSheets(TDOCXReadWrite* document, const QList<T*>& chosen, TSheetRun* run
                 continue;
             if (Ui().ProgressCancelled()) {
                 result.Cancelled = true;
+                MarkBookCancelled(document);
                 break;
             }
             if (result.Written > 0)
@@ -239,6 +242,36 @@ bool SaveBookDocumentAs(const TDOCXReadWrite& document)
 
 }  // namespace
 
+namespace {
+
+// The start person of an ancestor or descendant book: asked unless the
+// output is made again (printer set-up, options) or no data is loaded; then
+// the person chosen last, else the current person.  False when the question
+// was cancelled or answered without a person.
+bool ChooseBookProband(const TOutputRequest& request, int bookType, TPerson*& proband)
+{
+    static QString chosen;  // the xref of the person chosen last
+    const TBookOutputHooks& hooks = BookOutputHooks();
+    if (hooks.AskProband && !request.Rerun && PersonListAnchor) {
+        TPerson* person = nullptr;
+        if (!hooks.AskProband(bookType == 0 ? 1 : 2, person))
+            return false;
+        if (!person) {
+            ShowPersonDoesNotExist();
+            return false;
+        }
+        chosen = person->GetXrefId();
+        proband = person;
+        return true;
+    }
+    proband = !chosen.isEmpty() && AllData ? AllData->GetPerson(chosen) : nullptr;
+    if (!proband)
+        proband = CurrentPerson;
+    return true;
+}
+
+}  // namespace
+
 bool RunBookOutput(const TOutputRequest& request)
 {
     TBookOutputHooks& hooks = BookOutputHooks();
@@ -250,7 +283,10 @@ bool RunBookOutput(const TOutputRequest& request)
     try {
         if (request.Kind == TOutputKind::Book) {
             const int type = request.Page >= 0 ? request.Page : Options().BookType;
-            made = CreateBookOfType(type, target, document, CurrentPerson);
+            TPerson* proband = nullptr;
+            if ((type == 0 || type == 1) && !ChooseBookProband(request, type, proband))
+                return false;
+            made = CreateBookOfType(type, target, document, proband);
         } else {
             const bool families = request.Page == 1;
             if (families) {
@@ -276,6 +312,14 @@ bool RunBookOutput(const TOutputRequest& request)
     }
     if (!made)
         return false;
+    // A cancelled build is said to be one: no file is written of it, the
+    // preview shows what was made, marked in its text and title.
+    if (document->Cancelled) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("UserCanceled")));
+        if (request.Target == TOutputTarget::File || !hooks.ShowPreview)
+            return false;
+        return hooks.ShowPreview(JoinWithSpace(OutputTitle, Parenthesize(TranslateKey(QStringLiteral("Cancelled")))));
+    }
     if (request.Target == TOutputTarget::File || !hooks.ShowPreview)
         return SaveBookDocumentAs(*document);
     return hooks.ShowPreview(OutputTitle);

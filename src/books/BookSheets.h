@@ -48,6 +48,11 @@ struct TBookOutputHooks {
     std::function<bool(const QString& title)> ShowPreview;
     std::function<QList<TPerson*>()> ChosenPersons;  // personal sheets (null: the current person)
     std::function<QList<TMyData*>()> ChosenFamilies; // family sheets (null: the current person's families)
+    // The person question of the ancestor and descendant books, asked for
+    // the purpose (1 the youngest person, 2 the oldest); false when
+    // cancelled, else the chosen person (null when none was chosen).  Null
+    // hook: no question, the books start from the current person.
+    std::function<bool(int purpose, TPerson*& person)> AskProband;
 };
 TBookOutputHooks& BookOutputHooks();
 // Builds the request's book (Page: the book type, -1 the stored one) or

@@ -147,11 +147,18 @@ TEST_F(BookFrame, TitlePageWithUserTitleAndDatePlaceholder)
 
 TEST_F(BookFrame, ApplicationNamesTheWebAddressOfTheLanguage)
 {
-    for (const int lang : {1031, 2055, 1033, 1036}) {
-        SetUiLangID(lang);
+    const struct {
+        int lang;
+        const char* site;
+    } cases[] = {{1031, "https://www.wurzelkorb.de/"},
+                 {2055, "https://www.wurzelkorb.de/"},
+                 {1033, "https://www.wurzelkorb.com/"},
+                 {1036, "https://www.wurzelkorb.com/"}};
+    for (const auto& c : cases) {
+        SetUiLangID(c.lang);
         SetBookDocumentProps(&doc, QStringLiteral("T"), QString());
-        EXPECT_EQ(doc.FDocumentProps.FApplication,
-                  ProductName() + QStringLiteral(" ") + ProgramVersionText() + QStringLiteral(" - ") + MakerWebAddress(lang));
+        EXPECT_EQ(doc.FDocumentProps.FApplication, ProductName() + QStringLiteral(" ") + ProgramVersionText() +
+                                                       QStringLiteral(" - ") + QString::fromLatin1(c.site));
     }
     SetUiLangID(1031);
     SetBookDocumentProps(&doc, QStringLiteral("T"), QString());
