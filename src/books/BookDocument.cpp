@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCollator>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -1349,6 +1350,23 @@ QString ApplyFontMarkupForStyle(TAXWLogDocEditor* document, const QString& style
     const TAXWParaStyle* style = GetOrAddParaStyle(document, styleName);
     const int size = style->CHPX().Size ? int(*style->CHPX().Size) : DefaultPrintFontSize();
     return ApplyFontMarkupSized(text, size);
+}
+
+bool WriteBookText(const TAXWLogDocEditor& document, const QString& fileName, QString* error)
+{
+    QString text;
+    ForEachPara(document.Paras, [&](const TAXWLogPara& p) {
+        text += p.PlainText();
+        text += u'\n';
+        return true;
+    });
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace wzk

@@ -724,6 +724,11 @@ void AppendLinesAsNormalParas(TAXWLogDocEditor* document, const QString& text, b
 // place of the print font size.
 QString ApplyFontMarkupForStyle(TAXWLogDocEditor* document, const QString& styleName, const QString& text);
 
+// The document as plain text (UTF-8): its paragraphs in reading order, one a
+// line, cells row by row; false with the reason when the file cannot be
+// written.
+bool WriteBookText(const TAXWLogDocEditor& document, const QString& fileName, QString* error = nullptr);
+
 // ---- inline template
 
 template <class F>

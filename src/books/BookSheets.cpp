@@ -27,6 +27,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace wzk {
 
 namespace {
@@ -204,8 +206,11 @@ bool CreateBookOfType(int bookType, int target, TDOCXReadWrite* document, TPerso
 
 bool WriteBookDocumentFile(const TDOCXReadWrite& document, const QString& path, QString* error)
 {
-    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
         return WriteBookPdf(document.Editor, path, error);
+    if (suffix.compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
+        return WriteBookText(document.Editor, path, error);
     return WriteBookDocx(document.Editor, path, error);
 }
 
@@ -272,9 +277,30 @@ bool ChooseBookProband(const TOutputRequest& request, int bookType, TPerson*& pr
 
 }  // namespace
 
+namespace {
+
+std::optional<TOutputRequest>& LastPreviewRequest()
+{
+    static std::optional<TOutputRequest> request;
+    return request;
+}
+
+}  // namespace
+
+bool RerunBookOutput()
+{
+    if (!LastPreviewRequest())
+        return false;
+    TOutputRequest request = *LastPreviewRequest();
+    request.Rerun = true;
+    return RunBookOutput(request);
+}
+
 bool RunBookOutput(const TOutputRequest& request)
 {
     TBookOutputHooks& hooks = BookOutputHooks();
+    if (request.Target != TOutputTarget::File)
+        LastPreviewRequest() = request;
     TDOCXReadWrite* document = hooks.Document ? hooks.Document() : nullptr;
     if (!document)
         return false;

@@ -36,8 +36,9 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
 // family book.  False when nothing was built.
 bool CreateBookOfType(int bookType, int target, TDOCXReadWrite* document, TPerson* proband);
 
-// Writes a built document as DOCX or PDF by the file's extension; false with
-// the reason when it cannot be written.
+// Writes a built document as DOCX, PDF or text by the file's extension
+// (".txt" text, ".pdf" PDF, else DOCX); false with the reason when it cannot
+// be written.
 bool WriteBookDocumentFile(const TDOCXReadWrite& document, const QString& path, QString* error = nullptr);
 
 // The output dispatch's runners for books and sheets: they build into the
@@ -60,6 +61,10 @@ TBookOutputHooks& BookOutputHooks();
 // nothing was made.  The main window's exceptions are caught here.
 struct TOutputRequest;
 bool RunBookOutput(const TOutputRequest& request);
+// The book or sheets last made for the preview made again for it without
+// questions (after the printer setup or the options); false when there is
+// none or nothing was made.
+bool RerunBookOutput();
 // The sheets' runner of the output dispatch (the book dialog owns the
 // books' runner and calls RunBookOutput after its OK).
 void InstallBookOutputRunners();

@@ -15,16 +15,21 @@
 #include "core/Watchlist.h"
 #include "quality/PersonGroups.h"
 #include "ui/books/BookOutputCommands.h"
+#include "ui/books/BuchDruckForm.h"
 #include "ui/lists/FamAuswahlForm.h"
 #include "ui/main/MainCommands.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
+#include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace wzk::test {
 namespace {
@@ -78,6 +83,41 @@ protected:
     TDOCXReadWrite m_doc;
     QStringList m_shown;
 };
+
+// The ancestor book asks for its start person in the person choice,
+// captioned with the book dialog's page and proposing the youngest person;
+// the chosen person heads the book; cancelling makes nothing.
+TEST_F(SheetCommands, AncestorBookAsksForItsStartPerson)
+{
+    const ShippedLanguage english(QStringLiteral("English"));
+    const QTabWidget* pages = BuchDruckForm().BookPages();
+    ASSERT_TRUE(pages);
+    int purpose = 0;
+    QString caption;
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* form = static_cast<TPersSuche3Form*>(d);
+                                 purpose = form->Purpose;
+                                 caption = d->windowTitle();
+                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 QTest::keyClicks(edit, QStringLiteral("Berger, Johann"));
+                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_TRUE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
+    }
+    EXPECT_EQ(purpose, 1);
+    EXPECT_EQ(caption, pages->tabText(pages->currentIndex()));
+    EXPECT_TRUE(m_doc.Editor.FDocumentProps.FTitle.contains(QStringLiteral("Johann"))) << m_doc.Editor.FDocumentProps.FTitle.toStdString();
+    m_shown.clear();
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
+                                 d->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(RunBookOutput({TOutputKind::Book, 1, TOutputTarget::Preview, false, QString()}));
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+}
 
 TEST_F(SheetCommands, FamilySheetListBuildsTheCheckedPartnerships)
 {
