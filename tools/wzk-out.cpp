@@ -73,6 +73,7 @@
 #include "search/Statistics.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "settings/FirstStart.h"
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
@@ -603,6 +604,9 @@ int BookCommand(const QStringList& arguments)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
+    // As a user's first start: the genealogical signs and the placeholder
+    // portraits are there.
+    ResetOptionsToFirstStart();
     // The books tell events and witnesses by the tag catalogue, as the
     // program has it from its start.
     TGedcomTagInfo tags(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
