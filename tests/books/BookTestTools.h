@@ -1,6 +1,9 @@
 #pragma once
 // The outside tools the book tests read written files back with: the
-// poppler tools for PDF and python-docx (tests/books/read_docx.py) for DOCX.
+// poppler tools for PDF and python-docx (tests/books/read_docx.py) for DOCX;
+// the texts of a document's paragraphs.
+
+#include "books/BookDocument.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,6 +34,17 @@ inline QString ReadDocxBack(const QString& file, const QStringList& options = {}
     EXPECT_FALSE(python.isEmpty());
     return RunBookTool(python, QStringList{QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py")} + options +
                                    QStringList{file});
+}
+
+// The plain text of every paragraph of the list in reading order.
+inline QStringList ParaTexts(const TAXWLogParas& paras)
+{
+    QStringList out;
+    ForEachPara(paras, [&](const TAXWLogPara& p) {
+        out << p.PlainText();
+        return true;
+    });
+    return out;
 }
 
 // A word of a PDF page as `pdftotext -bbox` finds it, in points from the

@@ -162,15 +162,7 @@ protected:
         }
         return rows;
     }
-    QStringList BodyTexts() const
-    {
-        QStringList out;
-        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
-            out << p.PlainText();
-            return true;
-        });
-        return out;
-    }
+    QStringList BodyTexts() const { return ParaTexts(m_doc.Editor.Paras); }
     TDOCXReadWrite m_doc;
 };
 

@@ -70,15 +70,7 @@ protected:
         o.FBMarriedIndexTwoColumns = true;
         o.BookTableOfContent = true;
     }
-    QStringList BodyTexts() const
-    {
-        QStringList out;
-        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
-            out << p.PlainText();
-            return true;
-        });
-        return out;
-    }
+    QStringList BodyTexts() const { return ParaTexts(m_doc.Editor.Paras); }
     TDOCXReadWrite m_doc;
 };
 
@@ -152,12 +144,7 @@ TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)
     TPerson* franz = AllData->GetPerson(QStringLiteral("@I1@"));
     ASSERT_TRUE(franz);
     ASSERT_TRUE(CreatePersonalSheets(120, &sheet, {franz}));
-    QStringList texts;
-    ForEachPara(sheet.Editor.Paras, [&](const TAXWLogPara& para) {
-        texts << para.PlainText();
-        return true;
-    });
-    const QString all = texts.join(u'\n');
+    const QString all = ParaTexts(sheet.Editor.Paras).join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("Lehrer\\Bauer"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Maria\\I\\s40"))) << all.toStdString();
 }
