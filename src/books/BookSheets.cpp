@@ -287,6 +287,8 @@ std::optional<TOutputRequest>& LastPreviewRequest()
 
 }  // namespace
 
+bool PreviewShowsBook() { return LastPreviewRequest() && LastPreviewRequest()->Kind == TOutputKind::Book; }
+
 bool RerunBookOutput()
 {
     if (!LastPreviewRequest())

@@ -65,6 +65,9 @@ bool RunBookOutput(const TOutputRequest& request);
 // questions (after the printer setup or the options); false when there is
 // none or nothing was made.
 bool RerunBookOutput();
+// Whether the output last made for the preview is a book (not sheets): its
+// persons (work number set) may be saved as a family file of their own.
+bool PreviewShowsBook();
 // The sheets' runner of the output dispatch (the book dialog owns the
 // books' runner and calls RunBookOutput after its OK).
 void InstallBookOutputRunners();

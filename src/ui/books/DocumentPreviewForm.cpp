@@ -6,6 +6,7 @@
 #include "books/BookPdf.h"
 #include "books/BookSheets.h"
 #include "books/DocxWriter.h"
+#include "fileio/NativeWriter.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -385,12 +386,20 @@ void TDocumentPreviewForm::TBPPExportClick()
     request.title = Button(QStringLiteral("TBPPExport"))->text();
     request.filters = {TranslateKey(QStringLiteral("DocxFilter")), TranslateKey(QStringLiteral("PdfFilter")),
                        TranslateKey(QStringLiteral("TxtFilter"))};
+    const bool book = PreviewShowsBook();
+    if (book)
+        request.filters << TranslateKey(QStringLiteral("WzkFilter"));
     request.defaultExtension = QStringLiteral("docx");
     request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".docx");
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return;
     BusyScope busy;
+    if (book && (answer.filterIndex == 4 || answer.path.endsWith(QLatin1String(".wzk"), Qt::CaseInsensitive))) {
+        // The persons of the book as a family file; the writer reports.
+        SaveWzkFile(answer.path, false, true);
+        return;
+    }
     const bool pdf = answer.filterIndex == 2 || answer.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const bool text = answer.filterIndex == 3 || answer.path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
     const TBookDocumentLayout* layout = m_preview->Layout();

@@ -57,7 +57,8 @@ public:
     void TBPrintOptionenClick();
     // The options dialog, then the output made again.
     void TBOptionenClick();
-    // Saves as DOCX, PDF or text, the kind chosen by the file type.
+    // Saves as DOCX, PDF or text, the kind chosen by the file type; a book
+    // also the persons it shows as a family file.
     void TBPPExportClick();
     void PPCloseClick();
     void UpdateDocPageButtons();
