@@ -4,7 +4,10 @@
 // the texts of a document's paragraphs.
 
 #include "books/BookDocument.h"
+#include "books/BookSheets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -12,6 +15,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace wzk::test {
@@ -45,6 +49,29 @@ inline QStringList ParaTexts(const TAXWLogParas& paras)
         return true;
     });
     return out;
+}
+
+// The text written into the folder as a UTF-8 file of that name; its path.
+inline QString WriteTextFile(const QDir& folder, const QString& name, const QString& text)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(text.toUtf8());
+    return path;
+}
+
+// The document written as NAME.docx and NAME.pdf into the folder; the two
+// paths (a file that cannot be written fails the test).
+inline std::pair<QString, QString> WriteDocxAndPdf(const TDOCXReadWrite& document, const QDir& folder,
+                                                   const QString& name)
+{
+    const QString docx = folder.filePath(name + QStringLiteral(".docx"));
+    const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+    QString error;
+    EXPECT_TRUE(WriteBookDocumentFile(document, docx, &error)) << error.toStdString();
+    EXPECT_TRUE(WriteBookDocumentFile(document, pdf, &error)) << error.toStdString();
+    return {docx, pdf};
 }
 
 // A word of a PDF page as `pdftotext -bbox` finds it, in points from the

@@ -4,6 +4,7 @@
 // and the runners of the output dispatch.
 
 #include "../lists/ListFixture.h"
+#include "BookTestTools.h"
 
 #include "books/AncestorBook.h"
 #include "books/BookDocument.h"
@@ -44,11 +45,7 @@ protected:
     // Writes both files; the PDF's text (empty without pdftotext).
     QString WriteBoth(const QString& name)
     {
-        const QString docx = m_dir.filePath(name + QStringLiteral(".docx"));
-        const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
-        QString error;
-        EXPECT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
-        EXPECT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+        const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), name);
         EXPECT_GT(QFileInfo(docx).size(), 1000);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));

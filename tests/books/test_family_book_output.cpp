@@ -55,12 +55,7 @@ protected:
         }
         ged += QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + children;
         ged += QStringLiteral("0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n");
-        const QString path = m_dir.filePath(QStringLiteral("herzog.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ged.toUtf8());
-        file.close();
-        ASSERT_TRUE(Open(path));
+        ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("herzog.ged"), ged)));
         TOptions& o = Options();
         o.FBName = QStringLiteral("Herzog");
         o.BookFamilyTrees = true;
@@ -100,11 +95,7 @@ TEST_F(FamilyBookOutputTest, NoTableWithoutRows)
 TEST_F(FamilyBookOutputTest, NameAndMarriedIndexesInTwoColumns)
 {
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
-    const QString docx = m_dir.filePath(QStringLiteral("herzog.docx"));
-    const QString pdf = m_dir.filePath(QStringLiteral("herzog.pdf"));
-    QString error;
-    ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
-    ASSERT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+    const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), QStringLiteral("herzog"));
     // Two sections of two columns: the name index and the married-in index.
     const QString read = ReadDocxBack(docx);
     EXPECT_EQ(read.count(QStringLiteral("\nsection\t2\n")), 2) << read.right(600).toStdString();
