@@ -24,8 +24,8 @@ protected:
         ListTest::SetUp();
         ShowLivingPersonsInFull();
         // Franz's birth has no year; his second family has no partner,
-        // event or child; his wife's name and his occupation hold
-        // backslashes; 120 children fill the name index.
+        // event or child; his wife's name, his occupation and the notes
+        // hold backslashes; 120 children fill the name index.
         QString ged = QStringLiteral(R"(0 HEAD
 1 GEDC
 2 VERS 5.5.1
@@ -34,6 +34,7 @@ protected:
 1 NAME Franz /Herzog/
 1 SEX M
 1 OCCU Lehrer\Bauer
+1 NOTE Hof\Mühle
 1 BIRT
 2 DATE 10 JAN
 1 DEAT
@@ -53,7 +54,7 @@ protected:
             ged += QStringLiteral("0 @C%1@ INDI\n1 NAME Kind%1 /Herzog/\n1 SEX F\n1 FAMC @F1@\n").arg(n);
             children += QStringLiteral("1 CHIL @C%1@\n").arg(n);
         }
-        ged += QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + children;
+        ged += QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 NOTE Ehe\\Vertrag\n") + children;
         ged += QStringLiteral("0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n");
         ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("herzog.ged"), ged)));
         TOptions& o = Options();
@@ -121,6 +122,11 @@ TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)
     const QString body = BodyTexts().join(u'\n');
     EXPECT_TRUE(body.contains(QStringLiteral("Lehrer\\Bauer"))) << body.left(600).toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("Maria\\I\\s40"))) << body.left(600).toStdString();
+    // The notes (the family's in its italic remark) keep their one backslash.
+    for (const QString& note : {QStringLiteral("Hof\\Mühle"), QStringLiteral("(Ehe\\Vertrag)")}) {
+        EXPECT_TRUE(body.contains(note)) << note.toStdString();
+        EXPECT_FALSE(body.contains(QString(note).replace(u'\\', QStringLiteral("\\\\")))) << note.toStdString();
+    }
     // No text took the name's codes: nothing in 40 points or italics after it.
     int big = 0;
     ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
