@@ -5,6 +5,7 @@
 #include "base/Product.h"
 #include "base/TextUtils.h"
 #include "books/BookOptions.h"
+#include "books/BookPictures.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
@@ -252,7 +253,7 @@ void WriteTitlePage(TAXWLogDocEditor* document, const TBookTitlePage& page)
                                         QStringLiteral("DefaultBookCoverPic"));
             file.replace(QStringLiteral("%prg"), GetProgramFolder() + QStringLiteral("/"));
         }
-        if (!montage && !file.isEmpty() && QFileInfo::exists(file)) {
+        if (!montage && !file.isEmpty() && QFileInfo::exists(file) && BookPictureUsable(document, file)) {
             QFile in(file);
             QByteArray bytes;
             if (in.open(QIODevice::ReadOnly))

@@ -80,10 +80,8 @@ void ReportUnreadable(TAXWLogDocEditor* document, const QString& fileName)
 // reported) when the file does not decode.
 QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int p, bool crop)
 {
-    if (!BookPictureReadable(fileName)) {
-        ReportUnreadable(document, fileName);
+    if (!BookPictureUsable(document, fileName))
         return {};
-    }
     QImage image;
     if (p < 0) {
         LoadPictureFileFlag(image, fileName, -1, -1, false);
@@ -224,6 +222,14 @@ bool BookPictureReadable(const QString& fileName)
     }
     // JPEG 2000 goes through its own decoder: its smallest level is enough
     return IsReadablePictureFile(fileName) && !DecodeJpeg2000(fileName, QSize(1, 1)).isNull();
+}
+
+bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName)
+{
+    if (BookPictureReadable(fileName))
+        return true;
+    ReportUnreadable(document, fileName);
+    return false;
 }
 
 TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int size, TBookPictureCoding coding)

@@ -35,6 +35,9 @@ int StoredPicturePixels(int size);
 TBookPictureCoding CodingForFile(const QString& fileName);
 // Whether the file decodes as a picture (a known kind is not enough).
 bool BookPictureReadable(const QString& fileName);
+// The same for a picture the document is to show: a file that does not
+// decode gets its line in the document's report (once per file).
+bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName);
 
 // The bitmap into the paragraph at its start, right-aligned, inline, its
 // longer side 90 % of the size (whole points) plus half a point.  With

@@ -14,7 +14,9 @@
 #include "settings/Optionen.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace wzk::test {
 namespace {
@@ -143,6 +145,34 @@ TEST_F(BookFrame, TitlePageWithUserTitleAndDatePlaceholder)
                            QStringLiteral("\n\n") + TranslateKey(QStringLiteral("PHON")) + QStringLiteral(": 0123\n\n"));
     EXPECT_EQ(Bookmarks(), QStringList{QStringLiteral("_endoftitle")});
     EXPECT_EQ(doc.Paras.Last()->Content().back().BreakType, acrbtPageBreak);
+}
+
+// A cover picture that does not decode is left out with its line in the
+// report, as every picture.
+TEST_F(BookFrame, UnreadableCoverPicturesAreLeftOutAndReported)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("cover.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text, not a picture");
+    file.close();
+    Options().BookPicture = true;
+    const auto pictures = [&] {
+        int n = 0;
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& p) {
+            for (const TAXWInline& c : p.Content())
+                n += c.kind == TAXWInline::Image;
+            return true;
+        });
+        return n;
+    };
+    TBookTitlePage cover;
+    cover.Title = QStringLiteral("Book");
+    cover.CoverPicture = broken;
+    WriteTitlePage(&doc, cover);
+    EXPECT_EQ(pictures(), 0);
+    EXPECT_EQ(doc.Report().size(), 1);
 }
 
 TEST_F(BookFrame, ApplicationNamesTheWebAddressOfTheLanguage)
