@@ -295,6 +295,7 @@ bool RerunBookOutput()
         return false;
     TOutputRequest request = *LastPreviewRequest();
     request.Rerun = true;
+    const TBookRunOptions keep;  // as around every run of the output commands
     return RunBookOutput(request);
 }
 

@@ -331,11 +331,13 @@ TEST_F(BookOutputTest, BooksAskForTheirStartPerson)
         EXPECT_EQ(asked, QList<int>{c.purpose});
         const QString title = m_doc.Editor.FDocumentProps.FTitle;
         EXPECT_TRUE(title.contains(chosen->GetGivenNames())) << title.toStdString();
-        // Made again: no question, the same person.
-        m_doc.Clear();
-        ASSERT_TRUE(run(c.type, true));
-        EXPECT_EQ(asked.size(), 1);
-        EXPECT_EQ(m_doc.Editor.FDocumentProps.FTitle, title);
+        // Made again (as after the printer setup): no question, the same person.
+        for (const bool shown : {false, true}) {
+            m_doc.Clear();
+            ASSERT_TRUE(shown ? RerunBookOutput() : run(c.type, true));
+            EXPECT_EQ(asked.size(), 1);
+            EXPECT_EQ(m_doc.Editor.FDocumentProps.FTitle, title);
+        }
         // Cancelled: nothing made.
         m_doc.Clear();
         confirm = false;
