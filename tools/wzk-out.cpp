@@ -75,6 +75,7 @@
 #include "search/Statistics.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "settings/FirstStart.h"
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
@@ -614,6 +615,9 @@ int BookCommand(const QStringList& arguments)
     OutUi ui;
     SetUserInterface(&ui);
     PrepareSession(lang);
+    // As a user's first start: the genealogical signs and the placeholder
+    // portraits are there.
+    ResetOptionsToFirstStart();
     if (!OpenDuplicatesFile(files[1], ui))
         return 1;
     TPerson* person = xref.isEmpty() ? nullptr : FindByXref(xref);

@@ -6,5 +6,9 @@ QString ProductName() { return QStringLiteral("Wurzelkorb"); }
 QString ProgramVersionText() { return QStringLiteral("4.34"); }
 int MajorVersion() { return 4; }
 QString CopyrightYearsText() { return QStringLiteral("2001–2026"); }
+QString ProductWebAddress(bool german)
+{
+    return german ? QStringLiteral("https://www.wurzelkorb.de/") : QStringLiteral("https://www.wurzelkorb.com/");
+}
 
 }  // namespace wzk

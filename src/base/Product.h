@@ -12,5 +12,8 @@ int MajorVersion();            // 4
 // The range of the copyright years, a constant of the build ("2001–2026");
 // the splash window and the About box show the same.
 QString CopyrightYearsText();
+// The product's web site: the German one for a German interface, else the
+// international one.
+QString ProductWebAddress(bool german);
 
 }  // namespace wzk

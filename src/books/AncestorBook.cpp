@@ -371,7 +371,14 @@ bool CreateAncestryBook(int target, TDOCXReadWrite* document, TPerson* proband)
             page.CoverPicture = files.first();
         } else if (files.size() > 1) {
             page.InsertMontage = [files](TAXWLogPara* para, double maxHeight) {
-                const QImage montage = AncestorBookMontage(files);
+                // The children's pictures that decode; the others reported.
+                QStringList usable;
+                for (const QString& file : files)
+                    if (BookPictureUsable(para->Document(), file))
+                        usable << file;
+                if (usable.isEmpty())
+                    return false;
+                const QImage montage = AncestorBookMontage(usable);
                 TAXWGraphicPicture* picture = para->InsertPicture(montage, int(para->Content().size()));
                 if (!picture)
                     return false;

@@ -1,6 +1,7 @@
 #include "books/BookBlocks.h"
 
 #include "base/FileNames.h"
+#include "base/Numbers.h"
 #include "base/StringList.h"
 #include "books/BookDocument.h"
 #include "books/BookIndexEntries.h"
@@ -33,7 +34,6 @@
 #include "settings/BookMarkup.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
-#include "settings/PictureLoading.h"
 #include "settings/TextLines.h"
 
 #include <QFileInfo>
@@ -220,9 +220,13 @@ QString LifeSpanInBrackets(TPerson* p)
     return span.isEmpty() ? span : u'[' + span + u']';
 }
 
+// A row's label begins with a capital, also where the translation is the
+// word of the running text (English "father").
+QString RowLabel(const QString& key) { return CapitalizeFirst(TranslateKey(key)); }
+
 QString VariantName(TPerson* p)
 {
-    return CallNameMarksToBookMarkup(GetPersonDisplayNameVariant(p, true, Options().NurRufnamenImNavigator));
+    return NameToBookMarkup(GetPersonDisplayNameVariant(p, true, Options().NurRufnamenImNavigator));
 }
 
 // One block being written: its arguments, decisions, geometry and rows.
@@ -459,12 +463,12 @@ void BlockWriter::NameText()
     }
     if (repeated) {
         const QString ref = person->WorkText.isEmpty() ? FormatLargeNumber(person->WorkNumber) : person->WorkText;
-        const QString name = CallNameMarksToBookMarkup(GetPersonNameSurnameFirstEx(person, true));
+        const QString name = NameToBookMarkup(GetPersonNameSurnameFirstEx(person, true));
         Q->AppendFormattedText(QStringLiteral("= ") + JoinWithSpace(ref + u'.', name));
         return;
     }
     if (!numbered) {
-        QString text = CallNameMarksToBookMarkup(AllNamesText(person, QStringLiteral("\r\n")));
+        QString text = NameToBookMarkup(AllNamesText(person, QStringLiteral("\r\n")));
         if (text.isEmpty())
             text = QStringLiteral("...");
         Q->PAPX().Style = QStringLiteral("ZQHeading");
@@ -474,7 +478,7 @@ void BlockWriter::NameText()
         Q->AppendFormattedText(text);
         return;
     }
-    QString text = QStringLiteral("\\B") + CallNameMarksToBookMarkup(GetPersonNameSurnameFirstEx(person, true))
+    QString text = QStringLiteral("\\B") + NameToBookMarkup(GetPersonNameSurnameFirstEx(person, true))
                    + QStringLiteral("\\b");
     if (o.ListSources && o.BookSourceIndex && sources)
         text += GetPersonSourceCitations(person, sources);
@@ -497,9 +501,9 @@ void BlockWriter::ParentsLine()
     const QString key = father && mother ? QStringLiteral("Parents")
                                          : (father ? QStringLiteral("Father") : QStringLiteral("Mother"));
     Q->AppendBreak(acrbtLineBreak);
-    Q->AppendFormattedText(TranslateKey(key) + QStringLiteral(": "));
+    Q->AppendFormattedText(RowLabel(key) + QStringLiteral(": "));
     const auto parentText = [](TPerson* p) {
-        const QString t = PersonHidden(p) ? QStringLiteral("...") : GetPersonDisplayNameForBook(p, false);
+        const QString t = PersonHidden(p) ? QStringLiteral("...") : DoubleBackslashes(GetPersonDisplayNameForBook(p, false));
         return AppendPersonNumberRef(t, p);
     };
     if (father)
@@ -523,9 +527,9 @@ void BlockWriter::OtherPartnerships()
         TPerson* spouse = GetOtherPartner(f, person);
         QString u = !spouse || PersonHidden(spouse)
                         ? QStringLiteral("...")
-                        : AppendPersonNumberRef(GetPersonDisplayNameForBook(spouse, false), spouse);
+                        : AppendPersonNumberRef(DoubleBackslashes(GetPersonDisplayNameForBook(spouse, false)), spouse);
         QString sign;
-        if (f && f->FindChild(u"DIV"))
+        if (f && f->FindChild(u"DIV") && !IsDeniedFact(f->FindChild(u"DIV")))
             sign = JoinWithSpace(ApplyFontMarkup(o.GenSignMarried), Parenthesize(ApplyFontMarkup(o.GenSignDivorced)));
         else if (f && f->FindChild(u"MARR"))
             sign = ApplyFontMarkup(o.GenSignMarried);
@@ -723,7 +727,7 @@ void BlockWriter::NotesSourcesRows(const QString& notes, const QString& sourcesT
         FactRow(r, QString(), false);
         TAXWTableCell* labelCell = Cell(1 - k, r);
         TAXWTableCell* valueCell = Cell(2 - k, r);
-        CellPara(labelCell, TranslateKey(key) + u':');
+        CellPara(labelCell, RowLabel(key) + u':');
         CellPara(valueCell, text);
         if (first) {
             labelCell->Props().MargTop = valueCell->Props().MargTop = F / 2.0;
@@ -763,18 +767,14 @@ void BlockWriter::PictureRows(const std::vector<TBookPictureItem>& pictures)
             const QString caption = BookPictureCaption(n);
             TMyData* media = BookMediaRecordOf(n);
             const QString file = media ? ResolveMediaPath(media) : QString();
-            QImage picture;
-            if (!file.isEmpty() && LoadPictureFileFlag(picture, file, 300, 300, false) && !picture.isNull()) {
-                if (grey)
-                    ConvertToGrayscale(picture);
-                // Photographs stay JPEG in the document, drawings PNG.
-                if (TAXWGraphicPicture* g = InsertBitmapPicture(para, picture, S, CodingForFile(file))) {
+            // A file that does not decode is left out and reported.
+            if (!file.isEmpty())
+                if (TAXWGraphicPicture* g = InsertPictureFile(para, file, S, false, grey || Options().BookMonochrome)) {
                     g->FWrap = agowInLine;
                     g->HeightAutoWidth(S);
                     if (half < g->Width())
                         g->WidthAutoHeight(half);
                 }
-            }
             cell->Props().FWidthType = atwtPoints;
             if (!caption.isEmpty()) {
                 para->AppendBreak(acrbtLineBreak);
@@ -800,7 +800,7 @@ void BlockWriter::LabelledRow(const QString& key, const QString& value, bool top
         labelCell->Props().MargTop = valueCell->Props().MargTop = F / 2.0;
     TAXWLogPara* label = CellPara(labelCell);
     if (!key.isEmpty())
-        label->AppendFormattedText(QStringLiteral("\\B") + TranslateKey(key) + QStringLiteral(":\\b"));
+        label->AppendFormattedText(QStringLiteral("\\B") + RowLabel(key) + QStringLiteral(":\\b"));
     CellPara(valueCell)->AppendFormattedText(value);
     ++r;
 }
@@ -913,7 +913,7 @@ void BlockWriter::Partnerships()
                 TAXWLogPara* signPara = CellPara(numberCell);
                 const auto counts = [&](QStringView tag) {
                     const TMyData* line = f ? f->FindChild(tag) : nullptr;
-                    return line && !LineHidden(line);
+                    return line && !LineHidden(line) && !IsDeniedFact(line);
                 };
                 QString sign = counts(u"DIV")    ? o.GenSignDivorced
                                : counts(u"MARR") ? o.GenSignMarried
@@ -925,9 +925,10 @@ void BlockWriter::Partnerships()
                 TAXWTableCell* nameCell = Cell(1 - k, r);
                 SetBorderlessCell(nameCell, c - L);
                 TAXWLogPara* para = CellPara(nameCell);
-                QString t = !h || PersonHidden(h) ? QStringLiteral("...") : GetPersonDisplayNameForBook(h, false);
+                QString t =
+                    !h || PersonHidden(h) ? QStringLiteral("...") : DoubleBackslashes(GetPersonDisplayNameForBook(h, false));
                 const QString wife =
-                    !w || PersonHidden(w) ? QStringLiteral("...") : GetPersonDisplayNameForBook(w, false);
+                    !w || PersonHidden(w) ? QStringLiteral("...") : DoubleBackslashes(GetPersonDisplayNameForBook(w, false));
                 t = JoinNonEmpty(t, wife, QStringLiteral(" / "));
                 if (o.ListSources && o.BookSourceIndex && sources)
                     t += GetSourceCitationsText(f, sources);

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCollator>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -1018,11 +1019,6 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
     TAXWTabStops tabs;
     if (field)
         tabs = field->TabStops();
-    if (columns > 1 && field) {
-        TAXWSEP before = m_doc->SEP;
-        before.Columns = 1;
-        field->SetSectionEnd(before);
-    }
     const auto entryPara = [&](const QString& style, const QString& text, const QString& key) {
         TAXWLogPara* p = AppendPara();
         p->PAPX().Style = style;
@@ -1056,13 +1052,22 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
             last = entryPara(QStringLiteral("index 1"), e.Main, QString());
         last = entryPara(QStringLiteral("index 2"), e.Sub, e.Main + QLatin1Char(':') + e.Sub);
     }
-    if (columns > 1 && last) {
-        TAXWSEP twoColumns = m_doc->SEP;
-        twoColumns.Columns = columns;
-        twoColumns.ColumnSpace = 35.4;
-        twoColumns.FType = astContinous;
-        last->SetSectionEnd(twoColumns);
-    }
+    SetInColumns(field, last, columns);
+}
+
+void TAXWLogParas::SetInColumns(TAXWLogPara* before, TAXWLogPara* last, int columns)
+{
+    if (columns < 2 || !before || !last)
+        return;
+    TAXWSEP one = m_doc->SEP;
+    one.Columns = 1;
+    one.FType = astContinous;
+    before->SetSectionEnd(one);
+    TAXWSEP more = m_doc->SEP;
+    more.Columns = columns;
+    more.ColumnSpace = 35.4;
+    more.FType = astContinous;
+    last->SetSectionEnd(more);
 }
 
 // ---- set-up, headers, indexes
@@ -1345,6 +1350,23 @@ QString ApplyFontMarkupForStyle(TAXWLogDocEditor* document, const QString& style
     const TAXWParaStyle* style = GetOrAddParaStyle(document, styleName);
     const int size = style->CHPX().Size ? int(*style->CHPX().Size) : DefaultPrintFontSize();
     return ApplyFontMarkupSized(text, size);
+}
+
+bool WriteBookText(const TAXWLogDocEditor& document, const QString& fileName, QString* error)
+{
+    QString text;
+    ForEachPara(document.Paras, [&](const TAXWLogPara& p) {
+        text += p.PlainText();
+        text += u'\n';
+        return true;
+    });
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace wzk

@@ -364,6 +364,10 @@ public:
     TAXWLogPara* AddTOCReference(TAXWLogPara* entry, const QString& style, const QString& text, int level);
     // The entries of the named index, sorted, with their page lists.
     void AddINDEXItems(const QString& indexName, int columns);
+    // The paragraphs after `before` up to `last` set in `columns` columns
+    // 35.4 pt apart: `before` ends a continuous section of one column,
+    // `last` one of the columns.  Nothing for one column.
+    void SetInColumns(TAXWLogPara* before, TAXWLogPara* last, int columns);
 
 private:
     TAXWLogPara* InsertPara(int index);
@@ -694,7 +698,13 @@ using TAXWLogDocument = TAXWLogDocEditor;
 class TDOCXReadWrite {
 public:
     TAXWLogDocEditor Editor;
-    void Clear() { Editor.Clear(); }
+    // The build was cancelled: the document holds what was made until then.
+    bool Cancelled = false;
+    void Clear()
+    {
+        Editor.Clear();
+        Cancelled = false;
+    }
 };
 
 // Visits every paragraph in reading order (cells row by row), headers and
@@ -713,6 +723,11 @@ void AppendLinesAsNormalParas(TAXWLogDocEditor* document, const QString& text, b
 // ApplyFontMarkup with the character size of that style (whole points) in
 // place of the print font size.
 QString ApplyFontMarkupForStyle(TAXWLogDocEditor* document, const QString& styleName, const QString& text);
+
+// The document as plain text (UTF-8): its paragraphs in reading order, one a
+// line, cells row by row; false with the reason when the file cannot be
+// written.
+bool WriteBookText(const TAXWLogDocEditor& document, const QString& fileName, QString* error = nullptr);
 
 // ---- inline template
 

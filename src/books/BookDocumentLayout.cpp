@@ -30,6 +30,26 @@ QImage& LayoutDevice()
     return device;
 }
 
+// Qt scales tab positions by the device's resolution against the screen's
+// (they are meant in screen pixels); the factor measured once, so that the
+// stops fall where the document puts them.
+double TabScale()
+{
+    static const double scale = [] {
+        QTextLayout probe(QStringLiteral("\tx"), QFont(QStringLiteral("Arial")), &LayoutDevice());
+        QTextOption option;
+        option.setTabs({QTextOption::Tab(1000, QTextOption::LeftTab)});
+        probe.setTextOption(option);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLineWidth(1e6);
+        probe.endLayout();
+        const double x = line.cursorToX(1);
+        return x > 0 ? x / 1000 : 1.0;
+    }();
+    return scale;
+}
+
 QFont FontOf(const TAXWCHPX& c)
 {
     QFont f(c.FontName && !c.FontName->isEmpty() ? *c.FontName : QStringLiteral("Arial"));
@@ -173,7 +193,11 @@ struct TBookDocumentLayout::Flow {
 
     // Text after the last tab goes to a right tab stop (the page numbers of
     // contents and indexes): the text before it wraps short of the number,
-    // the number stands on its last line, dots lead to it.
+    // the number stands on its last line, dots lead to it.  A list of
+    // numbers too long for that (an index entry found on many pages) gives
+    // the text the whole line and wraps itself onto indented lines below,
+    // each flush with the stop, so that neither runs into the other nor
+    // into the margin.
     bool LayRightTab(const TAXWLogPara& para, const TAXWPAPX& papx, Segment& seg, double width, bool firstSegment,
                      Pieces& out)
     {
@@ -186,21 +210,30 @@ struct TBookDocumentLayout::Flow {
         const int cut = seg.Tabs.last();
         Segment head = Slice(seg, 0, cut);
         Segment tail = Slice(seg, cut + 1, int(seg.Text.size()));
-        auto tailLayout = std::make_shared<QTextLayout>(tail.Text, FontOf(doc.EffectiveCHPX(para, TAXWCHPX())),
-                                                        &LayoutDevice());
-        tailLayout->setFormats(tail.Formats);
-        QTextOption noWrap;
-        noWrap.setWrapMode(QTextOption::NoWrap);
-        tailLayout->setTextOption(noWrap);
+        const double stopX = std::min(stop->Position * S, width);
+        const double gap = 6 * S;
+        const QFont font = FontOf(doc.EffectiveCHPX(para, TAXWCHPX()));
+        const auto tailLayoutOf = [&](bool wrap) {
+            auto layout = std::make_shared<QTextLayout>(tail.Text, font, &LayoutDevice());
+            layout->setFormats(tail.Formats);
+            QTextOption option;
+            option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+            if (wrap)
+                option.setAlignment(Qt::AlignRight);
+            layout->setTextOption(option);
+            return layout;
+        };
+        auto tailLayout = tailLayoutOf(false);
         tailLayout->beginLayout();
         QTextLine tailLine = tailLayout->createLine();
         tailLine.setLineWidth(width);
         tailLine.setPosition(QPointF(0, 0));
         tailLayout->endLayout();
-        const double stopX = std::min(stop->Position * S, width);
         const double tailWidth = tailLine.naturalTextWidth();
+        const bool wrapTail = tailWidth > stopX / 2;
         const size_t before = out.size();
-        LayText(para, papx, head, std::max(12 * S, stopX - tailWidth - 6 * S), firstSegment, out, false);
+        LayText(para, papx, head, wrapTail ? stopX : std::max(12 * S, stopX - tailWidth - gap), firstSegment, out,
+                false);
         if (out.size() == before)
             return true;
         Piece& last = out.back();
@@ -210,21 +243,69 @@ struct TBookDocumentLayout::Flow {
             return true;
         const QTextLine headLine = lines->Layout->lineAt(lines->FirstLine);
         const double baseline = headLine.ascent();
-        TLaidItem number;
-        number.kind = TLaidItem::Lines;
-        number.Layout = tailLayout;
-        number.FirstLine = 0;
-        number.LastLine = 1;
-        number.Pos = QPointF(stopX - tailWidth, lines->Pos.y() + headLine.y() + baseline - tailLine.ascent());
         const double headEnd = headLine.x() + headLine.naturalTextWidth();
-        if (stop->Leader == atslDot && number.Pos.x() - headEnd > 8 * S) {
+        const auto addLeader = [&](double numberX, double y) {
+            if (stop->Leader != atslDot || numberX - headEnd <= 8 * S)
+                return;
             TLaidItem dots;
             dots.kind = TLaidItem::Leader;
-            dots.Rect = QRectF(headEnd + 3 * S, lines->Pos.y() + headLine.y() + baseline - 1 * S,
-                               number.Pos.x() - headEnd - 6 * S, 0);
+            dots.Rect = QRectF(headEnd + 3 * S, y - 1 * S, numberX - headEnd - 6 * S, 0);
             last.Items.push_back(dots);
+        };
+        const double baselineY = lines->Pos.y() + headLine.y() + baseline;
+        if (!wrapTail) {
+            TLaidItem number;
+            number.kind = TLaidItem::Lines;
+            number.Layout = tailLayout;
+            number.FirstLine = 0;
+            number.LastLine = 1;
+            number.Pos = QPointF(stopX - tailWidth, baselineY - tailLine.ascent());
+            addLeader(stopX - tailWidth, baselineY);
+            last.Items.push_back(number);
+        } else {
+            // The first numbers beside the text's last line when some fit
+            // there, the rest on lines indented below the text.
+            tailLayout = tailLayoutOf(true);
+            const double indent = papx.IndentLeft.value_or(0) * S + 18 * S;
+            const double firstX = headEnd + gap;
+            const bool besideText = stopX - firstX >= std::min(tailWidth, 36 * S);
+            tailLayout->beginLayout();
+            double lineY = 0;
+            for (;;) {
+                QTextLine line = tailLayout->createLine();
+                if (!line.isValid())
+                    break;
+                const double x = line.lineNumber() == 0 && besideText ? firstX : std::min(indent, stopX / 2);
+                line.setLineWidth(std::max(S, stopX - x));
+                line.setPosition(QPointF(x, lineY));
+                lineY += line.height();
+            }
+            tailLayout->endLayout();
+            Piece* piece = &last;
+            for (int i = 0; i < tailLayout->lineCount(); ++i) {
+                const QTextLine line = tailLayout->lineAt(i);
+                TLaidItem number;
+                number.kind = TLaidItem::Lines;
+                number.Layout = tailLayout;
+                number.FirstLine = i;
+                number.LastLine = i + 1;
+                if (i == 0 && besideText) {
+                    number.Pos = QPointF(0, baselineY - line.ascent() - line.y());
+                    addLeader(stopX - line.naturalTextWidth(), baselineY);
+                    piece->Items.push_back(number);
+                    continue;
+                }
+                Piece p;
+                p.Height = line.height();
+                number.Pos = QPointF(0, -line.y());
+                p.Items.push_back(number);
+                out.push_back(std::move(p));
+                piece = &out.back();
+            }
+            for (const auto& [pos, name] : tail.Bookmarks)
+                piece->Bookmarks << name;
+            return true;
         }
-        last.Items.push_back(number);
         for (const auto& [pos, name] : tail.Bookmarks)
             last.Bookmarks << name;
         return true;
@@ -245,14 +326,15 @@ struct TBookDocumentLayout::Flow {
                                                     : Qt::AlignLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         QList<QTextOption::Tab> tabs;
+        const double tab = S / TabScale();
         for (const TAXWTabStop& t : para.TabStops().Items())
-            tabs.append(QTextOption::Tab(t.Position * S, t.Alignment == atsaRight    ? QTextOption::RightTab
-                                                         : t.Alignment == atsaCenter ? QTextOption::CenterTab
-                                                                                     : QTextOption::LeftTab));
+            tabs.append(QTextOption::Tab(t.Position * tab, t.Alignment == atsaRight    ? QTextOption::RightTab
+                                                           : t.Alignment == atsaCenter ? QTextOption::CenterTab
+                                                                                       : QTextOption::LeftTab));
         if (para.Numbering())
-            tabs.prepend(QTextOption::Tab(para.Numbering()->Indent * S, QTextOption::LeftTab));
+            tabs.prepend(QTextOption::Tab(para.Numbering()->Indent * tab, QTextOption::LeftTab));
         option.setTabs(tabs);
-        option.setTabStopDistance(36 * S);
+        option.setTabStopDistance(36 * tab);
         layout->setTextOption(option);
         layout->setFormats(seg.Formats);
         const double indent = papx.IndentLeft.value_or(0) * S;
@@ -520,6 +602,12 @@ struct TBookDocumentLayout::Flow {
                                                              : 0;
         // Vertically merged cells: content height still to be made room for.
         QHash<int, double> spanNeeds;
+        // A top border lies inside its row, above the text (a thick colour
+        // bar must not reach into what stands above the table).
+        const auto topBorder = [](const TAXWTableCellProps& props) {
+            const std::optional<TAXWBorder>& b = props.Top;
+            return b && b->FStyle == stbSingle && b->FWidth > 0 ? b->FWidth * S : 0.0;
+        };
         for (int r = 0; r < table.RowCount(); ++r) {
             const TAXWTableRow* row = table.GetRows(r);
             Piece piece;
@@ -543,7 +631,7 @@ struct TBookDocumentLayout::Flow {
                 const TAXWTableCellProps& props = cell.Props();
                 const double ml = props.MargLeft.value_or(tapx.CellMargLeft) * S;
                 const double mr = props.MargRight.value_or(tapx.CellMargRight) * S;
-                const double mt = props.MargTop.value_or(tapx.CellMargTop) * S;
+                const double mt = props.MargTop.value_or(tapx.CellMargTop) * S + topBorder(props);
                 const double mb = props.MargBottom.value_or(tapx.CellMargBottom) * S;
                 CellBox box{Piece(), x, w, mt, mb, ml, &cell, {}};
                 if (!cell.VMergeContinue) {
@@ -615,7 +703,8 @@ struct TBookDocumentLayout::Flow {
                     item.Width = b->FWidth * S;
                     piece.Items.push_back(item);
                 };
-                border(props.Top, QLineF(box.x, 0, box.x + box.w, 0));
+                const double top = topBorder(props) / 2;
+                border(props.Top, QLineF(box.x, top, box.x + box.w, top));
                 border(props.Bottom, QLineF(box.x, rowHeight, box.x + box.w, rowHeight));
                 border(props.Left, QLineF(box.x, 0, box.x, rowHeight));
                 border(props.Right, QLineF(box.x + box.w, 0, box.x + box.w, rowHeight));

@@ -5,12 +5,12 @@
 #include "base/Product.h"
 #include "base/TextUtils.h"
 #include "books/BookOptions.h"
+#include "books/BookPictures.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/PersonList.h"
 #include "dates/DateFormat.h"
-#include "fileio/Stamps.h"
 #include "lists/ListEngine.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
@@ -189,7 +189,8 @@ void SetBookDocumentProps(TAXWLogDocEditor* document, const QString& title, cons
     document->FName = OutputTitle;
     document->FDocumentProps.FTitle = OutputTitle;
     document->FDocumentProps.FApplication =
-        ProductName() + QStringLiteral(" ") + ProgramVersionText() + QStringLiteral(" - ") + MakerWebAddress(UiLangID());
+        ProductName() + QStringLiteral(" ") + ProgramVersionText() + QStringLiteral(" - ") +
+        ProductWebAddress((UiLangID() & 1023) == 7);
     QString author;
     if (AllData)
         if (TMyData* submitter = AllData->GetSubmitterRecord(false))
@@ -252,7 +253,7 @@ void WriteTitlePage(TAXWLogDocEditor* document, const TBookTitlePage& page)
                                         QStringLiteral("DefaultBookCoverPic"));
             file.replace(QStringLiteral("%prg"), GetProgramFolder() + QStringLiteral("/"));
         }
-        if (!montage && !file.isEmpty() && QFileInfo::exists(file)) {
+        if (!montage && !file.isEmpty() && QFileInfo::exists(file) && BookPictureUsable(document, file)) {
             QFile in(file);
             QByteArray bytes;
             if (in.open(QIODevice::ReadOnly))
@@ -439,6 +440,16 @@ void WriteBookIndexes(TAXWLogDocEditor* document)
     }
 }
 
+void MarkBookCancelled(TDOCXReadWrite* document)
+{
+    document->Cancelled = true;
+    TAXWLogDocEditor* doc = &document->Editor;
+    ClearPendingCharacters(doc);
+    TAXWLogPara* para = doc->Paras.AppendPara();
+    para->PAPX().Style = QStringLiteral("Normal");
+    para->AppendFormattedText(QStringLiteral("\\B") + TranslateKey(QStringLiteral("UserCanceled")) + QStringLiteral("\\b"));
+}
+
 bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind)
 {
     const TOptions& o = Options();
@@ -482,6 +493,8 @@ bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind)
         sources = std::make_unique<TBookSourceList>();
     if (kind.DataPart)
         kind.DataPart(doc, sources.get());
+    if (Ui().ProgressCancelled())
+        MarkBookCancelled(document);
     AppendEndMarker(doc, QStringLiteral("_endofdata"));
     if (!kind.OwnIndexes) {
         WriteSourceIndex(doc, sources.get());

@@ -102,5 +102,8 @@ struct TBookKind {
 };
 // Clears the document and builds the whole book.
 bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind);
+// After a cancelled build: the document is marked as cancelled and ends
+// what was made with a bold line saying so ("UserCanceled").
+void MarkBookCancelled(TDOCXReadWrite* document);
 
 }  // namespace wzk

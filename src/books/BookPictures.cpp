@@ -80,10 +80,8 @@ void ReportUnreadable(TAXWLogDocEditor* document, const QString& fileName)
 // reported) when the file does not decode.
 QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int p, bool crop)
 {
-    if (!BookPictureReadable(fileName)) {
-        ReportUnreadable(document, fileName);
+    if (!BookPictureUsable(document, fileName))
         return {};
-    }
     QImage image;
     if (p < 0) {
         LoadPictureFileFlag(image, fileName, -1, -1, false);
@@ -226,6 +224,14 @@ bool BookPictureReadable(const QString& fileName)
     return IsReadablePictureFile(fileName) && !DecodeJpeg2000(fileName, QSize(1, 1)).isNull();
 }
 
+bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName)
+{
+    if (BookPictureReadable(fileName))
+        return true;
+    ReportUnreadable(document, fileName);
+    return false;
+}
+
 TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int size, TBookPictureCoding coding)
 {
     if (!para || bitmap.isNull())
@@ -241,10 +247,15 @@ TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int s
 
 TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop)
 {
+    return InsertPictureFile(para, fileName, size, crop, Options().BookMonochrome);
+}
+
+TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop, bool grey)
+{
     if (!para)
         return nullptr;
     // as InsertBitmapPicture with the loaded picture, stored once per document
-    TAXWGraphicPicture* picture = PlaceStoredFile(para, fileName, PictureFilePixels(size), crop, Options().BookMonochrome);
+    TAXWGraphicPicture* picture = PlaceStoredFile(para, fileName, PictureFilePixels(size), crop, grey);
     if (!picture)
         return nullptr;
     para->PAPX().Alignment = axptaRight;

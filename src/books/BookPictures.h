@@ -35,6 +35,9 @@ int StoredPicturePixels(int size);
 TBookPictureCoding CodingForFile(const QString& fileName);
 // Whether the file decodes as a picture (a known kind is not enough).
 bool BookPictureReadable(const QString& fileName);
+// The same for a picture the document is to show: a file that does not
+// decode gets its line in the document's report (once per file).
+bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName);
 
 // The bitmap into the paragraph at its start, right-aligned, inline, its
 // longer side 90 % of the size (whole points) plus half a point.  With
@@ -46,6 +49,8 @@ TAXWGraphicPicture* InsertBitmapPicture(TAXWLogPara* para, QImage& bitmap, int s
 // and placed as InsertBitmapPicture does.  An unreadable file is reported
 // and left out (null).
 TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop);
+// The same, grey when `grey` is set (BookMonochrome or not).
+TAXWGraphicPicture* InsertPictureFile(TAXWLogPara* para, const QString& fileName, int size, bool crop, bool grey);
 // The person's primary picture, else the placeholder of the person's sex
 // (no other placeholder stands in for a missing one), inline at the start,
 // its longer side exactly the size.  The picture of a hidden person (private

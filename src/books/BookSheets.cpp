@@ -10,6 +10,8 @@
 #include "books/DescendantBook.h"
 #include "books/DocxWriter.h"
 #include "books/FamilyBook.h"
+#include "core/AllData.h"
+#include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -24,6 +26,8 @@
 #include "settings/TextLines.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace wzk {
 
@@ -109,6 +113,7 @@ bool RunSheets(TDOCXReadWrite* document, const QList<T*>& chosen, TSheetRun* run
                 continue;
             if (Ui().ProgressCancelled()) {
                 result.Cancelled = true;
+                MarkBookCancelled(document);
                 break;
             }
             if (result.Written > 0)
@@ -201,8 +206,11 @@ bool CreateBookOfType(int bookType, int target, TDOCXReadWrite* document, TPerso
 
 bool WriteBookDocumentFile(const TDOCXReadWrite& document, const QString& path, QString* error)
 {
-    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
         return WriteBookPdf(document.Editor, path, error);
+    if (suffix.compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
+        return WriteBookText(document.Editor, path, error);
     return WriteBookDocx(document.Editor, path, error);
 }
 
@@ -239,9 +247,63 @@ bool SaveBookDocumentAs(const TDOCXReadWrite& document)
 
 }  // namespace
 
+namespace {
+
+// The start person of an ancestor or descendant book: asked unless the
+// output is made again (printer set-up, options) or no data is loaded; then
+// the person chosen last, else the current person.  False when the question
+// was cancelled or answered without a person.
+bool ChooseBookProband(const TOutputRequest& request, int bookType, TPerson*& proband)
+{
+    static QString chosen;  // the xref of the person chosen last
+    const TBookOutputHooks& hooks = BookOutputHooks();
+    if (hooks.AskProband && !request.Rerun && PersonListAnchor) {
+        TPerson* person = nullptr;
+        if (!hooks.AskProband(bookType == 0 ? 1 : 2, person))
+            return false;
+        if (!person) {
+            ShowPersonDoesNotExist();
+            return false;
+        }
+        chosen = person->GetXrefId();
+        proband = person;
+        return true;
+    }
+    proband = !chosen.isEmpty() && AllData ? AllData->GetPerson(chosen) : nullptr;
+    if (!proband)
+        proband = CurrentPerson;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<TOutputRequest>& LastPreviewRequest()
+{
+    static std::optional<TOutputRequest> request;
+    return request;
+}
+
+}  // namespace
+
+bool PreviewShowsBook() { return LastPreviewRequest() && LastPreviewRequest()->Kind == TOutputKind::Book; }
+
+bool RerunBookOutput()
+{
+    if (!LastPreviewRequest())
+        return false;
+    TOutputRequest request = *LastPreviewRequest();
+    request.Rerun = true;
+    const TBookRunOptions keep;  // as around every run of the output commands
+    return RunBookOutput(request);
+}
+
 bool RunBookOutput(const TOutputRequest& request)
 {
     TBookOutputHooks& hooks = BookOutputHooks();
+    if (request.Target != TOutputTarget::File)
+        LastPreviewRequest() = request;
     TDOCXReadWrite* document = hooks.Document ? hooks.Document() : nullptr;
     if (!document)
         return false;
@@ -250,7 +312,10 @@ bool RunBookOutput(const TOutputRequest& request)
     try {
         if (request.Kind == TOutputKind::Book) {
             const int type = request.Page >= 0 ? request.Page : Options().BookType;
-            made = CreateBookOfType(type, target, document, CurrentPerson);
+            TPerson* proband = nullptr;
+            if ((type == 0 || type == 1) && !ChooseBookProband(request, type, proband))
+                return false;
+            made = CreateBookOfType(type, target, document, proband);
         } else {
             const bool families = request.Page == 1;
             if (families) {
@@ -276,6 +341,14 @@ bool RunBookOutput(const TOutputRequest& request)
     }
     if (!made)
         return false;
+    // A cancelled build is said to be one: no file is written of it, the
+    // preview shows what was made, marked in its text and title.
+    if (document->Cancelled) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("UserCanceled")));
+        if (request.Target == TOutputTarget::File || !hooks.ShowPreview)
+            return false;
+        return hooks.ShowPreview(JoinWithSpace(OutputTitle, Parenthesize(TranslateKey(QStringLiteral("Cancelled")))));
+    }
     if (request.Target == TOutputTarget::File || !hooks.ShowPreview)
         return SaveBookDocumentAs(*document);
     return hooks.ShowPreview(OutputTitle);

@@ -36,8 +36,9 @@ bool CreateFamilySheets(int target, TDOCXReadWrite* document, const QList<TMyDat
 // family book.  False when nothing was built.
 bool CreateBookOfType(int bookType, int target, TDOCXReadWrite* document, TPerson* proband);
 
-// Writes a built document as DOCX or PDF by the file's extension; false with
-// the reason when it cannot be written.
+// Writes a built document as DOCX, PDF or text by the file's extension
+// (".txt" text, ".pdf" PDF, else DOCX); false with the reason when it cannot
+// be written.
 bool WriteBookDocumentFile(const TDOCXReadWrite& document, const QString& path, QString* error = nullptr);
 
 // The output dispatch's runners for books and sheets: they build into the
@@ -48,6 +49,11 @@ struct TBookOutputHooks {
     std::function<bool(const QString& title)> ShowPreview;
     std::function<QList<TPerson*>()> ChosenPersons;  // personal sheets (null: the current person)
     std::function<QList<TMyData*>()> ChosenFamilies; // family sheets (null: the current person's families)
+    // The person question of the ancestor and descendant books, asked for
+    // the purpose (1 the youngest person, 2 the oldest); false when
+    // cancelled, else the chosen person (null when none was chosen).  Null
+    // hook: no question, the books start from the current person.
+    std::function<bool(int purpose, TPerson*& person)> AskProband;
 };
 TBookOutputHooks& BookOutputHooks();
 // Builds the request's book (Page: the book type, -1 the stored one) or
@@ -55,6 +61,13 @@ TBookOutputHooks& BookOutputHooks();
 // nothing was made.  The main window's exceptions are caught here.
 struct TOutputRequest;
 bool RunBookOutput(const TOutputRequest& request);
+// The book or sheets last made for the preview made again for it without
+// questions (after the printer setup or the options); false when there is
+// none or nothing was made.
+bool RerunBookOutput();
+// Whether the output last made for the preview is a book (not sheets): its
+// persons (work number set) may be saved as a family file of their own.
+bool PreviewShowsBook();
 // The sheets' runner of the output dispatch (the book dialog owns the
 // books' runner and calls RunBookOutput after its OK).
 void InstallBookOutputRunners();

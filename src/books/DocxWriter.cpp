@@ -590,6 +590,9 @@ private:
         for (int i = 0; i < paras.Count(); ++i) {
             const TAXWLogItem* item = paras.ItemAt(i);
             if (item->IsTable()) {
+                // A table needs a row to be valid.
+                if (static_cast<const TAXWTable&>(*item).RowCount() == 0)
+                    continue;
                 if (lastWasTable && i > 0) {
                     // Two tables in a row would join: an empty paragraph between.
                     x.writeEmptyElement(W, QStringLiteral("p"));

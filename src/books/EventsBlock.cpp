@@ -103,7 +103,7 @@ QString ValueText(TMyData* line)
 
 QString OneLineNodeText(const TMyData* line, const QString& tag)
 {
-    return ReplaceNewlinesIfOptionWith(DoubleBackslashes(ControlCharsToSpaces(CollectTagText(line, tag))),
+    return ReplaceNewlinesIfOptionWith(ControlCharsToSpaces(CollectTagText(line, tag)),
                                        QStringLiteral("; "));
 }
 
@@ -139,12 +139,15 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
     const QString key = GetEventFactKey(line);
     QString label = noLabel || key == LastKey() ? QString() : GetFactBookLabelEx(line, true, true);
     LastKey() = key;
-    const QString value = ValueText(line);
+    const QString rawValue = ValueText(line);
+    // Values and places are data: their backslashes are no book codes.
+    const QString value = DoubleBackslashes(rawValue);
+    const QString placeText = DoubleBackslashes(place);
     const bool stillborn =
         tag == u"DEAT" && ContainsExactTagValue(line, QStringLiteral("AGE"), QStringLiteral("STILLBORN"));
     QString text;
     if (!place.isEmpty() || !date.isEmpty()) {
-        text = AppendDatePlaceValue(QString(), QString(), place, date, value);
+        text = AppendDatePlaceValue(QString(), QString(), placeText, date, value);
         if (stillborn)
             text = text.isEmpty() ? GetStillbornText(line) : JoinWithSpace(text, Parenthesize(GetStillbornText(line)));
     } else {
@@ -158,8 +161,8 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
         }
         text = value;
     }
-    if (entryIndex >= 0 && tag == u"OCCU" && !value.isEmpty() && o.BookOccuIndex2 > 0)
-        AddIndexListEntry(BookOccupationIndexList, value, o.BookOccuIndex2, person, lifeDates, TFamId(entryIndex + 1));
+    if (entryIndex >= 0 && tag == u"OCCU" && !rawValue.isEmpty() && o.BookOccuIndex2 > 0)
+        AddIndexListEntry(BookOccupationIndexList, rawValue, o.BookOccuIndex2, person, lifeDates, TFamId(entryIndex + 1));
     text = JoinNonEmpty(label, text, QStringLiteral(" "));
     if (!details)
         return text;
@@ -201,7 +204,8 @@ QString GetBookEventText(TPerson* person, TMyData* line, bool noLabel, const QSt
             d = JoinWithSemicolon(d, PrefixWithKeyText(QStringLiteral("SOUR"), cited));
         }
     }
-    return JoinWithSpace(text, o.FBItalic ? FormatItalicRemark(d) : Parenthesize(d));
+    // The remark is data throughout; its backslashes are doubled once here.
+    return JoinWithSpace(text, o.FBItalic ? FormatItalicRemark(d) : Parenthesize(DoubleBackslashes(d)));
 }
 
 }  // namespace wzk

@@ -227,8 +227,10 @@ struct TFamilyBookPeriod {
                 if (year > earlyYear && year < lateYear)
                     continue;
             }
+            // A date without a year ("10 JAN") has the year 0000 in its key
+            // and says nothing about the period.
             const QString key = GetDateSortKey(date->GetValue());
-            if (key.size() < 6)
+            if (key.size() < 6 || QStringView(key).mid(2, 4) == u"0000")
                 continue;
             if (Early.isEmpty() || key < Early)
                 Early = key;
@@ -509,13 +511,16 @@ QString InlineSourcesRemark(const TMyData* node)
                                  : QString();
 }
 
-// A remark after a text: in italics with FBItalic, else in parentheses.
+// A remark after a text: in italics with FBItalic, else in parentheses.  The
+// remark is book markup already (its data escaped), so it is not escaped
+// again.
 QString AppendRemark(const QString& text, const QString& remark, const QString& parenthesesGlue = QStringLiteral(" "))
 {
     if (remark.isEmpty())
         return text;
     if (Options().FBItalic)
-        return JoinWithSpace(text, FormatItalicRemark(remark));
+        return JoinWithSpace(text, QStringLiteral("\\I") + (remark.startsWith(u'(') ? remark : Parenthesize(remark)) +
+                                       QStringLiteral("\\i"));
     return JoinNonEmpty(text, Parenthesize(remark), parenthesesGlue);
 }
 
@@ -600,14 +605,12 @@ public:
         New();
     }
     ~EntryTable() { Done(); }
+    // The next row opens a table of its own; a table is made only with its
+    // first row, as a table without rows is no valid document part.
     void New()
     {
         Done();
-        m_table = m_doc->Paras.AddTable(5, 0);
-        TAXWTAPX& t = m_table->TAPX();
-        t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
-        m_table->SetColWidth(0, m_numberWidth);
-        m_table->SetColWidth(1, m_childWidth);
+        m_table = nullptr;
     }
     TAXWTable* Table() const { return m_table; }
     int LastRow() const { return m_table->RowCount() - 1; }
@@ -615,7 +618,7 @@ public:
     // normal style.
     TAXWTableCell* TextRow(int from, const QString& text, double topMargin = 0, int to = 4)
     {
-        m_table->AddRows(5, 1);
+        AddRow();
         const int row = LastRow();
         TAXWTableCell* cell = m_table->MergeCells(from, row, to, row);
         if (!cell)
@@ -663,7 +666,7 @@ public:
         const size_t rows = (pictures.size() + 1) / 2;
         size_t next = 0;
         for (size_t q = 0; q < rows; ++q) {
-            m_table->AddRows(5, 1);
+            AddRow();
             const int row = LastRow();
             m_table->MergeCells(3, row, 4, row);
             m_table->MergeCells(1, row, 2, row);
@@ -707,6 +710,17 @@ public:
     }
 
 private:
+    void AddRow()
+    {
+        if (!m_table) {
+            m_table = m_doc->Paras.AddTable(5, 0);
+            TAXWTAPX& t = m_table->TAPX();
+            t.CellMargLeft = t.CellMargRight = t.CellMargTop = t.CellMargBottom = 0;
+            m_table->SetColWidth(0, m_numberWidth);
+            m_table->SetColWidth(1, m_childWidth);
+        }
+        m_table->AddRows(5, 1);
+    }
     // A finished table's cells share their equal properties.
     void Done()
     {
@@ -744,7 +758,7 @@ QString OtherNamesText(TPerson* p, TBookSourceList* sources)
             first = false;
             continue;
         }
-        QString name = GetNameTextMarked(line, false, true);
+        QString name = DoubleBackslashes(GetNameTextMarked(line, false, true));
         name.remove(QChar(1));
         name.remove(QChar(2));
         QString remark = NotesRemark(line);
@@ -778,15 +792,15 @@ QString GetFamilyBookPersonText(TPerson* p, TBookSourceList* sources, int entryI
     const QString lifeDates = Parenthesize(GetLifeDatesTextChecked(p, false));
     QString text;
     if (!childForm) {
-        const QString name = CallNameMarksToBookMarkup(GetPersonNameSurnameFirstEx(p, true));
+        const QString name = NameToBookMarkup(GetPersonNameSurnameFirstEx(p, true));
         text = QStringLiteral("\\B") + (name.isEmpty() ? QStringLiteral("...") : name) + QStringLiteral("\\b");
     } else {
-        QString given = p->GetGivenNames();
+        QString given = DoubleBackslashes(p->GetGivenNames());
         text = given.isEmpty() ? QStringLiteral("...") : given;
         TPerson* parent = p->GetFather() ? p->GetFather() : p->GetMother();
         const QString surname = p->GetValueByPath(u"NAME.SURN");
         if (parent && !surname.isEmpty() && surname != parent->GetDisplaySurname())
-            text += QStringLiteral(" [") + surname + u']';
+            text += QStringLiteral(" [") + DoubleBackslashes(surname) + u']';
         if (o.FBKidsGenderSign)
             text = JoinWithSpace(text, SexSign(p));
     }
@@ -836,19 +850,19 @@ QString FamilyEventRemark(TMyData* line, const QString& place, QString& sentence
                                           JoinWithSpace(line->GetValueByPath(u"ADDR.POST"),
                                                         line->GetValueByPath(u"ADDR.CITY")));
     if (address != place)
-        remark = address;
+        remark = DoubleBackslashes(address);
     const QString tag = line->GetTag();
     if (tag == u"RESI")
         for (const char* contact : {"PHON", "FAX", "EMAIL", "WWW"})
             remark = AppendSubRecordText(remark, line, QString::fromLatin1(contact));
     if (TagInfo && TagInfo->FamTagProperty(tag, 10)) {
-        QString witnesses = GetWitnessesText(line);
+        QString witnesses = DoubleBackslashes(GetWitnessesText(line));
         for (int w = 0, n = CountMarriageWitnesses(line); w < n; ++w) {
             TPerson* witness = GetMarriageWitness(line, w);
             if (!witness || HiddenPerson(witness))
                 continue;
             AddNameIndexEntries(witness, entry);
-            witnesses = JoinWithComma(witnesses, JoinWithSpace(GetPersonDisplayNameForBook(witness, true),
+            witnesses = JoinWithComma(witnesses, JoinWithSpace(DoubleBackslashes(GetPersonDisplayNameForBook(witness, true)),
                                                                GetPersonEntryRefText(witness)));
             witness->WorkNumber = -1;
         }
@@ -889,7 +903,7 @@ QString FamilyEventText(TPerson* head, TPerson* partner, TMyData* line, const QS
             if (kind.isEmpty())
                 kind = GetTypeDisplayText(line->FindChild(u"TYPE")).left(1);
             if (!kind.isEmpty())
-                sentence += QChar(0xA0) + Parenthesize(kind);
+                sentence += QChar(0xA0) + Parenthesize(DoubleBackslashes(kind));
         }
     }
     const QString value = line->GetValue();
@@ -901,10 +915,10 @@ QString FamilyEventText(TPerson* head, TPerson* partner, TMyData* line, const QS
                 sentence = JoinWithSpace(sentence, QStringLiteral("..."));
         }
     } else {
-        sentence = AppendDatePlace(QString(), sentence, place, date);
+        sentence = AppendDatePlace(QString(), sentence, DoubleBackslashes(place), date);
     }
     if (!value.isEmpty() && value != u"Y")
-        sentence = JoinWithSpace(sentence, value);
+        sentence = JoinWithSpace(sentence, DoubleBackslashes(value));
     const QString remark = FamilyEventRemark(line, place, sentence, entry, sources);
     return AppendRemark(sentence, remark);
 }
@@ -1200,7 +1214,8 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
     SortIndexLines(lines);
     AppendPageBreakPara(doc);
     AddBookHeading(doc, TranslateKey(headingKey), false);
-    doc->Paras.AppendPara()->PAPX().Style = kNormalStyle;
+    TAXWLogPara* before = doc->Paras.AppendPara();
+    before->PAPX().Style = kNormalStyle;
     const double width = twoColumns ? (doc->SEP.ClientWidth() - 35.4) / 2 : doc->SEP.ClientWidth();
     QString previous;
     bool first = true;
@@ -1231,6 +1246,12 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
         para->AppendPlainText(lines[n].section(u':', 1));
         para->AppendTab();
         para->AppendPlainText(FormatNumberRanges(numbers.value(lines[n])));
+    }
+    if (twoColumns) {
+        // An empty paragraph ends the two columns, as after the named indexes.
+        TAXWLogPara* end = doc->Paras.AppendPara();
+        end->PAPX().Style = kNormalStyle;
+        doc->Paras.SetInColumns(before, end, 2);
     }
     AppendEndMarker(doc, marker);
 }

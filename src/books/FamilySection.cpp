@@ -1,6 +1,7 @@
 // The section of one family: heading and the small family tree of
 // children, partners and the partners' parents laid out in a table.
 
+#include "base/FileNames.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
@@ -297,7 +298,7 @@ void SectionWriter::PersonCells(TPerson* p, int nameColumn, int pictureColumn, i
     name->PAPX().SpaceAfter = 0;
     if (!familyBook && Options().BookNameIndex != 0 && !hidden)
         AddPersonNameIndexEntries(name, p);
-    const QString shown = hidden ? QStringLiteral("...") : GetPersonDisplayNameForBook(p, true);
+    const QString shown = hidden ? QStringLiteral("...") : DoubleBackslashes(GetPersonDisplayNameForBook(p, true));
     name->AppendFormattedText(QStringLiteral("\\B") + shown + QStringLiteral("\\b"));
     nameCell->FAlignVert = atcavBottom;
     TAXWTableCell* datesCell = At(nameColumn, row + 1);

@@ -34,7 +34,7 @@ QString FurtherNamesText(const TPerson* person)
     QString others;
     for (int n = 1; const TMyData* line = person->FindChildN(u"NAME", n); ++n)
         if (line->GetValueByPath(u"TYPE") != u"sort")
-            others = JoinWithSpace(others, GetNameText(line, false));
+            others = JoinWithSpace(others, DoubleBackslashes(GetNameText(line, false)));
     o.NoAfterName2 = kept;
     return Parenthesize(others);
 }
@@ -57,7 +57,7 @@ QString GetPersonParagraphText(TParaIndexReferences* paragraph, TPerson* person)
         return QStringLiteral("\\B...\\b");
     const TOptions& o = Options();
     QString text = QStringLiteral("\\B")
-                   + CallNameMarksToBookMarkup(DotsIfEmpty(GetPersonNameSurnameFirstEx(person, true)))
+                   + NameToBookMarkup(DotsIfEmpty(GetPersonNameSurnameFirstEx(person, true)))
                    + QStringLiteral("\\b");
     text = JoinWithSpace(text, FurtherNamesText(person));
     text = AppendPersonNumberRef(text, person);
@@ -90,7 +90,7 @@ QString GetPersonParagraphText(TParaIndexReferences* paragraph, TPerson* person)
         const QString place = GetShortPlaceNameIf(e.place, o.BookShortenPlaces);
         if (!place.isEmpty())
             GetIndexEntryText(place, o.BookPlaceIndex2, paragraph, QStringLiteral("places"), person, dates);
-        if (const QString event = AppendDatePlace(QString(), QString(), place, e.date); !event.isEmpty())
+        if (const QString event = AppendDatePlace(QString(), QString(), DoubleBackslashes(place), e.date); !event.isEmpty())
             text = JoinWithComma(text, ApplyFontMarkup(e.sign) + u' ' + event);
     }
     if (o.ReplaceNewlines)

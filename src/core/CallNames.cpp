@@ -83,6 +83,12 @@ QString CallNameMarksToBookMarkup(const QString& text)
     return out;
 }
 
+QString NameToBookMarkup(const QString& name)
+{
+    QString text = name;
+    return CallNameMarksToBookMarkup(text.replace(u'\\', QStringLiteral("\\\\")));
+}
+
 // ---- name forms ----------------------------------------------------------------------
 
 QString GetPersonNameText(const TPerson* person, bool naturalOrder, bool formatted)

@@ -33,6 +33,10 @@ QString CallNameMarksToControls(const QString& text);
 // Characters 5 and 6 to "\U" and "\u", every other code up to 8 dropped; a
 // single trailing backslash gets a blank after it.
 QString CallNameMarksToBookMarkup(const QString& text);
+// A name from the records as book markup: its backslashes doubled (a name is
+// data and brings no book codes of its own), then the call-name marks as
+// CallNameMarksToBookMarkup turns them.
+QString NameToBookMarkup(const QString& name);
 
 // ---- name forms ----------------------------------------------------------------------
 // One of the four name forms of the record texts; "..." for no person.

@@ -156,6 +156,8 @@ void MarkFirst(TMyData* record, QStringView tag, bool onlyValueY)
 
 }  // namespace
 
+bool IsDeniedFact(const TMyData* line) { return line && line->GetValue() == u"N"; }
+
 QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, TBookSourceList* sources,
                              const QString& datesText, TPerson* first, TPerson* second, bool withNotes)
 {
@@ -180,7 +182,8 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
         if (IsSortName(line))
             continue;
         if (nameNo++ > 0)
-            t = JoinWithComma(t, JoinNonEmpty(GetTypeDisplayText(line), GetNameTextSurnameFirst(line, false, false),
+            t = JoinWithComma(t, JoinNonEmpty(GetTypeDisplayText(line),
+                                              DoubleBackslashes(GetNameTextSurnameFirst(line, false, false)),
                                               QStringLiteral(": ")));
         t = AddNotesAndSources(c, t, line);
     }
@@ -192,7 +195,7 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
             continue;
         if (TakesLine(line)) {
             const QString place = PlaceReferences(c, line);
-            t = JoinWithComma(t, JoinWithSpace(line->GetValue(), FormatItalicRemark(place)));
+            t = JoinWithComma(t, JoinWithSpace(DoubleBackslashes(line->GetValue()), FormatItalicRemark(place)));
             t = AddNotesAndSources(c, t, line);
         }
         line->SetMarked(true);
@@ -209,7 +212,7 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
                                                             ControlCharsToSpaces(CollectTagText(record, QStringLiteral("SOUR")))));
         }
         const QString remark = o.FBItalic ? FormatItalicRemark(ReplaceNewlinesIfOption(r))
-                                          : Parenthesize(ReplaceNewlinesIfOption(r));
+                                          : Parenthesize(DoubleBackslashes(ReplaceNewlinesIfOption(r)));
         t = JoinWithSpace(t, remark);
     }
 
@@ -222,7 +225,8 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
         if (TakesLine(line)) {
             const QString place = PlaceReferences(c, line);
             FileIndexEntries(c, line->GetValue(), o.BookOccuIndex2, QStringLiteral("jobs"), BookOccupationIndexList);
-            QString b = JoinWithSpace(JoinWithSpace(line->GetValue(), place), FormatItalicRemark(AddressTextOf(line)));
+            QString b = JoinWithSpace(JoinWithSpace(DoubleBackslashes(line->GetValue()), DoubleBackslashes(place)),
+                                      FormatItalicRemark(AddressTextOf(line)));
             if (firstOccupation && o.OccuPrefix)
                 b = JoinNonEmpty(TranslateKey(QStringLiteral("OCCU")), b, QStringLiteral(": "));
             firstOccupation = false;
@@ -236,17 +240,19 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
     for (int i = 0; i < record->ChildCount(); ++i) {
         TMyData* line = record->GetChild(i);
         const QString& tag = line->GetTag();
-        if (line->IsMarked() || !IsEvent(line) || tag == u"NOTE" || tag == u"REFN" || !Undated(line) || Left(line))
+        if (line->IsMarked() || !IsEvent(line) || tag == u"NOTE" || tag == u"REFN" || !Undated(line) || Left(line) ||
+            IsDeniedFact(line))
             continue;
         const int kind = TagKindOf(line);
         if (kind != 1 && kind != 5)
             continue;
         const QString place = PlaceReferences(c, line);
         QString b = line->GetValue() == u"Y" ? QString() : line->GetValue();
-        if (coretext::IsXref(b))
-            if (TPerson* p = AllData ? AllData->GetPerson(b) : nullptr)
-                b = CallNameMarksToBookMarkup(GetPersonNameByRecordEx(p, false));
-        b = ApplyStillborn(JoinWithSpace(b, place), line);
+        if (TPerson* p = coretext::IsXref(b) && AllData ? AllData->GetPerson(b) : nullptr)
+            b = NameToBookMarkup(GetPersonNameByRecordEx(p, false));
+        else
+            b = DoubleBackslashes(b);
+        b = ApplyStillborn(JoinWithSpace(b, DoubleBackslashes(place)), line);
         b = JoinWithSpace(b, FormatItalicRemark(AddressTextOf(line)));
         if (TagInfo && TagInfo->IndiTagProperty(tag, 15))
             b = JoinWithSpace(b, FormatItalicRemark(line->GetValueByPath(u"CAUS")));
@@ -287,14 +293,14 @@ QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, T
     // Undated facts; private ones too.
     for (int i = 0; i < family->ChildCount(); ++i) {
         TMyData* line = family->GetChild(i);
-        if (line->IsMarked() || !IsEvent(line) || !Undated(line))
+        if (line->IsMarked() || !IsEvent(line) || !Undated(line) || IsDeniedFact(line))
             continue;
         const int kind = TagKindOf(line);
         if (kind != 1 && kind != 5)
             continue;
         const QString place = placeReferences(line);
-        QString b = ApplyStillborn(line->GetValue(), line);
-        b = JoinWithSpace(JoinWithSpace(b, place), FormatItalicRemark(AddressTextOf(line)));
+        QString b = ApplyStillborn(DoubleBackslashes(line->GetValue()), line);
+        b = JoinWithSpace(JoinWithSpace(b, DoubleBackslashes(place)), FormatItalicRemark(AddressTextOf(line)));
         if (b == u"Y") {
             QString label = GetFactBookLabel(line, false);
             if (label.endsWith(u':'))
@@ -316,7 +322,8 @@ QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, T
     for (const auto& [key, e] : events) {
         t = JoinWithComma(t, GetFactBookLabel(e, true));
         const QString place = placeReferences(e);
-        QString text = AppendDatePlaceValue(QString(), QString(), place, e->GetValueByPath(u"DATE"), e->GetValue());
+        QString text = AppendDatePlaceValue(QString(), QString(), DoubleBackslashes(place), e->GetValueByPath(u"DATE"),
+                                            DoubleBackslashes(e->GetValue()));
         text = ApplyStillborn(text, e);
         const QString address = AddressTextOf(e);
         if (!address.isEmpty())

@@ -23,5 +23,8 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
 // A partnership's undated facts, then its dated events in date order; lines
 // already marked (the MARR line the caller wrote) are left out.
 QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, TBookSourceList* sources, bool withNotes);
+// A fact line with the value "N": the record says that it did not happen
+// ("1 DIV N"); books show neither the line nor its sign.
+bool IsDeniedFact(const TMyData* line);
 
 }  // namespace wzk

@@ -1,4 +1,5 @@
 #include "settings/Optionen.h"
+#include "settings/FirstStart.h"
 #include "services/UiLocale.h"
 
 #include "base/IniFile.h"
@@ -653,6 +654,19 @@ void SetProgramSettingsPath(const std::optional<QString>& path) { g_programSetti
 QString DefaultMarginText() { return QStringLiteral("2") + UiLocale().decimalPoint() + QStringLiteral("54"); }
 
 void ResetSettingsFailureReport() { g_failureReported = false; }
+
+void ResetOptionsToFirstStart()
+{
+    LoadProgramSettings(Options());
+    ResetOptionsToDefaults();
+    // The placeholder portraits and chart pictures found in the program's
+    // folders, as the loader finds them (the defaults leave files alone).
+    const IniFile empty;
+    const LoadContext c = MakeContext(true);
+    for (const OptionDef& d : OptionTable())
+        if (d.rule == OptRule::ProfilePicture || d.rule == OptRule::ChartPicture)
+            ReadRow(empty, d, Options(), c);
+}
 
 void LoadSettings()
 {

@@ -1,12 +1,22 @@
 #pragma once
 // The outside tools the book tests read written files back with: the
-// poppler tools for PDF and python-docx (tests/books/read_docx.py) for DOCX.
+// poppler tools for PDF and python-docx (tests/books/read_docx.py) for DOCX;
+// the texts of a document's paragraphs.
 
+#include "books/BookDocument.h"
+#include "books/BookSheets.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace wzk::test {
 
@@ -28,6 +38,73 @@ inline QString ReadDocxBack(const QString& file, const QStringList& options = {}
     EXPECT_FALSE(python.isEmpty());
     return RunBookTool(python, QStringList{QStringLiteral(WZK_SOURCE_DIR "/tests/books/read_docx.py")} + options +
                                    QStringList{file});
+}
+
+// The plain text of every paragraph of the list in reading order.
+inline QStringList ParaTexts(const TAXWLogParas& paras)
+{
+    QStringList out;
+    ForEachPara(paras, [&](const TAXWLogPara& p) {
+        out << p.PlainText();
+        return true;
+    });
+    return out;
+}
+
+// The text written into the folder as a UTF-8 file of that name; its path.
+inline QString WriteTextFile(const QDir& folder, const QString& name, const QString& text)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(text.toUtf8());
+    return path;
+}
+
+// The document written as NAME.docx and NAME.pdf into the folder; the two
+// paths (a file that cannot be written fails the test).
+inline std::pair<QString, QString> WriteDocxAndPdf(const TDOCXReadWrite& document, const QDir& folder,
+                                                   const QString& name)
+{
+    const QString docx = folder.filePath(name + QStringLiteral(".docx"));
+    const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+    QString error;
+    EXPECT_TRUE(WriteBookDocumentFile(document, docx, &error)) << error.toStdString();
+    EXPECT_TRUE(WriteBookDocumentFile(document, pdf, &error)) << error.toStdString();
+    return {docx, pdf};
+}
+
+// A word of a PDF page as `pdftotext -bbox` finds it, in points from the
+// page's top left.
+struct TPdfWord {
+    int Page = 0;  // 1-based
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    QString Text;
+};
+
+// Every word of the PDF with its page and box; `pageWidth` the first page's width.
+inline std::vector<TPdfWord> PdfWords(const QString& pdf, double* pageWidth = nullptr)
+{
+    const QString html = RunBookTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<TPdfWord> words;
+    static const QRegularExpression token(
+        QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            if (++page == 1 && pageWidth)
+                *pageWidth = m.captured(1).toDouble();
+            continue;
+        }
+        QString text = m.captured(6);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        words.push_back({page, m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                         m.captured(5).toDouble(), text});
+    }
+    return words;
 }
 
 }  // namespace wzk::test

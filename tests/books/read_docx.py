@@ -9,6 +9,8 @@ would find in it, one item a line (tab-separated), for the book tests:
   picture CONTENT-TYPE  WIDTH-PT  HEIGHT-PT
   field  INSTRUCTION            (body, then header and footer)
   section COLUMNS
+With --cells first: every cell of every table, in order, as
+  cell   TABLE  ROW  COLUMN  TEXT
 With --body first: only the body in document order, paragraphs as above
 and each table as
   table  ROWS   COLUMNS  FIRST NON-EMPTY TEXT OF ITS FIRST COLUMN
@@ -64,8 +66,17 @@ def main(path):
     for row in out:
         print("\t".join(row))
 
+def cells(path):
+    d = docx.Document(path)
+    for n, t in enumerate(d.tables):
+        for r, row in enumerate(t.rows):
+            for c, cell in enumerate(row.cells):
+                print("\t".join(("cell", str(n), str(r), str(c), clean(cell.text))))
+
 if __name__ == "__main__":
     if sys.argv[1] == "--body":
         body(sys.argv[2])
+    elif sys.argv[1] == "--cells":
+        cells(sys.argv[2])
     else:
         main(sys.argv[1])

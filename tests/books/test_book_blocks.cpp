@@ -13,6 +13,9 @@
 #include "core/TagNames.h"
 #include "render/BookIndex.h"
 
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -257,9 +260,9 @@ TEST_F(BookBlockFamily, SheetRelativesRows)
     WritePersonFamilyBlock(&d.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
     EXPECT_EQ(TableRows(LastTable(d.Editor)),
               (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Birth: | 1880 Mainz"_s,
-                           u"father: | Otto Berg [birth, 1850 (2 Children)]"_s,
-                           u"mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
-                           u"father: | Hugo Stein [adopted, (1 Child)]"_s, u"mother: | Frieda Stein [(1 Child)]"_s,
+                           u"Father: | Otto Berg [birth, 1850 (2 Children)]"_s,
+                           u"Mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
+                           u"Father: | Hugo Stein [adopted, (1 Child)]"_s, u"Mother: | Frieda Stein [(1 Child)]"_s,
                            u"Sibling: | Karl Berg"_s, u"Partner: | I. Max Roth [(1 Child)]"_s,
                            u"Marriage: | 1900 Köln"_s, u"Partner: | II. Paul Weiss [1875 (1 Child)]"_s,
                            u"Marriage: | 1920"_s, u"Children: | I. Lina Roth"_s, u" | II. Ida Weiss (adopted)"_s}));
@@ -295,6 +298,25 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
                 lines.append(row);
         EXPECT_EQ(lines, (QStringList{privacy ? u"oo I. | ... / Anna Berg"_s : u"o|o I. | Max Roth / Anna Berg"_s,
                                       u"oo II. | Paul Weiss / Anna Berg"_s}));
+    }
+}
+
+// "1 DIV N" says the couple was not divorced: no divorced sign and no
+// "N" of the record in the block, the family section or the sheets.
+TEST_F(BookBlockFamily, DivorceDeniedIsNoDivorce)
+{
+    first->DeleteByPath(u"DIV");
+    BuildTree(first, u"1 DIV N\n"_s);
+    anna->WorkNumber = 7;
+    TDOCXReadWrite numbered;
+    WriteBookBlockNumbered(&numbered.Editor, 7, QString(), anna, nullptr, true, false, false, false, nullptr);
+    TDOCXReadWrite sheet;
+    WritePersonFamilyBlock(&sheet.Editor, 0, QString(), anna, nullptr, true, false, true, true, nullptr, -1, false);
+    for (const TDOCXReadWrite* d : {&numbered, &sheet}) {
+        const QString text = DocumentText(d->Editor);
+        EXPECT_FALSE(text.contains(u"o|o"_s)) << text.toStdString();
+        EXPECT_FALSE(QRegularExpression(u"(^|[ ,])N($|[ ,])"_s, QRegularExpression::MultilineOption).match(text).hasMatch())
+            << text.toStdString();
     }
 }
 
@@ -535,6 +557,46 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
         if (c.pictureRows == 2)
             EXPECT_EQ(TableRows(table).last(), u" | \nBild c | "_s);  // the right cell stays empty
     }
+}
+
+// A picture file that exists but does not decode is left out of the
+// person's and the family's picture rows with a line in the report, as
+// everywhere else, and never stands there as a placeholder.
+TEST_F(BookBlockFamily, UnreadablePicturesInPictureRowsAreLeftOutAndReported)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.png"_s);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(good));
+    const QString broken = dir.filePath(u"broken.jpg"_s);
+    const QString brokenFamily = dir.filePath(u"wedding.png"_s);
+    for (const QString& path : {broken, brokenFamily}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all, only text in a picture's name");
+    }
+    BuildTree(anna->Data, u"1 OBJE\n2 FILE "_s + good + u"\n1 OBJE\n2 FILE "_s + broken + u"\n2 TITL Kaputt\n"_s);
+    BuildTree(second, u"1 OBJE\n2 FILE "_s + brokenFamily + u"\n2 TITL Hochzeit\n"_s);
+    Options().BookShowPics = 3;
+    Options().BookProfileNotDoubled = true;
+    anna->WorkNumber = 7;
+    TDOCXReadWrite d;
+    WriteBookBlockNumbered(&d.Editor, 7, QString(), anna, second, true, false, false, false, nullptr);
+    int pictures = 0;
+    ForEachPara(d.Editor.Paras, [&](const TAXWLogPara& para) {
+        for (const TAXWInline& content : para.Content())
+            pictures += content.kind == TAXWInline::Image;
+        return true;
+    });
+    EXPECT_EQ(pictures, 1);  // the profile picture alone
+    const QString rows = TableRows(LastTable(d.Editor)).join(u'\n');
+    EXPECT_TRUE(rows.contains(u"Kaputt"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"Hochzeit"_s)) << rows.toStdString();
+    const QString report = d.Editor.Report().join(u'\n');
+    EXPECT_EQ(d.Editor.Report().size(), 2) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"broken.jpg"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"wedding.png"_s)) << report.toStdString();
 }
 
 // A sheet writes the person's names, sex, occupation, religion and undated

@@ -14,7 +14,9 @@
 #include "settings/Optionen.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace wzk::test {
 namespace {
@@ -145,13 +147,48 @@ TEST_F(BookFrame, TitlePageWithUserTitleAndDatePlaceholder)
     EXPECT_EQ(doc.Paras.Last()->Content().back().BreakType, acrbtPageBreak);
 }
 
+// A cover picture that does not decode is left out with its line in the
+// report, as every picture.
+TEST_F(BookFrame, UnreadableCoverPicturesAreLeftOutAndReported)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("cover.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text, not a picture");
+    file.close();
+    Options().BookPicture = true;
+    const auto pictures = [&] {
+        int n = 0;
+        ForEachPara(doc.Paras, [&](const TAXWLogPara& p) {
+            for (const TAXWInline& c : p.Content())
+                n += c.kind == TAXWInline::Image;
+            return true;
+        });
+        return n;
+    };
+    TBookTitlePage cover;
+    cover.Title = QStringLiteral("Book");
+    cover.CoverPicture = broken;
+    WriteTitlePage(&doc, cover);
+    EXPECT_EQ(pictures(), 0);
+    EXPECT_EQ(doc.Report().size(), 1);
+}
+
 TEST_F(BookFrame, ApplicationNamesTheWebAddressOfTheLanguage)
 {
-    for (const int lang : {1031, 2055, 1033, 1036}) {
-        SetUiLangID(lang);
+    const struct {
+        int lang;
+        const char* site;
+    } cases[] = {{1031, "https://www.wurzelkorb.de/"},
+                 {2055, "https://www.wurzelkorb.de/"},
+                 {1033, "https://www.wurzelkorb.com/"},
+                 {1036, "https://www.wurzelkorb.com/"}};
+    for (const auto& c : cases) {
+        SetUiLangID(c.lang);
         SetBookDocumentProps(&doc, QStringLiteral("T"), QString());
-        EXPECT_EQ(doc.FDocumentProps.FApplication,
-                  ProductName() + QStringLiteral(" ") + ProgramVersionText() + QStringLiteral(" - ") + MakerWebAddress(lang));
+        EXPECT_EQ(doc.FDocumentProps.FApplication, ProductName() + QStringLiteral(" ") + ProgramVersionText() +
+                                                       QStringLiteral(" - ") + QString::fromLatin1(c.site));
     }
     SetUiLangID(1031);
     SetBookDocumentProps(&doc, QStringLiteral("T"), QString());

@@ -21,6 +21,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace wzk::test {
 namespace {
 
@@ -216,6 +219,120 @@ TEST_F(BookWriters, TwoColumnIndexFillsBothColumns)
     EXPECT_GT(sideBySide, 10);
     EXPECT_TRUE(pages.join(u'\n').contains(QLatin1String("Name150")));
     EXPECT_TRUE(pages.join(u'\n').contains(QLatin1String("after the index")));
+}
+
+TEST_F(BookWriters, LongPageListsWrapInsideTheMargins)
+{
+    // An index entry found on 150 pages, its tab stop at the full text
+    // width and at the width of one of two columns.
+    for (const bool half : {false, true}) {
+        TDOCXReadWrite doc;
+        TAXWLogDocEditor& d = doc.Editor;
+        SetupBookPage(&d);
+        CreateBookStyles(&d);
+        const double stop = half ? (d.SEP.ClientWidth() - 35.4) / 2 : d.SEP.ClientWidth();
+        QStringList numbers;
+        for (int i = 1; i <= 150; ++i)
+            numbers << QString::number(i * 3);
+        for (const QString& text : {QStringLiteral("Westminster"), QStringLiteral("Saint Margaret of Westminster")}) {
+            TAXWLogPara* p = d.Paras.AppendPara();
+            p->PAPX().Style = QStringLiteral("index 2");
+            p->TabStops().Add(atsaRight, atslDot, stop);
+            p->AppendPlainText(text);
+            p->AppendTab();
+            p->AppendPlainText(numbers.join(QStringLiteral(", ")));
+        }
+        const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+        ASSERT_TRUE(WriteBookPdf(d, pdf));
+        const std::vector<TPdfWord> words = PdfWords(pdf);
+        const double left = d.SEP.FMargLeft, right = left + stop;
+        std::vector<TPdfWord> texts;
+        QStringList found;
+        for (const TPdfWord& w : words) {
+            EXPECT_GE(w.X0, left - 0.5) << qPrintable(w.Text) << half;
+            EXPECT_LE(w.X1, right + 0.5) << qPrintable(w.Text) << half;
+            if (w.Text.front().isLetter())
+                texts.push_back(w);
+            else
+                found << w.Text.chopped(w.Text.endsWith(u',') ? 1 : 0);
+        }
+        // The entry's words whole, the numbers all there, none over the text
+        // and those below it indented.
+        QStringList textWords;
+        for (const TPdfWord& t : texts)
+            textWords << t.Text;
+        EXPECT_EQ(textWords, (QStringList{QStringLiteral("Westminster"), QStringLiteral("Saint"), QStringLiteral("Margaret"),
+                                          QStringLiteral("of"), QStringLiteral("Westminster")}))
+            << half;
+        EXPECT_EQ(found, numbers + numbers) << half;
+        double textLeft = right;
+        for (const TPdfWord& t : texts)
+            textLeft = std::min(textLeft, t.X0);
+        for (const TPdfWord& w : words) {
+            if (w.Text.front().isLetter())
+                continue;
+            bool besideText = false;
+            for (const TPdfWord& t : texts) {
+                const bool overlaps = w.X0 < t.X1 && t.X0 < w.X1 && w.Y0 < t.Y1 && t.Y0 < w.Y1;
+                EXPECT_FALSE(overlaps) << qPrintable(w.Text) << " over " << qPrintable(t.Text) << half;
+                besideText = besideText || (w.Y0 < t.Y1 && t.Y0 < w.Y1);
+            }
+            if (!besideText)
+                EXPECT_GT(w.X0, textLeft + 10) << qPrintable(w.Text) << half;
+        }
+    }
+}
+
+TEST_F(BookWriters, NumberedSourceIndexTextStartsAtItsIndent)
+{
+    TDOCXReadWrite doc;
+    ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 3));
+    const QString pdf = m_dir.filePath(QStringLiteral("sources.pdf"));
+    ASSERT_TRUE(WriteBookPdf(doc.Editor, pdf));
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    const double left = doc.Editor.SEP.FMargLeft;
+    int numbered = 0;
+    for (const TPdfWord& text : words) {
+        if (text.Text != u"Church")
+            continue;
+        // The number on the same line.
+        const auto number = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) {
+            return w.Page == text.Page && std::abs(w.Y0 - text.Y0) < 1 && w.X1 <= text.X0 && w.Text.endsWith(u'.');
+        });
+        ASSERT_NE(number, words.end());
+        ++numbered;
+        // The number at the margin, the text at the list's indent of 28 pt.
+        EXPECT_NEAR(number->X0, left, 2) << qPrintable(number->Text);
+        EXPECT_NEAR(text.X0, left + 28, 2) << qPrintable(number->Text);
+    }
+    EXPECT_GE(numbered, 3);
+}
+
+TEST_F(BookWriters, ThickTopBorderStaysBelowTheTextAbove)
+{
+    // A caption, then a table whose first row carries a 5-point bar on top
+    // (a coloured block): the bar starts below the caption's last line.
+    TAXWLogDocEditor doc;
+    doc.Paras.AppendPara(QStringLiteral("Caption above the block"));
+    TAXWTable* table = doc.Paras.AddTable(2, 2);
+    table->GetCells(1, 0)->Props().AddBorderTop(5.0, QColor(0x45, 0x5C, 0x7C), stbSingle, 0);
+    table->GetCells(1, 0)->Paras().Last()->PAPX().SpaceAfter = 0;
+    table->GetCells(0, 1)->Paras().Last()->AppendPlainText(QStringLiteral("1."));
+    table->GetCells(1, 1)->Paras().Last()->AppendPlainText(QStringLiteral("Name"));
+    TBookDocumentLayout layout(doc);
+    layout.Run();
+    double textBottom = 0, barTop = -1;
+    for (const TLaidItem& item : layout.Page(0).Items) {
+        if (item.kind == TLaidItem::Lines && item.Layout->text().startsWith(QLatin1String("Caption"))) {
+            const QTextLine line = item.Layout->lineAt(item.FirstLine);
+            textBottom = item.Pos.y() + line.y() + line.height();
+        }
+        if (item.kind == TLaidItem::Border && item.Width >= 5 * kLayoutScale)
+            barTop = item.Rect.top() - item.Width / 2;
+    }
+    ASSERT_GT(textBottom, 0);
+    ASSERT_GE(barTop, 0);
+    EXPECT_GE(barTop, textBottom - 0.01);
 }
 
 TEST_F(BookWriters, DocxReadBackByPythonDocx)

@@ -4,6 +4,7 @@
 // and the runners of the output dispatch.
 
 #include "../lists/ListFixture.h"
+#include "BookTestTools.h"
 
 #include "books/AncestorBook.h"
 #include "books/BookDocument.h"
@@ -44,11 +45,7 @@ protected:
     // Writes both files; the PDF's text (empty without pdftotext).
     QString WriteBoth(const QString& name)
     {
-        const QString docx = m_dir.filePath(name + QStringLiteral(".docx"));
-        const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
-        QString error;
-        EXPECT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
-        EXPECT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+        const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), name);
         EXPECT_GT(QFileInfo(docx).size(), 1000);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -247,6 +244,118 @@ TEST_F(BookOutputTest, EveryBookOfTheLoopedFileEnds)
     }
     ASSERT_TRUE(CreatePersonalSheets(120, &m_doc, {paul, ByXref("@I4@")}));
     WriteBoth(QStringLiteral("loop-sheets"));
+}
+
+// A cancelled book or sheet run says so: the preview shows what was made,
+// its title and its last line marked; no file is written of it.
+TEST_F(BookOutputTest, CancelledBuildIsShownAsCancelled)
+{
+    InstallBookOutputRunners();
+    QString shownTitle;
+    BookOutputHooks().Document = [this] { return &m_doc; };
+    BookOutputHooks().ShowPreview = [&](const QString& title) {
+        shownTitle = title;
+        return true;
+    };
+    CurrentPerson = ByXref("@I1@");
+    const QString cancelled = TranslateKey(QStringLiteral("UserCanceled"));
+    for (const TOutputKind kind : {TOutputKind::Book, TOutputKind::Sheet}) {
+        SCOPED_TRACE(int(kind));
+        TestUi().Reset();
+        TestUi().cancelProgress = true;
+        shownTitle.clear();
+        const TOutputRequest preview{kind, 0, TOutputTarget::Preview, false, QString()};
+        EXPECT_TRUE(kind == TOutputKind::Book ? RunBookOutput(preview) : OutputDispatch().Run(preview));
+        EXPECT_TRUE(m_doc.Cancelled);
+        EXPECT_TRUE(shownTitle.endsWith(Parenthesize(TranslateKey(QStringLiteral("Cancelled"))))) << shownTitle.toStdString();
+        bool said = false;
+        for (const UiMessage& m : TestUi().messages)
+            said = said || m.text == cancelled;
+        EXPECT_TRUE(said);
+        bool marked = false;
+        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+            marked = marked || p.PlainText() == cancelled;
+            return true;
+        });
+        EXPECT_TRUE(marked);
+        // Into a file: nothing is written.
+        TestUi().Reset();
+        TestUi().cancelProgress = true;
+        FileDialogAnswer answer;
+        answer.path = m_dir.filePath(QStringLiteral("cancelled.pdf"));
+        TestUi().fileAnswers = {answer};
+        const TOutputRequest file{kind, 0, TOutputTarget::File, false, QString()};
+        EXPECT_FALSE(kind == TOutputKind::Book ? RunBookOutput(file) : OutputDispatch().Run(file));
+        EXPECT_FALSE(QFileInfo::exists(answer.path));
+    }
+    TestUi().Reset();
+    CurrentPerson = nullptr;
+    BookOutputHooks() = TBookOutputHooks{};
+}
+
+// The ancestor and descendant books ask for their start person (the
+// youngest or the oldest as the dialog's proposal); a cancelled question
+// makes nothing, an answer without a person is warned of; making the book
+// again asks nothing and takes the same person.  The family book asks none.
+TEST_F(BookOutputTest, BooksAskForTheirStartPerson)
+{
+    InstallBookOutputRunners();
+    BookOutputHooks().Document = [this] { return &m_doc; };
+    BookOutputHooks().ShowPreview = [](const QString&) { return true; };
+    QList<int> asked;
+    TPerson* answer = nullptr;
+    bool confirm = true;
+    BookOutputHooks().AskProband = [&](int purpose, TPerson*& person) {
+        asked << purpose;
+        person = answer;
+        return confirm;
+    };
+    CurrentPerson = ByXref("@I1@");
+    Options().VFBAllGens = false;
+    Options().VFBMaxGens = 2;
+    TPerson* chosen = ByXref("@I115@");
+    ASSERT_TRUE(chosen);
+    const auto run = [&](int type, bool rerun) {
+        return RunBookOutput({TOutputKind::Book, type, TOutputTarget::Preview, rerun, QString()});
+    };
+    struct Case {
+        int type;
+        int purpose;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(c.type);
+        asked.clear();
+        answer = chosen;
+        confirm = true;
+        ASSERT_TRUE(run(c.type, false));
+        EXPECT_EQ(asked, QList<int>{c.purpose});
+        const QString title = m_doc.Editor.FDocumentProps.FTitle;
+        EXPECT_TRUE(title.contains(chosen->GetGivenNames())) << title.toStdString();
+        // Made again (as after the printer setup): no question, the same person.
+        for (const bool shown : {false, true}) {
+            m_doc.Clear();
+            ASSERT_TRUE(shown ? RerunBookOutput() : run(c.type, true));
+            EXPECT_EQ(asked.size(), 1);
+            EXPECT_EQ(m_doc.Editor.FDocumentProps.FTitle, title);
+        }
+        // Cancelled: nothing made.
+        m_doc.Clear();
+        confirm = false;
+        EXPECT_FALSE(run(c.type, false));
+        EXPECT_TRUE(m_doc.Editor.FDocumentProps.FTitle.isEmpty());
+        // OK without a person: the warning, nothing made.
+        TestUi().Reset();
+        confirm = true;
+        answer = nullptr;
+        EXPECT_FALSE(run(c.type, false));
+        EXPECT_TRUE(TestUi().Keys().contains(u"PersonDoesNotExist"_qs));
+    }
+    asked.clear();
+    ASSERT_TRUE(run(2, false));
+    EXPECT_TRUE(asked.isEmpty());
+    TestUi().Reset();
+    CurrentPerson = nullptr;
+    BookOutputHooks() = TBookOutputHooks{};
 }
 
 TEST_F(BookOutputTest, BooksAndSheetsRunIntoAFile)

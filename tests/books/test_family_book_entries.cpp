@@ -111,12 +111,7 @@ protected:
             .replace(u"%DORF1%"_qs, Picture("dorf1.png"))
             .replace(u"%DORF2%"_qs, Picture("dorf2.png"))
             .replace(u"%NOWHERE%"_qs, Picture("missing.png"));
-        const QString path = m_dir.filePath(QStringLiteral("entries.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ged.toUtf8());
-        file.close();
-        ASSERT_TRUE(Open(path));
+        ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("entries.ged"), ged)));
         TOptions& o = Options();
         o.BookFamilyTrees = false;
         o.BookNameIndex = 1;
@@ -162,15 +157,7 @@ protected:
         }
         return rows;
     }
-    QStringList BodyTexts() const
-    {
-        QStringList out;
-        ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
-            out << p.PlainText();
-            return true;
-        });
-        return out;
-    }
+    QStringList BodyTexts() const { return ParaTexts(m_doc.Editor.Paras); }
     TDOCXReadWrite m_doc;
 };
 
@@ -264,11 +251,7 @@ TEST_F(FamilyBookEntryTest, EntriesReadBackFromDocxAndPdf)
 {
     Options().FBName = QStringLiteral("Kern");
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
-    const QString docx = m_dir.filePath(QStringLiteral("entries.docx"));
-    const QString pdf = m_dir.filePath(QStringLiteral("entries.pdf"));
-    QString error;
-    ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx, &error)) << error.toStdString();
-    ASSERT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
+    const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), QStringLiteral("entries"));
     // A word processor finds the head's three pictures and the wedding's.
     const QString read = ReadDocxBack(docx);
     EXPECT_EQ(read.count(u"\npicture\t"_qs), 4) << read.toStdString();

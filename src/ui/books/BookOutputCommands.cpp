@@ -8,12 +8,15 @@
 #include "render/OutputDispatch.h"
 #include "services/Language.h"
 #include "ui/books/BookCommands.h"
+#include "ui/books/BuchDruckForm.h"
 #include "ui/books/DocumentPreviewForm.h"
 #include "ui/lists/FamAuswahlForm.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
+#include "ui/search/PersonChoiceForm.h"
 
 #include <QDialog>
+#include <QTabWidget>
 
 namespace wzk {
 
@@ -90,6 +93,17 @@ void InstallBookOutputCommands(QHash<QString, std::function<void()>>& commands)
     };
     hooks.ChosenPersons = [] { return PersonenAuswahlForm2().CheckedPersons(); };
     hooks.ChosenFamilies = [] { return FamAuswahlForm().CheckedFamilies(); };
+    hooks.AskProband = [](int purpose, TPerson*& person) {
+        // Captioned with the book dialog's page (ancestor or descendant book).
+        const QTabWidget* pages = BuchDruckForm().BookPages();
+        TPersSuche3Form& form = PersSuche3Form();
+        form.Prepare(purpose);
+        form.setWindowTitle(pages ? pages->tabText(pages->currentIndex()) : QString());
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        person = form.ChosenPerson;
+        return true;
+    };
     InstallBookOutputRunners();
     BookBuilder() = RunBookOutput;
     if (!commands.contains(QStringLiteral("TBBuchDrucken")))

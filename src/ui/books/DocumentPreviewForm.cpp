@@ -4,15 +4,20 @@
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
 #include "books/BookPdf.h"
+#include "books/BookSheets.h"
 #include "books/DocxWriter.h"
+#include "fileio/NativeWriter.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/TextLines.h"
 #include "ui/books/DocumentPreview.h"
+#include "ui/lists/PrintDialogForm.h"
 #include "ui/main/MainForm.h"
+#include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePreview.h"
+#include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
@@ -23,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -32,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace wzk {
@@ -43,6 +50,8 @@ TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
     m_toolBar->setObjectName(QStringLiteral("PageToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(AddButton("TBPPPrint"), &QToolButton::clicked, this, &TDocumentPreviewForm::PPPrintClick);
+    connect(AddButton("TBPrintOptionen"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBPrintOptionenClick);
+    connect(AddButton("TBOptionen"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBOptionenClick);
     connect(AddButton("TBPPExport"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBPPExportClick);
     m_toolBar->addSeparator();
     m_first = AddButton("TBPPTLeft");
@@ -88,6 +97,10 @@ TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_preview, 1);
     layout->addWidget(m_statusBar);
+    ChoosePrintSettings = [this](TPrintChoice& choice) {
+        const TBookDocumentLayout* layout = m_preview->Layout();
+        return RunPrintDialog(layout ? layout->PageCount() : 0, m_preview->PageNumber(), true, choice);
+    };
     ApplyFormFont(this);
     ApplyFormTexts(this);
     resize(900, 700);
@@ -261,6 +274,12 @@ QString TDocumentPreviewForm::PrintJobTitle() const
                         m_document ? m_document->Editor.FDocumentProps.FTitle : QString(), QStringLiteral(" - "));
 }
 
+bool& PdfPagesLandscape()
+{
+    static bool landscape = false;
+    return landscape;
+}
+
 void TDocumentPreviewForm::PPPrintClick()
 {
     if (!TPrinterSelectForm::EnsurePrinter())
@@ -270,28 +289,92 @@ void TDocumentPreviewForm::PPPrintClick()
         ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
         return;
     }
-    QPrinter* printer = GetPrinter();
-    if (!printer) {
-        TBPPExportClick();  // no printer installed: the pages go into a file
+    TPrintChoice choice;
+    if (ChoosePrintSettings && !ChoosePrintSettings(choice))
+        return;
+    if (QPrinter* printer = GetPrinter()) {
+        PrintPages(*printer, choice);  // errors of the printer are not reported
         return;
     }
+    // No printer installed: the chosen pages go into a PDF file.
+    FileDialogRequest request;
+    request.save = true;
+    request.title = Button(QStringLiteral("TBPPPrint"))->text();
+    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
+    request.defaultExtension = QStringLiteral("pdf");
+    request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".pdf");
+    FileDialogAnswer answer;
+    if (!Ui().ChooseFile(request, answer))
+        return;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(answer.path);
+    if (!PrintPages(pdf, choice))
+        ShowInfoMessage(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), answer.path), QString());
+}
+
+bool TDocumentPreviewForm::PrintPages(QPrinter& printer, const TPrintChoice& choice)
+{
+    const TBookDocumentLayout* layout = m_preview->Layout();
+    const int count = layout ? layout->PageCount() : 0;
+    const int from = choice.FromPage > 0 ? choice.FromPage : 1;
+    const int to = choice.ToPage > 0 ? std::min(choice.ToPage, count) : count;
+    if (from > to)
+        return false;
     PPView1Click();
     BusyScope busy;
-    printer->setDocName(PrintJobTitle());
-    printer->setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(printer))
-        return;  // errors of the printer are not reported
-    const double scale = printer->resolution() / 72.0;
-    for (int i = 0; i < layout->PageCount(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        layout->PaintPage(painter, i);
-        painter.restore();
+    printer.setDocName(PrintJobTitle());
+    printer.setFullPage(true);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A file takes the book's own page.
+        const QSizeF size = layout->PageSizePoints();
+        printer.setPageSize(QPageSize(size, QPageSize::Point));
+        printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF());
     }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double scale = printer.resolution() / 72.0;
+    bool first = true;
+    for (int copy = 0; copy < std::max(1, choice.Copies); ++copy)
+        for (int i = from - 1; i < to; ++i) {
+            if (!first)
+                printer.newPage();
+            first = false;
+            painter.save();
+            painter.scale(scale, scale);
+            layout->PaintPage(painter, i);
+            painter.restore();
+        }
     painter.end();
+    return true;
+}
+
+void TDocumentPreviewForm::TBPrintOptionenClick()
+{
+    bool landscape = m_document && m_document->Editor.SEP.Landscape;
+    if (!RunPrinterSetup(this, landscape))
+        return;
+    if (!GetPrinter())
+        PdfPagesLandscape() = landscape;  // the books' page without a printer
+    RecreateOutput();
+}
+
+void TDocumentPreviewForm::TBOptionenClick()
+{
+    if (ShowOptionsDialog(opDruckenAllgemein) != QDialog::Accepted)
+        return;
+    RecreateOutput();
+}
+
+void TDocumentPreviewForm::RecreateOutput()
+{
+    if (!OnRecreateOutput)
+        return;
+    BusyScope busy;
+    if (!OnRecreateOutput())
+        PPCloseClick();
 }
 
 void TDocumentPreviewForm::TBPPExportClick()
@@ -301,19 +384,30 @@ void TDocumentPreviewForm::TBPPExportClick()
     FileDialogRequest request;
     request.save = true;
     request.title = Button(QStringLiteral("TBPPExport"))->text();
-    request.filters = {TranslateKey(QStringLiteral("DocxFilter")), TranslateKey(QStringLiteral("PdfFilter"))};
+    request.filters = {TranslateKey(QStringLiteral("DocxFilter")), TranslateKey(QStringLiteral("PdfFilter")),
+                       TranslateKey(QStringLiteral("TxtFilter"))};
+    const bool book = PreviewShowsBook();
+    if (book)
+        request.filters << TranslateKey(QStringLiteral("WzkFilter"));
     request.defaultExtension = QStringLiteral("docx");
     request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".docx");
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return;
     BusyScope busy;
+    if (book && (answer.filterIndex == 4 || answer.path.endsWith(QLatin1String(".wzk"), Qt::CaseInsensitive))) {
+        // The persons of the book as a family file; the writer reports.
+        SaveWzkFile(answer.path, false, true);
+        return;
+    }
     const bool pdf = answer.filterIndex == 2 || answer.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const bool text = answer.filterIndex == 3 || answer.path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
     const TBookDocumentLayout* layout = m_preview->Layout();
     QString error;
-    const bool ok = layout ? (pdf ? WriteBookPdf(m_document->Editor, *layout, answer.path, &error)
-                                  : WriteBookDocx(m_document->Editor, *layout, answer.path, &error))
-                           : false;
+    const bool ok = text     ? WriteBookText(m_document->Editor, answer.path, &error)
+                    : layout ? (pdf ? WriteBookPdf(m_document->Editor, *layout, answer.path, &error)
+                                    : WriteBookDocx(m_document->Editor, *layout, answer.path, &error))
+                             : false;
     if (!ok)
         ShowInfoMessage(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), answer.path), QString());
 }
@@ -343,7 +437,9 @@ TDOCXReadWrite& MainDocumentWriter()
     // Books take their page from the chosen printer, else the default page.
     BookPrinterPaper = [] {
         const QPrinter* printer = GetPrinter();
-        const QPageLayout page = printer ? printer->pageLayout() : DefaultPageLayout();
+        QPageLayout page = printer ? printer->pageLayout() : DefaultPageLayout();
+        if (!printer)
+            page.setOrientation(PdfPagesLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
         const QSizeF size = page.fullRectPoints().size();
         return TBookPaper{size.width(), size.height(), page.orientation() == QPageLayout::Landscape};
     };
@@ -369,6 +465,7 @@ void ShowMainDocumentPreview(const QString& title)
             if (TMainForm* m = MainForm())
                 m->ShowPreviewPanel(nullptr);
         };
+        g_docPreview->OnRecreateOutput = RerunBookOutput;
     }
     ApplyFormTexts(g_docPreview);
     main->ShowPreviewPanel(panel);

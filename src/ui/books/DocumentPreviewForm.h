@@ -1,8 +1,10 @@
 #pragma once
 // The document preview window of books and sheets: the page tool bar
-// (print, save as DOCX or PDF, paging, zoom, close), the document preview
-// and a status bar with the page ("PageXOfY") and the zoom.  The main window
-// shows it in its DocPreviewPanel with the document it owns.
+// (print with the print dialog, printer setup and options that make the
+// output again, save as DOCX, PDF or text, paging, zoom, close), the
+// document preview and a status bar with the page ("PageXOfY") and the
+// zoom.  The main window shows it in its DocPreviewPanel with the document
+// it owns.
 
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -18,6 +21,7 @@ namespace wzk {
 
 class TDOCXReadWrite;
 class TDocumentPreview;
+struct TPrintChoice;
 
 class TDocumentPreviewForm : public QWidget {
     Q_OBJECT
@@ -46,13 +50,30 @@ public:
     void TBBiggerClick();
     void ZoomListClick(int index);
     void ZoomListKeyPress();
+    // The print dialog, then the chosen pages to the printer; without a
+    // printer into a PDF file.
     void PPPrintClick();
-    // Saves as DOCX or PDF, the kind chosen by the file type.
+    // The printer setup, then the output made again.
+    void TBPrintOptionenClick();
+    // The options dialog, then the output made again.
+    void TBOptionenClick();
+    // Saves as DOCX, PDF or text, the kind chosen by the file type; a book
+    // also the persons it shows as a family file.
     void TBPPExportClick();
     void PPCloseClick();
     void UpdateDocPageButtons();
 
     std::function<void()> OnClosed;
+    // Asks for the range and copies (default: the program's print dialog);
+    // false cancels printing.
+    std::function<bool(TPrintChoice&)> ChoosePrintSettings;
+    // Makes the shown output again after the printer setup or the options;
+    // false when that failed (the preview then closes).
+    std::function<bool()> OnRecreateOutput;
+
+    // The chosen pages (copies times, each copy whole) onto the printer, at
+    // actual size; false when the range holds no page or the printer fails.
+    bool PrintPages(QPrinter& printer, const TPrintChoice& choice);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +83,7 @@ private:
     void ShowZoom(bool inZoomBox);
     void SetViewButton(QToolButton* down);
     QString PrintJobTitle() const;
+    void RecreateOutput();
 
     TDOCXReadWrite* m_document = nullptr;
     QString m_title;
@@ -74,6 +96,9 @@ private:
     QLabel* m_panels[3] = {};
 };
 
+// The orientation of the books' pages while no printer is installed (the
+// printer setup chooses it for the PDF files).
+bool& PdfPagesLandscape();
 // The document the main window builds books and sheets in.
 TDOCXReadWrite& MainDocumentWriter();
 // Shows it in the main window's document preview under the title.

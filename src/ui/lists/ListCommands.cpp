@@ -28,12 +28,10 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
-#include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -193,22 +191,13 @@ void RebuildListMenu()
 
 bool RunPrintDialog(TPagePrinter& printer)
 {
-    TPrintDialogForm& form = PrintDialogForm();
-    QPrinter* device = GetPrinter();
-    form.FormShow(device ? device->printerName() : QString(), int(printer.PageCount()), false);
-    if (form.QDialog::exec() != QDialog::Accepted)
+    TPrintChoice choice;
+    if (!RunPrintDialog(int(printer.PageCount()), int(printer.PageNumber()), false, choice))
         return false;
-    printer.SetCopies(unsigned(form.PrintCopies->value()));
-    printer.SetCollate(form.PrintCollate->isChecked());
-    printer.SetPrintFromPage(0);
-    printer.SetPrintToPage(0);
-    if (form.PrintActPage->isChecked()) {
-        printer.SetPrintToPage(printer.PageNumber());
-        printer.SetPrintFromPage(printer.PageNumber());
-    } else if (form.PrintPages->isChecked()) {
-        printer.SetPrintToPage(unsigned(form.PrintTo->value()));
-        printer.SetPrintFromPage(unsigned(form.PrintFrom->value()));
-    }
+    printer.SetCopies(unsigned(choice.Copies));
+    printer.SetCollate(choice.Collate);
+    printer.SetPrintToPage(unsigned(choice.ToPage));
+    printer.SetPrintFromPage(unsigned(choice.FromPage));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/Language.h"
 #include "ui/lists/DialogButtons.h"
+#include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -127,6 +129,25 @@ void TPrintDialogForm::PrintPagesChecked()
 TPrintDialogForm& PrintDialogForm()
 {
     return MainWindowDialog<TPrintDialogForm>();
+}
+
+bool RunPrintDialog(int pageCount, int currentPage, bool documentPreview, TPrintChoice& choice)
+{
+    TPrintDialogForm& form = PrintDialogForm();
+    QPrinter* device = GetPrinter();
+    form.FormShow(device ? device->printerName() : QString(), pageCount, documentPreview);
+    if (form.QDialog::exec() != QDialog::Accepted)
+        return false;
+    choice.Copies = form.PrintCopies->value();
+    choice.Collate = !documentPreview && form.PrintCollate->isChecked();
+    choice.FromPage = choice.ToPage = 0;
+    if (form.PrintActPage->isChecked()) {
+        choice.FromPage = choice.ToPage = currentPage;
+    } else if (form.PrintPages->isChecked()) {
+        choice.FromPage = form.PrintFrom->value();
+        choice.ToPage = form.PrintTo->value();
+    }
+    return true;
 }
 
 }  // namespace wzk

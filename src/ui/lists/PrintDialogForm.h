@@ -35,4 +35,16 @@ protected:
 
 TPrintDialogForm& PrintDialogForm();
 
+// What the print dialog chose: copies, collation and the pages (0 and 0 for
+// all of them).
+struct TPrintChoice {
+    int Copies = 1;
+    bool Collate = false;
+    int FromPage = 0, ToPage = 0;
+};
+// The print dialog for a preview of pageCount pages that shows currentPage
+// (the range "the page shown"); the document preview has no collation.
+// False when cancelled.
+bool RunPrintDialog(int pageCount, int currentPage, bool documentPreview, TPrintChoice& choice);
+
 }  // namespace wzk

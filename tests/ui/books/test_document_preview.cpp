@@ -7,6 +7,9 @@
 #include "settings/Optionen.h"
 #include "ui/books/DocumentPreview.h"
 #include "ui/books/DocumentPreviewForm.h"
+#include "ui/lists/PrintDialogForm.h"
+#include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
 
 #include "Screenshots.h"
@@ -14,9 +17,17 @@
 #include "TestEnv.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,6 +36,7 @@
 #include <stdexcept>
 
 using namespace wzk;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -105,6 +117,136 @@ TEST_F(DocumentPreviewFixture, SavesAsDocxOrPdfByTheChosenType)
         const QByteArray head = test::ReadBytes(path).left(4);
         EXPECT_EQ(head, QString::fromLatin1(name).endsWith(u"pdf") ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
     }
+}
+
+// The text of each page of a PDF, by pdftotext.
+QStringList PdfPageTexts(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(60000));
+    return QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+// The page's footer shows its number ("- 7 -").
+bool PageNumbered(const QString& page, int number)
+{
+    return QRegularExpression(QStringLiteral("(^|\\n)\\s*-\\s*%1\\s*-\\s*(\\n|$)").arg(number)).match(page).hasMatch();
+}
+
+// Answers the print dialog once it is open: the range from-to (0: the page
+// shown), copies; or cancels it.
+void AnswerPrintDialog(int from, int to, int copies, bool ok = true)
+{
+    QTimer::singleShot(0, [=] {
+        TPrintDialogForm& dialog = PrintDialogForm();
+        if (!ok) {
+            dialog.reject();
+            return;
+        }
+        if (from == 0) {
+            dialog.PrintActPage->setChecked(true);
+        } else {
+            dialog.PrintPages->setChecked(true);
+            dialog.PrintFrom->setValue(from);
+            dialog.PrintTo->setValue(to);
+        }
+        dialog.PrintCopies->setValue(copies);
+        dialog.accept();
+    });
+}
+
+TEST_F(DocumentPreviewFixture, PrintDialogPrintsTheChosenPagesToAPdfPrinter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    test::ShippedLanguage english(QStringLiteral("English"));
+    ASSERT_GT(form.Preview()->PageCount(), 5);
+    form.Preview()->SetPageNumber(5);
+    QTemporaryDir dir;
+    struct Case {
+        int from, to, copies;
+        QList<int> footers;  // the page numbers printed, in order
+    };
+    const Case cases[] = {{2, 3, 1, {2, 3}},
+                          {0, 0, 1, {5}},  // the page shown
+                          {3, 4, 2, {3, 4, 3, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        AnswerPrintDialog(c.from, c.to, c.copies);
+        TPrintChoice choice;
+        ASSERT_TRUE(form.ChoosePrintSettings(choice));
+        const QString path = dir.filePath(QStringLiteral("printed%1.pdf").arg(c.from));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(form.PrintPages(printer, choice));
+        const QStringList pages = PdfPageTexts(path);
+        ASSERT_EQ(pages.size(), c.footers.size());
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            EXPECT_TRUE(PageNumbered(pages[i], c.footers[i])) << i << pages[i].toStdString();
+    }
+    // A cancelled dialog prints nothing.
+    AnswerPrintDialog(0, 0, 1, false);
+    TPrintChoice none;
+    EXPECT_FALSE(form.ChoosePrintSettings(none));
+}
+
+// Without a printer the print button asks for a PDF file and prints the
+// chosen pages into it; a cancelled dialog asks for nothing.
+TEST_F(DocumentPreviewFixture, PrintWithoutPrinterGoesIntoAPdfFile)
+{
+    if (GetPrinter())
+        GTEST_SKIP() << "a printer is installed here";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    test::TestUi().Reset();
+    AnswerPrintDialog(0, 0, 1, false);
+    form.Button(QStringLiteral("TBPPPrint"))->click();
+    EXPECT_TRUE(test::TestUi().fileRequests.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("range.pdf"));
+    test::TestUi().fileAnswers = {FileDialogAnswer{path, 1}};
+    AnswerPrintDialog(2, 4, 1);
+    form.Button(QStringLiteral("TBPPPrint"))->click();
+    ASSERT_EQ(test::TestUi().fileRequests.size(), 1);
+    const QStringList pages = PdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(PageNumbered(pages[0], 2));
+    EXPECT_TRUE(PageNumbered(pages[2], 4));
+}
+
+// The printer setup and the options make the output again; when that
+// fails the preview closes.
+TEST_F(DocumentPreviewFixture, PrinterSetupMakesTheOutputAgain)
+{
+    const auto saved = PrinterSetupDialogRun;
+    PrinterSetupDialogRun = [](QDialog&) { return true; };
+    int made = 0;
+    bool result = true, closed = false;
+    form.OnRecreateOutput = [&] {
+        ++made;
+        return result;
+    };
+    form.OnClosed = [&] { closed = true; };
+    form.Button(QStringLiteral("TBPrintOptionen"))->click();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(closed);
+    result = false;
+    form.Button(QStringLiteral("TBPrintOptionen"))->click();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(closed);
+    PrinterSetupDialogRun = saved;
+}
+
+TEST_F(DocumentPreviewFixture, SavesAsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.txt"));
+    test::TestUi().fileAnswers = {FileDialogAnswer{path, 3}};
+    form.Button(QStringLiteral("TBPPExport"))->click();
+    const QString text = QString::fromUtf8(test::ReadBytes(path));
+    EXPECT_TRUE(text.contains(QStringLiteral("Chapter 1"))) << text.left(300).toStdString();
 }
 
 TEST_F(DocumentPreviewFixture, PicturesInBothLanguages)

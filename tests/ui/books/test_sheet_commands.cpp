@@ -11,20 +11,28 @@
 #include "books/BookDocument.h"
 #include "books/BookSheets.h"
 #include "core/PersonList.h"
+#include "render/OutputDispatch.h"
 #include "core/PersonQueries.h"
 #include "core/Watchlist.h"
 #include "quality/PersonGroups.h"
 #include "ui/books/BookOutputCommands.h"
+#include "ui/books/BuchDruckForm.h"
+#include "ui/books/DocumentPreviewForm.h"
 #include "ui/lists/FamAuswahlForm.h"
 #include "ui/main/MainCommands.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
+#include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace wzk::test {
 namespace {
@@ -78,6 +86,79 @@ protected:
     TDOCXReadWrite m_doc;
     QStringList m_shown;
 };
+
+// The ancestor book asks for its start person in the person choice,
+// captioned with the book dialog's page and proposing the youngest person;
+// the chosen person heads the book; cancelling makes nothing.
+TEST_F(SheetCommands, AncestorBookAsksForItsStartPerson)
+{
+    const ShippedLanguage english(QStringLiteral("English"));
+    const QTabWidget* pages = BuchDruckForm().BookPages();
+    ASSERT_TRUE(pages);
+    int purpose = 0;
+    QString caption;
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* form = static_cast<TPersSuche3Form*>(d);
+                                 purpose = form->Purpose;
+                                 caption = d->windowTitle();
+                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 QTest::keyClicks(edit, QStringLiteral("Berger, Johann"));
+                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_TRUE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
+    }
+    EXPECT_EQ(purpose, 1);
+    EXPECT_EQ(caption, pages->tabText(pages->currentIndex()));
+    EXPECT_TRUE(m_doc.Editor.FDocumentProps.FTitle.contains(QStringLiteral("Johann"))) << m_doc.Editor.FDocumentProps.FTitle.toStdString();
+    m_shown.clear();
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
+                                 d->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(RunBookOutput({TOutputKind::Book, 1, TOutputTarget::Preview, false, QString()}));
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+// A book's preview also saves the persons of the book as a family file;
+// sheets offer DOCX, PDF and text only.
+TEST_F(SheetCommands, BookPreviewSavesItsPersonsAsAFamilyFile)
+{
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
+                                 auto* form = static_cast<TPersSuche3Form*>(d);
+                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
+                                                  QStringLiteral("Berger, Johann"));
+                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        ASSERT_TRUE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
+    }
+    int inBook = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        inBook += p->WorkNumber != 0;
+    ASSERT_GT(inBook, 0);
+    ASSERT_LT(inBook, CountAllPersons());
+    TDocumentPreviewForm preview;
+    preview.ShowDocument(&m_doc, QStringLiteral("Ahnen"));
+    const QString path = m_dir.filePath(QStringLiteral("book-persons.wzk"));
+    TestUi().Reset();
+    TestUi().fileAnswers = {FileDialogAnswer{path, 4}};
+    preview.Button(QStringLiteral("TBPPExport"))->click();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests.front().filters.size(), 4);
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    // Sheets: no family file among the types.
+    PersonenAuswahlForm2().FillPersons({FirstPerson(PersonListAnchor)});
+    ASSERT_TRUE(OutputDispatch().Run({TOutputKind::Sheet, 0, TOutputTarget::Preview, true, QString()}));
+    TestUi().Reset();
+    TestUi().fileAnswers = {FileDialogAnswer{m_dir.filePath(QStringLiteral("sheet.txt")), 3}};
+    preview.Button(QStringLiteral("TBPPExport"))->click();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    EXPECT_EQ(TestUi().fileRequests.front().filters.size(), 3);
+}
 
 TEST_F(SheetCommands, FamilySheetListBuildsTheCheckedPartnerships)
 {
