@@ -18,6 +18,7 @@
 #include "core/SelectionStart.h"
 #include "core/PersonNames.h"
 #include "core/RecordHelpers.h"
+#include "core/RelativeLinks.h"
 #include "core/SortData.h"
 #include "platform/Desktop.h"
 #include "search/WordSearch.h"
@@ -137,6 +138,9 @@ void NewPersonCommand()
         if (answer != IDYES)
             return;
     }
+    // A new person starts from empty names, not from the person chosen last.
+    NewPersonSurname.clear();
+    NewPersonGivenNames.clear();
     QString surname, givenNames;
     int sex = 0;
     if (!d.AskNewPerson(surname, givenNames, sex))

@@ -26,24 +26,30 @@ int ChooseAssociationPerson(TPerson*& chosen)
     return caTake;
 }
 
+TPerson* AskMainGoToPerson(bool& openEditor)
+{
+    TPersSuche2Form& form = PersSuche2Form();
+    if (form.exec() != QDialog::Accepted)
+        return nullptr;
+    openEditor = form.OpenEditor();
+    return CurrentPerson;
+}
+
+bool AskMainNewPerson(QString& surname, QString& givenNames, int& sex)
+{
+    TNewPersonQuestion question;
+    if (!RelativeDialogs().AskNewPerson(question, sex))
+        return false;
+    surname = ChosenSurname = NewPersonSurname;
+    givenNames = ChosenGivenNames = NewPersonGivenNames;
+    return true;
+}
+
 void InstallSearchDialogs()
 {
     TMainCommandDialogs& d = MainCommandDialogs();
-    d.AskGoToPerson = [](bool& openEditor) -> TPerson* {
-        TPersSuche2Form& form = PersSuche2Form();
-        if (form.exec() != QDialog::Accepted)
-            return nullptr;
-        openEditor = form.OpenEditor();
-        return CurrentPerson;
-    };
-    d.AskNewPerson = [](QString& surname, QString& givenNames, int& sex) {
-        TNewPersonQuestion question;
-        if (!RelativeDialogs().AskNewPerson(question, sex))
-            return false;
-        surname = ChosenSurname = NewPersonSurname;
-        givenNames = ChosenGivenNames = NewPersonGivenNames;
-        return true;
-    };
+    d.AskGoToPerson = &AskMainGoToPerson;
+    d.AskNewPerson = &AskMainNewPerson;
     d.RunSearchDialog = [] { SuchNachForm().RunSearch(1); };
     OtherCommandWindows().ReplaceDialog = [] { SuchNachForm().RunSearch(0); };
     // The watch list proposes the persons it is to take in the multiple

@@ -17,6 +17,7 @@
 #include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/search/PersonListModel.h"
+#include "ui/search/SearchWiring.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QAbstractButton>
@@ -290,13 +291,7 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
 {
     TPerson* edited = nullptr;
     MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
-    MainCommandDialogs().AskGoToPerson = [](bool& openEditor) -> TPerson* {
-        TPersSuche2Form& form = PersSuche2Form();
-        if (form.exec() != QDialog::Accepted)
-            return nullptr;
-        openEditor = form.OpenEditor();
-        return CurrentPerson;
-    };
+    MainCommandDialogs().AskGoToPerson = &AskMainGoToPerson;
     InstallMainCommands();
     TPerson* target = Person("@I7@");
     ASSERT_TRUE(target);
@@ -361,6 +356,56 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
     EXPECT_EQ(TestUi().Keys(), (QStringList{"PersonIsUnknown", "NoPersonChoosen"}));
     MainCommandDialogs().AskGoToPerson = nullptr;
     form.ResetList();
+}
+
+// The main window's new person starts with empty names, also after the
+// go-to dialog chose a person (the dialogs share the chosen names).
+TEST_F(GoToCommand, NewPersonStartsWithEmptyNames)
+{
+    InstallRelativeDialogs();
+    Options().NewPersonInfo = false;
+    TPerson* edited = nullptr;
+    MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
+    MainCommandDialogs().AskNewPerson = &AskMainNewPerson;
+    MainCommandDialogs().AskGoToPerson = &AskMainGoToPerson;
+    InstallMainCommands();
+    TPerson* target = Person("@I7@");
+    {
+        ModalScript script({{QStringLiteral("PersSuche2Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 edit->clear();
+                                 QTest::keyClicks(edit, GetPersonListName(target));
+                                 auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
+                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 5000));
+                                 d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(false);
+                                 Click(d, "OK");
+                             }}});
+        Trigger("BearbeitenGehezu");
+    }
+    ASSERT_EQ(CurrentPerson, target);
+    EXPECT_EQ(ChosenSurname, target->GetSurname());
+    QString shownSurname = QStringLiteral("-"), shownGiven = QStringLiteral("-");
+    {
+        ModalScript script({{QStringLiteral("PersSuche1Form"), [&](QWidget* n) {
+                                 auto* surname = n->findChild<QLineEdit*>(QStringLiteral("EditNachnamen"));
+                                 auto* given = n->findChild<QLineEdit*>(QStringLiteral("EditVornamen"));
+                                 shownSurname = surname->text();
+                                 shownGiven = given->text();
+                                 QTest::keyClicks(surname, QStringLiteral("Zander"));
+                                 QTest::keyClicks(given, QStringLiteral("Otto"));
+                                 n->findChild<QComboBox*>(QStringLiteral("GeschlechtCB"))->setCurrentIndex(0);
+                                 Click(n, "OK");
+                             }}});
+        Trigger("BearbeitenPersoneingeben");
+    }
+    EXPECT_EQ(shownSurname, QString());
+    EXPECT_EQ(shownGiven, QString());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->GetSurname(), QStringLiteral("Zander"));
+    EXPECT_EQ(edited->GetGivenNames(), QStringLiteral("Otto"));
+    SetRelativeDialogs(nullptr);
+    MainCommandDialogs().AskGoToPerson = nullptr;
+    PersSuche2Form().ResetList();
 }
 
 }  // namespace
