@@ -1,6 +1,7 @@
 #include "ui/editor/RelativeDialogs.h"
 #include "ui/editor/EditorWidgets.h"
 
+#include "base/ComposedText.h"
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
 #include "core/ListedPersons.h"
@@ -214,8 +215,10 @@ TPerson* TAllPersonsModel::PersonAt(int row) const
 int TAllPersonsModel::FindPrefix(const QString& text, int from) const
 {
     // The list is in name order: a walk from the start finds the first.
+    // Composed forms: a name kept with a decomposed umlaut is found too.
+    const QString typed = ComposedForm(text);
     for (int i = qMax(0, from); i < int(m_persons.size()); ++i)
-        if (GetPersonListName(m_persons[size_t(i)]).startsWith(text, Qt::CaseInsensitive))
+        if (ComposedForm(GetPersonListName(m_persons[size_t(i)])).startsWith(typed, Qt::CaseInsensitive))
             return i;
     return -1;
 }

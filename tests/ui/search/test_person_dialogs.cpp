@@ -106,6 +106,37 @@ TEST_F(PersonDialogs, ChoosingOnePersonByTyping)
     EXPECT_EQ(LastChosenPerson, ByGivenName("Georg"));
 }
 
+// A name kept with a decomposed umlaut ("Mu" + U+0308) is offered for a
+// typed "Mü" and chosen by its name typed in full; the name stays as kept.
+TEST_F(PersonDialogs, DecomposedUmlautsInTheChoiceList)
+{
+    const QString decomposed = QStringLiteral("Mu") + QChar(0x0308) + QStringLiteral("ller");
+    auto* kept = new TPerson();
+    kept->SetSurname(decomposed);
+    kept->SetGivenNames(QStringLiteral("Ottilie"));
+    InsertPersonSorted(kept);
+    TPersSuche3Form form;
+    int rowTyped = -1;
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 // Letters beyond ASCII go in as typed text does.
+                                 edit->insert(QStringLiteral("Mü"));
+                                 rowTyped = form.Model()->RowOf(kept);
+                                 edit->clear();
+                                 edit->insert(QStringLiteral("Müller, Ottilie"));
+                                 Click(d, "OK");
+                                 if (d->isVisible())
+                                     Click(d, "Abbruch");
+                             }}});
+        form.Prepare(cpSelection);
+        form.exec();
+    }
+    EXPECT_GE(rowTyped, 0);
+    EXPECT_EQ(form.ChosenPerson, kept);
+    EXPECT_EQ(kept->GetSurname(), decomposed);
+}
+
 TEST_F(PersonDialogs, PersonsLeavingWhileTheDialogIsOpen)
 {
     TPersSuche3Form form;
