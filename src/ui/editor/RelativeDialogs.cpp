@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -261,6 +262,10 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
             const QModelIndex index = m_model.index(row);
             m_all->setCurrentIndex(index);
             m_all->scrollTo(index, QAbstractItemView::PositionAtTop);
+        } else {
+            // A name nobody has chooses nobody: not the person an earlier
+            // beginning of the text found.
+            m_all->selectionModel()->clear();
         }
     });
     auto* box = new QDialogButtonBox;
@@ -310,7 +315,9 @@ TPerson* TPersonenAuswahlForm::Chosen() const
 void TPersonenAuswahlForm::accept()
 {
     if (!Chosen()) {
-        InformUser(QStringLiteral("NoPersonChoosen"), TranslateKey(QStringLiteral("NoPersonChoosen")));
+        const QString key = m_tabs->currentIndex() == 1 && !m_search->text().isEmpty() ? QStringLiteral("PersonIsUnknown")
+                                                                                      : QStringLiteral("NoPersonChoosen");
+        InformUser(key, TranslateKey(key));
         return;
     }
     done(caTake);

@@ -16,15 +16,7 @@
 
 namespace wzk {
 
-int ChooseAssociationPerson(TPerson*& chosen)
-{
-    TPersSuche3Form& form = PersSuche3Form();
-    form.Prepare(cpSelectionWithNew);
-    if (form.exec() != QDialog::Accepted)
-        return caCancel;
-    chosen = form.ChosenPerson;
-    return caTake;
-}
+int ChooseAssociationPerson(TPerson*& chosen) { return ChoosePersonOrNew(chosen); }
 
 TPerson* AskMainGoToPerson(bool& openEditor)
 {
