@@ -1064,7 +1064,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"AcceptAnyway", u""},
     {u"$CONSTANTS", u"ChangeGenderAtRelatives", u""},
     {u"$CONSTANTS", u"SameSexPartnership", u""},
-    {u"$CONSTANTS", u"InvalidDateEntered", u"s"},
+    {u"$CONSTANTS", u"DateKeptAsText", u"s"},
     {u"$CONSTANTS", u"MissingGender", u""},
     {u"$CONSTANTS", u"TYPE", u""},
     {u"$CONSTANTS", u"RELA", u""},

@@ -814,9 +814,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
                 if (changed)
                     p->SetModified(true);
             };
-            QString held;
-            if (!m_date2->isHidden() && m_date2->isModified() && DateInputToHeld(m_date2->text(), held))
-                mark(second->SetValueByPath(u"DATE", held));
+            if (!m_date2->isHidden() && m_date2->isModified())
+                mark(second->SetValueByPath(u"DATE", StoredDateOfBox(m_date2->text())));
             if (!m_place2->isHidden() && m_place2->isModified()) {
                 if (m_place2->text().trimmed().isEmpty())
                     mark(second->DeleteByPath(u"PLAC"));

@@ -4,6 +4,7 @@
 // refuses a fact without its value, and moves a renamed person to its
 // place without sorting the whole list again.
 
+#include "../core/GedcomRoundTrip.h"
 #include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
@@ -14,6 +15,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateInput.h"
+#include "dates/DateKeywords.h"
 #include "services/Language.h"
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/EditorIcons.h"
@@ -202,6 +204,89 @@ TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
 // Notes of a fact: the list and its buttons appear from two notes on; the
 // memo's text stays with its note when notes are added, moved and deleted.
 // Each thumbnail takes 1.1 times its width and 1.33 times its height.
+// Every date box keeps what is typed by one rule, in both input modes and
+// in the details dialog's two events: a date in its held form, a text that
+// is no date as it stands (files get it as a date phrase), the user told
+// once about such a text; nothing refused, nothing dropped.  Written as
+// GEDCOM and read again, each event has the same date.
+TEST_F(DetailsFormTest, EveryDateBoxKeepsWhatIsTyped)
+{
+    struct Row {
+        const char* typed;
+        const char* gedcom;  // the date as written to a file
+        bool told;           // "DateKeptAsText" once
+    };
+    const Row rows[] = {
+        {"1850?", "(1850?)", true},
+        {"Frühjahr 1850", "(Frühjahr 1850)", true},
+        {"(Frühjahr 1850)", "(Frühjahr 1850)", false},
+        {"1700 (jul.)", "(1700 (jul.))", true},
+        {"1850-03-03", "(1850-03-03)", true},
+        {"sometime", "(sometime)", true},
+        {"12.3.1850", "12 MAR 1850", false},
+        {"abt 1850", "ABT 1850", false},
+    };
+    const QString id = ByGivenName(QStringLiteral("Friedrich"))->XrefId;
+    const char16_t* paths[] = {u"BIRT.DATE", u"DEAT.DATE", u"CONF.DATE", u"BURI.DATE"};
+    auto dates = [&] {
+        TPerson* p = AllData->GetPerson(id);
+        QStringList out;
+        for (const char16_t* path : paths)
+            out << HeldDateToGedcom(p->GetValueByPath(path));
+        return out;
+    };
+    for (const Row& r : rows) {
+        const QString typed = QString::fromUtf8(r.typed);
+        SCOPED_TRACE(r.typed);
+        TPerson* p = AllData->GetPerson(id);
+        TestUi().Reset();
+        // Simple input: the birth on the basics page, the death and the
+        // confirmation (the christening's second event) in the details dialog.
+        Options().InputMode = imSimple;
+        {
+            TEingabeForm form;
+            form.ShowPerson(p);
+            form.show();
+            Type(&form, "GeburtDatumEdit", typed);
+            {
+                ModalScript script({{QStringLiteral("DetailsForm"), [&](QWidget* dialog) {
+                                         Type(dialog, "_FaktDate", typed);
+                                         Find<QPushButton>(dialog, "CloseButton")->click();
+                                     }}});
+                Find<QToolButton>(&form, "BasicsDeathMore")->click();
+            }
+            {
+                ModalScript script({{QStringLiteral("DetailsForm"), [&](QWidget* dialog) {
+                                         Type(dialog, "_FaktDate2", typed);
+                                         Find<QPushButton>(dialog, "CloseButton")->click();
+                                     }}});
+                Find<QToolButton>(&form, "BasicsChristeningMore")->click();
+            }
+            form.accept();
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("DateKeptAsText")), r.told ? 1 : 0) << TestUi().Keys().join(u' ').toStdString();
+        // Complete input: the burial on the facts page.
+        TestUi().Reset();
+        Options().InputMode = imComplete;
+        {
+            TMyData* burial = p->Data->FindChild(u"BURI") ? p->Data->FindChild(u"BURI") : p->Data->AddChildByPath(u"BURI", QString());
+            TEingabeForm form;
+            form.ShowPerson(p);
+            form.show();
+            form.ShowIndiData(burial);
+            Type(&form, "_FaktDate", typed);
+            form.accept();
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_EQ(TestUi().Keys(), r.told ? QStringList{QStringLiteral("DateKeptAsText")} : QStringList());
+        const QString gedcom = QString::fromUtf8(r.gedcom);
+        EXPECT_EQ(dates(), QStringList(4, gedcom));
+        ExpectGedcomRoundTrip([] { return LinkProblems(); });
+        EXPECT_EQ(dates(), QStringList(4, gedcom));
+    }
+}
+
 TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)
 {
     const struct {
