@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +286,27 @@ TEST_F(DetailsFormTest, EveryDateBoxKeepsWhatIsTyped)
         ExpectGedcomRoundTrip([] { return LinkProblems(); });
         EXPECT_EQ(dates(), QStringList(4, gedcom));
     }
+}
+
+// The details dialog speaks the program's language on its media and
+// godparent buttons and in its picture categories, as the editor does.
+TEST_F(DetailsFormTest, TheDetailsDialogsButtonsSpeakTheProgramsLanguage)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    TDetailsForm dialog;
+    const struct {
+        const char* name;
+        const char* hint;
+    } hints[] = {{"FactPicAdd", "Add file"},       {"FactPicDel", "Remove link"},        {"FactPicOpenPic", "Open the medium"},
+                 {"FactSourcePicAdd", "Add file"}, {"TaufpateAdd", "Add a person"},      {"TaufpateDel", "Remove the selected person"}};
+    for (const auto& h : hints) {
+        auto* w = Find<QWidget>(&dialog, h.name);
+        ASSERT_NE(w, nullptr) << h.name;
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(h.hint)) << h.name;
+    }
+    auto* category = Find<QComboBox>(&dialog, "FactPicCategoryCB");
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->itemText(3), QStringLiteral("Place"));
 }
 
 TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)
