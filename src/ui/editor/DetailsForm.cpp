@@ -20,6 +20,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonEditorState.h"
+#include "ui/widgets/TabsInSight.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
@@ -915,6 +916,7 @@ void TDetailsForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     PersonToOpen = nullptr;
+    ShowAllTabs(this, m_tabs);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     if (QWidget* tab = m_tabs->currentWidget())
         for (QLineEdit* e : tab->findChildren<QLineEdit*>())

@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -307,6 +308,31 @@ TEST_F(DetailsFormTest, TheDetailsDialogsButtonsSpeakTheProgramsLanguage)
     auto* category = Find<QComboBox>(&dialog, "FactPicCategoryCB");
     ASSERT_NE(category, nullptr);
     EXPECT_EQ(category->itemText(3), QStringLiteral("Place"));
+}
+
+// Shown at its default size the details dialog has every tab in sight, in
+// both languages, for a christening and for a marriage.
+TEST_F(DetailsFormTest, EveryTabIsInSightAtTheDefaultSize)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    ASSERT_TRUE(johann);
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        for (bool marriage : {false, true}) {
+            SCOPED_TRACE(std::string(lang) + (marriage ? " marriage" : " christening"));
+            TDetailsForm dialog;
+            dialog.Person = johann;
+            if (marriage)
+                dialog.OpenFamilyFact(QString(), 0);
+            else
+                dialog.OpenFact(QString(), QStringLiteral("CHR"));
+            dialog.show();
+            QApplication::processEvents();
+            const QTabBar* bar = Find<QTabWidget>(&dialog, "FactsPageControl")->tabBar();
+            EXPECT_GE(bar->width(), bar->sizeHint().width());
+            dialog.hide();
+        }
+    }
 }
 
 TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)
