@@ -137,35 +137,38 @@ bool ChooseInputMode()
     return true;
 }
 
-void InstallMainWindowServices()
+void InstallNavigatorRelativeLinks()
 {
-    TMainFormHooks& h = MainFormHooks();
-    InstallNavigatorHooks();
     // Linking relatives in the person editor asks through its own dialogs.
     InstallRelativeDialogs();
     // The navigator's add clicks link through the same operations; each
     // gives back the relative linked, or null when nothing was.
-    {
-        TNavigatorDialogs& d = NavigatorDialogs();
-        d.LinkPartnership = [](TPerson* centre, int partnership) -> TPerson* {
-            TRelativeLinker linker;
-            linker.Current = centre;
-            TPerson* r = linker.LinkPartnership(centre, partnership < centre->FamilyCount() ? partnership : -1);
-            return r == centre ? nullptr : r;
-        };
-        d.AddParent = [](TPerson* child, const QString&, bool, int sexTag) -> TPerson* {
-            TRelativeLinker linker;
-            linker.Current = child;
-            TPerson* r = linker.AddParent(child, sexTag == npmMother ? npmMother : npmFather);
-            return r == child ? nullptr : r;
-        };
-        d.AddChild = [](TPerson* centre, TPerson* otherParent, int) -> TPerson* {
-            TRelativeLinker linker;
-            linker.Current = centre;
-            TPerson* r = linker.AddChild(centre, otherParent, 0);
-            return r == centre ? nullptr : r;
-        };
-    }
+    TNavigatorDialogs& d = NavigatorDialogs();
+    d.LinkPartnership = [](TPerson* centre, int partnership) -> TPerson* {
+        TRelativeLinker linker;
+        linker.Current = centre;
+        TPerson* r = linker.LinkPartnership(centre, partnership < centre->FamilyCount() ? partnership : -1);
+        return r == centre ? nullptr : r;
+    };
+    d.AddParent = [](TPerson* child, const QString&, bool, int sexTag) -> TPerson* {
+        TRelativeLinker linker;
+        linker.Current = child;
+        TPerson* r = linker.AddParent(child, sexTag == npmMother ? npmMother : npmFather);
+        return r == child ? nullptr : r;
+    };
+    d.AddChild = [](TPerson* centre, TPerson* otherParent, int position) -> TPerson* {
+        TRelativeLinker linker;
+        linker.Current = centre;
+        TPerson* r = linker.AddChild(centre, otherParent, -1, position);
+        return r == centre ? nullptr : r;
+    };
+}
+
+void InstallMainWindowServices()
+{
+    TMainFormHooks& h = MainFormHooks();
+    InstallNavigatorHooks();
+    InstallNavigatorRelativeLinks();
     h.RegisterFileAssociations = [](bool gedcom, bool native) {
         if (gedcom)
             RegisterGedcomFileType(false);

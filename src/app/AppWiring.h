@@ -10,6 +10,10 @@ struct TOptionsApplied;
 
 void InstallMainWindowServices();
 
+// The navigator's add buttons link relatives through the person editor's
+// linking operations and dialogs.
+void InstallNavigatorRelativeLinks();
+
 // What the options dialog's OK changed reaches the program: the person list
 // sorted again for a new surname display mode, the person windows and the
 // name search marked for refilling, the preview's margins, the online-search

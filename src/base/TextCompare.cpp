@@ -1,4 +1,5 @@
 #include "base/TextCompare.h"
+#include "base/ComposedText.h"
 
 #include <QLocale>
 
@@ -149,6 +150,14 @@ bool SameLocaleNoCase(QStringView a, QStringView b)
 }
 
 bool SameLocaleCase(const QString& a, const QString& b) { return CompareLocaleCase(a, b) == 0; }
+
+QString ComposedForm(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0300)
+            return text.normalized(QString::NormalizationForm_C);
+    return text;
+}
 
 bool SameAsciiNoCase(QStringView a, QStringView b)
 {

@@ -29,6 +29,8 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace wzk {
@@ -118,21 +120,44 @@ QStringList NameTypeEntries(const QString& value, int& selected)
     return entries;
 }
 
-bool DateInputToHeld(const QString& typed, QString& held)
+bool IsReadableHeldDate(const QString& held)
+{
+    if (held.isEmpty())
+        return true;
+    const QString gedcom = HeldDateToGedcom(held);
+    return !gedcom.startsWith(u'(') && IsValidGedcomDate(gedcom);
+}
+
+namespace {
+// The texts told as kept: each told once, until a window opens anew.
+QSet<QString>& DatesTold()
+{
+    static QSet<QString> texts;
+    return texts;
+}
+}  // namespace
+
+void ForgetDatesTold() { DatesTold().clear(); }
+
+QString StoredDateOfBox(const QString& typed)
 {
     const QString trimmed = typed.trimmed();
-    if (trimmed.isEmpty()) {
-        held.clear();
-        return true;
+    QString held = NormalizeDateInput(trimmed).trimmed();
+    // A phrase typed in parentheses is a date phrase already: held as a
+    // file's phrase is (without them, when that writes it back the same),
+    // and nothing to tell.
+    const bool typedPhrase = trimmed.size() > 1 && trimmed.startsWith(u'(') && trimmed.endsWith(u')');
+    if (typedPhrase && HeldDateToGedcom(held) != trimmed) {
+        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
+        if (HeldDateToGedcom(inner) == trimmed)
+            held = inner;
     }
-    const QString normal = NormalizeDateInput(trimmed);
-    const QString gedcom = HeldDateToGedcom(normal);
-    if (gedcom.startsWith(u'(') || !IsValidGedcomDate(gedcom)) {
-        held.clear();
-        return false;
+    if (!typedPhrase && !IsReadableHeldDate(held) && !DatesTold().contains(held)) {
+        DatesTold().insert(held);
+        Tell(QStringLiteral("DateKeptAsText"), TranslateKeyText(QStringLiteral("DateKeptAsText"), held),
+             MB_OK | MB_ICONINFORMATION);
     }
-    held = normal;
-    return true;
+    return held;
 }
 
 TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput& in)
@@ -155,15 +180,7 @@ TFactStoreResult StoreFactInput(TPerson* person, TMyData* node, const TFactInput
                  MB_OK | MB_ICONINFORMATION);
             return refuse(TFactField::Type);
         }
-        // A date that cannot be read is refused before anything of the tab
-        // is written, so a fact is never left half stored.
-        QString date;
-        if (in.date.Stored() && !DateInputToHeld(in.date.text, date)) {
-            Tell(QStringLiteral("InvalidDateEntered"),
-                 TranslateKeyText(QStringLiteral("InvalidDateEntered"), in.date.text.trimmed()),
-                 MB_OK | MB_ICONINFORMATION);
-            return refuse(TFactField::Date);
-        }
+        const QString date = in.date.Stored() ? StoredDateOfBox(in.date.text) : QString();
         if (in.value.Stored()) {
             const bool changed = node->GetValue() != in.value.text;
             node->SetValue(in.value.text);

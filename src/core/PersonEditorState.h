@@ -93,9 +93,19 @@ QString NameTypeValue(const QString& shownText);
 // selected gets the entry of the value (0 for an empty value).
 QStringList NameTypeEntries(const QString& value, int& selected);
 
-// The held form of a typed date, or an empty text and false when the typed
-// text is no date (an empty text is a valid empty date).
-bool DateInputToHeld(const QString& typed, QString& held);
+// The one rule of every date box (facts, partnership, basics, details
+// dialog and its second event): what is stored for the box's text.  The
+// text trimmed and brought into the held form (a date typed is kept as a
+// date whatever the date-repair option says, as before).  A text that is no date is stored all the
+// same (files get it as a date phrase); the user is told so once, not again
+// while the same text is stored anew.  Nothing typed is dropped or refused.
+QString StoredDateOfBox(const QString& typed);
+// The editor starts afresh when it is shown (its details dialogs go on in
+// its showing): a text kept before is told again.
+void ForgetDatesTold();
+// Whether a held date is one the program reads (an empty text is), not
+// free text that files keep as a date phrase.
+bool IsReadableHeldDate(const QString& held);
 
 // Writes the fact tabs into the fact node of the person (the person's record
 // root for the tabs that belong to the person as a whole).  Checks come

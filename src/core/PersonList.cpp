@@ -1,4 +1,5 @@
 #include "core/PersonList.h"
+#include "core/SelectionStart.h"
 
 #include "dates/DateSortKey.h"
 #include "base/ParallelJobs.h"
@@ -852,6 +853,8 @@ void ClearPersonSelection()
     }
     PersonSelection = nullptr;
 }
+
+TSelectionNode* FirstSelectionNode() { return FirstNode(PersonSelection); }
 
 int CountPersonSelection()
 {

@@ -882,7 +882,28 @@ void TRelativeLinker::AddFavouriteFamilyFacts(TMyData* family)
 
 // ---- children and siblings -------------------------------------------------------------------
 
-TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex)
+namespace {
+
+// Moves the child's line up in its family to where the person's child at
+// `position` stands, when that child belongs to the same family.
+void PlaceChildAt(TPerson* parent, TPerson* child, int position)
+{
+    TMyData* family = child->GetParentFamily();
+    TPerson* there = position >= 0 ? parent->GetChild(position) : nullptr;
+    if (!family || !there || there == child)
+        return;
+    const int to = family->IndexOfChildPerson(there);
+    int from = family->IndexOfChildPerson(child);
+    if (to < 0 || from <= to)
+        return;
+    while (from > to && SwapChildLines(family, from - 1, from))
+        --from;
+    RebuildParentsOf(family);
+}
+
+}  // namespace
+
+TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex, int position)
 {
     if (!person)
         return person;
@@ -980,6 +1001,7 @@ TPerson* TRelativeLinker::AddChild(TPerson* person, TPerson* partner, int sex)
         delete family->FindChild(u"_NONE");
         delete family->FindChildWithValue(u"NCHI", u"0");
     }
+    PlaceChildAt(person, c, position);
     ForgetNavigatorTexts();
     Touch(c);
     return c;

@@ -136,7 +136,10 @@ public:
     TPerson* AddParent(TPerson* person, int kind);
     // The partner of the person's family i (-1: a new family at the end).
     TPerson* LinkPartnership(TPerson* person, int familyIndex);
-    TPerson* AddChild(TPerson* person, TPerson* partner, int sex);
+    // position: where the child goes among the person's children (over all
+    // its families, as TPerson::GetChild counts them); -1 or beyond the
+    // last: after the last.  The child moves up only within its family.
+    TPerson* AddChild(TPerson* person, TPerson* partner, int sex, int position = -1);
     TPerson* AddSibling(TPerson* person, int sex);
 
     // Removing links (after the question "RemoveLink"/"RemoveLink2"); false

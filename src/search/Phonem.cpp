@@ -1,5 +1,7 @@
 #include "search/Phonem.h"
 
+#include "base/ComposedText.h"
+
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -80,7 +82,8 @@ QString TPhonem::Phonemize(const QString& text) const
 
 QString TPhonem::BuildPhonem(const QString& text) const
 {
-    QString s = UpperChars(TrimLow(text));
+    // The rules name composed letters ("Ü=Y"): a decomposed Ü gets the same key.
+    QString s = UpperChars(ComposedForm(TrimLow(text)));
     RemoveDuplicates(s);
     for (const TRule& rule : m_parsed)
         PhonemReplace(s, rule.from, rule.to);

@@ -4,6 +4,7 @@
 
 #include "settings/AppServices.h"
 #include "base/StringList.h"
+#include "base/ComposedText.h"
 #include "settings/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -24,12 +25,14 @@ namespace {
 
 constexpr int kMaxDepth = 20;
 
-// A text as it is compared: lower case unless the case counts, and its
+// A text as it is compared: canonically composed (a decomposed "Mü" finds
+// and is found), lower case unless the case counts, and its
 // phonetic key with the phonetic option (names and words from the kept keys,
 // other texts made for this call).
 QString Prepared(const QString& text, bool kept)
 {
-    const QString t = Options().UpperLowerCase ? text : text.toLower();
+    const QString composed = ComposedForm(text);
+    const QString t = Options().UpperLowerCase ? composed : composed.toLower();
     if (!Options().Phonetic)
         return t;
     return kept ? PhoneticNameKeys().KeyOf(t) : Phonem().Phonemize(t);

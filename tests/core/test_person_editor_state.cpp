@@ -35,6 +35,7 @@ protected:
         TestUi().Reset();
         SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
         Options().RufnameInVornamen = true;
+        ForgetDatesTold();
     }
     void TearDown() override
     {
@@ -87,11 +88,11 @@ TEST_F(PersonEditorStateTest, StoringTheFactTabsWritesTheRecordOrRefuses)
              in.dataTab = true;
              in.date = Typed(QStringLiteral("bef. 3.4.1850"));
          }, {}, true, TFactField::None, "", "1 DEAT\n2 DATE bef. 03.04.1850"},
-        {"invalid date refused, nothing of the tab written", "BIRT", [](TFactInput& in) {
+        {"a text that is no date is kept, the user told", "BIRT", [](TFactInput& in) {
              in.dataTab = true;
              in.place = Typed(QStringLiteral("Lindenau"));
-             in.date = Typed(QStringLiteral("31.2.19x0 maybe"));
-         }, {}, false, TFactField::Date, "InvalidDateEntered", "1 BIRT"},
+             in.date = Typed(QStringLiteral(" 31.2.19x0 maybe "));
+         }, {}, true, TFactField::None, "DateKeptAsText", "1 BIRT\n2 DATE 31.2.19x0 maybe\n2 PLAC Lindenau"},
         {"place and unknown date", "BIRT", [](TFactInput& in) {
              in.dataTab = true;
              in.noKnownDataVisible = true;

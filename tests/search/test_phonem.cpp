@@ -23,6 +23,7 @@ TEST(Phonem, KeysOfSurnames)
         {"Schulz", "SHULS"}, {"Schultz", "SHULDS"}, {"Hoffmann", "HOVMAM"}, {"Hofmann", "HOVMAM"},
         {"Weber", "VEBR"},   {"Wagner", "VACMR"},  {"Wagener", "VACMR"}, {"Jansen", "YAMSM"},
         {"Janssen", "YAMSM"}, {"Saint-Exupéry", "SD.EXUBRY"},
+        {"Mu\xcc\x88ller", "MYLR"}, {"Ba\xcc\x88" "cker", "BECR"},  // decomposed umlauts
         {"", ""}, {"   ", ""},
     };
     for (const Row& r : rows) {

@@ -4,6 +4,7 @@
 
 #include "../core/KinshipTestSupport.h"
 #include "core/PersonSearch.h"
+#include "core/SelectionStart.h"
 #include "search/WordSearch.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
@@ -168,6 +169,38 @@ TEST_F(WordSearch, SearchOverAllPersonsFillsTheSelection)
     SearchAllPersons(false, false);
     EXPECT_EQ(TestUi().Keys(), QStringList{"NoMatchFound"});
     EXPECT_EQ(CountPersonSelection(), 0);
+}
+
+// A surname kept with a decomposed umlaut ("Mu" + U+0308) is found by "Mü"
+// in the word search and the phonetic search, and a decomposed word finds a
+// composed name; the data stay as they were.
+TEST_F(WordSearch, DecomposedUmlautsAreFoundByWordsAndSounds)
+{
+    const QString decomposed = u"Mu\u0308ller"_s;
+    TPerson* a = Make(u"Anna"_s, 2, decomposed);
+    TPerson* b = Make(u"Bernd"_s, 1, u"Müller"_s);
+    Make(u"Carl"_s, 1, u"Muller"_s);
+    struct Row {
+        const char16_t* word;
+        bool phonetic, wholeField;
+    };
+    for (const Row& r : {Row{u"Mü", false, false}, Row{u"müller", false, true}, Row{u"Mu\u0308", false, false},
+                         Row{u"Müller", true, false}, Row{u"Mu\u0308ller", true, true}}) {
+        SCOPED_TRACE(QString::fromUtf16(r.word).toStdString());
+        Options().Phonetic = r.phonetic;
+        Options().CompleteField = r.wholeField;
+        Words({QString::fromUtf16(r.word)});
+        SearchAllPersons(false, false);
+        QList<TPerson*> hits;
+        for (TSelectionNode* n = FirstSelectionNode(); n; n = n->Next)
+            hits << n->Person;
+        EXPECT_TRUE(hits.contains(a));
+        EXPECT_TRUE(hits.contains(b));
+        EXPECT_EQ(hits.size(), 2);
+    }
+    Options().Phonetic = false;
+    Options().CompleteField = false;
+    EXPECT_EQ(a->GetSurname(), decomposed);
 }
 
 }  // namespace

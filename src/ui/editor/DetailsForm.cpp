@@ -20,6 +20,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonEditorState.h"
+#include "ui/widgets/TabsInSight.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
@@ -814,9 +815,8 @@ bool TDetailsForm::StoreFact(TMyData* node)
                 if (changed)
                     p->SetModified(true);
             };
-            QString held;
-            if (!m_date2->isHidden() && m_date2->isModified() && DateInputToHeld(m_date2->text(), held))
-                mark(second->SetValueByPath(u"DATE", held));
+            if (!m_date2->isHidden() && m_date2->isModified())
+                mark(second->SetValueByPath(u"DATE", StoredDateOfBox(m_date2->text())));
             if (!m_place2->isHidden() && m_place2->isModified()) {
                 if (m_place2->text().trimmed().isEmpty())
                     mark(second->DeleteByPath(u"PLAC"));
@@ -916,6 +916,7 @@ void TDetailsForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     PersonToOpen = nullptr;
+    ShowAllTabs(this, m_tabs);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     if (QWidget* tab = m_tabs->currentWidget())
         for (QLineEdit* e : tab->findChildren<QLineEdit*>())

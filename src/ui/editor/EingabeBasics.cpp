@@ -77,12 +77,13 @@ QString MarriageCaption(TPerson* p, int i, TMyData* family)
     return caption;
 }
 
-// The date box with the focus is normalised before it is read.
+// The date box with the focus is normalised before it is read; what is
+// stored follows the rule of every date box.
 QString DateOf(TEingabeForm* form, QLineEdit* box)
 {
     if (box->hasFocus())
         form->DatumExit(box);
-    return box->text();
+    return box->isModified() ? StoredDateOfBox(box->text()) : box->text();
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ void TEingabeForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    ForgetDatesTold();
     m_state.Navigating = false;
     PlaceWindow();
     // The fact tabs open at their minimum height unless opened up by "more".

@@ -4,6 +4,7 @@
 #include "core/Media.h"
 #include "core/MediaEdits.h"
 #include "core/MediaInfo.h"
+#include "core/MediaLocations.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHelpEvent>
 #include <QHash>
 #include <QIcon>
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace wzk {
 
@@ -35,11 +38,32 @@ constexpr int kSerialRole = Qt::UserRole + 7;
 // wherever moves put it and never one that is gone.
 class TThumbState : public QObject {
 public:
-    explicit TThumbState(QListWidget* view) : QObject(view) { setObjectName(QStringLiteral("wzkThumbState")); }
+    explicit TThumbState(QListWidget* view) : QObject(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("wzkThumbState"));
+        view->viewport()->installEventFilter(this);
+    }
+    // The hint of the entry under the mouse, read when it is first shown:
+    // reading every file's size and picture size at once would hold up the
+    // first paint of a long list.  Entry i stands for medium i of the node.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && hints && owner)
+            if (QListWidgetItem* item = m_view->itemAt(static_cast<QHelpEvent*>(event)->pos()))
+                if (item->toolTip().isEmpty()) {
+                    const int i = m_view->row(item);
+                    item->setToolTip(GetMediaFileInfoText(GetMediaNode(owner, i), GetMediaPath(owner, i)));
+                }
+        return QObject::eventFilter(watched, event);
+    }
+    const TMyData* owner = nullptr;  // the node whose media are listed
     QHash<quint64, QListWidgetItem*> items;
     quint64 next = 1;
     int pending = 0;
     bool hints = true;
+
+private:
+    QListWidget* m_view = nullptr;
 };
 
 TThumbState* ThumbState(QListWidget* view)
@@ -48,16 +72,23 @@ TThumbState* ThumbState(QListWidget* view)
     return s ? s : new TThumbState(view);
 }
 
-QIcon FramedIcon(const QImage& picture, QSize size, const QColor& background)
+// The picture centred in a frame of the thumbnail size; made on the worker,
+// so that the main thread only turns it into the icon.
+QImage FramedPicture(const QImage& picture, QSize size, const QColor& background)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(background);
+    QImage framed(size, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(background);
     if (!picture.isNull()) {
-        QPainter painter(&pixmap);
+        QPainter painter(&framed);
         const QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
     }
-    return QIcon(pixmap);
+    return framed;
+}
+
+QIcon FramedIcon(const QImage& picture, QSize size, const QColor& background)
+{
+    return QIcon(QPixmap::fromImage(FramedPicture(picture, size, background)));
 }
 
 }  // namespace
@@ -80,19 +111,24 @@ QSize ThumbnailSpacing(QSize thumbnail) { return {thumbnail.width() * 11 / 10, t
 
 void SetThumbnailHints(QListWidget* view, bool on) { ThumbState(view)->hints = on; }
 
-void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
+namespace {
+
+// One entry with the empty frame until its thumbnail comes in from a worker,
+// which also looks for the file (ResolveMediaPath there, with the places of
+// the running program taken here): the main thread touches no file.
+QListWidgetItem* AddThumbnailItem(QListWidget* view, const TMyData* node, int i, const QIcon& empty,
+                                  const MediaSearchPlaces& places)
 {
-    if (!view || !node)
-        return;
-    const QString path = GetMediaPath(node, i);
     const TMyData* media = GetMediaNode(node, i);
+    const QString file = GetMediaFileName(media);
+    const QString name = ExtractFileNameAny(file), folder = ExtractFolderAny(file);
+    const QString alt = media ? media->GetValueByPath(u"FILE._ALTPATH") : QString();
     auto* item = new QListWidgetItem(GetMediaTitle(media), view);
     TThumbState* state = ThumbState(view);
-    if (state->hints)
-        item->setToolTip(GetMediaFileInfoText(media, path));
+    state->owner = node;
     const QSize size = view->iconSize();
     const QColor background = view->palette().color(QPalette::Base);
-    item->setIcon(FramedIcon(QImage(), size, background));
+    item->setIcon(empty);
     const quint64 serial = state->next++;
     item->setData(kSerialRole, serial);
     state->items.insert(serial, item);
@@ -102,25 +138,46 @@ void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
     how.Height = size.height();
     how.Background = background;
     auto* watcher = new QFutureWatcher<QImage>(state);
-    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, state, [watcher, state, serial, size, background] {
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, state, [watcher, state, serial] {
         --state->pending;
         if (QListWidgetItem* it = state->items.value(serial))
-            it->setIcon(FramedIcon(watcher->result(), size, background));
+            it->setIcon(QIcon(QPixmap::fromImage(watcher->result())));
         watcher->deleteLater();
     });
-    watcher->setFuture(StartPictureLoad(path, how));
-    view->scrollToItem(item);
+    const bool any = media != nullptr;
+    watcher->setFuture(QtConcurrent::run([any, name, folder, alt, places, how, size, background] {
+        QImage picture;
+        LoadPictureWith(picture, any ? LocateMediaFile(name, folder, alt, places) : QString(), how);
+        return FramedPicture(picture, size, background);
+    }));
+    return item;
+}
+
+QIcon EmptyFrame(const QListWidget* view) { return FramedIcon(QImage(), view->iconSize(), view->palette().color(QPalette::Base)); }
+
+}  // namespace
+
+void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
+{
+    if (!view || !node)
+        return;
+    view->scrollToItem(AddThumbnailItem(view, node, i, EmptyFrame(view), CurrentMediaSearchPlaces()));
 }
 
 void FillMediaThumbnails(QListWidget* view, const TMyData* node)
 {
     TThumbState* state = ThumbState(view);
     state->items.clear();  // thumbnails still coming find nothing
+    state->owner = node;
     view->clear();
     const int n = node ? MediaCount(node) : 0;
     view->setUpdatesEnabled(false);
+    // One empty frame for all, and no scrolling per entry: each scroll lays
+    // out the whole list again.
+    const QIcon empty = EmptyFrame(view);
+    const MediaSearchPlaces places = CurrentMediaSearchPlaces();
     for (int i = 0; i < n; ++i)
-        AddMediaThumbnail(view, node, i);
+        AddThumbnailItem(view, node, i, empty, places);
     view->setUpdatesEnabled(true);
     if (n > 0)
         view->scrollToItem(view->item(0));

@@ -1,6 +1,7 @@
 #include "ui/editor/PersonLinkList.h"
 #include "ui/widgets/ExtendedListBox.h"
 #include "ui/editor/EditorWidgets.h"
+#include "ui/search/PersonChoiceForm.h"
 
 #include "core/EventLinks.h"
 #include "core/RelativeLinks.h"
@@ -15,10 +16,10 @@
 
 namespace wzk {
 
-std::function<int(bool witness, TPerson*& chosen)> TPersonLinkList::ChoosePerson = [](bool witness, TPerson*& chosen) {
-    TCandidateChoice choice;
-    choice.Label = witness ? TranslateKey(QStringLiteral("WitnessesOfMarriage")) : TranslateKey(QStringLiteral("Godparents"));
-    return RelativeDialogs().ChooseCandidate(choice, chosen);
+// Godparents and witnesses come from the person choice dialog with its new
+// person button, as associated persons do.
+std::function<int(bool witness, TPerson*& chosen)> TPersonLinkList::ChoosePerson = [](bool, TPerson*& chosen) {
+    return ChoosePersonOrNew(chosen);
 };
 
 TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(owner)

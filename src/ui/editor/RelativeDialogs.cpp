@@ -1,6 +1,7 @@
 #include "ui/editor/RelativeDialogs.h"
 #include "ui/editor/EditorWidgets.h"
 
+#include "base/ComposedText.h"
 #include "core/Ages.h"
 #include "core/CoreGlobals.h"
 #include "core/ListedPersons.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -214,8 +216,10 @@ TPerson* TAllPersonsModel::PersonAt(int row) const
 int TAllPersonsModel::FindPrefix(const QString& text, int from) const
 {
     // The list is in name order: a walk from the start finds the first.
+    // Composed forms: a name kept with a decomposed umlaut is found too.
+    const QString typed = ComposedForm(text);
     for (int i = qMax(0, from); i < int(m_persons.size()); ++i)
-        if (GetPersonListName(m_persons[size_t(i)]).startsWith(text, Qt::CaseInsensitive))
+        if (ComposedForm(GetPersonListName(m_persons[size_t(i)])).startsWith(typed, Qt::CaseInsensitive))
             return i;
     return -1;
 }
@@ -258,6 +262,10 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
             const QModelIndex index = m_model.index(row);
             m_all->setCurrentIndex(index);
             m_all->scrollTo(index, QAbstractItemView::PositionAtTop);
+        } else {
+            // A name nobody has chooses nobody: not the person an earlier
+            // beginning of the text found.
+            m_all->selectionModel()->clear();
         }
     });
     auto* box = new QDialogButtonBox;
@@ -307,7 +315,9 @@ TPerson* TPersonenAuswahlForm::Chosen() const
 void TPersonenAuswahlForm::accept()
 {
     if (!Chosen()) {
-        InformUser(QStringLiteral("NoPersonChoosen"), TranslateKey(QStringLiteral("NoPersonChoosen")));
+        const QString key = m_tabs->currentIndex() == 1 && !m_search->text().isEmpty() ? QStringLiteral("PersonIsUnknown")
+                                                                                      : QStringLiteral("NoPersonChoosen");
+        InformUser(key, TranslateKey(key));
         return;
     }
     done(caTake);

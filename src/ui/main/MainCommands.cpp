@@ -15,8 +15,10 @@
 #include "core/DeletePerson.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/SelectionStart.h"
 #include "core/PersonNames.h"
 #include "core/RecordHelpers.h"
+#include "core/RelativeLinks.h"
 #include "core/SortData.h"
 #include "platform/Desktop.h"
 #include "search/WordSearch.h"
@@ -136,6 +138,9 @@ void NewPersonCommand()
         if (answer != IDYES)
             return;
     }
+    // A new person starts from empty names, not from the person chosen last.
+    NewPersonSurname.clear();
+    NewPersonGivenNames.clear();
     QString surname, givenNames;
     int sex = 0;
     if (!d.AskNewPerson(surname, givenNames, sex))
@@ -184,10 +189,7 @@ QList<TPerson*> SelectedPersons()
 {
     QList<TPerson*> persons;
     QSet<TPerson*> seen;
-    TSelectionNode* node = PersonSelection;
-    while (node && node->Prev)
-        node = node->Prev;
-    for (; node; node = node->Next) {
+    for (TSelectionNode* node = FirstSelectionNode(); node; node = node->Next) {
         if (node->Person && !seen.contains(node->Person)) {
             seen.insert(node->Person);
             persons.append(node->Person);
@@ -240,7 +242,7 @@ void SearchAgainCommand()
             d.RunSearchDialog();
         return;
     }
-    TPerson* found = NextSearchMatch(CurrentPerson, Options().AllFields);
+    TPerson* found = FirstSearchMatch(Options().AllFields);
     if (!found)
         return;
     CurrentPerson = found;
@@ -302,20 +304,11 @@ TPerson* FindPersonForGoTo(const QString& text)
     return nullptr;
 }
 
-TPerson* NextSearchMatch(TPerson* after, bool allFields)
+TPerson* FirstSearchMatch(bool allFields)
 {
     SearchAllPersons(allFields, false);
-    const QList<TPerson*> hits = SelectedPersons();
-    if (hits.isEmpty())
-        return nullptr;
-    const QSet<TPerson*> matching(hits.begin(), hits.end());
-    if (after) {
-        for (TPerson* p = after->GetNext(); p; p = p->GetNext()) {
-            if (matching.contains(p))
-                return p;
-        }
-    }
-    return hits.first();
+    PersonSelection = FirstSelectionNode();
+    return PersonSelection ? PersonSelection->Person : nullptr;
 }
 
 void DeleteContextPerson(TPerson* person, const QList<TPerson*>& shown, TPerson* firstChild)

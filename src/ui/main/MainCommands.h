@@ -51,11 +51,10 @@ TMainCommandDialogs& MainCommandDialogs();
 // with the text (letter case ignored).  Null for an empty text or no match.
 TPerson* FindPersonForGoTo(const QString& text);
 
-// The next person after `after` in list order (from the first person when
-// `after` is null or the last), wrapping round, that matches the search
-// words; null when none matches.  Every match is appended to the person
-// selection.
-TPerson* NextSearchMatch(TPerson* after, bool allFields);
+// Searches all persons for the search words again: every match goes into
+// the person selection, which is left on its first node; returns the first
+// match in list order, null when none matches.
+TPerson* FirstSearchMatch(bool allFields);
 
 // Puts the commands whose windows are there into MainFormHooks().Commands
 // (again after a window was added) and refreshes the main window's menus.

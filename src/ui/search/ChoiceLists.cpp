@@ -5,6 +5,7 @@
 #include "core/Ages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/SelectionStart.h"
 #include "core/PersonNames.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -108,9 +109,7 @@ void TPersonenAuswahlForm2::Fill()
     const QSignalBlocker block(m_list);
     m_list->setSortingEnabled(false);
     m_list->clear();
-    TSelectionNode* node = PersonSelection;
-    while (node && node->Prev)
-        node = node->Prev;
+    TSelectionNode* node = FirstSelectionNode();
     if (node) {
         for (; node; node = node->Next)
             if (node->Person)

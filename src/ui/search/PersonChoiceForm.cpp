@@ -467,6 +467,17 @@ TPersSuche3Form& PersSuche3Form()
     return *form;
 }
 
+int ChoosePersonOrNew(TPerson*& chosen)
+{
+    chosen = nullptr;
+    TPersSuche3Form& form = PersSuche3Form();
+    form.Prepare(cpSelectionWithNew);
+    if (form.exec() != QDialog::Accepted)
+        return caCancel;
+    chosen = form.ChosenPerson;
+    return caTake;
+}
+
 TPerson* ChoosePerson(int purpose, const QString& caption, const QString& groupCaption)
 {
     TPersSuche3Form& form = PersSuche3Form();

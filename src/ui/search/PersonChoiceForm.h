@@ -111,4 +111,9 @@ TPersSuche3Form& PersSuche3Form();
 // group caption; null when cancelled or nothing was chosen.
 TPerson* ChoosePerson(int purpose, const QString& caption = QString(), const QString& groupCaption = QString());
 
+// A godparent, a witness or an associated person: the dialog with its new
+// person button.  caTake with the person chosen or made (null only when the
+// empty watch list was confirmed), caCancel when cancelled.
+int ChoosePersonOrNew(TPerson*& chosen);
+
 }  // namespace wzk

@@ -8,6 +8,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "base/ComposedText.h"
 #include "services/Language.h"
 
 #include <QItemSelectionModel>
@@ -21,7 +22,10 @@ namespace wzk {
 
 namespace {
 
-QString Folded(const TPerson* person) { return GetPersonListName(person).toLower(); }
+// Names and typed text compare composed and in lower case: a name stored
+// with a decomposed umlaut is found by a typed "Mü".
+QString Folded(const QString& text) { return ComposedForm(text).toLower(); }
+QString Folded(const TPerson* person) { return Folded(GetPersonListName(person)); }
 
 }  // namespace
 
@@ -80,7 +84,7 @@ void TPersonListModel::Clear()
 
 void TPersonListModel::SetFilter(const QString& text)
 {
-    const QString folded = text.toLower();
+    const QString folded = Folded(text);
     if (folded == m_filter)
         return;
     // A longer text can only keep rows the shorter one kept.
@@ -113,7 +117,7 @@ void TPersonListModel::Refilter()
 
 int TPersonListModel::FindName(const QString& text) const
 {
-    const QString folded = text.toLower();
+    const QString folded = Folded(text);
     if (folded.isEmpty())
         return -1;
     for (size_t row = 0; row < m_shown.size(); ++row)

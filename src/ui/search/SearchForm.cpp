@@ -10,6 +10,7 @@
 #include "core/NaviCache.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/SelectionStart.h"
 #include "core/PersonNames.h"
 #include "core/PersonSearch.h"
 #include "core/RecordHelpers.h"
@@ -53,19 +54,14 @@ namespace wzk {
 
 namespace {
 
+// The node of the person selection a hit-list entry stands for.
+constexpr int kNodeRole = Qt::UserRole + 1;
+
 QString TextOrDots(const QString& s) { return s.isEmpty() ? QStringLiteral("...") : s; }
 
 TPerson* PersonOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-}
-
-TSelectionNode* FirstSelectionNode()
-{
-    TSelectionNode* node = PersonSelection;
-    while (node && node->Prev)
-        node = node->Prev;
-    return node;
 }
 
 // The search-word list of the data as lines.
@@ -182,6 +178,7 @@ int TSuchlisteForm::exec()
                 text += QStringLiteral(" [") + span + u']';
             auto* item = new QListWidgetItem(text, m_list);
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(node->Person)));
+            item->setData(kNodeRole, QVariant::fromValue(static_cast<void*>(node)));
         }
     }
     setWindowTitle(TranslateKeyCount(QStringLiteral("HitListXPersons"), m_list->count()));
@@ -199,6 +196,9 @@ void TSuchlisteForm::accept()
         ShowInfoMessage(TranslateKey(QStringLiteral("NoPersonChoosen")), QStringLiteral("NoPersonChoosen"));
         return;
     }
+    // The selection stands on the hit chosen: the editor steps on from it
+    // and deletes it, not the first hit.
+    PersonSelection = static_cast<TSelectionNode*>(m_list->currentItem()->data(kNodeRole).value<void*>());
     ChosenPerson = person;
     CurrentPerson = person;
     ChosenSurname = TextOrDots(person->GetValueByPath(u"NAME.SURN"));
@@ -434,9 +434,13 @@ void TSuchNachForm::accept()
         const QString text = ActivePage() == m_replacePage ? m_find->text()
                            : ActivePage() == m_idPage      ? m_identifier->text()
                                                            : m_search->text();
-        if (m_exact->isChecked())
-            words = text.split(u'\n');
-        else
+        // An empty field gives no word at all, so the search says
+        // "NoSearchWords" and search again asks for words anew.
+        if (m_exact->isChecked()) {
+            for (const QString& line : text.split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    words << line;
+        } else
             words = text.split(u' ', Qt::SkipEmptyParts);
     }
     SetSearchWords(words);
@@ -495,8 +499,8 @@ void TSuchNachForm::RunSearch(int mode)
         m_hits->ReplaceButton()->setVisible(replacing);
         TPerson* target = nullptr;
         if (o.SuchlisteVorab) {
-            if (m_hits->exec() == QDialog::Accepted)
-                target = m_hits->ChosenPerson;
+            if (m_hits->exec() == QDialog::Accepted && PersonSelection)
+                target = PersonSelection->Person;
         } else if (replacing) {
             ReplaceInFoundPersons(SearchReplaceFind, SearchReplaceWith);
         } else {

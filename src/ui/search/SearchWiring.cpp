@@ -16,34 +16,32 @@
 
 namespace wzk {
 
-int ChooseAssociationPerson(TPerson*& chosen)
+int ChooseAssociationPerson(TPerson*& chosen) { return ChoosePersonOrNew(chosen); }
+
+TPerson* AskMainGoToPerson(bool& openEditor)
 {
-    TPersSuche3Form& form = PersSuche3Form();
-    form.Prepare(cpSelectionWithNew);
+    TPersSuche2Form& form = PersSuche2Form();
     if (form.exec() != QDialog::Accepted)
-        return caCancel;
-    chosen = form.ChosenPerson;
-    return caTake;
+        return nullptr;
+    openEditor = form.OpenEditor();
+    return CurrentPerson;
+}
+
+bool AskMainNewPerson(QString& surname, QString& givenNames, int& sex)
+{
+    TNewPersonQuestion question;
+    if (!RelativeDialogs().AskNewPerson(question, sex))
+        return false;
+    surname = ChosenSurname = NewPersonSurname;
+    givenNames = ChosenGivenNames = NewPersonGivenNames;
+    return true;
 }
 
 void InstallSearchDialogs()
 {
     TMainCommandDialogs& d = MainCommandDialogs();
-    d.AskGoToPerson = [](bool& openEditor) -> TPerson* {
-        TPersSuche2Form& form = PersSuche2Form();
-        if (form.exec() != QDialog::Accepted)
-            return nullptr;
-        openEditor = form.OpenEditor();
-        return CurrentPerson;
-    };
-    d.AskNewPerson = [](QString& surname, QString& givenNames, int& sex) {
-        TNewPersonQuestion question;
-        if (!RelativeDialogs().AskNewPerson(question, sex))
-            return false;
-        surname = ChosenSurname = NewPersonSurname;
-        givenNames = ChosenGivenNames = NewPersonGivenNames;
-        return true;
-    };
+    d.AskGoToPerson = &AskMainGoToPerson;
+    d.AskNewPerson = &AskMainNewPerson;
     d.RunSearchDialog = [] { SuchNachForm().RunSearch(1); };
     OtherCommandWindows().ReplaceDialog = [] { SuchNachForm().RunSearch(0); };
     // The watch list proposes the persons it is to take in the multiple

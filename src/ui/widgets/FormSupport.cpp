@@ -1,4 +1,5 @@
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TabsInSight.h"
 
 #include "base/IniFile.h"
 #include "base/Encoding.h"
@@ -391,6 +392,19 @@ QRect ScreenArea(bool available)
 }
 
 }  // namespace
+
+void ShowAllTabs(QWidget* window, QTabWidget* tabs)
+{
+    QTabBar* bar = tabs->tabBar();
+    const int missing = bar->sizeHint().width() - bar->width();
+    if (missing <= 0)
+        return;
+    int wanted = window->width() + missing;
+    if (const QScreen* screen = window->screen())
+        wanted = qMin(wanted, screen->availableGeometry().width());
+    if (wanted > window->width())
+        window->resize(wanted, window->height());
+}
 
 int GetCenteredLeft(int width)
 {

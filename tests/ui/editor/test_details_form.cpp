@@ -4,6 +4,7 @@
 // refuses a fact without its value, and moves a renamed person to its
 // place without sorting the whole list again.
 
+#include "../core/GedcomRoundTrip.h"
 #include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
@@ -14,6 +15,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateInput.h"
+#include "dates/DateKeywords.h"
 #include "services/Language.h"
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/EditorIcons.h"
@@ -24,12 +26,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -202,6 +206,135 @@ TEST_F(DetailsFormTest, AChristeningShowsTheConfirmationAsSecondEvent)
 // Notes of a fact: the list and its buttons appear from two notes on; the
 // memo's text stays with its note when notes are added, moved and deleted.
 // Each thumbnail takes 1.1 times its width and 1.33 times its height.
+// Every date box keeps what is typed by one rule, in both input modes and
+// in the details dialog's two events: a date in its held form, a text that
+// is no date as it stands (files get it as a date phrase), the user told
+// once about such a text; nothing refused, nothing dropped.  Written as
+// GEDCOM and read again, each event has the same date.
+TEST_F(DetailsFormTest, EveryDateBoxKeepsWhatIsTyped)
+{
+    struct Row {
+        const char* typed;
+        const char* gedcom;  // the date as written to a file
+        bool told;           // "DateKeptAsText" once
+    };
+    const Row rows[] = {
+        {"1850?", "(1850?)", true},
+        {"Frühjahr 1850", "(Frühjahr 1850)", true},
+        {"(Frühjahr 1850)", "(Frühjahr 1850)", false},
+        {"1700 (jul.)", "(1700 (jul.))", true},
+        {"1850-03-03", "(1850-03-03)", true},
+        {"sometime", "(sometime)", true},
+        {"12.3.1850", "12 MAR 1850", false},
+        {"abt 1850", "ABT 1850", false},
+    };
+    const QString id = ByGivenName(QStringLiteral("Friedrich"))->XrefId;
+    const char16_t* paths[] = {u"BIRT.DATE", u"DEAT.DATE", u"CONF.DATE", u"BURI.DATE"};
+    auto dates = [&] {
+        TPerson* p = AllData->GetPerson(id);
+        QStringList out;
+        for (const char16_t* path : paths)
+            out << HeldDateToGedcom(p->GetValueByPath(path));
+        return out;
+    };
+    for (const Row& r : rows) {
+        const QString typed = QString::fromUtf8(r.typed);
+        SCOPED_TRACE(r.typed);
+        TPerson* p = AllData->GetPerson(id);
+        TestUi().Reset();
+        // Simple input: the birth on the basics page, the death and the
+        // confirmation (the christening's second event) in the details dialog.
+        Options().InputMode = imSimple;
+        {
+            TEingabeForm form;
+            form.ShowPerson(p);
+            form.show();
+            Type(&form, "GeburtDatumEdit", typed);
+            {
+                ModalScript script({{QStringLiteral("DetailsForm"), [&](QWidget* dialog) {
+                                         Type(dialog, "_FaktDate", typed);
+                                         Find<QPushButton>(dialog, "CloseButton")->click();
+                                     }}});
+                Find<QToolButton>(&form, "BasicsDeathMore")->click();
+            }
+            {
+                ModalScript script({{QStringLiteral("DetailsForm"), [&](QWidget* dialog) {
+                                         Type(dialog, "_FaktDate2", typed);
+                                         Find<QPushButton>(dialog, "CloseButton")->click();
+                                     }}});
+                Find<QToolButton>(&form, "BasicsChristeningMore")->click();
+            }
+            form.accept();
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_EQ(TestUi().Keys().count(QStringLiteral("DateKeptAsText")), r.told ? 1 : 0) << TestUi().Keys().join(u' ').toStdString();
+        // Complete input: the burial on the facts page.
+        TestUi().Reset();
+        Options().InputMode = imComplete;
+        {
+            TMyData* burial = p->Data->FindChild(u"BURI") ? p->Data->FindChild(u"BURI") : p->Data->AddChildByPath(u"BURI", QString());
+            TEingabeForm form;
+            form.ShowPerson(p);
+            form.show();
+            form.ShowIndiData(burial);
+            Type(&form, "_FaktDate", typed);
+            form.accept();
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_EQ(TestUi().Keys(), r.told ? QStringList{QStringLiteral("DateKeptAsText")} : QStringList());
+        const QString gedcom = QString::fromUtf8(r.gedcom);
+        EXPECT_EQ(dates(), QStringList(4, gedcom));
+        ExpectGedcomRoundTrip([] { return LinkProblems(); });
+        EXPECT_EQ(dates(), QStringList(4, gedcom));
+    }
+}
+
+// The details dialog speaks the program's language on its media and
+// godparent buttons and in its picture categories, as the editor does.
+TEST_F(DetailsFormTest, TheDetailsDialogsButtonsSpeakTheProgramsLanguage)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    TDetailsForm dialog;
+    const struct {
+        const char* name;
+        const char* hint;
+    } hints[] = {{"FactPicAdd", "Add file"},       {"FactPicDel", "Remove link"},        {"FactPicOpenPic", "Open the medium"},
+                 {"FactSourcePicAdd", "Add file"}, {"TaufpateAdd", "Add a person"},      {"TaufpateDel", "Remove the selected person"}};
+    for (const auto& h : hints) {
+        auto* w = Find<QWidget>(&dialog, h.name);
+        ASSERT_NE(w, nullptr) << h.name;
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(h.hint)) << h.name;
+    }
+    auto* category = Find<QComboBox>(&dialog, "FactPicCategoryCB");
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->itemText(3), QStringLiteral("Place"));
+}
+
+// Shown at its default size the details dialog has every tab in sight, in
+// both languages, for a christening and for a marriage.
+TEST_F(DetailsFormTest, EveryTabIsInSightAtTheDefaultSize)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    ASSERT_TRUE(johann);
+    for (const char* lang : {"English", "German"}) {
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        for (bool marriage : {false, true}) {
+            SCOPED_TRACE(std::string(lang) + (marriage ? " marriage" : " christening"));
+            TDetailsForm dialog;
+            dialog.Person = johann;
+            if (marriage)
+                dialog.OpenFamilyFact(QString(), 0);
+            else
+                dialog.OpenFact(QString(), QStringLiteral("CHR"));
+            dialog.show();
+            QApplication::processEvents();
+            const QTabBar* bar = Find<QTabWidget>(&dialog, "FactsPageControl")->tabBar();
+            EXPECT_GE(bar->width(), bar->sizeHint().width());
+            dialog.hide();
+        }
+    }
+}
+
 TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)
 {
     const struct {

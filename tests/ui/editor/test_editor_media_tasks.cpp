@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +120,15 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
     EXPECT_EQ(view->item(before)->text(), QStringLiteral("Grandma and Grandpa"));
     EXPECT_GT(CentreOf(view->item(before), view->iconSize()).blue(), 150);
     EXPECT_EQ(view->currentRow(), before);
+    // An entry's hint is read when it is first shown, for the medium now there.
+    {
+        view->scrollToItem(view->item(before));
+        const QPoint at = view->visualItemRect(view->item(before)).center();
+        QHelpEvent ask(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &ask);
+        EXPECT_TRUE(view->item(before)->toolTip().contains(QStringLiteral("Grandma_and_Grandpa.jpg")))
+            << view->item(before)->toolTip().toStdString();
+    }
 
     // The main picture: one mark, the header follows.
     page->PrimPic->click();

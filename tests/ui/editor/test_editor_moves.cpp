@@ -77,28 +77,30 @@ TEST_F(EditorMovesFormTest, EveryMoveStoresThePendingEditFirst)
 TEST_F(EditorMovesFormTest, ARefusedStoreKeepsTheUserOnThePersonWithTheEntry)
 {
     TPerson* p = ByGivenName(QStringLiteral("Johann Friedrich"));
-    const QString birth = p->GetBirthDate();
+    TMyData* fact = p->Data->AddChildByPath(u"FACT", QStringLiteral("groß"));
+    fact->AddChildByPath(u"TYPE", QStringLiteral("Größe"));
     TEingabeForm form;
     form.ShowPerson(p);
     form.show();
-    QLineEdit* date = Select(form, p, u"BIRT", "_FaktDate");
-    QLineEdit* place = form.findChild<QLineEdit*>(QStringLiteral("_FaktPlace"));
-    date->setText(QStringLiteral("sometime"));
-    date->setModified(true);
-    place->setText(QStringLiteral("Odessa"));
-    place->setModified(true);
+    QLineEdit* value = Select(form, p, u"FACT", "_FaktValue");
+    QLineEdit* type = form.findChild<QLineEdit*>(QStringLiteral("_FaktType"));
+    ASSERT_EQ(type->text(), QStringLiteral("Größe"));
+    value->setText(QStringLiteral("sehr groß"));
+    value->setModified(true);
+    type->setText(QString());  // a fact's value needs its type
+    type->setModified(true);
     for (TMove move : {TMove::Next, TMove::Previous, TMove::First, TMove::Last}) {
         form.MovePerson(move);
         EXPECT_EQ(form.State().CurrentPerson, p);
     }
-    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("InvalidDateEntered")), 4);
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("FieldMustBeFilled")), 4);
     // Nothing of the fact was written, the typed text is still there.
-    EXPECT_EQ(p->GetBirthDate(), birth);
-    EXPECT_NE(p->GetBirthPlace(), QStringLiteral("Odessa"));
-    EXPECT_EQ(date->text(), QStringLiteral("sometime"));
+    EXPECT_EQ(fact->GetValue(), QStringLiteral("groß"));
+    EXPECT_EQ(fact->GetValueByPath(u"TYPE"), QStringLiteral("Größe"));
+    EXPECT_EQ(value->text(), QStringLiteral("sehr groß"));
     EXPECT_TRUE(form.State().PersonHistory.isEmpty());
     EXPECT_FALSE(form.State().Navigating);
-    date->setText(QString());
+    type->setText(QStringLiteral("Größe"));
     form.accept();
 }
 

@@ -177,15 +177,19 @@ TEST_F(FactListTest, AFactIsAddedStoredAndDeletedWithTheButtons)
 TEST_F(FactListTest, AFactThatRefusesToBeStoredKeepsItsRow)
 {
     TPerson* p = Johann();
+    TMyData* fact = p->Data->AddChildByPath(u"FACT", QStringLiteral("tall"));
+    fact->AddChildByPath(u"TYPE", QStringLiteral("Height"));
     Editor e(p);
-    TMyData* occu = p->Data->FindChild(u"OCCU");
-    e.Click(occu);
-    e.Type("_FaktDate", QStringLiteral("sometime"));
+    e.Click(fact);
+    e.Type("_FaktValue", QStringLiteral("very tall"));
+    auto* type = e.form.findChild<QLineEdit*>(QStringLiteral("_FaktType"));
+    type->setText(QString());  // a fact's value needs its type
+    type->setModified(true);
     e.Click(p->Data->FindChild(u"DEAT"));
-    EXPECT_EQ(e.form.State().SelectedFact, occu);
-    EXPECT_EQ(e.form.FactModel()->NodeAt(e.tree->currentIndex().row()), occu);
-    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("InvalidDateEntered")});
-    e.Type("_FaktDate", QString());
+    EXPECT_EQ(e.form.State().SelectedFact, fact);
+    EXPECT_EQ(e.form.FactModel()->NodeAt(e.tree->currentIndex().row()), fact);
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FieldMustBeFilled")});
+    e.Type("_FaktType", QStringLiteral("Height"));
     e.form.accept();
 }
 

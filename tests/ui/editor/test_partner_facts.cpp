@@ -117,7 +117,9 @@ TEST_F(PartnerFactsTest, ATypedMarriageIsStoredWhenTheUserLeavesIt)
     }
 }
 
-TEST_F(PartnerFactsTest, AnInvalidDateKeepsTheUserOnTheMarriage)
+// A marriage date that is no date is kept as typed (a date phrase in files)
+// and the user is told once; the move to the other partner goes on.
+TEST_F(PartnerFactsTest, AnUnreadableMarriageDateIsKeptAndTold)
 {
     TMyData* f1 = Family("@F1@");
     TMyData* marr = f1->FindChild(u"MARR");
@@ -125,13 +127,11 @@ TEST_F(PartnerFactsTest, AnInvalidDateKeepsTheUserOnTheMarriage)
     e.Click(marr);
     e.Type("_SpouseFaktDate", QStringLiteral("31.31.1831"));
     e.ChoosePartner(1);
-    EXPECT_EQ(e.partners->currentRow(), 0);
-    EXPECT_EQ(e.form.State().SelectedSpouseFact, marr);
-    EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("16 JAN 1831"));
-    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("InvalidDateEntered")));
-    e.Type("_SpouseFaktDate", QStringLiteral("17.1.1831"));
+    EXPECT_EQ(e.partners->currentRow(), 1);
+    EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("(31.31.1831)"));
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("DateKeptAsText")), 1);
     e.form.accept();
-    EXPECT_EQ(HeldDateToGedcom(marr->GetValueByPath(u"DATE")), QStringLiteral("17 JAN 1831"));
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("DateKeptAsText")), 1);
     ExpectSoundRoundTrip();
 }
 

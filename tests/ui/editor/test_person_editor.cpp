@@ -76,17 +76,11 @@ TEST_F(PersonEditorFormTest, ATypedValueIsStoredWithTodaysChangeStamp)
     value->setText(QStringLiteral("Miller"));
     value->setModified(true);
     auto* date = form.findChild<QLineEdit*>(QStringLiteral("_FaktDate"));
-    // An unreadable date keeps the window open on the fact.
-    date->setText(QStringLiteral("sometime"));
-    date->setModified(true);
-    form.accept();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("InvalidDateEntered")});
-    EXPECT_EQ(occu->GetValue(), QStringLiteral("Farmer"));
     date->setText(QStringLiteral("1.2.1850"));
     date->setModified(true);
     form.accept();
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(TestUi().Keys(), QStringList());
     EXPECT_EQ(occu->GetValue(), QStringLiteral("Miller"));
     EXPECT_EQ(HeldDateToGedcom(occu->GetValueByPath(u"DATE")), QStringLiteral("1 FEB 1850"));
     EXPECT_EQ(HeldDateToGedcom(p->Data->GetValueByPath(u"CHAN.DATE")), QStringLiteral("14 DEC 2026"));

@@ -28,6 +28,7 @@
 #include "settings/OptionTable.h"
 #include "settings/Optionen.h"
 #include "ui/editor/EingabeForm.h"
+#include "dates/DateInput.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
@@ -849,8 +850,12 @@ TEST_F(EveryAction, SimpleInputStoresWhatItShows)
     }
     ClearDataModified();
     editor.done(QDialog::Accepted);
-    for (const auto& b : boxes)
-        EXPECT_EQ((p->*b.get)(), QString::fromLatin1(b.typed)) << b.box;
+    // A date is kept in its held form, as every date box keeps it.
+    for (const auto& b : boxes) {
+        const QString typed = QString::fromLatin1(b.typed);
+        const bool date = QByteArray(b.box).contains("Datum");
+        EXPECT_EQ((p->*b.get)(), date ? NormalizeDateInput(typed) : typed) << b.box;
+    }
     EXPECT_TRUE(DataModified);
     Options().InputMode = imComplete;
 }

@@ -179,28 +179,41 @@ TEST_F(MainCommandsTest, SortKeepsDataAndOrder)
     EXPECT_EQ(names.first(), QStringLiteral("Anna"));
 }
 
-// Search again walks the matches from the current person on, wrapping round;
-// without search words it needs the search dialog.
-TEST_F(MainCommandsTest, SearchAgainFindsTheNextMatch)
+// Search again goes to the first match in list order wherever the current
+// person stands; without search words it needs the search dialog.  With the
+// closed search group the editor gets the hits, standing on the first.
+TEST_F(MainCommandsTest, SearchAgainGoesToTheFirstMatch)
 {
     bool searchDialog = false;
     MainCommandDialogs().RunSearchDialog = [&searchDialog] { searchDialog = true; };
+    int inGroup = -1;
+    TPerson* groupAt = nullptr;
+    MainCommandDialogs().OpenPersonEditor = [&](TPerson*, bool) {
+        inGroup = CountPersonSelection();
+        groupAt = PersonSelection ? PersonSelection->Person : nullptr;
+    };
     InstallMainCommands();
     Trigger("SuchenSuchenwiederholen");
     EXPECT_TRUE(searchDialog);
 
     Options().SearchName = true;  // the names are searched
     AllData->SearchWords.Add(QStringLiteral("Korbmacher"));
-    CurrentPerson = Person("@I1@");
-    Trigger("SuchenSuchenwiederholen");
-    EXPECT_EQ(Given(CurrentPerson), QStringLiteral("Bernd"));
-    Trigger("SuchenSuchenwiederholen");
-    EXPECT_EQ(Given(CurrentPerson), QStringLiteral("Clara"));
-    EXPECT_EQ(CountPersonSelection(), 0);  // no closed search group
+    for (TPerson* from : {Person("@I1@"), Person("@I3@"), LastPerson(PersonListAnchor)}) {
+        CurrentPerson = from;
+        Trigger("SuchenSuchenwiederholen");
+        EXPECT_EQ(Given(CurrentPerson), QStringLiteral("Anna"));
+        EXPECT_EQ(inGroup, 0);  // no closed search group
+        EXPECT_EQ(CountPersonSelection(), 0);
+    }
 
+    Options().GeschlosseneSuchgruppe = true;
     CurrentPerson = LastPerson(PersonListAnchor);
     Trigger("SuchenSuchenwiederholen");
-    EXPECT_EQ(Given(CurrentPerson), QStringLiteral("Anna"));  // wraps round
+    EXPECT_EQ(Given(CurrentPerson), QStringLiteral("Anna"));
+    EXPECT_GT(inGroup, 1);  // every hit
+    ASSERT_NE(groupAt, nullptr);
+    EXPECT_EQ(Given(groupAt), QStringLiteral("Anna"));
+    EXPECT_EQ(CountPersonSelection(), 0);  // emptied after the editor
 
     AllData->SearchWords.Clear();
     AllData->SearchWords.Add(QStringLiteral("Nirgendwo"));

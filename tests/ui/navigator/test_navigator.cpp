@@ -4,12 +4,14 @@
 // parent slot offers to add the parent.  Screenshots at 5, 6 and 7
 // generations, of a person without children and of a small window.
 
+#include "ModalScript.h"
 #include "QuietStart.h"
 #include "NavigatorFamily.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
 
+#include "app/AppWiring.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
 #include "ui/navigator/Navigator.h"
@@ -19,6 +21,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/RelativeLinks.h"
 #include "render/PagePrinter.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "fileio/FileTypes.h"
@@ -34,6 +37,8 @@
 #include <QMenu>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -561,6 +566,57 @@ TEST_F(NavigatorTest, TheAddButtonPutsTheNewChildLastAndOpensTheEditorOnIt)
         EXPECT_EQ(m_nav->SlotPerson(1), Find("Rosa"));
         EXPECT_EQ(CurrentPerson, Find("Rosa"));
     }
+}
+
+// The add button through the program's own linking and dialogs: the new
+// child stands where the button puts it, before the eighth child without
+// another parent, and has the sex chosen in the dialog.
+TEST_F(NavigatorTest, TheAddButtonLinksTheChildAtItsPlaceThroughTheProgramsDialogs)
+{
+    InstallNavigatorRelativeLinks();
+    QList<TPerson*> edited;
+    MainCommandDialogs().OpenPersonEditor = [&edited](TPerson* p, bool) { edited << p; };
+    TPerson* paul = Find("Paul");
+    ASSERT_NE(paul, nullptr);
+    for (int i = 1; i <= 9; ++i) {
+        auto* c = new TPerson();
+        c->SetSurname(paul->GetSurname());
+        c->SetGivenNames(QStringLiteral("Kind%1").arg(i));
+        InsertPersonSorted(c);
+        if (paul->GetSex() == 2)
+            AllData->SetParents(nullptr, paul, c);
+        else
+            AllData->SetParents(paul, nullptr, c);
+    }
+    Show("Paul");
+    ASSERT_EQ(m_nav->SlotPerson(0), nullptr);
+    const int expected = paul->ChildIndexOfNthWith(7, nullptr);
+    ASSERT_GE(expected, 0);
+    ASSERT_LT(expected, paul->ChildCount() - 1);
+    TestUi().Reset();
+    TestUi().answers = {IDYES};  // no partner first: the child all the same
+    {
+        ModalScript script({{QStringLiteral("PersSuche1Form"), [](QWidget* d) {
+                                 auto* given = d->findChild<QLineEdit*>(QStringLiteral("EditVornamen"));
+                                 given->clear();
+                                 QTest::keyClicks(given, QStringLiteral("Zacharias"));
+                                 d->findChild<QComboBox*>(QStringLiteral("GeschlechtCB"))->setCurrentIndex(1);
+                                 QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OK")), Qt::LeftButton);
+                             }},
+                            {QStringLiteral("ElternForm"), [](QWidget* d) {
+                                 QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+                             }}});
+        Click("Add");
+    }
+    EXPECT_EQ(TestUi().Keys(), QStringList{"AddPartnerBefore"});
+    ASSERT_EQ(edited.size(), 1);
+    TPerson* child = edited[0];
+    EXPECT_EQ(child->GetGivenNames(), QStringLiteral("Zacharias"));
+    EXPECT_EQ(child->GetSex(), 2);
+    EXPECT_EQ(paul->GetChild(expected), child);
+    EXPECT_EQ(paul->ChildIndexOfNthWith(7, nullptr), expected);
+    EXPECT_EQ(m_nav->SlotPerson(1), child);
+    SetRelativeDialogs(nullptr);
 }
 
 TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)

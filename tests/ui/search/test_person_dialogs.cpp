@@ -17,6 +17,7 @@
 #include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/search/PersonListModel.h"
+#include "ui/search/SearchWiring.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,37 @@ TEST_F(PersonDialogs, ChoosingOnePersonByTyping)
     }
     EXPECT_EQ(form.ChosenPerson, ByGivenName("Georg"));
     EXPECT_EQ(LastChosenPerson, ByGivenName("Georg"));
+}
+
+// A name kept with a decomposed umlaut ("Mu" + U+0308) is offered for a
+// typed "Mü" and chosen by its name typed in full; the name stays as kept.
+TEST_F(PersonDialogs, DecomposedUmlautsInTheChoiceList)
+{
+    const QString decomposed = QStringLiteral("Mu") + QChar(0x0308) + QStringLiteral("ller");
+    auto* kept = new TPerson();
+    kept->SetSurname(decomposed);
+    kept->SetGivenNames(QStringLiteral("Ottilie"));
+    InsertPersonSorted(kept);
+    TPersSuche3Form form;
+    int rowTyped = -1;
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 // Letters beyond ASCII go in as typed text does.
+                                 edit->insert(QStringLiteral("Mü"));
+                                 rowTyped = form.Model()->RowOf(kept);
+                                 edit->clear();
+                                 edit->insert(QStringLiteral("Müller, Ottilie"));
+                                 Click(d, "OK");
+                                 if (d->isVisible())
+                                     Click(d, "Abbruch");
+                             }}});
+        form.Prepare(cpSelection);
+        form.exec();
+    }
+    EXPECT_GE(rowTyped, 0);
+    EXPECT_EQ(form.ChosenPerson, kept);
+    EXPECT_EQ(kept->GetSurname(), decomposed);
 }
 
 TEST_F(PersonDialogs, PersonsLeavingWhileTheDialogIsOpen)
@@ -290,13 +322,7 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
 {
     TPerson* edited = nullptr;
     MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
-    MainCommandDialogs().AskGoToPerson = [](bool& openEditor) -> TPerson* {
-        TPersSuche2Form& form = PersSuche2Form();
-        if (form.exec() != QDialog::Accepted)
-            return nullptr;
-        openEditor = form.OpenEditor();
-        return CurrentPerson;
-    };
+    MainCommandDialogs().AskGoToPerson = &AskMainGoToPerson;
     InstallMainCommands();
     TPerson* target = Person("@I7@");
     ASSERT_TRUE(target);
@@ -363,12 +389,65 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
     form.ResetList();
 }
 
+// The main window's new person starts with empty names, also after the
+// go-to dialog chose a person (the dialogs share the chosen names).
+TEST_F(GoToCommand, NewPersonStartsWithEmptyNames)
+{
+    InstallRelativeDialogs();
+    Options().NewPersonInfo = false;
+    TPerson* edited = nullptr;
+    MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
+    MainCommandDialogs().AskNewPerson = &AskMainNewPerson;
+    MainCommandDialogs().AskGoToPerson = &AskMainGoToPerson;
+    InstallMainCommands();
+    TPerson* target = Person("@I7@");
+    {
+        ModalScript script({{QStringLiteral("PersSuche2Form"), [&](QWidget* d) {
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 edit->clear();
+                                 QTest::keyClicks(edit, GetPersonListName(target));
+                                 auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
+                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 5000));
+                                 d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(false);
+                                 Click(d, "OK");
+                             }}});
+        Trigger("BearbeitenGehezu");
+    }
+    ASSERT_EQ(CurrentPerson, target);
+    EXPECT_EQ(ChosenSurname, target->GetSurname());
+    QString shownSurname = QStringLiteral("-"), shownGiven = QStringLiteral("-");
+    {
+        ModalScript script({{QStringLiteral("PersSuche1Form"), [&](QWidget* n) {
+                                 auto* surname = n->findChild<QLineEdit*>(QStringLiteral("EditNachnamen"));
+                                 auto* given = n->findChild<QLineEdit*>(QStringLiteral("EditVornamen"));
+                                 shownSurname = surname->text();
+                                 shownGiven = given->text();
+                                 QTest::keyClicks(surname, QStringLiteral("Zander"));
+                                 QTest::keyClicks(given, QStringLiteral("Otto"));
+                                 n->findChild<QComboBox*>(QStringLiteral("GeschlechtCB"))->setCurrentIndex(0);
+                                 Click(n, "OK");
+                             }}});
+        Trigger("BearbeitenPersoneingeben");
+    }
+    EXPECT_EQ(shownSurname, QString());
+    EXPECT_EQ(shownGiven, QString());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->GetSurname(), QStringLiteral("Zander"));
+    EXPECT_EQ(edited->GetGivenNames(), QStringLiteral("Otto"));
+    SetRelativeDialogs(nullptr);
+    MainCommandDialogs().AskGoToPerson = nullptr;
+    PersSuche2Form().ResetList();
+}
+
 }  // namespace
 }  // namespace wzk::test
 
 #include "core/FactEdits.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/search/SearchWiring.h"
+#include "core/Godparents.h"
+
+#include <QToolButton>
 
 namespace wzk::test {
 namespace {
@@ -394,6 +473,107 @@ TEST_F(PersonDialogs, TheAssociationsPersonIsChosenInThePersonChoice)
     ChooseAssociationPersonHook = nullptr;
     EXPECT_EQ(johann->GetValueByPath(u"ASSO"), anna->XrefId);
     form.accept();
+}
+
+// Godparents and witnesses are chosen in the person choice dialog: a typed
+// name that nobody has is refused and links nobody (not the person a
+// beginning of it found); the new-person button makes the person and links
+// it; a name typed in full links that person.
+TEST_F(PersonDialogs, GodparentsAndWitnessesAreChosenInThePersonChoice)
+{
+    TPerson* georg = AllData->GetPerson(QStringLiteral("@I4@"));
+    TPerson* witness = AllData->GetPerson(QStringLiteral("@I11@"));
+    TMyData* christening = georg->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("20 MAY 1832"));
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    ASSERT_TRUE(marriage);
+    const int before = CountListedPersons(PersonListAnchor);
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    form.ShowIndiData(christening);
+    auto* add = form.findChild<QToolButton*>(QStringLiteral("TaufpateAdd"));
+    ASSERT_TRUE(add);
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("NeuePerson"))->isVisible());
+                                 auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+                                 QTest::keyClicks(edit, QStringLiteral("Kornfeld, August"));
+                                 edit->clear();
+                                 QTest::keyClicks(edit, QStringLiteral("Kornfeldt, Otto"));
+                                 Click(d, "OK");
+                                 EXPECT_TRUE(d->isVisible());
+                                 if (d->isVisible())
+                                     Click(d, "Abbruch");
+                             }}});
+        add->click();
+    }
+    EXPECT_EQ(TestUi().Keys(), QStringList{"PersonIsUnknown"});
+    EXPECT_EQ(CountGodparents(christening), 0);
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Kornfeldt, Otto"));
+                                 ModalScript inner({{QStringLiteral("PersSuche1Form"), [&](QWidget* n) {
+                                     auto* surname = n->findChild<QLineEdit*>(QStringLiteral("EditNachnamen"));
+                                     surname->clear();
+                                     QTest::keyClicks(surname, QStringLiteral("Kornfeldt"));
+                                     QTest::keyClicks(n->findChild<QLineEdit*>(QStringLiteral("EditVornamen")), QStringLiteral("Otto"));
+                                     n->findChild<QComboBox*>(QStringLiteral("GeschlechtCB"))->setCurrentIndex(0);
+                                     Click(n, "OK");
+                                 }}});
+                                 Click(d, "NeuePerson");
+                             }}});
+        add->click();
+    }
+    ASSERT_EQ(CountGodparents(christening), 1);
+    TPerson* otto = GetGodparent(christening, 0);
+    ASSERT_TRUE(otto);
+    EXPECT_EQ(otto->GetSurname(), QStringLiteral("Kornfeldt"));
+    EXPECT_EQ(otto->GetGivenNames(), QStringLiteral("Otto"));
+    EXPECT_TRUE(otto->HasGodparentRef(christening));
+    EXPECT_EQ(CountListedPersons(PersonListAnchor), before + 1);
+    // A witness on the partner page, typed in full.
+    form.ShowFamData(marriage);
+    auto* addWitness = form.findChild<QToolButton*>(QStringLiteral("TrauzeugeAdd"));
+    ASSERT_TRUE(addWitness);
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), GetPersonListName(witness));
+                                 Click(d, "OK");
+                             }}});
+        addWitness->click();
+    }
+    ASSERT_EQ(CountMarriageWitnesses(marriage), 1);
+    EXPECT_EQ(GetMarriageWitness(marriage, 0), witness);
+    EXPECT_TRUE(witness->HasWitnessRef(marriage));
+    form.accept();
+}
+
+// The relatives' candidate list: a name typed on its page of all persons
+// that nobody has chooses nobody, not the person a beginning of it found.
+TEST_F(PersonDialogs, TheCandidateListTakesNobodyForANameNobodyHas)
+{
+    TPersonenAuswahlForm form;
+    TCandidateChoice choice;
+    choice.Label = QStringLiteral("Kornfeldt, Otto");
+    choice.Proposals.append(TPersonEntry{GetPersonListName(ByGivenName("Georg")), ByGivenName("Georg"), true, true});
+    form.Setup(choice);
+    TestUi().Reset();
+    {
+        ModalScript script({{QStringLiteral("PersonenAuswahlForm"), [&](QWidget* d) {
+                                 form.Tabs()->setCurrentIndex(1);
+                                 QTest::keyClicks(form.SearchEdit(), QStringLiteral("Kornfeld, Au"));
+                                 EXPECT_EQ(form.Chosen(), ByGivenName("August"));
+                                 QTest::keyClicks(form.SearchEdit(), QStringLiteral("x"));
+                                 EXPECT_EQ(form.Chosen(), nullptr);
+                                 Click(d, "OKButton");
+                                 EXPECT_TRUE(d->isVisible());
+                                 Click(d, "CancelButton");
+                             }}});
+        EXPECT_EQ(form.exec(), int(QDialog::Rejected));
+    }
+    EXPECT_EQ(TestUi().Keys(), QStringList{"PersonIsUnknown"});
 }
 
 }  // namespace

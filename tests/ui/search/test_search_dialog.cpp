@@ -14,6 +14,7 @@
 #include "search/WordSearch.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
+#include "ui/main/MainForm.h"
 #include "ui/main/MerklisteForm.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/SearchForm.h"
@@ -108,6 +109,41 @@ TEST_F(SearchDialog, SearchOpensTheEditorAtTheFirstHit)
     EXPECT_EQ(TestUi().Keys(), QStringList{"NoMatchFound"});
 }
 
+// OK on an empty field gives no search word: the user is asked for words,
+// and search again then opens the dialog instead of searching nothing.
+TEST_F(SearchDialog, EmptySearchAsksForWordsAndSearchAgainOpensTheDialog)
+{
+    TSuchNachForm form;
+    const auto commands = MainFormHooks().Commands;
+    MainCommandDialogs().RunSearchDialog = [&form] { form.RunSearch(1); };
+    InstallMainCommands();
+    struct Row {
+        bool exact;
+        const char* text;
+    };
+    for (const Row& r : {Row{true, ""}, Row{true, "   "}, Row{false, ""}, Row{false, "   "}}) {
+        Options().CompletePhrase = r.exact;
+        Options().MinOneTerm = true;
+        TestUi().Reset();
+        edited = nullptr;
+        {
+            ModalScript script({Search("SuchSeite", "Suchbegriff", QString::fromLatin1(r.text), false)});
+            form.RunSearch(1);
+        }
+        EXPECT_EQ(TestUi().Keys(), QStringList{"NoSearchWords"}) << r.exact << '"' << r.text << '"';
+        EXPECT_TRUE(AllData->SearchWords.IsEmpty());
+        EXPECT_EQ(edited, nullptr);
+    }
+    // Search again (F3) asks for words with the dialog, and searches them.
+    {
+        ModalScript script({Search("SuchSeite", "Suchbegriff", QStringLiteral("Haberland"), false)});
+        MainFormHooks().Commands.value(QStringLiteral("SuchenSuchenwiederholen"))();
+    }
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->GetSurname(), QStringLiteral("Haberland"));
+    MainFormHooks().Commands = commands;
+}
+
 TEST_F(SearchDialog, HitListFirst)
 {
     TSuchNachForm form;
@@ -144,6 +180,41 @@ TEST_F(SearchDialog, HitListFirst)
         form.RunSearch(1);
     }
     EXPECT_EQ(edited, nullptr);
+}
+
+// With the closed person group the hit chosen in the list is the current
+// entry of the group the editor gets: it steps on and deletes from there.
+TEST_F(SearchDialog, TheHitChosenIsTheCurrentEntryOfTheClosedGroup)
+{
+    TSuchNachForm form;
+    Options().CompletePhrase = false;
+    Options().MinOneTerm = true;
+    Options().GeschlosseneSuchgruppe = true;
+    TPerson* atEditor = nullptr;
+    int groupSize = -1;
+    OtherCommandWindows().OpenEditorAtRecord = [&](TPerson* p, TMyData*, int) {
+        edited = p;
+        atEditor = PersonSelection ? PersonSelection->Person : nullptr;
+        groupSize = CountPersonSelection();
+    };
+    int hits = 0;
+    {
+        ModalScript script({Search("SuchSeite", "Suchbegriff", QStringLiteral("Oberholz"), true),
+                            {QStringLiteral("SuchlisteForm"), [&](QWidget* d) {
+                                 auto* list = d->findChild<QListWidget*>(QStringLiteral("LBPersonen"));
+                                 hits = list->count();
+                                 list->setCurrentRow(list->count() - 1);
+                                 Click(d, "OK");
+                             }}});
+        form.RunSearch(1);
+    }
+    ASSERT_GT(hits, 1);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(CurrentPerson, edited);
+    EXPECT_EQ(atEditor, edited);
+    EXPECT_EQ(groupSize, hits);
+    EXPECT_EQ(CountPersonSelection(), 0);  // the group ends with the editor
+    Options().GeschlosseneSuchgruppe = false;
 }
 
 TEST_F(SearchDialog, ReplaceChangesTheDataAndTheNavigatorsTexts)
