@@ -132,9 +132,11 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         // married to each other in a broken file).
         TFrameList siblingFrames;
         TRahmenData* firstRoot = root;
-        for (int i = 0, n = first->OwnChildCountWith(second); i < n; ++i) {
-            TPerson* child = first->GetOwnChildWith(i, second);
+        for (TPerson* child : first->OwnChildrenWith(second)) {
             if (!child)
+                continue;
+            // beyond the limit no frame is made: the chart is refused
+            if (!ChartFrameRoom() && child != proband)
                 continue;
             TRahmenData* there = g.FindPersonInRow(P, child);
             if (there) {
@@ -180,7 +182,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
     proband->CollectSiblings(siblings);
     for (int i = int(siblings.size()) - 1; i >= 0; --i) {
         TPerson* s = siblings[i];
-        if (!s || s == proband || g.FindPersonInRow(P, s))
+        if (!s || s == proband || !ChartFrameRoom() || g.FindPersonInRow(P, s))
             continue;
         auto* f = new TRahmenData(s);
         TRahmenData::LinkSiblingPair(f, root);

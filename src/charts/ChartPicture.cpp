@@ -362,8 +362,8 @@ void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing)
     if (father || mother) {
         TPerson* first = father ? father : mother;
         TPerson* second = father ? mother : nullptr;
-        for (int i = 0; i < first->OwnChildCountWith(second); ++i)
-            if (TPerson* child = first->GetOwnChildWith(i, second))
+        for (TPerson* child : first->OwnChildrenWith(second))
+            if (child)
                 children << child;
     }
     if (!children.contains(person))

@@ -186,9 +186,9 @@ TEST_F(FrameLimitTest, BoundariesOfTheQuestionAndTheRefusal)
     const struct {
         int children;
         bool asked, accepted;
-    } cases[] = {{2499, false, true}, {2500, true, true}};
-    // 8,000 and 8,001 frames: ChartSizeCheck below (a single row of 8,000
-    // children takes minutes to collect)
+    } cases[] = {{2499, false, true}, {2500, true, true}, {7999, true, true}, {8000, false, false},
+                 // a catch-all family: refused at once, not after collecting
+                 {20000, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.children + 1);
         TestUi().Reset();
