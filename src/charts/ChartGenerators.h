@@ -94,9 +94,10 @@ bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
 bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size);
 // Whether a chart file of the suffix is a raster picture (its size is asked).
 bool IsChartPictureSuffix(const QString& suffix);
-// By the extension: ".pdf", ".svg", ".png", ".jpg"/".jpeg", ".bmp",
-// ".tif"/".tiff" (a picture of the given size, the recommended one when
-// empty).
-bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize());
+// By the extension: ".pdf" (with the title), ".svg" (each picture defined
+// once), ".png", ".jpg"/".jpeg" (quality 95), ".bmp", ".tif"/".tiff" (LZW);
+// a picture of the given size, the recommended one when empty.
+bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize(),
+                   const QString& title = QString());
 
 }  // namespace wzk

@@ -56,6 +56,7 @@ std::vector<TPerson*> g_lastShown;    // the persons of the last chart
 TChartSizes g_lastSizes;
 int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
+QString g_lastTitle;  // the chart's title, for its PDF
 TPerson* g_secondPerson = nullptr;   // of the two-person charts
 TPerson* g_oldestChosen = nullptr;   // the oldest ancestor chosen among several
 bool g_secondGiven = false;          // the second person came with the command
@@ -180,6 +181,7 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastSizes.ChartHeight = run.PosterSize.height();
     g_lastPage = cpFanChart;
     g_lastPerson = person;
+    g_lastTitle = run.Title;
     g_lastShown = run.Shown;
     Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
     if (notify && run.TooManyLines) {
@@ -227,6 +229,7 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     g_lastSizes = run.Sizes;
     g_lastPage = page;
     g_lastPerson = person;
+    g_lastTitle = run.Title;
     g_lastShown = run.Shown;
     Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
     if (notify)
@@ -553,7 +556,7 @@ bool SaveChartCommand(int code)
             return false;
         size = QSize(dialog.PixelWidth, dialog.PixelHeight);
     }
-    if (!SaveChartFile(*g_lastChart, path, size))
+    if (!SaveChartFile(*g_lastChart, path, size, g_lastTitle))
         return false;
     AskOpenOutputFile(path);
     return true;
