@@ -214,7 +214,6 @@ namespace {
 // Calls nest one generation (or one further frame of a person) deeper each;
 // beyond this many a call is refused like one beyond the generation limit,
 // so that a long loop in broken data cannot exhaust the stack.
-constexpr int kMaxKinshipDepth = 2000;
 
 // The person's brothers and sisters with the same father and mother, in the
 // order of the sibling list.
@@ -353,6 +352,8 @@ bool TChartCollector::CollectKinshipEx(TRahmenData* F, int r, int index, bool ad
     if (index >= g.RowSize(r))
         index = -1;
     if ((limit != -1 && r > limit) || !P || P->WorkNumber > kMaxKinshipFrames - 1 || m_depth >= kMaxKinshipDepth) {
+        if (P && m_depth >= kMaxKinshipDepth)
+            DepthLimitReached = true;
         if (add)
             FreeNewFrame(F);
         return false;

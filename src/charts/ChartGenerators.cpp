@@ -390,6 +390,15 @@ QString TitleFor(const TChartRun& run, const TChartOptions& options, bool siblin
         .trimmed();
 }
 
+// A chart cut by the nesting limit says so: it lacks generations the data has.
+void NoticeDepthLimit(const TChartRun& run, const TChartCollector& c)
+{
+    if (!c.DepthLimitReached || !run.Notify)
+        return;
+    const QString key = QStringLiteral("TafelDepthLimit");
+    ShowMessageBox(TranslateKeyInt(key, kMaxKinshipDepth), MB_OK | MB_ICONINFORMATION, key);
+}
+
 bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design, bool hourglass)
 {
     TPerson* proband = run.Proband;
@@ -491,6 +500,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
     }
     if (!check.Check(ChartFrameCount))
         return false;
+    NoticeDepthLimit(run, c);
     g.Renumber();
     g.LinkLoneSiblings();
     g.MoveLonePartners();
@@ -555,6 +565,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
     TZqArray& d = *c.DescendantGrid;
     if (!check.Check(ChartFrameCount))
         return false;
+    NoticeDepthLimit(run, c);
     d.Renumber();
     d.MoveLonePartners();
     MergeNeighbourPartners(d);

@@ -220,6 +220,35 @@ TEST_F(FrameLimitTest, NoAtTheQuestionStops)
     EXPECT_EQ(run.Page, nullptr);
 }
 
+TEST_F(FrameLimitTest, AnAncestorLineCutByTheNestingLimitSaysSo)
+{
+    // 2,100 generations, each the only child of the next: the collector's
+    // nesting ends first, and the user is told
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
+    std::vector<TPerson*> line{Make(QStringLiteral("Youngest"), 1, QStringLiteral("Long"))};
+    for (int i = 1; i < 2100; ++i) {
+        line.push_back(Make(QStringLiteral("Father"), 1, QStringLiteral("Long")));
+        SetParents(line[size_t(i - 1)], line.back(), nullptr);
+    }
+    TChartRun run;
+    run.Kind = ckAncestor;
+    run.Proband = line.front();
+    ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+    EXPECT_LT(run.Generations, 2100);
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelDepthLimit")), 1);
+    // a line within the limit says nothing
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+    TChartRun shorter;
+    shorter.Kind = ckAncestor;
+    shorter.Proband = line[1500];
+    ASSERT_TRUE(CreateChart(shorter, ChartOptions(), TFrameDesign()));
+    EXPECT_EQ(shorter.Generations, 600);
+    EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("TafelDepthLimit")));
+}
+
 TEST(ChartSizeCheck, AsksOnceAndStopsAboveTheLimit)
 {
     TestUi().Reset();
