@@ -103,7 +103,8 @@ bool PosterRun(int page, TPerson* person, TChartRun& run)
         run.Proband = FindPersonWithMostGenerations(person, ancestorBased ? 1 : 2, true);
         if (!run.Proband)
             run.Proband = person;
-        const int pos = Options().VerwandtschaftStartPos;
+        // the kinship page's youngest generation (shared with the hourglass)
+        const int pos = o.HourglassStartPos;
         run.StartPos = ancestorBased ? pos : 1 - pos;
         return true;
     }
