@@ -36,6 +36,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <unordered_set>
 #include <QCheckBox>
 #include <QImageReader>
@@ -331,6 +332,35 @@ int LastChartPersons()
     return int(g_lastShown.size());
 }
 
+namespace {
+
+// The page printer's orientation before a page-based chart turned it; the
+// page preview's close puts it back.
+std::optional<TPrinterOrientation> g_savedOrientation;
+TPagePreviewForm* g_turnedPreview = nullptr;
+
+// Page-based charts print landscape when the option says so.
+void TurnPagesForChart(TPagePreviewForm& preview)
+{
+    TPagePrinter& printer = preview.PagePrinter();
+    if (!g_savedOrientation)
+        g_savedOrientation = printer.Orientation();
+    if (g_turnedPreview != &preview) {
+        // once per preview: its own close handler runs after the turn back
+        g_turnedPreview = &preview;
+        preview.OnClosed = [p = &preview, closed = preview.OnClosed] {
+            if (g_savedOrientation)
+                p->PagePrinter().SetOrientation(*g_savedOrientation);
+            g_savedOrientation.reset();
+            if (closed)
+                closed();
+        };
+    }
+    printer.SetOrientation(Options().TPLandscape ? poLandscape : poPortrait);
+}
+
+}  // namespace
+
 bool ShowChart(int page, TPerson* person, bool notify)
 {
     if (!person)
@@ -342,6 +372,7 @@ bool ShowChart(int page, TPerson* person, bool notify)
         if (!MainPagePreview() || (notify && !TPrinterSelectForm::EnsurePrinter()))
             return false;
         ApplyPreviewMargins();
+        TurnPagesForChart(*MainPagePreview());
         // a list shown before must not be what the save button writes
         MainPagePreview()->SetListSaveFormats(nullptr);
         // printed again whenever the preview's page settings change
