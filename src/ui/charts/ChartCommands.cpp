@@ -25,6 +25,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
+#include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/quality/GemVorfahrForm.h"
@@ -600,12 +601,25 @@ void FormatChartCommand()
         return;
     TFormatForm& dialog = FormatForm();
     dialog.Sizes = g_lastSizes;
-    dialog.Sizes.Device = CurrentChartDevice();
+    // measured on the device the chart was drawn for: the printer's page,
+    // and always the chart's own resolution (without a printer not the
+    // screen's, or every size would come out three times too large)
+    TChartDevice device = CurrentChartDevice();
+    if (g_lastSizes.Device.DpiX > 0 && g_lastSizes.Device.DpiY > 0) {
+        device.DpiX = g_lastSizes.Device.DpiX;
+        device.DpiY = g_lastSizes.Device.DpiY;
+    }
+    dialog.Sizes.Device = device;
     const bool fan = g_lastPage == cpFanChart;
     dialog.FrameWidthOfChart = fan ? ChartOptions().Fan.FrameWidth : ChartOptions().PosterFrameWidth;
     dialog.FanChart = fan;
     dialog.PrinterPortrait = Options().Ausrichtung != 1;
-    dialog.PrinterNameText = dialog.Sizes.Device.HasPrinter ? QStringLiteral("-") : TranslateKey(QStringLiteral("NoPrinter"));
+    TPageDevice printer;
+    if (PagePrinterHooks.ReferenceDevice)
+        printer = PagePrinterHooks.ReferenceDevice(poPortrait);
+    dialog.PrinterNameText = printer.IsPrinter && !printer.Name.isEmpty() ? printer.Name
+                                                                          : TranslateKey(QStringLiteral("NoPrinter"));
+    dialog.PaperNameText = DefaultPageLayout().pageSize().name();
     if (dialog.exec() != QDialog::Accepted)
         return;
     Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;

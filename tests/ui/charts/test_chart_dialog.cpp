@@ -14,6 +14,7 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/charts/ChartCommands.h"
+#include "ui/charts/FormatForm.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/widgets/WindowHelpers.h"
 #include "ui/options/OptionenForm.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -198,9 +200,9 @@ TEST_F(ChartDialogTest, PagesAndTheirTree)
     EXPECT_FALSE(Find<QGroupBox>("FanChartStyles")->isHidden());
 }
 
-class KinshipStartTest : public PersonTest {};
+class ChartOfPersonsTest : public PersonTest {};
 
-TEST_F(KinshipStartTest, TheKinshipPagesYoungestGenerationPlacesItsChart)
+TEST_F(ChartOfPersonsTest, TheKinshipPagesYoungestGenerationPlacesItsChart)
 {
     TPerson* father = Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt"));
     TPerson* child = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
@@ -236,6 +238,39 @@ TEST_F(KinshipStartTest, TheKinshipPagesYoungestGenerationPlacesItsChart)
         else
             EXPECT_LT(childY, fatherY);
     }
+}
+
+TEST_F(ChartOfPersonsTest, TheFormatDialogMeasuresTheChartOnItsOwnDevice)
+{
+    // without a printer the chart is drawn at its own resolution: the dialog
+    // shows its size, not one measured at the screen's
+    TPerson* father = Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt"));
+    TPerson* mother = Make(QStringLiteral("Mutter"), 2, QStringLiteral("Alt"));
+    TPerson* child = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
+    AllData->SetParents(father, mother, child);
+    ChartOptions().Load();
+    ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(ShowChart(cpAncestor, child, false));
+    const double widthMm = LastChart()->SizePx.width() * 25.4 / LastChart()->DpiX;
+    const double heightMm = LastChart()->SizePx.height() * 25.4 / LastChart()->DpiY;
+    double shownWidth = 0, shownHeight = 0;
+    QString printer, paper;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormatForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const int unit = dialog->findChild<QComboBox*>(QStringLiteral("Masseinheit"))->currentIndex();
+        shownWidth = ConvertLength(dialog->Gesamtbreite()->value(), unit, 2);
+        shownHeight = ConvertLength(dialog->Gesamthoehe()->value(), unit, 2);
+        printer = dialog->findChild<QLabel*>(QStringLiteral("PrinterName"))->text();
+        paper = dialog->findChild<QLabel*>(QStringLiteral("PaperSize"))->text();
+        dialog->reject();
+    });
+    FormatChartCommand();
+    EXPECT_NEAR(shownWidth, widthMm, widthMm / 100);
+    EXPECT_NEAR(shownHeight, heightMm, heightMm / 100);
+    EXPECT_EQ(printer, TranslateKey(QStringLiteral("NoPrinter")));
+    EXPECT_NE(printer, QStringLiteral("-"));
+    EXPECT_FALSE(paper.isEmpty());
 }
 
 TEST_F(ChartDialogTest, NoDataItemsAsksAndNoKeepsTheDialogOpen)
