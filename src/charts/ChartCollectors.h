@@ -129,4 +129,15 @@ inline bool ChartFrameRoom()
     return ChartFrameCount <= kChartFrameLimit;
 }
 
+// A family too large for any chart: its frames are counted, not made (nor
+// linked, each sibling with every other), so the generator refuses the
+// chart at once.  True when that is so.
+inline bool CountFramesBeyondLimit(qsizetype frames)
+{
+    if (ChartFrameCount + frames <= kChartFrameLimit + 1)
+        return false;
+    ChartFrameCount += int(frames);
+    return true;
+}
+
 }  // namespace wzk

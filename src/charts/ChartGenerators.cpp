@@ -134,7 +134,10 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         // married to each other in a broken file).
         TFrameList siblingFrames;
         TRahmenData* firstRoot = root;
-        for (TPerson* child : first->OwnChildrenWith(second)) {
+        const QList<TPerson*> children = first->OwnChildrenWith(second);
+        if (CountFramesBeyondLimit(children.size() - 1))
+            return placeRoot();
+        for (TPerson* child : children) {
             if (!child)
                 continue;
             // beyond the limit no frame is made: the chart is refused

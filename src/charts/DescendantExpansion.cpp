@@ -249,6 +249,8 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         for (TPerson* child : children)
             if (!expand && child && ChildQualifies(P, child) && child->WorkNumber == 0)
                 expand = true;
+        if (expand && CountFramesBeyondLimit(children.size()))
+            return;
         if (expand) {
             // 8. The children of the family.
             frame->AdoptChildrenOfSiblings();
@@ -450,7 +452,10 @@ void TZqArray::ExpandWithoutPartners(TRahmenData* frame, int a, int c)
     TPerson* P = frame->Person;
     if (c != -1 && a >= c)
         return;
-    for (TPerson* child : P->OwnChildren()) {
+    const QList<TPerson*> children = P->OwnChildren();
+    if (CountFramesBeyondLimit(children.size()))
+        return;
+    for (TPerson* child : children) {
         if (!ChartFrameRoom())
             break;
         if (!child || !ChildQualifies(P, child) || P->WorkNumber != 1 || frame->HasChildPerson(child))
