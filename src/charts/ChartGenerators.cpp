@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -722,6 +723,19 @@ QString ChartPersonsText(int persons, int frames)
     if (frames != persons)
         text += QStringLiteral(" [%1 %2]").arg(frames).arg(TranslateKey(QStringLiteral("Frames")));
     return text;
+}
+
+QString ChartStatusText(const TChartSizes& sizes, int persons, int frames)
+{
+    const int across = sizes.PagesAcross(), down = sizes.PagesDown();
+    const QLocale locale;
+    return QStringLiteral("%1: %2 [%3x%4]   %5   %6 mm x %7 mm")
+        .arg(TranslateKey(QStringLiteral("Pages")))
+        .arg(across * down)
+        .arg(across)
+        .arg(down)
+        .arg(ChartPersonsText(persons, frames), locale.toString(sizes.ChartWidthMm()),
+             locale.toString(sizes.ChartHeightMm()));
 }
 
 QSize RecommendedPictureSize(QSize chart)

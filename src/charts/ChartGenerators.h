@@ -78,6 +78,9 @@ QString ChartGridText(const TZqArray& grid);
 // "XPersonsInBoard" (or "XPersonInBoard") with the frames suffix when
 // frames and persons differ.
 QString ChartPersonsText(int persons, int frames);
+// The status after a poster chart: the pages it takes ("Pages: 6 [3x2]"),
+// its persons (ChartPersonsText) and its size ("1,234 mm x 567 mm").
+QString ChartStatusText(const TChartSizes& sizes, int persons, int frames);
 
 // ---- output of a finished chart
 // The largest picture that stays within 64,000,000 bytes at 24 bits per

@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -844,6 +845,25 @@ TEST_F(ChartOutputTest, AHugePictureIsRefusedBeforeItIsMade)
     EXPECT_FALSE(SaveChartPicture(page, png, QSize(100000, 100000)));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PictureTooLarge")});
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST_F(ChartGeneratorTest, TheStatusTellsPagesPersonsAndSize)
+{
+    TChartSizes sizes;
+    sizes.Device.DpiX = sizes.Device.DpiY = 300;
+    sizes.ChartWidth = sizes.MmToPixelsX(1234);
+    sizes.ChartHeight = sizes.MmToPixelsY(567);
+    sizes.ContentWidth = sizes.ChartWidth - 2 * sizes.MmToPixelsX(20);
+    sizes.ContentHeight = sizes.ChartHeight - 2 * sizes.MmToPixelsY(20);
+    const QString text = ChartStatusText(sizes, 3, 4);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages: (\\d+) \\[(\\d+)x(\\d+)\\]   (.*)   (.*) mm x (.*) mm$")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() * m.captured(3).toInt());
+    EXPECT_GT(m.captured(2).toInt(), 1);  // more than a metre across pages of the fallback size
+    EXPECT_EQ(m.captured(4), ChartPersonsText(3, 4));
+    EXPECT_EQ(m.captured(5), QLocale().toString(1234));
+    EXPECT_EQ(m.captured(6), QLocale().toString(567));
 }
 
 TEST(ChartPictureSize, RecommendedSizeStaysWithin64MB)

@@ -186,7 +186,7 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastPerson = person;
     g_lastTitle = run.Title;
     g_lastShown = run.Shown;
-    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    Ui().SetStatusText(ChartStatusText(g_lastSizes, run.Persons, run.Frames));
     if (notify && run.TooManyLines) {
         const QString key = QStringLiteral("TooManyPersonsData");
         ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
@@ -234,7 +234,7 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     g_lastPerson = person;
     g_lastTitle = run.Title;
     g_lastShown = run.Shown;
-    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    Ui().SetStatusText(ChartStatusText(g_lastSizes, run.Persons, run.Frames));
     if (notify)
         NoticeDuplicatePersons(run.Frames, run.Persons);
     return run.Page;
