@@ -673,10 +673,13 @@ void TRahmenData::LinkSiblings()
     TSiblingLinker linker(this);
     if (p2)
         linker.StampChildrenOf(p2);
-    // The list may grow while we link: walk a copy.
-    const TFrameList candidates = p1->Children;
+    // Walked by index, not copied (a copy per child of a wide family adds up
+    // to the square of its size): linking adds no child to p1, each
+    // candidate stands in its list already.
+    const TFrameList& candidates = p1->Children;
     Siblings.reserve(Siblings.size() + candidates.size());
-    for (TRahmenData* c : candidates) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        TRahmenData* c = candidates[i];
         if (!c || c == this)
             continue;
         // a sibling already linked needs no more when it has as many parents
@@ -716,15 +719,17 @@ void TRahmenData::JoinSiblings(TRahmenData* other)
         other->LinkSiblings();
         // every sibling of one joins the other (links are two-way, so each
         // already lists the one it came from)
+        // (by index: linking changes the lists of the two and of s, not the
+        // one walked)
         {
             TSiblingLinker toOther(other);
-            for (TRahmenData* s : TFrameList(Siblings))
-                toOther.Link(s);
+            for (size_t i = 0; i < Siblings.size(); ++i)
+                toOther.Link(Siblings[i]);
         }
         {
             TSiblingLinker toThis(this);
-            for (TRahmenData* s : TFrameList(other->Siblings))
-                toThis.Link(s);
+            for (size_t i = 0; i < other->Siblings.size(); ++i)
+                toThis.Link(other->Siblings[i]);
         }
         other->LinkSiblings();
     }
