@@ -460,9 +460,7 @@ bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QStr
     info.Subject = TranslateKey(QStringLiteral("Sheet"));
     info.Author = AllData ? AllData->GetSubmitterText().section(u'\n', 0, 0).trimmed() : QString();
     // the maker's site in the interface's language
-    info.Producer = ProductName() + u' ' + ProgramVersionText() + QStringLiteral(" - ")
-                    + ((UiLangID() & 1023) == 7 ? QStringLiteral("https://www.wurzelkorb.de")
-                                                : QStringLiteral("https://www.wurzelkorb.net"));
+    info.Producer = ProductName() + u' ' + ProgramVersionText() + QStringLiteral(" - ") + MakerWebSite(UiLangID());
     pdf = WithPdfInfo(pdf, info);
     // written beside the file and renamed into place only when complete
     QSaveFile file(fileName);

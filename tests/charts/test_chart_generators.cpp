@@ -792,8 +792,7 @@ TEST_F(ChartOutputTest, PicturesAndPdfAreWrittenAsTheExportAsks)
     EXPECT_EQ(info.value(QStringLiteral("Title")), run.Title);
     EXPECT_EQ(info.value(QStringLiteral("Subject")), TranslateKey(QStringLiteral("Sheet")));
     EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Anna Schreiber"));
-    EXPECT_TRUE(info.value(QStringLiteral("Producer")).startsWith(QStringLiteral("Wurzelkorb 4.34 - https://")))
-        << info.value(QStringLiteral("Producer")).toStdString();
+    EXPECT_EQ(info.value(QStringLiteral("Producer")), QStringLiteral("Wurzelkorb 4.34 - https://www.wurzelkorb.com"));
     EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
