@@ -677,7 +677,10 @@ void TRahmenData::LinkSiblings()
     // to the square of its size): linking adds no child to p1, each
     // candidate stands in its list already.
     const TFrameList& candidates = p1->Children;
-    Siblings.reserve(Siblings.size() + candidates.size());
+    // (a new frame's list is made to size once; a grown list keeps growing
+    // by doubling, or each call would copy it)
+    if (Siblings.empty())
+        Siblings.reserve(candidates.size());
     for (size_t i = 0; i < candidates.size(); ++i) {
         TRahmenData* c = candidates[i];
         if (!c || c == this)
