@@ -11,7 +11,13 @@
 // full generations and most of the 13th, each person shown once, as many
 // frames as a chart may have) as an ancestor chart: collected, laid out,
 // painted and written as a PDF, the goal is under one second.
-// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only] [--keep-pdf FILE]
+// Before all that, wide families: one couple with 1,000, 5,000 and 20,000
+// children (real files have catch-all families of hundreds), the
+// descendant chart of the father, the hourglass and the kinship chart of a
+// child: collected, laid out and painted, or refused at once above the
+// 8,000 frames a chart may have; the goal is under one second each.
+// Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only] [--wide-only]
+//        [--wide N,N,...] [--keep-pdf FILE]
 // (--keep-pdf: a copy of the pedigree's PDF, to look at)
 
 #include "BenchSupport.h"
@@ -96,6 +102,26 @@ bool WritePedigreeGedcom(const QString& path, int persons)
     return file.write(out) == out.size();
 }
 
+// One couple, @I1@ and @I2@, with the given number of children.
+bool WriteWideFamilyGedcom(const QString& path, int children)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                     "0 @I1@ INDI\n1 NAME Father /Wide/\n1 SEX M\n1 FAMS @F1@\n"
+                     "0 @I2@ INDI\n1 NAME Mother /Wide/\n1 SEX F\n1 FAMS @F1@\n";
+    for (int k = 0; k < children; ++k)
+        out += "0 @I" + QByteArray::number(k + 3) + "@ INDI\n1 NAME Child" + QByteArray::number(k + 1)
+               + " /Wide/\n1 SEX " + (k % 2 ? "F" : "M") + "\n1 BIRT\n2 DATE " + QByteArray::number(1 + k % 28)
+               + " MAR " + QByteArray::number(1900 + k % 50) + "\n1 FAMC @F1@\n";
+    out += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
+    for (int k = 0; k < children; ++k)
+        out += "1 CHIL @I" + QByteArray::number(k + 3) + "@\n";
+    out += "0 TRLR\n";
+    return file.write(out) == out.size();
+}
+
 double ProcessCpuMs()
 {
     timespec ts{};
@@ -149,6 +175,56 @@ bool MeasureChart(const QTemporaryDir& dir, const TFrameDesign& design, TPerson*
     return true;
 }
 
+TPerson* PersonByXref(const QString& xref)
+{
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (p->GetXrefId() == xref)
+            return p;
+    return nullptr;
+}
+
+// The wide families: each chart collected, laid out and painted (or
+// refused), its time and outcome.
+bool MeasureWideFamilies(const QTemporaryDir& dir, BenchUi& ui, const std::vector<int>& sizes)
+{
+    for (int children : sizes) {
+        ResetOptionsToDefaults();
+        ChartOptions().LoadFromOptions();
+        const QString path = dir.filePath(QStringLiteral("wide.ged"));
+        if (!WriteWideFamilyGedcom(path, children) || !bench::ImportGeneratedGedcom(path))
+            return false;
+        const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
+        const struct {
+            TChartKind kind;
+            const char* xref;
+            const char* what;
+        } charts[] = {{ckDescendant, "@I1@", "descendant chart of the father"},
+                      {ckHourglass, "@I3@", "hourglass of a child"},
+                      {ckKinship, "@I3@", "kinship chart of a child"}};
+        for (const auto& c : charts) {
+            TPerson* proband = PersonByXref(QString::fromLatin1(c.xref));
+            if (!proband)
+                return false;
+            ui.last.clear();
+            QElapsedTimer t;
+            t.start();
+            const double cpuStart = ProcessCpuMs();
+            TChartRun run;
+            run.Proband = proband;
+            run.Kind = c.kind;
+            const bool drawn = CreateChart(run, ChartOptions(), design);
+            std::printf("wide family of %d children, %s: %s, %d frames, %lld ms (%lld ms of processor time)\n",
+                        children, c.what,
+                        drawn ? "painted" : (ui.last.isEmpty() ? "not drawn" : qUtf8Printable(ui.last)), run.Frames,
+                        static_cast<long long>(t.elapsed()),
+                        static_cast<long long>(ProcessCpuMs() - cpuStart));
+            std::fflush(stdout);
+        }
+        ClearAllData();
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -159,11 +235,15 @@ int main(int argc, char** argv)
     int runs = 3;
     int pedigree = kChartFrameLimit;
     bool pedigreeOnly = false;
+    bool wideOnly = false;
+    std::vector<int> wideSizes{1000, 5000, 20000};
     QString keepPdf;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--pedigree-only")
             pedigreeOnly = true;
+        else if (args[i] == u"--wide-only")
+            wideOnly = true;
         else if (i + 1 >= args.size())
             break;
         else if (args[i] == u"--persons")
@@ -172,7 +252,11 @@ int main(int argc, char** argv)
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == u"--keep-pdf")
             keepPdf = args[++i];
-        else if (args[i] == u"--pedigree")
+        else if (args[i] == u"--wide") {
+            wideSizes.clear();
+            for (const QString& n : args[++i].split(u','))
+                wideSizes.push_back(std::max(1, n.toInt()));
+        } else if (args[i] == u"--pedigree")
             pedigree = std::clamp(args[++i].toInt(), 3, 1 << 16);
     }
     BenchUi ui;
@@ -180,6 +264,13 @@ int main(int argc, char** argv)
     ResetOptionsToDefaults();
     ChartOptions().LoadFromOptions();
     QTemporaryDir dir;
+    if (!MeasureWideFamilies(dir, ui, wideSizes))
+        return 1;
+    if (wideOnly) {
+        std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
+        std::fflush(stdout);
+        bench::ExitRemoving(dir);
+    }
     {
         const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
         const QString path = dir.filePath(QStringLiteral("pedigree.ged"));

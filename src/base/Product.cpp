@@ -4,6 +4,11 @@ namespace wzk {
 
 QString ProductName() { return QStringLiteral("Wurzelkorb"); }
 QString ProgramVersionText() { return QStringLiteral("4.34"); }
+
+QString MakerWebSite(int langId)
+{
+    return (langId & 1023) == 7 ? QStringLiteral("https://www.wurzelkorb.de") : QStringLiteral("https://www.wurzelkorb.com");
+}
 int MajorVersion() { return 4; }
 QString CopyrightYearsText() { return QStringLiteral("2001–2026"); }
 QString ProductWebAddress(bool german)

@@ -9,6 +9,9 @@ namespace wzk {
 QString ProductName();         // "Wurzelkorb"
 QString ProgramVersionText();  // "4.34"
 int MajorVersion();            // 4
+// The maker's web site: the German one for a German interface (language
+// id 1031 and its variants), else the international one.
+QString MakerWebSite(int langId);
 // The range of the copyright years, a constant of the build ("2001–2026");
 // the splash window and the About box show the same.
 QString CopyrightYearsText();

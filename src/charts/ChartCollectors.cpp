@@ -11,6 +11,17 @@ namespace wzk {
 
 namespace {
 
+// GetChildWith(i, nullptr) for every i: the children of the person's
+// families without a partner.
+QList<TPerson*> ChildrenWithout(TPerson* person)
+{
+    QList<TPerson*> list;
+    for (int i = 0, n = person->ChildCountWith(nullptr); i < n; ++i)
+        list << person->GetChildWith(i, nullptr);
+    return list;
+}
+
+
 // A person gets at most this many frames from the kinship collector.
 constexpr qint64 kMaxKinshipFrames = 4;
 
@@ -203,7 +214,6 @@ namespace {
 // Calls nest one generation (or one further frame of a person) deeper each;
 // beyond this many a call is refused like one beyond the generation limit,
 // so that a long loop in broken data cannot exhaust the stack.
-constexpr int kMaxKinshipDepth = 2000;
 
 // The person's brothers and sisters with the same father and mother, in the
 // order of the sibling list.
@@ -342,6 +352,8 @@ bool TChartCollector::CollectKinshipEx(TRahmenData* F, int r, int index, bool ad
     if (index >= g.RowSize(r))
         index = -1;
     if ((limit != -1 && r > limit) || !P || P->WorkNumber > kMaxKinshipFrames - 1 || m_depth >= kMaxKinshipDepth) {
+        if (P && m_depth >= kMaxKinshipDepth)
+            DepthLimitReached = true;
         if (add)
             FreeNewFrame(F);
         return false;
@@ -501,8 +513,7 @@ void TChartCollector::KinSiblingsOfFather(TKinStep& k, const QList<TPerson*>& si
         } else if (o.ATGeschwisterKinder && r > 1) {
             const int first = g.FirstChildIndexRightOf(r, g.IndexOf(r, S));
             int at = first;
-            for (int c = 0, n = s->OwnChildCount(); c < n; ++c) {
-                TPerson* child = s->GetOwnChild(c);
+            for (TPerson* child : s->OwnChildren()) {
                 if (!child || child->WorkNumber != 0)
                     continue;
                 TRahmenData* cf = InsertNewFrame(child, r - 1, at);
@@ -565,8 +576,7 @@ void TChartCollector::KinSiblingsOfMother(TKinStep& k, const QList<TPerson*>& si
         else if (o.ATGeschwisterKinder && r > 1) {
             const int left = g.LastChildIndexLeftOf(r, g.IndexOf(r, S));
             int at = std::max(left, 0) + 1;
-            for (int c = 0, n = s->OwnChildCount(); c < n; ++c) {
-                TPerson* child = s->GetOwnChild(c);
+            for (TPerson* child : s->OwnChildren()) {
                 if (!child || child->WorkNumber != 0)
                     continue;
                 TRahmenData* cf = InsertNewFrame(child, r - 1, at++);
@@ -633,9 +643,8 @@ void TChartCollector::KinSiblingChildrenWith(TKinStep& k, TRahmenData* S, TRahme
     const int r = k.r;
     TPerson* s = S->Person;
     QList<TPerson*> kids;
-    const int n = O ? s->OwnChildCountWith(O) : s->ChildCountWith(nullptr);
-    for (int i = 0; i < n; ++i) {
-        TPerson* c = O ? s->GetOwnChildWith(i, O) : s->GetChildWith(i, nullptr);
+    const QList<TPerson*> candidates = O ? s->OwnChildrenWith(O) : ChildrenWithout(s);
+    for (TPerson* c : candidates) {
         if (c && c->WorkNumber == 0 && !kids.contains(c))
             kids << c;
     }
@@ -795,8 +804,8 @@ bool TChartCollector::KinFather(TKinStep& k)
             F->LinkSiblings();
     } else {
         QList<TPerson*> children;
-        for (int i = 0, n = k.father->OwnChildCount(); i < n; ++i)
-            if (TPerson* c = k.father->GetOwnChild(i); c && !children.contains(c))
+        for (TPerson* c : k.father->OwnChildren())
+            if (c && !children.contains(c))
                 children << c;
         HangSiblingsUnder(k, FF, children, true);
     }
@@ -1024,8 +1033,8 @@ void TChartCollector::PlaceHalfSiblings(TRahmenData* parentFrame, TRahmenData* s
     TPerson* a = parentFrame->Person;
     TPerson* b = stepFrame->Person;
     QList<TPerson*> kids;
-    for (int i = 0, n = a->OwnChildCountWith(b); i < n; ++i)
-        if (TPerson* c = a->GetOwnChildWith(i, b); c && c->WorkNumber == 0 && !kids.contains(c))
+    for (TPerson* c : a->OwnChildrenWith(b))
+        if (c && c->WorkNumber == 0 && !kids.contains(c))
             kids << c;
     if (kids.isEmpty())
         return;
@@ -1141,8 +1150,8 @@ bool TChartCollector::KinMother(TKinStep& k)
         MF->Mark = 2 * F->Mark + 1;
     if (k.siblingsHere) {
         QList<TPerson*> kids;
-        for (int i = 0, n = k.mother->OwnChildCountWith(k.father); i < n; ++i)
-            if (TPerson* c = k.mother->GetOwnChildWith(i, k.father); c && !kids.contains(c) && !MF->HasChildPerson(c))
+        for (TPerson* c : k.mother->OwnChildrenWith(k.father))
+            if (c && !kids.contains(c) && !MF->HasChildPerson(c))
                 kids << c;
         HangSiblingsUnder(k, MF, kids, false);
     }
@@ -1375,9 +1384,8 @@ void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* F, int r, int /
             || (!Q && g.PartnerSpanCrossesFrame(r, F)))
             continue;
         QList<TPerson*> kids;
-        const int n = Q ? P->OwnChildCountWith(Q) : P->ChildCountWith(nullptr);
-        for (int i = 0; i < n; ++i)
-            if (TPerson* c = Q ? P->GetOwnChildWith(i, Q) : P->GetChildWith(i, nullptr); c && !kids.contains(c))
+        for (TPerson* c : Q ? P->OwnChildrenWith(Q) : ChildrenWithout(P))
+            if (c && !kids.contains(c))
                 kids << c;
         bool slotKnown = false;
         int at = -1;

@@ -26,6 +26,8 @@ class TPerson;
 // Above this many frames the collectors stop adding (the generators then
 // refuse the chart); a chart of exactly this many is accepted.
 constexpr int kChartFrameLimit = 8000;
+// The kinship collector's nesting ends here (about as many generations).
+constexpr int kMaxKinshipDepth = 2000;
 // Above this many frames the generators ask once whether to go on.
 constexpr int kChartFrameQuestion = 2500;
 
@@ -75,6 +77,9 @@ public:
         return CollectKinshipEx(frame, row, -1, add, limit);
     }
     bool CollectKinshipEx(TRahmenData* frame, int row, int index, bool add, int limit);
+    // The nesting stopped at kMaxKinshipDepth: the chart lacks generations
+    // the data has.
+    bool DepthLimitReached = false;
     // A sibling's partners beside it and, with children, their common
     // children one row down (and theirs, down to the first row).
     void CollectKinPartnersAndChildren(TRahmenData* frame, int row, int index, bool withChildren,
@@ -122,6 +127,17 @@ private:
 inline bool ChartFrameRoom()
 {
     return ChartFrameCount <= kChartFrameLimit;
+}
+
+// A family too large for any chart: its frames are counted, not made (nor
+// linked, each sibling with every other), so the generator refuses the
+// chart at once.  True when that is so.
+inline bool CountFramesBeyondLimit(qsizetype frames)
+{
+    if (ChartFrameCount + frames <= kChartFrameLimit + 1)
+        return false;
+    ChartFrameCount += int(frames);
+    return true;
 }
 
 }  // namespace wzk

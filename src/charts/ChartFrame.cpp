@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace wzk {
 
@@ -73,7 +74,79 @@ bool HasBothParentFrames(const TRahmenData* sibling, TPerson* father, TPerson* m
     return sibling->HasParentPerson(father) && sibling->HasParentPerson(mother);
 }
 
+// The frames that show each person, so that a sibling link can be refused for
+// a person already listed without walking the list: wide families put
+// thousands of frames into one sibling group.
+using TFramesOfPerson = std::unordered_map<const TPerson*, TFrameList>;
+TFramesOfPerson& FramesOfPerson()
+{
+    thread_local TFramesOfPerson frames;
+    return frames;
+}
+
+// The round of the sibling linker below; frames carry the round in which
+// they were found in a list.
+thread_local quint32 SiblingLinkRound = 0;
+
 }  // namespace
+
+// Links one frame with many as LinkSiblingPair does, each link in constant
+// time: which frames the frame's list holds, and which lists hold a frame of
+// its person, is stamped on the frames once.  Links are kept two-way, so a
+// frame in the list also lists this one.  Any other case (a person with a
+// second frame on either side) takes the plain way.
+class TSiblingLinker {
+public:
+    explicit TSiblingLinker(TRahmenData* frame)
+        : m_frame(frame)
+        , m_round(++SiblingLinkRound)
+    {
+        for (TRahmenData* s : frame->Siblings)
+            if (s)
+                s->m_inList = s->m_holdsPerson = m_round;
+        if (frame->Person && frame->m_samePerson)
+            for (TRahmenData* other : *frame->m_samePerson)
+                if (other != frame && other->Person == frame->Person)
+                    for (TRahmenData* s : other->Siblings)
+                        if (s)
+                            s->m_holdsPerson = m_round;
+    }
+    // Children of the frame, stamped (the parent's list as it is now).
+    void StampChildrenOf(const TRahmenData* parent)
+    {
+        for (TRahmenData* c : parent->Children)
+            if (c)
+                c->m_isChild = m_round;
+    }
+    bool IsStampedChild(const TRahmenData* c) const { return c->m_isChild == m_round; }
+    bool IsListed(const TRahmenData* s) const { return s->m_inList == m_round; }
+
+    void Link(TRahmenData* s)
+    {
+        TRahmenData* x = m_frame;
+        if (!s || s == x || s->m_inList == m_round)
+            return;
+        bool personListed = !s->Person || !x->Person || s->m_holdsPerson == m_round;
+        // only another frame of the person can be listed already
+        if (!personListed && s->m_samePerson && s->m_samePerson->size() > 1)
+            for (const TRahmenData* g : *s->m_samePerson)
+                if (g->m_inList == m_round && g->Person == s->Person)
+                    personListed = true;
+        if (personListed) {
+            TRahmenData::LinkSiblingPair(s, x);
+            if (x->HasSibling(s))
+                s->m_inList = s->m_holdsPerson = m_round;
+            return;
+        }
+        s->Siblings.push_back(x);
+        x->Siblings.push_back(s);
+        s->m_inList = s->m_holdsPerson = m_round;
+    }
+
+private:
+    TRahmenData* m_frame = nullptr;
+    quint32 m_round = 0;
+};
 
 int IndexOfPersonInList(const TFrameList* list, const TPerson* person)
 {
@@ -87,8 +160,14 @@ int IndexOfPersonInList(const TFrameList* list, const TPerson* person)
 
 TRahmenData::TRahmenData(TPerson* person)
     : Person(person)
+    , m_shownPerson(person)
 {
     ++ChartFrameCount;
+    if (person) {
+        // the map's values stay where they are while the map grows
+        m_samePerson = &FramesOfPerson()[person];
+        m_samePerson->push_back(this);
+    }
 }
 
 TRahmenData::~TRahmenData()
@@ -108,6 +187,11 @@ TRahmenData::~TRahmenData()
             (*it)->RemoveSibling(this);
     if (Person && Person->WorkNumber > 0)
         --Person->WorkNumber;
+    if (m_samePerson) {
+        RemoveFirst(*m_samePerson, this);
+        if (m_samePerson->empty())
+            FramesOfPerson().erase(m_shownPerson);
+    }
 }
 
 // ---- linking ---------------------------------------------------------------
@@ -185,6 +269,17 @@ bool TRahmenData::LinkSiblingPair(TRahmenData* a, TRahmenData* b)
     if (!a || !b)
         return false;
     return LinkTwoWays(a, a->Siblings, &TRahmenData::AddSibling, b, b->Siblings, &TRahmenData::AddSibling);
+}
+
+void TRahmenData::LinkSiblingGroup(const TFrameList& group)
+{
+    for (TRahmenData* x : group) {
+        if (!x)
+            continue;
+        TSiblingLinker linker(x);
+        for (TRahmenData* y : group)
+            linker.Link(y);
+    }
 }
 
 void TRahmenData::RemoveParent(TRahmenData* frame) { RemoveFirst(Parents, frame); }
@@ -546,6 +641,27 @@ void TRahmenData::MarkCouple(TFrameList* log)
 
 // ---- sibling linking --------------------------------------------------------------
 
+int TRahmenData::ParentCountOfPerson()
+{
+    if (!m_parentsRead)
+        ReadParentsOfPerson();
+    return m_parentCount;
+}
+
+TMyData* TRahmenData::ParentFamilyOfPerson()
+{
+    if (!m_parentsRead)
+        ReadParentsOfPerson();
+    return m_parentFamily;
+}
+
+void TRahmenData::ReadParentsOfPerson()
+{
+    m_parentsRead = true;
+    m_parentCount = Person ? Person->ParentCount() : 0;
+    m_parentFamily = Person ? Person->GetParentFamily() : nullptr;
+}
+
 void TRahmenData::LinkSiblings()
 {
     if (Parents.empty())
@@ -554,25 +670,37 @@ void TRahmenData::LinkSiblings()
     TRahmenData* p2 = Parents.size() > 1 ? Parents[1] : nullptr;
     if (!p1)
         return;
-    // The list may grow while we link: walk a copy.
-    const TFrameList candidates = p1->Children;
-    for (TRahmenData* c : candidates) {
+    TSiblingLinker linker(this);
+    if (p2)
+        linker.StampChildrenOf(p2);
+    // Walked by index, not copied (a copy per child of a wide family adds up
+    // to the square of its size): linking adds no child to p1, each
+    // candidate stands in its list already.
+    const TFrameList& candidates = p1->Children;
+    // (a new frame's list is made to size once; a grown list keeps growing
+    // by doubling, or each call would copy it)
+    if (Siblings.empty())
+        Siblings.reserve(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        TRahmenData* c = candidates[i];
         if (!c || c == this)
+            continue;
+        // a sibling already linked needs no more when it has as many parents
+        if (linker.IsListed(c) && Parents.size() <= c->Parents.size())
             continue;
         bool candidate;
         if (!p2)
-            candidate = c->Parents.size() <= 1 && c->Person && Person
-                        && c->Person->ParentCount() == Person->ParentCount();
+            candidate = c->Parents.size() <= 1 && c->Person && Person && c->ParentCountOfPerson() == ParentCountOfPerson();
         else
-            candidate = p2->HasChild(c) != 0;
+            candidate = linker.IsStampedChild(c);
         if (!candidate)
             continue;
-        const bool sameFamily = c->Person && Person && c->Person->GetParentFamily()
-                                && c->Person->GetParentFamily() == Person->GetParentFamily();
+        const bool sameFamily = c->Person && Person && c->ParentFamilyOfPerson()
+                                && c->ParentFamilyOfPerson() == ParentFamilyOfPerson();
         const bool sameSingleParent = c->Parents.size() == 1 && Parents.size() == 1 && c->Parents[0] == Parents[0];
         if (!sameFamily && !sameSingleParent)
             continue;
-        TRahmenData::LinkSiblingPair(this, c);
+        linker.Link(c);
         if (Parents.size() > c->Parents.size()) {
             TRahmenData::LinkParentChild(p1, c);
             if (p2) {
@@ -592,17 +720,19 @@ void TRahmenData::JoinSiblings(TRahmenData* other)
                 TRahmenData::LinkParentChild(Parents[i], other);
         }
         other->LinkSiblings();
-        for (TRahmenData* s : TFrameList(Siblings)) {
-            if (!s)
-                continue;
-            TRahmenData::LinkSiblingPair(s, this);
-            TRahmenData::LinkSiblingPair(s, other);
+        // every sibling of one joins the other (links are two-way, so each
+        // already lists the one it came from)
+        // (by index: linking changes the lists of the two and of s, not the
+        // one walked)
+        {
+            TSiblingLinker toOther(other);
+            for (size_t i = 0; i < Siblings.size(); ++i)
+                toOther.Link(Siblings[i]);
         }
-        for (TRahmenData* s : TFrameList(other->Siblings)) {
-            if (!s)
-                continue;
-            TRahmenData::LinkSiblingPair(s, this);
-            TRahmenData::LinkSiblingPair(s, other);
+        {
+            TSiblingLinker toThis(this);
+            for (size_t i = 0; i < other->Siblings.size(); ++i)
+                toThis.Link(other->Siblings[i]);
         }
         other->LinkSiblings();
     }

@@ -20,6 +20,7 @@ namespace wzk {
 inline int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 inline int CutToInt(double v) { return int(v); }
 
+class TMyData;
 class TPerson;
 class TZqArray;
 using TFrameList = std::vector<class TRahmenData*>;
@@ -71,6 +72,8 @@ public:
     static bool LinkParentChild(TRahmenData* parent, TRahmenData* child);
     static bool LinkPartnerPair(TRahmenData* a, TRahmenData* b);
     static bool LinkSiblingPair(TRahmenData* a, TRahmenData* b);
+    // LinkSiblingPair of every two frames of the group, in the group's order.
+    static void LinkSiblingGroup(const TFrameList& group);
     // The first occurrence; nothing when absent.
     void RemoveParent(TRahmenData* frame);
     void RemoveChild(TRahmenData* frame);
@@ -151,6 +154,7 @@ public:
 private:
     friend class TZqArray;
     friend class TChartLayout;
+    friend class TSiblingLinker;
     bool AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere);
     // Marks the unmarked frames reached through the links (all four lists,
     // or partners and siblings only).
@@ -158,6 +162,22 @@ private:
     int m_gridRow = 0;
     int m_gridIndex = -1;
     quint32 m_markEpoch = 0;  // the grid's marking round that logged this frame
+    // The sibling linker's round in which this frame was found in the
+    // linked frame's list, in a list holding that frame's person, among the
+    // second parent's children.
+    quint32 m_inList = 0;
+    quint32 m_holdsPerson = 0;
+    quint32 m_isChild = 0;
+    TPerson* m_shownPerson = nullptr;  // the person the frame was made for
+    TFrameList* m_samePerson = nullptr;  // every frame of that person
+    // The person's parents in the data, read once: sibling linking asks for
+    // them for every pair of a family.
+    int ParentCountOfPerson();
+    TMyData* ParentFamilyOfPerson();
+    void ReadParentsOfPerson();
+    bool m_parentsRead = false;
+    int m_parentCount = 0;
+    TMyData* m_parentFamily = nullptr;
 };
 
 // The first index in the list whose frame shows the person; -1.

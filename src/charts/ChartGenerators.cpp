@@ -19,9 +19,12 @@
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -132,9 +135,14 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         // married to each other in a broken file).
         TFrameList siblingFrames;
         TRahmenData* firstRoot = root;
-        for (int i = 0, n = first->OwnChildCountWith(second); i < n; ++i) {
-            TPerson* child = first->GetOwnChildWith(i, second);
+        const QList<TPerson*> children = first->OwnChildrenWith(second);
+        if (CountFramesBeyondLimit(children.size() - 1))
+            return placeRoot();
+        for (TPerson* child : children) {
             if (!child)
+                continue;
+            // beyond the limit no frame is made: the chart is refused
+            if (!ChartFrameRoom() && child != proband)
                 continue;
             TRahmenData* there = g.FindPersonInRow(P, child);
             if (there) {
@@ -180,7 +188,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
     proband->CollectSiblings(siblings);
     for (int i = int(siblings.size()) - 1; i >= 0; --i) {
         TPerson* s = siblings[i];
-        if (!s || s == proband || g.FindPersonInRow(P, s))
+        if (!s || s == proband || !ChartFrameRoom() || g.FindPersonInRow(P, s))
             continue;
         auto* f = new TRahmenData(s);
         TRahmenData::LinkSiblingPair(f, root);
@@ -386,6 +394,15 @@ QString TitleFor(const TChartRun& run, const TChartOptions& options, bool siblin
         .trimmed();
 }
 
+// A chart cut by the nesting limit says so: it lacks generations the data has.
+void NoticeDepthLimit(const TChartRun& run, const TChartCollector& c)
+{
+    if (!c.DepthLimitReached || !run.Notify)
+        return;
+    const QString key = QStringLiteral("TafelDepthLimit");
+    ShowMessageBox(TranslateKeyInt(key, kMaxKinshipDepth), MB_OK | MB_ICONINFORMATION, key);
+}
+
 bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design, bool hourglass)
 {
     TPerson* proband = run.Proband;
@@ -487,6 +504,7 @@ bool CreateAncestorChart(TChartRun& run, const TChartOptions& options, const TFr
     }
     if (!check.Check(ChartFrameCount))
         return false;
+    NoticeDepthLimit(run, c);
     g.Renumber();
     g.LinkLoneSiblings();
     g.MoveLonePartners();
@@ -551,6 +569,7 @@ bool CreateDescendantChart(TChartRun& run, const TChartOptions& options, const T
     TZqArray& d = *c.DescendantGrid;
     if (!check.Check(ChartFrameCount))
         return false;
+    NoticeDepthLimit(run, c);
     d.Renumber();
     d.MoveLonePartners();
     MergeNeighbourPartners(d);
@@ -706,6 +725,19 @@ QString ChartPersonsText(int persons, int frames)
     return text;
 }
 
+QString ChartStatusText(const TChartSizes& sizes, int persons, int frames)
+{
+    const int across = sizes.PagesAcross(), down = sizes.PagesDown();
+    const QLocale locale;
+    return QStringLiteral("%1: %2 [%3x%4]   %5   %6 mm x %7 mm")
+        .arg(TranslateKey(QStringLiteral("Pages")))
+        .arg(across * down)
+        .arg(across)
+        .arg(down)
+        .arg(ChartPersonsText(persons, frames), locale.toString(sizes.ChartWidthMm()),
+             locale.toString(sizes.ChartHeightMm()));
+}
+
 QSize RecommendedPictureSize(QSize chart)
 {
     const double W = std::max(1, chart.width());
@@ -725,27 +757,152 @@ bool ReportSaveProblem(const QString& fileName)
 
 }  // namespace
 
+namespace {
+
+// The pictures of a page, each distinct one once: frames share their
+// design's picture, and an SVG that embeds it again for every frame grows
+// to tens of megabytes.
+struct TSvgPictures {
+    std::vector<QImage> distinct;
+    // The page with every picture replaced by a one-pixel marker whose colour
+    // is the picture's number plus one.
+    TRecordedPage marked{QSize(), 0, 0};
+};
+
+TSvgPictures MarkSvgPictures(const TRecordedPage& page)
+{
+    TSvgPictures out;
+    out.marked = page;
+    QHash<qint64, int> byKey;
+    QMultiHash<size_t, int> byContent;
+    for (TPageItem& item : out.marked.Items) {
+        if (item.kind != TPageItem::Picture || item.picture.isNull())
+            continue;
+        int index = byKey.value(item.picture.cacheKey(), -1);
+        if (index < 0) {
+            const QImage& p = item.picture;
+            const size_t hash = qHash(QByteArrayView(p.constBits(), p.sizeInBytes()));
+            for (auto it = byContent.constFind(hash); it != byContent.cend() && it.key() == hash; ++it)
+                if (out.distinct[size_t(*it)] == p)
+                    index = *it;
+            if (index < 0) {
+                index = int(out.distinct.size());
+                out.distinct.push_back(p);
+                byContent.insert(hash, index);
+            }
+            byKey.insert(p.cacheKey(), index);
+        }
+        QImage marker(1, 1, QImage::Format_RGB32);
+        marker.setPixel(0, 0, 0xff000000u | quint32(index + 1));
+        item.picture = marker;
+    }
+    return out;
+}
+
+QByteArray PngBase64(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toBase64();
+}
+
+QByteArray SvgAttribute(QByteArrayView element, const char* name)
+{
+    const QByteArray key = QByteArray(" ") + name + "=\"";
+    const qsizetype at = element.indexOf(key);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + key.size();
+    const qsizetype to = element.indexOf('"', from);
+    return to < 0 ? QByteArray() : element.sliced(from, to - from).toByteArray();
+}
+
+// The generator's SVG with every marker image turned into a use of the
+// picture's one definition.
+QByteArray ShareSvgPictures(const QByteArray& svg, const std::vector<QImage>& pictures)
+{
+    if (pictures.empty())
+        return svg;
+    QByteArray defs = "<defs>\n";
+    for (size_t i = 0; i < pictures.size(); ++i)
+        defs += "<image id=\"picture" + QByteArray::number(qulonglong(i)) + "\" width=\""
+                + QByteArray::number(pictures[i].width()) + "\" height=\"" + QByteArray::number(pictures[i].height())
+                + "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + PngBase64(pictures[i])
+                + "\" />\n";
+    defs += "</defs>\n";
+    QByteArray out;
+    out.reserve(svg.size() + defs.size());
+    qsizetype pos = 0;
+    // the definitions go right after the opening svg element
+    const qsizetype svgStart = svg.indexOf("<svg");
+    const qsizetype svgEnd = svgStart < 0 ? -1 : svg.indexOf('>', svgStart);
+    if (svgEnd >= 0) {
+        out += QByteArrayView(svg).first(svgEnd + 1);
+        out += '\n';
+        out += defs;
+        pos = svgEnd + 1;
+    }
+    static const QByteArray dataKey = "data:image/png;base64,";
+    while (true) {
+        const qsizetype start = svg.indexOf("<image", pos);
+        if (start < 0)
+            break;
+        const qsizetype end = svg.indexOf("/>", start);
+        if (end < 0)
+            break;
+        const QByteArrayView element = QByteArrayView(svg).sliced(start, end + 2 - start);
+        const QByteArray href = SvgAttribute(element, "xlink:href");
+        int index = -1;
+        if (href.startsWith(dataKey)) {
+            const QImage marker = QImage::fromData(QByteArray::fromBase64(href.mid(dataKey.size())), "PNG");
+            if (marker.size() == QSize(1, 1))
+                index = int(marker.pixel(0, 0) & 0xffffffu) - 1;
+        }
+        out += QByteArrayView(svg).sliced(pos, start - pos);
+        if (index < 0 || index >= int(pictures.size())) {
+            out += element;
+        } else {
+            const QImage& p = pictures[size_t(index)];
+            const double sx = SvgAttribute(element, "width").toDouble() / std::max(1, p.width());
+            const double sy = SvgAttribute(element, "height").toDouble() / std::max(1, p.height());
+            out += "<use xlink:href=\"#picture" + QByteArray::number(index) + "\" transform=\"translate("
+                   + SvgAttribute(element, "x") + "," + SvgAttribute(element, "y") + ") scale("
+                   + QByteArray::number(sx, 'g', 10) + "," + QByteArray::number(sy, 'g', 10) + ")\" />";
+        }
+        pos = end + 2;
+    }
+    out += QByteArrayView(svg).sliced(pos);
+    return out;
+}
+
+}  // namespace
+
 bool SaveChartSvg(const TRecordedPage& page, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return ReportSaveProblem(fileName);
+    const TSvgPictures pictures = MarkSvgPictures(page);
+    QByteArray svgText;
     {
+        QBuffer buffer(&svgText);
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(page.SizePx);
         svg.setViewBox(QRect(QPoint(0, 0), page.SizePx));
         svg.setResolution(int(std::lround(page.DpiX)));
         svg.setTitle(QFileInfo(fileName).completeBaseName());
         QPainter painter;
-        if (!painter.begin(&svg)) {
-            file.cancelWriting();
+        if (!painter.begin(&svg))
             return ReportSaveProblem(fileName);
-        }
-        DrawRecordedPage(painter, page, QPointF(0, 0), 1.0, 1.0);
+        DrawRecordedPage(painter, pictures.marked, QPointF(0, 0), 1.0, 1.0);
         painter.end();
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return ReportSaveProblem(fileName);
+    const QByteArray out = ShareSvgPictures(svgText, pictures.distinct);
+    if (file.write(out) != out.size() || !file.commit())
         return ReportSaveProblem(fileName);
     return true;
 }
@@ -782,7 +939,9 @@ bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize 
         return ReportSaveProblem(fileName);
     QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
     if (writer.format() == "jpg" || writer.format() == "jpeg")
-        writer.setQuality(90);
+        writer.setQuality(95);
+    else if (writer.format() == "tif" || writer.format() == "tiff")
+        writer.setCompression(1);  // LZW
     if (!writer.write(image)) {
         file.cancelWriting();
         return ReportSaveProblem(fileName);
@@ -799,11 +958,11 @@ bool IsChartPictureSuffix(const QString& suffix)
     return pictures.contains(suffix.toLower());
 }
 
-bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize)
+bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize, const QString& title)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == u"pdf")
-        return SaveChartPdf(page, fileName);
+        return SaveChartPdf(page, fileName, title);
     if (ext == u"svg")
         return SaveChartSvg(page, fileName);
     if (IsChartPictureSuffix(ext))

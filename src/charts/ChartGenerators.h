@@ -78,6 +78,9 @@ QString ChartGridText(const TZqArray& grid);
 // "XPersonsInBoard" (or "XPersonInBoard") with the frames suffix when
 // frames and persons differ.
 QString ChartPersonsText(int persons, int frames);
+// The status after a poster chart: the pages it takes ("Pages: 6 [3x2]"),
+// its persons (ChartPersonsText) and its size ("1,234 mm x 567 mm").
+QString ChartStatusText(const TChartSizes& sizes, int persons, int frames);
 
 // ---- output of a finished chart
 // The largest picture that stays within 64,000,000 bytes at 24 bits per
@@ -94,9 +97,10 @@ bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
 bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size);
 // Whether a chart file of the suffix is a raster picture (its size is asked).
 bool IsChartPictureSuffix(const QString& suffix);
-// By the extension: ".pdf", ".svg", ".png", ".jpg"/".jpeg", ".bmp",
-// ".tif"/".tiff" (a picture of the given size, the recommended one when
-// empty).
-bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize());
+// By the extension: ".pdf" (with the title), ".svg" (each picture defined
+// once), ".png", ".jpg"/".jpeg" (quality 95), ".bmp", ".tif"/".tiff" (LZW);
+// a picture of the given size, the recommended one when empty.
+bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize(),
+                   const QString& title = QString());
 
 }  // namespace wzk

@@ -436,21 +436,45 @@ void TZqArray::SetMark(TRahmenData* f, qint64 label)
 
 void TZqArray::MarkFrom(TRahmenData* f, qint64 label)
 {
-    // The walk of TRahmenData::MarkConnected, logging every frame once.
+    // The walk of TRahmenData::MarkConnected, logging every frame once, in
+    // its order (depth first, each frame's lists in turn).  A frame waits on
+    // the stack with the place it has reached in its lists, so a family
+    // whose frames all list each other is walked once, not once per frame.
     if (!f || f->Mark != 0)
         return;
-    m_walk.clear();
-    m_walk.push_back(f);
-    while (!m_walk.empty()) {
-        TRahmenData* x = m_walk.back();
-        m_walk.pop_back();
-        if (x->Mark != 0)
+    struct TCursor {
+        TRahmenData* frame;
+        int list;
+        size_t at;
+    };
+    thread_local std::vector<TCursor> stack;
+    stack.clear();
+    SetMark(f, label);
+    stack.push_back({f, 0, 0});
+    while (!stack.empty()) {
+        TCursor& c = stack.back();
+        TRahmenData* next = nullptr;
+        while (!next && c.list < 4) {
+            const TFrameList& list = c.list == 0   ? c.frame->Siblings
+                                     : c.list == 1 ? c.frame->Partners
+                                     : c.list == 2 ? c.frame->Children
+                                                   : c.frame->Parents;
+            while (c.at < list.size() && !next) {
+                TRahmenData* y = list[c.at++];
+                if (y && y->Mark == 0)
+                    next = y;
+            }
+            if (!next) {
+                ++c.list;
+                c.at = 0;
+            }
+        }
+        if (!next) {
+            stack.pop_back();
             continue;
-        SetMark(x, label);
-        for (const TFrameList* list : {&x->Siblings, &x->Partners, &x->Children, &x->Parents})
-            for (auto it = list->rbegin(); it != list->rend(); ++it)
-                if (*it && (*it)->Mark == 0)
-                    m_walk.push_back(*it);
+        }
+        SetMark(next, label);
+        stack.push_back({next, 0, 0});
     }
 }
 

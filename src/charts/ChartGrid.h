@@ -258,7 +258,6 @@ private:
     bool m_marksTracked = false;
     std::vector<int> m_rowScratch;
     std::vector<int> m_touchedRows;
-    std::vector<TRahmenData*> m_walk;
     std::vector<std::pair<int, int>> m_restScratch;
     std::vector<int> m_pieceParent;
     std::vector<std::vector<TRahmenData*>> m_pieceQueue;

@@ -224,16 +224,16 @@ private:
             return 0;
         if (f->Parents.size() == 1) {
             if (f->Person && f->Person->ParentCount() == 1) {
-                for (int i = 0, n = first->OwnChildCountWith(nullptr); i < n; ++i)
-                    t += onChart(first->GetOwnChildWith(i, nullptr));
+                for (TPerson* c : first->OwnChildrenWith(nullptr))
+                    t += onChart(c);
             } else {
-                for (int i = 0, n = first->OwnChildCount(); i < n; ++i)
-                    t += onChart(first->GetOwnChild(i));
+                for (TPerson* c : first->OwnChildren())
+                    t += onChart(c);
             }
         } else {
             TPerson* second = f->Parents[1] ? f->Parents[1]->Person : nullptr;
-            for (int i = 0, n = first->OwnChildCountWith(second); i < n; ++i)
-                t += onChart(first->GetOwnChildWith(i, second));
+            for (TPerson* c : first->OwnChildrenWith(second))
+                t += onChart(c);
         }
         return t;
     }

@@ -28,8 +28,8 @@ bool ShowFamilyWith(TPerson* person, TPerson* partner)
         return false;
     if (partner)
         return person->IsPartnerOf(partner) && partner->IsPartnerOf(person);
-    for (int i = 0, n = person->OwnChildCountWith(nullptr); i < n; ++i)
-        if (ChildQualifies(person, person->GetOwnChildWith(i, nullptr)))
+    for (TPerson* c : person->OwnChildrenWith(nullptr))
+        if (ChildQualifies(person, c))
             return true;
     return false;
 }

@@ -9,12 +9,15 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/AllData.h"
+#include "core/CoreGlobals.h"
 #include "core/MyData.h"
 #include "core/ProgramUpdate.h"
 #include "dates/DateFormat.h"
 #include "base/Clock.h"
+#include "base/Product.h"
 #include "base/Markup.h"
 #include "render/PageBackground.h"
+#include "render/PrintPdf.h"
 #include "render/RecordingDevice.h"
 #include "settings/TextLines.h"
 #include "services/Language.h"
@@ -23,6 +26,7 @@
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
@@ -362,8 +366,8 @@ void BuildTwoGenerationGrid(TZqArray& grid, TPerson* person, int spacing)
     if (father || mother) {
         TPerson* first = father ? father : mother;
         TPerson* second = father ? mother : nullptr;
-        for (int i = 0; i < first->OwnChildCountWith(second); ++i)
-            if (TPerson* child = first->GetOwnChildWith(i, second))
+        for (TPerson* child : first->OwnChildrenWith(second))
+            if (child)
                 children << child;
     }
     if (!children.contains(person))
@@ -425,36 +429,42 @@ std::shared_ptr<TRecordedPage> PaintTwoGenerationChart(TPerson* person, const TC
     return page;
 }
 
-bool SaveChartPdf(const TRecordedPage& page, const QString& fileName)
+bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QString& title)
 {
     auto fail = [&] {
         ShowMessageBox(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), fileName), MB_ICONERROR,
                        QStringLiteral("ProblemWhileSaving"));
         return false;
     };
-    // written beside the file and renamed into place only when complete
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(ProductName());
         writer.setResolution(int(std::lround(page.DpiX)));
         const QSizeF mm(page.SizePx.width() * 25.4 / page.DpiX, page.SizePx.height() * 25.4 / page.DpiY);
         writer.setPageSize(QPageSize(mm, QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail();
-        }
         const double scale = writer.width() / double(std::max(1, page.SizePx.width()));
         DrawRecordedPage(painter, page, QPointF(0, 0), scale, scale);
-        if (!painter.end()) {
-            file.cancelWriting();
+        if (!painter.end())
             return fail();
-        }
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
+    TPdfInfo info;
+    info.Title = title;
+    info.Subject = TranslateKey(QStringLiteral("Sheet"));
+    info.Author = AllData ? AllData->GetSubmitterText().section(u'\n', 0, 0).trimmed() : QString();
+    // the maker's site in the interface's language
+    info.Producer = ProductName() + u' ' + ProgramVersionText() + QStringLiteral(" - ") + MakerWebSite(UiLangID());
+    pdf = WithPdfInfo(pdf, info);
+    // written beside the file and renamed into place only when complete
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return fail();
     return true;
 }

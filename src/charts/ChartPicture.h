@@ -83,8 +83,9 @@ struct TFrameDesign;
 std::shared_ptr<TRecordedPage> PaintTwoGenerationChart(TPerson* person, const TChartOptions& options,
                                                        const TFrameDesign& design, double dpi);
 
-// The whole chart on one PDF page of its size; false, after telling the
-// user, when the file cannot be written.
-bool SaveChartPdf(const TRecordedPage& page, const QString& fileName);
+// The whole chart on one PDF page of its size, the chart's title, "Sheet"
+// as subject and the submitter as author in its document information;
+// false, after telling the user, when the file cannot be written.
+bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QString& title = QString());
 
 }  // namespace wzk

@@ -18,6 +18,14 @@ namespace wzk {
 
 namespace {
 
+// What pf2->ChildIndexWith(c, pf1) >= 0 tells of a child in pf2's own list,
+// without walking the list for every child (a family of thousands).
+bool CountsAsChildOf(const TRahmenData* c, const TRahmenData* partner)
+{
+    return c && (c->Parents.empty() || (partner ? c->HasParent(partner) : c->Parents.size() <= 1));
+}
+
+
 // Some frame strictly between the two indexes of the row has partner or
 // child frames.
 bool RelativesBetween(const TZqArray* grid, int row, int a, int b)
@@ -262,7 +270,7 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
             bool spanSet = false;
             if (pf1->CountChildrenWith(pf2) > 0)
                 for (TRahmenData* c : pf1->Children)
-                    if (pf2->HasChild(c)) {
+                    if (c && c->HasParent(pf2)) {  // links go both ways
                         lo = spanSet ? std::min(lo, c->X) : c->X;
                         hi = spanSet ? std::max(hi, c->X) : c->X;
                         spanSet = true;
@@ -344,7 +352,7 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
         int lo = 1, hi = 1;
         bool spanSet = false;
         for (TRahmenData* c : pf2->Children)
-            if (pf2->ChildIndexWith(c, pf1) >= 0) {
+            if (CountsAsChildOf(c, pf1)) {
                 const int x = std::max(c->X, 0);
                 lo = spanSet ? std::min(lo, x) : x;
                 hi = spanSet ? std::max(hi, x) : x;

@@ -8,6 +8,7 @@
 #include "settings/Optionen.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace wzk {
 
@@ -244,17 +245,21 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         if (c != -1 && a >= c)
             continue;
         bool expand = P->WorkNumber <= 1 || (A && A->WorkNumber <= 1);
-        for (int i = 0, n = P->OwnChildCountWith(A); !expand && i < n; ++i)
-            if (TPerson* child = P->GetOwnChildWith(i, A); child && ChildQualifies(P, child) && child->WorkNumber == 0)
+        const QList<TPerson*> children = P->OwnChildrenWith(A);
+        for (TPerson* child : children)
+            if (!expand && child && ChildQualifies(P, child) && child->WorkNumber == 0)
                 expand = true;
+        if (expand && CountFramesBeyondLimit(children.size()))
+            return;
         if (expand) {
             // 8. The children of the family.
             frame->AdoptChildrenOfSiblings();
             if (p)
                 p->AdoptChildrenOfSiblings();
-            const int childCount = P->OwnChildCountWith(A);
-            for (int ci = 0; ci < childCount; ++ci) {
-                TPerson* child = P->GetOwnChildWith(ci, A);
+            const int childCount = int(children.size());
+            // beyond the limit no frame is made: the chart is refused
+            for (int ci = 0; ci < childCount && ChartFrameRoom(); ++ci) {
+                TPerson* child = children[ci];
                 if (!child || !ChildQualifies(P, child) || frame->HasChildPerson(child)
                     || (p && p->HasChildPerson(child)))
                     continue;
@@ -390,8 +395,9 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
                     continue;
                 if (E && !ef)
                     continue;
-                for (int ci = A->OwnChildCountWith(E) - 1; ci >= 0; --ci) {
-                    TPerson* child = A->GetOwnChildWith(ci, E);
+                const QList<TPerson*> common = A->OwnChildrenWith(E);
+                for (int ci = int(common.size()) - 1; ci >= 0 && ChartFrameRoom(); --ci) {
+                    TPerson* child = common[ci];
                     if (!child || p->HasChildPerson(child))
                         continue;
                     TRahmenData* cf = NewFrame(child);
@@ -446,8 +452,12 @@ void TZqArray::ExpandWithoutPartners(TRahmenData* frame, int a, int c)
     TPerson* P = frame->Person;
     if (c != -1 && a >= c)
         return;
-    for (int i = 0, n = P->OwnChildCount(); i < n; ++i) {
-        TPerson* child = P->GetOwnChild(i);
+    const QList<TPerson*> children = P->OwnChildren();
+    if (CountFramesBeyondLimit(children.size()))
+        return;
+    for (TPerson* child : children) {
+        if (!ChartFrameRoom())
+            break;
         if (!child || !ChildQualifies(P, child) || P->WorkNumber != 1 || frame->HasChildPerson(child))
             continue;
         TRahmenData* cf = NewFrame(child);
@@ -474,12 +484,11 @@ void TZqArray::ExpandWithSiblings(std::unique_ptr<TRahmenData> owned, int row, b
         return;
     std::vector<TRahmenData*> list{frame};
     TPerson* P = frame->Person;
+    std::unordered_set<const TPerson*> listed{P};
+    // beyond the limit no frame is made: the chart is refused
     auto addSibling = [&](TPerson* s) {
-        if (!s || s == P)
+        if (!s || !ChartFrameRoom() || !listed.insert(s).second)
             return;
-        for (const TRahmenData* f : list)
-            if (f->Person == s)
-                return;
         list.push_back(NewFrame(s));
     };
     if (P) {
@@ -488,8 +497,8 @@ void TZqArray::ExpandWithSiblings(std::unique_ptr<TRahmenData> owned, int row, b
         if (fullSiblingsOnly && (father || mother)) {
             TPerson* parent = father ? father : mother;
             TPerson* with = father ? mother : nullptr;
-            for (int i = 0, n = parent->OwnChildCountWith(with); i < n; ++i)
-                addSibling(parent->GetOwnChildWith(i, with));
+            for (TPerson* s : parent->OwnChildrenWith(with))
+                addSibling(s);
         } else {
             QList<TPerson*> siblings;
             P->CollectSiblings(siblings);
@@ -501,10 +510,15 @@ void TZqArray::ExpandWithSiblings(std::unique_ptr<TRahmenData> owned, int row, b
         std::stable_sort(list.begin(), list.end(), [](const TRahmenData* x, const TRahmenData* y) {
             return CompareFramesByNumberAndBirth(x, y) < 0;
         });
-    for (TRahmenData* x : list)
-        for (TRahmenData* y : list)
-            if (x != y)
-                TRahmenData::LinkSiblingPair(x, y);
+    if (!ChartFrameRoom()) {
+        // too many for a chart: the frame count tells the generator, and the
+        // siblings are neither linked nor collected
+        for (TRahmenData* f : list)
+            if (f != frame)
+                delete f;
+        list.assign(1, frame);
+    }
+    TRahmenData::LinkSiblingGroup(list);
     for (TRahmenData* f : list) {
         if (f->Person)
             f->Person->WorkNumber = 0;

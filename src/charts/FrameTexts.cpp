@@ -230,6 +230,24 @@ int FrameSlotCount(const TChartOptions& options)
     return std::max(1, slotCount);
 }
 
+namespace {
+
+// The text shortened with "..." to the width in the font; a long text is
+// first cut near the share that fits, so that the search stays short (a name
+// of thousands of letters).
+QString CutToFrame(const QFont& font, QPaintDevice* device, const QString& text, int width)
+{
+    const int tw = TextAdvance(font, device, text);
+    if (tw <= width)
+        return text;
+    QString cut = text;
+    if (tw > 0)
+        cut.truncate(std::min(text.size(), qsizetype(double(text.size()) * std::max(0, width) / tw) * 2 + 4));
+    return FitTextWithEllipsis(QFontMetrics(font, device), cut, width);
+}
+
+}  // namespace
+
 TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString& text, int width, int height,
                          QPaintDevice* device, bool bold)
 {
@@ -253,7 +271,7 @@ TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString
             if (r.pointSize < 2) {
                 r.pointSize = std::min(2, frameFontSize);
                 font.setPointSize(std::max(1, r.pointSize));
-                r.text = FitTextWithEllipsis(QFontMetrics(font, device), r.text, width);
+                r.text = CutToFrame(font, device, r.text, width);
             }
         }
         r.pointSize = std::min(r.pointSize, frameFontSize);
@@ -330,23 +348,28 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPointSize(std::max(1, frameFontSize));
-    const QString plain = RemoveCallNameMarks(text);
+    QString plain = RemoveCallNameMarks(text);
+    QString marked = text;
     QPaintDevice* device = painter.device();
     const int tw = TextAdvance(font, device, plain);
     if (tw > width && tw > 0) {
         const int d = box.height / slotCount - DeviceFontMetrics(font, device).height();
         font.setPointSize(std::max(1, int(double(frameFontSize) * width / tw)));
         y += d / 2;
+        // too wide even at the smallest size: cut to the frame (the call
+        // name is then not marked)
+        if (TextAdvance(font, device, plain) > width)
+            marked = plain = CutToFrame(font, device, plain, width);
     }
     const int tx = x + (width - TextAdvance(font, device, plain)) / 2;
     const int ty = y + (box.height / slotCount) * box.line;
-    const qsizetype a = text.indexOf(u'_');
-    const qsizetype b = text.lastIndexOf(u'_');
+    const qsizetype a = marked.indexOf(u'_');
+    const qsizetype b = marked.lastIndexOf(u'_');
     QStringList parts;
     if (a < 0)
-        parts = {text, QString(), QString()};
+        parts = {marked, QString(), QString()};
     else
-        parts = {text.left(a), text.mid(a + 1, b - a - 1), text.mid(b + 1)};
+        parts = {marked.left(a), marked.mid(a + 1, b - a - 1), marked.mid(b + 1)};
     painter.setBrush(Qt::NoBrush);
     painter.setPen(ColorFromValue(options.FrameFontColor));
     int cx = tx;

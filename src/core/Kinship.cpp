@@ -465,6 +465,28 @@ TPerson* TPerson::GetOwnChildWith(int n, TPerson* partner) const
     }));
 }
 
+QList<TPerson*> TPerson::OwnChildren() const
+{
+    QList<TPerson*> list;
+    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
+        if (TPerson* c = GetLinkedPerson(line); IsOwnChildOf(c, this))
+            list.append(c);
+        return true;
+    });
+    return list;
+}
+
+QList<TPerson*> TPerson::OwnChildrenWith(TPerson* partner) const
+{
+    QList<TPerson*> list;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (TPerson* c = GetLinkedPerson(line); IsFamilyWith(family, this, partner) && IsOwnChildWith(c, this, partner))
+            list.append(c);
+        return true;
+    });
+    return list;
+}
+
 int TPerson::ChildIndexOfNthWith(int n, TPerson* otherParent) const
 {
     if (n < 0)

@@ -320,6 +320,10 @@ public:
     TPerson* GetChildWith(int n, TPerson* partner) const;
     int OwnChildCountWith(TPerson* partner) const;
     TPerson* GetOwnChildWith(int n, TPerson* partner) const;
+    // GetOwnChild(i) and GetOwnChildWith(i, partner) for every i in one walk
+    // (each of those walks the children up to i).
+    QList<TPerson*> OwnChildren() const;
+    QList<TPerson*> OwnChildrenWith(TPerson* partner) const;
     int ChildIndexOfNthWith(int n, TPerson* otherParent) const;
 
     // ---- siblings --------------------------------------------------------------

@@ -195,6 +195,15 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
+    // a cancel is no problem: nothing is written and nothing is said
+    bool cancelled = false;
+    const auto watched = [&](int done) {
+        if (progress && !progress(done)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    };
     bool ok = false;
     {
         QPdfWriter writer(&file);
@@ -206,13 +215,13 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (painter.begin(&writer)) {
-            ok = PrintPosterTiles(painter, writer, chart, tiling, sequence, QString(), progress);
+            ok = PrintPosterTiles(painter, writer, chart, tiling, sequence, QString(), watched);
             ok = painter.end() && ok;
         }
     }
     if (!ok) {
         file.cancelWriting();
-        return fail(QString());
+        return cancelled ? false : fail(QString());
     }
     if (!file.commit())
         return fail(file.errorString());

@@ -66,7 +66,7 @@ bool PrintPosterTiles(QPainter& painter, QPagedPaintDevice& device, const TRecor
 
 // The chart tiled into a PDF file written whole or not at all (QSaveFile);
 // pages of the tiling's size at the chart's resolution.  "ProblemWhileSaving"
-// on failure.
+// on failure; a cancel (progress gave false) writes nothing and says nothing.
 bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, const QList<int>& sequence,
                       const QString& fileName, const QString& title,
                       const std::function<bool(int done)>& progress = {});

@@ -4,11 +4,14 @@
 #include "settings/AppServices.h"
 #include "services/UiService.h"
 
+#include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <cctype>
 
 namespace wzk {
 
@@ -114,6 +117,70 @@ bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName)
                        QStringLiteral("ProblemWhileSaving"));
         return false;
     }
+}
+
+namespace {
+
+// A text string of the document information: UTF-16 with its byte order mark.
+QByteArray PdfTextString(const QString& text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+// The number after the key in the dictionary text ("/Size 12" gives 12).
+qint64 PdfNumberAfter(const QByteArray& dict, const char* key, QByteArray* rest = nullptr)
+{
+    const qsizetype at = dict.indexOf(key);
+    if (at < 0)
+        return -1;
+    qsizetype i = at + qsizetype(qstrlen(key));
+    while (i < dict.size() && std::isspace(uchar(dict[i])))
+        ++i;
+    qsizetype end = i;
+    while (end < dict.size() && std::isdigit(uchar(dict[end])))
+        ++end;
+    if (rest)
+        *rest = dict.mid(end, dict.indexOf('R', end) + 1 - end);
+    return end > i ? dict.mid(i, end - i).toLongLong() : -1;
+}
+
+}  // namespace
+
+QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info)
+{
+    const qsizetype startXref = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    if (startXref < 0 || trailer < 0 || trailer > startXref)
+        return pdf;
+    const QByteArray dict = pdf.mid(trailer, startXref - trailer);
+    const qint64 size = PdfNumberAfter(dict, "/Size");
+    QByteArray rootRest;
+    const qint64 root = PdfNumberAfter(dict, "/Root", &rootRest);
+    const qint64 previous = PdfNumberAfter(pdf.mid(startXref), "startxref");
+    if (size <= 0 || root < 0 || previous < 0)
+        return pdf;
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    const qsizetype objectAt = out.size();
+    out += QByteArray::number(size) + " 0 obj\n<<\n";
+    const std::pair<const char*, QString> entries[] = {
+        {"/Title", info.Title}, {"/Subject", info.Subject}, {"/Author", info.Author}, {"/Producer", info.Producer}};
+    for (const auto& [key, text] : entries)
+        if (!text.isEmpty())
+            out += QByteArray(key) + ' ' + PdfTextString(text) + '\n';
+    out += "/Creator " + PdfTextString(QStringLiteral("Wurzelkorb")) + "\n/CreationDate (D:"
+           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
+    const qsizetype xrefAt = out.size();
+    out += "xref\n" + QByteArray::number(size) + " 1\n"
+           + QByteArray::number(qint64(objectAt)).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + QByteArray::number(root) + rootRest
+           + "\n/Info " + QByteArray::number(size) + " 0 R\n/Prev " + QByteArray::number(previous)
+           + "\n>>\nstartxref\n" + QByteArray::number(qint64(xrefAt)) + "\n%%EOF\n";
+    return out;
 }
 
 }  // namespace wzk

@@ -5,6 +5,7 @@
 
 #include "render/PagePrinter.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -36,6 +37,15 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
 };
+
+// The document information of a PDF file.
+struct TPdfInfo {
+    QString Title, Subject, Author, Producer;
+};
+// The PDF with an update appended that gives it this document information
+// (the writer knows only title and creator); unchanged when its end is not
+// the classic cross-reference table and trailer.
+QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info);
 
 // Prints the page printer's pages (its range, copies and collation) into a
 // PDF file.  A failure is reported with "ProblemWhileSaving" and gives false;

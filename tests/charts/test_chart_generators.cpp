@@ -15,6 +15,8 @@
 #include "charts/ChartPicture.h"
 #include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
+#include "core/CoreGlobals.h"
+#include "core/AllData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
@@ -26,6 +28,7 @@
 #include <QMap>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -186,9 +189,9 @@ TEST_F(FrameLimitTest, BoundariesOfTheQuestionAndTheRefusal)
     const struct {
         int children;
         bool asked, accepted;
-    } cases[] = {{2499, false, true}, {2500, true, true}};
-    // 8,000 and 8,001 frames: ChartSizeCheck below (a single row of 8,000
-    // children takes minutes to collect)
+    } cases[] = {{2499, false, true}, {2500, true, true}, {7999, true, true}, {8000, false, false},
+                 // a catch-all family: refused at once, not after collecting
+                 {20000, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.children + 1);
         TestUi().Reset();
@@ -216,6 +219,35 @@ TEST_F(FrameLimitTest, NoAtTheQuestionStops)
     EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
     EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelTooBigContinue")), 1);
     EXPECT_EQ(run.Page, nullptr);
+}
+
+TEST_F(FrameLimitTest, AnAncestorLineCutByTheNestingLimitSaysSo)
+{
+    // 2,100 generations, each the only child of the next: the collector's
+    // nesting ends first, and the user is told
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
+    std::vector<TPerson*> line{Make(QStringLiteral("Youngest"), 1, QStringLiteral("Long"))};
+    for (int i = 1; i < 2100; ++i) {
+        line.push_back(Make(QStringLiteral("Father"), 1, QStringLiteral("Long")));
+        SetParents(line[size_t(i - 1)], line.back(), nullptr);
+    }
+    TChartRun run;
+    run.Kind = ckAncestor;
+    run.Proband = line.front();
+    ASSERT_TRUE(CreateChart(run, ChartOptions(), TFrameDesign()));
+    EXPECT_LT(run.Generations, 2100);
+    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelDepthLimit")), 1);
+    // a line within the limit says nothing
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
+    TChartRun shorter;
+    shorter.Kind = ckAncestor;
+    shorter.Proband = line[1500];
+    ASSERT_TRUE(CreateChart(shorter, ChartOptions(), TFrameDesign()));
+    EXPECT_EQ(shorter.Generations, 600);
+    EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("TafelDepthLimit")));
 }
 
 TEST(ChartSizeCheck, AsksOnceAndStopsAboveTheLimit)
@@ -663,6 +695,147 @@ TEST_F(ChartOutputTest, FooterLineAndBackgroundPictureOfPosters)
     EXPECT_TRUE(ff.readAll().contains(QStringLiteral("%1 persons").arg(fan.Persons).toUtf8()));
 }
 
+namespace {
+
+// The value of a TIFF tag of the first directory (short values), -1 when
+// missing.
+int TiffTag(const QByteArray& tiff, int tag)
+{
+    if (tiff.size() < 8)
+        return -1;
+    const bool little = tiff.startsWith("II");
+    auto u16 = [&](qsizetype at) {
+        const uchar a = uchar(tiff[at]), b = uchar(tiff[at + 1]);
+        return little ? a | b << 8 : a << 8 | b;
+    };
+    auto u32 = [&](qsizetype at) {
+        return little ? quint32(u16(at)) | quint32(u16(at + 2)) << 16 : quint32(u16(at)) << 16 | quint32(u16(at + 2));
+    };
+    const quint32 ifd = u32(4);
+    if (ifd + 2 > quint32(tiff.size()))
+        return -1;
+    for (int i = 0, n = u16(ifd); i < n; ++i) {
+        const qsizetype entry = ifd + 2 + 12 * i;
+        if (entry + 12 > tiff.size())
+            break;
+        if (u16(entry) == tag)
+            return u16(entry + 8);
+    }
+    return -1;
+}
+
+// The first quantisation table of a JPEG file, sorted.
+std::vector<int> JpegLuminanceTable(const QByteArray& jpeg)
+{
+    const qsizetype at = jpeg.indexOf("\xFF\xDB");
+    std::vector<int> table;
+    if (at < 0 || at + 5 + 64 > jpeg.size())
+        return table;
+    for (int i = 0; i < 64; ++i)
+        table.push_back(uchar(jpeg[at + 5 + i]));
+    std::sort(table.begin(), table.end());
+    return table;
+}
+
+// The table the common JPEG library writes for a quality, sorted.
+std::vector<int> ExpectedLuminanceTable(int quality)
+{
+    static const int base[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                 18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+    std::vector<int> table;
+    for (int b : base)
+        table.push_back(std::clamp((b * scale + 50) / 100, 1, 255));
+    std::sort(table.begin(), table.end());
+    return table;
+}
+
+}  // namespace
+
+TEST_F(ChartOutputTest, PicturesAndPdfAreWrittenAsTheExportAsks)
+{
+    ASSERT_TRUE(OpenRoyal());
+    AllData->SetSubmitter(QStringLiteral("Anna Schreiber"));
+    Options().ATNichtAlleGen = true;
+    Options().ATMaxAnzGen = 3;
+    TChartRun run;
+    run.Kind = ckAncestor;
+    run.Proband = ByXref("@I52@");
+    ASSERT_TRUE(Run(run));
+    const QString tif = m_dir.filePath(QStringLiteral("chart.tif"));
+    ASSERT_TRUE(SaveChartFile(*run.Page, tif, QSize(600, 400)));
+    QFile tf(tif);
+    ASSERT_TRUE(tf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(TiffTag(tf.readAll(), 259), 5);  // compression: LZW
+    EXPECT_EQ(QImage(tif).size(), QSize(600, 400));
+    const QString jpg = m_dir.filePath(QStringLiteral("chart.jpg"));
+    ASSERT_TRUE(SaveChartFile(*run.Page, jpg, QSize(600, 400)));
+    QFile jf(jpg);
+    ASSERT_TRUE(jf.open(QIODevice::ReadOnly));
+    const std::vector<int> table = JpegLuminanceTable(jf.readAll());
+    EXPECT_EQ(table, ExpectedLuminanceTable(95));
+    EXPECT_NE(table, ExpectedLuminanceTable(90));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    const QString pdf = m_dir.filePath(QStringLiteral("chart.pdf"));
+    ASSERT_FALSE(run.Title.isEmpty());
+    ASSERT_TRUE(SaveChartFile(*run.Page, pdf, QSize(), run.Title));
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QMap<QString, QString> info;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        info.insert(line.section(u':', 0, 0), line.section(u':', 1).trimmed());
+    EXPECT_EQ(info.value(QStringLiteral("Title")), run.Title);
+    EXPECT_EQ(info.value(QStringLiteral("Subject")), TranslateKey(QStringLiteral("Sheet")));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Anna Schreiber"));
+    EXPECT_EQ(info.value(QStringLiteral("Producer")), QStringLiteral("Wurzelkorb 4.34 - https://www.wurzelkorb.com"));
+    EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+TEST_F(ChartOutputTest, AnSvgDefinesEachPictureOnce)
+{
+    // a page of many frames showing the same two pictures
+    TRecordedPage page(QSize(2000, 1000), 300, 300);
+    QImage man(60, 80, QImage::Format_RGB32), woman(60, 80, QImage::Format_RGB32);
+    man.fill(Qt::blue);
+    woman.fill(Qt::red);
+    for (int i = 0; i < 40; ++i) {
+        TPageItem item;
+        item.kind = TPageItem::Picture;
+        item.rect = QRectF(10 + 45 * i, 100, 40, 60);
+        // every second one a copy of its own, as a frame may load it again
+        item.picture = i % 2 ? man.copy() : woman;
+        page.Items.push_back(item);
+    }
+    const QString svg = m_dir.filePath(QStringLiteral("shared.svg"));
+    ASSERT_TRUE(SaveChartFile(page, svg));
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int images = 0, uses = 0;
+    QStringList ids, refs;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"image") {
+                ++images;
+                ids << xml.attributes().value(QStringLiteral("id")).toString();
+            } else if (xml.name() == u"use") {
+                ++uses;
+                refs << xml.attributes().value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")).toString();
+            }
+        }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(images, 2);
+    EXPECT_EQ(uses, 40);
+    for (const QString& ref : refs)
+        EXPECT_TRUE(ids.contains(ref.mid(1))) << ref.toStdString();
+    EXPECT_LT(f.size(), 40000);
+}
+
 TEST_F(ChartOutputTest, AHugePictureIsRefusedBeforeItIsMade)
 {
     TRecordedPage page(QSize(1000, 1000), 300, 300);
@@ -671,6 +844,25 @@ TEST_F(ChartOutputTest, AHugePictureIsRefusedBeforeItIsMade)
     EXPECT_FALSE(SaveChartPicture(page, png, QSize(100000, 100000)));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PictureTooLarge")});
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST_F(ChartGeneratorTest, TheStatusTellsPagesPersonsAndSize)
+{
+    TChartSizes sizes;
+    sizes.Device.DpiX = sizes.Device.DpiY = 300;
+    sizes.ChartWidth = sizes.MmToPixelsX(1234);
+    sizes.ChartHeight = sizes.MmToPixelsY(567);
+    sizes.ContentWidth = sizes.ChartWidth - 2 * sizes.MmToPixelsX(20);
+    sizes.ContentHeight = sizes.ChartHeight - 2 * sizes.MmToPixelsY(20);
+    const QString text = ChartStatusText(sizes, 3, 4);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages: (\\d+) \\[(\\d+)x(\\d+)\\]   (.*)   (.*) mm x (.*) mm$")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() * m.captured(3).toInt());
+    EXPECT_GT(m.captured(2).toInt(), 1);  // more than a metre across pages of the fallback size
+    EXPECT_EQ(m.captured(4), ChartPersonsText(3, 4));
+    EXPECT_EQ(m.captured(5), QLocale().toString(1234));
+    EXPECT_EQ(m.captured(6), QLocale().toString(567));
 }
 
 TEST(ChartPictureSize, RecommendedSizeStaysWithin64MB)

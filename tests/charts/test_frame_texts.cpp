@@ -1,5 +1,6 @@
 #include "ChartFixture.h"
 #include "charts/FrameTexts.h"
+#include "core/CallNames.h"
 #include "core/Person.h"
 
 #include <QImage>
@@ -203,6 +204,52 @@ TEST_F(FrameTextTest, LongLinesAreFittedToTheirBoxOnTheDevice)
     const TFittedLine onScreen = FitFrameLine(QStringLiteral("DejaVu Sans"), 10, longName, 200, 60, &screen);
     const TFittedLine onPrint = FitFrameLine(QStringLiteral("DejaVu Sans"), 10, longName, 625, 187, &print);
     EXPECT_NEAR(onScreen.pointSize, onPrint.pointSize, 1);
+}
+
+TEST_F(FrameTextTest, AVeryLongNameStaysInsideItsFrame)
+{
+    // a name of 3,000 letters: at the smallest size it is still far wider
+    // than the frame, so it is cut to the frame instead of crossing the chart
+    QString name;
+    for (int i = 0; i < 600; ++i)
+        name += QStringLiteral("Anna ");
+    QImage page(2400, 400, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);  // 300 dpi
+    page.setDotsPerMeterY(11811);
+    m_opt.FrameFont = QStringLiteral("DejaVu Sans");
+    TFrameLineBox box;
+    box.x = 1000;
+    box.y = 50;
+    box.width = 300;
+    box.height = 300;
+    box.number = 0;
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {{"given names", name.trimmed()}, {"given names with the call name marked", u'_' + name.trimmed() + u'_'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool nameLine : {true, false}) {
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                if (nameLine)
+                    DrawFrameNameLine(painter, m_opt, 10, box, c.text);
+                else
+                    DrawFrameText(painter, m_opt, 10, box, RemoveCallNameMarks(c.text), false);
+            }
+            int left = page.width(), right = -1;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (page.pixel(x, y) != QColor(Qt::white).rgb()) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, left) << "nothing drawn";
+            EXPECT_GE(left, box.x - 1) << nameLine;
+            EXPECT_LE(right, box.x + box.width + 1) << nameLine;
+        }
+    }
 }
 
 }  // namespace

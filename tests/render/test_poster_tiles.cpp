@@ -1,6 +1,7 @@
 #include "render/PageRecording.h"
 #include "render/PosterTiles.h"
 #include "render/RecordingDevice.h"
+#include "ScriptedUi.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace wzk;
@@ -119,6 +121,20 @@ TEST(PosterTiles, ThreeByTwoPagesInAPdfEachWithItsOwnOffset)
         EXPECT_NEAR(m.captured(1).toDouble(), 96.0, 2.0) << n;
         EXPECT_NEAR(m.captured(2).toDouble(), 96.0, 4.0) << n;
     }
+}
+
+TEST(PosterTiles, ACancelledPdfIsNeitherWrittenNorReportedAsAProblem)
+{
+    const TPosterTiling t = MakePosterTiling(kChart, kChart, 1200, 1800, 60);
+    const auto chart = MarkedChart(t);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("poster.pdf"));
+    wzk::test::TestUi().Reset();
+    // the user cancels after the second page
+    EXPECT_FALSE(PrintPosterToPdf(*chart, t, PosterTileSequence(1, t.TileCount(), 1, true), pdf, QStringLiteral("P"),
+                                  [](int done) { return done < 2; }));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(wzk::test::TestUi().Keys().contains(QStringLiteral("ProblemWhileSaving")));
 }
 
 TEST(PosterTiles, ATileIsTheChartMovedByItsOrigin)

@@ -25,6 +25,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
+#include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/quality/GemVorfahrForm.h"
@@ -36,6 +37,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <unordered_set>
 #include <QCheckBox>
 #include <QImageReader>
@@ -56,6 +58,7 @@ std::vector<TPerson*> g_lastShown;    // the persons of the last chart
 TChartSizes g_lastSizes;
 int g_lastPage = -1;
 TPerson* g_lastPerson = nullptr;
+QString g_lastTitle;  // the chart's title, for its PDF
 TPerson* g_secondPerson = nullptr;   // of the two-person charts
 TPerson* g_oldestChosen = nullptr;   // the oldest ancestor chosen among several
 bool g_secondGiven = false;          // the second person came with the command
@@ -102,7 +105,8 @@ bool PosterRun(int page, TPerson* person, TChartRun& run)
         run.Proband = FindPersonWithMostGenerations(person, ancestorBased ? 1 : 2, true);
         if (!run.Proband)
             run.Proband = person;
-        const int pos = Options().VerwandtschaftStartPos;
+        // the kinship page's youngest generation (shared with the hourglass)
+        const int pos = o.HourglassStartPos;
         run.StartPos = ancestorBased ? pos : 1 - pos;
         return true;
     }
@@ -180,8 +184,9 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastSizes.ChartHeight = run.PosterSize.height();
     g_lastPage = cpFanChart;
     g_lastPerson = person;
+    g_lastTitle = run.Title;
     g_lastShown = run.Shown;
-    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    Ui().SetStatusText(ChartStatusText(g_lastSizes, run.Persons, run.Frames));
     if (notify && run.TooManyLines) {
         const QString key = QStringLiteral("TooManyPersonsData");
         ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
@@ -227,8 +232,9 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     g_lastSizes = run.Sizes;
     g_lastPage = page;
     g_lastPerson = person;
+    g_lastTitle = run.Title;
     g_lastShown = run.Shown;
-    Ui().SetStatusText(ChartPersonsText(run.Persons, run.Frames));
+    Ui().SetStatusText(ChartStatusText(g_lastSizes, run.Persons, run.Frames));
     if (notify)
         NoticeDuplicatePersons(run.Frames, run.Persons);
     return run.Page;
@@ -327,6 +333,35 @@ int LastChartPersons()
     return int(g_lastShown.size());
 }
 
+namespace {
+
+// The page printer's orientation before a page-based chart turned it; the
+// page preview's close puts it back.
+std::optional<TPrinterOrientation> g_savedOrientation;
+TPagePreviewForm* g_turnedPreview = nullptr;
+
+// Page-based charts print landscape when the option says so.
+void TurnPagesForChart(TPagePreviewForm& preview)
+{
+    TPagePrinter& printer = preview.PagePrinter();
+    if (!g_savedOrientation)
+        g_savedOrientation = printer.Orientation();
+    if (g_turnedPreview != &preview) {
+        // once per preview: its own close handler runs after the turn back
+        g_turnedPreview = &preview;
+        preview.OnClosed = [p = &preview, closed = preview.OnClosed] {
+            if (g_savedOrientation)
+                p->PagePrinter().SetOrientation(*g_savedOrientation);
+            g_savedOrientation.reset();
+            if (closed)
+                closed();
+        };
+    }
+    printer.SetOrientation(Options().TPLandscape ? poLandscape : poPortrait);
+}
+
+}  // namespace
+
 bool ShowChart(int page, TPerson* person, bool notify)
 {
     if (!person)
@@ -338,6 +373,7 @@ bool ShowChart(int page, TPerson* person, bool notify)
         if (!MainPagePreview() || (notify && !TPrinterSelectForm::EnsurePrinter()))
             return false;
         ApplyPreviewMargins();
+        TurnPagesForChart(*MainPagePreview());
         // a list shown before must not be what the save button writes
         MainPagePreview()->SetListSaveFormats(nullptr);
         // printed again whenever the preview's page settings change
@@ -553,7 +589,7 @@ bool SaveChartCommand(int code)
             return false;
         size = QSize(dialog.PixelWidth, dialog.PixelHeight);
     }
-    if (!SaveChartFile(*g_lastChart, path, size))
+    if (!SaveChartFile(*g_lastChart, path, size, g_lastTitle))
         return false;
     AskOpenOutputFile(path);
     return true;
@@ -565,12 +601,25 @@ void FormatChartCommand()
         return;
     TFormatForm& dialog = FormatForm();
     dialog.Sizes = g_lastSizes;
-    dialog.Sizes.Device = CurrentChartDevice();
+    // measured on the device the chart was drawn for: the printer's page,
+    // and always the chart's own resolution (without a printer not the
+    // screen's, or every size would come out three times too large)
+    TChartDevice device = CurrentChartDevice();
+    if (g_lastSizes.Device.DpiX > 0 && g_lastSizes.Device.DpiY > 0) {
+        device.DpiX = g_lastSizes.Device.DpiX;
+        device.DpiY = g_lastSizes.Device.DpiY;
+    }
+    dialog.Sizes.Device = device;
     const bool fan = g_lastPage == cpFanChart;
     dialog.FrameWidthOfChart = fan ? ChartOptions().Fan.FrameWidth : ChartOptions().PosterFrameWidth;
     dialog.FanChart = fan;
     dialog.PrinterPortrait = Options().Ausrichtung != 1;
-    dialog.PrinterNameText = dialog.Sizes.Device.HasPrinter ? QStringLiteral("-") : TranslateKey(QStringLiteral("NoPrinter"));
+    TPageDevice printer;
+    if (PagePrinterHooks.ReferenceDevice)
+        printer = PagePrinterHooks.ReferenceDevice(poPortrait);
+    dialog.PrinterNameText = printer.IsPrinter && !printer.Name.isEmpty() ? printer.Name
+                                                                          : TranslateKey(QStringLiteral("NoPrinter"));
+    dialog.PaperNameText = DefaultPageLayout().pageSize().name();
     if (dialog.exec() != QDialog::Accepted)
         return;
     Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;

@@ -135,7 +135,7 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     stLabel->setObjectName(QStringLiteral("LabelSTStilCB"));
     static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout())->addRow(stLabel, st);
     p = MakePage("TabSheet4", "Sanduhr", "Vorfahren und Nachfahren einer Person in einer Tafel.");
-    StartPosCombo(p, "StartPosSU", "Jüngste Generation:");
+    QComboBox* youngestHourglass = StartPosCombo(p, "StartPosSU", "Jüngste Generation:");
     auto* suat = new QComboBox;
     suat->setObjectName(QStringLiteral("SUATStilCB"));
     suat->addItems(AncestorVariantCaptions());
@@ -182,7 +182,11 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     Check(p, "MSAlleElterncb", "alle Eltern");
     Check(p, "MSAlleGeschwistercb", "alle Geschwister");
     p = MakePage("VerwandtschaftTab", "Komplette Verwandtschaft", "Alle Verwandten einer Person, soweit darstellbar.");
-    StartPosCombo(p, "StartPosVWT", "Jüngste Generation:");
+    QComboBox* youngestKinship = StartPosCombo(p, "StartPosVWT", "Jüngste Generation:");
+    // the youngest generation of the hourglass and of the kinship chart is
+    // one option: each box shows the other's choice
+    connect(youngestHourglass, &QComboBox::currentIndexChanged, youngestKinship, &QComboBox::setCurrentIndex);
+    connect(youngestKinship, &QComboBox::currentIndexChanged, youngestHourglass, &QComboBox::setCurrentIndex);
     {
         auto* variant = new QComboBox;
         variant->setObjectName(QStringLiteral("VarianteVWT"));

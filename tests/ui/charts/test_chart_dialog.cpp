@@ -1,15 +1,20 @@
 // The chart dialog: OK stores what was changed in the settings file, Cancel
 // leaves the file byte for byte as it was; the variants preset each other,
 // the page tree and the checks of OK; pictures of every page.
+#include "../core/PersonFixture.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
 #include "base/IniFile.h"
 #include "charts/ChartOptions.h"
+#include "core/CoreGlobals.h"
+#include "core/AllData.h"
+#include "render/PageRecording.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/charts/ChartCommands.h"
+#include "ui/charts/FormatForm.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/widgets/WindowHelpers.h"
 #include "ui/options/OptionenForm.h"
@@ -26,6 +31,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -192,6 +198,79 @@ TEST_F(ChartDialogTest, PagesAndTheirTree)
     EXPECT_EQ(m_form->findChild<QLabel*>(QStringLiteral("_Header"))->text(), m_form->Pages()->tabText(cpFanChartPages));
     EXPECT_TRUE(Find<QCheckBox>("MitBild")->isHidden());
     EXPECT_FALSE(Find<QGroupBox>("FanChartStyles")->isHidden());
+}
+
+class ChartOfPersonsTest : public PersonTest {};
+
+TEST_F(ChartOfPersonsTest, TheKinshipPagesYoungestGenerationPlacesItsChart)
+{
+    TPerson* father = Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt"));
+    TPerson* child = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
+    AllData->SetParents(father, nullptr, child);
+    ChartOptions().Load();
+    ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+    ChartOptions().KinshipVariant = 0;
+    TTafelDruckForm& form = TafelDruckForm();
+    auto textY = [](const QString& text) {
+        for (const TPageItem& item : LastChart()->Items)
+            if (item.kind == TPageItem::Text && item.text == text)
+                return item.p1.y();
+        return -1.0;
+    };
+    for (int pos : {1, 0}) {
+        SCOPED_TRACE(pos);
+        ChartPageIndex() = cpKinship;
+        form.show();
+        form.FormShow();
+        ASSERT_EQ(form.ActivePage(), int(cpKinship));
+        form.findChild<QComboBox*>(QStringLiteral("StartPosVWT"))->setCurrentIndex(pos);
+        // one option, shown on the hourglass page as well
+        EXPECT_EQ(form.findChild<QComboBox*>(QStringLiteral("StartPosSU"))->currentIndex(), pos);
+        ASSERT_TRUE(form.OKClick());
+        form.hide();
+        EXPECT_EQ(ChartOptions().HourglassStartPos, pos);
+        ASSERT_TRUE(ShowChart(cpKinship, child, false));
+        const double childY = textY(QStringLiteral("Kind")), fatherY = textY(QStringLiteral("Vater"));
+        ASSERT_GE(childY, 0);
+        ASSERT_GE(fatherY, 0);
+        if (pos == 1)
+            EXPECT_GT(childY, fatherY);  // the youngest generation at the bottom
+        else
+            EXPECT_LT(childY, fatherY);
+    }
+}
+
+TEST_F(ChartOfPersonsTest, TheFormatDialogMeasuresTheChartOnItsOwnDevice)
+{
+    // without a printer the chart is drawn at its own resolution: the dialog
+    // shows its size, not one measured at the screen's
+    TPerson* father = Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt"));
+    TPerson* mother = Make(QStringLiteral("Mutter"), 2, QStringLiteral("Alt"));
+    TPerson* child = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
+    AllData->SetParents(father, mother, child);
+    ChartOptions().Load();
+    ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(ShowChart(cpAncestor, child, false));
+    const double widthMm = LastChart()->SizePx.width() * 25.4 / LastChart()->DpiX;
+    const double heightMm = LastChart()->SizePx.height() * 25.4 / LastChart()->DpiY;
+    double shownWidth = 0, shownHeight = 0;
+    QString printer, paper;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormatForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const int unit = dialog->findChild<QComboBox*>(QStringLiteral("Masseinheit"))->currentIndex();
+        shownWidth = ConvertLength(dialog->Gesamtbreite()->value(), unit, 2);
+        shownHeight = ConvertLength(dialog->Gesamthoehe()->value(), unit, 2);
+        printer = dialog->findChild<QLabel*>(QStringLiteral("PrinterName"))->text();
+        paper = dialog->findChild<QLabel*>(QStringLiteral("PaperSize"))->text();
+        dialog->reject();
+    });
+    FormatChartCommand();
+    EXPECT_NEAR(shownWidth, widthMm, widthMm / 100);
+    EXPECT_NEAR(shownHeight, heightMm, heightMm / 100);
+    EXPECT_EQ(printer, TranslateKey(QStringLiteral("NoPrinter")));
+    EXPECT_NE(printer, QStringLiteral("-"));
+    EXPECT_FALSE(paper.isEmpty());
 }
 
 TEST_F(ChartDialogTest, NoDataItemsAsksAndNoKeepsTheDialogOpen)
