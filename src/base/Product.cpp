@@ -11,9 +11,6 @@ QString MakerWebSite(int langId)
 }
 int MajorVersion() { return 4; }
 QString CopyrightYearsText() { return QStringLiteral("2001–2026"); }
-QString ProductWebAddress(bool german)
-{
-    return german ? QStringLiteral("https://www.wurzelkorb.de/") : QStringLiteral("https://www.wurzelkorb.com/");
-}
+QString ProductWebAddress(bool german) { return MakerWebSite(german ? 1031 : 1033) + u'/'; }
 
 }  // namespace wzk

@@ -15,8 +15,7 @@ QString MakerWebSite(int langId);
 // The range of the copyright years, a constant of the build ("2001–2026");
 // the splash window and the About box show the same.
 QString CopyrightYearsText();
-// The product's web site: the German one for a German interface, else the
-// international one.
+// The same with a closing "/", for a German interface or not.
 QString ProductWebAddress(bool german);
 
 }  // namespace wzk

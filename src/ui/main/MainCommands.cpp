@@ -1,4 +1,6 @@
 #include "ui/main/MainCommands.h"
+
+#include "base/Product.h"
 #include "render/OutputDispatch.h"
 
 #include "ui/main/EigenschaftenForm.h"
@@ -273,7 +275,7 @@ void OpenProductPage(TProductPage page)
 {
     const bool german = ConfiguredLanguageId() == 1031;
     BusyScope busy;
-    QString url = german ? QStringLiteral("https://www.wurzelkorb.de") : QStringLiteral("https://www.wurzelkorb.com");
+    QString url = MakerWebSite(german ? 1031 : 1033);
     if (page == TProductPage::Support)
         url += QStringLiteral("/forum/");
     else if (page == TProductPage::Manuals)

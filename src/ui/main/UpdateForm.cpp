@@ -30,7 +30,7 @@ QString SafeDownloadPage(const QString& page, bool german)
                          || host == QLatin1String("wurzelkorb.de") || host == QLatin1String("wurzelkorb.com");
     if (url.isValid() && url.scheme() == QLatin1String("https") && ownHost && url.userInfo().isEmpty() && url.port() == -1)
         return url.toString();
-    return german ? QStringLiteral("https://www.wurzelkorb.de/") : QStringLiteral("https://www.wurzelkorb.com/");
+    return ProductWebAddress(german);
 }
 
 TUpdateForm::TUpdateForm(QWidget* parent)

@@ -25,8 +25,6 @@ namespace wzk {
 
 namespace {
 
-const char* const kGermanSite = "https://www.wurzelkorb.de";
-const char* const kInternationalSite = "https://www.wurzelkorb.com";
 const char* const kSupportMail = "support@wurzelkorb.de";
 
 void Centre(QWidget* w) { w->move(GetCenteredLeft(w->width()), GetCenteredTop(w->height())); }
@@ -113,7 +111,7 @@ TInfoForm::TInfoForm(QWidget* parent)
 
 QString TInfoForm::WebAddress(int langId)
 {
-    return QString::fromLatin1(((langId & 0x3FF) | 0x400) == 1031 ? kGermanSite : kInternationalSite);
+    return MakerWebSite(langId);
 }
 
 QString TInfoForm::MailAddress() { return QString::fromLatin1(kSupportMail); }
