@@ -22,13 +22,22 @@
 #include "services/TextConversion.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <functional>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,6 +188,144 @@ QString ChildOrder(const TMyData* family)
     for (int i = 0; i < FamilyChildCount(family); ++i)
         ids << GetFamilyChild(family, i)->XrefId;
     return ids.join(u' ');
+}
+
+// The command-line driver (beside the test binary) in a process of its
+// own, under a memory and a time limit that fit what it has to do.  Returns
+// "" when it ended with status 0, else what went wrong.
+std::string RunDriver(const QStringList& args, unsigned seconds, rlim_t memory)
+{
+    QList<QByteArray> bytes{(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out")).toLocal8Bit()};
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{memory, memory};
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)memory;
+#endif
+        alarm(seconds);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "waitpid failed";
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
+    return WEXITSTATUS(status) == 0 ? std::string() : "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// What a well-formed output of each format is.  HTML: only the elements the
+// program writes.
+bool OnlyProgramElements(const QByteArray& html)
+{
+    static const QSet<QString> known{
+        QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"), QStringLiteral("meta"),
+        QStringLiteral("title"), QStringLiteral("style"), QStringLiteral("link"), QStringLiteral("table"),
+        QStringLiteral("tr"),    QStringLiteral("td"),    QStringLiteral("th"),   QStringLiteral("a"),
+        QStringLiteral("b"),     QStringLiteral("u"),     QStringLiteral("i"),    QStringLiteral("br"),
+        QStringLiteral("hr"),    QStringLiteral("h1"),    QStringLiteral("h2"),   QStringLiteral("h3"),
+        QStringLiteral("p"),     QStringLiteral("div"),   QStringLiteral("span"), QStringLiteral("font"),
+        QStringLiteral("center"), QStringLiteral("blockquote"), QStringLiteral("img"), QStringLiteral("ul"),
+        QStringLiteral("li")};
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*([A-Za-z][A-Za-z0-9]*)"));
+    bool any = false;
+    for (auto it = tag.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+        any = true;
+        if (!known.contains(it.next().captured(1).toLower()))
+            return false;
+    }
+    return any;
+}
+
+// RTF: every group closed, none closed before it opened.
+bool RtfGroupsBalance(const QByteArray& rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\\')
+            ++i;  // an escaped brace or backslash, or the first letter of a word
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0 && rtf.startsWith("{\\rtf");
+}
+
+// LaTeX: braces balance, outside escapes and comments; the document ends.
+bool LatexBracesBalance(const QByteArray& tex)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < tex.size(); ++i) {
+        const char c = tex[i];
+        if (c == '\\')
+            ++i;
+        else if (c == '%')
+            while (i + 1 < tex.size() && tex[i + 1] != '\n')
+                ++i;
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0 && tex.contains("\\end{document}") && !tex.contains('\0');
+}
+
+bool WellFormedXml(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError() && !xml.isEmpty();
+}
+
+// Every XML part of a DOCX file parses.
+bool DocxPartsWellFormed(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    int parts = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (!name.endsWith(u".xml") && !name.endsWith(u".rels"))
+            continue;
+        QuaZipFile part(&zip);
+        if (!part.open(QIODevice::ReadOnly) || !WellFormedXml(part.readAll()))
+            return false;
+        ++parts;
+    }
+    return parts > 0;
+}
+
+// Every file the web site wrote: only the program's elements.
+bool SiteHasOnlyProgramElements(const QString& dir)
+{
+    int pages = 0;
+    QDirIterator it(dir, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!OnlyProgramElements(ReadBytes(it.next())))
+            return false;
+        ++pages;
+    }
+    return pages > 1;
 }
 
 class HostileInputs : public NativeTest {
@@ -333,11 +480,38 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         timer.start();
         return f() && timer.elapsed() < 2000;
     };
+    // The outputs, each written by the driver under a bound that fits a
+    // small file: seconds, and an address space of 1 GB (a Qt program
+    // reserves far more than the hundred MB it uses).
+    auto driver = [&](const char* name, QStringList args, const QString& out) {
+        args.insert(args.size(), fixture(name));
+        args << m_dir.filePath(out);
+        const std::string problem = RunDriver(args, 20, rlim_t(1024) << 20);
+        if (!problem.empty())
+            std::fprintf(stderr, "%s %s: %s\n", name, qUtf8Printable(args.join(u' ')), problem.c_str());
+        return problem.empty();
+    };
+    auto output = [&](const QString& out) { return ReadBytes(m_dir.filePath(out)); };
     struct Case {
         const char* name;
         std::function<bool()> check;
     };
     const Case cases[] = {
+        {"html-script-via-control-chars.ged",
+         [&] {
+             // The codes around the text stay out: no element of the file's own.
+             const char* name = "html-script-via-control-chars.ged";
+             return driver(name, {QStringLiteral("site")}, QStringLiteral("site")) &&
+                    SiteHasOnlyProgramElements(m_dir.filePath(QStringLiteral("site"))) &&
+                    driver(name, {QStringLiteral("list"), QStringLiteral("ancestors"), QStringLiteral("--person"), QStringLiteral("I1")},
+                           QStringLiteral("a.htm")) &&
+                    OnlyProgramElements(output(QStringLiteral("a.htm"))) && output(QStringLiteral("a.htm")).contains("alert(1)");
+         }},
+        {"rtf-control-chars-in-name.ged",
+         [&] {
+             return driver("rtf-control-chars-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.rtf")) &&
+                    RtfGroupsBalance(output(QStringLiteral("n.rtf"))) && output(QStringLiteral("n.rtf")).contains("gel");
+         }},
         {"ages-task-html-memory.ged",
          [&] {
              // The task's text is nothing but closing tags: nothing is left of it.
