@@ -1,5 +1,7 @@
 #include "charts/ChartGenerators.h"
 
+#include "base/HtmlText.h"
+
 #include "charts/ChartCollectors.h"
 #include "charts/ChartGrid.h"
 #include "charts/ChartLayout.h"
@@ -725,8 +727,14 @@ bool ReportSaveProblem(const QString& fileName)
 
 }  // namespace
 
-bool SaveChartSvg(const TRecordedPage& page, const QString& fileName)
+bool SaveChartSvg(const TRecordedPage& recorded, const QString& fileName)
 {
+    // The generator escapes mark-up but writes every other character as it
+    // is: a text keeps only what XML can hold.
+    TRecordedPage page = recorded;
+    for (TPageItem& item : page.Items)
+        if (item.kind == TPageItem::Text)
+            item.text = XmlCharactersOnly(item.text);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return ReportSaveProblem(fileName);
@@ -736,7 +744,7 @@ bool SaveChartSvg(const TRecordedPage& page, const QString& fileName)
         svg.setSize(page.SizePx);
         svg.setViewBox(QRect(QPoint(0, 0), page.SizePx));
         svg.setResolution(int(std::lround(page.DpiX)));
-        svg.setTitle(QFileInfo(fileName).completeBaseName());
+        svg.setTitle(XmlCharactersOnly(QFileInfo(fileName).completeBaseName()));
         QPainter painter;
         if (!painter.begin(&svg)) {
             file.cancelWriting();

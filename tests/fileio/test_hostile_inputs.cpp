@@ -512,6 +512,29 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return driver("rtf-control-chars-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.rtf")) &&
                     RtfGroupsBalance(output(QStringLiteral("n.rtf"))) && output(QStringLiteral("n.rtf")).contains("gel");
          }},
+        {"tex-nul-in-name.ged",
+         [&] {
+             // The NUL no longer ends the line: the name's groups close.
+             const QByteArray tex = driver("tex-nul-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.tex"))
+                                        ? output(QStringLiteral("n.tex"))
+                                        : QByteArray();
+             return LatexBracesBalance(tex) && tex.contains("gel");
+         }},
+        {"svg-control-char-in-name.ged",
+         [&] {
+             const QByteArray svg = driver("svg-control-char-in-name.ged",
+                                           {QStringLiteral("chart"), QStringLiteral("ancestor"), QStringLiteral("--person"), QStringLiteral("I1")},
+                                           QStringLiteral("a.svg"))
+                                        ? output(QStringLiteral("a.svg"))
+                                        : QByteArray();
+             return WellFormedXml(svg) && svg.contains("Anna") && svg.contains("Maria");
+         }},
+        {"docx-index-astral-surname.ged",
+         [&] {
+             // The index letter is the whole character, not half its pair.
+             return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
+                    DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
+         }},
         {"ages-task-html-memory.ged",
          [&] {
              // The task's text is nothing but closing tags: nothing is left of it.
