@@ -935,6 +935,8 @@ bool WriteBookDocx(const TAXWLogDocEditor& document, const TBookDocumentLayout& 
     for (const Part& part : parts) {
         QuaZipFile out(&zip);
         QuaZipNewInfo info(part.Name);
+        // Unpacked, a part is an ordinary file (0644), not one nobody may read.
+        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         // Pictures are compressed already.
         const bool stored = part.Name.startsWith(QLatin1String("word/media/"));
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION) ||

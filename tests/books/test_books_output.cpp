@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <quazip/quazip.h>
+
 namespace wzk::test {
 namespace {
 
@@ -51,6 +53,14 @@ protected:
         EXPECT_TRUE(WriteBookDocumentFile(m_doc, pdf, &error)) << error.toStdString();
         EXPECT_GT(QFileInfo(docx).size(), 1000);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        // Unpacked, every part is an ordinary file anyone may read.
+        QuaZip zip(docx);
+        EXPECT_TRUE(zip.open(QuaZip::mdUnzip));
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            EXPECT_TRUE(zip.getCurrentFileInfo(&info));
+            EXPECT_EQ((info.externalAttr >> 16) & 07777, 0644u) << info.name.toStdString();
+        }
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (tool.isEmpty())
             return QString();
