@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -651,6 +652,87 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         ImportReport().ClearReport();
         EXPECT_EQ(RunBounded(c.check), "") << c.name;
     }
+}
+
+// Names, places and notes full of mark-up, special and control characters
+// through every chart kind, list kind and format, book kind and the web
+// site: each output well-formed for its format, the characters shown as
+// text.
+TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
+{
+    const QString file = FixtureDir() + QStringLiteral("/hostile/control-and-markup-characters.ged");
+    QString place;
+    for (const QByteArray& line : ReadBytes(file).split('\n'))
+        if (place.isEmpty() && line.startsWith("2 PLAC "))
+            place = QString::fromUtf8(line.mid(7)).trimmed();
+    ASSERT_FALSE(place.isEmpty());
+    const QString person = QStringLiteral("I1");
+    auto wellFormed = [&](const QString& path) -> bool {
+        const QByteArray out = ReadBytes(path);
+        const QString ext = QFileInfo(path).suffix();
+        if (ext == u"htm")
+            return OnlyProgramElements(out) && !out.contains("<script");
+        if (ext == u"rtf")
+            return RtfGroupsBalance(out);
+        if (ext == u"tex")
+            return LatexBracesBalance(out);
+        if (ext == u"svg")
+            return WellFormedXml(out);
+        if (ext == u"docx")
+            return DocxPartsWellFormed(path);
+        if (ext == u"pdf")
+            return out.startsWith("%PDF-") && out.trimmed().endsWith("%%EOF");
+        // Plain text: no control character but tab and line breaks.
+        static const QRegularExpression control(QStringLiteral("[\\x00-\\x08\\x0B-\\x0C\\x0E-\\x1F]"));
+        return !out.isEmpty() && !QString::fromUtf8(out).contains(control);
+    };
+    struct Run {
+        QStringList args;  // before FILE and OUT
+        QString out;
+        const char* refusal = nullptr;  // a key the driver may answer instead (no such data)
+    };
+    std::vector<Run> runs;
+    for (const char* kind : {"ancestor", "hourglass", "descendant", "kinship", "pages", "common", "line", "male", "female",
+                             "oldest", "fan", "fanpages"}) {
+        const bool two = QByteArray(kind) == "common" || QByteArray(kind) == "line";
+        for (const char* ext : {"svg", "pdf"})
+            runs.push_back({{QStringLiteral("chart"), QLatin1String(kind), QStringLiteral("--person"), two ? QStringLiteral("I3") : person,
+                             QStringLiteral("--person2"), QStringLiteral("I4")},
+                            QStringLiteral("chart-%1.%2").arg(QLatin1String(kind), QLatin1String(ext))});
+    }
+    for (const char* kind : {"ancestors", "ancestors-stems", "top-ancestors", "paternal-line", "maternal-line", "descendants",
+                             "completeness", "descendant-summary", "family", "family-stems", "events", "events-by-years",
+                             "names", "places", "tasks", "sources", "sources-by-sources", "family-facts", "godparents",
+                             "witnesses", "addresses", "changes", "causes", "religions"}) {
+        // The file's godparents and witnesses are texts and links of the
+        // kinds these lists do not gather.
+        const char* refusal = QByteArray(kind) == "godparents" ? "NoGodparentsFound"
+                              : QByteArray(kind) == "witnesses" ? "NoWitnessesFound"
+                                                                : nullptr;
+        for (const char* ext : {"txt", "htm", "tex", "rtf", "pdf"})
+            runs.push_back({{QStringLiteral("list"), QLatin1String(kind), QStringLiteral("--person"), person},
+                            QStringLiteral("list-%1.%2").arg(QLatin1String(kind), QLatin1String(ext)), refusal});
+    }
+    for (const char* kind : {"sample", "ancestor", "descendant", "family", "village", "sheets", "familysheets"})
+        for (const char* ext : {"docx", "pdf"})
+            runs.push_back({{QStringLiteral("book"), QLatin1String(kind), QStringLiteral("--person"), person, QStringLiteral("--place"), place},
+                            QStringLiteral("book-%1.%2").arg(QLatin1String(kind), QLatin1String(ext))});
+    int written = 0;
+    for (const Run& run : runs) {
+        const QString out = m_dir.filePath(run.out);
+        const std::string problem = RunDriver(QStringList(run.args) << file << out, 30, rlim_t(1024) << 20);
+        if (run.refusal && !problem.empty() && !QFileInfo::exists(out))
+            continue;
+        EXPECT_EQ(problem, "") << run.out.toStdString();
+        EXPECT_TRUE(problem.empty() && wellFormed(out)) << run.out.toStdString();
+        ++written;
+    }
+    EXPECT_GE(written, int(runs.size()) - 10);
+    const QString site = m_dir.filePath(QStringLiteral("site"));
+    ASSERT_EQ(RunDriver({QStringLiteral("site"), file, site}, 30, rlim_t(1024) << 20), "");
+    EXPECT_TRUE(SiteHasOnlyProgramElements(site));
+    EXPECT_FALSE(ReadBytes(site + QStringLiteral("/index.htm")).contains("<script"));
+    EXPECT_TRUE(ReadBytes(site + QStringLiteral("/index.htm")).contains("&lt;script&gt;"));
 }
 
 // A CSV cell of many megabytes opens in time.
