@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test through ctest.
 #   ./test.sh --sanitize   builds the file readers' tests with AddressSanitizer
 #                          and UndefinedBehaviorSanitizer in build-asan/ and runs
-#                          them; any finding stops the run with a failure.
+#                          them (with the command-line driver they run, the
+#                          chart, list and book writers on the hostile files);
+#                          any finding stops the run with a failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh

@@ -10,6 +10,7 @@
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
+#include "fileio/DataDump.h"
 #include "fileio/GedcomLineReader.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -535,6 +536,23 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              // The index letter is the whole character, not half its pair.
              return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
+         }},
+        {"roundtrip-level0-cont-loses-text.ged",
+         [&] {
+             // Stray continuation records keep their lines and their text through saves.
+             auto records = [] { return DataDumpText(*AllData).split(u'\n').filter(QRegularExpression(QStringLiteral("^0 "))); };
+             if (!openGedcom("roundtrip-level0-cont-loses-text.ged"))
+                 return false;
+             const QStringList read = records();
+             const QString ged = Write(QStringLiteral("c.ged"), {});
+             for (int round = 0; round < 2; ++round) {
+                 if (!WriteGedcomFile(ged, true, true))
+                     return false;
+                 ClearAllData();
+                 if (!ImportGedcomFile(ged, gimOpen, true) || records() != read)
+                     return false;
+             }
+             return read.size() == 4 && read.join(u'\n').contains(u"2 DATE 1959");
          }},
         {"ages-task-html-memory.ged",
          [&] {
