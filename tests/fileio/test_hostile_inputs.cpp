@@ -65,6 +65,20 @@ rlim_t AddressSpaceInUse()
     return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
+// Waits for the child: "" when it ended with status 0, else what went
+// wrong (the clock, a signal, or what `failed` tells of its status).
+std::string OutcomeOf(pid_t pid, std::string (*failed)(int status))
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "waitpid failed";
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
+    return WEXITSTATUS(status) == 0 ? std::string() : failed(WEXITSTATUS(status));
+}
+
 // Runs the check in a forked child under the limits.  Returns "" when it
 // held, else what went wrong (killed by the clock, out of memory, failed).
 std::string RunBounded(const std::function<bool()>& check)
@@ -89,18 +103,7 @@ std::string RunBounded(const std::function<bool()>& check)
         }
         _exit(ok ? 0 : 1);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return "waitpid failed";
-    }
-    if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
-    switch (WEXITSTATUS(status)) {
-    case 0: return {};
-    case 3: return "out of memory";
-    default: return "wrong result";
-    }
+    return OutcomeOf(pid, [](int status) { return std::string(status == 3 ? "out of memory" : "wrong result"); });
 }
 
 // An old-layout native file (format 105, 16-bit person numbers): a father
@@ -222,14 +225,7 @@ std::string RunDriver(const QStringList& args, unsigned seconds, rlim_t memory)
         execv(argv[0], argv.data());
         _exit(127);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return "waitpid failed";
-    }
-    if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
-    return WEXITSTATUS(status) == 0 ? std::string() : "exit status " + std::to_string(WEXITSTATUS(status));
+    return OutcomeOf(pid, [](int status) { return "exit status " + std::to_string(status); });
 }
 
 // What a well-formed output of each format is.  HTML: only the elements the
