@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
-#   ./test.sh --sanitize   builds the file readers' tests and the whole program
-#                          with AddressSanitizer and UndefinedBehaviorSanitizer
-#                          in build-asan/, runs the readers' tests and the
+#   ./test.sh --sanitize   builds the file readers' tests (with the command-line
+#                          driver they run: the chart, list and book writers on
+#                          the hostile files) and the whole program with
+#                          AddressSanitizer and UndefinedBehaviorSanitizer in
+#                          build-asan/, runs the readers' tests and the
 #                          real-display walk on it; any finding stops the run
 #                          with a failure.
 set -euo pipefail

@@ -443,7 +443,7 @@ int IslandsCommand(const QStringList& args)
     if (!OpenDuplicatesFile(files[0], ui))
         return 1;
     if (!remove.isEmpty()) {
-        TPerson* member = AllData->GetPerson(remove);
+        TPerson* member = FindByXref(remove);
         if (!member)
             return Fail(QStringLiteral("PersonDoesNotExist"));
         NumberIslands();

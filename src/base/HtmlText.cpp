@@ -139,17 +139,22 @@ QString EscapeHtml(const QString& text)
 {
     QString result;
     result.reserve(text.size());
-    const QString clean = ReplaceLoneSurrogates(text);
+    const QString clean = XmlCharactersOnly(text);
     for (const QChar c : clean) {
-        if (AppendEscaped(result, c))
-            continue;
-        // XML has no place for the other control characters, not even as
-        // references.
-        if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
-            result += u' ';
-        else
+        if (!AppendEscaped(result, c))
             result += c;
     }
+    return result;
+}
+
+QString XmlCharactersOnly(const QString& text)
+{
+    QString result = ReplaceLoneSurrogates(text);
+    // XML has no place for the other control characters, not even as
+    // references.
+    for (QChar& c : result)
+        if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
     return result;
 }
 

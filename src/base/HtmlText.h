@@ -36,6 +36,10 @@ QString EscapeHtml(const QString& text);
 // Each lone half of a surrogate pair, U+FFFE and U+FFFF as U+FFFD: a text
 // that every UTF-8 and XML writer takes as it is.
 QString ReplaceLoneSurrogates(const QString& text);
+// The text with only characters XML 1.0 can hold: lone surrogates as with
+// ReplaceLoneSurrogates, control characters other than tab and line breaks
+// as blanks.  For writers that escape the mark-up characters themselves.
+QString XmlCharactersOnly(const QString& text);
 
 // The text as the content of a JSON string (between its double quotes):
 // backslash, double quote and every control character escaped, other

@@ -2,6 +2,8 @@
 
 #include "base/StringList.h"
 
+#include <QTextBoundaryFinder>
+
 namespace wzk {
 
 QString CopyText(const QString& text, int pos, int count)
@@ -235,6 +237,31 @@ QString DeleteFirstLine(const QString& text)
 {
     const qsizetype lf = text.indexOf(u'\n');
     return lf < 0 ? QString() : text.mid(lf + 1);
+}
+
+QString FirstGrapheme(const QString& text)
+{
+    return LeftWholeGraphemes(text, 1);
+}
+
+QString LeftWholeGraphemes(const QString& text, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (count >= text.size())
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(count);
+    if (finder.isAtBoundary())
+        return text.left(count);
+    // Back to the start of the cluster, or on to its end when the cluster
+    // is the first one (a first letter is never empty).
+    const qsizetype start = finder.toPreviousBoundary();
+    if (start > 0)
+        return text.left(start);
+    finder.setPosition(count);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end < 0 ? text.size() : end);
 }
 
 }  // namespace wzk

@@ -28,6 +28,13 @@ void DeleteText(QString& text, int pos, int count);
 // In place: inserts before the character at pos; pos < 1 inserts at the
 // front, pos > length + 1 appends.
 void InsertText(const QString& inserted, QString& text, int pos);
+// The first character as the reader sees it: its whole grapheme cluster
+// (a surrogate pair, a letter with its marks); empty for an empty text.
+QString FirstGrapheme(const QString& text);
+// At most count UTF-16 units from the start, cut back to the end of a
+// whole grapheme cluster (a first cluster longer than count is kept whole):
+// a first letter or a fixed width never splits one.
+QString LeftWholeGraphemes(const QString& text, qsizetype count);
 // The character at the 0-based index; QChar(0) past the end.
 QChar CharAtOrZero(const QString& text, int index);
 // Without leading and trailing U+0020 (tabs and line breaks stay).

@@ -2,6 +2,7 @@
 
 #include "books/BookDocument.h"
 #include "books/BookDocumentLayout.h"
+#include "base/HtmlText.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -49,12 +50,12 @@ QString StyleId(const QString& name)
 }
 
 // What XML 1.0 may hold: control characters of the data (call-name marks,
-// a lone CR) are left out, a tab stays.
+// a lone CR) are left out, a tab stays, a lone surrogate half becomes U+FFFD.
 QString XmlText(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : ReplaceLoneSurrogates(text)) {
         const char16_t u = c.unicode();
         if ((u >= 0x20 && u != 0xFFFE && u != 0xFFFF) || u == u'\t')
             out += c;
@@ -937,6 +938,8 @@ bool WriteBookDocx(const TAXWLogDocEditor& document, const TBookDocumentLayout& 
     for (const Part& part : parts) {
         QuaZipFile out(&zip);
         QuaZipNewInfo info(part.Name);
+        // Unpacked, a part is an ordinary file (0644), not one nobody may read.
+        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         // Pictures are compressed already.
         const bool stored = part.Name.startsWith(QLatin1String("word/media/"));
         if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION) ||

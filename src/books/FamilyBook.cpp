@@ -22,6 +22,7 @@
 #include "core/TagInfo.h"
 #include "core/ValueTexts.h"
 #include "base/StringList.h"
+#include "base/TextUtils.h"
 #include "render/BookIndex.h"
 #include "settings/BookMarkup.h"
 #include "core/Family.h"
@@ -1326,7 +1327,7 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
             if (key.isEmpty())
                 key = QStringLiteral("...");
             const bool newGroup = i == 0 || !IsSameSurnameGroup(previousKey, key);
-            const QString letter = key.isEmpty() || key.at(0).unicode() < 65 ? QStringLiteral("?") : key.left(1).toUpper();
+            const QString letter = key.isEmpty() || key.at(0).unicode() < 65 ? QStringLiteral("?") : FirstGrapheme(key).toUpper();
             QString heading;
             if (opt.FBSubheadings == 2 && newGroup) {
                 QStringList distinct;

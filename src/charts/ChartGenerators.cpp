@@ -1,5 +1,7 @@
 #include "charts/ChartGenerators.h"
 
+#include "base/HtmlText.h"
+
 #include "charts/ChartCollectors.h"
 #include "charts/ChartGrid.h"
 #include "charts/ChartLayout.h"
@@ -776,6 +778,10 @@ TSvgPictures MarkSvgPictures(const TRecordedPage& page)
     QHash<qint64, int> byKey;
     QMultiHash<size_t, int> byContent;
     for (TPageItem& item : out.marked.Items) {
+        // The generator escapes mark-up but writes every other character as
+        // it is: a text keeps only what XML can hold.
+        if (item.kind == TPageItem::Text)
+            item.text = XmlCharactersOnly(item.text);
         if (item.kind != TPageItem::Picture || item.picture.isNull())
             continue;
         int index = byKey.value(item.picture.cacheKey(), -1);
@@ -891,7 +897,7 @@ bool SaveChartSvg(const TRecordedPage& page, const QString& fileName)
         svg.setSize(page.SizePx);
         svg.setViewBox(QRect(QPoint(0, 0), page.SizePx));
         svg.setResolution(int(std::lround(page.DpiX)));
-        svg.setTitle(QFileInfo(fileName).completeBaseName());
+        svg.setTitle(XmlCharactersOnly(QFileInfo(fileName).completeBaseName()));
         QPainter painter;
         if (!painter.begin(&svg))
             return ReportSaveProblem(fileName);

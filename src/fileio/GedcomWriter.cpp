@@ -20,6 +20,7 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -161,7 +162,17 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& id = root->GetXrefId();
     if (tag == u"NOTE" && !id.startsWith(u'@'))
         Line(ctx, 0, tag, id + value);  // a note without id: its text (older reads kept the start as id)
-    else if (!id.isEmpty() && !id.startsWith(u'@'))
+    else if (!id.startsWith(u'@') && !(id + value).isEmpty() &&
+             (tag.compare(u"CONT", Qt::CaseInsensitive) == 0 || tag.compare(u"CONC", Qt::CaseInsensitive) == 0)) {
+        // A stray "0 CONT" record: the line writer would put a CONT text one
+        // level down, where the next read joins it to the record before.
+        const QString text = id + value;
+        static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+        const QRegularExpressionMatch brk = lineBreak.match(text);
+        ctx.File.WritePlainLine(0, tag, TextAsWritten(brk.hasMatch() ? text.left(brk.capturedStart()) : text, ctx.Utf8), ctx.Utf8);
+        if (brk.hasMatch())
+            Line(ctx, 0, QStringLiteral("CONT"), text.mid(brk.capturedEnd()));
+    } else if (!id.isEmpty() && !id.startsWith(u'@'))
         Line(ctx, 0, tag, id);  // "0 _EVENT_DEFN Census" was read as type and id
     else if (tag == u"NOTE" && !value.isEmpty())
         Line(ctx, 0, id, JoinWithSpace(tag, value));

@@ -315,14 +315,19 @@ void WriteBufferedLine(int count, TListFile& f, bool rightAlignFirstCell)
     case lfText: {
         if (e.ContinuationLine)
             f.WriteText(QString(e.IndentWidth, u' '));
-        // Without the style codes, run by run.
+        // Without the style codes, run by run; any other control character
+        // of the data but a tab or a line break becomes a blank.
         const char16_t* d = reinterpret_cast<const char16_t*>(line.constData());
         const qsizetype n = line.size();
         qsizetype from = 0;
         for (qsizetype i = 0; i <= n; ++i) {
-            if (i == n || (d[i] >= 1 && d[i] <= 6)) {
+            const bool style = i < n && d[i] >= 1 && d[i] <= 6;
+            const bool control = i < n && !style && d[i] < 32 && d[i] != u'\t' && d[i] != u'\r' && d[i] != u'\n';
+            if (i == n || style || control) {
                 if (i > from)
                     f.WriteText(QStringView(line).mid(from, i - from));
+                if (control)
+                    f.WriteText(u" ");
                 from = i + 1;
             }
         }

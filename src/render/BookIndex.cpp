@@ -1,5 +1,7 @@
 #include "render/BookIndex.h"
 
+#include "base/TextUtils.h"
+
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/LifeDates.h"
@@ -50,7 +52,8 @@ QString GetIndexGroupLetter(const QString& text)
     if (text.isEmpty() || text.at(0).unicode() < u'A')
         return QStringLiteral("?");
     const QChar c = text.at(0);
-    return (c >= u'a' && c <= u'z') ? QString(QChar(c.unicode() - 32)) : QString(c);
+    // A whole character: half a surrogate pair makes no letter (nor XML).
+    return (c >= u'a' && c <= u'z') ? QString(QChar(c.unicode() - 32)) : FirstGrapheme(text);
 }
 
 QString BuildIndexEntryText(const QString& text, int form, TPerson* person, const QString& lifeDates)

@@ -70,8 +70,8 @@ private:
 extern TBookIndexList* BookPlaceIndexList;
 extern TBookIndexList* BookOccupationIndexList;
 
-// The first character, a to z upper-cased; "?" for an empty text or one
-// beginning below "A".
+// The first character (its whole grapheme cluster), a to z upper-cased;
+// "?" for an empty text or one beginning below "A".
 QString GetIndexGroupLetter(const QString& text);
 
 // The index entry of a text in the form an index option names: 1 group

@@ -728,8 +728,6 @@ QByteArray UnicodeToLatex(const QString& text, const TLatexChar* (*find)(int cod
     bool pendingBlank = false;
     for (const QChar ch : text) {
         const int unit = ch.unicode();
-        if (unit == 0)
-            break;
         if (const TLatexChar* row = find(unit)) {
             result += row->Text;
             pendingBlank = row->SpaceAfter != 0;

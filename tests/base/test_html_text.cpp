@@ -169,3 +169,12 @@ TEST(HtmlText, HostileDataMakesWellFormedXhtml)
     file.close();
     EXPECT_EQ(WellFormednessErrors(path).toStdString(), std::string());
 }
+
+// What XML cannot hold goes, mark-up stays for the writer to escape.
+TEST(HtmlText, XmlCharactersOnly)
+{
+    const QString text = QStringLiteral("a") + QChar(0) + QChar(3) + QStringLiteral("<b>\t\r\n") + QChar(0xD842) + QChar(0xFFFE) +
+                         QString::fromUtf8("\xF0\xA0\xAE\xB7");
+    EXPECT_EQ(XmlCharactersOnly(text), QStringLiteral("a  <b>\t\r\n") + QChar(0xFFFD) + QChar(0xFFFD) +
+                                           QString::fromUtf8("\xF0\xA0\xAE\xB7"));
+}

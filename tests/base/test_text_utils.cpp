@@ -149,3 +149,25 @@ TEST(TextUtils, WordsFieldsAndLines)
     EXPECT_EQ(DeleteFirstLine(u"a\nb\nc"_s), u"b\nc"_s);
     EXPECT_EQ(DeleteFirstLine(u"abc"_s), QString());
 }
+
+// A first letter or a fixed width takes whole characters: a surrogate pair
+// and a letter with its marks stay together.
+TEST(TextUtils, CutsAtWholeGraphemes)
+{
+    const QString astral = QString::fromUtf8("\xF0\xA0\xAE\xB7" "abc");   // U+20BB7
+    const QString marked = QString::fromUtf8("e\xCC\x81" "f");            // e, combining acute
+    struct Case {
+        QString text;
+        qsizetype count;
+        QString left;
+    };
+    const Case cases[] = {
+        {astral, 1, astral.left(2)}, {astral, 2, astral.left(2)}, {astral, 3, astral.left(3)},
+        {marked, 1, marked.left(2)}, {marked, 2, marked.left(2)}, {QStringLiteral("ab") + astral, 3, QStringLiteral("ab")},
+        {QString(), 1, QString()},   {QStringLiteral("abc"), 0, QString()}, {QStringLiteral("abc"), 9, QStringLiteral("abc")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeftWholeGraphemes(c.text, c.count), c.left) << qPrintable(c.text) << ' ' << c.count;
+    EXPECT_EQ(FirstGrapheme(astral), astral.left(2));
+    EXPECT_EQ(FirstGrapheme(marked), marked.left(2));
+}

@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <quazip/quazip.h>
+
 namespace wzk::test {
 namespace {
 
@@ -48,6 +50,14 @@ protected:
         const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), name);
         EXPECT_GT(QFileInfo(docx).size(), 1000);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        // Unpacked, every part is an ordinary file anyone may read.
+        QuaZip zip(docx);
+        EXPECT_TRUE(zip.open(QuaZip::mdUnzip));
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            EXPECT_TRUE(zip.getCurrentFileInfo(&info));
+            EXPECT_EQ((info.externalAttr >> 16) & 07777, 0644u) << info.name.toStdString();
+        }
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (tool.isEmpty())
             return QString();

@@ -10,6 +10,7 @@
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
+#include "fileio/DataDump.h"
 #include "fileio/GedcomLineReader.h"
 #include "fileio/GedcomReader.h"
 #include "fileio/GedcomWriter.h"
@@ -22,13 +23,23 @@
 #include "services/TextConversion.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <functional>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +63,20 @@ rlim_t AddressSpaceInUse()
         std::fclose(f);
     }
     return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// Waits for the child: "" when it ended with status 0, else what went
+// wrong (the clock, a signal, or what `failed` tells of its status).
+std::string OutcomeOf(pid_t pid, std::string (*failed)(int status))
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "waitpid failed";
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
+    return WEXITSTATUS(status) == 0 ? std::string() : failed(WEXITSTATUS(status));
 }
 
 // Runs the check in a forked child under the limits.  Returns "" when it
@@ -78,18 +103,7 @@ std::string RunBounded(const std::function<bool()>& check)
         }
         _exit(ok ? 0 : 1);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return "waitpid failed";
-    }
-    if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
-    switch (WEXITSTATUS(status)) {
-    case 0: return {};
-    case 3: return "out of memory";
-    default: return "wrong result";
-    }
+    return OutcomeOf(pid, [](int status) { return std::string(status == 3 ? "out of memory" : "wrong result"); });
 }
 
 // An old-layout native file (format 105, 16-bit person numbers): a father
@@ -179,6 +193,137 @@ QString ChildOrder(const TMyData* family)
     for (int i = 0; i < FamilyChildCount(family); ++i)
         ids << GetFamilyChild(family, i)->XrefId;
     return ids.join(u' ');
+}
+
+// The command-line driver (beside the test binary) in a process of its
+// own, under a memory and a time limit that fit what it has to do.  Returns
+// "" when it ended with status 0, else what went wrong.
+std::string RunDriver(const QStringList& args, unsigned seconds, rlim_t memory)
+{
+    QList<QByteArray> bytes{(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out")).toLocal8Bit()};
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{memory, memory};
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)memory;
+#endif
+        alarm(seconds);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return OutcomeOf(pid, [](int status) { return "exit status " + std::to_string(status); });
+}
+
+// What a well-formed output of each format is.  HTML: only the elements the
+// program writes.
+bool OnlyProgramElements(const QByteArray& html)
+{
+    static const QSet<QString> known{
+        QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"), QStringLiteral("meta"),
+        QStringLiteral("title"), QStringLiteral("style"), QStringLiteral("link"), QStringLiteral("table"),
+        QStringLiteral("tr"),    QStringLiteral("td"),    QStringLiteral("th"),   QStringLiteral("a"),
+        QStringLiteral("b"),     QStringLiteral("u"),     QStringLiteral("i"),    QStringLiteral("br"),
+        QStringLiteral("hr"),    QStringLiteral("h1"),    QStringLiteral("h2"),   QStringLiteral("h3"),
+        QStringLiteral("p"),     QStringLiteral("div"),   QStringLiteral("span"), QStringLiteral("font"),
+        QStringLiteral("center"), QStringLiteral("blockquote"), QStringLiteral("img"), QStringLiteral("ul"),
+        QStringLiteral("li")};
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*([A-Za-z][A-Za-z0-9]*)"));
+    bool any = false;
+    for (auto it = tag.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+        any = true;
+        if (!known.contains(it.next().captured(1).toLower()))
+            return false;
+    }
+    return any;
+}
+
+// RTF: every group closed, none closed before it opened.
+bool RtfGroupsBalance(const QByteArray& rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\\')
+            ++i;  // an escaped brace or backslash, or the first letter of a word
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0 && rtf.startsWith("{\\rtf");
+}
+
+// LaTeX: braces balance, outside escapes and comments; the document ends.
+bool LatexBracesBalance(const QByteArray& tex)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < tex.size(); ++i) {
+        const char c = tex[i];
+        if (c == '\\')
+            ++i;
+        else if (c == '%')
+            while (i + 1 < tex.size() && tex[i + 1] != '\n')
+                ++i;
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0 && tex.contains("\\end{document}") && !tex.contains('\0');
+}
+
+bool WellFormedXml(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError() && !xml.isEmpty();
+}
+
+// Every XML part of a DOCX file parses.
+bool DocxPartsWellFormed(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    int parts = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (!name.endsWith(u".xml") && !name.endsWith(u".rels"))
+            continue;
+        QuaZipFile part(&zip);
+        if (!part.open(QIODevice::ReadOnly) || !WellFormedXml(part.readAll()))
+            return false;
+        ++parts;
+    }
+    return parts > 0;
+}
+
+// Every file the web site wrote: only the program's elements.
+bool SiteHasOnlyProgramElements(const QString& dir)
+{
+    int pages = 0;
+    QDirIterator it(dir, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!OnlyProgramElements(ReadBytes(it.next())))
+            return false;
+        ++pages;
+    }
+    return pages > 1;
 }
 
 class HostileInputs : public NativeTest {
@@ -333,11 +478,78 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         timer.start();
         return f() && timer.elapsed() < 2000;
     };
+    // The outputs, each written by the driver under a bound that fits a
+    // small file: seconds, and an address space of 1 GB (a Qt program
+    // reserves far more than the hundred MB it uses).
+    auto driver = [&](const char* name, QStringList args, const QString& out) {
+        args.insert(args.size(), fixture(name));
+        args << m_dir.filePath(out);
+        const std::string problem = RunDriver(args, 20, rlim_t(1024) << 20);
+        if (!problem.empty())
+            std::fprintf(stderr, "%s %s: %s\n", name, qUtf8Printable(args.join(u' ')), problem.c_str());
+        return problem.empty();
+    };
+    auto output = [&](const QString& out) { return ReadBytes(m_dir.filePath(out)); };
     struct Case {
         const char* name;
         std::function<bool()> check;
     };
     const Case cases[] = {
+        {"html-script-via-control-chars.ged",
+         [&] {
+             // The codes around the text stay out: no element of the file's own.
+             const char* name = "html-script-via-control-chars.ged";
+             return driver(name, {QStringLiteral("site")}, QStringLiteral("site")) &&
+                    SiteHasOnlyProgramElements(m_dir.filePath(QStringLiteral("site"))) &&
+                    driver(name, {QStringLiteral("list"), QStringLiteral("ancestors"), QStringLiteral("--person"), QStringLiteral("I1")},
+                           QStringLiteral("a.htm")) &&
+                    OnlyProgramElements(output(QStringLiteral("a.htm"))) && output(QStringLiteral("a.htm")).contains("alert(1)");
+         }},
+        {"rtf-control-chars-in-name.ged",
+         [&] {
+             return driver("rtf-control-chars-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.rtf")) &&
+                    RtfGroupsBalance(output(QStringLiteral("n.rtf"))) && output(QStringLiteral("n.rtf")).contains("gel");
+         }},
+        {"tex-nul-in-name.ged",
+         [&] {
+             // The NUL no longer ends the line: the name's groups close.
+             const QByteArray tex = driver("tex-nul-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.tex"))
+                                        ? output(QStringLiteral("n.tex"))
+                                        : QByteArray();
+             return LatexBracesBalance(tex) && tex.contains("gel");
+         }},
+        {"svg-control-char-in-name.ged",
+         [&] {
+             const QByteArray svg = driver("svg-control-char-in-name.ged",
+                                           {QStringLiteral("chart"), QStringLiteral("ancestor"), QStringLiteral("--person"), QStringLiteral("I1")},
+                                           QStringLiteral("a.svg"))
+                                        ? output(QStringLiteral("a.svg"))
+                                        : QByteArray();
+             return WellFormedXml(svg) && svg.contains("Anna") && svg.contains("Maria");
+         }},
+        {"docx-index-astral-surname.ged",
+         [&] {
+             // The index letter is the whole character, not half its pair.
+             return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
+                    DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
+         }},
+        {"roundtrip-level0-cont-loses-text.ged",
+         [&] {
+             // Stray continuation records keep their lines and their text through saves.
+             auto records = [] { return DataDumpText(*AllData).split(u'\n').filter(QRegularExpression(QStringLiteral("^0 "))); };
+             if (!openGedcom("roundtrip-level0-cont-loses-text.ged"))
+                 return false;
+             const QStringList read = records();
+             const QString ged = Write(QStringLiteral("c.ged"), {});
+             for (int round = 0; round < 2; ++round) {
+                 if (!WriteGedcomFile(ged, true, true))
+                     return false;
+                 ClearAllData();
+                 if (!ImportGedcomFile(ged, gimOpen, true) || records() != read)
+                     return false;
+             }
+             return read.size() == 4 && read.join(u'\n').contains(u"2 DATE 1959");
+         }},
         {"ages-task-html-memory.ged",
          [&] {
              // The task's text is nothing but closing tags: nothing is left of it.
@@ -454,6 +666,87 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         ImportReport().ClearReport();
         EXPECT_EQ(RunBounded(c.check), "") << c.name;
     }
+}
+
+// Names, places and notes full of mark-up, special and control characters
+// through every chart kind, list kind and format, book kind and the web
+// site: each output well-formed for its format, the characters shown as
+// text.
+TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
+{
+    const QString file = FixtureDir() + QStringLiteral("/hostile/control-and-markup-characters.ged");
+    QString place;
+    for (const QByteArray& line : ReadBytes(file).split('\n'))
+        if (place.isEmpty() && line.startsWith("2 PLAC "))
+            place = QString::fromUtf8(line.mid(7)).trimmed();
+    ASSERT_FALSE(place.isEmpty());
+    const QString person = QStringLiteral("I1");
+    auto wellFormed = [&](const QString& path) -> bool {
+        const QByteArray out = ReadBytes(path);
+        const QString ext = QFileInfo(path).suffix();
+        if (ext == u"htm")
+            return OnlyProgramElements(out) && !out.contains("<script");
+        if (ext == u"rtf")
+            return RtfGroupsBalance(out);
+        if (ext == u"tex")
+            return LatexBracesBalance(out);
+        if (ext == u"svg")
+            return WellFormedXml(out);
+        if (ext == u"docx")
+            return DocxPartsWellFormed(path);
+        if (ext == u"pdf")
+            return out.startsWith("%PDF-") && out.trimmed().endsWith("%%EOF");
+        // Plain text: no control character but tab and line breaks.
+        static const QRegularExpression control(QStringLiteral("[\\x00-\\x08\\x0B-\\x0C\\x0E-\\x1F]"));
+        return !out.isEmpty() && !QString::fromUtf8(out).contains(control);
+    };
+    struct Run {
+        QStringList args;  // before FILE and OUT
+        QString out;
+        const char* refusal = nullptr;  // a key the driver may answer instead (no such data)
+    };
+    std::vector<Run> runs;
+    for (const char* kind : {"ancestor", "hourglass", "descendant", "kinship", "pages", "common", "line", "male", "female",
+                             "oldest", "fan", "fanpages"}) {
+        const bool two = QByteArray(kind) == "common" || QByteArray(kind) == "line";
+        for (const char* ext : {"svg", "pdf"})
+            runs.push_back({{QStringLiteral("chart"), QLatin1String(kind), QStringLiteral("--person"), two ? QStringLiteral("I3") : person,
+                             QStringLiteral("--person2"), QStringLiteral("I4")},
+                            QStringLiteral("chart-%1.%2").arg(QLatin1String(kind), QLatin1String(ext))});
+    }
+    for (const char* kind : {"ancestors", "ancestors-stems", "top-ancestors", "paternal-line", "maternal-line", "descendants",
+                             "completeness", "descendant-summary", "family", "family-stems", "events", "events-by-years",
+                             "names", "places", "tasks", "sources", "sources-by-sources", "family-facts", "godparents",
+                             "witnesses", "addresses", "changes", "causes", "religions"}) {
+        // The file's godparents and witnesses are texts and links of the
+        // kinds these lists do not gather.
+        const char* refusal = QByteArray(kind) == "godparents" ? "NoGodparentsFound"
+                              : QByteArray(kind) == "witnesses" ? "NoWitnessesFound"
+                                                                : nullptr;
+        for (const char* ext : {"txt", "htm", "tex", "rtf", "pdf"})
+            runs.push_back({{QStringLiteral("list"), QLatin1String(kind), QStringLiteral("--person"), person},
+                            QStringLiteral("list-%1.%2").arg(QLatin1String(kind), QLatin1String(ext)), refusal});
+    }
+    for (const char* kind : {"sample", "ancestor", "descendant", "family", "village", "sheets", "familysheets"})
+        for (const char* ext : {"docx", "pdf"})
+            runs.push_back({{QStringLiteral("book"), QLatin1String(kind), QStringLiteral("--person"), person, QStringLiteral("--place"), place},
+                            QStringLiteral("book-%1.%2").arg(QLatin1String(kind), QLatin1String(ext))});
+    int written = 0;
+    for (const Run& run : runs) {
+        const QString out = m_dir.filePath(run.out);
+        const std::string problem = RunDriver(QStringList(run.args) << file << out, 30, rlim_t(1024) << 20);
+        if (run.refusal && !problem.empty() && !QFileInfo::exists(out))
+            continue;
+        EXPECT_EQ(problem, "") << run.out.toStdString();
+        EXPECT_TRUE(problem.empty() && wellFormed(out)) << run.out.toStdString();
+        ++written;
+    }
+    EXPECT_GE(written, int(runs.size()) - 10);
+    const QString site = m_dir.filePath(QStringLiteral("site"));
+    ASSERT_EQ(RunDriver({QStringLiteral("site"), file, site}, 30, rlim_t(1024) << 20), "");
+    EXPECT_TRUE(SiteHasOnlyProgramElements(site));
+    EXPECT_FALSE(ReadBytes(site + QStringLiteral("/index.htm")).contains("<script"));
+    EXPECT_TRUE(ReadBytes(site + QStringLiteral("/index.htm")).contains("&lt;script&gt;"));
 }
 
 // A CSV cell of many megabytes opens in time.

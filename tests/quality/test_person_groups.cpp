@@ -303,18 +303,23 @@ TEST_F(PersonGroups, CommandLineListsTheIslands)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("5 @I1@\n3 @I6@\n1 @I9@\n"));
     f.close();
-    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
-                 {QStringLiteral("islands"), QStringLiteral(WZK_FIXTURE_DIR "/groups/three-islands.ged"), out,
-                  QStringLiteral("--delete"), QStringLiteral("@I8@"), QStringLiteral("--save"), saved});
-    ASSERT_TRUE(driver.waitForFinished(60000));
-    EXPECT_EQ(driver.exitCode(), 0);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("5 @I1@\n1 @I9@\n"));
-    ASSERT_TRUE(ReadFile(saved));
-    EXPECT_EQ(AllData->PersonCount(), 6);
-    QStringList broken;
-    AllData->ReportBrokenLinks(&broken);
-    EXPECT_TRUE(broken.isEmpty());
+    // The person to delete by its id with or without the at signs, as the
+    // other commands take it.
+    for (const QString& id : {QStringLiteral("@I8@"), QStringLiteral("I8")}) {
+        driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                     {QStringLiteral("islands"), QStringLiteral(WZK_FIXTURE_DIR "/groups/three-islands.ged"), out,
+                      QStringLiteral("--delete"), id, QStringLiteral("--save"), saved});
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << id.toStdString() << driver.readAllStandardError().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("5 @I1@\n1 @I9@\n"));
+        f.close();
+        ASSERT_TRUE(ReadFile(saved));
+        EXPECT_EQ(AllData->PersonCount(), 6);
+        QStringList broken;
+        AllData->ReportBrokenLinks(&broken);
+        EXPECT_TRUE(broken.isEmpty());
+    }
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ TEST(BookIndex, GroupLettersAndReferenceOrder)
     EXPECT_EQ(GetIndexGroupLetter(QStringLiteral("mainz")), QStringLiteral("M"));
     EXPECT_EQ(GetIndexGroupLetter(QStringLiteral("äbach")), QStringLiteral("ä"));
     EXPECT_EQ(GetIndexGroupLetter(QStringLiteral("1. Hof")), QStringLiteral("?"));
+    EXPECT_EQ(GetIndexGroupLetter(QString::fromUtf8("\xF0\xA0\xAE\xB7town")), QString::fromUtf8("\xF0\xA0\xAE\xB7"));  // outside the BMP
     EXPECT_EQ(GetIndexGroupLetter(QString()), QStringLiteral("?"));
     EXPECT_EQ(BuildIndexEntryText(QStringLiteral("Bonn"), 1, nullptr, QString()), QStringLiteral("B:Bonn"));
     EXPECT_EQ(BuildIndexEntryText(QStringLiteral("Bonn"), 4, nullptr, QString()), QString());

@@ -168,7 +168,7 @@ TEST(LatexChars, UnicodeToLatexConvertsWholeTexts)
         {QStringLiteral("a$b~"), "a\\$b\\textasciitilde"},  // "$" would open math mode
         // Outside math mode: "[" must not open display math, "<" needs no math command.
         {QStringLiteral("[x] <y> a^b ~c"), "{[}x{]} \\textless y\\textgreater{} a\\textasciicircum b \\textasciitilde c"},
-        {QString::fromUtf16(u"ab\u0000cd", 5), "ab"},
+        {QString::fromUtf16(u"ab\u0000cd", 5), "ab cd"},  // a NUL is a control character, not the end
         {QStringLiteral("\u2190x"), "\\leftarrow x"},
     };
     for (const Case& c : cases)
