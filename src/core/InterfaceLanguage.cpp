@@ -1,13 +1,21 @@
 #include "core/InterfaceLanguage.h"
 
 #include "base/Encoding.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateFormat.h"
+#include "dates/DateKeywords.h"
+#include "core/AllData.h"
+#include "core/LinkCheck.h"
+#include "core/MyData.h"
+#include "core/Person.h"
 #include "core/NaviCache.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
 #include "services/Language.h"
 #include "settings/OptionTable.h"
 #include "settings/Optionen.h"
+
+#include <vector>
 
 namespace wzk {
 
@@ -21,6 +29,55 @@ void ActivateInterfaceLanguage()
     CreateTagNames(UiLangID());
     RebuildTagInfo();
     ForgetAllNaviTexts();  // the navigator's dates and hints are translated texts
+}
+
+namespace {
+
+void CollectDateNodes(TMyData* node, std::vector<TMyData*>& dates)
+{
+    const QString& tag = node->GetTag();
+    if ((tag == u"DATE" || tag == u"_DATE") && !node->GetValue().isEmpty())
+        dates.push_back(node);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TMyData* c = node->GetChild(i))
+            CollectDateNodes(c, dates);
+}
+
+}  // namespace
+
+void FollowLanguageSwitch(const std::function<void()>& switchLanguage)
+{
+    // The option texts that still are the old language's defaults.
+    TOptions& o = Options();
+    QList<QPair<QString TOptions::*, QString>> defaults;
+    for (const OptionDef& d : OptionTable()) {
+        const auto* member = std::get_if<QString TOptions::*>(&d.member);
+        if (d.rule == OptRule::LanguageText && member && o.**member == TranslateKey(d.textDefault))
+            defaults.append({*member, d.textDefault});
+    }
+    std::vector<TMyData*> dates;
+    if (AllData) {
+        TStoreWalk how;
+        how.WithoutId = true;
+        WalkStore(
+            how, [&](TPerson* p) { if (p->Data) CollectDateNodes(p->Data, dates); return true; },
+            [&](TMyData* r, const QString&) { CollectDateNodes(r, dates); return true; });
+    }
+    // The GEDCOM values in the old language's reading; phrases are left.
+    std::vector<TMyData*> converted;
+    for (TMyData* node : dates) {
+        const QString gedcom = HeldDateToGedcom(node->GetValue());
+        if (gedcom.startsWith(u'('))
+            continue;
+        node->SetValueRaw(gedcom);
+        converted.push_back(node);
+    }
+    switchLanguage();
+    for (TMyData* node : converted)
+        node->SetValueRaw(GedcomDateToDisplay(node->GetValue()));
+    for (const auto& [member, key] : defaults)
+        o.*member = TranslateKey(key);
+    ForgetAllNaviTexts();
 }
 
 void ResetGenealogicalSigns()

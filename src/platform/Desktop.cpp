@@ -132,12 +132,21 @@ QUrl WebUrlFor(const QString& text)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") ? url : QUrl();
 }
 
+namespace {
+
+void (*g_openFailureReporter)(const QString&) = nullptr;
+
+}  // namespace
+
+void SetOpenFailureReporter(void (*report)(const QString& target)) { g_openFailureReporter = report; }
+
 bool OpenUrlOrFile(const QString& target)
 {
     const QUrl url = SafeUrlToOpen(target);
-    if (!url.isValid() || url.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(url);
+    const bool opened = url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
+    if (!opened && g_openFailureReporter)
+        g_openFailureReporter(target);
+    return opened;
 }
 
 QDBusMessage FileManagerShowItemsCall(const QString& file)

@@ -17,8 +17,12 @@ bool MoveToTrash(const QString& path);
 // The link or file as a URL when it may be opened, else an invalid URL.
 // Web addresses beginning with "www." get "https://".
 QUrl SafeUrlToOpen(const QString& target);
-// Opens it when SafeUrlToOpen allows it; false otherwise or when the desktop failed.
+// Opens it when SafeUrlToOpen allows it; false otherwise or when the desktop
+// failed, and then the failure reporter tells the user.
 bool OpenUrlOrFile(const QString& target);
+// Told the target whenever the checked opener opened nothing (the program
+// sets it to a message box; the desktop layer has none of its own).
+void SetOpenFailureReporter(void (*report)(const QString& target));
 // A mailto address that names only plain addresses and at most a subject, a
 // body and copies (no attachments or other headers).
 bool IsSafeMailtoUrl(const QUrl& url);

@@ -59,6 +59,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"ProblemWhileSaving", u"s"},
     {u"$CONSTANTS", u"DriveIsFull", u"s"},
     {u"$CONSTANTS", u"CouldNotOpenFile", u"s"},
+    {u"$CONSTANTS", u"NothingOpened", u"s"},
     {u"$CONSTANTS", u"CouldNotFindFile", u"s"},
     {u"$CONSTANTS", u"NoFamilyAvailable", u""},
     {u"$CONSTANTS", u"PersonDoesNotExist", u""},

@@ -1,5 +1,6 @@
 #include "settings/AppServices.h"
 
+#include "platform/Desktop.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
@@ -30,6 +31,19 @@ int ShowMessageBox(const QString& text, int flags, const QString& key)
 }
 
 int ShowInfoMessage(const QString& text, const QString& key) { return ShowMessageBox(text, MB_OK, key); }
+
+namespace {
+
+// A web page, mail link or medium that no browser or viewer took.
+void ReportNothingOpened(const QString& target)
+{
+    const QString key = QStringLiteral("NothingOpened");
+    ShowMessageBox(TranslateKeyText(key, target), MB_OK | MB_ICONWARNING, key);
+}
+
+const bool g_reportsNothingOpened = (SetOpenFailureReporter(ReportNothingOpened), true);
+
+}  // namespace
 
 bool ConfirmOnlineRecordSearch(int& consent, bool force, bool once, bool all, TranslateFunction translate)
 {

@@ -39,17 +39,9 @@ void AskOpenOutputFile(const QString& path)
     const QString ask = QStringLiteral("OpenOutputFileNow");
     if (ShowMessageBox(TranslateKey(ask), MB_YESNO | MB_ICONQUESTION, ask) != IDYES)
         return;
-    bool opened;
-    {
-        BusyScope busy;
-        // The one checked opener: never a program or script the output
-        // might have become.
-        opened = OpenUrlOrFile(path);
-    }
-    if (!opened) {
-        const QString error = QStringLiteral("ErrorWhileOpening");
-        ShowMessageBox(TranslateKey(error), MB_OK | MB_ICONERROR, error);
-    }
+    // The one checked opener (never a program or script the output might
+    // have become) says so itself when nothing opened the file.
+    OpenUrlOrFile(path);
 }
 
 }  // namespace wzk

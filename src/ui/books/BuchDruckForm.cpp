@@ -33,6 +33,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -282,7 +283,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
         g->setRowStretch(5, 1);
         g->setColumnStretch(2, 1);
         m_fbPages->addTab(options, QStringLiteral("Optionen"));
-        SetTabIcon(m_fbPages, options, "check_boxes");
+        SetTabIcon(m_fbPages, options, "preferences-system");
         connect(privacy, &QToolButton::clicked, this, &TBuchDruckForm::DatenschutzButtonClick);
 
         auto* details = BookNamed(new QWidget(m_fbPages), "FBDetailTab");
@@ -294,7 +295,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
                                 "Religion/Beruf als Ereignis einsortieren (statt hinter dem Namen)"));
         dv->addStretch();
         m_fbPages->addTab(details, QStringLiteral("Details"));
-        SetTabIcon(m_fbPages, details, "text_drama");
+        SetTabIcon(m_fbPages, details, "document-properties");
 
         m_filterTab = BookNamed(new QWidget(m_fbPages), "FBFilterTab");
         auto* fv = new QVBoxLayout(m_filterTab);
@@ -326,7 +327,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
         }
         fv->addStretch();
         m_fbPages->addTab(m_filterTab, QStringLiteral("Filter"));
-        SetTabIcon(m_fbPages, m_filterTab, "filter");
+        SetTabIcon(m_fbPages, m_filterTab, "edit-find");
         v->addWidget(m_fbPages, 1);
     }
     m_pages->addTab(families, QStringLiteral("Familienbuch"));
@@ -371,7 +372,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
         connect(creator, &QToolButton::clicked, this, &TBuchDruckForm::ErstellerButtonClick);
     }
     m_shared->addTab(cover, QStringLiteral("Deckblatt"));
-    SetTabIcon(m_shared, cover, "picture");
+    SetTabIcon(m_shared, cover, "insert-image");
 
     auto* data = BookNamed(new QWidget(m_shared), "DataTab");
     {
@@ -387,7 +388,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
         connect(note, &QToolButton::clicked, this, &TBuchDruckForm::NotizButtonClick);
     }
     m_shared->addTab(data, QStringLiteral("Daten"));
-    SetTabIcon(m_shared, data, "page_white_text");
+    SetTabIcon(m_shared, data, "text-x-generic");
 
     auto* presentation = BookNamed(new QWidget(m_shared), "PresentationTab");
     {
@@ -417,7 +418,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
         g->setColumnStretch(4, 1);
     }
     m_shared->addTab(presentation, QStringLiteral("Darstellung"));
-    SetTabIcon(m_shared, presentation, "picture");
+    SetTabIcon(m_shared, presentation, "document-page-setup");
 
     auto* indexes = BookNamed(new QWidget(m_shared), "IndexTab");
     {
@@ -443,7 +444,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
             connect(BookFind<QCheckBox>(indexes, name), &QCheckBox::clicked, this, &TBuchDruckForm::IndexClick);
     }
     m_shared->addTab(indexes, QStringLiteral("Verzeichnisse"));
-    SetTabIcon(m_shared, indexes, "text_list_bullets");
+    SetTabIcon(m_shared, indexes, "format-justify-left");
 
     for (const char* name : {"cbVFBNotAllGens", "cbNFBNotAllGens"})
         connect(BookFind<QCheckBox>(this, name), &QCheckBox::clicked, this, &TBuchDruckForm::GenerationsClick);
@@ -480,9 +481,11 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
     resize(720, 640);
 }
 
-void TBuchDruckForm::SetTabIcon(QTabWidget* tabs, QWidget* page, const char* image)
+void TBuchDruckForm::SetTabIcon(QTabWidget* tabs, QWidget* page, const char* theme)
 {
-    tabs->setTabIcon(tabs->indexOf(page), TImageData::Icon(QStringLiteral("ic32"), QString::fromLatin1(image)));
+    // A picture of the icon theme by meaning, as the main tool bar has; the
+    // style's page where the theme has none.
+    tabs->setTabIcon(tabs->indexOf(page), QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(QStyle::SP_FileIcon)));
 }
 
 QTreeWidgetItem* TBuchDruckForm::NodeAt(int absoluteIndex) const
@@ -720,7 +723,7 @@ void TBuchDruckForm::FilterEditChange()
 {
     const bool empty = BookFind<QLineEdit>(this, "FBPlaceEdit")->text().isEmpty()
                        && BookFind<QLineEdit>(this, "FBNameEdit")->text().isEmpty();
-    SetTabIcon(m_fbPages, m_filterTab, empty ? "filter" : "filter_add");
+    SetTabIcon(m_fbPages, m_filterTab, empty ? "edit-find" : "system-search");
 }
 
 void TBuchDruckForm::FilterSelect(bool places)

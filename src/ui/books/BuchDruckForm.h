@@ -75,7 +75,7 @@ public:
 
 private:
     void FilterSelect(bool places);
-    void SetTabIcon(QTabWidget* tabs, QWidget* page, const char* image);
+    void SetTabIcon(QTabWidget* tabs, QWidget* page, const char* theme);
 
     QTreeWidget* m_tree = nullptr;
     QLabel* m_header = nullptr;

@@ -272,7 +272,10 @@ void OpenMediumChecked(const QString& path)
     if (ShowMessageBox(TranslateKeyText(k, path), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, k) != IDYES)
         return;
     // Confirmed: handed to the desktop as a file URL, still never to a shell.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
+        const QString key = QStringLiteral("NothingOpened");
+        ShowMessageBox(TranslateKeyText(key, path), MB_OK | MB_ICONWARNING, key);
+    }
 }
 
 void OpenMediumFolder(const QString& path)

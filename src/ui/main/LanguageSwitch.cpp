@@ -5,6 +5,7 @@
 #include "core/InterfaceLanguage.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
+#include "dates/DateFormat.h"
 #include "platform/Desktop.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
@@ -72,16 +73,20 @@ void ApplyLanguage(const QString& name)
         return;
     bool ok = false;
     const int id = IniFile(path, IniEncoding::Utf8OrAnsi).ReadString(QStringLiteral("General"), QStringLiteral("LangID")).toInt(&ok);
-    SetUiLangName(name);
-    if (ok)
-        SetUiLangID(id);
-    LoadLanguageTexts(name);
-    LoadQtTranslations();
-    // Tag names stay those of the first activation; their keyword variants
-    // and the tag catalogue follow the language now.
-    if (TagNames)
-        TagNames->LoadKeywordVariants();
-    RebuildTagInfo();
+    FollowLanguageSwitch([&] {
+        SetUiLangName(name);
+        if (ok)
+            SetUiLangID(id);
+        LoadLanguageTexts(name);
+        LoadQtTranslations();
+        FillMonthNameList();
+        SetDateLanguage(UiLangID(), MonthNameList());
+        // Tag names stay those of the first activation; their keyword variants
+        // and the tag catalogue follow the language now.
+        if (TagNames)
+            TagNames->LoadKeywordVariants();
+        RebuildTagInfo();
+    });
     TranslateAllForms();
     AnnounceLanguageChange();
 }

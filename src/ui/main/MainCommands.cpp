@@ -282,7 +282,7 @@ void OpenProductPage(TProductPage page)
         url += german ? QStringLiteral("/handbuecher") : QStringLiteral("/manuals");
     else
         url += u'/';
-    OpenUrlOrFile(url);  // no message when no browser opens it
+    OpenUrlOrFile(url);  // the opener says so when no browser opens it
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/MainToolBarCommands.h"
 
 #include "ui/charts/ChartCommands.h"
 #include "ui/main/LanguageSwitch.h"
@@ -553,6 +554,7 @@ void TMainForm::FormShow(const QStringList& arguments)
     UpdatePersonCount();  // shown while the first file loads
     if (MainFormHooks().LoadPlugins)
         MainFormHooks().LoadPlugins(m_tools);
+    SetUpToolBar(this);
     PendingFileName.clear();
 
     QString acceptedCopy;

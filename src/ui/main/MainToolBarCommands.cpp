@@ -166,7 +166,12 @@ void InstallToolBarCommands(TMainForm* main)
     commands.insert(QStringLiteral("ShowInternetSymbol"), [] { ShowInternetSymbolClick(MainForm()); });
     commands.insert(QStringLiteral("TBUpdateNotice"), UpdateNoticeClick);
     UpdateNoticeChanged = ShowUpdateNotice;
-    if (!main)
+    SetUpToolBar(main);
+}
+
+void SetUpToolBar(TMainForm* main)
+{
+    if (!main || !MainFormHooks().Commands.contains(QStringLiteral("BigIconsItem")))
         return;
     const bool first = !main->findChild<QMenu*>(QStringLiteral("ToolBarPopup"));
     BuildToolBarPopup(main);

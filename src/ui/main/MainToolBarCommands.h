@@ -11,6 +11,9 @@ class TMainForm;
 // Builds the tool bar popup, applies the look and the stored visibility, and
 // puts the tool bar commands into MainFormHooks().Commands.
 void InstallToolBarCommands(TMainForm* main);
+// The part for the main window once it exists (the commands are installed
+// before it is made at start): popup, stored visibility and look.
+void SetUpToolBar(TMainForm* main);
 
 // Images, captions and button size of the tool bar from Allgemein/BigIcons
 // and IconText.

@@ -17,6 +17,7 @@
 #include "ui/research/InternetSearchForm.h"
 #include "ui/research/StatistikForm.h"
 #include "ui/research/TasksForm.h"
+#include "ui/widgets/FormSupport.h"
 
 #include <QAction>
 #include <QCursor>
@@ -86,6 +87,9 @@ void AttachStatisticsMenu()
         });
     }
     command->setMenu(menu);
+    // The menu comes after the main window got its texts; later switches
+    // reach it with the window's other children.
+    TranslateFormPart(main, menu);
 }
 
 int LoadPluginMenu(QMenu* tools)

@@ -324,6 +324,15 @@ void TranslateForm(QWidget* form)
     TranslateChildren(texts, section, form);
 }
 
+void TranslateFormPart(QWidget* form, QObject* part)
+{
+    if (!form || !part || form->objectName().isEmpty())
+        return;
+    const FormTextSource texts;
+    if (texts.Valid())
+        TranslateChildren(texts, form->objectName(), part);
+}
+
 bool ContainsLetter(const QString& text)
 {
     for (const QChar c : text) {

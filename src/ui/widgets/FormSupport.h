@@ -34,6 +34,9 @@ void SetFormFontName(QObject* component, const QString& faceName);
 // Components whose name begins with "_" are never translated.  The one way
 // every form gets its texts: when it is made and at each language switch.
 void TranslateForm(QWidget* form);
+// The same for a part added to a form after it got its texts (a menu filled
+// later): the part's named children read the form's section.
+void TranslateFormPart(QWidget* form, QObject* part);
 // The former name of TranslateForm.
 inline void ApplyFormTexts(QWidget* form) { TranslateForm(form); }
 

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -449,19 +450,40 @@ TEST_F(BookDialogTest, FilterChoiceGoesBothWays)
     const auto tabPicture = [tabs] {
         return tabs->tabIcon(tabs->indexOf(tabs->findChild<QWidget*>(QStringLiteral("FBFilterTab")))).pixmap(16, 16).toImage();
     };
-    const auto picture = [](const char* name) {
-        return TImageData::Icon(QStringLiteral("ic32"), QString::fromLatin1(name)).pixmap(16, 16).toImage();
-    };
-    EXPECT_EQ(tabPicture(), picture("filter_add"));
+    const auto picture = [](const char* name) { return QIcon::fromTheme(QString::fromLatin1(name)).pixmap(16, 16).toImage(); };
+    EXPECT_EQ(tabPicture(), picture("system-search"));
     BookChild<QToolButton>(&form, "ClearNameEdit")->click();
     BookChild<QToolButton>(&form, "ClearPlaceEdit")->click();
     EXPECT_TRUE(place->text().isEmpty());
-    EXPECT_EQ(tabPicture(), picture("filter"));
+    EXPECT_EQ(tabPicture(), picture("edit-find"));
     BookChild<QRadioButton>(&form, "rbNameOpt1")->setChecked(true);
     Ok(form);
     EXPECT_TRUE(Options().FBPlace.isEmpty());
     EXPECT_EQ(Options().FBPlaceOption, 2);
     EXPECT_EQ(Options().FBNameOption, 0);
+}
+
+// Every tab shows a picture of the icon theme by its meaning, no stand-in
+// tile, and no two tabs of one row look alike.
+TEST_F(BookDialogTest, TabsShowThemePicturesByMeaning)
+{
+    TBuchDruckForm& form = Shown();
+    int tabs = 0;
+    for (QTabWidget* row : form.findChildren<QTabWidget*>()) {
+        QList<QImage> seen;
+        for (int i = 0; i < row->count(); ++i) {
+            const QIcon icon = row->tabIcon(i);
+            if (icon.isNull())
+                continue;
+            ++tabs;
+            EXPECT_FALSE(icon.name().isEmpty()) << row->objectName().toStdString() << " " << i;
+            EXPECT_TRUE(QIcon::hasThemeIcon(icon.name())) << icon.name().toStdString();
+            const QImage image = icon.pixmap(16, 16).toImage();
+            EXPECT_FALSE(seen.contains(image)) << row->objectName().toStdString() << " " << i;
+            seen << image;
+        }
+    }
+    EXPECT_GE(tabs, 7);
 }
 
 TEST_F(BookDialogTest, FilterEditsCompleteOnlyWithTheLookupListsOption)

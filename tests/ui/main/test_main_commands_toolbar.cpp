@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
@@ -228,6 +229,36 @@ TEST_F(ToolBarTest, PopupOptionsAndInternetButton)
     Trigger("BigIconsItem2");
     EXPECT_FALSE(Options().BigIcons);
     EXPECT_EQ(Bar()->iconSize(), QSize(16, 16));
+}
+
+// At start the commands are installed before the main window is made: the
+// window still takes the stored look, shows the captions, has the popup, and
+// the View menu's items change the bar.
+TEST_F(ToolBarTest, TheStoredLookHoldsAtStartAndTheViewItemsChangeIt)
+{
+    m_form.reset();
+    Options().BigIcons = true;
+    Options().IconText = true;
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    m_form->FormShow();
+    EXPECT_NE(m_form->findChild<QMenu*>(QStringLiteral("ToolBarPopup")), nullptr);
+    EXPECT_EQ(Bar()->iconSize(), QSize(32, 32));
+    EXPECT_EQ(Bar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QAction* open = m_form->findChild<QAction*>(QStringLiteral("TBDateiOeffnen"));
+    auto* button = qobject_cast<QToolButton*>(Bar()->widgetForAction(open));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_FALSE(button->text().isEmpty());
+    // A button with its caption under the picture is taller than the picture.
+    EXPECT_GT(button->sizeHint().height(), 32 + button->fontMetrics().height());
+    m_form->UpdateMenuStates();
+    EXPECT_TRUE(Action("IconTextItem2")->isChecked());
+    Trigger("IconTextItem2");
+    EXPECT_FALSE(Options().IconText);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    Trigger("BigIconsItem2");
+    EXPECT_EQ(button->iconSize(), QSize(16, 16));
 }
 
 TEST_F(ToolBarTest, UpdateNoticeOpensOnlyTheProductsPages)

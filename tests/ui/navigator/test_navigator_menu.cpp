@@ -147,6 +147,9 @@ TEST_F(NavigatorMenuTest, StartPersonAndColourCodingFromTheMainMenu)
     // Karl becomes the fixed start person; from Johann the menu goes back to him.
     StartPersonKind = 2;
     StartPerson = Find("Karl");
+    // The button as the user shows it (the stored choice may hide it, and a
+    // hidden action is a disabled one).
+    Action("TBStartperson")->setVisible(true);
     m_form->UpdateMenuStates();
     ASSERT_TRUE(gotoStart->isEnabled());
     EXPECT_TRUE(Action("TBStartperson")->isEnabled());

@@ -5,6 +5,8 @@
 
 #include "MainCommandsFixture.h"
 #include "Screenshots.h"
+#include "base/Encoding.h"
+#include "base/IniFile.h"
 #include "core/EditorTasks.h"
 #include "core/MyData.h"
 #include "research/Plugins.h"
@@ -76,6 +78,38 @@ TEST_F(ResearchWindowsTest, CommandsAreLive)
         items << a->objectName();
     EXPECT_EQ(items.size(), 15);
     EXPECT_EQ(items.value(7), u"Todesursachen1");
+}
+
+// The submenu comes after the main window got its texts, as at start: its
+// captions are still the language file's, and follow a switch at run time.
+TEST_F(ResearchWindowsTest, StatisticsMenuSpeaksTheInterfaceLanguage)
+{
+    MainFormHooks().LoadPlugins(m_form->findChild<QMenu*>(QStringLiteral("Tools")));
+    QMenu* menu = Action("Statistik")->menu();
+    ASSERT_NE(menu, nullptr);
+    auto expectLanguage = [menu](const QString& language) {
+        SCOPED_TRACE(language.toStdString());
+        const IniFile file(GetLanguageFilePath(language), IniEncoding::Utf8OrAnsi);
+        ASSERT_EQ(menu->actions().size(), 15);
+        for (QAction* a : menu->actions()) {
+            const QString expected = UnescapeLanguageText(file.ReadString(QStringLiteral("MainForm"), a->objectName()));
+            ASSERT_FALSE(expected.isEmpty()) << a->objectName().toStdString();
+            EXPECT_EQ(a->text(), expected) << a->objectName().toStdString();
+        }
+    };
+    expectLanguage(QStringLiteral("English"));
+    EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("Geschlecht1"))->text(), QStringLiteral("&Sexes"));
+    auto languageItem = [this](const char* name) {
+        for (QAction* item : m_form->LanguageMenu()->actions())
+            if (item->data().toString() == QLatin1String(name))
+                return item;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(languageItem("German"), nullptr);
+    languageItem("German")->trigger();
+    expectLanguage(QStringLiteral("German"));
+    languageItem("English")->trigger();
+    expectLanguage(QStringLiteral("English"));
 }
 
 TEST_F(ResearchWindowsTest, TaskManagerRefusesAnEmptyNameAndKeepsTheWindow)
