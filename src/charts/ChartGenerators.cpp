@@ -873,9 +873,9 @@ QByteArray ShareSvgPictures(const QByteArray& svg, const std::vector<QImage>& pi
             const QImage& p = pictures[size_t(index)];
             const double sx = SvgAttribute(element, "width").toDouble() / std::max(1, p.width());
             const double sy = SvgAttribute(element, "height").toDouble() / std::max(1, p.height());
-            out += "<use xlink:href=\"#picture" + QByteArray::number(index) + "\" transform=\"translate("
-                   + SvgAttribute(element, "x") + "," + SvgAttribute(element, "y") + ") scale("
-                   + QByteArray::number(sx, 'g', 10) + "," + QByteArray::number(sy, 'g', 10) + ")\" />";
+            const QByteArray scale = QByteArray::number(sx, 'g', 10) + "," + QByteArray::number(sy, 'g', 10);
+            out += "<use xlink:href='#picture" + QByteArray::number(index) + "' transform='translate("
+                   + SvgAttribute(element, "x") + "," + SvgAttribute(element, "y") + ") scale(" + scale + ")' />";
         }
         pos = end + 2;
     }

@@ -1187,6 +1187,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"SmallGoto", u""},
     {u"$CONSTANTS", u"SmallNewPerson", u""},
     {u"$CONSTANTS", u"TafelVeryBigSaveNow", u"dd"},
+    {u"$CONSTANTS", u"TafelDepthLimit", u"d"},
+    {u"$CONSTANTS", u"Pages", u""},
     {u"$CONSTANTS", u"TafelVeryBigContinue", u"dd"},
     {u"$CONSTANTS", u"TafelTooBigStop", u"dd"},
     {u"$CONSTANTS", u"TafelTooBigContinue", u"dd"},
