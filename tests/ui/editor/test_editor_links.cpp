@@ -841,6 +841,55 @@ TEST_F(EditorLinksTest, LifeCourseOrderWithFamilyEventsGodparentAndWitnessRoles)
     ExpectGedcomRoundTrip(&AllLinkProblems);
 }
 
+// The facts page's role buttons: each pops up its menu under the button with
+// the button's hint as title; an entry goes to the person and the event, a
+// witness role to the partnership on the partner page.
+TEST_F(EditorLinksTest, TheRoleButtonsGoToTheGodchildAndTheWitnessedMarriage)
+{
+    TPerson* johann = Person("@I1@");
+    TPerson* heinrich = Person("@I8@");
+    TMyData* christening = heinrich->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
+    AddPersonLink(nullptr, christening, johann, false);
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    AddPersonLink(nullptr, marriage, johann, true);
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    const struct {
+        const char* button;
+        const char* entry;  // a part of the one entry's caption
+        TPerson* target;
+        int page;
+        TMyData* TPersonEditorState::*selected;
+        TMyData* event;
+    } cases[] = {
+        {"GodparentAt", "Heinrich", heinrich, epFacts, &TPersonEditorState::SelectedFact, christening},
+        {"WitnessAt", " / ", Person("@I4@"), epPartners, &TPersonEditorState::SelectedSpouseFact, marriage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        form.ShowPerson(johann);
+        auto* button = Find<QToolButton>(&form, c.button);
+        ASSERT_FALSE(button->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMenu* menu = form.PateZeugeMenu();
+        ASSERT_TRUE(menu->isVisible());
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0]->text(), button->toolTip());
+        EXPECT_FALSE(items[0]->isEnabled());
+        EXPECT_TRUE(items[1]->text().contains(QString::fromLatin1(c.entry))) << items[1]->text().toStdString();
+        menu->hide();
+        items[1]->trigger();
+        EXPECT_EQ(form.State().CurrentPerson, c.target);
+        EXPECT_EQ(Find<QTabWidget>(&form, "PageControlMain")->currentIndex(), c.page);
+        EXPECT_EQ(form.State().*c.selected, c.event);
+    }
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
 // ---- pictures -----------------------------------------------------------------------------
 
 TEST_F(EditorLinksTest, ScreenshotsOfTheLinkTabsInBothLanguages)
