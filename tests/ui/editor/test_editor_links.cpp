@@ -7,9 +7,11 @@
 // re-read.
 
 #include "../core/GedcomRoundTrip.h"
+#include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 
+#include "app/AppWiring.h"
 #include "core/AllData.h"
 #include "core/EventLinks.h"
 #include "core/FactTree.h"
@@ -294,6 +296,54 @@ TEST_F(EditorLinksTest, PlaceLinksOpenThePlaceManagerAtThePlaceShown)
     }
     TEingabeForm::PlaceManagerAt = saved;
     form.accept();
+}
+
+// The place link of the facts page with the program's own wiring: the place
+// manager opens at the place typed, and a person chosen there becomes the
+// person of the editor.
+TEST_F(EditorLinksTest, APlaceLinkOpensThePlaceManagerAndGoesToThePersonChosenThere)
+{
+    const auto saved = TEingabeForm::PlaceManagerAt;
+    InstallMainWindowServices();
+    ChooseAssociationPersonHook = nullptr;
+    TEingabeForm::CheckPersonWhileTyping = nullptr;
+    TPerson* johann = Person("@I1@");
+    TPerson* anna = Person("@I2@");
+    const QString place = johann->Data->GetValueByPath(u"BIRT.PLAC");
+    ASSERT_EQ(anna->Data->GetValueByPath(u"BIRT.PLAC"), place);
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    Open(form, johann->Data->FindChild(u"BIRT"));
+    auto* box = Find<QLineEdit>(&form, "_FaktPlace");
+    Reveal(box);
+    auto* link = box->findChild<QAction*>(QStringLiteral("OrtsOv"));
+    ASSERT_TRUE(link && link->isVisible());
+    QString shown;
+    QStringList persons;
+    {
+        ModalScript script({{QStringLiteral("OrtsverwaltungForm"), [&](QWidget* d) {
+                                 shown = d->findChild<QLineEdit*>(QStringLiteral("OrtsnameEdit"))->text();
+                                 auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("PersonsTree"));
+                                 QTreeWidgetItem* chosen = nullptr;
+                                 for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                                     persons << tree->topLevelItem(i)->text(0);
+                                     if (tree->topLevelItem(i)->text(0).contains(QStringLiteral("Anna Maria")))
+                                         chosen = tree->topLevelItem(i);
+                                 }
+                                 if (chosen)
+                                     emit tree->itemClicked(chosen, 0);
+                                 else
+                                     d->close();
+                             }}});
+        link->trigger();
+    }
+    TEingabeForm::PlaceManagerAt = saved;
+    EXPECT_EQ(shown, place);
+    EXPECT_GE(persons.filter(QStringLiteral("Johann Friedrich")).size(), 1) << persons.join(u'|').toStdString();
+    EXPECT_EQ(form.State().CurrentPerson, anna);
+    form.accept();
+    EXPECT_FALSE(DataModified);
 }
 
 // ---- citations ---------------------------------------------------------------------------
