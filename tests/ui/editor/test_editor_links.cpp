@@ -58,6 +58,23 @@ protected:
         PersonEditorFormTest::TearDown();
     }
     static TPerson* Person(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+    // Johann stood godparent at Heinrich's christening (7 MAR 1858) and
+    // witnessed Georg's marriage.
+    struct TJohannsRoles {
+        TMyData* christening = nullptr;
+        TMyData* marriage = nullptr;
+    };
+    static TJohannsRoles GiveJohannRoles()
+    {
+        TPerson* johann = Person("@I1@");
+        TJohannsRoles r;
+        r.christening = Person("@I8@")->Data->AddChildByPath(u"CHR", QString());
+        r.christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
+        AddPersonLink(nullptr, r.christening, johann, false);
+        r.marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+        AddPersonLink(nullptr, r.marriage, johann, true);
+        return r;
+    }
     template <typename W>
     static W* Find(QWidget* form, const char* name)
     {
@@ -817,13 +834,7 @@ TEST_F(EditorLinksTest, LifeCourseOrderWithFamilyEventsGodparentAndWitnessRoles)
 {
     Options().CVRelativesData = true;
     TPerson* johann = Person("@I1@");
-    // Johann stood godparent at Heinrich's christening and witnessed Georg's marriage.
-    TPerson* heinrich = Person("@I8@");
-    TMyData* christening = heinrich->Data->AddChildByPath(u"CHR", QString());
-    christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
-    AddPersonLink(nullptr, christening, johann, false);
-    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
-    AddPersonLink(nullptr, marriage, johann, true);
+    GiveJohannRoles();
     TEingabeForm form;
     form.ShowPerson(johann);
     form.show();
@@ -898,11 +909,7 @@ TEST_F(EditorLinksTest, TheRoleButtonsGoToTheGodchildAndTheWitnessedMarriage)
 {
     TPerson* johann = Person("@I1@");
     TPerson* heinrich = Person("@I8@");
-    TMyData* christening = heinrich->Data->AddChildByPath(u"CHR", QString());
-    christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
-    AddPersonLink(nullptr, christening, johann, false);
-    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
-    AddPersonLink(nullptr, marriage, johann, true);
+    const auto [christening, marriage] = GiveJohannRoles();
     TEingabeForm form;
     form.ShowPerson(johann);
     form.show();

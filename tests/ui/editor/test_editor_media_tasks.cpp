@@ -44,6 +44,14 @@ namespace {
 
 class EditorMediaPageTest : public PersonEditorFormTest {
 protected:
+    // The new-task dialog cancelled, the note it was given kept.
+    static std::function<bool(QString&, QString&, int&)> CatchProposedNote(QString& proposed)
+    {
+        return [&proposed](QString&, QString& note, int&) {
+            proposed = note;
+            return false;
+        };
+    }
     void SetUp() override
     {
         PersonEditorFormTest::SetUp();
@@ -279,10 +287,7 @@ TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnerAndTheLifeCourseEntr
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     QString proposed;
-    TEingabeForm::AskNewTask = [&](QString&, QString& note, int&) {
-        proposed = note;
-        return false;
-    };
+    TEingabeForm::AskNewTask = CatchProposedNote(proposed);
     pages->setCurrentIndex(epPartners);
     auto* partners = form.findChild<QListWidget*>(QStringLiteral("IndiSpouseList"));
     ASSERT_NE(partners, nullptr);
@@ -324,10 +329,7 @@ TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnershipFactAndTheChilds
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     QString proposed;
-    TEingabeForm::AskNewTask = [&](QString&, QString& note, int&) {
-        proposed = note;
-        return false;
-    };
+    TEingabeForm::AskNewTask = CatchProposedNote(proposed);
     TMyData* marriage = johann->FindFamily(0)->FindChild(u"MARR");
     form.ShowFamData(marriage);
     ASSERT_EQ(pages->currentIndex(), int(epPartners));
