@@ -106,10 +106,8 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
             family->SetValueByPath(u"NCHI", QStringLiteral("0"));
         } else {
             DeleteFirstChild(family, u"_NONE");
-            if (!in.noChildrenAnywhere) {
-                DeleteFirstChild(family, u"NCHI", QStringLiteral("0"));
-            } else if (TMyData* nchi = family->FindDescendantWithValue(u"NCHI", u"0")) {
-                // The details dialog also finds the mark below another line.
+            // Every mark goes, or the box would come back ticked.
+            while (TMyData* nchi = family->FindDescendantWithValue(u"NCHI", u"0")) {
                 TMyData* owner = nchi->GetParent();
                 owner->DeleteChildAt(owner->IndexOfChild(nchi));
             }

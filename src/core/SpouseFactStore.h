@@ -39,10 +39,9 @@ struct TSpouseFactInput {
     bool moreTab = false;
     bool unmarriedEnabled = false, unmarried = false;
     bool sameSex = false;
+    // Unticked "kinderlos" removes every NCHI "0" in the family, also one
+    // below another line: any of them ticks the box again.
     bool noChildren = false;
-    // Unticked "kinderlos" removes the first NCHI "0" anywhere in the
-    // family (the details dialog), not only a direct one (the editor).
-    bool noChildrenAnywhere = false;
 };
 
 struct TSpouseFactStoreResult {

@@ -382,27 +382,27 @@ TEST_F(SpouseFactStoreTest, SameSexAndNoChildrenMarks)
     EXPECT_EQ(Lines(), QStringLiteral("1 MARR Y"));
 }
 
-// An NCHI "0" below another line: the editor removes only a direct one,
-// the details dialog the first one anywhere, so the mark really goes.
-TEST_F(SpouseFactStoreTest, UntickingChildlessRemovesTheMarkWhereTheStoreLooks)
+// Unticking "kinderlos" takes the mark away wherever it stands, so the box
+// is not ticked again by what is left.
+TEST_F(SpouseFactStoreTest, UntickingChildlessRemovesTheMarkWhereverItStands)
 {
     const struct {
-        bool anywhere;
+        const char* before;
         const char* left;
     } cases[] = {
-        {false, "1 MARR Y\n1 EVEN\n2 NCHI 0"},
-        {true, "1 MARR Y\n1 EVEN"},
+        {"1 MARR Y\n1 NCHI 0", "1 MARR Y"},
+        {"1 MARR Y\n1 EVEN\n2 NCHI 0", "1 MARR Y\n1 EVEN"},
+        {"1 MARR Y\n1 _NONE Y\n1 EVEN\n2 NCHI 0\n1 NCHI 0", "1 MARR Y\n1 EVEN"},
+        {"1 MARR Y\n1 NCHI 2", "1 MARR Y\n1 NCHI 2"},
     };
     for (const auto& c : cases) {
         for (int i = family->ChildCount() - 1; i >= 0; --i)
             if (family->GetChild(i)->GetTag() != u"HUSB" && family->GetChild(i)->GetTag() != u"WIFE")
                 family->DeleteChildAt(i);
-        BuildTree(family, QStringLiteral("1 MARR Y\n1 EVEN\n2 NCHI 0"));
-        ASSERT_TRUE(IsChildlessFamily(family));
-        TSpouseFactInput in = More(false);
-        in.noChildrenAnywhere = c.anywhere;
-        StoreSpouseFactInput(husband, family, in);
-        EXPECT_EQ(Lines(), QString::fromLatin1(c.left)) << c.anywhere;
+        BuildTree(family, QString::fromLatin1(c.before));
+        StoreSpouseFactInput(husband, family, More(false));
+        EXPECT_EQ(Lines(), QString::fromLatin1(c.left)) << c.before;
+        EXPECT_FALSE(IsChildlessFamily(family)) << c.before;
     }
 }
 

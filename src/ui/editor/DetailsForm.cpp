@@ -789,7 +789,6 @@ bool TDetailsForm::StoreFact(TMyData* node)
             marks.unmarried = m_unmarried->isChecked();
             marks.sameSex = m_sameSex->isChecked();
             marks.noChildren = m_noChildren->isChecked();
-            marks.noChildrenAnywhere = true;
             StoreSpouseFactInput(p, node->GetParent(), marks);
         }
     } else {

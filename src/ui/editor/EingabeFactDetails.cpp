@@ -697,6 +697,8 @@ void TEingabeForm::LifeCourseRowClicked(QTreeWidgetItem* item, int column)
             SelectFact(event);
     } else if (m_pages->isTabVisible(epBasics)) {
         m_pages->setCurrentIndex(epBasics);
+        if (m_basicSurname->isEnabled() && !m_basicSurname->isReadOnly())
+            m_basicSurname->setFocus();
     }
 }
 

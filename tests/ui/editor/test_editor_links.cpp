@@ -7,9 +7,11 @@
 // re-read.
 
 #include "../core/GedcomRoundTrip.h"
+#include "ModalScript.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 
+#include "app/AppWiring.h"
 #include "core/AllData.h"
 #include "core/EventLinks.h"
 #include "core/FactTree.h"
@@ -56,6 +58,23 @@ protected:
         PersonEditorFormTest::TearDown();
     }
     static TPerson* Person(const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); }
+    // Johann stood godparent at Heinrich's christening (7 MAR 1858) and
+    // witnessed Georg's marriage.
+    struct TJohannsRoles {
+        TMyData* christening = nullptr;
+        TMyData* marriage = nullptr;
+    };
+    static TJohannsRoles GiveJohannRoles()
+    {
+        TPerson* johann = Person("@I1@");
+        TJohannsRoles r;
+        r.christening = Person("@I8@")->Data->AddChildByPath(u"CHR", QString());
+        r.christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
+        AddPersonLink(nullptr, r.christening, johann, false);
+        r.marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+        AddPersonLink(nullptr, r.marriage, johann, true);
+        return r;
+    }
     template <typename W>
     static W* Find(QWidget* form, const char* name)
     {
@@ -294,6 +313,54 @@ TEST_F(EditorLinksTest, PlaceLinksOpenThePlaceManagerAtThePlaceShown)
     }
     TEingabeForm::PlaceManagerAt = saved;
     form.accept();
+}
+
+// The place link of the facts page with the program's own wiring: the place
+// manager opens at the place typed, and a person chosen there becomes the
+// person of the editor.
+TEST_F(EditorLinksTest, APlaceLinkOpensThePlaceManagerAndGoesToThePersonChosenThere)
+{
+    const auto saved = TEingabeForm::PlaceManagerAt;
+    InstallMainWindowServices();
+    ChooseAssociationPersonHook = nullptr;
+    TEingabeForm::CheckPersonWhileTyping = nullptr;
+    TPerson* johann = Person("@I1@");
+    TPerson* anna = Person("@I2@");
+    const QString place = johann->Data->GetValueByPath(u"BIRT.PLAC");
+    ASSERT_EQ(anna->Data->GetValueByPath(u"BIRT.PLAC"), place);
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    Open(form, johann->Data->FindChild(u"BIRT"));
+    auto* box = Find<QLineEdit>(&form, "_FaktPlace");
+    Reveal(box);
+    auto* link = box->findChild<QAction*>(QStringLiteral("OrtsOv"));
+    ASSERT_TRUE(link && link->isVisible());
+    QString shown;
+    QStringList persons;
+    {
+        ModalScript script({{QStringLiteral("OrtsverwaltungForm"), [&](QWidget* d) {
+                                 shown = d->findChild<QLineEdit*>(QStringLiteral("OrtsnameEdit"))->text();
+                                 auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("PersonsTree"));
+                                 QTreeWidgetItem* chosen = nullptr;
+                                 for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                                     persons << tree->topLevelItem(i)->text(0);
+                                     if (tree->topLevelItem(i)->text(0).contains(QStringLiteral("Anna Maria")))
+                                         chosen = tree->topLevelItem(i);
+                                 }
+                                 if (chosen)
+                                     emit tree->itemClicked(chosen, 0);
+                                 else
+                                     d->close();
+                             }}});
+        link->trigger();
+    }
+    TEingabeForm::PlaceManagerAt = saved;
+    EXPECT_EQ(shown, place);
+    EXPECT_GE(persons.filter(QStringLiteral("Johann Friedrich")).size(), 1) << persons.join(u'|').toStdString();
+    EXPECT_EQ(form.State().CurrentPerson, anna);
+    form.accept();
+    EXPECT_FALSE(DataModified);
 }
 
 // ---- citations ---------------------------------------------------------------------------
@@ -767,13 +834,7 @@ TEST_F(EditorLinksTest, LifeCourseOrderWithFamilyEventsGodparentAndWitnessRoles)
 {
     Options().CVRelativesData = true;
     TPerson* johann = Person("@I1@");
-    // Johann stood godparent at Heinrich's christening and witnessed Georg's marriage.
-    TPerson* heinrich = Person("@I8@");
-    TMyData* christening = heinrich->Data->AddChildByPath(u"CHR", QString());
-    christening->AddChildByPath(u"DATE", QStringLiteral("7 MAR 1858"));
-    AddPersonLink(nullptr, christening, johann, false);
-    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
-    AddPersonLink(nullptr, marriage, johann, true);
+    GiveJohannRoles();
     TEingabeForm form;
     form.ShowPerson(johann);
     form.show();
@@ -837,6 +898,51 @@ TEST_F(EditorLinksTest, LifeCourseOrderWithFamilyEventsGodparentAndWitnessRoles)
     EXPECT_EQ(form.LifeCourseTree()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(form.LifeCourseTree()->columnWidth(3), 48);
     EXPECT_EQ(rows().first(), all.last());
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
+}
+
+// The facts page's role buttons: each pops up its menu under the button with
+// the button's hint as title; an entry goes to the person and the event, a
+// witness role to the partnership on the partner page.
+TEST_F(EditorLinksTest, TheRoleButtonsGoToTheGodchildAndTheWitnessedMarriage)
+{
+    TPerson* johann = Person("@I1@");
+    TPerson* heinrich = Person("@I8@");
+    const auto [christening, marriage] = GiveJohannRoles();
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    const struct {
+        const char* button;
+        const char* entry;  // a part of the one entry's caption
+        TPerson* target;
+        int page;
+        TMyData* TPersonEditorState::*selected;
+        TMyData* event;
+    } cases[] = {
+        {"GodparentAt", "Heinrich", heinrich, epFacts, &TPersonEditorState::SelectedFact, christening},
+        {"WitnessAt", " / ", Person("@I4@"), epPartners, &TPersonEditorState::SelectedSpouseFact, marriage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        form.ShowPerson(johann);
+        auto* button = Find<QToolButton>(&form, c.button);
+        ASSERT_FALSE(button->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMenu* menu = form.PateZeugeMenu();
+        ASSERT_TRUE(menu->isVisible());
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0]->text(), button->toolTip());
+        EXPECT_FALSE(items[0]->isEnabled());
+        EXPECT_TRUE(items[1]->text().contains(QString::fromLatin1(c.entry))) << items[1]->text().toStdString();
+        menu->hide();
+        items[1]->trigger();
+        EXPECT_EQ(form.State().CurrentPerson, c.target);
+        EXPECT_EQ(Find<QTabWidget>(&form, "PageControlMain")->currentIndex(), c.page);
+        EXPECT_EQ(form.State().*c.selected, c.event);
+    }
     form.accept();
     ExpectGedcomRoundTrip(&AllLinkProblems);
 }

@@ -5,12 +5,14 @@
 #include "Screenshots.h"
 
 #include "core/EditorTasks.h"
+#include "core/FactDetailRules.h"
 #include "core/FactLabels.h"
 #include "core/PersonEditorState.h"
 #include "core/Media.h"
 #include "core/MediaEdits.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "services/Language.h"
 #include "ui/editor/CopyDataForm.h"
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/FactSourceSheets.h"
@@ -42,6 +44,14 @@ namespace {
 
 class EditorMediaPageTest : public PersonEditorFormTest {
 protected:
+    // The new-task dialog cancelled, the note it was given kept.
+    static std::function<bool(QString&, QString&, int&)> CatchProposedNote(QString& proposed)
+    {
+        return [&proposed](QString&, QString& note, int&) {
+            proposed = note;
+            return false;
+        };
+    }
     void SetUp() override
     {
         PersonEditorFormTest::SetUp();
@@ -277,10 +287,7 @@ TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnerAndTheLifeCourseEntr
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     QString proposed;
-    TEingabeForm::AskNewTask = [&](QString&, QString& note, int&) {
-        proposed = note;
-        return false;
-    };
+    TEingabeForm::AskNewTask = CatchProposedNote(proposed);
     pages->setCurrentIndex(epPartners);
     auto* partners = form.findChild<QListWidget*>(QStringLiteral("IndiSpouseList"));
     ASSERT_NE(partners, nullptr);
@@ -304,6 +311,51 @@ TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnerAndTheLifeCourseEntr
                                     QStringLiteral(", ") + FactValueText(birt)))
         << proposed.toStdString();
     EXPECT_FALSE(proposed.startsWith(pages->tabText(epLifeCourse)));
+    form.accept();
+}
+
+// On the partner page with a partnership fact shown, the note names the
+// partner, the fact and the detail tab; a child's event in the life course
+// is named as the son's, with its date, place and the son.
+TEST_F(EditorMediaPageTest, TheCreateTaskNoteNamesThePartnershipFactAndTheChildsEvent)
+{
+    Options().CVRelativesData = true;
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    ASSERT_TRUE(johann && georg);
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(johann);
+    form.show();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+    QString proposed;
+    TEingabeForm::AskNewTask = CatchProposedNote(proposed);
+    TMyData* marriage = johann->FindFamily(0)->FindChild(u"MARR");
+    form.ShowFamData(marriage);
+    ASSERT_EQ(pages->currentIndex(), int(epPartners));
+    auto* partners = form.findChild<QListWidget*>(QStringLiteral("IndiSpouseList"));
+    auto* spouseTabs = form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"));
+    form.SBtnTaskClick();
+    EXPECT_EQ(proposed, partners->currentItem()->text() + QStringLiteral(": ") + GetFactLabel(marriage, false) +
+                            QStringLiteral(" / ") + spouseTabs->tabText(spouseTabs->currentIndex()))
+        << proposed.toStdString();
+
+    pages->setCurrentIndex(epLifeCourse);
+    QTreeWidget* course = form.LifeCourseTree();
+    const TMyData* birth = georg->Data->FindChild(u"BIRT");
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < course->topLevelItemCount() && !row; ++i)
+        if (course->topLevelItem(i)->data(0, Qt::UserRole).value<void*>() == birth)
+            row = course->topLevelItem(i);
+    ASSERT_NE(row, nullptr);
+    course->setCurrentItem(row);
+    form.SBtnTaskClick();
+    TEingabeForm::AskNewTask = nullptr;
+    EXPECT_EQ(proposed, TranslateKey(QStringLiteral("Son")) + QStringLiteral(" (") + GetFactLabel(birth, false) +
+                            QStringLiteral("), ") + birth->GetValueByPath(u"DATE") + QStringLiteral(", ") +
+                            FactValueText(birth) + QStringLiteral(", ") + LifeCourseOtherPersonText(johann, birth))
+        << proposed.toStdString();
+    EXPECT_TRUE(proposed.contains(QStringLiteral("Georg"))) << proposed.toStdString();
     form.accept();
 }
 

@@ -532,6 +532,18 @@ TEST_F(EditorMoreTest, LifeCourseNamesAndJumpsToTheOtherPersons)
     EXPECT_EQ(pages->currentIndex(), int(epFacts));
     EXPECT_EQ(form.State().SelectedFact, georgsBirth);
     form.accept();
+
+    // In simple input the jump ends on the basics page in the surname box.
+    Options().InputMode = imSimple;
+    Open(form, johann);
+    pages->setCurrentIndex(epLifeCourse);
+    ASSERT_NE(row(georgsMarriage), nullptr);
+    form.LifeCourseRowClicked(row(georgsMarriage), 0);
+    EXPECT_EQ(form.State().CurrentPerson, georg);
+    EXPECT_EQ(pages->currentIndex(), int(epBasics));
+    EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "GeburtsnameEdit"));
+    form.accept();
+    Options().InputMode = imComplete;
     EXPECT_FALSE(DataModified);
 }
 

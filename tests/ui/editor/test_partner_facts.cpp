@@ -12,6 +12,7 @@
 #include "core/PersonFactModel.h"
 #include "core/NodeUtils.h"
 #include "core/RelativeLinks.h"
+#include "core/SpouseFactStore.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/RelativeLists.h"
 
@@ -155,6 +156,29 @@ TEST_F(PartnerFactsTest, MarkingAPartnershipNotMarriedAsksAndEmptiesTheMarriage)
     e.form.accept();
     EXPECT_EQ(Lines(f1), (QStringList{"1 HUSB @I1@", "1 WIFE @I2@", "1 MARR", "1 CHIL @I4@", "1 CHIL @I5@",
                                       "1 _STAT NOT MARRIED", "1 _MARR N"}));
+    ExpectSoundRoundTrip();
+}
+
+// Unticking "kinderlos" on the partner page takes the mark away also where
+// it stands below another line of the family.
+TEST_F(PartnerFactsTest, UntickingChildlessRemovesTheMarkWhereverItStands)
+{
+    TMyData* f1 = Family("@F1@");
+    f1->AddChildByPath(u"EVEN", QString())->AddChildByPath(u"NCHI", QStringLiteral("0"));
+    Editor e(Johann(), 0);
+    e.Click(f1);
+    e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
+        ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseMoreTabSheet")));
+    auto* childless = e.form.findChild<QCheckBox*>(QStringLiteral("SpouseNoChildrenCheckBox"));
+    ASSERT_TRUE(childless->isVisible());
+    ASSERT_TRUE(childless->isChecked());
+    childless->setFocus();
+    QTest::keyClick(childless, Qt::Key_Space);
+    ASSERT_FALSE(childless->isChecked());
+    e.form.accept();
+    EXPECT_FALSE(f1->FindDescendantWithValue(u"NCHI", u"0"));
+    EXPECT_FALSE(IsChildlessFamily(f1));
+    EXPECT_TRUE(DataModified);
     ExpectSoundRoundTrip();
 }
 
