@@ -874,8 +874,9 @@ QByteArray ShareSvgPictures(const QByteArray& svg, const std::vector<QImage>& pi
             const double sx = SvgAttribute(element, "width").toDouble() / std::max(1, p.width());
             const double sy = SvgAttribute(element, "height").toDouble() / std::max(1, p.height());
             const QByteArray scale = QByteArray::number(sx, 'g', 10) + "," + QByteArray::number(sy, 'g', 10);
-            out += "<use xlink:href='#picture" + QByteArray::number(index) + "' transform='translate("
-                   + SvgAttribute(element, "x") + "," + SvgAttribute(element, "y") + ") scale(" + scale + ")' />";
+            const QByteArray place = QByteArray("translate") + '(' + SvgAttribute(element, "x") + ','
+                                     + SvgAttribute(element, "y") + ") scale(" + scale + ')';
+            out += "<use xlink:href=\"#picture" + QByteArray::number(index) + "\" transform=\"" + place + "\" />";
         }
         pos = end + 2;
     }
