@@ -167,6 +167,10 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
 TPagePreviewForm::~TPagePreviewForm()
 {
     m_printer->SetProgressView(nullptr);
+    // The view holds the printer, which goes with the members, before the
+    // base class would free the view.
+    delete m_preview;
+    m_preview = nullptr;
 }
 
 QToolButton* TPagePreviewForm::AddButton(const char* name, const QString& caption, const QString& hint)
