@@ -151,10 +151,13 @@ QString XmlCharactersOnly(const QString& text)
 {
     QString result = ReplaceLoneSurrogates(text);
     // XML has no place for the other control characters, not even as
-    // references.
-    for (QChar& c : result)
+    // references.  Read first: a clean text stays shared, not copied.
+    const qsizetype n = result.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = result.at(i);
         if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
-            c = u' ';
+            result[i] = u' ';
+    }
     return result;
 }
 
