@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// Ages.h (life spans, age texts, EstimateAge), Privacy.h (privacy mask, years
+// since death) read the Datenschutz options and geheiratet from Options().
+// TPerson's ages, living test and relations (members of the core's person) are
+// defined in src/core/Living.cpp.
+
 namespace wzk {
 
 class TMyData;

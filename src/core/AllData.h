@@ -15,6 +15,29 @@
 #include <memory>
 #include <vector>
 
+// TAllData (AllData.h): the record store. Per record type (in order of first
+// use) a TRecordList: entries (id, record or person) plus a hash from the
+// case-folded id, so lookups are O(1) and loading is linear (a lookup hashes
+// the caller's text in place, TRecordList::Key::View). The list order (user-
+// locale collation, case ignored; natural order between
+// SortRecordListsNaturally and RestoreRecordListOrder) is made lazily when a
+// list is walked by index. AddPerson returns false and NewRecord returns null
+// (making nothing) for an id the list already holds: the caller keeps the
+// refused person, renumbers and reports it. FreeAll sets FreeingAll itself
+// while it frees, so freeing all is a plain teardown; it frees each list's
+// records in the order of their memory (the order they were made), not of
+// their ids. Removing an entry only marks it; the marks are swept out when the
+// list is next walked by index at or past the first mark, so walks that delete
+// from the end and deletes by id stay linear. The scratch lists, PlaceIndex
+// and SearchWords are TStringLists; CompareIdNaturally, CompareTextDescending,
+// CompareFactsByKeyThenOrder and CompareFactsByOrderThenTag are sort
+// procedures for TStringList::CustomSort.
+//
+// New record ids (TAllData::NewRecordId): the first number from the list size
+// (plus the caller's extra ids) upward that no record holds; each list
+// remembers the last run of numbers it found taken (takenIds_, dropped when an
+// entry leaves the list) and jumps it, so many new ids in a row stay linear.
+
 class QCollator;
 
 namespace wzk {

@@ -11,6 +11,20 @@
 #include <QChar>
 #include <QString>
 
+// core/CallNames.h: call-name marks, GetPersonNameText(Alt), name shortening,
+// RepositionPersonInList. core/RecordHelpers.h: PrefixXref, sex and quality
+// texts, person counts, DataNeedsUnicode (each linked record searched once),
+// FindStartPerson, FindPersonWithMostGenerations, CountAncestorPositions /
+// CountDescendantPositions (explicit stack, Index as cache), ClearLineColors,
+// ColorLinesFromPerson (also known as ColorCodingPerson is ColorRootPerson),
+// FamilyRecordsLookAlike, couple and fact address texts,
+// ConvertAddressesToResidences, RepairFamily (the after-read pass; back-
+// references through Godparents.h), CompareChartPersonsByNumber (the chart
+// frames' comparison on the persons they show), BuildPersonNameAndLifeSpan and
+// its two entry points. RecordHelperHooks.MatchPersonPair is the duplicate
+// test of the quality tools once installed (until then equal name, sex, birth
+// and death dates).
+
 namespace wzk {
 
 class TPerson;

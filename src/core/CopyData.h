@@ -9,6 +9,11 @@
 
 #include <functional>
 
+// core/CopyData.h: copying a medium (shared through one "OBJE" record) or a
+// citation to persons, partnerships and facts; duplicates are reported
+// ("AlreadyExisting"); every changed person goes through StoreChangedPerson,
+// the end of the editor's own store.
+
 namespace wzk {
 
 class TMyData;

@@ -7,6 +7,15 @@
 #include <QString>
 #include <QStringView>
 
+// Program-wide values (CoreGlobals.h): AllData (made at start by StartProgram;
+// tests make one per test in tests/core/CoreFixture.h), FreeingAll,
+// RememberedPersons[5]. CoreHooks holds the services of higher layers that
+// nodes and the store call (place value changed, level-1 line freed, family
+// leaving the store, date sort key, fact order); each is null until its owner
+// installs it. coretext:: holds the core's comparisons as inline forwards to
+// base/TextCompare.h (one implementation; its SameLocaleNoCase has the
+// printable-ASCII fast path), plus FoldedKey, TrimControl, IsXref.
+
 namespace wzk {
 
 class TAllData;

@@ -11,6 +11,11 @@
 
 #include <cstddef>
 
+// CoreMessages.h: the common warnings (keys through Ui()), SafeMalloc, name
+// splitting and word functions. CurrentFileName is declared with the folders
+// (platform/PathsFolders.h); the option-made output folders are
+// settings/OptionFolders.h.
+
 namespace wzk {
 
 // ---- warnings (exclamation box with a translated text) -------------------------

@@ -4,6 +4,9 @@
 // one runs, the background recovery copy takes no snapshot of the data: it
 // would see a record half changed.  Scopes nest; main thread only.
 
+// DataEditScope.h (TDataEditScope): held by multi-step edits and group
+// operations; no recovery-copy snapshot is taken while one lives.
+
 namespace wzk {
 
 class TDataEditScope {

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// DatePlaceTexts.h: AppendDatePlace(Core|Label|Suffix|Value), AppendEventLine,
+// AppendFactDatePlace, the coordinate functions (NormalizeLatitude,
+// GetCoordDegrees, ...).
+
 namespace wzk {
 
 class TMyData;

@@ -17,6 +17,17 @@
 #include <QList>
 #include <QStringList>
 
+// DeletePerson.h: RemoveOrReplacePerson and its forms. Godparent and witness
+// back-references move to a replacement, links go through
+// TAllData::ReplacePersonLinks (the person's back-links only), the program-
+// wide pointers through NotifyPersonRemovedOrReplaced, and the relatives'
+// caches (FatherCache, MotherCache, ChildList, a family line's LinkedPerson)
+// are cleared from the person's own families. Group deletion: DeleteKeepingId
+// per person, then one TAllData::RemoveLinksToIds (DeletePersons does both;
+// linear overall). A record list orders a long run of unordered entries before
+// it removes one, so many removals from a list never walked by index stay n
+// log n.
+
 namespace wzk {
 
 class TPerson;

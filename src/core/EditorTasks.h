@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// core/EditorTasks.h: the tasks page's reading and writing of "_TODO" lines
+// and task records; new tasks hold their dates as GEDCOM; a linked task record
+// left empty goes with every line naming it.
+
 namespace wzk {
 
 class TMyData;

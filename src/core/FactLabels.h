@@ -9,6 +9,10 @@
 
 #include <QString>
 
+// FactLabels.h: GetFactLabel(Ex|WithSigns|OrTag), GetFactBookLabel(Ex) (book
+// signs GenSign... as stored: the font mark-up of books comes with the book
+// writer), GetEventFactKey, PendingMarriageSign.
+
 namespace wzk {
 
 class TMyData;

@@ -18,6 +18,20 @@
 #include <QString>
 #include <QStringView>
 
+// Godparents.h: the godparent and witness link forms (tables in
+// Godparents.cpp), counting and finding links, the free texts, and the back-
+// reference lists TPerson::GodparentRefs/WitnessRefs. The lists change only
+// through the TPerson members (AddGodparentRef, ...); they keep a reverse
+// table (line -> persons holding it) and set TMyData::InBackRefs on a held
+// line. Destroying a held line (any level, also with TagInfo null) takes it
+// out of every list (CoreHooks.LineDestroying); destroying a person deletes
+// its link lines and leaves the table (PersonHooks.ReleaseBackRefs, also while
+// all data is freed). InstallGodparentHooks() is run at start; fixtures that
+// reset the hooks call it. After a read RegisterAllGodparentAndWitnessRefs()
+// (or per person RegisterGodparentRefs and per family RegisterWitnessRefs)
+// fills the lists. The two editor menus are returned as data (TPersonMenu: tag
+// 1/2, items with caption, picture name, number).
+
 namespace wzk {
 
 class TMyData;

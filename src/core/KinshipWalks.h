@@ -16,6 +16,23 @@
 #include <QHash>
 #include <QList>
 
+// Person-level operations of these files are free functions taking the person
+// first (AncestorDepth(p, 1), SortFactsByDate(p), ...), named as the matching
+// TPerson methods; a null person is allowed where it means "nobody".
+//
+// KinshipWalks.h: generation depths, FindCommonAncestor (program-wide
+// CommonAncestorGen1/2), FindNearestCommonAncestor (breadth first with
+// shortest distances and both lines down; for the common-ancestor chart and
+// the common-ancestor window), NumberAncestorGenerations (generation numbers
+// by the longest line, loops left out), FindKinChain (one shortest chain of
+// parent, child and partner steps) (these three use no work field),
+// MarkConnectedGroup, FillAncestorTable, the placement tests, ExpandRelatives,
+// the lineage colours (kReferenceColor ...). Every walk keeps its own work
+// list (no recursion; a chain of 200,000 generations is a test) and visits and
+// numbers persons in the order a recursive walk would. Walks look families up
+// without repairing a "FAMS" line that names none (no GetFamily/GetSpouse
+// inside a walk).
+
 namespace wzk {
 
 class TPerson;

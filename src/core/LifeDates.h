@@ -11,6 +11,14 @@
 
 #include <QString>
 
+// LifeDates.h (chart/navigator, list and checked forms), NameIndex.h (book
+// index entries, sort surnames, TPerson::GetTreeChild), PlaceTexts.h
+// (GetPlaceRecordText), PersonSummary.h (GetPersonSummary(Ex|List),
+// BuildPersonSummary, GetNamesText(Ex), JoinSubRecordTexts(Ex),
+// BuildPersonShortText, the TPerson summary, surname, call-name and online-
+// match members). The summary leaves sort names out; the short text puts the
+// marriage sign back after its lines.
+
 namespace wzk {
 
 class TPerson;

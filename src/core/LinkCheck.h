@@ -20,6 +20,23 @@
 
 #include <functional>
 
+// LinkCheck.h: what a link names (ResolveLinkType: the list of the type its
+// tag points at, FAMS/FAMC -> FAM, HUSB/WIFE/CHIL/ASSO/_ASSO/_WTN/ALIA/ _SHAR
+// -> INDI, ANCI/DESI -> SUBM, else the tag's own type; then a person; then any
+// list), IsBrokenLink, the tree operations (DeleteBrokenLinkNodes reports each
+// deleted link with "BrokenLinkDeleted", ReplaceLinkValue compares ignoring
+// case, NormalizeXrefCase trims and upper-cases links, DeleteLinksToIds with a
+// folded id set), TIdChanges and WalkStore, the one shape of every store-wide
+// walk. The walks themselves are TAllData members (CorrectLinks, CheckRecords,
+// CleanupAllRecords, NormalizeAllXrefCase, ReportBrokenLinks,
+// ReplacePersonLinks, RemoveLinksToIds, RenameRecordEntries: one pass, the
+// list ordered again once). CorrectLinks redirects only lines that point at
+// the renumbered type, at any depth; a list without an overlong id (and
+// without equal ids) is passed over unsorted. The full after-read repair of a
+// tree (RepairRecordTree of the file formats) is installed in
+// LinkCheckHooks.CleanupAfterRead; until then CleanupAfterRead deletes broken
+// links and lines without tag. Report lists are QStringList* (may be null).
+
 namespace wzk {
 
 class TMyData;

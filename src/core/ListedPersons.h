@@ -9,6 +9,19 @@
 #include <functional>
 #include <vector>
 
+// ListedPersons() (core/ListedPersons.h): the person list as a vector, first
+// to last. The order gathered last is kept and, while PersonsFreed (counted in
+// ~TPerson) has not moved, confirmed link by link on worker threads instead of
+// walking the list again. A long list is walked back from the anchor in
+// stretches at once, each stretch starting at a stored person
+// (TRecordList::ForEachPersonUnordered) and ending before the next one; the
+// stretches joined give the plain walk's order. ForRanges
+// (base/ParallelJobs.h) spreads such walks over one thread per core (small
+// counts stay on the calling thread); ListedPersons(onRun) also hands the
+// persons over in runs while the list is walked: RepairFamily checks them on
+// worker threads meanwhile and repairs the few that need it in list order;
+// ClearLineColors clears in ForRanges.
+
 namespace wzk {
 
 class TPerson;

@@ -23,6 +23,13 @@
 
 #include <array>
 
+// core/Media.h: media entries of a node are its "OBJE" and "FILE" children;
+// MediaCount counts both, as the positions do, and TPerson::DeleteMedia(n)
+// deletes the entry at position n. Node operations are free functions, the
+// person's are TPerson members (Media.cpp), PrimaryPictureIndex ("_PRIM" "Y"
+// on the link line, else the first "person" image, else the first image
+// without category), HasMainPictureFile, HasImageFile.
+
 namespace wzk {
 
 class TMyData;

@@ -18,6 +18,15 @@
 #include <QString>
 #include <QtGlobal>
 
+// core/MediaDownload.h: DownloadWebMediaFile(url, folder, hint[, limits]) is
+// the one download of media named by data: http/https only (redirects checked,
+// no https-to-http), media extensions only (IsDownloadableMediaExtension),
+// cleaned name directly inside the existing target folder, written to a
+// temporary file and renamed without overwriting (same bytes: the existing
+// file; else "name(2).ext"), size and time limits (MediaDownloadLimits: 256
+// MiB, 300 s, 30 s without data, 5 redirects), status 2xx only, never opened.
+// Tests run it against a QTcpServer on 127.0.0.1.
+
 namespace wzk {
 
 struct MediaDownloadLimits {

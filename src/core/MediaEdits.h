@@ -12,6 +12,11 @@
 
 #include <functional>
 
+// core/MediaEdits.h: the editor's media lists: order, the one main-picture
+// mark ("_PRIM" on the person's own line), the boxes of the medium shown, the
+// file details of the media page, and attaching a list of files (a missing one
+// reported once each, the others through AddMediaFileTo).
+
 namespace wzk {
 
 class TMyData;

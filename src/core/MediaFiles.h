@@ -11,6 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+// MediaFiles.h: LocateMediaFiles, RelinkMediaToFolder, CopyMediaFilesToFolder
+// (a different file of the same name gets a free name, the same file is not
+// copied twice), CheckMediaFile (MediaProblemReporter for the plausibility
+// protocol), CleanupMediaNodes (downloads through DownloadWebMediaFile; the
+// "guid=" template is General/AncestryMediaLink of "Settings.ini",
+// SetAncestryMediaLinkTemplate for tests).
+
 namespace wzk {
 
 class TMyData;

@@ -12,6 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+// core/MediaInfo.h: proposed titles and dates, the information text, the
+// preview image (ui/editor/MediaWidgets.h shows it and asks the title of a
+// pasted picture). core/MediaAttach.h: AddMediaFiles,
+// PastePictureFromClipboard; the main window fills MediaAttachHooks (File >
+// Save, person editor visible; InstallMediaAttachDialogs() the title dialog).
+
 namespace wzk {
 
 class TMyData;

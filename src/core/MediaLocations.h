@@ -15,6 +15,17 @@
 
 #include <QString>
 
+// core/MediaLocations.h: FindMediaFile / LocateMediaFileCore try the fixed
+// candidate order; LocateMediaFile takes a MediaSearchPlaces copy (family
+// file, picture option, program, pictures and documents folders:
+// CurrentMediaSearchPlaces() on the main thread) so a worker thread can
+// resolve. Windows drive and share paths never exist here; their file name is
+// found in the other candidates, the last being the stored folder's last name
+// beside the family file. A file name is matched ignoring ASCII case when no
+// exact file exists (per-thread cache of folder listings). Also
+// GetMediaFolder(Ex), GetUniqueFileName, FilesAreIdentical, IsSameMediaFile,
+// GetFileSizeInt, IsImageFile, ExtractPlainFileExt.
+
 namespace wzk {
 
 // The folders the resolver tries besides the stored ones.  The values read

@@ -17,6 +17,86 @@
 #include <memory>
 #include <vector>
 
+// TMyData (MyData.h): one tag node. Children are owned in order
+// (TChildVector<Entry>, an entry = entry text + std::unique_ptr<TMyData>).
+// Tags are interned (InternTag) in one program-wide store that is never freed
+// (nodes made on a worker outlive it): every "BIRT" shares one string, and a
+// node's tag and an entry text (TTagText, reads as a const QString&) are
+// pointers to it (TInternedTag::Text). Each shared tag carries its fold code
+// (TagFoldCode: printable ASCII folded and packed, or hashed past eight
+// characters), so the lookups that ignore letter case (TTagMatch: FindChild,
+// IndexOfChildTag, the name parts) compare one number a line; only other texts
+// reach the collator. The value kind (TValueKind, 1..16) is fixed when a node
+// is made (NewChild and all path operations use the tag's kind). Tag, value,
+// parent and xref id are reached through accessors (GetTag/SetTag,
+// GetValue/SetValue/ SetValueRaw, GetParent, GetXrefId); Level, ValueKind,
+// Mark, Mark2, Registered are plain fields; owner and xref id sit in a part
+// only record roots carry (GetOwner, GetXrefId), and the cache of the person a
+// link line names (GetLinkedCache) shares that part's pointer field on other
+// lines (low bit set). The value is one 8-byte field: 0 for the empty value
+// (null; a non-null empty one points at a constant), a pointer to a text of
+// the shared value store (SharedValue, base/SharedTexts.h), or, low bit set, a
+// QString the node owns (from the heap, beside its text: among the child lists
+// of the node blocks it would thin out what walks read; freed with the node).
+// Every value that IsRepeatingValue calls repeating is shared wherever it is
+// set (readers hand the store's pointer straight to SetSharedValue; the GEDCOM
+// import shares times and family pointers too, IsRepeatingFarApart); ids, long
+// texts and joined continuations are owned, and appending to a shared value
+// makes it owned first. An owned string, once made, takes every later value
+// until the node dies, and the store never frees a text, so a reference from
+// GetValue stays valid while the node lives. The store is program-wide and
+// never freed (nodes on any thread point into it; a later file mostly repeats
+// the texts): split by hash into 64 parts with a lock each, texts in deques
+// that never move them. Moving nodes: ReleaseChildAt, AdoptChild,
+// SwapPositionWith, SetLevelsFrom. Deleting a node (delete, DeleteChildAt,
+// path deletes) takes it out of its parent's list; outside FreeingAll a
+// registered root also leaves the store and a level-1 line calls
+// CoreHooks.LineDestroying.
+//
+// Nodes come from a per-thread pool (TMyData::operator new): blocks are kept
+// for the next file after the data is freed. Child lists (TMyData::ChildList,
+// a TChildVector: pointer, 32-bit size and capacity) come from the same kind
+// of blocks (2 MiB, one large page) in every multiple of 16 bytes up to 512;
+// they grow by doubling, and the readers cut a record's lists to their sizes
+// once it is read (TMyData::FitChildLists: the GEDCOM import on the worker
+// that stored the record, the native reader at the end of ReadNativeNode).
+// Freed bits are handed between threads in chunks, the unused end of an ended
+// thread's list block whole. While a TNodeBlockHelper lives (the GEDCOM import
+// holds one), a helper thread makes the next blocks ready, pages already
+// present, so the reading thread does not wait for the system to clear fresh
+// pages; threads working for it share its blocks (TNodeBlockHelper(&helper)).
+// A node's small fields are packed (flags as bits, the value kind in a byte):
+// 56 bytes a node, 16 an entry.
+//
+// Linking keeps both halves of every link; in addition, removing a parent or a
+// child from a family rebuilds the former parent's ChildList (so LinkChild
+// accepts the child again); SetSpouse with null reports the deleted family as
+// a change; a replaced partner loses its FAMS line.
+//
+// ReplacePersonLinks visits only the records that can name the person: its
+// own, its FAMS/FAMC families and their members, the records of its godparent
+// and witness references, and those holding an ASSO, _ASSO, _WTN, ALIA or
+// _SHAR line with its id (FreePersonLinkLinesNaming: every node with such a
+// tag is kept in a table by its value, kept in step when the tag or value
+// changes and when the node dies). A family line naming the person without the
+// person's FAMS/FAMC line back (a half link the after-read repair mends) is
+// not found. A replacement gets the FAMS/FAMC lines of the families it takes
+// over. 0.06 ms at 200,000 persons (was 0.27 s); deleting many persons goes
+// through one RemoveLinksToIds.
+//
+// Threads: done marks (TMyData::IsMarked/SetMarked) are data: one bit of a
+// byte per node. A thread that holds a TMarkBitScope marks with a bit of its
+// own (seven to give) and renders without any lock beside the others; every
+// other rendering (and every summary, as a whole) uses the first bit and holds
+// TRenderLock, one recursive lock for the program. The link path,
+// PendingMarriageSign and the remembered labels of a private-bit thread are
+// per thread. Two threads must not render the same person at once unless both
+// hold bits of their own. The data changes a text can make (a residence "Y"
+// with an address town gets the town as place; a family line naming a missing
+// family makes it when a partner's age is estimated) are found beforehand by
+// RenderingMayChangeData: lists make texts on several threads only where no
+// person has them.
+
 namespace wzk {
 
 class TPerson;

@@ -18,6 +18,18 @@
 #include <QString>
 #include <QStringView>
 
+// core/Names.h: call name, married name, address, JoinChildValues,
+// SetSingleChild, linked NOTE/SOUR texts, GetTypedTag, the name texts
+// (BuildNameText and its four entry points, GetNameTextSurnameFirst, the
+// native fields GetGivenNamesField/GetSurnameField), GetPlaceText, the one-
+// argument GetRecordTitle (title of a record for tree views) and
+// GetContentText (linked records followed once per path). Mark-up: 1/2 around
+// a surname (kSurnameStart/End), 5/6 around the call name (kCallNameStart/End,
+// core/CallNames.h). withNumber off drops the record number for one call
+// ("identifier taken as 0"); the options are never changed for that. The
+// GEDCOM form (GetNameTextGedcom) ignores the display options (family-name
+// mode, capitals, numbers).
+
 namespace wzk {
 
 class TMyData;

@@ -17,6 +17,18 @@
 #include <QImage>
 #include <QString>
 
+// The navigator's display cache (core/NaviCache.h, NaviCache()): per person (a
+// hash) the name, dates, both hints and the portrait a box showed. The
+// navigator fills boxes from it and stores the visible boxes before the centre
+// changes (SnapshotNaviBoxes); filling never writes it. Nothing notices
+// changes by itself: model code calls ForgetNaviTexts, ForgetNaviFamilyTexts,
+// ForgetNaviPicture, ForgetAllNaviNames, ForgetAllNaviTexts,
+// DropNaviCacheEntry or ClearNaviCache (the editor's StorePerson,
+// NotifyPersonRemovedOrReplaced, ClearAllData, AddMediaFiles, the language
+// switch, the display options). Every forget advances a stamp; a box filled
+// before the person's last forget is not stored, so an edit never comes back
+// from the screen.
+
 namespace wzk {
 
 class TPerson;

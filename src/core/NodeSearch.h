@@ -12,6 +12,17 @@
 #include <QString>
 #include <QStringView>
 
+// core/NodeSearch.h: tag/value searches, DeleteTagValue, collectors,
+// CollectTagText, SetMark/SetMarkByTag, privacy and contact tests. A walk that
+// meets a FAMS line goes into the family, never into a second family from
+// inside one. NodeSearchHooks.SameContentAs is the record merge's comparison
+// once the quality tools install it (a plain content comparison until then).
+// The other partner of a family is GetOtherPartner of Family.h.
+//
+// The record merge that NodeSearchHooks.SameContentAs,
+// PlaceIndexHooks.MergeRecords and RepairServices receive is src/quality/ (see
+// its README).
+
 namespace wzk {
 
 class TMyData;

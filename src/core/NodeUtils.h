@@ -10,6 +10,15 @@
 #include <QString>
 #include <QStringView>
 
+// core/NodeUtils.h: counts, AdoptChild (refuses loops and registered roots),
+// AppendCopy, bulk value changes, TrimValues (also TPerson::TrimValues with
+// its log heading), CountTextMatches, HasMediaFile, CountImageMedia.
+// core/EventStats.h: fact counts and the date-ordered collectors of one
+// record.
+//
+// Subtree walks over nodes use explicit stacks (a hostile file may nest lines
+// deeply); CountTextMatches stops at depth 20.
+
 namespace wzk {
 
 class TMyData;

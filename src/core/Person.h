@@ -29,6 +29,38 @@
 
 #include <vector>
 
+// TPerson (Person.h, the chief header of the core, includes the other two):
+// owns its INDI root Data; see "Persons, families and the person list".
+//
+// TPerson (Person.h): fields as public members with their established names
+// (XrefId, ChildList, FatherCache, WorkNumber, ...; the old-import partner
+// lists are one vector OldPartners). A new registered person gets "RIN" "ZQ:"
+// + id without at signs and a "_UID" (NewGuidHex + AddUidChecksum,
+// ListItems.h); the default constructor adds "_CREA" from wzk::Now(). Field
+// accessors, SetValueByPath with the place rule, kinship (Kinship.cpp:
+// families = FAMS lines in order, children = family by family, every CHIL line
+// a position, father/mother from the first FAMC, siblings = father's children
+// then the mother's others) and linking (KinshipLinks.cpp). A person deleted
+// while it is still in the person list leaves the list (UnlinkFromPersonList)
+// before the notification. GetFamily repairs a FAMS line naming a missing
+// record; FindFamily is the lookup that changes nothing.
+//
+// TPersonHooks PersonHooks (Person.h): services the person calls but does not
+// own, null until their owner installs them: the place index
+// (AddPlaceReference, FindPlaceLocationId, RemovePlaceReferences) and the
+// godparent and witness link finders used by the destructor.
+//
+// Person record entry points (PersonRecords.cpp, members declared in
+// Person.h): link repairs (a root that is itself a broken link is replaced by
+// an empty one), ReplacePersonLinks, FindNodeWithValue, HasSameNameAs,
+// FindSourceByTitle, the place/value/search forwarders.
+//
+// Person entry points that reach other layers: GetMatchPersonJson(Indented)
+// (src/research/MatchRequestJson.h: BuildMatchPersonJson, GetEventsJson, the
+// person block of a record-matching request), RemapLinks (parallel old/new id
+// lists, any depth), and in src/fileio/PersonFileOps.cpp WriteGedcom (the
+// GEDCOM writer's WriteGedcom) and RelinkMediaFiles (LocateMediaFiles).
+
 namespace wzk {
 
 struct TPersonMenu;

@@ -11,6 +11,26 @@
 
 #include <functional>
 
+// PersonEditorState.h (TPersonEditorState): which person and fact are shown,
+// what is remembered from person to person, and the rules that write the fact
+// tabs back; the order of storing and showing a person is kept in StorePerson
+// and BeginShow and nowhere else. PersonFactModel (the fact list's
+// QAbstractItemModel, person or family record), FactEdits (adding, deleting
+// and replacing facts: ReplaceFactKind), FactTypeModel (the kinds of the
+// catalogue and the favourites for the kind chooser, with counts),
+// SpouseFactStore (storing a partnership fact), RelativeLinks
+// (TRelativeLinker: parents, partners, children, siblings, removals, orders,
+// the candidate search; dialogs reached through IRelativeDialogs, widgets in
+// ui/editor/RelativeDialogs, RelativeLists), ParentRelations (StorePedigree,
+// the parent pairs, also used by the GESW2 normaliser), EditorMoves (the
+// editor's move targets, letter jumps, the history of persons left),
+// FactSourceEdits (a fact's citations and media: store, add, remove; its one
+// widget set is ui/editor/FactSourceSheets), FactDetailRules (more/less,
+// preferred name and occupation, the life course's other person and row
+// order), EventLinks (a fact's linked godparents and witnesses with their
+// back-references, the source record made from or linked to a citation, the
+// address a place record completes).
+
 namespace wzk {
 
 class TMyData;

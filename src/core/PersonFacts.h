@@ -11,6 +11,15 @@
 #include <QSet>
 #include <QString>
 
+// core/PersonFacts.h: the person-level fact counters and collectors,
+// MoveAddressesIntoResidence, the fact filter, causes of death.
+// core/FactTree.h: fact list lines and the fact trees (TFactTree, a list of
+// top-level nodes each with its line and the Dummy byte, for a view model to
+// wrap), the life course (FillLifeEventsTree), task priority.
+// core/ListLines.h: siblings texts and surname lines of the ancestor and
+// descendant lists. core/ResearchTasks.h: automatic research-task lines.
+// Person-level operations are free functions taking the person first.
+
 namespace wzk {
 
 class TDateKeyMemo;

@@ -16,6 +16,47 @@
 #include <functional>
 #include <vector>
 
+// Person list (PersonList.h): PersonListAnchor, FirstPerson/GetNext walks
+// (FirstPerson remembers the head it found for the anchor while no person is
+// freed, no list operation here relinks and the head is still linked to its
+// neighbour: after the sort the anchor is the last person, and the sort leaves
+// its head remembered; a head is its own first person and leaves the
+// remembered one alone), NumberPersons (the list of PersonListAnchor numbered
+// on threads over ListedPersons(); another list walked), PersonsInAddressOrder
+// (work that reads every person's lines visits them so: records lie in memory
+// about in the file's order), InsertPersonSorted (halving an index of the list
+// order: the sort's order kept, each insertion put in, a person leaving the
+// list or freed taken out by UnlinkFromPersonList; gathered anew after 64 such
+// removals, after ForgetPersonListIndex or when the neighbours found are no
+// longer neighbours; 0.1 ms in a list of 200,000), SortPersonListEx (stable;
+// takes the persons from ListedPersons() and hands the new order back by
+// TakeListedOrder, as the native reader does with the chain it links; on one
+// thread per core for large lists: the threads take blocks of persons in
+// address order in turn and number the distinct sort-form list names and date
+// keys of theirs, one QCollatorSortKey and one GetDateSortKey per distinct
+// text; the threads' sorted values are merged into ranks and the persons
+// sorted by two ranks, unless one look at each pair of neighbours finds the
+// list in order already (then nothing is relinked); the texts are read in
+// place, without copies, so the sort relies on the sort-form list name
+// depending only on the first NAME line's GIVN and SURN unless FamilyNameMode
+// is 1 or 2; a TPersonDateKeys passed in keeps the birth date keys read, for
+// the child sort that follows), the selection (PersonSelection, nodes from
+// SafeMalloc), SetDataModified, ClearAllData. Program-wide person pointers
+// kept here until their windows exist: CurrentPerson, WatchList,
+// StartPerson/StartPersonKind, ColorRootPerson, HistoryBack/HistoryForward.
+// Every holder of non-owning person pointers registers a TPersonObserver
+// (AddPersonObserver); NotifyPersonRemovedOrReplaced(old, replacement) (called
+// by person deletion and replacement) updates the pointers above and tells the
+// observers; ClearAllData empties them all, the selection included, and calls
+// NotifyDataCleared. PersonListHooks are the window refreshes the list
+// operations call (caption, dialogs).
+//
+// The index registers a person observer: a removed person's id leaves every
+// entry (also those with a place record; an entry left without ids and
+// location goes), a replaced one names its replacement; ClearAllData empties
+// the four lists. So the open dispatcher clears the old data first and calls
+// FillLookupLists(true) after reading the new.
+
 namespace wzk {
 
 class TPerson;

@@ -8,6 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+// PersonMaintenance.h: ChangeXrefId, RemoveEmptyLines(Ex) (the file formats'
+// RemoveEmptyLines on the tree and own families), TrackTextChange,
+// SortFactsByDate (and FactsOutOfDateOrder, its read-only check),
+// RemoveCommasFromNames, CollectTextMatches (TPerson::MoveToParentFamily is in
+// KinshipLinks.cpp).
+
 namespace wzk {
 
 class TDateKeyMemo;

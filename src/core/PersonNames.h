@@ -8,6 +8,19 @@
 
 #include <QString>
 
+// Name texts (src/core/PersonNames.h): BuildPersonListName (sort form = the
+// person list's key), BuildPersonDisplayName and their entry points,
+// IsMarriedFamily. They read Options() at every call; a withNumber argument
+// suppresses the record number per call (never by changing the option: the
+// record-matching thread builds names too). With a TextFitControl*
+// (src/services/TextFit.h: width plus text measure; FontTextFitControl(font,
+// width) for widgets) the name is shortened step by step until it fits
+// (...ForNavigator, GetPersonDisplayNameEx).
+//
+// core/PersonNames.h also has the no-number, book, output and variant entry
+// points and GetPersonNameByRecord(Ex|NoNumber),
+// GetPersonNameSurnameFirst(Ex|NoNumber) on the name texts above.
+
 namespace wzk {
 
 class TMyData;

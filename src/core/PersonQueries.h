@@ -12,6 +12,18 @@
 #include <QStringList>
 #include <QStringView>
 
+// PersonQueries.h: the node operations of NodeUtils.h/NodeSearch.h and Media.h
+// on a person's root (overloads taking TPerson*; the media entries themselves
+// are TPerson members), the media operations of the file formats through
+// RecordWalkOps and CheckMediaFile, the picture tests, CountTagDeep and
+// HasTagDeep (stops at the first line) with the own families,
+// FamiliesLookAlike (FamilyRecordsLookAlike of core/RecordHelpers.h),
+// CollectAncestors (membership by a hash set).
+//
+// Node operations are free functions taking the node first (null allowed),
+// named as node methods would be; person forms are TPerson members or the
+// forwarders of PersonQueries.h.
+
 namespace wzk {
 
 class TMyData;

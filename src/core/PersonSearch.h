@@ -10,6 +10,11 @@
 
 #include <QString>
 
+// PersonSearch.h: MatchesSearch, MatchesIdentifierSearch, FindSearchHit. The
+// word search proper (matching a text or a record tree, replacing texts) is
+// installed by src/search/ in WordSearchHooks; without it nothing matches and
+// nothing is replaced. The word search itself is src/search/ (see its README).
+
 namespace wzk {
 
 class TMyData;

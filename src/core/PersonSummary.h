@@ -17,6 +17,11 @@
 #include <QList>
 #include <QString>
 
+// A summary (GetPersonSummaryEx) clears the marks of the person's own record
+// only (SetMarkWithinRecord); each family is cleared where its partnership is
+// written, and TKnownMarriage hands the renderer the family's married state
+// the summary has just read.
+
 namespace wzk {
 
 class TMyData;

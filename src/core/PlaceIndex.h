@@ -25,6 +25,38 @@
 #include <iterator>
 #include <vector>
 
+// Place index (core/PlaceIndex.h, program-wide, main thread): PlaceLookupList
+// (TStringList, sorted by the locale, letter case counts, owns one
+// TOrteBackList per name), SurnameLookupList, OccupationLookupList,
+// ReligionLookupList, the flag PlaceSyncSuspended. TOrteBackList holds person
+// ids once each (ASCII case ignored) in natural id order (@I2@ before @I10@)
+// plus LocId; change ids only through AddId/RemoveId and entries through the
+// index functions (EnsurePlaceEntry, DeletePlaceEntry, AddPlaceEntry,
+// RemovePlaceReference, ...), which keep the person-to-entries table used when
+// a person leaves.
+//
+// Loading: set PlaceSyncSuspended before reading into emptied data; after
+// reading (GEDCOM: AllData->MergeLinkedPlaceNotes() first) call
+// FillLookupLists(true), which turns the flag off and runs
+// TAllData::RebuildPlaceLinks(true) inside a PlaceIndexBulkScope (names
+// hashed, ids collected and entered sorted, lists sorted once) with the
+// progress "FillList". The pass walks chunks of person and family records on
+// worker threads (read only: place values, lookup values, each name's keyed
+// ids) and enters the chunks on the main thread in record order; tying a place
+// line to its record happens there. Entry ids live in sorted runs of a few
+// hundred (TOrteBackList::IdRuns); the bulk scope's end sorts each entry's ids
+// on the workers (RunJobs). (The thread helpers are base/ParallelJobs.h, see
+// base/README.md.) The sort's shares run on RunOnThreads, and so does
+// RepairFamily: the calling thread walks the list and queues the runs
+// ListedPersons(onRun) hands over (out of list order, valid only during the
+// call, hence copied) for the others to check (TRepairQueue).
+// MergeDuplicatePlaces after adding a file to open data. The GEDCOM reader's
+// ImportHooks.ReplaceLocNoteLinks and ImportHooks.FillLookupLists(added) are
+// these (MergeDuplicatePlaces when added, else FillLookupLists(true)); the
+// open dispatcher installs them (tests/core/test_places_import.cpp shows the
+// wiring on the real files). While suspended, changed "PLAC" values and the
+// person's place setter touch neither the index nor "_LOC"/"MAP" lines.
+
 namespace wzk {
 
 class TMyData;

@@ -22,6 +22,19 @@
 
 #include <QString>
 
+// core/Places.h: PlaceValueChanged (installed as CoreHooks.PlaceValueChanged),
+// the person's place services in PersonHooks (InstallPlaceHooks(), run at
+// start; fixtures that reset the hooks call it), CollectRecordValues,
+// SyncPlaceRecord, FindPlaceLocId, HasNoPlace, HasPlaceMatchingFilter (the
+// filter is PlaceIndexHooks.MatchesFilterText, installed by the search),
+// RemovePlaceReferences, DeleteLinksToIds (list form; forwards to
+// LinkCheck.h). In addition, a change of letter case only keeps the line's
+// "_LOC" and "MAP"; a place line without a name makes no place record. Search
+// and replace uses ReplaceInPlaceRecords(replacer) (a changed record gets a
+// "CHAN" stamp and the data is marked modified) and ReplaceInPlaceNames (names
+// that become equal share one entry). PlaceIndexHooks.MergeRecords /
+// ApplyPlaceDetails are filled by the merge tools and the place manager.
+
 namespace wzk {
 
 class TMyData;

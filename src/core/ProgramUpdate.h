@@ -13,6 +13,12 @@
 #include <QString>
 #include <QStringList>
 
+// core/ProgramUpdate.h: CheckForUpdateEx (HTTPS only, size and time limits, a
+// malformed file is no update, never downloads the installer),
+// IsUpdateCheckDue, IsNextVersionNewer, GetProgramTitle; tests name a plain-
+// HTTP stand-in on 127.0.0.1 with SetUpdateServerForTesting.
+// base/VersionTexts.h (Version::): version texts as decimal numbers.
+
 namespace wzk {
 
 // "Wurzelkorb 4.34", with " Portable" in portable mode.

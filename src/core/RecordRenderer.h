@@ -32,6 +32,29 @@
 #include <QList>
 #include <QString>
 
+// RecordRenderer.h: RenderNodeText (and RenderSubtreeText(Ex),
+// AppendSubRecordText) writes any node with its subtree as plain text: labels
+// (signs of Textbausteine, else the language text of the tag; a tag without
+// text is left out), values, followed links (records rendered again per link,
+// a link already being followed left out; persons as names, "..." when private
+// or, on web pages, living), details in brackets behind a fact. Privacy mask
+// level: places need 2, dates and sub-lines 3 (also for facts with a value). A
+// fact that writes no line of its own (a residence with only an address) puts
+// its details on a line with its label instead of behind the previous fact.
+// Record values pass through RemoveOutputCodes (settings/TextLines.h:
+// characters 1-8, 16, 17) before any code is added; name parts likewise
+// whenever names carry mark-up. A person's or family's own lines of one tag
+// (the summaries ask for births, marriages and so on one tag at a time) are
+// rendered directly, without a pass over the record's other lines. A node's
+// tag is read once into a packed key (RenderTag), so the many tag tests per
+// node are single comparisons; tag literals are packed when compiling. Within
+// a TRenderLabelScope (every TListRun holds one) each language label is looked
+// up once; the memory goes with the last scope.
+//
+// Texts built piece by piece (renderer, summaries) grow in place with the in-
+// place joins of settings/TextLines.h (AppendJoined, ...); the renderer moves
+// its prefix along.
+
 namespace wzk {
 
 class TMyData;

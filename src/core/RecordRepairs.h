@@ -15,6 +15,15 @@
 #include <QString>
 #include <QStringList>
 
+// RecordRepairs.h: NeedsUnicode(node) (follows links, each record once),
+// NormalizeDates, RemoveHtmlFromTexts, ReformatDates, RemoveEmptyLines,
+// RepairRecordTree (overlong values cut at a character, the rest kept in a
+// NOTE; unknown tags appended to the first text NOTE; place links; broken
+// links), TrimLinks, LogTreeChange. The German change lines are fixed texts.
+// RepairServices takes the record merge and the duplicate-fact merge of the
+// quality tools when they exist. The link tests themselves are
+// core/LinkCheck.h.
+
 namespace wzk {
 
 class TMyData;

@@ -8,6 +8,12 @@
 
 #include <QString>
 
+// core/RecordTexts.h: the two-argument GetRecordTitle(line, variant) (title of
+// the record holding a line), source short titles, notes and sources with and
+// without "//" comment lines (also TPerson::GetNotesText ...
+// GetSourcesWithoutComments), stillborn text, known user fact types, task
+// status.
+
 namespace wzk {
 
 class TMyData;

@@ -13,6 +13,28 @@
 
 #include <functional>
 
+// RecordWalks.h: the media, value, date and writer walks (TAllData members).
+// Record operations of the file formats (relinking, resolving and downloading
+// media, reformatting dates) are installed in RecordWalkOps; a walk without
+// its operation does nothing. Writers: WriteGedcomRecords takes a callback per
+// record tree and clears WriteMarkedOnly on every way out; a GEDCOM writer
+// that sets the flag holds a TWriteMarkedOnlyScope from that moment.
+// WriteNativeRecords takes a TNativeRecordSink (person writer, record tree
+// writer, byte writer, error test, optional record filter, progress switch),
+// writes records without id too, and in a filtered export writes the records
+// named by the keys in ScratchPaths (NativeRecordKey: type + id; appended,
+// handled in the order first met in one pass) each once, also when "INDI" is
+// the last type. The native writer (fileio/NativeWriter.cpp) writes its
+// sections only through this walk. The header record goes into a frame whole,
+// except that its first "COPR" and "NOTE" leave only an empty line holding
+// their place when the header items give them back exactly; no frame when the
+// items alone make the same header (copyright, then note). The reader fills
+// those lines from the items (older files without them: the copyright before
+// the first "COPR" line), takes the frame back (not when adding a file) and
+// keeps records without id side by side, in file order. The submitter record
+// comes whole in its section; the submitter items change it only when they
+// tell something else.
+
 namespace wzk {
 
 class TMyData;

@@ -10,6 +10,22 @@
 
 #include <vector>
 
+// SortData.h: SortData(personsOnly, showInfo), SortChildren, SortPartnerships.
+// Only a changed order marks the data modified: the child and partnership
+// sorts compare the line order before and after, and family dates are read
+// without repairing records; the child sort keys each distinct birth date text
+// once per run. Every list sorts the data first, so mostly it is in order: the
+// families' children, and the persons' partnerships and facts, are first
+// checked read-only on threads (each thread with its own date memo; a sort
+// moves something exactly when two dated neighbours are out of order), and
+// only what is out of order is sorted, on the calling thread in the order of
+// old. A family's child order reads only its own lines, a person's partnership
+// order only its own; a fact sort also moves lines of the person's families,
+// so the persons of those families (all persons after it, when it changed the
+// person's birth date) are sorted without asking their answers. The child
+// check takes the birth date keys the person sort has just read. The notice
+// "SortFinished" writes Allgemein/EndOfSortInfo at once.
+
 namespace wzk {
 
 class TAllData;

@@ -16,6 +16,26 @@
 
 #include <vector>
 
+// src/core/TagInfo.h: TGedcomTagInfo, the tag catalogue read from the shipped
+// resources/GedcomTags.ini (sections GEDCOM-INDI, GEDCOM-FAM: tag=property
+// string of digits, position 1 event, 2 value, 3 TYPE, 4 date and place, 5
+// name page, 6 sex page, 7 data page, 8 address, 9 contact, 10
+// godparents/witnesses, 12 notes, 13 sources, 14 media, 15 cause, 16 religion,
+// 18 privacy, 19 associated person, 20 family page, 21 civil or religious
+// marriage; GEDCOM: tag=class letter + kind digit, 1 event, 5 event only as a
+// record line, 0 no event; ALIASES: foreign tag=own tag; the file's header
+// comment repeats this), the fact type files *.ini of EVEN_INDI/EVEN_FAM in
+// the user documents folder (name order) and the favourites (FavTags in the
+// settings file, written back by the destructor). Tables are TTagList (ordered
+// name=value lines with an int object and a hashed, case-blind name lookup,
+// optionally kept sorted by the locale); property lookups are two hash probes.
+// IndiTagIndex/IndiTagProps (and the family pair) change only through
+// AddFactType. A non-digit flag reads as no. Program-wide: TagInfo (null until
+// the language is activated; RebuildTagInfo() on every activation,
+// FreeTagInfo() at shutdown), TagTexts (TWzkTagTexts, the 26 native person
+// fields 101..182), OutputFilePath, RenderCarryText. Tests build catalogues
+// from given files with TGedcomTagInfo(tagsFile, documentsFolder, langId).
+
 namespace wzk {
 
 // An ordered list of "name=value" lines, each with an integer object, as the

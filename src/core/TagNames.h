@@ -14,6 +14,16 @@
 #include <utility>
 #include <vector>
 
+// src/core/TagNames.h: TGedcomTagNames, the display names of tags and tag
+// paths from resources/Gedcom_<langId>.ini (section GEDCOM; German 1031 and
+// English 1033 shipped, UTF-8 with BOM; another sublanguage uses its default
+// sublanguage's file) with GetTagPathText; it also fills the date keyword
+// table of DateKeywords.h (LoadKeywordVariants: each key's words from the
+// language texts, DateKeywordTable::BuiltIn(UiLangID()) for a key the language
+// file lacks) and answers GetKeywordText. Program-wide TagNames
+// (CreateTagNames(langId) at the language activation, FreeTagNames() at
+// shutdown); the language activation also calls RebuildTagInfo().
+
 namespace wzk {
 
 class TGedcomTagNames {

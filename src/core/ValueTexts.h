@@ -8,6 +8,10 @@
 
 #include <QString>
 
+// ValueTexts.h: TYPE, RELA, QUAY, ROLE and task-status texts from the keys
+// "GEDCOM.<tag>.TYPE.<value>", ...; SetAssociationRelation. Lookups without
+// loaded language texts find nothing (not the key).
+
 namespace wzk {
 
 class TMyData;

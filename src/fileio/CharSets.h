@@ -6,6 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+// CharSets.h: ANSEL (AnselToUnicode, composition by table + NFC) and Macintosh
+// (MacByteToUnicode: Mac Roman with the Icelandic letters).
+
 namespace wzk {
 
 // One line of ANSEL bytes as text.  A mark before a listed letter becomes the

@@ -15,6 +15,13 @@
 
 #include "base/ByteFile.h"
 
+// CsvFormat.h: encodings (byte-order mark; without one each line UTF-8 or
+// ANSI), separators (CsvListSeparator(): ";" where the decimal separator is a
+// comma, else ","; SetCsvListSeparator for tests), CsvLineReader (line breaks
+// inside a quoted field stay), column-name rules and field numbers,
+// AppendCsvField, EncodeCsvLine. Program-wide CsvKeysAsHashRefn (start value
+// true): set by the reader from the header, used by the writer.
+
 namespace wzk {
 
 // Whether key columns are named "#REFN" (true, the start value) or "REFN".

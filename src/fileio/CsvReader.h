@@ -8,6 +8,22 @@
 
 #include <QString>
 
+// CsvReader.h: ImportCsvFile(fileName, quiet) (the open dispatcher passes
+// PendingFileName; returns 1/0; closes the open data only once the header has
+// a separator and a known column, so a refused file leaves it), two passes
+// over the file, report in ImportReport(), shown through
+// ImportHooks.ShowImportReport. The key column is the one named "#REFN" (or
+// "REFN"); partnerships keep their numbers and facts also without a known
+// partner; "FAM.K." columns keep the occurrence numbers of their path
+// (FAM.1.MARR.2.DATE). Column names: besides the catalogue's person tags any
+// upper-case tag of 3 to 31 letters, digits or "_" is a fact column, so a
+// written table reads back with tags the catalogue lacks. Numbers in column
+// names above TMyData::MaxPathOccurrence make nothing.
+//
+// The open and save dispatchers call both with PendingFileName. Tests:
+// tests/fileio/test_csv.cpp, fixtures tests/fixtures/csv/. Benchmark:
+// bench/bench_csv [--persons N] [--keep FOLDER].
+
 namespace wzk {
 
 class TPerson;

@@ -12,6 +12,12 @@
 
 #include <QString>
 
+// CsvWriter.h: WriteCsvFile(fileName, unicode) (UTF-16LE + TAB, or 8-bit +
+// list separator where a line the code page cannot hold is written as UTF-8),
+// WriteCsvToDevice. QSaveFile, unbuffered, every write checked; work numbers
+// untouched; one walk per record tree fills the row (no path search per
+// column).
+
 class QIODevice;
 
 namespace wzk {

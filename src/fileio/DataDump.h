@@ -9,6 +9,11 @@
 #include <QByteArray>
 #include <QString>
 
+// DataDump.h: the canonical dump for tools/wzk-dump and tests. tools/wzk-
+// dump.cpp opens through OpenDataFileEx(omOpenByName) and saves through
+// SaveDataFileAs(false, true, ...) with the format code its kWriters table
+// gives OUT's extension.
+
 class QIODevice;
 
 namespace wzk {

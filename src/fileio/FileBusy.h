@@ -5,6 +5,10 @@
 // auto-save copy during an import).  Each takes a TFileOperationGuard and
 // refuses when it is not acquired.  The flag may be tested from any thread.
 
+// FileBusy.h: TFileOperationGuard, one file operation at a time (import, save,
+// recovery copy); the import refuses with "StillSavingTryAgainLater". Savers
+// and the background copy take the same guard.
+
 namespace wzk {
 
 class TFileOperationGuard {

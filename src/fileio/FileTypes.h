@@ -13,6 +13,17 @@
 
 #include <span>
 
+// FileTypes.h: the format codes (TDataFormat 1/2/102/202/.../99,
+// TOutputFormat), the twelve dialog tables (FileTypeTable(kind), title keys,
+// language keys "WzkFilter" ... with "description|pattern" texts; a text
+// without "|" becomes "unknown filetype (*.ext)|*.ext") and the program-wide
+// file state PendingFileName, FileFormatCode, DialogFileType,
+// OpenDialogFileType, SaveInProgress (CurrentFileName is
+// core/CoreMessages.h's, LastFileName is Options().LastFileName).
+// ChooseOutputFile/OpenDataFileDialog ask Ui().ChooseFile and write the state
+// back (a save type forces its extension; 102/202 and 110/210 survive choosing
+// GEDCOM or CSV). PendingFileName is a QString: no length cap.
+
 namespace wzk {
 
 // Format codes of family data files.

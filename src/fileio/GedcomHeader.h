@@ -29,6 +29,24 @@
 #include <atomic>
 #include <functional>
 
+// GedcomHeader.h: DetectGedcomEncoding, FindGedcomHeader, ReadGedcomHeader
+// fill a GedcomHeaderInfo (source id, product, version, CHAR text, code page,
+// start/colour person xrefs, report lines); a byte-order mark or UTF-16 cannot
+// be overridden by CHAR. Program-wide origin texts
+// OriginSourceIds/OriginNames/OriginVersions. CountGedcomPersons for the file
+// search (any thread; a stop flag ends it between two lines).
+// FamilyFileCount.h: ExamineFamilyFile gives the file search a found file's
+// kind and person count by its extension (native header, GEDCOM records, a
+// backup of either kind). PeekGedcomVersion reads the header's version ahead
+// with a reader of its own and AcceptGedcomVersion takes the version refusals
+// (too new; none and the user declines), so the import decides them before it
+// touches the open data (GedcomHeaderOptions::VersionAccepted: not asked
+// again). PeekGedcomRecords reads ahead to the first INDI record and looks for
+// a trailer in the last 64 KiB (the whole file is counted only when that has
+// none): the import refuses a file without persons
+// ("GedcomFileWithoutPersons") and asks about a cut one ("PrematureEOF",
+// "SomePersonsLoadedUseThemAnyway") before the open data changes.
+
 namespace wzk {
 
 // Program-wide: every program the data has passed through (ids, names,

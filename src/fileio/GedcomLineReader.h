@@ -32,6 +32,22 @@
 #include <vector>
 #include <utility>
 
+// GedcomLineReader.h: GedcomReader reads a file in 1 MiB blocks through one
+// reused window (OpenFile; no whole-file copy, so no page-fault storm) or
+// bytes already in memory (OpenBytes), and returns logical lines with
+// ReadGedcomLine: Level(), Tag() (upper case, a text the reader keeps per tag,
+// taken from InternTag; on a record line the xref id), Value() / TakeValue()
+// (moves it out), Path() (a view, "BIRT.DATE"), PushBack(), Position() in
+// bytes for progress, OnIgnoredLine for the report. It stores nothing: the
+// import stores each returned line; CONC and CONT come back as lines of their
+// own (path "NOTE.CONC") for TMyData::AddChildByPath. Broken record heads and
+// pointers are joined; in ANSEL and UTF-8 a character split before a CONC line
+// is moved onto that line before decoding. Lines have no length limit. ASCII
+// lines are parsed straight from the bytes; other lines are decoded first
+// (UTF-8 through Qt's decoder, code pages through SingleByteCodePageTable);
+// UTF-16 of either byte order is turned into units block by block.
+// bench/bench_gedlines.
+
 class QFile;
 
 namespace wzk {

@@ -20,6 +20,17 @@
 
 #include <functional>
 
+// GedcomLineWriter.h: TGedcomFile (64 KiB buffer over a device, first error
+// kept, nothing written after it, CR LF line ends) and WriteGedcomLine(file,
+// syntax, level, tag, value[, utf8]) for syntax 0 GEDCOM (escaping "@", CONT
+// per line break, CONC at 252 UTF-16 units, never inside a surrogate pair; a
+// final line break becomes an empty CONT) and 1/2 (GedML, GEDCOM-XML). Lines
+// are measured in the text the file carries (TextAsWritten: the value itself
+// for UTF-8, the code page's reading of its ANSI bytes otherwise). The XML
+// writer plugs in through TGedcomLineSyntax (file.SetLineSyntax), which
+// receives the escaped, encoded value and owns its element stack;
+// WriteFilePrologue / WriteFileTrailer call it for syntaxes 1 and 2.
+
 class QIODevice;
 
 namespace wzk {

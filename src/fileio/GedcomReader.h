@@ -19,6 +19,66 @@
 
 #include <cstddef>
 
+// GedcomReader.h: ImportGedcomFile(fileName, mode, quiet) (the open dispatcher
+// passes PendingFileName; mode gimOpen/gimAdd/ gimOpenByName). It reads the
+// file in blocks, finds and reads the header through GedcomHeader.h (nothing
+// is stored before the header is found). An open reads beside the open data:
+// TSetAsideData (core/PersonList.h) sets the store's contents
+// (TAllData::SwapContents), the person list and every program-wide person
+// pointer aside; Commit closes them once the file is taken, and without it
+// (refusal, declined cut file, exception) they come back untouched. Then three
+// kinds of thread share the records: a reading thread (LineReadAhead) reads
+// the lines and packs them, as text, into batches of whole records; the
+// calling thread stores the record lines (persons, records, header tree,
+// "_PLAC" place records, the header's lines) and hands each batch to up to
+// four worker threads that store the lines below the record lines
+// (GedcomImportWorkers: -1 one per spare core, 0 none and no reading thread;
+// none when a file from another folder is added, whose media are looked for as
+// each record ends). A worker touches only its records' trees, the shared
+// value store and the table of dates (64 parts with a lock each). A record
+// continued under an id read before first waits until every earlier line of
+// the file is stored; a second INDI or FAM record under an id read before is a
+// record of its own under a provisional id (an id with a blank, which no
+// record line carries), renumbered with a free id once the file is read,
+// reported ("RepeatedRecordId"), and its family links settled
+// (SettleRenumbered...Links, core/LinkCheck.h); the native reader does the
+// same without a report. Lines the reader skips reach the report through the
+// calling thread, in order. The progress window (it lets events through) is
+// updated only while no worker runs, every quarter second. Freed nodes pass
+// between threads in chunks (core/MyData.cpp), so the workers of the next file
+// reuse what the last one freed. Then it runs the phases in order: header
+// report and record, person pass, own-file places, "_PLAC" places, places of
+// persons, family pass, record passes, empty lines of every other record (each
+// removed line of any record counts as a correction), sources without title,
+// report lines, person-list sort, closing questions and notices. Repeating
+// values point into the shared value store (one QString per distinct value for
+// the program, see TMyData) and every distinct date is converted once per
+// import (open hash tables with the hash beside each text). While the records
+// are read, the heap grows on large pages (platform/LargePages.h,
+// TLargePageHeap: a large top pad and madvise now and then; only a speed
+// matter, refusals are ignored), and a helper thread makes the next 32 MiB of
+// the heap beyond its use present (MADV_POPULATE_WRITE). RunAfterReadSteps
+// runs the dispatcher's steps after any successful read.
+//
+// Hooks: ImportHooks (TImportHooks) holds the services other layers install:
+// ReplaceLocNoteLinks, RemoveEmptyLines (the empty-line removal of the record
+// repairs), LocateMediaFiles, CheckRecords, DownloadMediaFiles,
+// ShowImportReport and ShowPlainImportReport (CSV; both installed by
+// InstallImportReportWindow() at start, app/AppStart.cpp), and the after-read
+// steps CorrectLinks, RepairFamilies, FillLookupLists, ColorLinesFromPerson. A
+// null hook skips its step.
+//
+// Person and family passes: more than 1024 persons (families) are post-
+// processed in chunks of 512 on one thread per core (RunInChunks; the workers
+// start while the main thread still walks the person list); each one's steps
+// touch only its own lines and read families, place records and the person
+// store (GetLinkedPerson fills its cache atomically). ImportChangeCount is per
+// thread: each chunk's share is added to the main thread's. A record with a
+// residence value (its place goes through the place index), all of a dialect
+// with steps of its own (report lines, removed families), and all when a file
+// is added run on the main thread, in order. No user-interface call while
+// workers run.
+
 namespace wzk {
 
 class TMyData;

@@ -13,6 +13,21 @@
 
 #include <QString>
 
+// GedcomWriter.h: WriteGedcomFile(path, keepCurrentName, utf8) (header from
+// the program state, records through TAllData::WriteGedcomRecords in natural
+// id order, trailer), WriteGedcomToDevice (benchmarks, tests),
+// WriteGedcom(node, file, utf8) (one tree with the writer's rules),
+// GetGedcomNameValue. Names change only after a successful write; the one-shot
+// WriteMarkedOnly flag is cleared on every way out; work numbers are only
+// read. A record whose id is no xref ("0 _EVENT_DEFN Census") is written as it
+// was read; records sharing an id keep their read order. OutputFilePath is the
+// file being written; media folders follow MediaTargetFolder (NativeFormat.h)
+// and TAllData::RelativeMediaPaths. The records are encoded in blocks of 256
+// on worker threads (WriteOrderedBlocks, TGedcomFile without device) and
+// written in order; a record that changes the data on its way (a media path
+// found elsewhere, a change date that was a phrase) makes its block be written
+// again on the calling thread, in order.
+
 class QIODevice;
 
 namespace wzk {

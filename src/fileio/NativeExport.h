@@ -12,6 +12,10 @@
 
 #include <QString>
 
+// fileio/NativeExport.h: the person section (WritePersonNative,
+// ReadPersonNative) and the old partner lists on TPerson::OldPartners
+// (Set/GetOldMarriageDate, ..., TakeOldFamilyId, ConvertOldPartners).
+
 namespace wzk {
 
 class TNativeInput;

@@ -16,6 +16,16 @@
 #include <QList>
 #include <QString>
 
+// NativeFormat.h: the layout (magic "db", version 111, section codes, item
+// tags as native::k... constants), TNativeOutput (1 MiB buffer, first error
+// kept, nothing written after it) with the item writers
+// WriteNativeTextField/ByteTextField/WordField/ByteField/
+// NumberField/PersonRef, TNativeInput (items over ByteFile; an item is always
+// read by its length), the three text decodings, and SplitNativeText: parts of
+// at most 32766 UTF-16 units that are also cut to at most 65534 bytes at a
+// whole character (a CJK part holds 21844 characters), surrogate pairs never
+// split. MediaTargetFolder (the save dispatcher's copy folder) lives here.
+
 class QIODevice;
 
 namespace wzk {

@@ -18,6 +18,41 @@
 #include <utility>
 #include <vector>
 
+// NativeReader.h: LoadNativeFile(path, mode, quiet) (mode 0/2 open, 1 add),
+// ReadNativeFile(path, TNativeRead&) (result codes kNative...,
+// NativeReadMessageKey), ReadNativeNode, PeekNativePersonCount,
+// NativeWritingProgram, NativeReaderHooks (the backup-file offer of the main
+// window). Every read goes into a store of its own (AllData points at it while
+// the reader runs); only a read that succeeded is moved into the open data
+// (opening clears the open data at that moment and the cleared store takes the
+// read lists whole, TAllData::TakeAllFrom, with the result of entering them
+// one by one in natural id order: a list whose ids are plain and ordered
+// strictly by the collator is put in list order at once, checked in one
+// parallel pass and sorted only when the file holds another order (persons
+// come by name), so the first walk does not sort it again; the reader also
+// hands the person chain it built to TakeListedOrder (the first insertion
+// halves it at once); adding merges entry by entry); a failed read leaves the
+// open data and CurrentFileName as they were. Persons are made as their
+// sections come: the header's person count allocates nothing. Person and
+// record sections of the current layout (not when adding) are only passed over
+// by the reading loop (NativeSections.h, the items' lengths say where a
+// section ends) while worker threads already decode the sections passed, each
+// reading the file itself from the section's position; while the loop still
+// passes over the file the main thread registers the decoded blocks in file
+// order (AddPersonUnique, AddRecordUnique: one lookup each), so repeated ids,
+// free ids, replaced records and the watch list come out as read one after the
+// other. Persons are made without a _UID (TPerson::Unfilled): their lines
+// bring it. Repeating short values point into the shared value store
+// (SharedValue, as after an import, family pointers and times too; each
+// decoding thread keeps pointers to the values it met last). While the
+// sections are read the heap grows on large pages (TLargePageHeap, as in the
+// import), the decoding threads' own heaps too (AdviseThreadHeap). Files up to
+// version 105: NativeOldLayout.h keeps the relations as person numbers and
+// resolves them after the last section (siblings, partners, parents, call
+// names, child order); added old files get the "X" prefix while they are
+// moved. The repairs and media walks reach the GEDCOM import, the link check
+// and the record walks through InstallImportSteps() (ImportWiring.h).
+
 namespace wzk {
 
 class TAllData;

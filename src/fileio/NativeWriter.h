@@ -18,6 +18,34 @@
 #include <utility>
 #include <vector>
 
+// NativeWriter.h: SaveWzkFile(path, showProgress, markedOnly), WriteNativeFile
+// (-3/-6/-10), NumberNativePersons, the node writer WriteNativeNode (field
+// numbers of person trees through numbered paths: one hash lookup per node, no
+// path text), WriteNativeMediaFile, GetOldSurnameText/GetOldGivenNamesText,
+// GetNativeFieldId. The file is written through QSaveFile (unbuffered, every
+// block checked): a failed save leaves the old file and no partial one. The
+// writer writes its sections through TAllData::WriteNativeRecords (above). A
+// file read back gives the data as saved: an embedded media link in a person's
+// lines has its "FILE" first (the layout writes it first, and the save moves
+// it there in the data too); a media record keeps its order; summaries for
+// older readers are one text part, and the reader takes a continuation part
+// only for the item right before it; a person's sex is inferred from family
+// roles only in files of the old layout; a RIN stands where the file has it; a
+// media path whose folder the save did not change keeps its separators (the
+// reader puts a folder ending in a separator in front of the name as it is).
+// Exports of marked persons (WorkNumber not 0) collect the linked records in
+// TNativeWriter::ReferencedKeys (insertion order, each once) and write
+// ExportStartPerson (the go-to dialog's choice) only when it is exported.
+// Display and short names of relatives are made once per write (a save makes
+// them for every person on worker threads first, TNativePersonNames). A save
+// (not an export) lists its sections (persons, records, frame bytes) and
+// encodes them on worker threads through WriteOrderedBlocks: blocks of 256,
+// each into memory (TNativeOutput without device) with one writer per thread
+// (its own path caches), written in order by the calling thread while later
+// blocks are encoded; the recovery copy uses the same writer
+// (WriteNativeToDevice, also off the main thread). An export writes one after
+// the other, since the order of the records it reaches is that of its persons.
+
 namespace wzk {
 
 class TMyData;

@@ -16,6 +16,30 @@
 
 #include <QString>
 
+// OpenDispatcher.h: OpenDataFile(Ex)(mode, folder), the one road in. It checks
+// the file (exists, is a readable file, a known type; a backup type needs
+// ".bak") before anything else and reports every refusal; the open data,
+// CurrentFileName and the place index stay. The data is freed by the reader
+// once the file proved readable (never by the dispatcher); modes 0/2 hold
+// PlaceSyncSuspended for the read and put it back on every way out. After a
+// read: RunAfterReadSteps (the steps ImportWiring.h installs), LastFileName,
+// the optional online search. A ".bak" file is tried native, GEDCOM, CSV and
+// stops at the first reader that takes it; CSV, which always replaces the
+// data, is not tried when a file is added to open persons. Freeing the data
+// inside a read leaves the read's progress window alone
+// (IUserInterface::ProgressVisible). Before a read the dispatcher marks the
+// store (TAllData::MarkEntries) and keeps the file state; an add that fails or
+// throws frees what it entered (FreeDataEnteredSince) and puts back the file
+// name, header note, copyright, GEDCOM source fields and the modified flag. A
+// reader that throws during an open leaves the open data when it had not
+// closed it yet (DataClearCount unchanged); else the half-read data is closed
+// and CurrentFileName emptied.
+//
+// Services of higher layers are FileDispatchHooks (window reset, recent files,
+// file-properties dialog for the originator, HTML options and the web/help
+// exports, online search start, background-copy busy test); a null hook leaves
+// its step out (no originator question, web codes report "FileNotSaved").
+
 namespace wzk {
 
 class TPerson;

@@ -8,6 +8,12 @@
 #include <QStringList>
 #include <QStringView>
 
+// ReaderText.h: tag-path parts, FindXrefInText, CSV fields.
+//
+// Quoting (ReaderText.h, also for CountCsvSeparators/GetCsvField/
+// SplitCsvLine): only a double quote as a field's first character quotes it; a
+// quote or apostrophe further in is text. Each line is split once.
+
 namespace wzk {
 
 // "BIRT.DATE": "BIRT"; the whole text without "."; "" for "".

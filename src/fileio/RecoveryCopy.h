@@ -26,6 +26,27 @@
 
 #include <atomic>
 
+// fileio/RecoveryCopy.h: RecoveryCopies() (TRecoveryCopies) writes the
+// recovery copy "~temp<n>.wzk" in the per-user data folder at the
+// Dateien/AutoSpeichern(Minuten) interval. The main thread takes a snapshot
+// (WriteNativeToDevice into memory) between events, never while a file
+// operation, a save, a TDataEditScope (core/DataEditScope.h, held by multi-
+// step edits and group operations) or a window's edit
+// (RecoveryCopyHooks.MayTakeSnapshot) runs, then retries after 3 s;
+// TBackgroundSaveThread writes the bytes through QSaveFile at low priority, so
+// a failed copy never replaces the last good one. ChangedSinceRecovery is
+// cleared at the snapshot and set again on failure. Only names holding a good
+// copy are registered in "WzkTemp.ini", once; after a failure the next copy
+// goes to a new name and, once written, the older copy is removed. The main
+// window: StartRecoveryCopies() after start-up, WriteRecoveryCopyNow() (the
+// timer handler, also for a copy at once), signals
+// CopyStarted/CopyProgress/CopyEnded for its progress bar, ApplyOptions()
+// after the options dialog, Finish() at a clean end; the save guard
+// (CanSaveNow) refuses while Busy(). At start
+// FindRecoveryCopyAtStart(IsFirstInstance()) asks "SafetyFileFound", keeps
+// "yyyy-MM-dd-hh-mm-backup.bak" in the family-files folder and returns the
+// copy to open; RestoreRecoveryCopy(path) opens it as unnamed, changed data.
+
 namespace wzk {
 
 // Writes one snapshot to its file on a worker thread.

@@ -13,6 +13,29 @@
 
 #include <QString>
 
+// SaveDispatcher.h: SaveDataFile(Ex|As), SaveDataFileAsType (the main window's
+// save as a type), CanSaveNow, CopyPictures, NumberedBackupName and
+// TNumberedBackups. Backups: before the writer the present file gets a second
+// hard link (a copy where links fail; when neither works the save stops with
+// "ProblemWhileSaving"); the writers replace the file through QSaveFile; only
+// after success the kept version becomes backup 1 and the series moves up (at
+// most BackupNum, a gap ends it); on failure the kept link is dropped and
+// nothing else changes. The writer runs under TFileOperationGuard with
+// SaveInProgress and OnlineSearchPaused set. A plain save of an existing
+// ".csv" file offers the native file beside it; another program's GEDCOM file
+// is not overwritten unasked; write-protected data goes through the dialog,
+// which refuses its own name ("NoSaveFileSameName").
+//
+// Every file writer writes through QSaveFile opened with QIODevice::Unbuffered
+// and checks each write() for a short count before commit(): with Qt 6.4's
+// buffered mode a failed flush can go unnoticed and commit() then renames a
+// cut file into place (seen with a full file-size limit). On any error:
+// cancelWriting(), the old file stays, the user gets "ProblemWhileSaving"
+// (ShowSaveError). The same holds for the text writers: IniFile::UpdateFile
+// (settings; Optionen reports "SettingsNotSaved"), WriteImportReportFile and
+// WriteProtocolFile (their windows report "ProblemWhileSaving");
+// tests/fileio/test_save_failure.cpp checks them under a file-size limit.
+
 namespace wzk {
 
 bool SaveDataFile(bool askForName);

@@ -5,6 +5,11 @@
 
 #include <QString>
 
+// Stamps.h: GetTodayGedcomDate, FormatTimeOfDay (program clock), MakerName,
+// MakerWebAddress(langId), WriteHtmlPageHeader(file, title, startPage,
+// THtmlPageContext): the page declares and is written in UTF-8; the web export
+// passes its format code, start page and style sheet.
+
 class QIODevice;
 
 namespace wzk {

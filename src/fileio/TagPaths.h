@@ -8,6 +8,8 @@
 
 #include <QString>
 
+// TagPaths.h: full and numbered tag paths, the CSV column collectors.
+
 namespace wzk {
 
 class TAllData;

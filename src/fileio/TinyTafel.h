@@ -5,6 +5,15 @@
 
 #include <QString>
 
+// TinyTafel.h: WriteTinyTafel(path), the researcher texts
+// TinyTafelResearcherName/Address/Phone/Mail, the dialog hook
+// ShowTinyTafelForm (null: the texts are used as they are), SoundexCode,
+// MinKnownYear/MaxKnownYear/YearNumberOfDate. ui/files/TinyTafelForm.h: the
+// sender dialog (TTinyTafelForm, section "TinyTafelForm"; OK needs a name and
+// an address, telephone or e-mail, else "MustEnterName" /
+// "MustEnterAdressOrTelephone"; the address is kept with CR LF between its
+// lines), installed by InstallTinyTafelForm() at start.
+
 namespace wzk {
 
 // The researcher texts at the head of the file: kept from one summary to

@@ -21,6 +21,21 @@
 #include <QString>
 #include <QStringList>
 
+// XmlWriter.h: WriteXmlFile(path, kind, keepCurrentName, utf8) with kind
+// xkGedml 1 / xkGedcomXml 2, WriteXmlToDevice (tests), and TXmlLineSyntax, the
+// element syntaxes of both kinds (its own stack of open elements, every text
+// and attribute value through EscapeXmlText). The files are always UTF-8 and
+// declare "utf-8"; the BOM comes with the utf8 flag. Persons are numbered
+// "@I<n>@" in person-list order in the writer's own map (work numbers
+// untouched). GEDCOM-XML marriage links and marriage event records share one
+// number per family (family-record order). The document-type files
+// "GEDCOM60.dtd"/"gedml.dtd" are shipped in resources/ (they describe exactly
+// what the writers produce) and copied from beside the program when present;
+// tests/fileio/test_xml_dtd.cpp validates exports against them with xmllint
+// (libxml2-utils, installed by tools/setup.sh). wzk-dump --save
+// OUT.xml|OUT.gedml; expected files tests/fixtures/golden/small.xml,
+// small.gedml.
+
 class QIODevice;
 
 namespace wzk {
