@@ -29,6 +29,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "ui/editor/EditorIcons.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateSortKey.h"
 #include "services/Language.h"
 #include "ui/widgets/FormSupport.h"
@@ -565,7 +566,8 @@ void TEingabeForm::FillLifeCourse()
             else if (const int fromChristening = p->AgeAtDateFromChristening(date); fromChristening != -99999)
                 age = u'(' + QString::number(fromChristening) + u')';
             auto* item = new TLifeCourseItem(m_lifeCourse,
-                                             {LifeCourseEventText(p, event, node.Dummy), date, FactValueText(event),
+                                             {LifeCourseEventText(p, event, node.Dummy), ShownDateText(date),
+                                              FactValueText(event),
                                               age, LifeCoursePersonColumn(p, event, node.Dummy)},
                                              p, event);
             item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));
