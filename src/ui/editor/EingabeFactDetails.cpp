@@ -433,7 +433,16 @@ void TEingabeForm::UpdateFactTabIcons(TMyData* node)
     }
     set(m_factTabs, m_notesTab, !m_factNote->toPlainText().isEmpty() || m_factNotes->List->count() > 1,
         "page_white_text");
-    set(m_factTabs, m_details.sources, m_details.sourceList->count() > 0, "book");
+    {
+        // Text typed before a citation exists marks the tab as well.
+        const QTabWidget* pages = m_details.sourceSheets->SourcePages;
+        bool cited = m_details.sourceList->count() > 0;
+        for (int i = 0; i < pages->count() && !cited; ++i) {
+            const QString icon = EditorTabIconName(pages->widget(i));
+            cited = !icon.isEmpty() && icon != u"empty";
+        }
+        set(m_factTabs, m_details.sources, cited, "book");
+    }
     set(m_factTabs, m_details.media, m_details.mediaList->count() > 0, "picture-zq");
     {
         const QCheckBox* mark = m_privacyPerson->isHidden() ? m_privacy : m_privacyPerson;
