@@ -552,6 +552,13 @@ TEST_F(EditorLinksTest, TheCitationButtonsFollowTheList)
         EXPECT_EQ(shown("FactSourceDown"), c.upDown);
         EXPECT_FALSE(Find<QWidget>(&form, "QuelleSeiteLabel")->isEnabled());
     }
+    // Text typed into the new entry is asked about before it goes; No keeps it.
+    Type(&form, "FactSourceMemo", QStringLiteral("Pfarrbuch"));
+    TestUi().Reset();
+    TestUi().answers = {IDNO};
+    Click(&form, "FactSourceDel");
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("RemoveLink")});
+    EXPECT_EQ(Find<QListWidget>(&form, "FactSourceList")->count(), 2);
     TFactSourceSheets::SourceManager = [&](const TFactSourceSheets::TSourceManagerCall&, TMyData*& chosen) {
         chosen = AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
         return true;
