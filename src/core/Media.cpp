@@ -88,6 +88,16 @@ int MediaCount(const TMyData* node)
 
 TMyData* GetMediaNode(const TMyData* node, int i) { return EntryAt(node, i).media; }
 
+std::vector<TMyData*> GetMediaNodes(const TMyData* node)
+{
+    std::vector<TMyData*> media;
+    ForEachEntry(node, [&](int, const MediaEntry& e) {
+        media.push_back(e.media);
+        return true;
+    });
+    return media;
+}
+
 TMyData* GetMediaLinkLine(const TMyData* node, int i) { return EntryAt(node, i).link; }
 
 TMyData* GetNthChildWithTag(const TMyData* node, QStringView tag, int n)

@@ -22,6 +22,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 // core/Media.h: media entries of a node are its "OBJE" and "FILE" children;
 // MediaCount counts both, as the positions do, and TPerson::DeleteMedia(n)
@@ -41,6 +42,8 @@ constexpr std::array<QStringView, 8> MediaCategoryNames = {u"person",    u"group
 
 int MediaCount(const TMyData* node);
 TMyData* GetMediaNode(const TMyData* node, int i);
+// Every entry's medium in order, in one pass (null where a link finds nothing).
+std::vector<TMyData*> GetMediaNodes(const TMyData* node);
 // The link line of entry i: the "OBJE" child, or the node for a "FILE" entry.
 TMyData* GetMediaLinkLine(const TMyData* node, int i);
 // The n-th (0-based) direct child with exactly the tag.

@@ -9,6 +9,7 @@
 #include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonEditorState.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateSortKey.h"
 #include "services/Language.h"
 #include "settings/TextLines.h"
@@ -94,7 +95,8 @@ QString FactCellText(TPerson* person, const TMyData* node, int column)
     case fcFact:
         return node->GetParent() ? GetFactLabelOrTag(node, false) : TranslateKey(QStringLiteral("General"));
     case fcDate:
-        return node->GetValueByPath(u"DATE");
+        // As every list shows dates: a calendar escape becomes its name.
+        return ShownDateText(node->GetValueByPath(u"DATE"));
     case fcDescription:
         return Description(node);
     case fcAge: {

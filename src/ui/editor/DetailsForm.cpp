@@ -1,4 +1,5 @@
 #include "ui/editor/DetailsForm.h"
+#include "ui/editor/EditorIcons.h"
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/PersonLinkList.h"
 #include "ui/editor/EditorWidgets.h"
@@ -202,6 +203,7 @@ void TDetailsForm::Build()
         m_godPersons->Person = [this] { return Person; };
         m_godPersons->TypedDate = [this] { return m_date->text(); };
         // An entry's person is where the editor goes after the dialog.
+        m_godPersons->Changed = [this] { UpdateGodparentIcons(); };
         m_godPersons->JumpTo = [this](TPerson* other) {
             PersonToOpen = other;
             accept();
@@ -472,6 +474,7 @@ void TDetailsForm::ShowNode(TMyData* node)
     m_godInfoImage->setVisible(persons);
     m_godInfoText->setVisible(persons);
     m_godTabs->setCurrentWidget(m_godTextTab);
+    UpdateGodparentIcons();
 
     // Notes: the list only with more than one note.
     const bool notes = marriage || Flag(tag, 12);
@@ -937,6 +940,15 @@ TDetailsForm& DetailsForm()
 {
     static TDetailsForm* form = new TDetailsForm;
     return *form;
+}
+
+void TDetailsForm::UpdateGodparentIcons()
+{
+    // Linked persons mark both tabs; without them the text alone marks the outer one.
+    const bool persons = m_godList->count() > 0;
+    const QString people = QStringLiteral("users_men_women"), none = QStringLiteral("empty");
+    SetEditorTabIcon(m_godTabs, m_godPersonsTab, persons ? people : none);
+    SetEditorTabIcon(m_tabs, m_godTab, persons || !m_godMemo->toPlainText().isEmpty() ? people : none);
 }
 
 }  // namespace wzk

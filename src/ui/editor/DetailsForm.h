@@ -73,6 +73,8 @@ private:
     static TMyData* NodeAtRow(const QListWidget* list, int row, int role);
     static int RowOfNode(const QListWidget* list, const TMyData* node, int role);
     static void UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down);
+    // The pictures of the godparents tab and its persons tab.
+    void UpdateGodparentIcons();
     void UpdateFactSourceButtons();
     // The citation shown is stored (typed text with none shown makes one)
     // and dropped when it has become empty.

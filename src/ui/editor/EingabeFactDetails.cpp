@@ -29,6 +29,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "ui/editor/EditorIcons.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateSortKey.h"
 #include "services/Language.h"
 #include "ui/widgets/FormSupport.h"
@@ -432,7 +433,16 @@ void TEingabeForm::UpdateFactTabIcons(TMyData* node)
     }
     set(m_factTabs, m_notesTab, !m_factNote->toPlainText().isEmpty() || m_factNotes->List->count() > 1,
         "page_white_text");
-    set(m_factTabs, m_details.sources, m_details.sourceList->count() > 0, "book");
+    {
+        // Text typed before a citation exists marks the tab as well.
+        const QTabWidget* pages = m_details.sourceSheets->SourcePages;
+        bool cited = m_details.sourceList->count() > 0;
+        for (int i = 0; i < pages->count() && !cited; ++i) {
+            const QString icon = EditorTabIconName(pages->widget(i));
+            cited = !icon.isEmpty() && icon != u"empty";
+        }
+        set(m_factTabs, m_details.sources, cited, "book");
+    }
     set(m_factTabs, m_details.media, m_details.mediaList->count() > 0, "picture-zq");
     {
         const QCheckBox* mark = m_privacyPerson->isHidden() ? m_privacy : m_privacyPerson;
@@ -565,7 +575,8 @@ void TEingabeForm::FillLifeCourse()
             else if (const int fromChristening = p->AgeAtDateFromChristening(date); fromChristening != -99999)
                 age = u'(' + QString::number(fromChristening) + u')';
             auto* item = new TLifeCourseItem(m_lifeCourse,
-                                             {LifeCourseEventText(p, event, node.Dummy), date, FactValueText(event),
+                                             {LifeCourseEventText(p, event, node.Dummy), ShownDateText(date),
+                                              FactValueText(event),
                                               age, LifeCoursePersonColumn(p, event, node.Dummy)},
                                              p, event);
             item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));

@@ -111,28 +111,8 @@ void TEingabeForm::InstallDropTargets()
     // Media and citations go on to other persons from their copy buttons.
     m_details.sourceSheets->Media->CopyClick = [this] { FactPicCopyClick(false); };
     m_spouseDetails.sourceSheets->Media->CopyClick = [this] { FactPicCopyClick(true); };
-    for (bool spouse : {false, true}) {
-        TFactSourceSheets* sheets = (spouse ? m_spouseDetails : m_details).sourceSheets;
-        QToolButton* copy = sheets->SourceNew->parentWidget()->findChild<QToolButton*>(
-            (spouse ? QStringLiteral("SpouseSourceCopy") : QStringLiteral("FactSourceCopy")));
-        if (!copy) {
-            copy = new QToolButton;
-            copy->setObjectName(spouse ? QStringLiteral("SpouseSourceCopy") : QStringLiteral("FactSourceCopy"));
-            SetCopyButtonIcon(copy);
-            copy->setToolTip(QStringLiteral("ausgewählte Quelle kopieren"));
-            // Beside the citation list's new and delete buttons.
-            QLayout* sheet = sheets->SourceNew->parentWidget()->layout();
-            QBoxLayout* row = nullptr;
-            for (QBoxLayout* b : sheet->findChildren<QBoxLayout*>())
-                if (b->indexOf(sheets->SourceDel) >= 0)
-                    row = b;
-            if (row)
-                row->insertWidget(row->indexOf(sheets->SourceDel) + 1, copy);
-            else
-                sheet->addWidget(copy);
-            connect(copy, &QToolButton::clicked, this, [this, spouse] { FactSourceCopyClick(spouse); });
-        }
-    }
+    m_details.sourceSheets->CopyClick = [this] { FactSourceCopyClick(false); };
+    m_spouseDetails.sourceSheets->CopyClick = [this] { FactSourceCopyClick(true); };
 }
 
 bool TEingabeForm::DropEvent(QObject* watched, QEvent* event)

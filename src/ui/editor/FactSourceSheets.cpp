@@ -1,6 +1,7 @@
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/SourceChoiceDialog.h"
 #include "ui/editor/MediaSheet.h"
+#include "ui/editor/MediaThumbs.h"
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -112,7 +113,7 @@ TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* l
 }  // namespace
 
 TFactSourceSheets::TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bool withDate)
-    : QObject(tabs), m_withDate(withDate)
+    : QObject(tabs), m_withDate(withDate), m_partnership(!prefix.isEmpty())
 {
     BuildSources(tabs, prefix);
     BuildMedia(tabs, prefix, withDate);
@@ -134,6 +135,14 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     sources.buttons->insertWidget(sources.buttons->count() - 1, SourceDown);
     connect(SourceUp, &QToolButton::clicked, this, [this] { CitationMove(true); });
     connect(SourceDown, &QToolButton::clicked, this, [this] { CitationMove(false); });
+    // Beside delete: the citation shown goes on to relatives and other facts.
+    SourceCopy = SheetButton(prefix, "FactSourceCopy", "", "ausgewählte Quelle kopieren");
+    SetCopyButtonIcon(SourceCopy);
+    sources.buttons->insertWidget(sources.buttons->indexOf(SourceDel) + 1, SourceCopy);
+    connect(SourceCopy, &QToolButton::clicked, this, [this] {
+        if (CopyClick)
+            CopyClick();
+    });
 
     SourcePages = PrefixNamed(new QTabWidget, prefix, "FactSourcePageControl");
     auto page = [&](const char* name, const char* caption) {
@@ -164,16 +173,20 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
         SourcePage = PrefixNamed(new QLineEdit, prefix, "QuelleSeiteEdit");
         SourceDate = PrefixNamed(new QLineEdit, prefix, "QuelleDatumEdit");
         SourceWeb = PrefixNamed(new QLineEdit, prefix, "QuelleInternetEdit");
-        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"), SourceTitle);
-        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"), SourcePage);
-        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"), SourceDate);
+        m_sourceLabels = {PrefixNamed(new QLabel(QStringLiteral("Titel:")), prefix, "QuelleTitelLabel"),
+                          PrefixNamed(new QLabel(QStringLiteral("Seite:")), prefix, "QuelleSeiteLabel"),
+                          PrefixNamed(new QLabel(QStringLiteral("Datum:")), prefix, "QuelleDatumLabel"),
+                          PrefixNamed(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel")};
+        f->addRow(m_sourceLabels[0], SourceTitle);
+        f->addRow(m_sourceLabels[1], SourcePage);
+        f->addRow(m_sourceLabels[2], SourceDate);
         SourceWebLink = SheetButton(prefix, "SourceWebLink", "🌐", "Internet aufrufen");
         SourceWebLink->setCursor(Qt::PointingHandCursor);
         SourceWebLink->setVisible(false);
         auto* web = new QHBoxLayout;
         web->addWidget(SourceWeb, 1);
         web->addWidget(SourceWebLink);
-        f->addRow(PrefixNamed(new QLabel(QStringLiteral("Internet:")), prefix, "QuelleInternetLabel"), web);
+        f->addRow(m_sourceLabels[3], web);
         SourceEdit = SheetButton(prefix, "FactSourceEdit", "Quelle bearbeiten", "Quelle bearbeiten");
         SourceEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
         f->addRow(SourceEdit);
@@ -290,6 +303,8 @@ void TFactSourceSheets::ShowCitation(TMyData* c)
     for (QWidget* w : {static_cast<QWidget*>(SourcePage), static_cast<QWidget*>(SourceDate),
                        static_cast<QWidget*>(SourceWeb)})
         w->setEnabled(linked);
+    for (QLabel* label : m_sourceLabels)
+        label->setEnabled(linked);
     const TMyData* record = linked ? AllData->GetRecord(QStringLiteral("SOUR"), c->GetValue()) : nullptr;
     SourceTitle->setText(record ? GetSourceShortTitle(record) : QString());
     SetLine(SourcePage, in.page);
@@ -339,6 +354,10 @@ void TFactSourceSheets::UpdateSourceButtons()
     SourceDown->setVisible(n >= 2);
     SourceUp->setEnabled(n >= 2 && s >= 1);
     SourceDown->setEnabled(n >= 2 && s >= 0 && s < n - 1);
+    // Copy: whenever there is a citation or a text to make one of.
+    const bool copy = m_citation || !SourceMemo->toPlainText().isEmpty();
+    SourceCopy->setVisible(copy);
+    SourceCopy->setEnabled(m_partnership ? s >= 0 : copy);
 }
 
 void TFactSourceSheets::CitationMove(bool up)
@@ -461,7 +480,9 @@ void TFactSourceSheets::CitationDelete(bool ask)
     TMyData* c = SheetNodeOf(SourceList->item(i));
     if (i < 0 || !c)
         return;
-    if (ask && !IsEmpty(c) &&
+    // Text typed into an entry not yet stored counts as content too.
+    const bool content = !IsEmpty(c) || SourceList->item(i)->text() != u"...";
+    if (ask && content &&
         ShowMessageBox(TranslateKey(QStringLiteral("RemoveLink")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
                        QStringLiteral("RemoveLink")) != IDYES)
         return;

@@ -7,6 +7,7 @@
 
 #include "core/FactSourceEdits.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
     std::function<void()> SourcesChanged;
     // Opens a web address of a citation (the editor's checked opener).
     std::function<void(const QString& address)> OpenWeb;
+    // The copy button (the copy dialog for the citation shown).
+    std::function<void()> CopyClick;
 
     // "Quellenverwaltung: auswählen/hinzufügen": links the shown citation to a
     // source record; without the dialog a text citation always becomes a new
@@ -89,7 +92,8 @@ public:
     QLineEdit *SourceTitle = nullptr, *SourcePage = nullptr, *SourceDate = nullptr, *SourceWeb = nullptr;
     QPlainTextEdit *QuoteMemo = nullptr, *SourceNoteMemo = nullptr;
     QComboBox* Quality = nullptr;
-    QToolButton *SourceNew = nullptr, *SourceDel = nullptr, *SourceUp = nullptr, *SourceDown = nullptr;
+    QToolButton *SourceNew = nullptr, *SourceDel = nullptr, *SourceUp = nullptr, *SourceDown = nullptr,
+                *SourceCopy = nullptr;
     QToolButton *SourceAdd2 = nullptr, *SourceEdit = nullptr, *SourceWebLink = nullptr;
     QListWidget* MediaList = nullptr;
     QWidget* MediaInfo = nullptr;
@@ -123,6 +127,10 @@ private:
 
     TMyData* m_node = nullptr;
     bool m_withDate = false;
+    // The partnership's copy button stays enabled with any entry selected,
+    // also while it is shown for text typed before a citation exists.
+    bool m_partnership = false;
+    QList<QLabel*> m_sourceLabels;  // title, page, date, web: enabled for a linked citation
     bool m_filling = false;
     // The citation shown: its entry (-1 none: typing makes one; -2 nothing
     // to store) and its line.

@@ -16,7 +16,10 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFutureWatcher>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThreadPool>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QHash>
 #include <QIcon>
@@ -28,11 +31,34 @@
 #include <QSignalBlocker>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace wzk {
 
 namespace {
 
 constexpr int kSerialRole = Qt::UserRole + 7;
+
+// The thumbnails' own workers.  On the application's shared pool hundreds
+// of pictures would queue ahead of the short jobs Qt itself hands there
+// while painting (scaling, converting), and the window's first paint would
+// wait for nearly all of them.
+QThreadPool* ThumbnailPool()
+{
+    static QThreadPool pool;
+    return &pool;
+}
+
+// Pictures framed on the workers wait here until the view's timer takes
+// them in.  A signal per picture would queue ahead of the view's first
+// paint (a repaint is posted at low priority) and hold it back until nearly
+// every picture had come.
+struct TThumbInbox {
+    QMutex mutex;
+    std::vector<std::pair<quint64, QImage>> done;
+};
 
 // The items of one view by serial, so that a late thumbnail finds its item
 // wherever moves put it and never one that is gone.
@@ -42,12 +68,19 @@ public:
     {
         setObjectName(QStringLiteral("wzkThumbState"));
         view->viewport()->installEventFilter(this);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { TakeIn(); });
     }
     // The hint of the entry under the mouse, read when it is first shown:
     // reading every file's size and picture size at once would hold up the
     // first paint of a long list.  Entry i stands for medium i of the node.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            if (!queued.empty())
+                QTimer::singleShot(0, this, [this] { StartQueued(); });
+        }
         if (event->type() == QEvent::ToolTip && hints && owner)
             if (QListWidgetItem* item = m_view->itemAt(static_cast<QHelpEvent*>(event)->pos()))
                 if (item->toolTip().isEmpty()) {
@@ -56,14 +89,79 @@ public:
                 }
         return QObject::eventFilter(watched, event);
     }
+    // One more picture on its way: loaded at once, or (filling the list)
+    // only once the list has been drawn.
+    void Expect(std::function<void()> load, bool now)
+    {
+        ++pending;
+        if (!m_timer.isActive())
+            m_timer.start();
+        if (now) {
+            (void)QtConcurrent::run(ThumbnailPool(), std::move(load));
+        } else {
+            if (queued.empty())
+                m_sinceQueued.start();
+            queued.push_back(std::move(load));
+        }
+    }
+    // A new filling: the pictures wait for the next paint.
+    void Refill()
+    {
+        items.clear();  // thumbnails still coming find nothing
+        pending -= int(queued.size());
+        queued.clear();
+        painted = false;
+    }
     const TMyData* owner = nullptr;  // the node whose media are listed
     QHash<quint64, QListWidgetItem*> items;
     quint64 next = 1;
     int pending = 0;
     bool hints = true;
+    std::shared_ptr<TThumbInbox> inbox = std::make_shared<TThumbInbox>();
 
 private:
+    void StartQueued()
+    {
+        std::vector<std::function<void()>> loads;
+        loads.swap(queued);
+        for (auto& load : loads)
+            (void)QtConcurrent::run(ThumbnailPool(), std::move(load));
+    }
+    // The pictures come in a few at a time, so the list paints between.
+    void TakeIn()
+    {
+        // A list that is not shown, or not drawn for a while, does not wait.
+        if (!queued.empty() && (painted || !m_view->isVisible() || m_sinceQueued.elapsed() > 500))
+            StartQueued();
+        std::vector<std::pair<quint64, QImage>> done;
+        {
+            QMutexLocker lock(&inbox->mutex);
+            done.swap(inbox->done);
+        }
+        QElapsedTimer spent;
+        spent.start();
+        size_t taken = 0;
+        for (; taken < done.size() && spent.elapsed() < 15; ++taken) {
+            --pending;
+            if (QListWidgetItem* it = items.value(done[taken].first))
+                it->setIcon(QIcon(QPixmap::fromImage(done[taken].second)));
+        }
+        if (taken < done.size()) {
+            // The rest waits for the next turn, ahead of what came since.
+            QMutexLocker lock(&inbox->mutex);
+            inbox->done.insert(inbox->done.begin(), std::make_move_iterator(done.begin() + qsizetype(taken)),
+                               std::make_move_iterator(done.end()));
+        }
+        if (pending <= 0) {
+            pending = 0;
+            m_timer.stop();
+        }
+    }
     QListWidget* m_view = nullptr;
+    QTimer m_timer;
+    bool painted = false;
+    std::vector<std::function<void()>> queued;  // loads waiting for the first paint
+    QElapsedTimer m_sinceQueued;
 };
 
 TThumbState* ThumbState(QListWidget* view)
@@ -116,10 +214,9 @@ namespace {
 // One entry with the empty frame until its thumbnail comes in from a worker,
 // which also looks for the file (ResolveMediaPath there, with the places of
 // the running program taken here): the main thread touches no file.
-QListWidgetItem* AddThumbnailItem(QListWidget* view, const TMyData* node, int i, const QIcon& empty,
-                                  const MediaSearchPlaces& places)
+QListWidgetItem* AddThumbnailItem(QListWidget* view, const TMyData* node, const TMyData* media, const QIcon& empty,
+                                  const MediaSearchPlaces& places, bool now)
 {
-    const TMyData* media = GetMediaNode(node, i);
     const QString file = GetMediaFileName(media);
     const QString name = ExtractFileNameAny(file), folder = ExtractFolderAny(file);
     const QString alt = media ? media->GetValueByPath(u"FILE._ALTPATH") : QString();
@@ -132,24 +229,20 @@ QListWidgetItem* AddThumbnailItem(QListWidget* view, const TMyData* node, int i,
     const quint64 serial = state->next++;
     item->setData(kSerialRole, serial);
     state->items.insert(serial, item);
-    ++state->pending;
     PictureLoad how;
     how.Width = size.width();
     how.Height = size.height();
     how.Background = background;
-    auto* watcher = new QFutureWatcher<QImage>(state);
-    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, state, [watcher, state, serial] {
-        --state->pending;
-        if (QListWidgetItem* it = state->items.value(serial))
-            it->setIcon(QIcon(QPixmap::fromImage(watcher->result())));
-        watcher->deleteLater();
-    });
     const bool any = media != nullptr;
-    watcher->setFuture(QtConcurrent::run([any, name, folder, alt, places, how, size, background] {
-        QImage picture;
-        LoadPictureWith(picture, any ? LocateMediaFile(name, folder, alt, places) : QString(), how);
-        return FramedPicture(picture, size, background);
-    }));
+    state->Expect(
+        [inbox = state->inbox, serial, any, name, folder, alt, places, how, size, background] {
+            QImage picture;
+            LoadPictureWith(picture, any ? LocateMediaFile(name, folder, alt, places) : QString(), how);
+            QImage framed = FramedPicture(picture, size, background);
+            QMutexLocker lock(&inbox->mutex);
+            inbox->done.emplace_back(serial, std::move(framed));
+        },
+        now);
     return item;
 }
 
@@ -161,23 +254,26 @@ void AddMediaThumbnail(QListWidget* view, const TMyData* node, int i)
 {
     if (!view || !node)
         return;
-    view->scrollToItem(AddThumbnailItem(view, node, i, EmptyFrame(view), CurrentMediaSearchPlaces()));
+    view->scrollToItem(AddThumbnailItem(view, node, GetMediaNode(node, i), EmptyFrame(view), CurrentMediaSearchPlaces(), true));
 }
 
 void FillMediaThumbnails(QListWidget* view, const TMyData* node)
 {
     TThumbState* state = ThumbState(view);
-    state->items.clear();  // thumbnails still coming find nothing
+    state->Refill();
     state->owner = node;
     view->clear();
-    const int n = node ? MediaCount(node) : 0;
+    // The media in one walk: looking each up by its position would walk
+    // the lines again for every entry.
+    const std::vector<TMyData*> media = GetMediaNodes(node);
+    const int n = int(media.size());
     view->setUpdatesEnabled(false);
     // One empty frame for all, and no scrolling per entry: each scroll lays
     // out the whole list again.
     const QIcon empty = EmptyFrame(view);
     const MediaSearchPlaces places = CurrentMediaSearchPlaces();
-    for (int i = 0; i < n; ++i)
-        AddThumbnailItem(view, node, i, empty, places);
+    for (const TMyData* m : media)
+        AddThumbnailItem(view, node, m, empty, places, false);
     view->setUpdatesEnabled(true);
     if (n > 0)
         view->scrollToItem(view->item(0));

@@ -55,8 +55,9 @@ TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(own
     l->addLayout(row);
     connect(Add, &QToolButton::clicked, this, [this] { AddClick(); });
     connect(Del, &QToolButton::clicked, this, [this] { DelClick(); });
-    connect(Up, &QToolButton::clicked, this, [this] { MoveClick(true); });
-    connect(Down, &QToolButton::clicked, this, [this] { MoveClick(false); });
+    // Moves act on the press, as the other move buttons of the editor do.
+    connect(Up, &QToolButton::pressed, this, [this] { MoveClick(true); });
+    connect(Down, &QToolButton::pressed, this, [this] { MoveClick(false); });
     connect(List, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(List, &QListWidget::itemActivated, this, [this] { JumpClick(); });
     UpdateButtons();

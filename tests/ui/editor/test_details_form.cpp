@@ -14,6 +14,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/RelativeLinks.h"
 #include "dates/DateInput.h"
 #include "dates/DateKeywords.h"
 #include "services/Language.h"
@@ -22,6 +23,7 @@
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/MediaThumbs.h"
+#include "ui/editor/PersonLinkList.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QApplication>
@@ -333,6 +335,36 @@ TEST_F(DetailsFormTest, EveryTabIsInSightAtTheDefaultSize)
             dialog.hide();
         }
     }
+}
+
+// The godparents tab and its persons tab show the people picture while
+// persons are linked; removing the last one empties both.
+TEST_F(DetailsFormTest, TheGodparentTabsShowWhetherPersonsAreLinked)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    ASSERT_TRUE(johann && georg);
+    const auto saved = TPersonLinkList::ChoosePerson;
+    TPersonLinkList::ChoosePerson = [&](bool, TPerson*& chosen) {
+        chosen = georg;
+        return int(caTake);
+    };
+    TDetailsForm dialog;
+    dialog.Person = johann;
+    dialog.OpenFact(QString(), QStringLiteral("CHR"));
+    auto icons = [&] {
+        return EditorTabIconName(Find<QWidget>(&dialog, "GodParentsTabSheet")) + u' ' +
+               EditorTabIconName(Find<QWidget>(&dialog, "PersonenPatenTabSheet"));
+    };
+    EXPECT_EQ(icons(), QStringLiteral("empty empty"));
+    Find<QToolButton>(&dialog, "TaufpateAdd")->click();
+    EXPECT_EQ(Find<QListWidget>(&dialog, "TaufpatenList")->count(), 1);
+    EXPECT_EQ(icons(), QStringLiteral("users_men_women users_men_women"));
+    TestUi().answers = {IDYES};
+    Find<QToolButton>(&dialog, "TaufpateDel")->click();
+    EXPECT_EQ(icons(), QStringLiteral("empty empty"));
+    TPersonLinkList::ChoosePerson = saved;
+    dialog.reject();
 }
 
 TEST_F(DetailsFormTest, ThumbnailSpacingFollowsTheThumbnailSize)

@@ -514,6 +514,61 @@ TEST_F(EditorLinksTest, SourceManagerCancelNewSourceAndSharedRecordEdit)
     ExpectGedcomRoundTrip(&AllLinkProblems);
 }
 
+// The citation buttons follow the list: new, delete and copy with one
+// citation, the list with up and down from two; the source tab's labels are
+// enabled for a linked citation only.
+TEST_F(EditorLinksTest, TheCitationButtonsFollowTheList)
+{
+    TPerson* johann = Person("@I1@");
+    TMyData* residence = johann->Data->AddChildByPath(u"RESI", QString());
+    TEingabeForm form;
+    form.ShowPerson(johann);
+    form.show();
+    auto shown = [&](const char* name) { return !Find<QWidget>(&form, name)->isHidden(); };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool list, add, del, copy, upDown;
+    } cases[] = {
+        {"no citation", [&] { Open(form, residence); }, false, false, false, false, false},
+        {"one typed citation",
+         [&] {
+             Type(&form, "FactSourceMemo", QStringLiteral("Kirchenbuch"));
+             ASSERT_TRUE(form.StorePersonFully());
+             Open(form, residence);
+         },
+         false, true, true, true, false},
+        {"a second, empty citation", [&] { Click(&form, "FactSourceNew"); }, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step();
+        EXPECT_EQ(shown("FactSourceList"), c.list);
+        EXPECT_EQ(shown("FactSourceNew"), c.add);
+        EXPECT_EQ(shown("FactSourceDel"), c.del);
+        EXPECT_EQ(shown("FactSourceCopy"), c.copy);
+        EXPECT_EQ(Find<QWidget>(&form, "FactSourceCopy")->isEnabled(), c.copy);
+        EXPECT_EQ(shown("FactSourceUp"), c.upDown);
+        EXPECT_EQ(shown("FactSourceDown"), c.upDown);
+        EXPECT_FALSE(Find<QWidget>(&form, "QuelleSeiteLabel")->isEnabled());
+    }
+    // Text typed into the new entry is asked about before it goes; No keeps it.
+    Type(&form, "FactSourceMemo", QStringLiteral("Pfarrbuch"));
+    TestUi().Reset();
+    TestUi().answers = {IDNO};
+    Click(&form, "FactSourceDel");
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("RemoveLink")});
+    EXPECT_EQ(Find<QListWidget>(&form, "FactSourceList")->count(), 2);
+    TFactSourceSheets::SourceManager = [&](const TFactSourceSheets::TSourceManagerCall&, TMyData*& chosen) {
+        chosen = AllData->GetRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+        return true;
+    };
+    Click(&form, "FactSourceAdd2");
+    for (const char* label : {"QuelleTitelLabel", "QuelleSeiteLabel", "QuelleDatumLabel", "QuelleInternetLabel"})
+        EXPECT_TRUE(Find<QWidget>(&form, label)->isEnabled()) << label;
+    form.accept();
+}
+
 TEST_F(EditorLinksTest, QualityEntriesMapToQuayValuesBothWays)
 {
     TPerson* johann = Person("@I1@");

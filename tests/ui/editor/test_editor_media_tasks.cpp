@@ -91,6 +91,34 @@ protected:
     TPerson* johann = nullptr;
 };
 
+// A filled list waits with its pictures until it is drawn, and one that is
+// never drawn gets them all the same; filling it anew before either drops
+// the first filling's pictures.
+TEST_F(EditorMediaPageTest, AFilledListTakesItsPicturesInShownOrNot)
+{
+    TMyData* first = johann->Data->AddChildByPath(u"RESI", QString());
+    first->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", png);
+    TMyData* second = johann->Data->AddChildByPath(u"EVEN", QString());
+    second->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", jpg);
+    second->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", png);
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        QListWidget view;
+        SetUpThumbList(&view);
+        view.resize(400, 300);
+        FillMediaThumbnails(&view, first);
+        FillMediaThumbnails(&view, second);
+        if (shown)
+            view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(&view), 0, 10000);
+        ASSERT_EQ(view.count(), 2);
+        const QColor blue = CentreOf(view.item(0), view.iconSize());
+        EXPECT_GT(blue.blue(), blue.red() + 60);
+        const QColor green = CentreOf(view.item(1), view.iconSize());
+        EXPECT_GT(green.green(), green.red() + 60);
+    }
+}
+
 // Three files dropped on the media page, the middle one gone: two are
 // attached in drop order, one warning; the thumbnails come in from the
 // workers; moving and the main-picture box change the record at once.

@@ -12,6 +12,7 @@
 #include "core/CoreGlobals.h"
 #include "core/NodeUtils.h"
 #include "core/PersonFactModel.h"
+#include "dates/DateDisplay.h"
 #include "ui/editor/EingabeForm.h"
 
 #include <QAbstractItemModelTester>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace wzk::test {
@@ -277,6 +279,32 @@ TEST_F(FactListTest, TheReplaceButtonGivesAFactAnotherKindWithItsLines)
     EXPECT_EQ(after, before);
     EXPECT_TRUE(DataModified);
     ExpectSoundRoundTrip();
+}
+
+// A Julian date shows the calendar's name in the fact list and the life
+// course, never its stored escape, in both languages.
+TEST_F(FactListTest, CalendarDatesShowTheirCalendarsName)
+{
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        Editor e(Johann());
+        e.form.Retranslate();
+        const TMyData* birth = Johann()->Data->FindChild(u"BIRT");
+        const QString held = birth->GetValueByPath(u"DATE");
+        ASSERT_TRUE(held.contains(u"@#DJULIAN@"));
+        const QString shown = e.Cell(birth, fcDate);
+        EXPECT_EQ(shown, ShownDateText(held));
+        EXPECT_FALSE(shown.contains(u'@'));
+        EXPECT_TRUE(shown.contains(u"1806"));
+        auto* course = e.form.findChild<QTreeWidget*>(QStringLiteral("CVDataTree"));
+        QStringList dates;
+        for (int i = 0; i < course->topLevelItemCount(); ++i)
+            dates << course->topLevelItem(i)->text(1);
+        EXPECT_TRUE(dates.contains(shown)) << dates.join(u'|').toStdString();
+        EXPECT_FALSE(dates.join(u'|').contains(u'@'));
+        e.form.accept();
+    }
 }
 
 TEST_F(FactListTest, Screenshots)

@@ -12,6 +12,7 @@
 #include "core/DeletePerson.h"
 #include "core/PersonEditorState.h"
 #include "core/RelativeLinks.h"
+#include "dates/DateDisplay.h"
 #include "ui/editor/RelativeDialogs.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/GoToForm.h"
@@ -135,6 +136,28 @@ TEST_F(PersonDialogs, DecomposedUmlautsInTheChoiceList)
     EXPECT_GE(rowTyped, 0);
     EXPECT_EQ(form.ChosenPerson, kept);
     EXPECT_EQ(kept->GetSurname(), decomposed);
+}
+
+// The life spans of the choice list name a date's calendar instead of its
+// stored escape.
+TEST_F(PersonDialogs, TheChoiceListShowsCalendarDatesByName)
+{
+    ShippedLanguage english{QStringLiteral("English")};
+    TPerson* johann = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(johann->GetBirthDate().contains(u"@#DJULIAN@"));
+    TPersSuche3Form form;
+    QString entry;
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                 const QModelIndex at = form.Model()->index(form.Model()->RowOf(johann), 0);
+                                 entry = at.data().toString();
+                                 Click(d, "Abbruch");
+                             }}});
+        form.Prepare(cpSelection);
+        form.exec();
+    }
+    EXPECT_TRUE(entry.contains(ShownDateText(johann->GetBirthDate()))) << entry.toStdString();
+    EXPECT_FALSE(entry.contains(u'@')) << entry.toStdString();
 }
 
 TEST_F(PersonDialogs, PersonsLeavingWhileTheDialogIsOpen)
