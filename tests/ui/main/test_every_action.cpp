@@ -542,13 +542,17 @@ TEST_F(EveryAction, ChartButtonShowsTheChartInThePreview)
 {
     m_closer.stop();
     ChartOptions().Load();  // as the start does
+    // the chart dialog, then the person question with the current person
     QTimer accepter;
     QObject::connect(&accepter, &QTimer::timeout, [&accepter] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            if (dialog->objectName() == u"TafelDruckForm") {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (dialog->objectName() == u"TafelDruckForm")
+                dialog->accept();
+            else if (dialog->objectName() == u"PersSuche3Form") {
                 accepter.stop();
                 dialog->accept();
             }
+        }
     });
     accepter.start(5);
     m_form->findChild<QAction*>(QStringLiteral("TBTafelDrucken"))->trigger();
@@ -683,6 +687,70 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
         EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join(u',').toStdString();
         EXPECT_EQ(page1(), texts);
         preview->PPCloseClick();
+    }
+    PrinterSystem() = savedPrinters;
+    ChartPageIndex() = pageShownBefore;
+}
+
+// Posters and the page-based fan chart ask for their person as well, under
+// the page's caption: a cancel draws nothing, the person chosen heads the
+// chart.  Without a printer the command says so first and goes on (charts
+// are drawn for the screen and saved as files).
+TEST_F(EveryAction, ChartsAskForTheirPersonAndTellThatNoPrinterIsFound)
+{
+    m_closer.stop();
+    ChartOptions().Load();
+    const TPrinterSystem savedPrinters = PrinterSystem();
+    PrinterSystem().InstalledPrinters = [] { return QStringList(); };
+    PrinterSystem().DefaultPrinter = [] { return QString(); };
+    const int pageShownBefore = ChartPageIndex();
+    CurrentPerson = AllData->GetPerson(QStringLiteral("@I10@"));  // Jakob, no kin of Clara
+    ASSERT_NE(CurrentPerson, nullptr);
+    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Tafel1"));
+    ASSERT_NE(menu, nullptr);
+    for (const int page : {int(cpAncestor), int(cpDescendant), int(cpHourglass), int(cpFanChart), int(cpFanChartPages)}) {
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << (chosen ? " chosen" : " cancelled"));
+            TestUi().Reset();
+            BuildChartKindMenu(menu);
+            QAction* action = menu->findChild<QAction*>(QStringLiteral("ChartKind%1").arg(page));
+            ASSERT_NE(action, nullptr);
+            QString caption;
+            {
+                ModalScript script({{QStringLiteral("TafelDruckForm"), [](QWidget* d) { static_cast<QDialog*>(d)->accept(); }},
+                                    {QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                         caption = d->windowTitle();
+                                         auto* choice = static_cast<QDialog*>(d);
+                                         if (!chosen) {
+                                             choice->reject();
+                                             return;
+                                         }
+                                         auto* pagesTab = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                         pagesTab->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                                         QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
+                                                          QStringLiteral("Korbmacher, Clara"));
+                                         choice->accept();
+                                     }}});
+                action->trigger();
+            }
+            EXPECT_EQ(caption, TafelDruckForm().Pages()->tabText(page));
+            EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoPrinterFound"))) << TestUi().Keys().join(u',').toStdString();
+            const bool paged = page == cpFanChartPages;
+            TPagePreviewForm* pages = MainPagePreview();
+            TPosterPreviewForm* poster = MainPosterPreview();
+            ASSERT_NE(pages, nullptr);
+            ASSERT_NE(poster, nullptr);
+            EXPECT_EQ(paged ? pages->isVisible() : poster->isVisible(), chosen);
+            if (!chosen)
+                continue;
+            const QString texts = (paged ? pages->PagePrinter().GetPages(1).Texts() : poster->Chart()->Texts()).join(u'|');
+            EXPECT_TRUE(texts.contains(u"Clara")) << texts.toStdString();
+            EXPECT_FALSE(texts.contains(u"Jakob")) << texts.toStdString();
+            if (paged)
+                pages->PPCloseClick();
+            else
+                poster->PPCloseClick();
+        }
     }
     PrinterSystem() = savedPrinters;
     ChartPageIndex() = pageShownBefore;
