@@ -11,8 +11,8 @@
 // full generations and most of the 13th, each person shown once, as many
 // frames as a chart may have) as an ancestor chart: collected, laid out,
 // painted and written as a PDF, the goal is under one second.
-// Before all that, wide families: one couple with 1,000, 5,000 and 20,000
-// children (real files have catch-all families of hundreds), the
+// Before all that, wide families: one couple (and a lone father) with 1,000,
+// 5,000 and 20,000 children (real files have catch-all families of hundreds), the
 // descendant chart of the father, the hourglass and the kinship chart of a
 // child: collected, laid out and painted, or refused at once above the
 // 8,000 frames a chart may have; the goal is under one second each.
@@ -102,20 +102,22 @@ bool WritePedigreeGedcom(const QString& path, int persons)
     return file.write(out) == out.size();
 }
 
-// One couple, @I1@ and @I2@, with the given number of children.
-bool WriteWideFamilyGedcom(const QString& path, int children)
+// One couple, @I1@ and @I2@ (or the father @I1@ alone), with the given
+// number of children.
+bool WriteWideFamilyGedcom(const QString& path, int children, bool withMother)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray out = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
-                     "0 @I1@ INDI\n1 NAME Father /Wide/\n1 SEX M\n1 FAMS @F1@\n"
-                     "0 @I2@ INDI\n1 NAME Mother /Wide/\n1 SEX F\n1 FAMS @F1@\n";
+                     "0 @I1@ INDI\n1 NAME Father /Wide/\n1 SEX M\n1 FAMS @F1@\n";
+    if (withMother)
+        out += "0 @I2@ INDI\n1 NAME Mother /Wide/\n1 SEX F\n1 FAMS @F1@\n";
     for (int k = 0; k < children; ++k)
         out += "0 @I" + QByteArray::number(k + 3) + "@ INDI\n1 NAME Child" + QByteArray::number(k + 1)
                + " /Wide/\n1 SEX " + (k % 2 ? "F" : "M") + "\n1 BIRT\n2 DATE " + QByteArray::number(1 + k % 28)
                + " MAR " + QByteArray::number(1900 + k % 50) + "\n1 FAMC @F1@\n";
-    out += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n";
+    out += withMother ? "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n" : "0 @F1@ FAM\n1 HUSB @I1@\n";
     for (int k = 0; k < children; ++k)
         out += "1 CHIL @I" + QByteArray::number(k + 3) + "@\n";
     out += "0 TRLR\n";
@@ -187,11 +189,12 @@ TPerson* PersonByXref(const QString& xref)
 // refused), its time and outcome.
 bool MeasureWideFamilies(const QTemporaryDir& dir, BenchUi& ui, const std::vector<int>& sizes)
 {
-    for (int children : sizes) {
+    for (int children : sizes)
+    for (const bool withMother : {true, false}) {
         ResetOptionsToDefaults();
         ChartOptions().LoadFromOptions();
         const QString path = dir.filePath(QStringLiteral("wide.ged"));
-        if (!WriteWideFamilyGedcom(path, children) || !bench::ImportGeneratedGedcom(path))
+        if (!WriteWideFamilyGedcom(path, children, withMother) || !bench::ImportGeneratedGedcom(path))
             return false;
         const TFrameDesign design = FindFrameDesign(ChartOptions().FrameDesign, 1033);
         const struct {
@@ -213,8 +216,8 @@ bool MeasureWideFamilies(const QTemporaryDir& dir, BenchUi& ui, const std::vecto
             run.Proband = proband;
             run.Kind = c.kind;
             const bool drawn = CreateChart(run, ChartOptions(), design);
-            std::printf("wide family of %d children, %s: %s, %d frames, %lld ms (%lld ms of processor time)\n",
-                        children, c.what,
+            std::printf("wide family of %d children%s, %s: %s, %d frames, %lld ms (%lld ms of processor time)\n",
+                        children, withMother ? "" : " of a lone father", c.what,
                         drawn ? "painted" : (ui.last.isEmpty() ? "not drawn" : qUtf8Printable(ui.last)), run.Frames,
                         static_cast<long long>(t.elapsed()),
                         static_cast<long long>(ProcessCpuMs() - cpuStart));

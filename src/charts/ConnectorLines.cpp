@@ -314,7 +314,9 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
         } else {
             int lo = 1, hi = 1;
             bool spanSet = false;
-            if (frame->Person->ParentCount() == 2 || P1->OwnChildCountWith(nullptr) > 1)
+            // a second child without partner is enough to know (counting them
+            // all for each frame of a wide family adds up to its square)
+            if (frame->Person->ParentCount() == 2 || P1->GetOwnChildWith(1, nullptr))
                 for (TRahmenData* c : pf1->Children)
                     if (c->Parents.size() < 2) {
                         lo = spanSet ? std::min(lo, c->X) : c->X;

@@ -156,11 +156,13 @@ QString BuildChartTitle(TPerson* person, const QString& base, bool siblingForm, 
         parent2 = nullptr;
     }
     if (parent1) {
-        const int count = parent1->OwnChildCountWith(parent2);
+        // read in one walk: the n-th child's look-up walks the family again
+        const QList<TPerson*> children = parent1->OwnChildrenWith(parent2);
+        const int count = int(children.size());
         for (int i = 0; i < count; ++i) {
             if (i > 0)
                 title += i == count - 1 ? QString(u' ' + andWord) : QStringLiteral(",");
-            if (TPerson* child = parent1->GetOwnChildWith(i, parent2))
+            if (TPerson* child = children[i])
                 title += u' ' + child->GetCallNameOrFirstGiven();
         }
     } else {

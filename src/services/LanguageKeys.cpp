@@ -69,6 +69,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NothingToPrint", u""},
     {u"$CONSTANTS", u"PrintingCancelled", u""},
     {u"$CONSTANTS", u"PrinterMustBeInstalled", u""},
+    {u"$CONSTANTS", u"NoPrinterFound", u""},
     {u"$CONSTANTS", u"Printing", u""},
     {u"$CONSTANTS", u"OutOfMemory", u""},
     {u"$CONSTANTS", u"NoSaveFileSameName", u""},

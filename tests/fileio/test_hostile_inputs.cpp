@@ -533,6 +533,23 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
          }},
+        {"hang-chart-5000-children.ged",
+         [&] {
+             // One father of 5,000 children: the charts are drawn whole, in seconds
+             // (the descendant chart ran past six minutes; the bound leaves room
+             // for a loaded machine).
+             for (const char* kind : {"descendant", "kinship"}) {
+                 const QString out = QStringLiteral("wide-%1.svg").arg(QLatin1String(kind));
+                 const QStringList args{QStringLiteral("chart"), QLatin1String(kind), QStringLiteral("--person"),
+                                        QStringLiteral("I1"), fixture("hang-chart-5000-children.ged"), m_dir.filePath(out)};
+                 const std::string problem = RunDriver(args, 25, rlim_t(1024) << 20);
+                 if (!problem.empty())
+                     std::fprintf(stderr, "chart %s: %s\n", kind, problem.c_str());
+                 if (!problem.empty() || !output(out).contains("K4999"))
+                     return false;
+             }
+             return true;
+         }},
         {"roundtrip-level0-cont-loses-text.ged",
          [&] {
              // Stray continuation records keep their lines and their text through saves.

@@ -7,6 +7,7 @@
 #include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
 #include "charts/LineCharts.h"
+#include "core/CoreMessages.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/RecordHelpers.h"
@@ -187,27 +188,36 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastTitle = run.Title;
     g_lastShown = run.Shown;
     Ui().SetStatusText(ChartStatusText(g_lastSizes, run.Persons, run.Frames));
-    if (notify && run.TooManyLines) {
-        const QString key = QStringLiteral("TooManyPersonsData");
-        ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
-    }
+    // once per poster: the redraws of a display option pass notify false
+    if (notify && run.TooManyLines)
+        ShowChartNotice(QStringLiteral("TooManyPersonsData"), TranslateKey(QStringLiteral("TooManyPersonsData")),
+                        QStringLiteral("fcShowTooManyData"), Options().fcShowTooManyData);
     return run.Page;
 }
 
 }  // namespace
 
-void NoticeDuplicatePersons(int frames, int persons)
+void ShowChartNotice(const QString& key, const QString& text, const QString& optionKey, bool& shown)
 {
-    if (frames == persons || !Options().ShowDuplicatePersonsInChart)
+    if (!shown)
         return;
     UiMessage msg;
-    msg.key = QStringLiteral("DuplicatePersonsInChart");
-    msg.text = TranslateKeyInt(msg.key, frames - persons);
+    msg.key = key;
+    msg.text = text;
     msg.flags = MB_OK | MB_ICONINFORMATION;
-    msg.dontShowAgainKey = QStringLiteral("ShowDuplicatePersonsInChart");
+    msg.dontShowAgainKey = optionKey;
     bool dontShowAgain = false;
     Ui().ShowMessage(msg, &dontShowAgain);
-    Options().ShowDuplicatePersonsInChart = !dontShowAgain;
+    shown = !dontShowAgain;
+}
+
+void NoticeDuplicatePersons(int frames, int persons)
+{
+    if (frames == persons)
+        return;
+    const QString key = QStringLiteral("DuplicatePersonsInChart");
+    ShowChartNotice(key, TranslateKeyInt(key, frames - persons), QStringLiteral("ShowDuplicatePersonsInChart"),
+                    Options().ShowDuplicatePersonsInChart);
 }
 
 namespace {
@@ -472,23 +482,61 @@ bool ShowTwoPersonChart(int page, TPerson* first, TPerson* second)
 
 namespace {
 
-// The chart the dialog chose, for the current person; the page-based
-// ancestor chart asks for its proband first (its re-runs keep that one).
+// Which person the chart's person question looks for first; 0: the chart
+// asks none of its own (the complete kinship starts from the current
+// person, the two-person charts ask for both).
+int PersonPurposeOf(int page)
+{
+    switch (page) {
+    case cpDescendant:
+        return cpOldestPerson;
+    case cpHourglass:
+        return cpStartPerson;
+    case cpAncestor:
+    case cpAncestorPages:
+    case cpMaleLine:
+    case cpFemaleLine:
+    case cpOldestAncestor:
+    case cpFanChart:
+    case cpFanChartPages:
+        return cpYoungestPerson;
+    default:
+        return 0;
+    }
+}
+
+// The chart the dialog chose: the person question first, under the page's
+// caption (re-runs keep the person chosen).
 bool ShowChosenChart(int page)
 {
+    if (CountAllPersons() == 0)
+        return false;
     TPerson* person = CurrentPerson;
-    if (page == cpAncestorPages) {
-        person = ChoosePerson(cpYoungestPerson, TafelDruckForm().Pages()->tabText(page));
-        if (!person)
+    if (const int purpose = PersonPurposeOf(page)) {
+        person = ChoosePerson(purpose, TafelDruckForm().Pages()->tabText(page));
+        if (!person) {
+            // OK without a person is told; a cancel ends quietly
+            if (PersSuche3Form().result() == QDialog::Accepted)
+                ShowPersonDoesNotExist();
             return false;
+        }
     }
     return ShowChart(page, person, true);
+}
+
+// Charts are drawn for the screen and saved as files without a printer:
+// the user is told before the chart dialog, and goes on.
+void TellWhenNoPrinterFound()
+{
+    if (PrinterSystem().InstalledPrinters().isEmpty())
+        ShowInfoMessage(TranslateKey(QStringLiteral("NoPrinterFound")), QStringLiteral("NoPrinterFound"));
 }
 
 }  // namespace
 
 void ChartCommand()
 {
+    TellWhenNoPrinterFound();
     TTafelDruckForm& form = TafelDruckForm();
     if (form.exec() != QDialog::Accepted)
         return;
@@ -660,6 +708,7 @@ void InstallChartCommands(QHash<QString, std::function<void()>>& commands)
     const TOutputRunner run = [](const TOutputRequest& request) {
         if (request.Rerun)
             return g_lastPage >= 0 && ShowChart(g_lastPage, g_lastPerson, false);
+        TellWhenNoPrinterFound();
         TTafelDruckForm& dialog = TafelDruckForm();
         // the dialog opens on the page shown last: a menu's chart kind is that page
         const int shownBefore = ChartPageIndex();

@@ -43,6 +43,9 @@ QString EmptyPosterRemedy();
 void ApplyEmptyPosterRemedy(const QString& remedy);
 // How many persons the last chart shows.
 int LastChartPersons();
+// A chart's information shown while its option is on, with the check box
+// that keeps it shown: the box's state becomes the option.
+void ShowChartNotice(const QString& key, const QString& text, const QString& optionKey, bool& shown);
 // The notice of a chart that shows persons in more than one frame (while
 // the option asks for it), with its check box that keeps it shown.
 void NoticeDuplicatePersons(int frames, int persons);

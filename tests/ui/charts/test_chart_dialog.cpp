@@ -240,6 +240,44 @@ TEST_F(ChartOfPersonsTest, TheKinshipPagesYoungestGenerationPlacesItsChart)
     }
 }
 
+// A person with more lines than a fan segment holds: the notice comes once
+// per poster (not on the redraws of a display option), while its option is
+// on; its check box turns the option off.
+TEST_F(ChartOfPersonsTest, TooManyLinesOfAFanChartAreToldOncePerPoster)
+{
+    TPerson* root = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
+    root->SetBirthDate(QStringLiteral("1900"));
+    root->SetDeathDate(QStringLiteral("1980"));
+    root->SetOccupation(QStringLiteral("Korbmacher"));
+    AllData->SetParents(Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt")), nullptr, root);
+    ChartOptions().Load();
+    ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+    ChartOptions().DataItemChecked.fill(false);
+    for (size_t i = 0; i < DataItems().size(); ++i)
+        if (QList<int>{diGivenNames, diSurname, diBirthDate, diDeathDate, diOccupation}.contains(DataItems()[i].code))
+            ChartOptions().DataItemChecked[i] = true;
+    const QString key = QStringLiteral("TooManyPersonsData");
+    const struct {
+        bool optionOn, notify, keepShowing;
+        int shown;
+        bool optionAfter;
+    } cases[] = {
+        {true, true, true, 1, true},
+        {true, true, false, 1, false},  // the box unchecked: not again
+        {true, false, true, 0, true},   // a redraw
+        {false, true, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.optionOn << c.notify << c.keepShowing);
+        Options().fcShowTooManyData = c.optionOn;
+        TestUi().Reset();
+        TestUi().dontShowAgainAnswer = !c.keepShowing;
+        ASSERT_TRUE(ShowChart(cpFanChart, root, c.notify));
+        EXPECT_EQ(TestUi().Keys().count(key), c.shown) << TestUi().Keys().join(u',').toStdString();
+        EXPECT_EQ(Options().fcShowTooManyData, c.optionAfter);
+    }
+}
+
 TEST_F(ChartOfPersonsTest, TheFormatDialogMeasuresTheChartOnItsOwnDevice)
 {
     // without a printer the chart is drawn at its own resolution: the dialog

@@ -542,13 +542,17 @@ TEST_F(EveryAction, ChartButtonShowsTheChartInThePreview)
 {
     m_closer.stop();
     ChartOptions().Load();  // as the start does
+    // the chart dialog, then the person question with the current person
     QTimer accepter;
     QObject::connect(&accepter, &QTimer::timeout, [&accepter] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            if (dialog->objectName() == u"TafelDruckForm") {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (dialog->objectName() == u"TafelDruckForm")
+                dialog->accept();
+            else if (dialog->objectName() == u"PersSuche3Form") {
                 accepter.stop();
                 dialog->accept();
             }
+        }
     });
     accepter.start(5);
     m_form->findChild<QAction*>(QStringLiteral("TBTafelDrucken"))->trigger();
@@ -613,6 +617,54 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
     TranslateAllForms();
 }
 
+namespace {
+
+// The chart options as the start loads them, Jakob (no kin of Clara) as the
+// current person, and no printer installed while it lives; then the
+// printers and the chart page shown before come back.
+struct ChartsWithoutPrinter {
+    explicit ChartsWithoutPrinter(const QWidget& mainWindow)
+        : menu(mainWindow.findChild<QMenu*>(QStringLiteral("Tafel1")))
+    {
+        ChartOptions().Load();
+        CurrentPerson = AllData->GetPerson(QStringLiteral("@I10@"));
+        PrinterSystem().InstalledPrinters = [] { return QStringList(); };
+        PrinterSystem().DefaultPrinter = [] { return QString(); };
+    }
+    ~ChartsWithoutPrinter()
+    {
+        PrinterSystem() = savedPrinters;
+        ChartPageIndex() = pageShownBefore;
+    }
+    ChartsWithoutPrinter(const ChartsWithoutPrinter&) = delete;
+    ChartsWithoutPrinter& operator=(const ChartsWithoutPrinter&) = delete;
+    const TPrinterSystem savedPrinters = PrinterSystem();
+    const int pageShownBefore = ChartPageIndex();
+    QMenu* menu = nullptr;  // the main window's chart menu
+};
+
+// The chart command's windows: the chart dialog confirmed, then the person
+// choice, whose caption is noted and which chooses the person typed (null:
+// it is cancelled).
+QList<ModalScript::Step> ChartDialogThenPerson(const char* typed, QString& caption)
+{
+    return {{QStringLiteral("TafelDruckForm"), [](QWidget* d) { static_cast<QDialog*>(d)->accept(); }},
+            {QStringLiteral("PersSuche3Form"), [typed, &caption](QWidget* d) {
+                 caption = d->windowTitle();
+                 auto* choice = static_cast<QDialog*>(d);
+                 if (!typed) {
+                     choice->reject();
+                     return;
+                 }
+                 auto* pagesTab = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                 pagesTab->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QString::fromUtf8(typed));
+                 choice->accept();
+             }}};
+}
+
+}  // namespace
+
 // The chart menu's page-based ancestor chart asks for its proband first:
 // a cancelled choice prints nothing; the person chosen, not the current one,
 // heads page 1, and the pages made again for new page settings keep that
@@ -620,14 +672,9 @@ TEST_F(EveryAction, ChartKindsShowInThePreview)
 TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
 {
     m_closer.stop();
-    ChartOptions().Load();
-    const TPrinterSystem savedPrinters = PrinterSystem();
-    PrinterSystem().InstalledPrinters = [] { return QStringList(); };
-    PrinterSystem().DefaultPrinter = [] { return QString(); };
-    const int pageShownBefore = ChartPageIndex();
-    CurrentPerson = AllData->GetPerson(QStringLiteral("@I10@"));  // Jakob, no kin of Clara
+    const ChartsWithoutPrinter scene(*m_form);
     ASSERT_NE(CurrentPerson, nullptr);
-    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Tafel1"));
+    QMenu* menu = scene.menu;
     ASSERT_NE(menu, nullptr);
     TPagePreviewForm* preview = MainPagePreview();
     ASSERT_NE(preview, nullptr);
@@ -641,26 +688,15 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
     } cases[] = {{nullptr, false}, {"Korbmacher, Clara", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "cancel");
+        QString caption;
         BuildChartKindMenu(menu);
         QAction* pages = menu->findChild<QAction*>(QStringLiteral("ChartKind%1").arg(int(cpAncestorPages)));
         ASSERT_NE(pages, nullptr);
         {
-            ModalScript script({{QStringLiteral("TafelDruckForm"), [](QWidget* d) { static_cast<QDialog*>(d)->accept(); }},
-                                {QStringLiteral("PersSuche3Form"), [&c](QWidget* d) {
-                                     EXPECT_EQ(d->windowTitle(), TafelDruckForm().Pages()->tabText(cpAncestorPages));
-                                     auto* choice = static_cast<QDialog*>(d);
-                                     if (!c.typed) {
-                                         choice->reject();
-                                         return;
-                                     }
-                                     auto* pagesTab = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
-                                     pagesTab->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
-                                     QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
-                                                      QString::fromUtf8(c.typed));
-                                     choice->accept();
-                                 }}});
+            ModalScript script(ChartDialogThenPerson(c.typed, caption));
             pages->trigger();
         }
+        EXPECT_EQ(caption, TafelDruckForm().Pages()->tabText(cpAncestorPages));
         EXPECT_EQ(preview->isVisible(), c.printed);
         const QString texts = page1();
         if (!c.printed) {
@@ -684,8 +720,48 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
         EXPECT_EQ(page1(), texts);
         preview->PPCloseClick();
     }
-    PrinterSystem() = savedPrinters;
-    ChartPageIndex() = pageShownBefore;
+}
+
+// Posters and the page-based fan chart ask for their person as well, under
+// the page's caption: a cancel draws nothing, the person chosen heads the
+// chart.  Without a printer the command says so first and goes on (charts
+// are drawn for the screen and saved as files).
+TEST_F(EveryAction, ChartsAskForTheirPersonAndTellThatNoPrinterIsFound)
+{
+    const ChartsWithoutPrinter scene(*m_form);
+    ASSERT_TRUE(CurrentPerson && scene.menu);
+    m_closer.stop();
+    for (const int page : {int(cpAncestor), int(cpDescendant), int(cpHourglass), int(cpFanChart), int(cpFanChartPages)}) {
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << (chosen ? " chosen" : " cancelled"));
+            TestUi().Reset();
+            BuildChartKindMenu(scene.menu);
+            QAction* action = scene.menu->findChild<QAction*>(QStringLiteral("ChartKind%1").arg(page));
+            ASSERT_NE(action, nullptr);
+            QString caption;
+            {
+                ModalScript script(ChartDialogThenPerson(chosen ? "Korbmacher, Clara" : nullptr, caption));
+                action->trigger();
+            }
+            EXPECT_EQ(caption, TafelDruckForm().Pages()->tabText(page));
+            EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoPrinterFound"))) << TestUi().Keys().join(u',').toStdString();
+            const bool paged = page == cpFanChartPages;
+            TPagePreviewForm* pages = MainPagePreview();
+            TPosterPreviewForm* poster = MainPosterPreview();
+            ASSERT_NE(pages, nullptr);
+            ASSERT_NE(poster, nullptr);
+            EXPECT_EQ(paged ? pages->isVisible() : poster->isVisible(), chosen);
+            if (!chosen)
+                continue;
+            const QString texts = (paged ? pages->PagePrinter().GetPages(1).Texts() : poster->Chart()->Texts()).join(u'|');
+            EXPECT_TRUE(texts.contains(u"Clara")) << texts.toStdString();
+            EXPECT_FALSE(texts.contains(u"Jakob")) << texts.toStdString();
+            if (paged)
+                pages->PPCloseClick();
+            else
+                poster->PPCloseClick();
+        }
+    }
 }
 
 // What the options dialog's OK changed reaches the main window.
