@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 
 namespace wzk {
@@ -141,15 +142,24 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
 
 std::vector<int> LocaleOrder(const QStringList& texts)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(texts.size()));
-    for (const QString& t : texts)
-        keys.push_back(LocaleSortKey(t));
-    std::vector<int> order(size_t(texts.size()));
-    for (size_t i = 0; i < order.size(); ++i)
+    // The keys are made on the job threads (each has its own collator);
+    // equal keys are ordered by position, so the pieces sorted at once
+    // merge into the stable order.
+    const size_t n = size_t(texts.size());
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    ForRanges(
+        n,
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
+        },
+        2048);
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    ParallelSort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
     });
     return order;
 }
@@ -353,10 +363,10 @@ int ListFamilyPrivacyLevel(const TMyData* family)
 
 namespace {
 
-QString MakeListNameWithLifeSpan(TPerson* person)
+QString MakeListNameWithLifeSpan(TPerson* person, int privacyLevel)
 {
     const QString name = RemoveInlineControls(GetPersonListNameForPrint(person, false));
-    if (!ListShowsDates(person))
+    if (privacyLevel < 3)
         return name;
     const QString span = RemoveInlineControls(GetLifeSpanTextAge(person, false));
     return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
@@ -364,10 +374,20 @@ QString MakeListNameWithLifeSpan(TPerson* person)
 
 }  // namespace
 
+int ListPrivacyLevelOnThread(TPerson* person)
+{
+    return !person || Options().DSLRB >= 3 ? 3 : GetPrivacyMask(person) & 3;
+}
+
+QString ListNameWithLifeSpanOnThread(TPerson* person)
+{
+    return MakeListNameWithLifeSpan(person, ListPrivacyLevelOnThread(person));
+}
+
 QString ListNameWithLifeSpan(TPerson* person)
 {
     if (!g_listNames || !person)
-        return MakeListNameWithLifeSpan(person);
+        return MakeListNameWithLifeSpan(person, ListPrivacyLevel(person));
     const int numbers = Options().NoAfterName2;
     if (numbers != g_listNames->RecordNumbers) {
         g_listNames->ByPerson.clear();
@@ -375,7 +395,7 @@ QString ListNameWithLifeSpan(TPerson* person)
     }
     auto it = g_listNames->ByPerson.constFind(person);
     if (it == g_listNames->ByPerson.cend())
-        it = g_listNames->ByPerson.insert(person, MakeListNameWithLifeSpan(person));
+        it = g_listNames->ByPerson.insert(person, MakeListNameWithLifeSpan(person, ListPrivacyLevel(person)));
     return *it;
 }
 

@@ -189,6 +189,10 @@ int ListFamilyPrivacyLevel(const TMyData* family);
 // " [life span]" when there is one and the dates may be shown; made once
 // per person within a TListPrivacyScope.
 QString ListNameWithLifeSpan(TPerson* person);
+// The same two without the run's memories: for the job threads (the memories
+// belong to the calling thread).
+int ListPrivacyLevelOnThread(TPerson* person);
+QString ListNameWithLifeSpanOnThread(TPerson* person);
 // A value of the data at the path, stripped of inline codes.
 QString ListValueAt(const TMyData* node, QStringView path);
 
