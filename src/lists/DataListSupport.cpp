@@ -7,6 +7,7 @@
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/Privacy.h"
 #include "dates/DateSortKey.h"
@@ -317,6 +318,9 @@ struct ListNameCache {
     int RecordNumbers = 0;
 };
 ListNameCache* g_listNames = nullptr;
+// Every listed person's level, worked out at once for the job threads
+// (PrepareListPrivacyLevels); only read while they run.
+QHash<const TPerson*, int>* g_threadLevels = nullptr;
 }  // namespace
 
 TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
@@ -335,7 +339,32 @@ TListPrivacyScope::~TListPrivacyScope()
         g_privacyLevels = nullptr;
         delete g_listNames;
         g_listNames = nullptr;
+        delete g_threadLevels;
+        g_threadLevels = nullptr;
     }
+}
+
+void PrepareListPrivacyLevels()
+{
+    if (!g_privacyLevels || g_threadLevels || Options().DSLRB >= 3)
+        return;
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    // The living test reads the person's relatives and the clock: the
+    // costly part of most lines, worked out once per person.
+    std::vector<int> levels(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            levels[i] = GetPrivacyMask(persons[i]) & 3;
+    });
+    auto* prepared = new QHash<const TPerson*, int>;
+    prepared->reserve(qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i) {
+        prepared->insert(persons[i], levels[i]);
+        g_privacyLevels->insert(persons[i], levels[i]);
+    }
+    g_threadLevels = prepared;
 }
 
 int ListPrivacyLevel(TPerson* person)
@@ -376,7 +405,12 @@ QString MakeListNameWithLifeSpan(TPerson* person, int privacyLevel)
 
 int ListPrivacyLevelOnThread(TPerson* person)
 {
-    return !person || Options().DSLRB >= 3 ? 3 : GetPrivacyMask(person) & 3;
+    if (!person || Options().DSLRB >= 3)
+        return 3;
+    if (g_threadLevels)
+        if (const auto it = g_threadLevels->constFind(person); it != g_threadLevels->cend())
+            return *it;
+    return GetPrivacyMask(person) & 3;
 }
 
 QString ListNameWithLifeSpanOnThread(TPerson* person)
