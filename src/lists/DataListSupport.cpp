@@ -321,6 +321,8 @@ ListNameCache* g_listNames = nullptr;
 // Every listed person's level, worked out at once for the job threads
 // (PrepareListPrivacyLevels); only read while they run.
 QHash<const TPerson*, int>* g_threadLevels = nullptr;
+// Every listed person's name with life span, likewise (PrepareListNames).
+ListNameCache* g_threadNames = nullptr;
 }  // namespace
 
 TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
@@ -341,6 +343,8 @@ TListPrivacyScope::~TListPrivacyScope()
         g_listNames = nullptr;
         delete g_threadLevels;
         g_threadLevels = nullptr;
+        delete g_threadNames;
+        g_threadNames = nullptr;
     }
 }
 
@@ -415,7 +419,32 @@ int ListPrivacyLevelOnThread(TPerson* person)
 
 QString ListNameWithLifeSpanOnThread(TPerson* person)
 {
+    if (g_threadNames && person && g_threadNames->RecordNumbers == Options().NoAfterName2)
+        if (const auto it = g_threadNames->ByPerson.constFind(person); it != g_threadNames->ByPerson.cend())
+            return *it;
     return MakeListNameWithLifeSpan(person, ListPrivacyLevelOnThread(person));
+}
+
+void PrepareListNames()
+{
+    if (!g_listNames || g_threadNames)
+        return;
+    PrepareListPrivacyLevels();
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    // Each name walks the person's families for its dates.
+    std::vector<QString> names(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
+    });
+    auto* prepared = new ListNameCache;
+    prepared->RecordNumbers = Options().NoAfterName2;
+    prepared->ByPerson.reserve(qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i)
+        prepared->ByPerson.insert(persons[i], std::move(names[i]));
+    g_threadNames = prepared;
 }
 
 QString ListNameWithLifeSpan(TPerson* person)

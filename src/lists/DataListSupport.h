@@ -184,6 +184,9 @@ private:
 // all persons at once on the job threads, for both the calling thread and
 // the job threads.
 void PrepareListPrivacyLevels();
+// The same for the names with life span (and the levels), for the job
+// threads' ListNameWithLifeSpanOnThread.
+void PrepareListNames();
 inline bool ListShowsDates(TPerson* person) { return ListPrivacyLevel(person) >= 3; }
 inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >= 2; }
 // The lower level of a family's partners (a missing partner hides nothing).

@@ -368,7 +368,7 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         ShowNoFamilyAvailable();
         return false;
     }
-    PrepareListPrivacyLevels();
+    PrepareListNames();
     const bool godparents = kind == Kind::Godparents;
     std::vector<WitnessEntry> entries;
     {
