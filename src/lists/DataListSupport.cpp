@@ -5,6 +5,7 @@
 #include "core/Ages.h"
 #include "core/FactLabels.h"
 #include "core/Family.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -352,9 +353,7 @@ void PrepareListPrivacyLevels()
 {
     if (!g_privacyLevels || g_threadLevels || Options().DSLRB >= 3)
         return;
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     // The living test reads the person's relatives and the clock: the
     // costly part of most lines, worked out once per person.
     std::vector<int> levels(persons.size());
@@ -430,9 +429,7 @@ void PrepareListNames()
     if (!g_listNames || g_threadNames)
         return;
     PrepareListPrivacyLevels();
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     // Each name walks the person's families for its dates.
     std::vector<QString> names(persons.size());
     ForRanges(persons.size(), [&](size_t begin, size_t end) {

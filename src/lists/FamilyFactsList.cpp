@@ -13,6 +13,7 @@
 #include "core/FactLabels.h"
 #include "core/Family.h"
 #include "core/KinshipWalks.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeUtils.h"
@@ -332,9 +333,7 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     TStringList earliest;
     int islands = 0;
     ResetPersonWorkFields();
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     const std::vector<RecordFacts> personFacts = ReadAllFacts(persons, ReadPersonFacts);
     for (size_t i = 0; i < persons.size(); ++i) {
         TPerson* p = persons[i];

@@ -13,6 +13,7 @@
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/NodeSearch.h"
 #include "core/Person.h"
@@ -346,9 +347,7 @@ void PersonPagesExport::CollectEntries()
 {
     const TOptions& o = Options();
     const bool hideLiving = o.HTMLDatenschutz;
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     // The tests and keys read only: made on the job threads.
     std::vector<PageEntry> made(persons.size());
     std::vector<QString> madeKeys(persons.size());

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Godparents.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -94,9 +95,7 @@ QString PartnerText(TPerson* p)
 // first partner or witness is met); read on the job threads.
 std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
 {
-    std::vector<TPerson*> persons;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        persons.push_back(p);
+    const std::vector<TPerson*> persons = ListedPersons();
     struct NoState {};
     std::vector<TMyData*> found = CollectInBlocks<TMyData*, NoState>(
         persons.size(), [&](size_t begin, size_t end, std::vector<TMyData*>& out, NoState&) {
