@@ -78,15 +78,7 @@ int main(int argc, char** argv)
         {"sources list by sources", [] {}, [] { return WriteSourcesList(ltFile, 1); }},
     };
     bench::RunListsAsHtml(ui, dir, lists, session.rounds);
-    const QStringList args = app.arguments();
-    if (const qsizetype keep = args.indexOf(QStringLiteral("--keep")); keep >= 0 && keep + 1 < args.size()) {
-        const QDir target(args.at(keep + 1));
-        target.mkpath(QStringLiteral("."));
-        for (const QFileInfo& f : QDir(dir.path()).entryInfoList({QStringLiteral("list*.htm")}, QDir::Files)) {
-            QFile::remove(target.filePath(f.fileName()));
-            QFile::copy(f.filePath(), target.filePath(f.fileName()));
-        }
-    }
+    bench::KeepListFiles(dir);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     bench::ExitRemoving(dir);

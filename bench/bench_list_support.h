@@ -138,4 +138,19 @@ inline void RunListsAsHtml(ListBenchUi& ui, const QTemporaryDir& dir, const std:
     }
 }
 
+// "--keep DIR" copies the written lists into DIR (to compare two builds).
+inline void KeepListFiles(const QTemporaryDir& dir)
+{
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype keep = args.indexOf(QStringLiteral("--keep"));
+    if (keep < 0 || keep + 1 >= args.size())
+        return;
+    const QDir target(args.at(keep + 1));
+    target.mkpath(QStringLiteral("."));
+    for (const QFileInfo& f : QDir(dir.path()).entryInfoList({QStringLiteral("list*.htm")}, QDir::Files)) {
+        QFile::remove(target.filePath(f.fileName()));
+        QFile::copy(f.filePath(), target.filePath(f.fileName()));
+    }
+}
+
 }  // namespace wzk::bench

@@ -14,6 +14,7 @@
 #include "lists/PersonPages.h"
 #include "settings/Optionen.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -22,15 +23,28 @@ using namespace wzk;
 
 namespace {
 
-void FilesAndBytes(const QString& folder, qint64& files, qint64& bytes)
+// The number of files, their bytes, and a digest of their names and bytes
+// in name order (to compare the output of two builds).
+void FilesAndBytes(const QString& folder, qint64& files, qint64& bytes, QByteArray& digest)
 {
     files = bytes = 0;
+    QStringList names;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         ++files;
         bytes += it.fileInfo().size();
+        names << QDir(folder).relativeFilePath(it.filePath());
     }
+    names.sort();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& name : std::as_const(names)) {
+        hash.addData(name.toUtf8() + '\n');
+        QFile f(QDir(folder).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            hash.addData(f.readAll());
+    }
+    digest = hash.result().toHex().left(16);
 }
 
 }  // namespace
@@ -78,9 +92,10 @@ int main(int argc, char** argv)
             const bool ok = ExportPersonPages(r.kind, path);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             qint64 files = 0, bytes = 0;
-            FilesAndBytes(folder, files, bytes);
-            std::printf("%-28s %s %9.0f ms  %7lld files  %8.1f MiB\n", r.name, ok ? "ok    " : "FAILED", ms,
-                        qlonglong(files), double(bytes) / 1048576.0);
+            QByteArray digest;
+            FilesAndBytes(folder, files, bytes, digest);
+            std::printf("%-28s %s %9.0f ms  %7lld files  %8.1f MiB  digest %s\n", r.name, ok ? "ok    " : "FAILED", ms,
+                        qlonglong(files), double(bytes) / 1048576.0, digest.constData());
             std::fflush(stdout);
         }
     }

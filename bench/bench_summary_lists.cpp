@@ -7,7 +7,7 @@
 // at the last person of the file (some 30 generations of heavy pedigree
 // collapse: far more lines than persons), the descendant summary at the
 // person without parents with the most children.
-// Usage: bench_summary_lists [--persons N]
+// Usage: bench_summary_lists [--persons N] [--only TEXT] [--keep DIR]
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -128,6 +128,7 @@ int main(int argc, char** argv)
         {"religions by frequency", [] {}, [] { return WriteReligionsList(ltFile, 1); }},
     };
     bench::RunListsAsHtml(ui, dir, lists);
+    bench::KeepListFiles(dir);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     std::fflush(stdout);
     bench::ExitRemoving(dir);

@@ -6,11 +6,28 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace wzk {
 
 int CoreCount()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on: a process pinned to a few cores
+    // that started a thread per core of the machine would have its threads
+    // (the writer among them) take turns on the few.
+    static const int cores = [] {
+        int n = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+            n = n > 0 ? std::min(n, CPU_COUNT(&set)) : CPU_COUNT(&set);
+#endif
+        return std::max(1, n);
+    }();
+    return cores;
 }
 
 int JobThreadCount()

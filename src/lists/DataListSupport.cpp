@@ -5,8 +5,10 @@
 #include "core/Ages.h"
 #include "core/FactLabels.h"
 #include "core/Family.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/Privacy.h"
 #include "dates/DateSortKey.h"
@@ -21,6 +23,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 
 namespace wzk {
@@ -141,15 +144,24 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
 
 std::vector<int> LocaleOrder(const QStringList& texts)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(texts.size()));
-    for (const QString& t : texts)
-        keys.push_back(LocaleSortKey(t));
-    std::vector<int> order(size_t(texts.size()));
-    for (size_t i = 0; i < order.size(); ++i)
+    // The keys are made on the job threads (each has its own collator);
+    // equal keys are ordered by position, so the pieces sorted at once
+    // merge into the stable order.
+    const size_t n = size_t(texts.size());
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    ForRanges(
+        n,
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
+        },
+        2048);
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    ParallelSort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
     });
     return order;
 }
@@ -307,6 +319,11 @@ struct ListNameCache {
     int RecordNumbers = 0;
 };
 ListNameCache* g_listNames = nullptr;
+// Every listed person's level, worked out at once for the job threads
+// (PrepareListPrivacyLevels); only read while they run.
+QHash<const TPerson*, int>* g_threadLevels = nullptr;
+// Every listed person's name with life span, likewise (PrepareListNames).
+ListNameCache* g_threadNames = nullptr;
 }  // namespace
 
 TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
@@ -325,7 +342,32 @@ TListPrivacyScope::~TListPrivacyScope()
         g_privacyLevels = nullptr;
         delete g_listNames;
         g_listNames = nullptr;
+        delete g_threadLevels;
+        g_threadLevels = nullptr;
+        delete g_threadNames;
+        g_threadNames = nullptr;
     }
+}
+
+void PrepareListPrivacyLevels()
+{
+    if (!g_privacyLevels || g_threadLevels || Options().DSLRB >= 3)
+        return;
+    const std::vector<TPerson*> persons = ListedPersons();
+    // The living test reads the person's relatives and the clock: the
+    // costly part of most lines, worked out once per person.
+    std::vector<int> levels(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            levels[i] = GetPrivacyMask(persons[i]) & 3;
+    });
+    auto* prepared = new QHash<const TPerson*, int>;
+    prepared->reserve(qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i) {
+        prepared->insert(persons[i], levels[i]);
+        g_privacyLevels->insert(persons[i], levels[i]);
+    }
+    g_threadLevels = prepared;
 }
 
 int ListPrivacyLevel(TPerson* person)
@@ -353,10 +395,10 @@ int ListFamilyPrivacyLevel(const TMyData* family)
 
 namespace {
 
-QString MakeListNameWithLifeSpan(TPerson* person)
+QString MakeListNameWithLifeSpan(TPerson* person, int privacyLevel)
 {
     const QString name = RemoveInlineControls(GetPersonListNameForPrint(person, false));
-    if (!ListShowsDates(person))
+    if (privacyLevel < 3)
         return name;
     const QString span = RemoveInlineControls(GetLifeSpanTextAge(person, false));
     return span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
@@ -364,10 +406,48 @@ QString MakeListNameWithLifeSpan(TPerson* person)
 
 }  // namespace
 
+int ListPrivacyLevelOnThread(TPerson* person)
+{
+    if (!person || Options().DSLRB >= 3)
+        return 3;
+    if (g_threadLevels)
+        if (const auto it = g_threadLevels->constFind(person); it != g_threadLevels->cend())
+            return *it;
+    return GetPrivacyMask(person) & 3;
+}
+
+QString ListNameWithLifeSpanOnThread(TPerson* person)
+{
+    if (g_threadNames && person && g_threadNames->RecordNumbers == Options().NoAfterName2)
+        if (const auto it = g_threadNames->ByPerson.constFind(person); it != g_threadNames->ByPerson.cend())
+            return *it;
+    return MakeListNameWithLifeSpan(person, ListPrivacyLevelOnThread(person));
+}
+
+void PrepareListNames()
+{
+    if (!g_listNames || g_threadNames)
+        return;
+    PrepareListPrivacyLevels();
+    const std::vector<TPerson*> persons = ListedPersons();
+    // Each name walks the person's families for its dates.
+    std::vector<QString> names(persons.size());
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
+    });
+    auto* prepared = new ListNameCache;
+    prepared->RecordNumbers = Options().NoAfterName2;
+    prepared->ByPerson.reserve(qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i)
+        prepared->ByPerson.insert(persons[i], std::move(names[i]));
+    g_threadNames = prepared;
+}
+
 QString ListNameWithLifeSpan(TPerson* person)
 {
     if (!g_listNames || !person)
-        return MakeListNameWithLifeSpan(person);
+        return MakeListNameWithLifeSpan(person, ListPrivacyLevel(person));
     const int numbers = Options().NoAfterName2;
     if (numbers != g_listNames->RecordNumbers) {
         g_listNames->ByPerson.clear();
@@ -375,7 +455,7 @@ QString ListNameWithLifeSpan(TPerson* person)
     }
     auto it = g_listNames->ByPerson.constFind(person);
     if (it == g_listNames->ByPerson.cend())
-        it = g_listNames->ByPerson.insert(person, MakeListNameWithLifeSpan(person));
+        it = g_listNames->ByPerson.insert(person, MakeListNameWithLifeSpan(person, ListPrivacyLevel(person)));
     return *it;
 }
 

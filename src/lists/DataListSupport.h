@@ -180,6 +180,13 @@ public:
 private:
     bool m_outermost;
 };
+// Within a TListPrivacyScope, before the job threads start: the levels of
+// all persons at once on the job threads, for both the calling thread and
+// the job threads.
+void PrepareListPrivacyLevels();
+// The same for the names with life span (and the levels), for the job
+// threads' ListNameWithLifeSpanOnThread.
+void PrepareListNames();
 inline bool ListShowsDates(TPerson* person) { return ListPrivacyLevel(person) >= 3; }
 inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >= 2; }
 // The lower level of a family's partners (a missing partner hides nothing).
@@ -189,6 +196,11 @@ int ListFamilyPrivacyLevel(const TMyData* family);
 // " [life span]" when there is one and the dates may be shown; made once
 // per person within a TListPrivacyScope.
 QString ListNameWithLifeSpan(TPerson* person);
+// The same two for the job threads: the level from what
+// PrepareListPrivacyLevels worked out (else made anew), the name made anew
+// (the run's memories belong to the calling thread).
+int ListPrivacyLevelOnThread(TPerson* person);
+QString ListNameWithLifeSpanOnThread(TPerson* person);
 // A value of the data at the path, stripped of inline codes.
 QString ListValueAt(const TMyData* node, QStringView path);
 

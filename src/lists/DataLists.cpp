@@ -217,13 +217,6 @@ struct TPlacedFact {
     TDatedFact Fact;
 };
 
-// The privacy level of a person on any thread (the run's memo of levels
-// is for the calling thread).
-int PrivacyLevelOnThread(TPerson* person)
-{
-    return !person || Options().DSLRB >= 3 ? 3 : GetPrivacyMask(person) & 3;
-}
-
 // Record numbers of the facts: the person's position, or its family's
 // position in the family records plus the number of persons.  A fact the
 // privacy options hide is left out, a date they hide stays empty.
@@ -235,7 +228,7 @@ std::vector<TPlacedFact> ReadPlacedFacts(TPerson* p, int number, const QHash<con
     CollectPlaceEvents(p, &events, QString(), &seen, &keys);
     std::vector<TPlacedFact> facts;
     facts.reserve(size_t(events.Count()));
-    const int own = PrivacyLevelOnThread(p);
+    const int own = ListPrivacyLevelOnThread(p);
     for (int i = 0; i < events.Count(); ++i) {
         TMyData* f = events.ObjectAs<TMyData>(i);
         const TMyData* place = f->FindChild(u"PLAC");
@@ -246,7 +239,7 @@ std::vector<TPlacedFact> ReadPlacedFacts(TPerson* p, int number, const QHash<con
             TPerson* husband = nullptr;
             TPerson* wife = nullptr;
             GetPartners(root, husband, wife);
-            level = std::min(PrivacyLevelOnThread(husband), PrivacyLevelOnThread(wife));
+            level = std::min(ListPrivacyLevelOnThread(husband), ListPrivacyLevelOnThread(wife));
         }
         if (level < 2)
             continue;
@@ -594,7 +587,7 @@ public:
             const QString name = Name(c);
             // A living person's dates stay out as the privacy options say.
             const QString span =
-                PrivacyLevelOnThread(c.Person) >= 3 ? RemoveInlineControls(GetLifeSpanTextAge(c.Person, false)) : QString();
+                ListPrivacyLevelOnThread(c.Person) >= 3 ? RemoveInlineControls(GetLifeSpanTextAge(c.Person, false)) : QString();
             line = span.isEmpty() ? name : JoinWithSpace(name, u'[' + span + u']');
         }
         return *line;

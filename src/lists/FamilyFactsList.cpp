@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/FileNames.h"
 #include "base/Markup.h"
+#include "base/ParallelJobs.h"
 #include "base/StringList.h"
 #include "base/TextCompare.h"
 #include "core/AllData.h"
@@ -12,6 +13,7 @@
 #include "core/FactLabels.h"
 #include "core/Family.h"
 #include "core/KinshipWalks.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeUtils.h"
@@ -34,6 +36,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace wzk {
 
@@ -52,7 +55,9 @@ struct FactCounts {
 // Places by use, letter case ignored; the first spelling met is shown.
 class PlaceRanking {
 public:
-    void AddRecord(const TMyData* record)
+    // The places of a record's facts as Add takes them, each with its
+    // folded form (reads only: any thread).
+    static void PlacesOf(const TMyData* record, std::vector<std::pair<QString, QString>>& out)
     {
         if (!record)
             return;
@@ -60,15 +65,19 @@ public:
             const TMyData* f = record->GetChild(i);
             if (!f || f->GetTag() == u"CHAN" || f->GetTag().startsWith(u'_'))
                 continue;
-            const QString place = GetPlaceText(f);
+            QString place = GetPlaceText(f);
             if (place.isEmpty())
                 continue;
-            const QString key = place.toCaseFolded();
-            auto it = m_index.constFind(key);
-            if (it == m_index.cend())
-                it = m_index.insert(key, int(m_entries.size())), m_entries.push_back({place, 0});
-            ++m_entries[size_t(*it)].second;
+            QString key = place.toCaseFolded();
+            out.emplace_back(std::move(place), std::move(key));
         }
+    }
+    void Add(const std::pair<QString, QString>& place)
+    {
+        auto it = m_index.constFind(place.second);
+        if (it == m_index.cend())
+            it = m_index.insert(place.second, int(m_entries.size())), m_entries.push_back({place.first, 0});
+        ++m_entries[size_t(*it)].second;
     }
     // By falling count; equal counts keep the order they were met in.
     std::vector<std::pair<QString, int>> Top(int n)
@@ -125,27 +134,86 @@ bool HasFamilyResidence(TPerson* p)
     return false;
 }
 
+// The key of the record's earliest dated event, when it has one (reads
+// only: any thread).
+std::optional<QString> EarliestEventKey(const TMyData* record)
+{
+    TStringList own;
+    if (!record || CollectEventsForPrint(record, &own, 1, true) == 0 || own.Count() == 0)
+        return std::nullopt;
+    return own.Get(0);
+}
+
 // The five earliest dated events the privacy options let the list show;
 // the privacy of a person or couple is asked only when one of its events
 // would get in.
-bool MayEnterEarliest(const TStringList& earliest, const TMyData* record)
+bool MayEnterEarliest(const TStringList& earliest, const std::optional<QString>& firstKey)
 {
-    TStringList own;
-    if (CollectEventsForPrint(record, &own, 1, true) == 0 || own.Count() == 0)
-        return false;
-    return earliest.Count() < 5 || CompareAsciiNoCase(own.Get(0), earliest.Get(4)) < 0;
+    return firstKey && (earliest.Count() < 5 || CompareAsciiNoCase(*firstKey, earliest.Get(4)) < 0);
 }
 
-void OfferEarliest(TStringList& earliest, TPerson* p)
+// What the list counts of one person or family record, read on the job
+// threads; the sums, rankings and islands are then made in list order.
+struct RecordFacts {
+    bool Picture = false, Living = false, LivingWithAddress = false, WithSource = false, WithNote = false;
+    bool Partnership = false;
+    int Residences = 0, Events = 0, EventsWithNote = 0, EventsWithSource = 0, EventsWithMedia = 0;
+    std::vector<std::pair<QString, QString>> Places;
+    std::optional<QString> EarliestKey;
+};
+
+RecordFacts ReadPersonFacts(TPerson* p)
 {
-    if (p->Data && MayEnterEarliest(earliest, p->Data) && ListShowsDates(p))
-        CollectEventsForPrint(p->Data, &earliest, 5, true);
+    RecordFacts f;
+    f.Picture = p->CountImageMedia() >= 1;
+    f.Residences = p->CountTag(u"RESI");
+    if (p->IsPresumedLiving()) {
+        f.Living = true;
+        f.LivingWithAddress = f.Residences > 0 || HasFamilyResidence(p);
+    }
+    f.Events = CountEventsWithDetails(p, f.EventsWithNote, f.EventsWithSource, f.EventsWithMedia);
+    f.WithSource = HasTagDeep(p, u"SOUR");
+    f.WithNote = HasTagDeep(p, u"NOTE");
+    PlaceRanking::PlacesOf(p->Data, f.Places);
+    if (p->Data)
+        f.EarliestKey = EarliestEventKey(p->Data);
+    return f;
 }
 
-void OfferEarliestOfFamily(TStringList& earliest, TMyData* fam)
+RecordFacts ReadFamilyFacts(TMyData* fam)
 {
-    if (MayEnterEarliest(earliest, fam) && ListFamilyPrivacyLevel(fam) >= 3)
-        CollectEventsForPrint(fam, &earliest, 5, true);
+    RecordFacts f;
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    GetPartners(fam, husband, wife);
+    f.Partnership = husband || wife;
+    f.Events = CountEventsWithDetails(fam, f.EventsWithNote, f.EventsWithSource, f.EventsWithMedia);
+    f.Residences = CountChildren(fam, u"RESI");
+    PlaceRanking::PlacesOf(fam, f.Places);
+    f.EarliestKey = EarliestEventKey(fam);
+    return f;
+}
+
+template <typename Item, typename Read>
+std::vector<RecordFacts> ReadAllFacts(const std::vector<Item>& items, Read read)
+{
+    std::vector<RecordFacts> facts(items.size());
+    ForRanges(
+        items.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                facts[i] = read(items[i]);
+        },
+        1024);
+    return facts;
+}
+
+void AddEvents(FactCounts& c, const RecordFacts& f)
+{
+    c.Events += f.Events;
+    c.EventsWithNote += f.EventsWithNote;
+    c.EventsWithSource += f.EventsWithSource;
+    c.EventsWithMedia += f.EventsWithMedia;
 }
 
 QString FooterText()
@@ -265,24 +333,28 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     TStringList earliest;
     int islands = 0;
     ResetPersonWorkFields();
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+    const std::vector<TPerson*> persons = ListedPersons();
+    const std::vector<RecordFacts> personFacts = ReadAllFacts(persons, ReadPersonFacts);
+    for (size_t i = 0; i < persons.size(); ++i) {
+        TPerson* p = persons[i];
+        const RecordFacts& f = personFacts[i];
         ++c.Persons;
-        const bool picture = p->CountImageMedia() >= 1;
-        const int residences = p->CountTag(u"RESI");
-        c.Residences += residences;
-        c.PersonsWithPicture += picture ? 1 : 0;
-        if (p->IsPresumedLiving()) {
+        c.Residences += f.Residences;
+        c.PersonsWithPicture += f.Picture ? 1 : 0;
+        if (f.Living) {
             ++c.Living;
-            c.LivingWithPicture += picture ? 1 : 0;
-            c.LivingWithAddress += residences > 0 || HasFamilyResidence(p) ? 1 : 0;
+            c.LivingWithPicture += f.Picture ? 1 : 0;
+            c.LivingWithAddress += f.LivingWithAddress ? 1 : 0;
         }
-        c.Events += CountEventsWithDetails(p, c.EventsWithNote, c.EventsWithSource, c.EventsWithMedia);
-        c.PersonsWithSource += HasTagDeep(p, u"SOUR") ? 1 : 0;
-        c.PersonsWithNote += HasTagDeep(p, u"NOTE") ? 1 : 0;
+        AddEvents(c, f);
+        c.PersonsWithSource += f.WithSource ? 1 : 0;
+        c.PersonsWithNote += f.WithNote ? 1 : 0;
         if (p->Group == 0)
             MarkConnectedGroup(p, ++islands);
-        places.AddRecord(p->Data);
-        OfferEarliest(earliest, p);
+        for (const auto& place : f.Places)
+            places.Add(place);
+        if (MayEnterEarliest(earliest, f.EarliestKey) && ListShowsDates(p))
+            CollectEventsForPrint(p->Data, &earliest, 5, true);
         surnames.Add(p->GetSurname());
     }
     surnames.Close();
@@ -308,19 +380,20 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     }
 
     if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"))) {
-        for (int i = 0; i < families->Count(); ++i) {
-            TMyData* fam = families->RecordAt(i);
-            if (!fam)
-                continue;
-            TPerson* husband = nullptr;
-            TPerson* wife = nullptr;
-            GetPartners(fam, husband, wife);
-            if (husband || wife)
-                ++c.Partnerships;
-            c.Events += CountEventsWithDetails(fam, c.EventsWithNote, c.EventsWithSource, c.EventsWithMedia);
-            c.Residences += CountChildren(fam, u"RESI");
-            places.AddRecord(fam);
-            OfferEarliestOfFamily(earliest, fam);
+        std::vector<TMyData*> records;
+        for (int i = 0; i < families->Count(); ++i)
+            if (TMyData* fam = families->RecordAt(i))
+                records.push_back(fam);
+        const std::vector<RecordFacts> familyFacts = ReadAllFacts(records, ReadFamilyFacts);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const RecordFacts& f = familyFacts[i];
+            c.Partnerships += f.Partnership ? 1 : 0;
+            AddEvents(c, f);
+            c.Residences += f.Residences;
+            for (const auto& place : f.Places)
+                places.Add(place);
+            if (MayEnterEarliest(earliest, f.EarliestKey) && ListFamilyPrivacyLevel(records[i]) >= 3)
+                CollectEventsForPrint(records[i], &earliest, 5, true);
         }
     }
     c.Places = PlaceLookupList.Count();

@@ -3,6 +3,7 @@
 #include "core/RecordRenderer.h"
 
 #include "base/FileNames.h"
+#include "base/ParallelJobs.h"
 #include "base/HtmlText.h"
 #include "base/Markup.h"
 #include "base/Product.h"
@@ -12,6 +13,7 @@
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/NodeSearch.h"
 #include "core/Person.h"
@@ -24,6 +26,7 @@
 #include "fileio/Stamps.h"
 #include "lists/DataListSupport.h"
 #include "lists/ListEngine.h"
+#include "lists/ListTextsAhead.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/BookMarkup.h"
@@ -44,6 +47,7 @@
 #include <memory>
 
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -142,12 +146,34 @@ private:
     QByteArray m_bytes;
 };
 
-// Writes the person pages on a thread of its own while the next pages are
+// A page written whole or not at all, as QSaveFile does, but without the
+// flush to the disk that QSaveFile makes for each file: a site has a page
+// for every person.  A page that cannot be written leaves the old one (or
+// none) and no part behind.
+bool WritePageFile(const QString& path, const QByteArray& bytes)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError &&
+         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(part);
+    return ok;
+}
+
+// Writes the person pages on threads of their own while the next pages are
 // made: file creation costs as much as the text.  At most a few hundred
-// pages wait; the first page that fails stops the export.
+// pages wait; the first page that fails stops the export.  Every page has
+// a file of its own, so the order of the writes does not matter.
 class PageFileWriter {
 public:
-    PageFileWriter() : m_thread([this] { Loop(); }) {}
+    explicit PageFileWriter(int threads)
+    {
+        for (int i = 0; i < std::max(threads, 1); ++i)
+            m_threads.emplace_back([this] { Loop(); });
+    }
     ~PageFileWriter() { Finish(); }
     PageFileWriter(const PageFileWriter&) = delete;
     PageFileWriter& operator=(const PageFileWriter&) = delete;
@@ -170,9 +196,10 @@ public:
             std::lock_guard lock(m_mutex);
             m_done = true;
         }
-        m_work.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            if (t.joinable())
+                t.join();
         return m_failed;
     }
     QString FailedPath()
@@ -194,16 +221,13 @@ private:
                 page = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            // A page that cannot be written whole leaves the old one (or none).
-            QSaveFile file(page.first);
-            const bool ok = file.open(QIODevice::WriteOnly) && file.write(page.second) == page.second.size() &&
-                            file.commit();
+            const bool ok = WritePageFile(page.first, page.second);
             std::lock_guard lock(m_mutex);
             if (!ok && m_failed.isEmpty()) {
                 m_failed = page.first;
                 m_queue.clear();
             }
-            m_room.notify_one();
+            m_room.notify_all();
         }
     }
 
@@ -212,7 +236,7 @@ private:
     std::deque<std::pair<QString, QByteArray>> m_queue;
     QString m_failed;
     bool m_done = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 void WritePageHead(PageText& out, const QString& title, bool startPage, const THtmlPageContext& context)
@@ -221,6 +245,48 @@ void WritePageHead(PageText& out, const QString& title, bool startPage, const TH
     buffer.open(QIODevice::WriteOnly | QIODevice::Append);
     WriteHtmlPageHeader(buffer, title, startPage, context);
 }
+
+// The head of the person pages, made once with a stand-in title: a page
+// made on a job thread puts in its own title (as the head writes it, HTML
+// text) and reads nothing else of the program.
+class PersonPageHead {
+public:
+    explicit PersonPageHead(const THtmlPageContext& context) : m_context(context)
+    {
+        PageText untitled;
+        WritePageHead(untitled, QString(), false, context);
+        m_untitled = untitled.Bytes();
+        PageText marked;
+        WritePageHead(marked, QString::fromLatin1(kStandIn), false, context);
+        const QByteArray& bytes = marked.Bytes();
+        const QByteArrayView standIn(kStandIn);
+        for (qsizetype from = 0;;) {
+            const qsizetype at = bytes.indexOf(standIn, from);
+            m_parts << bytes.mid(from, at < 0 ? -1 : at - from);
+            if (at < 0)
+                break;
+            from = at + standIn.size();
+        }
+    }
+    void Write(PageText& out, const QString& title) const
+    {
+        const QByteArray text = DataHtml(title).toUtf8();
+        if (text.isEmpty()) {
+            out.Bytes() += m_untitled;
+        } else if (m_parts.size() == 3) {
+            out.Bytes() += m_parts[0] + text + m_parts[1] + text + m_parts[2];
+        } else {
+            WritePageHead(out, title, false, m_context);
+        }
+    }
+
+private:
+    // Plain letters: the head writes them as they stand.
+    static constexpr const char* kStandIn = "WzkPageTitleStandIn";
+    THtmlPageContext m_context;
+    QByteArray m_untitled;
+    QList<QByteArray> m_parts;
+};
 
 
 class PersonPagesExport {
@@ -242,12 +308,14 @@ private:
     void WriteLetterIndex(PageText& out);
     void WriteSurnameGroup(PageText& start, const PageEntry& e);
     void WriteSinglePageAnchors(PageText& out, const PageEntry& e);
-    void WriteIndexEntry(PageText& start, const PageEntry& e);
+    QString IndexEntryLine(const PageEntry& e) const;
     void WritePictures(PageText& out, TPerson* p);
-    void WriteRelatives(PageText& out, TPerson* p);
-    void WriteFooter(PageText& out);
+    void WriteRelatives(PageText& out, TPerson* p) const;
+    void WriteFooter(PageText& out) const;
     bool FlushStart(PageText& start, bool force);
-    bool WritePersonPage(const PageEntry& e, int position);
+    TReadyListEntry MakePersonPage(size_t position) const;
+    bool WritePersonPage(const PageEntry& e, const TReadyListEntry& made);
+    bool WritePages(PageText& start);
     bool WriteHelpSource();
 
     int m_kind;
@@ -266,32 +334,51 @@ private:
     QHash<QString, QString> m_pictureNames;
     QSet<QString> m_takenNames;
     std::unique_ptr<PageFileWriter> m_writer;
+    // What every page shares, made before the pages are made on the job
+    // threads; the pictures' lines of each page (copied in page order).
+    std::unique_ptr<PersonPageHead> m_head;
+    QByteArray m_footer;
+    QString m_fatherLabel, m_motherLabel, m_siblingsLabel, m_childrenLabel;
+    QString m_folderHref;
+    std::vector<QByteArray> m_pictureLines;
 };
 
 void PersonPagesExport::CollectEntries()
 {
     const TOptions& o = Options();
     const bool hideLiving = o.HTMLDatenschutz;
+    const std::vector<TPerson*> persons = ListedPersons();
+    // The tests and keys read only: made on the job threads.
+    std::vector<PageEntry> made(persons.size());
+    std::vector<QString> madeKeys(persons.size());
+    ForRanges(
+        persons.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                TPerson* p = persons[i];
+                if ((hideLiving && !IsDeadLongEnough(p)) || (o.NoPrintPrivacy && p->IsPrivate()))
+                    continue;
+                PageEntry& e = made[i];
+                e.Person = p;
+                e.Surname = p->GetSurnameAsShown();
+                QString date = p->GetBirthDate();
+                if (date.isEmpty())
+                    date = p->GetChristeningDate();
+                QString key = e.Surname.isEmpty() ? QStringLiteral("..., ") : QString();
+                key += BuildPersonListName(p, nullptr, false, true, false);
+                if (!date.isEmpty())
+                    key += GetDateSortKey(date);
+                madeKeys[i] = std::move(key);
+            }
+        },
+        1024);
     QStringList keys;
     std::vector<PageEntry> collected;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (hideLiving && !IsDeadLongEnough(p))
-            continue;
-        if (o.NoPrintPrivacy && p->IsPrivate())
-            continue;
-        PageEntry e;
-        e.Person = p;
-        e.Surname = p->GetSurnameAsShown();
-        QString date = p->GetBirthDate();
-        if (date.isEmpty())
-            date = p->GetChristeningDate();
-        QString key = e.Surname.isEmpty() ? QStringLiteral("..., ") : QString();
-        key += BuildPersonListName(p, nullptr, false, true, false);
-        if (!date.isEmpty())
-            key += GetDateSortKey(date);
-        keys << key;
-        collected.push_back(std::move(e));
-    }
+    for (size_t i = 0; i < persons.size(); ++i)
+        if (made[i].Person) {
+            keys << std::move(madeKeys[i]);
+            collected.push_back(std::move(made[i]));
+        }
     m_entries.reserve(collected.size());
     for (int i : LocaleOrder(keys))
         m_entries.push_back(std::move(collected[size_t(i)]));
@@ -334,10 +421,10 @@ QString PersonPagesExport::LinkTo(const TPerson* p) const
     return u'#' + QString::number(page);
 }
 
+// The caller holds a TListNumbersScope (pages are made on several threads).
 QString PersonPagesExport::PersonText(TPerson* p, QList<TPerson*>& links, int mask) const
 {
     const TOptions& o = Options();
-    const TListNumbersScope numbers;
     return p->GetSummaryTextWithList(&links, true, o.HTMLNotes, o.HTMLSources, true, mask);
 }
 
@@ -456,13 +543,12 @@ static bool FirstFactPrivate(TPerson* p, const char16_t* tag, const char16_t* fa
     return line && IsPrivate(line);
 }
 
-void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
+QString PersonPagesExport::IndexEntryLine(const PageEntry& e) const
 {
     TPerson* p = e.Person;
     // The file's codes go; the call-name marks become the program's own.
     const QString given = RemoveInlineControls(p->GetGivenNamesWithSuffix());
-    const QString href = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName)) + QStringLiteral("/zq_") + e.PageId +
-                         QStringLiteral(".htm");
+    const QString href = m_folderHref + QStringLiteral("/zq_") + e.PageId + QStringLiteral(".htm");
     const QString link = QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) +
                          TextToHtml(given.isEmpty() ? QStringLiteral("...") : CallNameMarksToControls(given)) +
                          QStringLiteral("</a>");
@@ -476,9 +562,8 @@ void PersonPagesExport::WriteIndexEntry(PageText& start, const PageEntry& e)
     }
     const QString span = GetLifeSpanTextOpt(p, false, dates);
     if (span.isEmpty())
-        start.Line(link + QStringLiteral("<br />"));
-    else
-        start.Line(link + QStringLiteral(", ") + DataHtml(span) + QStringLiteral("<br />"));
+        return link + QStringLiteral("<br />");
+    return link + QStringLiteral(", ") + DataHtml(span) + QStringLiteral("<br />");
 }
 
 void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
@@ -512,7 +597,7 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
     }
 }
 
-void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
+void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
 {
     const bool numbers = Options().NumInOutputs;
     bool table = false;
@@ -529,7 +614,7 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
             text += QStringLiteral("</a>");
         out.Line(text + QStringLiteral("</td></tr>"));
     };
-    const auto parent = [&](TPerson* parentPerson, const char* key, bool second) {
+    const auto parent = [&](TPerson* parentPerson, const QString& label, bool second) {
         if (!parentPerson)
             return;
         const QString name = numbers ? GetPersonDisplayName(parentPerson) : GetPersonDisplayNameNoNumber(parentPerson);
@@ -541,16 +626,18 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
         } else if (second) {
             out.Line("<tr><td><br /></td></tr>");
         }
-        row(TranslateKey(QString::fromLatin1(key)), parentPerson, RemoveCallNameMarks(name));
+        row(label, parentPerson, RemoveCallNameMarks(name));
     };
-    parent(p->GetFather(), "Father", false);
-    parent(p->GetMother(), "Mother", true);
-    const TListNumbersScope numberOption;
-    const auto group = [&](int count, const char* key, auto get, auto nameOf) {
+    // The whole run holds the record-number scope of the siblings and
+    // children: the parents' names read no record-number option.
+    parent(p->GetFather(), m_fatherLabel, false);
+    parent(p->GetMother(), m_motherLabel, true);
+    // Each list of relatives is collected once: asked by position, every
+    // sibling or child would walk the families again.
+    const auto group = [&](const QList<TPerson*>& relatives, const QString& label) {
         bool first = true;
-        for (int i = 0; i < count; ++i) {
-            TPerson* relative = get(i);
-            const QString name = RemoveCallNameMarks(nameOf(i));
+        for (TPerson* relative : relatives) {
+            const QString name = RemoveCallNameMarks(GetPersonShortName(relative));
             if (name.isEmpty())
                 continue;
             if (first) {
@@ -561,21 +648,21 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p)
                     out.Line("<tr><td><br /></td></tr>");
                 }
             }
-            row(first ? TranslateKey(QString::fromLatin1(key)) : QString(), relative, name);
+            row(first ? label : QString(), relative, name);
             first = false;
         }
     };
-    group(
-        p->SiblingCount(), "BroSis", [p](int i) { return p->GetSibling(i); },
-        [p](int i) { return p->GetSiblingName(i); });
-    group(
-        p->ChildCount(), "Children", [p](int i) { return p->GetChild(i); },
-        [p](int i) { return p->GetChildName(i); });
+    QList<TPerson*> relatives;
+    p->CollectSiblings(relatives);
+    group(relatives, m_siblingsLabel);
+    relatives.clear();
+    p->CollectChildren(relatives);
+    group(relatives, m_childrenLabel);
     if (table)
         out.Line("</table>");
 }
 
-void PersonPagesExport::WriteFooter(PageText& out)
+void PersonPagesExport::WriteFooter(PageText& out) const
 {
     out.Line("<center>");
     out.Line("<font size=\"-2\">");
@@ -597,15 +684,19 @@ bool PersonPagesExport::FlushStart(PageText& start, bool force)
     return ok;
 }
 
-bool PersonPagesExport::WritePersonPage(const PageEntry& e, int position)
+// One person's page (for the single page the person's part of it) and its
+// line of the start page's index; reads only, so the job threads make them.
+TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
 {
-    Q_UNUSED(position);
+    const PageEntry& e = m_entries[position];
     TPerson* p = e.Person;
     const TOptions& o = Options();
+    TReadyListEntry made;
+    if (Site())
+        made.Text = IndexEntryLine(e);
     PageText page;
-    const QString title = RemoveCallNameMarks(o.NumInOutputs ? GetPersonListName(p) : GetPersonListNameNoNumber(p));
     if (Site()) {
-        WritePageHead(page, title, false, m_context);
+        m_head->Write(page, RemoveCallNameMarks(o.NumInOutputs ? GetPersonListName(p) : GetPersonListNameNoNumber(p)));
         page.Line("</center>");
         if (m_kind == ppWebSite)
             page.Line("<blockquote><blockquote>");
@@ -614,10 +705,8 @@ bool PersonPagesExport::WritePersonPage(const PageEntry& e, int position)
     out.Line(QStringLiteral("<a name=\"%1\"> </a>").arg(PageOf(p)));
     if (m_kind == ppWebSite)
         out.Line("<hr />");
-    if (Site() && o.HTMLPics) {
-        WritePictures(out, p);
-        out.Line("<br />");
-    }
+    if (position < m_pictureLines.size())
+        out.Bytes() += m_pictureLines[position];
     QList<TPerson*> links;
     const int mask = o.HTMLDatenschutz ? GetPrivacyMask(p) : kPrivacyShowAll;
     const QString text = PersonText(p, links, mask);
@@ -640,15 +729,83 @@ bool PersonPagesExport::WritePersonPage(const PageEntry& e, int position)
     WriteRelatives(out, p);
     if (Indented())
         out.Line("<br /><hr />");
+    if (Site())
+        page.Bytes() += m_footer;
+    made.Ready = std::move(page.Bytes());
+    return made;
+}
+
+bool PersonPagesExport::WritePersonPage(const PageEntry& e, const TReadyListEntry& made)
+{
     if (!Site())
-        return m_start.write(page.Bytes()) == page.Bytes().size();
-    WriteFooter(page);
+        return m_start.write(made.Ready) == made.Ready.size();
     const QString path = QDir(m_folder).filePath(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
-    if (!m_writer->Put(path, std::move(page.Bytes()))) {
+    if (!m_writer->Put(path, made.Ready)) {
         ShowSaveError(m_writer->FailedPath());
         return false;
     }
     return true;
+}
+
+// The pages in list order; their texts are made ahead on the job threads
+// while this thread writes the start page and hands the pages on.
+bool PersonPagesExport::WritePages(PageText& start)
+{
+    const TOptions& o = Options();
+    // Pictures are copied and named in page order, before any page is made.
+    if (Site() && o.HTMLPics) {
+        m_pictureLines.resize(m_entries.size());
+        for (size_t j = 0; j < m_entries.size(); ++j) {
+            PageText lines;
+            WritePictures(lines, m_entries[j].Person);
+            lines.Line("<br />");
+            m_pictureLines[j] = std::move(lines.Bytes());
+        }
+    }
+    m_head = std::make_unique<PersonPageHead>(m_context);
+    PageText footer;
+    WriteFooter(footer);
+    m_footer = footer.Bytes();
+    m_fatherLabel = TranslateKey(QStringLiteral("Father"));
+    m_motherLabel = TranslateKey(QStringLiteral("Mother"));
+    m_siblingsLabel = TranslateKey(QStringLiteral("BroSis"));
+    m_childrenLabel = TranslateKey(QStringLiteral("Children"));
+    m_folderHref = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName));
+
+    // Set before the workers start and kept until they have ended.
+    const TListNumbersScope numbers;
+    const TRenderLabelScope labels;
+    const size_t n = m_entries.size();
+    return TListTextsAhead::Run(
+        n, JobThreadCount() - 1, [this](size_t j) { return MakePersonPage(j); },
+        [n](const TListTextsAhead::Publish&) { return n; },
+        [&](TListTextsAhead& pages) {
+            for (size_t j = 0; j < n; ++j) {
+                const PageEntry& e = m_entries[j];
+                if ((j & 255) == 0) {
+                    Ui().ProgressSetPosition(qint64(j));
+                    if (Ui().ProgressCancelled()) {
+                        m_start.cancelWriting();
+                        return false;
+                    }
+                }
+                const TReadyListEntry& made = pages.Take(j);
+                if (m_kind == ppSinglePage) {
+                    WriteSinglePageAnchors(start, e);
+                } else {
+                    WriteSurnameGroup(start, e);
+                    start.Line(made.Text);
+                }
+                if (!FlushStart(start, m_kind == ppSinglePage) || !WritePersonPage(e, made)) {
+                    if (m_start.isOpen())
+                        m_start.cancelWriting();
+                    if (m_start.error() != QFileDevice::NoError)
+                        ShowSaveError(m_path);
+                    return false;
+                }
+            }
+            return true;
+        });
 }
 
 bool PersonPagesExport::Run()
@@ -701,7 +858,7 @@ bool PersonPagesExport::Run()
     } progressEnd;
     SortPersonListSilently();
     if (Site())
-        m_writer = std::make_unique<PageFileWriter>();
+        m_writer = std::make_unique<PageFileWriter>(std::max(1, JobThreadCount() / 2));
 
     PageText start;
     WritePageHead(start, PersonPagesTitle(), true, m_context);
@@ -716,31 +873,9 @@ bool PersonPagesExport::Run()
     AssignPageIds();
     WriteLetterIndex(start);
 
-    const qint64 n = qint64(m_entries.size());
-    Ui().ProgressSetTotal(n);
-    for (size_t j = 0; j < m_entries.size(); ++j) {
-        const PageEntry& e = m_entries[j];
-        if ((j & 255) == 0) {
-            Ui().ProgressSetPosition(qint64(j));
-            if (Ui().ProgressCancelled()) {
-                m_start.cancelWriting();
-                return false;
-            }
-        }
-        if (m_kind == ppSinglePage) {
-            WriteSinglePageAnchors(start, e);
-        } else {
-            WriteSurnameGroup(start, e);
-            WriteIndexEntry(start, e);
-        }
-        if (!FlushStart(start, m_kind == ppSinglePage) || !WritePersonPage(e, int(j))) {
-            if (m_start.isOpen())
-                m_start.cancelWriting();
-            if (m_start.error() != QFileDevice::NoError)
-                ShowSaveError(m_path);
-            return false;
-        }
-    }
+    Ui().ProgressSetTotal(qint64(m_entries.size()));
+    if (!WritePages(start))
+        return false;
     if (Site()) {
         if (!m_group.isEmpty())
             start.Line("</blockquote>");
@@ -944,7 +1079,11 @@ bool PersonPagesExport::WriteHelpSource()
         if (anyPicture)
             out += QStringLiteral("\\par\n");
         QList<TPerson*> links;
-        const QString text = PersonText(p, links, kPrivacyShowAll);
+        QString text;
+        {
+            const TListNumbersScope numbers;
+            text = PersonText(p, links, kPrivacyShowAll);
+        }
         if (!text.isEmpty())
             out += QStringLiteral("%1%2\\par\n").arg(st.S1, HelpRtf(text));
         const bool numbers = o.NumInOutputs;

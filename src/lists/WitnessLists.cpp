@@ -5,10 +5,12 @@
 #include "core/CoreMessages.h"
 #include "core/Family.h"
 #include "core/Godparents.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/RecordRenderer.h"
 #include "dates/DateSortKey.h"
 #include "lists/DataListSupport.h"
 #include "lists/ListEngine.h"
@@ -41,14 +43,15 @@ struct EventView {
     TPerson* Wife = nullptr;
     bool ShowsDate = true;
 
+    // Any thread: the privacy levels are not taken from the run's memory.
     EventView(Kind kind, TMyData* event) : Event(event)
     {
         if (kind == Kind::Godparents) {
             Owner = event->GetOwnerPerson();
-            ShowsDate = ListShowsDates(Owner);
+            ShowsDate = ListPrivacyLevelOnThread(Owner) >= 3;
         } else {
             GetPartners(event->GetRoot(), Husband, Wife);
-            ShowsDate = ListShowsDates(Husband) && ListShowsDates(Wife);
+            ShowsDate = ListPrivacyLevelOnThread(Husband) >= 3 && ListPrivacyLevelOnThread(Wife) >= 3;
         }
     }
     QString Date() const { return ShowsDate ? ListValueAt(Event, u"DATE") : QString(); }
@@ -85,68 +88,85 @@ QString EventText(Kind kind, const EventView& v)
 
 QString PartnerText(TPerson* p)
 {
-    return p ? ListNameWithLifeSpan(p) : QStringLiteral("...");
+    return p ? ListNameWithLifeSpanOnThread(p) : QStringLiteral("...");
 }
 
+// The events of the persons in list order (a marriage once, when its
+// first partner or witness is met); read on the job threads.
 std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
 {
-    std::vector<TMyData*> events;
-    QSet<const TMyData*> seen;
-    QList<TMyData*> marriages;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (kind == Kind::Godparents) {
-            if (!p->Data || !ListShowsFacts(p))
-                continue;
-            for (int i = 0; i < p->Data->ChildCount(); ++i) {
-                TMyData* event = p->Data->GetChild(i);
-                if (event && TakesGodparentsTag(event->GetTag()) &&
-                    (!GetGodparentsText(event).isEmpty() || CountGodparents(event) >= 1))
-                    events.push_back(event);
+    const std::vector<TPerson*> persons = ListedPersons();
+    struct NoState {};
+    std::vector<TMyData*> found = CollectInBlocks<TMyData*, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<TMyData*>& out, NoState&) {
+            QList<TMyData*> marriages;
+            for (size_t i = begin; i < end; ++i) {
+                TPerson* p = persons[i];
+                if (kind == Kind::Godparents) {
+                    if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
+                        continue;
+                    for (int k = 0; k < p->Data->ChildCount(); ++k) {
+                        TMyData* event = p->Data->GetChild(k);
+                        if (event && TakesGodparentsTag(event->GetTag()) &&
+                            (!GetGodparentsText(event).isEmpty() || CountGodparents(event) >= 1))
+                            out.push_back(event);
+                    }
+                    continue;
+                }
+                marriages.clear();
+                p->CollectWitnessedMarriages(&marriages);
+                for (TMyData* event : std::as_const(marriages)) {
+                    TPerson* husband = nullptr;
+                    TPerson* wife = nullptr;
+                    GetPartners(event->GetRoot(), husband, wife);
+                    if ((husband || wife) &&
+                        std::min(ListPrivacyLevelOnThread(husband), ListPrivacyLevelOnThread(wife)) >= 2)
+                        out.push_back(event);
+                }
             }
-            continue;
-        }
-        marriages.clear();
-        p->CollectWitnessedMarriages(&marriages);
-        for (TMyData* event : std::as_const(marriages)) {
-            if (seen.contains(event))
-                continue;
+        });
+    if (kind == Kind::Godparents)
+        return found;
+    std::vector<TMyData*> events;
+    events.reserve(found.size());
+    QSet<const TMyData*> seen;
+    for (TMyData* event : found)
+        if (!seen.contains(event)) {
             seen.insert(event);
-            TPerson* husband = nullptr;
-            TPerson* wife = nullptr;
-            GetPartners(event->GetRoot(), husband, wife);
-            if ((husband || wife) && ListFamilyPrivacyLevel(event->GetRoot()) >= 2)
-                events.push_back(event);
+            events.push_back(event);
         }
-    }
     return events;
 }
 
 std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TMyData*>& events)
 {
     const int byLink = kind == Kind::Godparents ? 2 : 3;
-    std::vector<WitnessEntry> entries;
-    entries.reserve(events.size());
-    for (TMyData* event : events) {
-        const EventView v(kind, event);
-        if (sort == 0) {
-            entries.push_back({v.DateKey(), event});
-        } else if (sort == byLink) {
-            const QString free = FreeText(kind, event);
-            if (!free.isEmpty())
-                entries.push_back({free, event});
-            for (int i = 0; i < LinkCount(kind, event); ++i)
-                if (TPerson* linked = LinkedPerson(kind, event, i))
-                    entries.push_back({ListNameWithLifeSpan(linked) + u'\t' + v.DateKey(), event});
-        } else if (kind == Kind::Godparents) {
-            entries.push_back({GetPersonListNameForPrint(v.Owner, false), event});
-        } else {
-            const QString groom = v.Husband ? GetPersonListNameForPrint(v.Husband, false) : QString();
-            const QString bride = v.Wife ? GetPersonListNameForPrint(v.Wife, false) : QString();
-            entries.push_back({sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
-                                         : JoinNonEmpty(bride, groom, QStringLiteral(" / ")),
-                               event});
-        }
-    }
+    struct NoState {};
+    std::vector<WitnessEntry> entries = CollectInBlocks<WitnessEntry, NoState>(
+        events.size(), [&](size_t begin, size_t end, std::vector<WitnessEntry>& out, NoState&) {
+            for (size_t i = begin; i < end; ++i) {
+                TMyData* event = events[i];
+                const EventView v(kind, event);
+                if (sort == 0) {
+                    out.push_back({v.DateKey(), event});
+                } else if (sort == byLink) {
+                    const QString free = FreeText(kind, event);
+                    if (!free.isEmpty())
+                        out.push_back({free, event});
+                    for (int k = 0; k < LinkCount(kind, event); ++k)
+                        if (TPerson* linked = LinkedPerson(kind, event, k))
+                            out.push_back({ListNameWithLifeSpanOnThread(linked) + u'\t' + v.DateKey(), event});
+                } else if (kind == Kind::Godparents) {
+                    out.push_back({GetPersonListNameForPrint(v.Owner, false), event});
+                } else {
+                    const QString groom = v.Husband ? GetPersonListNameForPrint(v.Husband, false) : QString();
+                    const QString bride = v.Wife ? GetPersonListNameForPrint(v.Wife, false) : QString();
+                    out.push_back({sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
+                                             : JoinNonEmpty(bride, groom, QStringLiteral(" / ")),
+                                   event});
+                }
+            }
+        });
     QStringList keys;
     keys.reserve(qsizetype(entries.size()));
     for (const WitnessEntry& en : entries)
@@ -158,6 +178,22 @@ std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TM
     return sorted;
 }
 
+// One line of an entry: a text alone, a label with its value, a further
+// value beneath the label, or a label without values.
+struct EntryLine {
+    enum Form { Plain, Labelled, Further, LabelOnly } Shape = Plain;
+    QString Label, Value;
+    QByteArray Ready;  // the HTML row of the whole line, when the file takes them
+};
+
+// What an entry writes, made on the job threads: the lines, and whether a
+// new owner or heading starts with it.
+struct EntryLines {
+    bool OwnerChanged = false;
+    bool NewHeading = false;
+    std::vector<EntryLine> Lines;
+};
+
 class EntryWriter {
 public:
     EntryWriter(int target, TListFile* file, const QString& label1, const QString& label2) : m_target(target), m_file(file)
@@ -166,34 +202,28 @@ public:
         m_valueColumn = wide + ListTextWidth(target, QStringLiteral("    : "));
         m_labelColumn = m_valueColumn - ListTextWidth(target, QStringLiteral(": ")) - wide;
     }
-    void Line(const QString& text)
+    void Write(const EntryLine& l)
     {
-        AppendListText(text, m_target, m_file);
-        FlushListLine(1, m_target, m_file, true);
-    }
-    void Label(const QString& label)
-    {
-        if (TPagePrinter* pp = m_target == ltPrinter ? ListPagePrinter : nullptr)
-            pp->SetCurrentX(m_labelColumn);
-        AppendListText(label + QStringLiteral(": "), m_target, m_file);
-        SetListPrinterColumn(m_target, m_valueColumn);
-    }
-    void LabelLine(const QString& label, const QString& value)
-    {
-        Label(label);
-        Line(value);
-    }
-    // The label with its first value, further values beneath it.
-    void LabelLines(const QString& label, const QStringList& values)
-    {
-        Label(label);
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                SetListPrinterColumn(m_target, m_valueColumn);
-            Line(values[i]);
-        }
-        if (values.isEmpty())
+        // A made row fits only a first line of an HTML file.
+        if (WriteReadyListLineIfFit(l.Ready, false, m_target, m_file))
+            return;
+        switch (l.Shape) {
+        case EntryLine::Plain:
+            Line(l.Value);
+            break;
+        case EntryLine::Labelled:
+            Label(l.Label);
+            Line(l.Value);
+            break;
+        case EntryLine::Further:
+            SetListPrinterColumn(m_target, m_valueColumn);
+            Line(l.Value);
+            break;
+        case EntryLine::LabelOnly:
+            Label(l.Label);
             FlushListLine(1, m_target, m_file, true);
+            break;
+        }
     }
     void HeadingBlock()
     {
@@ -206,6 +236,19 @@ public:
     }
 
 private:
+    void Line(const QString& text)
+    {
+        AppendListText(text, m_target, m_file);
+        FlushListLine(1, m_target, m_file, true);
+    }
+    void Label(const QString& label)
+    {
+        if (TPagePrinter* pp = m_target == ltPrinter ? ListPagePrinter : nullptr)
+            pp->SetCurrentX(m_labelColumn);
+        AppendListText(label + QStringLiteral(": "), m_target, m_file);
+        SetListPrinterColumn(m_target, m_valueColumn);
+    }
+
     int m_target;
     TListFile* m_file = nullptr;
     int m_valueColumn = 0, m_labelColumn = 0;
@@ -219,8 +262,102 @@ QStringList LinkValues(Kind kind, const TMyData* event)
         values << free;
     for (int i = 0; i < LinkCount(kind, event); ++i)
         if (TPerson* p = LinkedPerson(kind, event, i))
-            values << ListNameWithLifeSpan(p);
+            values << ListNameWithLifeSpanOnThread(p);
     return values;
+}
+
+// The labels of a run, and whether its lines are made as HTML rows too.
+struct EntryLabels {
+    QString Christening, Baptized, Godparents, Marriage, Couple, Witnesses;
+    bool Ready = false;
+};
+
+// The lines of entry i (reads only: any thread).
+EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& entries, size_t i,
+                          const EntryLabels& labels)
+{
+    const bool godparents = kind == Kind::Godparents;
+    const WitnessEntry& en = entries[i];
+    const EventView v(kind, en.Event);
+    EntryLines made;
+    if (i == 0) {
+        made.OwnerChanged = made.NewHeading = true;
+    } else {
+        const WitnessEntry& previous = entries[i - 1];
+        if (godparents)
+            made.OwnerChanged = previous.Event->GetOwnerPerson() != v.Owner;
+        else
+            made.OwnerChanged = previous.Event->GetRoot() != en.Event->GetRoot() || sort == 0 || sort == 3;
+        made.NewHeading = en.Key.section(u'\t', 0, 0) != previous.Key.section(u'\t', 0, 0);
+    }
+    const bool byLink = sort == (godparents ? 2 : 3);
+    made.NewHeading = made.NewHeading && byLink;
+    std::vector<EntryLine>& lines = made.Lines;
+    const auto text = [&](const QString& value) { lines.push_back({EntryLine::Plain, QString(), value, {}}); };
+    const auto labelled = [&](const QString& label, const QString& value) {
+        lines.push_back({EntryLine::Labelled, label, value, {}});
+    };
+    const auto labelledValues = [&](const QString& label, const QStringList& values) {
+        if (values.isEmpty()) {
+            lines.push_back({EntryLine::LabelOnly, label, QString(), {}});
+            return;
+        }
+        labelled(label, values.front());
+        for (qsizetype k = 1; k < values.size(); ++k)
+            lines.push_back({EntryLine::Further, QString(), values[k], {}});
+    };
+    if (made.NewHeading)
+        text(en.Key.section(u'\t', 0, 0));
+    if (godparents) {
+        switch (sort) {
+        case 0:
+            text(EventText(kind, v));
+            labelled(labels.Baptized, ListNameWithLifeSpanOnThread(v.Owner));
+            labelledValues(labels.Godparents, LinkValues(kind, en.Event));
+            break;
+        case 1:
+            if (made.OwnerChanged)
+                text(ListNameWithLifeSpanOnThread(v.Owner));
+            labelled(labels.Christening, EventText(kind, v));
+            labelledValues(labels.Godparents, LinkValues(kind, en.Event));
+            break;
+        default:
+            labelled(labels.Christening, EventText(kind, v));
+            labelled(labels.Baptized, ListNameWithLifeSpanOnThread(v.Owner));
+            break;
+        }
+    } else {
+        const QString husband = PartnerText(v.Husband);
+        const QString wife = PartnerText(v.Wife);
+        switch (sort) {
+        case 0:
+            text(EventText(kind, v));
+            labelledValues(labels.Couple, {husband, wife});
+            labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
+            break;
+        case 1:
+        case 2:
+            if (made.OwnerChanged) {
+                text(sort == 1 ? husband : wife);
+                text(sort == 1 ? wife : husband);
+            }
+            labelled(labels.Marriage, EventText(kind, v));
+            labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
+            break;
+        default:
+            labelled(labels.Marriage, EventText(kind, v));
+            labelledValues(labels.Couple, {husband, wife});
+            break;
+        }
+    }
+    if (labels.Ready)
+        for (EntryLine& l : lines) {
+            const QString whole = l.Shape == EntryLine::Labelled || l.Shape == EntryLine::LabelOnly
+                                      ? l.Label + QStringLiteral(": ") + l.Value
+                                      : l.Value;
+            l.Ready = MakeReadyListLine(whole, false, true);
+        }
+    return made;
 }
 
 bool WriteWitnessKindList(Kind kind, int target, int sort)
@@ -230,9 +367,12 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         ShowNoFamilyAvailable();
         return false;
     }
+    PrepareListNames();
     const bool godparents = kind == Kind::Godparents;
     std::vector<WitnessEntry> entries;
     {
+        // The events are read on the job threads: nothing may be made.
+        const TReadOnlyDataScope readOnly;
         BusyScope busy;
         if (sort == 1)
             SortPersonListSilently();
@@ -258,92 +398,49 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     e.FlatEntries = false;
     WriteListTitleHeading(run);
 
-    const QString christening = TranslateKey(QStringLiteral("Christening"));
-    const QString baptized = TranslateKey(QStringLiteral("Baptized"));
-    const QString godparentsLabel = TranslateKey(QStringLiteral("GodParents"));
-    const QString marriage = TranslateKey(QStringLiteral("MARR"));
-    const QString couple = TranslateKey(QStringLiteral("Couple"));
-    const QString witnesses = TranslateKey(QStringLiteral("WitnessesOfMarriage"));
+    EntryLabels labels;
+    labels.Christening = TranslateKey(QStringLiteral("Christening"));
+    labels.Baptized = TranslateKey(QStringLiteral("Baptized"));
+    labels.Godparents = TranslateKey(QStringLiteral("GodParents"));
+    labels.Marriage = TranslateKey(QStringLiteral("MARR"));
+    labels.Couple = TranslateKey(QStringLiteral("Couple"));
+    labels.Witnesses = TranslateKey(QStringLiteral("WitnessesOfMarriage"));
+    labels.Ready = ListTakesReadyLines(target, file);
     QString label1, label2;
     if (godparents) {
-        label1 = sort == 0 ? baptized : christening;
-        label2 = sort == 2 ? baptized : godparentsLabel;
+        label1 = sort == 0 ? labels.Baptized : labels.Christening;
+        label2 = sort == 2 ? labels.Baptized : labels.Godparents;
     } else {
-        label1 = sort == 0 ? couple : marriage;
-        label2 = sort == 3 ? couple : witnesses;
+        label1 = sort == 0 ? labels.Couple : labels.Marriage;
+        label2 = sort == 3 ? labels.Couple : labels.Witnesses;
     }
     EntryWriter w(target, file, label1, label2);
 
-    const void* previousOwner = nullptr;
-    TMyData* previousFamily = nullptr;
-    bool first = true;
-    QString heading;
-    for (const WitnessEntry& en : entries) {
-        const EventView v(kind, en.Event);
-        TMyData* family = godparents ? nullptr : en.Event->GetRoot();
-        const bool ownerChanged = godparents ? (first || v.Owner != previousOwner)
-                                             : (first || family != previousFamily || sort == 0 || sort == 3);
-        if (ownerChanged)
-            w.HeadingBlock();
-        const bool byLink = sort == (godparents ? 2 : 3);
-        if (byLink) {
-            const QString text = en.Key.section(u'\t', 0, 0);
-            if (first || text != heading) {
+    // The entries' lines are made in blocks on the job threads and written
+    // here in order.
+    constexpr size_t kBlock = 8192;
+    std::vector<EntryLines> made(std::min(kBlock, entries.size()));
+    for (size_t b = 0; b < entries.size(); b += kBlock) {
+        const size_t n = std::min(kBlock, entries.size() - b);
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    made[i] = MakeEntryLines(kind, sort, entries, b + i, labels);
+            },
+            512);
+        for (size_t i = 0; i < n; ++i) {
+            const EntryLines& lines = made[i];
+            if (lines.OwnerChanged || lines.NewHeading)
                 w.HeadingBlock();
-                heading = text;
-                w.Line(text);
-            }
+            for (const EntryLine& l : lines.Lines)
+                w.Write(l);
+            FlushListLine(1, target, file, true);
         }
-        const QString husband = PartnerText(v.Husband);
-        const QString wife = PartnerText(v.Wife);
-        if (godparents) {
-            switch (sort) {
-            case 0:
-                w.Line(EventText(kind, v));
-                w.LabelLine(baptized, ListNameWithLifeSpan(v.Owner));
-                w.LabelLines(godparentsLabel, LinkValues(kind, en.Event));
-                break;
-            case 1:
-                if (ownerChanged)
-                    w.Line(ListNameWithLifeSpan(v.Owner));
-                w.LabelLine(christening, EventText(kind, v));
-                w.LabelLines(godparentsLabel, LinkValues(kind, en.Event));
-                break;
-            default:
-                w.LabelLine(christening, EventText(kind, v));
-                w.LabelLine(baptized, ListNameWithLifeSpan(v.Owner));
-                break;
-            }
-        } else {
-            switch (sort) {
-            case 0:
-                w.Line(EventText(kind, v));
-                w.LabelLines(couple, {husband, wife});
-                w.LabelLines(witnesses, LinkValues(kind, en.Event));
-                break;
-            case 1:
-            case 2:
-                if (ownerChanged) {
-                    w.Line(sort == 1 ? husband : wife);
-                    w.Line(sort == 1 ? wife : husband);
-                }
-                w.LabelLine(marriage, EventText(kind, v));
-                w.LabelLines(witnesses, LinkValues(kind, en.Event));
-                break;
-            default:
-                w.LabelLine(marriage, EventText(kind, v));
-                w.LabelLines(couple, {husband, wife});
-                break;
-            }
-        }
-        FlushListLine(1, target, file, true);
-        previousOwner = v.Owner;
-        previousFamily = family;
-        first = false;
     }
-    const bool made = run.End();
+    const bool ended = run.End();
     ResetListLayout();
-    return made;
+    return ended;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "lists/PersonClipboard.h"
 #include "lists/PersonPages.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
@@ -184,6 +185,81 @@ TEST_F(PersonPagesTest, SinglePageAndHandheldSiteLinksResolve)
     const QString start = Text(Site(QStringLiteral("palm")) + QStringLiteral("/p.htm"));
     EXPECT_FALSE(start.contains(QStringLiteral("<blockquote><blockquote>")));
     EXPECT_TRUE(start.contains(QStringLiteral("<h2><b>Royal")));
+}
+
+// Every export of royal92 (a picture on some persons, privacy on and off,
+// record numbers in names) byte for byte: one line per export in the golden
+// file, the digest of its files' names and bytes in name order.  The small
+// family's site stands there whole.
+TEST_F(PersonPagesTest, ExportsStayByteForByte)
+{
+    const TOptions defaults = Options();
+    struct Case {
+        const char* name;
+        int kind;
+        const char* file;
+        std::function<void(TOptions&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"site", ppWebSite, "royal.htm", [](TOptions&) {}},
+        {"site-privacy", ppWebSite, "royal.htm", [](TOptions& o) { o.HTMLDatenschutz = true; }},
+        {"site-numbers", ppWebSite, "royal.htm", [](TOptions& o) { o.NumInOutputs = true; o.NoAfterName2 = 3; }},
+        {"site-numbers-off", ppWebSite, "royal.htm", [](TOptions& o) { o.NumInOutputs = false; o.NoAfterName2 = 3; }},
+        {"handheld", ppHandheldSite, "royal.htm", [](TOptions&) {}},
+        {"single-page", ppSinglePage, "royal.htm", [](TOptions&) {}},
+        {"single-page-privacy", ppSinglePage, "royal.htm", [](TOptions& o) { o.HTMLDatenschutz = true; }},
+    };
+    const auto digestOf = [](const QString& folder) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QString& file : FilesBelow(folder)) {
+            hash.addData(file.toUtf8() + '\n');
+            hash.addData(ReadBytes(QDir(folder).filePath(file)));
+        }
+        return QString::fromLatin1(hash.result().toHex());
+    };
+    const auto wholeSite = [](const QString& folder) {
+        QByteArray all;
+        for (const QString& file : FilesBelow(folder))
+            all += "==== " + file.toUtf8() + " ====\n" + ReadBytes(QDir(folder).filePath(file));
+        return all;
+    };
+    const bool update = qEnvironmentVariableIsSet("WZK_UPDATE_GOLDEN");
+
+    ASSERT_TRUE(OpenFixture("family.ged"));
+    for (const int kind : {ppWebSite, ppSinglePage}) {
+        const QString folder = Site(QStringLiteral("family%1").arg(kind));
+        ASSERT_TRUE(ExportPersonPages(kind, folder + QStringLiteral("/family.htm")));
+        const QString golden = FixtureDir() + QStringLiteral("/lists/golden/pages-family-%1.txt").arg(kind);
+        if (update)
+            WriteBytes(golden, wholeSite(folder));
+        EXPECT_EQ(wholeSite(folder), ReadBytes(golden)) << kind;
+    }
+
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(m_dir.filePath(QStringLiteral("face.png"))));
+    int n = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
+        if (++n % 300 != 0)
+            continue;
+        TMyData* media = p->Data->AddChildByPath(u"OBJE", QString());
+        media->AddChildByPath(u"FILE", m_dir.filePath(QStringLiteral("face.png")));
+        media->AddChildByPath(u"FORM", QStringLiteral("png"));
+    }
+    QString digests;
+    for (const Case& c : cases) {
+        Options() = defaults;
+        c.setup(Options());
+        const QString folder = Site(QString::fromLatin1(c.name));
+        EXPECT_TRUE(ExportPersonPages(c.kind, folder + u'/' + QString::fromLatin1(c.file))) << c.name;
+        digests += QString::fromLatin1(c.name) + u' ' + digestOf(folder) + u'\n';
+    }
+    Options() = defaults;
+    const QString golden = FixtureDir() + QStringLiteral("/lists/golden/pages-royal-digests.txt");
+    if (update)
+        WriteBytes(golden, digests.toUtf8());
+    EXPECT_EQ(digests, QString::fromUtf8(ReadBytes(golden)));
 }
 
 TEST_F(PersonPagesTest, HostileValuesStayTextAndFilesStayInTheFolder)
