@@ -17,6 +17,7 @@
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/research/ResearchWiring.h"
+#include "ui/search/GoToForm.h"
 #include "ui/search/SearchWiring.h"
 #include "ui/quality/PlausiForm.h"
 #include "ui/quality/QualityCommands.h"
@@ -107,10 +108,11 @@ void ApplyChangedOptions(const TOptionsApplied& what)
     // The surname display mode is part of the person list's sort key.
     if (what.resortPersons && PersonListAnchor)
         SortData(true, false);
+    // Lists of persons show names in the new form at their next show.
     if (what.refreshPersonWindows)
-        PersonWindowsNeedRefill = true;
+        MarkSelectionWindowsStale(true);
     if (what.rebuildNameSearch)
-        NameSearchNeedsRebuild = true;
+        PersSuche2Form().ResetList();
     if (what.showMarginsChanged)
         ApplyPreviewMargins();
     TMainForm* main = MainForm();

@@ -36,8 +36,6 @@ bool ChangedSinceRecovery = false;
 qint32 DeletedSinceSave = 0;
 TPerson* CurrentPerson = nullptr;
 QList<TPerson*> WatchList;
-bool PersonWindowsNeedRefill = false;
-bool NameSearchNeedsRebuild = false;
 TPerson* StartPerson = nullptr;
 int StartPersonKind = 0;
 TPerson* ColorRootPerson = nullptr;

@@ -71,12 +71,6 @@ extern bool ChangedSinceRecovery;        // changes since the last recovery copy
 extern qint32 DeletedSinceSave;          // persons deleted since the last read or save
 extern TPerson* CurrentPerson;           // the person the main window shows
 extern QList<TPerson*> WatchList;        // the watch list (persons not owned)
-// Set when name forms changed: windows that list persons (selection, search,
-// history) refill their lists before they show next, and clear the flag.
-extern bool PersonWindowsNeedRefill;
-// Set when the upper-case surname option changed: the name search rebuilds
-// its list before it shows next, and clears the flag.
-extern bool NameSearchNeedsRebuild;
 
 // Program-wide person pointers of the windows, kept in step by the
 // notification below.

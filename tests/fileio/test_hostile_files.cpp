@@ -314,9 +314,16 @@ TEST_F(HostileFiles, ASecondCsvOrGedmlSaveIsTheFirst)
             lint.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--nonet"), gedml});
             ASSERT_TRUE(lint.waitForFinished(60000));
             EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(500).toStdString();
-            for (const QByteArray& line : ReadBytes(gedml).split('\n'))
-                if (!line.startsWith("<DATE>") && !line.startsWith("<TIME>") && !line.startsWith("<FILE>"))
+            // Only the header's day, time and file name differ between saves.
+            bool header = false;
+            for (const QByteArray& line : ReadBytes(gedml).split('\n')) {
+                if (line.startsWith("<HEAD>"))
+                    header = true;
+                else if (line.startsWith("</HEAD>"))
+                    header = false;
+                if (!header || !(line.startsWith("<DATE>") || line.startsWith("<TIME>") || line.startsWith("<FILE>")))
                     documents[i] += line + '\n';
+            }
         }
         EXPECT_EQ(documents[0], documents[1]);
         ++checked;

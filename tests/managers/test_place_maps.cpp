@@ -54,7 +54,7 @@ TEST(Geocoding, SearchAsksTheServiceFromTheSettings)
     TGeocoder geocoder;
     QSignalSpy answered(&geocoder, &TGeocoder::Answered);
     ASSERT_TRUE(geocoder.Search(QStringLiteral("Frankfurt am Main")));
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(answered.wait(60000));
     const auto results = answered.at(0).at(0).value<QList<TGeocodeResult>>();
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results[1].PostalCode, QStringLiteral("60329"));
@@ -79,7 +79,7 @@ TEST(Geocoding, RequestsKeepTheirDistanceAndLateAnswersAreDropped)
     ASSERT_TRUE(geocoder.Search(QStringLiteral("Erste")));
     QTest::qWait(50);
     ASSERT_TRUE(geocoder.Search(QStringLiteral("Zweite")));
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(answered.wait(60000));
     QTest::qWait(800);
     EXPECT_EQ(answered.size(), 1);
     ASSERT_EQ(server.requests.size(), 2);

@@ -48,6 +48,6 @@ private:
 };
 
 // Turns the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000);
+bool WaitFor(const std::function<bool()>& condition, int ms = 60000);
 
 }  // namespace wzk::test

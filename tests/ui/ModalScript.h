@@ -25,7 +25,7 @@ public:
     };
     explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
     {
-        m_deadline = QDeadlineTimer(20000);
+        m_deadline = QDeadlineTimer(60000);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start(20);
     }

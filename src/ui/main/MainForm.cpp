@@ -726,6 +726,9 @@ void TMainForm::UpdateMenuStates()
         const QString name = action->objectName();
         if (name.isEmpty() || name.startsWith(u'_'))
             continue;
+        // The items of a menu that fills itself when it opens are live as built.
+        if (auto* menu = qobject_cast<QMenu*>(action->parent()); menu && menu->property("wzkFillsWhenShown").toBool())
+            continue;
         // A command of a window that is not part of the program yet stays
         // disabled rather than doing nothing.
         bool available = m_ownCommand.value(action) || commands.contains(name);

@@ -203,6 +203,8 @@ public:
     void Clear();
     // Portraits loaded so far (cached by file and size).
     int CachedPortraits() const { return int(m_portraits.size()); }
+    // Pictures still on their way from the worker.
+    int PicturesLoading() const { return int(m_loading.size()); }
     // The display cache (core/NaviCache.h): what a box shows goes into the
     // person's entry, unless the entry has it already.
     void StoreNaviBox(TPerson* person, TNaviBox* box);

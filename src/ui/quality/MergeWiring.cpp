@@ -18,6 +18,7 @@
 #include "ui/quality/HistorieForm.h"
 #include "ui/quality/VerschmelzerForm.h"
 #include "ui/quality/VerschmelzlisteForm.h"
+#include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
 
 namespace wzk {
@@ -90,7 +91,7 @@ bool SearchDuplicatePersons()
         VerschmelzerForm().FillReport(BuildMergeReport());
     }
     ClearNaviCache();
-    NameSearchNeedsRebuild = true;
+    PersSuche2Form().ResetList();
     if (!CurrentPerson)
         CurrentPerson = FindStartPerson(PersonListAnchor);
     ShowInMainWindow(CurrentPerson);

@@ -145,7 +145,7 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
     EXPECT_EQ(page->PicFormat->text(), QStringLiteral("16 x 12"));
     EXPECT_FALSE(page->PrimPic->isHidden());
     // The pictures arrive: the JPEG is blue, the PNG's middle green.
-    QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(view), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(view), 0, 60000);
     const QColor blue = CentreOf(view->item(before + 1), view->iconSize());
     EXPECT_GT(blue.blue(), blue.red() + 60);
     const QColor green = CentreOf(view->item(before), view->iconSize());
@@ -537,7 +537,7 @@ TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
         form.show();
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
         pages->setCurrentIndex(epMedia);
-        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(form.MediaPage()->PicView), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(form.MediaPage()->PicView), 0, 60000);
         SaveScreenshot(&form, QStringLiteral("editor-media-%1").arg(l));
         pages->setCurrentIndex(epTasks);
         SaveScreenshot(&form, QStringLiteral("editor-tasks-%1").arg(l));

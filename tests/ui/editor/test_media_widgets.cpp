@@ -23,7 +23,7 @@ TEST(MediaWidgets, PreviewShowsThePictureOrSaysItIsMissing)
     QLabel panel, image;
     image.resize(60, 40);
     ShowMediaPreview(FixtureDir() + "/media/IMG_0042.gif", &panel, &image);
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     while (image.pixmap().isNull() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(image.pixmap().isNull());

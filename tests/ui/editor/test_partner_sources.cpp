@@ -320,8 +320,9 @@ TEST_F(PartnerSourcesTest, BothFactListsFollowAHeaderClick)
     e.form.accept();
 }
 
-// Look at the sources and media tabs in English and German.
-TEST_F(PartnerSourcesTest, Screenshots)
+// The sources and media tabs in English and German show the marriage's
+// citations and medium, with no text cut (pictures with WZK_SCREENSHOT_DIR).
+TEST_F(PartnerSourcesTest, SourcesAndMediaTabsShowTheirEntriesUncut)
 {
     Options().InputFormSplitterPos = 220;
     TMyData* marr = Family("@F2@")->FindChild(u"MARR");
@@ -331,16 +332,26 @@ TEST_F(PartnerSourcesTest, Screenshots)
     marr->FindChild(u"SOUR")->AddChildByPath(u"PAGE", QStringLiteral("Nr. 17/1842"));
     marr->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch St. Nikolai"))->AddChildByPath(u"QUAY", QStringLiteral("2"));
     for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
         ShippedLanguage lang{QString::fromLatin1(language)};
         Editor e(Johann(), 1);
         e.form.Retranslate();
         e.Click(marr);
+        auto* tabs = Get<QTabWidget>(e.form, "SpousePageControl");
         ShowTab(e.form, "SpouseSourcesTabSheet");
+        auto* sources = Get<QListWidget>(e.form, "SpouseSourceList");
+        ASSERT_EQ(sources->count(), 2);
+        sources->setCurrentRow(1);
+        EXPECT_EQ(Get<QPlainTextEdit>(e.form, "SpouseSourceMemo")->toPlainText(), QStringLiteral("Kirchenbuch St. Nikolai"));
         QApplication::processEvents();
         SaveScreenshot(&e.form, QStringLiteral("partner-sources-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(tabs), QStringList());
         ShowTab(e.form, "SpousePicTabSheet");
+        ASSERT_NE(Get<QListWidget>(e.form, "SpousePicView")->currentItem(), nullptr);
+        EXPECT_EQ(Get<QListWidget>(e.form, "SpousePicView")->currentItem()->text(), QStringLiteral("Heiratsurkunde"));
         QApplication::processEvents();
         SaveScreenshot(&e.form, QStringLiteral("partner-media-%1").arg(QString::fromLatin1(language)));
+        EXPECT_EQ(ClippedTexts(tabs), QStringList());
         e.form.reject();
     }
 }

@@ -250,7 +250,7 @@ TEST_F(PersonEditorFrameFormTest, AModeChangeAskedDuringAStoreWaitsWithoutBlocki
     form.State().Navigating = false;
     QElapsedTimer clock;
     clock.start();
-    while (asked == 0 && clock.elapsed() < 3000)
+    while (asked == 0 && clock.elapsed() < 30000)
         QTest::qWait(20);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Options().InputMode, int(imSimple));

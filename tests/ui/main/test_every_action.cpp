@@ -24,6 +24,7 @@
 #include "core/MyData.h"
 #include "core/RecordHelpers.h"
 #include "fileio/FileTypes.h"
+#include "research/Plugins.h"
 #include "services/Language.h"
 #include "settings/OptionTable.h"
 #include "settings/Optionen.h"
@@ -47,11 +48,15 @@
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PosterPreviewForm.h"
 #include "ui/preview/PrinterSelectForm.h"
+#include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
+#include "ui/search/PersonListModel.h"
+#include "ui/widgets/LookupEdit.h"
 #include "core/NaviCache.h"
 #include "core/PersonEditorState.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -65,6 +70,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -147,6 +154,10 @@ protected:
         // The update check asks a port on this machine where nobody answers.
         SetUpdateServerForTesting(QStringLiteral("http://127.0.0.1:9"));
         Options().AutoCheckUpdates = false;
+        // A plug-in for the Tools menu: it asks before it runs.
+        m_plugins = PluginFolders().last();
+        ASSERT_TRUE(QDir().mkpath(m_plugins));
+        WriteBytes(m_plugins + QStringLiteral("/walk.zqp"), "[plugin]\ntext=Walk tool\n1=$messagebox Walked\n");
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
         InstallMainWindowServices();
@@ -199,6 +210,7 @@ protected:
         OptionsDialogHooks() = m_options;
         FreeLanguageLists();
         SetUiLangName(QString());
+        QFile::remove(m_plugins + QStringLiteral("/walk.zqp"));
     }
 
     QString State() const
@@ -215,7 +227,9 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) {
                 s << QStringLiteral("window ") + w->objectName();
-                // The check items of a window's own menus (the editor's choices).
+                // The check items of a window's own menus (the editor's choices);
+                // the main window's check marks follow what they switch, which
+                // is looked at itself.
                 if (w != m_form.get())
                     for (QAction* a : w->findChildren<QAction*>())
                         if (a->isCheckable())
@@ -224,14 +238,12 @@ protected:
         if (TNavigator* n = Navigator())
             s << (n->SlotPerson(1) ? n->SlotPerson(1)->XrefId : QString())
               << n->findChild<QPlainTextEdit*>(QStringLiteral("PersonenInfo"))->toPlainText();
-        for (QAction* a : m_form->findChildren<QAction*>())
-            if (a->isCheckable())
-                s << a->objectName() + QString::number(a->isChecked());
         return s.join(u'\x1f');
     }
     // What the trigger did; empty when nothing observable happened.
     QString Effect(const std::function<void()>& trigger)
     {
+        CloseOpenPopups();
         const QString before = State();
         m_shown.clear();
         m_urls.opened.clear();
@@ -276,9 +288,18 @@ protected:
             if (n->SlotPerson(1) != CurrentPerson && CurrentPerson)
                 n->ShowPerson(CurrentPerson);
             n->OpenPersonPopup(n->SlotBox(1), QPoint(10, 10));
+            // A click on an item closes the popup before the item runs; the
+            // person it was opened on stays the one its items act on.
+            CloseOpenPopups();
         }
         m_form->UpdateMenuStates();
         QApplication::processEvents();
+    }
+    // Closed without being counted: only what a command opens is its effect.
+    static void CloseOpenPopups()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     // Walks the actions; the last ones end the data or the window.
@@ -293,7 +314,18 @@ protected:
                 continue;
             const QString name = a->objectName();
             Prepare();
-            if (name.isEmpty() || name.startsWith(u'_') || a->isSeparator() || !a->isVisible() || a->menu())
+            // A popup that fills its items when it opens opens first, as a user opens it.
+            if (const auto opener = m_openers.value(a->parent() ? a->parent()->objectName() : QString())) {
+                opener();
+                CloseOpenPopups();
+                if (!a)
+                    continue;
+            }
+            if (name.isEmpty() || a->isSeparator() || !a->isVisible() || a->menu())
+                continue;
+            // The choice already made in a group of choices (the language in
+            // use) changes nothing by design.
+            if (a->isChecked() && a->actionGroup() && a->actionGroup()->isExclusive())
                 continue;
             if (!a->isEnabled()) {
                 if (!WaitingCommands().contains(name))
@@ -332,6 +364,8 @@ protected:
     TOptionsDialogHooks m_options;
     UrlCatcher m_urls;
     QTimer m_closer;
+    QString m_plugins;
+    QHash<QString, std::function<void()>> m_openers;  // by the popup's name
     QStringList m_shown;
     QHash<QString, QString> m_effects;
 };
@@ -343,14 +377,42 @@ TEST_F(EveryAction, EveryEnabledActionDoesSomething)
     ASSERT_NE(CurrentPerson, nullptr);
     ASSERT_NE(AllData->GetPerson(QStringLiteral("@I15@")), nullptr);
 
+    // Menus that fill their items when they open (the chart kinds) open once.
+    std::function<void(QMenu*)> open = [&open](QMenu* menu) {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                open(a->menu());
+    };
+    for (QAction* a : m_form->menuBar()->actions())
+        if (a->menu())
+            open(a->menu());
     QList<QAction*> actions = m_form->findChildren<QAction*>();
-    // The commands that end the data or the window go last.
-    const QStringList last = {QStringLiteral("DateiNeu"), QStringLiteral("DateiBeenden")};
-    std::stable_partition(actions.begin(), actions.end(),
-                          [&last](QAction* a) { return !last.contains(a->objectName()); });
-    actions.removeIf([](QAction* a) { return a->objectName() == u"ToolButton2"; });  // a second Exit
+    // A switch of language goes late, the commands that end the data or the
+    // window last; Exit is walked on its own.
+    const auto rank = [](QAction* a) {
+        const QString name = a->objectName();
+        return name.startsWith(u"_Language") ? 1 : name == u"DateiNeu" ? 2 : 0;
+    };
+    std::stable_sort(actions.begin(), actions.end(), [&rank](QAction* a, QAction* b) { return rank(a) < rank(b); });
+    QAction* exit = m_form->findChild<QAction*>(QStringLiteral("DateiBeenden"));
+    ASSERT_NE(exit, nullptr);
+    actions.removeIf([exit](QAction* a) { return a == exit || a->objectName() == u"ToolButton2"; });  // a second Exit
+    QStringList walked;
+    for (QAction* a : actions)
+        walked << a->objectName();
+    for (const char* kind : {"_ListMenu", "_BookMenu", "_Language", "_Plugin", "ChartKind"})
+        EXPECT_TRUE(walked.join(u' ').contains(QString::fromLatin1(kind))) << kind;
     QStringList problems;
     Walk(actions, problems);
+    // Exit ends the window, with or without data; a preview shown closes first.
+    ASSERT_TRUE(m_form);
+    ASSERT_TRUE(exit->isEnabled());
+    QStringList exits;
+    for (int i = 0; i < 2 && m_form->isVisible(); ++i)
+        exits << Effect([exit] { exit->trigger(); });
+    EXPECT_FALSE(m_form->isVisible()) << exits.join(u'|').toStdString();
+    EXPECT_FALSE(exits.contains(QString())) << exits.join(u'|').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     // A few effects by name: they are the program's own wiring.
     EXPECT_TRUE(m_effects.value(QStringLiteral("Kalender1")).contains(u"KalenderForm"));
@@ -378,6 +440,15 @@ TEST_F(EveryAction, EveryEnabledEditorCommandDoesSomething)
         for (QAction* a : menu->actions())
             if (!a->objectName().isEmpty())
                 actions << a;
+    // The last persons shown: after the others, which show persons, and
+    // through their button.
+    std::stable_partition(actions.begin(), actions.end(),
+                          [](QAction* a) { return a->parent()->objectName() != u"PopupMenuLastPersons"; });
+    m_openers.insert(QStringLiteral("PopupMenuLastPersons"), [&form] {
+        auto* undo = form.findChild<QToolButton*>(QStringLiteral("SBtnPersonUndo"));
+        if (undo->isEnabled())
+            undo->click();
+    });
     Walk(actions, problems);
     // The life course's choices are program-wide: they start on again.
     CVGodparentData = CVWitnessData = true;
@@ -784,13 +855,49 @@ TEST_F(EveryAction, OptionsDialogChangesReachTheProgram)
         NotifyOptionsApplied(TOptionsApplied());
         EXPECT_EQ(bar->iconSize().width(), big ? 32 : 16);
     }
-    // Name forms: the person windows refill, the name search rebuilds.
-    PersonWindowsNeedRefill = NameSearchNeedsRebuild = false;
-    TOptionsApplied names;
-    names.refreshPersonWindows = names.rebuildNameSearch = true;
-    NotifyOptionsApplied(names);
-    EXPECT_TRUE(PersonWindowsNeedRefill);
-    EXPECT_TRUE(NameSearchNeedsRebuild);
+    // Surnames in capitals: the go-to dialog built before completes a typed
+    // surname in the new form, and the person choice lists it so.
+    m_closer.stop();
+    const QString surname = CurrentPerson->GetSurname();
+    ASSERT_GE(surname.size(), 4);
+    const QString typed = surname.left(3).toLower();
+    PersSuche2Form().Refill();
+    TPersSuche3Form& choice = PersSuche3Form();
+    choice.Prepare(cpSelection);
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) { static_cast<QDialog*>(d)->reject(); }}});
+        choice.exec();
+    }
+    for (const bool upper : {true, false}) {
+        SCOPED_TRACE(upper);
+        Options().FNUppercase = upper;
+        TOptionsApplied names;
+        names.refreshPersonWindows = names.rebuildNameSearch = true;
+        NotifyOptionsApplied(names);
+        const QString shown = upper ? surname.toUpper() : surname;
+        QString completed;
+        {
+            ModalScript script({{QStringLiteral("PersSuche2Form"), [&](QWidget* d) {
+                                     PersSuche2Form().PersonEdit()->clear();
+                                     QTest::keyClicks(PersSuche2Form().PersonEdit(), typed);
+                                     completed = PersSuche2Form().PersonEdit()->text();
+                                     static_cast<QDialog*>(d)->reject();
+                                 }}});
+            PersSuche2Form().exec();
+        }
+        EXPECT_TRUE(completed.startsWith(typed + shown.mid(3))) << completed.toStdString();
+        QStringList listed;
+        {
+            ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                     for (int row = 0; row < choice.Model()->rowCount(); ++row)
+                                         listed << choice.Model()->index(row).data().toString();
+                                     static_cast<QDialog*>(d)->reject();
+                                 }}});
+            choice.Prepare(cpSelection);
+            choice.exec();
+        }
+        EXPECT_TRUE(listed.join(u'|').contains(shown + u',')) << listed.join(u'|').toStdString();
+    }
 }
 
 // A new surname display mode sorts the person list anew.

@@ -44,7 +44,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QDeadlineTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -55,13 +55,15 @@ using namespace wzk::test;
 
 namespace {
 
-// Waits until the background loads have arrived.
-void WaitForPictures()
+// Waits until the background loads have arrived, also those of the sizes
+// the boxes took while the first ones were on their way.
+void WaitForPictures(const TNavigator* nav)
 {
-    for (int i = 0; i < 40; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
+    const QDeadlineTimer deadline(60000);
+    QApplication::processEvents();
+    while (nav->PicturesLoading() > 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(nav->PicturesLoading(), 0);
 }
 
 class NavigatorTest : public ::testing::Test {
@@ -142,15 +144,7 @@ TEST_F(NavigatorTest, OpeningTheFileShowsTheFamily)
 // coming back to the person loads nothing again.
 TEST_F(NavigatorTest, PortraitsLoadInTheBackgroundAndAreCached)
 {
-    for (int i = 0; i < 200 && m_nav->CachedPortraits() == 0; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-    // Wait for the loads of every size the box had while the window settled.
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
+    WaitForPictures(m_nav);
     const int loaded = m_nav->CachedPortraits();
     ASSERT_GE(loaded, 1);
     EXPECT_TRUE(Box("_Person1")->HasPortrait());
@@ -331,7 +325,7 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
         const QString suffix = QLatin1Char('-') + name;
         m_form->resize(1200, 800);
         Show("Karl");
-        WaitForPictures();
+        WaitForPictures(m_nav);
         for (int g : {5, 6, 7}) {
             m_nav->SetGenerations(g);
             QApplication::processEvents();
@@ -369,7 +363,7 @@ TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
 {
     Options().NavigatorBild = true;
     Show("Karl");
-    WaitForPictures();
+    WaitForPictures(m_nav);
     auto* panel = m_nav->findChild<QLabel*>(QStringLiteral("_BildPanel"));
     auto* picture = m_nav->findChild<QLabel*>(QStringLiteral("Bild"));
     auto* last = m_nav->findChild<QToolButton*>(QStringLiteral("PicLastPic"));
@@ -388,7 +382,7 @@ TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
     EXPECT_FALSE(frame->pixmap().isNull());
     EXPECT_EQ(frame->pixmap().size(), frame->size());
     Click("PicNextPic");
-    WaitForPictures();
+    WaitForPictures(m_nav);
     EXPECT_EQ(m_nav->PictureNumber(), 1);
     EXPECT_EQ(panel->toolTip(), QStringLiteral("Grandparents"));
     EXPECT_TRUE(last->isVisible());

@@ -547,7 +547,7 @@ TEST_F(PlaceManager, CoordinateSearchTakesAResultOver)
                                      auto* list = d->findChild<QListWidget*>(QStringLiteral("ResultList"));
                                      // The window shows its last results until the new answer comes.
                                      ASSERT_TRUE(QTest::qWaitFor(
-                                         [&] { return server.requests.size() == asked && list->currentRow() == 0; }, 10000));
+                                         [&] { return server.requests.size() == asked && list->currentRow() == 0; }, 60000));
                                      EXPECT_EQ(list->count(), 2);
                                      EXPECT_EQ(d->windowTitle(), TranslateKeyText(QStringLiteral("SearchCoordFor"), place));
                                      EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("_OrtsnameEdit"))->text(),

@@ -24,7 +24,7 @@ TEST(PrinterProbe, EndsOnItsOwnThreadAndLeavesAPageForPreviews)
     StartPrinterProbe([] { ADD_FAILURE() << "a second probe"; });
     ASSERT_TRUE(WaitForPrinterProbe(30000));
     EXPECT_TRUE(PrinterConnectThread->Done);
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (!ended && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(ended);

@@ -1,7 +1,5 @@
 // The task manager, the automatic tasks, the statistics window and the
-// plug-ins of the Tools menu on the main window's family.  With
-// WZK_SCREENSHOT_DIR set the windows are saved as pictures in English and
-// German.
+// plug-ins of the Tools menu on the main window's family.
 
 #include "MainCommandsFixture.h"
 #include "Screenshots.h"
@@ -225,10 +223,11 @@ TEST_F(ResearchWindowsTest, ToolsMenuShowsUsablePlugins)
     QDir(folder).removeRecursively();
 }
 
-TEST_F(ResearchWindowsTest, ScreenshotsInEnglishAndGerman)
+// The task manager, the automatic tasks, the statistics and the Tools menu
+// in English and German: each shows its entries and no text is cut (with
+// WZK_SCREENSHOT_DIR set, pictures of each are saved).
+TEST_F(ResearchWindowsTest, WindowsShowTheirEntriesUncutInEnglishAndGerman)
 {
-    if (qEnvironmentVariableIsEmpty("WZK_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "pictures only when asked for";
     AddTask(Person(1), QStringLiteral("Church book"), QStringLiteral("Parish of St. Mary"), 0);
     AddTask(Person(2), QStringLiteral("Census 1900"), QString(), 1);
     AddTask(Person(3), QStringLiteral("Will"), QString(), 2);
@@ -238,33 +237,52 @@ TEST_F(ResearchWindowsTest, ScreenshotsInEnglishAndGerman)
     LoadPluginMenu(m_form->findChild<QMenu*>(QStringLiteral("Tools")));
     AttachStatisticsMenu();
     for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
         ShippedLanguage shipped(QString::fromLatin1(language));
         const QString suffix = language[0] == 'E' ? QStringLiteral("-en") : QStringLiteral("-de");
         for (QWidget* w : std::initializer_list<QWidget*>{&TasksForm(), &AutoTasksForm(), &PersonResultsForm(),
                                                           &StatistikForm(), m_form.get()})
             TranslateForm(w);
-        TasksForm().FillTasks();
+        ASSERT_TRUE(TasksForm().FillTasks());
         TasksForm().show();
+        QStringList tasks;
+        for (int i = 0; i < TasksForm().Tree->topLevelItemCount(); ++i)
+            for (int column = 0; column < TasksForm().Tree->columnCount(); ++column)
+                tasks << TasksForm().Tree->topLevelItem(i)->text(column);
+        for (const char* title : {"Church book", "Census 1900", "Will"})
+            EXPECT_TRUE(tasks.contains(QString::fromLatin1(title))) << tasks.join(u'|').toStdString();
         SaveScreenshot(&TasksForm(), QStringLiteral("task-manager") + suffix);
+        EXPECT_EQ(ClippedTexts(&TasksForm()), QStringList());
         TasksForm().hide();
+
         AutoTasksForm().show();
         SaveScreenshot(&AutoTasksForm(), QStringLiteral("auto-tasks") + suffix);
+        EXPECT_EQ(ClippedTexts(&AutoTasksForm()), QStringList());
         AutoTasksForm().hide();
+
         const TStatisticResult r = ComputeStatistic(3);
-        StatistikForm().Fill(3, TranslateKey(QStringLiteral("FirstNames")), TranslateKey(QStringLiteral("FirstName")),
-                             TranslateKey(QStringLiteral("FirstNames")), true, r);
+        ASSERT_GT(r.table.Count(), 0);
+        ASSERT_TRUE(StatistikForm().Fill(3, TranslateKey(QStringLiteral("FirstNames")), TranslateKey(QStringLiteral("FirstName")),
+                                         TranslateKey(QStringLiteral("FirstNames")), true, r));
         StatistikForm().show();
+        EXPECT_EQ(StatistikForm().StringGrid1->rowCount(), r.table.Count());
         for (int tab = 0; tab < 3; ++tab) {
+            SCOPED_TRACE(tab);
             StatistikForm().PageControl1->setCurrentIndex(tab);
             SaveScreenshot(&StatistikForm(), QStringLiteral("statistics-%1").arg(tab) + suffix);
+            EXPECT_EQ(ClippedTexts(&StatistikForm()), QStringList());
         }
         StatistikForm().hide();
+
         QMenu* tools = m_form->findChild<QMenu*>(QStringLiteral("Tools"));
-        if (tools) {
-            tools->popup(m_form->mapToGlobal(QPoint(200, 30)));
-            SaveScreenshot(tools, QStringLiteral("tools-menu") + suffix);
-            tools->hide();
-        }
+        ASSERT_NE(tools, nullptr);
+        QStringList items;
+        for (QAction* a : tools->actions())
+            items << a->text();
+        EXPECT_TRUE(items.contains(QStringLiteral("Export to the family site"))) << items.join(u'|').toStdString();
+        tools->popup(m_form->mapToGlobal(QPoint(200, 30)));
+        SaveScreenshot(tools, QStringLiteral("tools-menu") + suffix);
+        tools->hide();
     }
     QDir(folder).removeRecursively();
 }

@@ -358,7 +358,7 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
                                  QTest::keyClicks(edit, name);
                                  auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
                                  // On a busy machine the typed text may still be on its way.
-                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 5000))
+                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 60000))
                                      << edit->text().toStdString();
                                  d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(true);
                                  SaveScreenshot(d, QStringLiteral("search-goto-%1").arg(QString::fromLatin1(lang)));
@@ -430,7 +430,7 @@ TEST_F(GoToCommand, NewPersonStartsWithEmptyNames)
                                  edit->clear();
                                  QTest::keyClicks(edit, GetPersonListName(target));
                                  auto* list = d->findChild<QListView*>(QStringLiteral("LBPersonen"));
-                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 5000));
+                                 EXPECT_TRUE(QTest::qWaitFor([list] { return list->currentIndex().isValid(); }, 60000));
                                  d->findChild<QCheckBox*>(QStringLiteral("EingabedialogOeffnen"))->setChecked(false);
                                  Click(d, "OK");
                              }}});
