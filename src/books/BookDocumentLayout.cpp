@@ -97,6 +97,7 @@ QString IndexPagesKey(const QString& indexName, const QString& entryKey)
 
 struct TBookDocumentLayout::Cache {
     std::map<std::pair<const void*, qint64>, Pieces> Items;
+    std::map<std::pair<const void*, qint64>, Piece> Headers;
 };
 
 struct TBookDocumentLayout::Flow {
@@ -787,11 +788,22 @@ struct TBookDocumentLayout::Flow {
         return found;
     }
 
+    // A header or footer without a page number is laid out once: it comes
+    // back on every page (a title of thousands of letters runs over many).
     Piece HeaderBlock(const TAXWHeaderFooter* hf, int pageNumber)
     {
         if (!hf)
             return Piece();
-        return LayBlock(hf->Paras(), bodyWidth, pageNumber);
+        const auto key = std::make_pair(static_cast<const void*>(hf), qint64(std::llround(bodyWidth)));
+        if (const auto it = L.m_cache->Headers.find(key); it != L.m_cache->Headers.end())
+            return it->second;
+        Piece block = LayBlock(hf->Paras(), bodyWidth, pageNumber);
+        bool dynamic = false;
+        for (int i = 0; i < hf->Paras().Count() && !dynamic; ++i)
+            dynamic = IsDynamic(hf->Paras().ItemAt(i));
+        if (!dynamic)
+            L.m_cache->Headers.emplace(key, block);
+        return block;
     }
 
     void Run()

@@ -158,6 +158,14 @@ TAXWLogPara* AppendEndMarker(TAXWLogDocEditor* document, const QString& name)
     return para;
 }
 
+QString BookHeaderText(const QString& title)
+{
+    constexpr qsizetype kLongestHeaderTitle = 300;
+    const QString shown =
+        title.size() > kLongestHeaderTitle ? LeftWholeGraphemes(title, kLongestHeaderTitle) + QChar(0x2026) : title;
+    return JoinWithSpace(shown, GetListCreatorLine());
+}
+
 void WriteBookHeaderFooter(TAXWLogDocEditor* document)
 {
     ClearPendingCharacters(document);
@@ -169,7 +177,7 @@ void WriteBookHeaderFooter(TAXWLogDocEditor* document)
     TAXWLogPara* head = document->Headers.AddDefault()->Paras().Last();
     head->PAPX().Style = QStringLiteral("Normal");
     head->PAPX().Alignment = axptaCenter;
-    head->AppendPlainText(JoinWithSpace(OutputTitle, GetListCreatorLine()));
+    head->AppendPlainText(BookHeaderText(OutputTitle));
     if (lines)
         head->AppendHorizontalLine(agohatCentered, 0.5);
     TAXWLogPara* foot = document->Footers.AddDefault()->Paras().Last();

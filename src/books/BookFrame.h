@@ -56,6 +56,9 @@ TAXWLogPara* AppendEndMarker(TAXWLogDocEditor* document, const QString& name);
 // Empty first-page header and footer; on the other pages the title and
 // creator line on top and " - page - " below (lines with PreviewLines).
 void WriteBookHeaderFooter(TAXWLogDocEditor* document);
+// The running header's text: the title, cut after a few hundred characters
+// (a name of thousands of letters would fill every page), and the creator.
+QString BookHeaderText(const QString& title);
 // OutputTitle and the document's name, title, application and author.
 void SetBookDocumentProps(TAXWLogDocEditor* document, const QString& title, const QString& subtitle);
 

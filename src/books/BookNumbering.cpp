@@ -38,6 +38,8 @@ QString FormatNumberRanges(QList<qint64> numbers)
 
 QString GetDescendantNumber(int system, const QString& t, int c, int p, int g)
 {
+    if (system != dnConsecutive && t.isEmpty() && g > 1)
+        return QString();  // below a number that was too long
     QString s = t;
     switch (system) {
     case dnHenry:
@@ -70,6 +72,8 @@ QString GetDescendantNumber(int system, const QString& t, int c, int p, int g)
     }
     if (p > 0)
         s += u'-' + QString::number(p);
+    if (system != dnConsecutive && s.size() > kLongestDescendantNumber)
+        return QString();
     return s;
 }
 

@@ -32,7 +32,12 @@ enum TDescendantNumbering {
 
 // The number text of a child (position c counted from 1, 0 none) or a
 // partner (position p counted from 1, 0 none) from the parent's text t; g
-// is the generation the text is for (1 the proband).
+// is the generation the text is for (1 the proband).  The texts grow with
+// every generation: one longer than kLongestDescendantNumber is not given
+// (empty, the consecutive number stands in), nor any below it (an empty
+// parent text past the first generation), so that a line of thousands of
+// generations does not write millions of digits.
+constexpr qsizetype kLongestDescendantNumber = 250;
 QString GetDescendantNumber(int system, const QString& t, int c, int p, int g);
 
 // Kekule numbers: the proband (work number 1, generation 0) and every

@@ -49,7 +49,7 @@ void StartSheetDocument(TDOCXReadWrite* document, const QString& title)
     TAXWLogPara* header = doc->Headers.AddDefault()->Paras().Last();
     header->PAPX().Style = QStringLiteral("Normal");
     header->PAPX().Alignment = axptaCenter;
-    header->AppendPlainText(JoinWithSpace(title, GetListCreatorLine()));
+    header->AppendPlainText(BookHeaderText(title));
     if (o.PreviewLines)
         header->AppendHorizontalLine(agohatCentered, 0.5);
     TAXWLogPara* footer = doc->Footers.AddDefault()->Paras().Last();

@@ -80,6 +80,15 @@ void MoveBelow(TMyData* parent, TMyData* node)
 
 bool HasContent(const TMyData* node) { return !IsEmptyEx(node, false); }
 
+// Whether the node has a line of the line's tag with the same content.
+bool HasSameContentChild(const TMyData* node, const TMyData* line)
+{
+    for (const TMyData::Entry& e : node->Children())
+        if (e.Node && e.Node->GetTag() == line->GetTag() && SameContentAs(e.Node.get(), line))
+            return true;
+    return false;
+}
+
 // Back-references of godparents and witnesses follow a line to its
 // replacement, whatever the tag: a line is only freed once no list names it
 // (the bookkeeping would drop the entry, and the link would be lost).
@@ -436,6 +445,14 @@ void Merger::TakeRemainingLines(TMyData* self, TMyData* other)
                 continue;
             }
             TMyData* own = FirstChildWithTag(self, tag);
+            // A person link is never merged line by line (two links to one
+            // person may say different things), but one that says exactly
+            // what an own line says is that line again (a witness of a
+            // partnership read from both partners' rows).
+            if (own && c->ValueKind == vkPersonLink && HasSameContentChild(self, c)) {
+                delete c;
+                continue;
+            }
             if (!own || IsRepeatableTag(tag)) {
                 MoveBelow(self, c);
                 continue;

@@ -131,6 +131,16 @@ TEST_F(BookFrame, TitlePageWithUserTitleAndDatePlaceholder)
     WriteBookHeaderFooter(&doc);
     EXPECT_EQ(doc.Headers.Default_()->Paras().Last()->PlainText(), QStringLiteral("Our family"));
     EXPECT_TRUE(doc.Headers.First()->Paras().Last()->IsEmpty());
+    // A title of thousands of letters (a hostile name) is cut in the
+    // running header, at a whole character, and stays whole elsewhere.
+    const QString astral = QString::fromUtf8("\xF0\xA0\xAE\xB7");
+    o.BookUserTitleText = QStringLiteral("N") + astral.repeated(8000);
+    SetBookDocumentProps(&doc, QStringLiteral("Ancestors"), QString());
+    WriteBookHeaderFooter(&doc);
+    EXPECT_EQ(doc.FDocumentProps.FTitle.size(), 16001);
+    EXPECT_EQ(doc.Headers.Default_()->Paras().Last()->PlainText(), QStringLiteral("N") + astral.repeated(149) + QChar(0x2026));
+    o.BookUserTitleText = QStringLiteral("Our family");
+    SetBookDocumentProps(&doc, QStringLiteral("Ancestors"), QStringLiteral("of Karl"));
     WriteTitlePage(&doc, {QStringLiteral("Our family"), QString(), QString(), QString(), {}});
     const TAXWTable* table = static_cast<const TAXWTable*>(doc.Paras.ItemAt(1));
     ASSERT_TRUE(table->IsTable());

@@ -85,11 +85,28 @@ TEST(BookNumbers, DescendantNumberTexts)
         {dnDAboville, "B1.2", 0, 1, 2, "B1.2-1"},
         {dnDAboville, "A1", 0, 2, 1, "A1-2"},
         {dnHenry, "12", 0, 2, 2, "12-2"},
+        // Below a text that grew too long no text is given (the
+        // consecutive number stands in); the first generation starts anew.
+        {dnDecimal, "", 2, 0, 40, ""},
+        {dnDAboville, "", 1, 0, 9, ""},
+        {dnConsecutive, "", 1, 0, 9, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetDescendantNumber(c.system, QString::fromLatin1(c.parent), c.child, c.partner, c.generation),
                   QString::fromLatin1(c.text))
             << c.system << " " << c.parent << " " << c.child << " " << c.partner;
+    // A line of generations: the texts grow up to the longest and stop.
+    for (const int system : {dnHenry, dnHenryModified, dnDecimal, dnDAboville}) {
+        QString text = GetDescendantNumber(system, QString(), 1, 0, 1);
+        int generation = 1;
+        while (!text.isEmpty() && generation < 1000) {
+            EXPECT_LE(text.size(), kLongestDescendantNumber);
+            text = GetDescendantNumber(system, text, 1, 0, ++generation);
+        }
+        EXPECT_TRUE(text.isEmpty()) << system;
+        EXPECT_GT(generation, 100) << system;
+        EXPECT_EQ(GetDescendantNumber(system, text, 1, 0, generation + 1), QString()) << system;
+    }
 }
 
 // Every number up to the limit with its person, walked number by number; a

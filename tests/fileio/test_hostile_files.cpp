@@ -299,11 +299,7 @@ TEST_F(HostileFiles, ASecondCsvOrGedmlSaveIsTheFirst)
             read = DataLines();
             read.sort();
         }
-        // Known fault, not yet mended: witness and godparent links of a
-        // partnership without a partner are added again by every CSV read.
-        if (!input.endsWith(u"/control-and-markup-characters.ged")) {
-            EXPECT_TRUE(reads[0] == reads[1]) << FirstDifference(reads[0], reads[1]);
-        }
+        EXPECT_TRUE(reads[0] == reads[1]) << FirstDifference(reads[0], reads[1]);
 
         ASSERT_TRUE(Open(input));
         QByteArray documents[2];

@@ -1,8 +1,11 @@
 // Hostile inputs: files a few lines of code make big enough that a
 // quadratic reader takes minutes or a careless one exhausts memory.  Each
-// case runs in a child process with an address-space limit and a wall-clock
-// limit far above what a linear reader needs, so a regression fails the test
-// instead of making the run slow.  The figures live in bench/bench_hostile.
+// case runs in a child process under the CPU time and address space its
+// sound figure allows (a few times that figure, with room for a slow
+// machine), so that a return of the old minutes fails the test instead of
+// making the run slow.  CPU time, not the clock, so that a loaded machine
+// does not fail it; the clock only ends a case that hangs.  The figures
+// live in bench/bench_hostile.
 
 #include "NativeTestSupport.h"
 
@@ -26,7 +29,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,62 +50,110 @@
 namespace wzk::test {
 namespace {
 
-constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;  // 2 GB
-constexpr unsigned kWallClockSeconds = 60;
+// What a case may take: CPU seconds and megabytes of data memory (for a
+// check in this process, on top of what the process holds already).  Data,
+// not address space, and never below 1 GB in this process: thread stacks
+// and heaps and Qt's start reserve hundreds of MB that stay untouched.
+struct Bound {
+    unsigned seconds = 5;
+    unsigned megabytes = 1024;
+};
 
-// The address space the process holds already: the forked child inherits
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers make the program a few times slower.
+constexpr unsigned kSlowdown = 5;
+#else
+constexpr unsigned kSlowdown = 1;
+#endif
+
+// The child's limits: CPU time (the soft limit sends SIGXCPU), the clock
+// for a case that waits instead of working, and the data memory.
+void LimitChild(const Bound& bound, rlim_t data)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer maps terabytes of shadow memory up front.
+    const rlimit memory{data, data};
+    setrlimit(RLIMIT_DATA, &memory);
+#else
+    (void)data;
+#endif
+    const rlimit noCore{0, 0};  // SIGXCPU would leave a core file
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlim_t seconds = rlim_t(bound.seconds) * kSlowdown;
+    const rlimit cpu{seconds, seconds + 2};
+    setrlimit(RLIMIT_CPU, &cpu);
+    alarm(unsigned(4 * seconds + 30));
+}
+
+// The data memory the process holds already: the forked child inherits
 // it (memory kept by the earlier tests of this binary), and the limit is
 // for what the check itself takes.
-rlim_t AddressSpaceInUse()
+rlim_t DataInUse()
 {
-    unsigned long long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%llu", &pages) != 1)
-            pages = 0;
+    unsigned long long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmData: %llu kB", &kb) == 1)
+                break;
         std::fclose(f);
     }
-    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+    return rlim_t(kb) << 10;
 }
 
 // Waits for the child: "" when it ended with status 0, else what went
-// wrong (the clock, a signal, or what `failed` tells of its status).
+// wrong (a limit, a signal, or what `failed` tells of its status) with the
+// CPU time it took.
 std::string OutcomeOf(pid_t pid, std::string (*failed)(int status))
 {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR)
             return "waitpid failed";
     }
-    if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "over the time limit" : "killed by signal " + std::to_string(WTERMSIG(status));
-    return WEXITSTATUS(status) == 0 ? std::string() : failed(WEXITSTATUS(status));
+    std::string problem;
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        problem = signal == SIGXCPU   ? "over the CPU time limit"
+                  : signal == SIGALRM ? "over the time limit (waiting, not working)"
+                                      : "killed by signal " + std::to_string(signal);
+    } else if (WEXITSTATUS(status) != 0) {
+        problem = failed(WEXITSTATUS(status));
+    }
+    if (problem.empty())
+        return problem;
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    char figures[48];
+    std::snprintf(figures, sizeof figures, " (%.1f s CPU)", cpu);
+    return problem + figures;
 }
 
-// Runs the check in a forked child under the limits.  Returns "" when it
-// held, else what went wrong (killed by the clock, out of memory, failed).
-std::string RunBounded(const std::function<bool()>& check)
+// Runs the check in a forked child under the bound.  Returns "" when it
+// held, else what went wrong (a limit, out of memory, failed).
+std::string RunBounded(const std::function<bool()>& check, const Bound& bound)
 {
     fflush(nullptr);
-    const rlim_t inUse = AddressSpaceInUse();
+    const rlim_t inUse = DataInUse();
     const pid_t pid = fork();
     if (pid < 0)
         return "fork failed";
     if (pid == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
-        // The address sanitizer reserves terabytes of shadow memory up front.
-        const rlimit limit{inUse + kAddressSpaceLimit, inUse + kAddressSpaceLimit};
-        setrlimit(RLIMIT_AS, &limit);
-#endif
-        alarm(kWallClockSeconds);
+        LimitChild(bound, inUse + (rlim_t(bound.megabytes) << 20));
         bool ok = false;
         try {
             ok = check();
         } catch (const std::bad_alloc&) {
             _exit(3);
+        } catch (...) {
+            _exit(4);  // never back into the test runner's loop
         }
         _exit(ok ? 0 : 1);
     }
-    return OutcomeOf(pid, [](int status) { return std::string(status == 3 ? "out of memory" : "wrong result"); });
+    return OutcomeOf(pid, [](int status) {
+        return std::string(status == 3 ? "out of memory" : status == 4 ? "an exception" : "wrong result");
+    });
 }
 
 // An old-layout native file (format 105, 16-bit person numbers): a father
@@ -195,10 +245,14 @@ QString ChildOrder(const TMyData* family)
     return ids.join(u' ');
 }
 
+// What the driver may take for a small file's chart, list, book or site
+// (a Qt program starts with 150 to 400 MB of data, with its threads).
+constexpr Bound kSmallOutput{5, 1024};
+
 // The command-line driver (beside the test binary) in a process of its
-// own, under a memory and a time limit that fit what it has to do.  Returns
-// "" when it ended with status 0, else what went wrong.
-std::string RunDriver(const QStringList& args, unsigned seconds, rlim_t memory)
+// own, under the bound (for its whole data memory).  Returns "" when it
+// ended with status 0, else what went wrong.
+std::string RunDriver(const QStringList& args, const Bound& bound)
 {
     QList<QByteArray> bytes{(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out")).toLocal8Bit()};
     for (const QString& a : args)
@@ -212,13 +266,7 @@ std::string RunDriver(const QStringList& args, unsigned seconds, rlim_t memory)
     if (pid < 0)
         return "fork failed";
     if (pid == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
-        const rlimit limit{memory, memory};
-        setrlimit(RLIMIT_AS, &limit);
-#else
-        (void)memory;
-#endif
-        alarm(seconds);
+        LimitChild(bound, rlim_t(bound.megabytes) << 20);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -294,6 +342,16 @@ bool WellFormedXml(const QByteArray& xml)
     return !reader.hasError() && !xml.isEmpty();
 }
 
+// One part of a DOCX file; empty when it is missing.
+QByteArray DocxPart(const QString& path, const QString& name)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+        return {};
+    QuaZipFile part(&zip);
+    return part.open(QIODevice::ReadOnly) ? part.readAll() : QByteArray();
+}
+
 // Every XML part of a DOCX file parses.
 bool DocxPartsWellFormed(const QString& path)
 {
@@ -353,6 +411,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
 {
     struct Case {
         const char* name;
+        Bound bound;
         std::function<bool()> check;
     };
     const int children = 2000;
@@ -379,7 +438,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     }
     const QString godparentFile = Write(QStringLiteral("godparents.ged"), godparents + "0 TRLR\n");
     const Case cases[] = {
-        {"godparent lists naming one huge name very often",
+        {"godparent lists naming one huge name very often", {8, 1024},
          [&] {
              if (!ImportGedcomFile(godparentFile, gimOpen, true) || AllData->PersonCount() != lists + 1)
                  return false;
@@ -389,7 +448,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
              const QString last = AllData->GetPerson(QStringLiteral("@I%1@").arg(lists + 1))->GetGodparents();
              return !first.contains(u"nnnnnnnnnn") && first.count(u"@I1@") == perList && last.count(u"@I1@") == perList;
          }},
-        {"old layout, one family of many children in reverse order",
+        {"old layout, one family of many children in reverse order", {5, 1024},
          [&] {
              if (!LoadNativeFile(oldLayout, 0, true))
                  return false;
@@ -397,30 +456,30 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
              return family && FamilyChildCount(family) == children &&
                     GetFamilyChild(family, 0)->XrefId == QStringLiteral("@I%1@").arg(children + 1);
          }},
-        {"CSV with very many columns",
+        {"CSV with very many columns", {10, 1024},
          [&] {
              if (ImportCsvFile(wide, true) != 1)
                  return false;
              TPerson* p = FirstPerson(PersonListAnchor);
              return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
          }},
-        {"native value in very many continuation parts",
+        {"native value in very many continuation parts", {5, 1024},
          [&] {
              if (!LoadNativeFile(continued, 0, true))
                  return false;
              TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
              return p && p->Data->GetValueByPath(u"NOTE").size() == 1 + 10 * parts;
          }},
-        {"GEDCOM value of millions of @",
+        {"GEDCOM value of millions of @", {5, 1536},
          [&] {
              if (!ImportGedcomFile(atValue, gimOpen, true))
                  return false;
              TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
              return p && p->GetNote().size() == ats / 2;
          }},
-        {"CSV whose columns each make a thousand empty lines",
+        {"CSV whose columns each make a thousand empty lines", {5, 1024},
          [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
-        {"ANSEL marks carried over very many CONC lines",
+        {"ANSEL marks carried over very many CONC lines", {5, 1536},
          [&] {
              if (!ImportGedcomFile(carried, gimOpen, true))
                  return false;
@@ -429,11 +488,11 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
          }},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RunBounded(c.check), "") << c.name;
+        EXPECT_EQ(RunBounded(c.check, c.bound), "") << c.name;
 }
 
-// The damaged and generated files of tests/fixtures/hostile, each under the
-// same limits, with the result a sound reader gives.
+// The damaged and generated files of tests/fixtures/hostile, each under
+// the bound its sound figure allows, with the result a sound reader gives.
 TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
 {
     auto fixture = [](const char* name) { return FixtureDir() + QStringLiteral("/hostile/") + QLatin1String(name); };
@@ -473,18 +532,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
             xml.readNext();
         return !xml.hasError();
     };
-    auto quickly = [](const std::function<bool()>& f) {
-        QElapsedTimer timer;
-        timer.start();
-        return f() && timer.elapsed() < 2000;
-    };
-    // The outputs, each written by the driver under a bound that fits a
-    // small file: seconds, and an address space of 1 GB (a Qt program
-    // reserves far more than the hundred MB it uses).
+    // The outputs, each written by the driver under the case's bound.
+    Bound bound;
     auto driver = [&](const char* name, QStringList args, const QString& out) {
         args.insert(args.size(), fixture(name));
         args << m_dir.filePath(out);
-        const std::string problem = RunDriver(args, 20, rlim_t(1024) << 20);
+        const std::string problem = RunDriver(args, bound);
         if (!problem.empty())
             std::fprintf(stderr, "%s %s: %s\n", name, qUtf8Printable(args.join(u' ')), problem.c_str());
         return problem.empty();
@@ -492,10 +545,11 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
     auto output = [&](const QString& out) { return ReadBytes(m_dir.filePath(out)); };
     struct Case {
         const char* name;
+        Bound bound;
         std::function<bool()> check;
     };
     const Case cases[] = {
-        {"html-script-via-control-chars.ged",
+        {"html-script-via-control-chars.ged", {5, 1024},
          [&] {
              // The codes around the text stay out: no element of the file's own.
              const char* name = "html-script-via-control-chars.ged";
@@ -505,12 +559,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                            QStringLiteral("a.htm")) &&
                     OnlyProgramElements(output(QStringLiteral("a.htm"))) && output(QStringLiteral("a.htm")).contains("alert(1)");
          }},
-        {"rtf-control-chars-in-name.ged",
+        {"rtf-control-chars-in-name.ged", {5, 1024},
          [&] {
              return driver("rtf-control-chars-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.rtf")) &&
                     RtfGroupsBalance(output(QStringLiteral("n.rtf"))) && output(QStringLiteral("n.rtf")).contains("gel");
          }},
-        {"tex-nul-in-name.ged",
+        {"tex-nul-in-name.ged", {5, 1024},
          [&] {
              // The NUL no longer ends the line: the name's groups close.
              const QByteArray tex = driver("tex-nul-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.tex"))
@@ -518,7 +572,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                                         : QByteArray();
              return LatexBracesBalance(tex) && tex.contains("gel");
          }},
-        {"svg-control-char-in-name.ged",
+        {"svg-control-char-in-name.ged", {5, 1024},
          [&] {
              const QByteArray svg = driver("svg-control-char-in-name.ged",
                                            {QStringLiteral("chart"), QStringLiteral("ancestor"), QStringLiteral("--person"), QStringLiteral("I1")},
@@ -527,30 +581,53 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                                         : QByteArray();
              return WellFormedXml(svg) && svg.contains("Anna") && svg.contains("Maria");
          }},
-        {"docx-index-astral-surname.ged",
+        {"docx-index-astral-surname.ged", {5, 1024},
          [&] {
              // The index letter is the whole character, not half its pair.
              return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
          }},
-        {"hang-chart-5000-children.ged",
+        {"hang-chart-5000-children.ged", {20, 1024},
          [&] {
-             // One father of 5,000 children: the charts are drawn whole, in seconds
-             // (the descendant chart ran past six minutes; the bound leaves room
-             // for a loaded machine).
+             // One father of 5,000 children: the charts are drawn whole, in
+             // seconds (the descendant chart ran past six minutes).
              for (const char* kind : {"descendant", "kinship"}) {
                  const QString out = QStringLiteral("wide-%1.svg").arg(QLatin1String(kind));
-                 const QStringList args{QStringLiteral("chart"), QLatin1String(kind), QStringLiteral("--person"),
-                                        QStringLiteral("I1"), fixture("hang-chart-5000-children.ged"), m_dir.filePath(out)};
-                 const std::string problem = RunDriver(args, 25, rlim_t(1024) << 20);
-                 if (!problem.empty())
-                     std::fprintf(stderr, "chart %s: %s\n", kind, problem.c_str());
-                 if (!problem.empty() || !output(out).contains("K4999"))
+                 if (!driver("hang-chart-5000-children.ged",
+                             {QStringLiteral("chart"), QLatin1String(kind), QStringLiteral("--person"), QStringLiteral("I1")}, out) ||
+                     !output(out).contains("K4999"))
                      return false;
              }
              return true;
          }},
-        {"roundtrip-level0-cont-loses-text.ged",
+        {"slow-long-surname-16000.ged", {5, 1024},
+         [&] {
+             // The name is fitted to its frame and wrapped in the book
+             // without measuring it again for every letter or page.
+             const char* name = "slow-long-surname-16000.ged";
+             const QStringList person{QStringLiteral("--person"), QStringLiteral("I1")};
+             if (!driver(name, QStringList{QStringLiteral("chart"), QStringLiteral("ancestor")} << person, QStringLiteral("s.svg")) ||
+                 !driver(name, QStringList{QStringLiteral("book"), QStringLiteral("ancestor")} << person, QStringLiteral("s.docx")) ||
+                 !driver(name, QStringList{QStringLiteral("book"), QStringLiteral("ancestor")} << person, QStringLiteral("s.pdf")))
+                 return false;
+             const QByteArray svg = output(QStringLiteral("s.svg"));
+             const QByteArray document = DocxPart(m_dir.filePath(QStringLiteral("s.docx")), QStringLiteral("word/document.xml"));
+             return WellFormedXml(svg) && svg.contains("NNNN") && DocxPartsWellFormed(m_dir.filePath(QStringLiteral("s.docx"))) &&
+                    document.contains(QByteArray(16000, 'N')) && output(QStringLiteral("s.pdf")).startsWith("%PDF-");
+         }},
+        {"memory-descendant-book-4000-generations.ged", {30, 2048},
+         [&] {
+             // Every generation is in the book; the number texts stop
+             // growing (the consecutive numbers stand in past their length).
+             const QString docx = QStringLiteral("d.docx");
+             if (!driver("memory-descendant-book-4000-generations.ged",
+                         {QStringLiteral("book"), QStringLiteral("descendant"), QStringLiteral("--person"), QStringLiteral("I3999")}, docx))
+                 return false;
+             const QByteArray document = DocxPart(m_dir.filePath(docx), QStringLiteral("word/document.xml"));
+             return WellFormedXml(document) && document.contains("G3999") && document.contains("G0 ") &&
+                    document.contains("1.1.1.1") && !document.contains(QByteArray("1.").repeated(130));
+         }},
+        {"roundtrip-level0-cont-loses-text.ged", {5, 1024},
          [&] {
              // Stray continuation records keep their lines and their text through saves.
              auto records = [] { return DataDumpText(*AllData).split(u'\n').filter(QRegularExpression(QStringLiteral("^0 "))); };
@@ -567,7 +644,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return read.size() == 4 && read.join(u'\n').contains(u"2 DATE 1959");
          }},
-        {"ages-task-html-memory.ged",
+        {"ages-task-html-memory.ged", {5, 1024},
          [&] {
              // The task's text is nothing but closing tags: nothing is left of it.
              if (!openGedcom("ages-task-html-memory.ged"))
@@ -575,12 +652,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const TMyData* todo = AllData->GetPerson(QStringLiteral("@I1@"))->Data->FindChild(u"_TODO");
              return todo && todo->GetValueByPath(u"DESC") == u"t" && todo->GetValueByPath(u"NOTE").isEmpty();
          }},
-        {"myheritage-note-unclosed-tags.ged",
+        {"myheritage-note-unclosed-tags.ged", {5, 1024},
          [&] { return openGedcom("myheritage-note-unclosed-tags.ged") && note("@N1@").startsWith(u"<a<a<a") &&
                       note("@N1@").size() > 900000; }},
-        {"htmltotext-80k-closing-tags.txt",
+        {"htmltotext-80k-closing-tags.txt", {5, 1024},
          [&] { return HtmlToText(QString::fromLatin1(ReadBytes(fixture("htmltotext-80k-closing-tags.txt")))).isEmpty(); }},
-        {"ged-40000-persons-one-xref.ged",
+        {"ged-40000-persons-one-xref.ged", {24, 1536},
          [&] {
              if (!openGedcom("ged-40000-persons-one-xref.ged") || AllData->PersonCount() != 40000)
                  return false;
@@ -589,7 +666,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  ids.insert(p->XrefId);
              return ids.size() == 40000 && ImportReport().ErsetztList.Lines.size() >= 39999;
          }},
-        {"ged-godparent-xrefs-1mb.ged",
+        {"ged-godparent-xrefs-1mb.ged", {5, 1536},
          [&] {
              // The name would make the value thousands of times longer: it stays whole.
              if (!openGedcom("ged-godparent-xrefs-1mb.ged"))
@@ -597,7 +674,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QString godparents = AllData->GetPerson(QStringLiteral("@I2@"))->GetGodparents();
              return godparents.startsWith(u"@I1@ @I1@") && !godparents.contains(u"NNNN");
          }},
-        {"ged-person-without-xref-lost.ged",
+        {"ged-person-without-xref-lost.ged", {5, 1024},
          [&] {
              // The person gets a free id, the report says which, and every writer keeps it.
              if (!openGedcom("ged-person-without-xref-lost.ged") || AllData->PersonCount() != 2)
@@ -620,7 +697,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return true;
          }},
-        {"ged-note-without-xref-loses-text.ged",
+        {"ged-note-without-xref-loses-text.ged", {5, 1536},
          [&] {
              if (!openGedcom("ged-note-without-xref-loses-text.ged"))
                  return false;
@@ -630,10 +707,10 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return ImportGedcomFile(ged, gimOpen, true) && note("") == u"first line\r\nsecond line";
          }},
-        {"ged-date-cont-grows.ged",
+        {"ged-date-cont-grows.ged", {5, 1024},
          [&] { return openGedcom("ged-date-cont-grows.ged") &&
                       AllData->GetPerson(QStringLiteral("@I1@"))->GetBirthDate() == u"1850\r\nabc"; }},
-        {"ged-cont-with-subline-grows.ged",
+        {"ged-cont-with-subline-grows.ged", {5, 1024},
          [&] {
              // The line below the CONT line belongs to the note.
              if (!openGedcom("ged-cont-with-subline-grows.ged"))
@@ -642,21 +719,21 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return record && record->GetValue() == u"First\r\n" && record->GetValueByPath(u"TIME") == u"x" &&
                     !record->FindChild(u"CONT");
          }},
-        {"gedml-empty-element-name.ged", [&] { return openGedcom("gedml-empty-element-name.ged") && wellFormedGedml(); }},
-        {"csv-family-event-doubles.ged", [&] { return familyAfterCsvRounds("csv-family-event-doubles.ged", u"MARR", u"SOUR", 2); }},
-        {"csv-family-media-doubles.ged", [&] { return familyAfterCsvRounds("csv-family-media-doubles.ged", u"OBJE", u"FILE", 2); }},
-        {"csv-family-place-doubles.ged",
+        {"gedml-empty-element-name.ged", {5, 1024}, [&] { return openGedcom("gedml-empty-element-name.ged") && wellFormedGedml(); }},
+        {"csv-family-event-doubles.ged", {5, 1024}, [&] { return familyAfterCsvRounds("csv-family-event-doubles.ged", u"MARR", u"SOUR", 2); }},
+        {"csv-family-media-doubles.ged", {5, 1024}, [&] { return familyAfterCsvRounds("csv-family-media-doubles.ged", u"OBJE", u"FILE", 2); }},
+        {"csv-family-place-doubles.ged", {5, 1024},
          [&] {
              if (!familyAfterCsvRounds("csv-family-place-doubles.ged", u"MARR", u"PLAC", 1))
                  return false;
              const TMyData* place = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0)->FindChild(u"MARR")->FindChild(u"PLAC");
              return place->GetValue() == u"Versailles" && CountTextLines(place, u"NOTE") == 2;
          }},
-        {"j2k-huge-declared-size.j2k",
-         [&] { return quickly([&] { return DecodeJpeg2000(fixture("j2k-huge-declared-size.j2k")).isNull(); }); }},
-        {"j2k-one-flipped-byte.j2k",
-         [&] { return quickly([&] { return DecodeJpeg2000(fixture("j2k-one-flipped-byte.j2k")).isNull(); }); }},
-        {"csv-refn-with-linebreak.csv",
+        {"j2k-huge-declared-size.j2k", {5, 1024},
+         [&] { return DecodeJpeg2000(fixture("j2k-huge-declared-size.j2k")).isNull(); }},
+        {"j2k-one-flipped-byte.j2k", {5, 1024},
+         [&] { return DecodeJpeg2000(fixture("j2k-one-flipped-byte.j2k")).isNull(); }},
+        {"csv-refn-with-linebreak.csv", {5, 1024},
          [&] {
              // The save writes the id on its line; the file opens again.
              if (ImportCsvFile(fixture("csv-refn-with-linebreak.csv"), true) != 1)
@@ -667,7 +744,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return ImportGedcomFile(ged, gimOpen, true) && AllData->PersonCount() == 1;
          }},
-        {"csv-50000-columns.csv",
+        {"csv-50000-columns.csv", {18, 1024},
          [&] {
              if (ImportCsvFile(fixture("csv-50000-columns.csv"), true) != 1 || AllData->PersonCount() != 3)
                  return false;
@@ -681,7 +758,8 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
     for (const Case& c : cases) {
         ClearAllData();
         ImportReport().ClearReport();
-        EXPECT_EQ(RunBounded(c.check), "") << c.name;
+        bound = c.bound;
+        EXPECT_EQ(RunBounded(c.check, c.bound), "") << c.name;
     }
 }
 
@@ -751,7 +829,7 @@ TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
     int written = 0;
     for (const Run& run : runs) {
         const QString out = m_dir.filePath(run.out);
-        const std::string problem = RunDriver(QStringList(run.args) << file << out, 30, rlim_t(1024) << 20);
+        const std::string problem = RunDriver(QStringList(run.args) << file << out, kSmallOutput);
         if (run.refusal && !problem.empty() && !QFileInfo::exists(out))
             continue;
         EXPECT_EQ(problem, "") << run.out.toStdString();
@@ -760,7 +838,7 @@ TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
     }
     EXPECT_GE(written, int(runs.size()) - 10);
     const QString site = m_dir.filePath(QStringLiteral("site"));
-    ASSERT_EQ(RunDriver({QStringLiteral("site"), file, site}, 30, rlim_t(1024) << 20), "");
+    ASSERT_EQ(RunDriver({QStringLiteral("site"), file, site}, kSmallOutput), "");
     EXPECT_TRUE(SiteHasOnlyProgramElements(site));
     EXPECT_FALSE(ReadBytes(site + QStringLiteral("/index.htm")).contains("<script"));
     EXPECT_TRUE(ReadBytes(site + QStringLiteral("/index.htm")).contains("&lt;script&gt;"));
@@ -776,7 +854,7 @@ TEST_F(HostileInputs, LongCsvCellOpensWithinTimeAndMemory)
                       return false;
                   const QString note = FirstPerson(PersonListAnchor)->GetNote();
                   return note.size() == 5 * (size / 6) && note.startsWith(u"ab\r\n\"ab");
-              }),
+              }, {12, 1024}),
               "");
 }
 

@@ -123,6 +123,15 @@ TEST_F(RecordMerge, LinesOfTwoTrees)
         {true, "1 NAME Anna /Alt/\n2 _MARNM Berg", "1 NAME Anna /Alt/\n2 _MARNM Stein",
          "1 NAME Anna /Alt/\n2 _MARNM Berg\n2 _MARNM Stein", true},
         {false, "1 TYPE Reise", "1 TYPE Reise", "1 TYPE Reise", true},
+        // Person links are not merged line by line: one that says what an
+        // own link says goes, one that says more or other stays beside.
+        {true, "1 MARR\n2 ASSO @I7@\n3 RELA Witness", "1 MARR\n2 ASSO @I7@\n3 RELA Witness",
+         "1 MARR\n2 ASSO @I7@\n3 RELA Witness", true},
+        {true, "1 ASSO @I7@\n2 RELA Godparent\n1 ASSO @I8@", "1 ASSO @I8@\n1 ASSO @I7@\n2 RELA Godparent",
+         "1 ASSO @I7@\n2 RELA Godparent\n1 ASSO @I8@", true},
+        {true, "1 MARR\n2 ASSO @I7@\n3 RELA Witness", "1 MARR\n2 ASSO @I7@\n3 RELA Godparent",
+         "1 MARR\n2 ASSO @I7@\n3 RELA Witness\n2 ASSO @I7@\n3 RELA Godparent", true},
+        {false, "1 ASSO @I7@", "1 ASSO @I8@", "1 ASSO @I7@\n1 ASSO @I8@", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.own);
