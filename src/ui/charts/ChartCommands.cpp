@@ -202,7 +202,7 @@ void NoticeDuplicatePersons(int frames, int persons)
         return;
     UiMessage msg;
     msg.key = QStringLiteral("DuplicatePersonsInChart");
-    msg.text = TranslateKeyInt(msg.key, frames - persons);
+    msg.text = TranslateKeyCount(msg.key, frames - persons);
     msg.flags = MB_OK | MB_ICONINFORMATION;
     msg.dontShowAgainKey = QStringLiteral("ShowDuplicatePersonsInChart");
     bool dontShowAgain = false;
