@@ -78,6 +78,10 @@ TNaviLayout ComputeNavigatorLayout(const TNaviLayoutInput& in)
         box.Generation = g;
         box.FontSize = std::min(large ? fLs : fSs, 18);
         box.DatesFontSize = (P == 7 && g >= G - 3) ? std::min(dS, 16) : std::min(dL, 14);
+        // The years are what the boxes are read for: a box high enough for
+        // the name and a line of the least readable size shows them at it.
+        if (box.DatesFontSize < 8 && height >= (box.FontSize + 8) * dpi / 72.0 * 1.15)
+            box.DatesFontSize = 8;
         box.DatesVisible = box.DatesFontSize >= 8;
         box.PortraitVisible = in.ShowMiniPics && box.DatesVisible;
         box.PortraitWidth = box.PortraitVisible ? R(2.0 * height / 3) : 0;

@@ -28,8 +28,6 @@ class TPerson;
 constexpr int kChartFrameLimit = 8000;
 // The kinship collector's nesting ends here (about as many generations).
 constexpr int kMaxKinshipDepth = 2000;
-// Above this many frames the generators ask once whether to go on.
-constexpr int kChartFrameQuestion = 2500;
 
 // The first and second partner family of the person (indexes of its own
 // families, -1 none): more common children first, then the partner with

@@ -666,14 +666,7 @@ bool TChartSizeCheck::Check(int frames)
         Stopped = true;
         return false;
     }
-    if (frames > kChartFrameQuestion && !Asked) {
-        Asked = true;
-        const QString key = QStringLiteral("TafelTooBigContinue");
-        if (ShowMessageBox(TranslateKeyCount2(key, kChartFrameQuestion, frames), MB_YESNO | MB_ICONQUESTION, key)
-            != IDYES)
-            Stopped = true;
-    }
-    return !Stopped;
+    return true;
 }
 
 bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesign& design)
@@ -720,7 +713,7 @@ QString ChartGridText(const TZqArray& grid)
 
 QString ChartPersonsText(int persons, int frames)
 {
-    QString text = TranslateKeyInt(persons == 1 ? QStringLiteral("XPersonInBoard") : QStringLiteral("XPersonsInBoard"),
+    QString text = TranslateKeyCount(persons == 1 ? QStringLiteral("XPersonInBoard") : QStringLiteral("XPersonsInBoard"),
                                    persons);
     if (frames != persons)
         text += QStringLiteral(" [%1 %2]").arg(frames).arg(TranslateKey(QStringLiteral("Frames")));

@@ -54,11 +54,12 @@ struct TChartRun {
     std::vector<TPerson*> Shown;  // every person with a frame, in no order
 };
 
-// The frame-count checks of one run: above 8,000 frames "TafelTooBigStop"
-// and the run stops; above 2,500 "TafelTooBigContinue" is asked once per
-// run, No stops.  Nothing is checked once stopped.
+// The frame-count check of one run while the chart grows: above 8,000
+// frames "TafelTooBigStop" and the run stops; nothing is checked once
+// stopped.  Whether to go on with a large chart is asked once, by the
+// layout with the final frame count: a question while the chart still
+// grows named a count the chart then outgrew.
 struct TChartSizeCheck {
-    bool Asked = false;
     bool Stopped = false;
     // False when the run must stop.
     bool Check(int frames);

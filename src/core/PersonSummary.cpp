@@ -405,18 +405,24 @@ QString BuildPersonShortText(TPerson* person)
         if (!fam)
             continue;
         QString familyLine;
+        bool withEvent = false;
         if (IsMarriedFamily(fam)) {
             QString sign = o.geheiratet;
             if (marriages > 1)
                 AppendJoinedWithSpace(sign, IntToRoman(++k) + u'.');
             SetPendingMarriageSign(sign);
             familyLine = AppendEventLine(fam, QString(), sign, QStringLiteral("MARR"));
+            withEvent = !familyLine.isEmpty() && familyLine.trimmed() != sign.trimmed();
             if (familyLine.isEmpty())
                 familyLine = sign;
         } else {
             familyLine = o.unverheiratet;
         }
         AppendJoined(s, familyLine, kCrLf);
+        // A colon ends date and place: the partner's name must not read as
+        // part of the place ("London, England: Earl of Snowdon").
+        if (withEvent)
+            s += u':';
         AppendJoinedWithSpace(s, partner);
         if (person->IsFamilyDivorced(i))
             s = JoinWithSpace(s, u'(' + o.geschieden + u')');

@@ -54,7 +54,7 @@ int ReplaceInFoundPersons(const QString& searchText, const QString& replacement)
             ReplaceInPlaceNames(searchText, replacement);
         }
     }
-    ShowInfoMessage(TranslateKeyInt(QStringLiteral("NumberOfReplacedTerms"), total));
+    ShowInfoMessage(TranslateKeyCount(QStringLiteral("NumberOfReplacedTerms"), total));
     return total;
 }
 

@@ -1252,7 +1252,7 @@ void GedcomImport::PlaceRecords()
     if (m_places.empty())
         return;
     m_report.ErsetztList.Add(
-        TranslateKeyInt(QStringLiteral("GedcomPlacLocConversion"), qint64(m_places.size())));
+        TranslateKeyCount(QStringLiteral("GedcomPlacLocConversion"), qint64(m_places.size())));
     std::stable_sort(m_places.begin(), m_places.end(),
                      [](const PlaceEntry& a, const PlaceEntry& b) { return CompareLocaleNoCase(a.Name, b.Name) < 0; });
 }

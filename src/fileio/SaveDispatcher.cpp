@@ -211,7 +211,7 @@ int CopyPictures(const QString& folder, bool setPaths)
         Ui().ProgressEnd();
     }
     const QString key = QStringLiteral("XPicturesCopied");
-    ShowInfoMessage(TranslateKeyNumberText(key, count, folder), key);
+    ShowInfoMessage(TranslateKeyCountText(key, count, folder), key);
     return count;
 }
 

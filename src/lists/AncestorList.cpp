@@ -527,7 +527,7 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
     if (!ok)
         return false;
     const int listedCount = CountMarkedPersons();
-    Ui().SetStatusText(TranslateKeyInt(listedCount == 1 ? QStringLiteral("XPersonInList")
+    Ui().SetStatusText(TranslateKeyCount(listedCount == 1 ? QStringLiteral("XPersonInList")
                                                         : QStringLiteral("XPersonsInList"),
                                        listedCount));
     if (pageLimit)

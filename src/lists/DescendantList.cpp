@@ -630,7 +630,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         Ui().ProgressEnd();
     if (!ok)
         return false;
-    Ui().SetStatusText(TranslateKeyInt(marked == 1 ? QStringLiteral("XPersonInList") : QStringLiteral("XPersonsInList"),
+    Ui().SetStatusText(TranslateKeyCount(marked == 1 ? QStringLiteral("XPersonInList") : QStringLiteral("XPersonsInList"),
                                        marked.load()));
     if (d.FamilyVariant())
         e.Title.clear();

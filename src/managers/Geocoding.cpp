@@ -145,7 +145,8 @@ void TGeocoder::Finished(QNetworkReply* reply, int serial)
     if (serial != serial_)
         return;  // an answer to a search the user has moved on from
     QList<TGeocodeResult> results;
-    if (reply->error() == QNetworkReply::NoError)
+    reached_ = reply->error() == QNetworkReply::NoError;
+    if (reached_)
         results = ParseGeocodingAnswer(reply->readAll());
     emit Answered(results);
 }

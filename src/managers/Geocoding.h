@@ -49,6 +49,9 @@ public:
     // False when there is no usable service address or nothing to look for.
     bool Search(const QString& text);
     int RequestsSent() const { return sent_; }
+    // Whether the service answered the last search (an empty list then
+    // means it knows no such place).
+    bool LastReached() const { return reached_; }
 
 signals:
     // The answer of the last search (an empty list on failure).
@@ -65,6 +68,7 @@ private:
     int intervalMs_ = 1000;
     int serial_ = 0;  // of the last search asked
     int sent_ = 0;
+    bool reached_ = false;
     QElapsedTimer lastSent_;
     QPointer<QNetworkReply> running_;
 };

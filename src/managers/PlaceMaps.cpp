@@ -84,17 +84,22 @@ QString GeocodingServiceUrl() { return SettingOrShipped(QStringLiteral("Geocodin
 
 QString LeafletFolder() { return QDir(GetProgramFolder()).filePath(QStringLiteral("leaflet")); }
 
-QString MapPageHtml(const QString& tileTemplate)
+QString MapPageHtml(const QString& tileTemplate, const QString& unreachableNotice)
 {
     const QString tiles = IsWebTemplate(tileTemplate) ? tileTemplate : QString();
     return QStringLiteral(
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
                "<link rel=\"stylesheet\" href=\"leaflet.css\">\n"
                "<script src=\"leaflet.js\"></script>\n"
-               "<style>html,body,#map{margin:0;padding:0;width:100%;height:100%;}</style>\n"
-               "</head><body><div id=\"map\"></div>\n<script>\n"
+               "<style>html,body,#map{margin:0;padding:0;width:100%;height:100%;}"
+               "#wzkNotice{display:none;position:absolute;z-index:1000;left:10%;right:10%;top:40%;padding:12px;"
+               "background:#fff;border:1px solid #888;font:14px sans-serif;text-align:center;}</style>\n"
+               "</head><body><div id=\"map\"></div><div id=\"wzkNotice\">%3</div>\n<script>\n"
                "var wzkMap = L.map('map', {zoomControl: true}).setView([0, 0], 12);\n"
-               "L.tileLayer(\"%1\", {maxZoom: 19, attribution: '&copy; OpenStreetMap'}).addTo(wzkMap);\n"
+               "var wzkTiles = L.tileLayer(\"%1\", {maxZoom: 19, attribution: '&copy; OpenStreetMap'}).addTo(wzkMap);\n"
+               // Tiles that cannot be fetched leave a grey map: say why.
+               "wzkTiles.on('tileerror', function() { document.getElementById('wzkNotice').style.display = 'block'; });\n"
+               "wzkTiles.on('tileload', function() { document.getElementById('wzkNotice').style.display = 'none'; });\n"
                "var wzkIcon = L.icon({iconUrl: \"%2\", iconSize: [32, 37], iconAnchor: [16, 37]});\n"
                "var wzkMarkers = L.layerGroup().addTo(wzkMap);\n"
                "function wzkClearMarkers() { wzkMap.closePopup(); wzkMarkers.clearLayers(); }\n"
@@ -102,7 +107,8 @@ QString MapPageHtml(const QString& tileTemplate)
                "function wzkCenter(lat, lon) { wzkMap.setView([lat, lon], wzkMap.getZoom()); }\n"
                "function wzkShowPlace(lat, lon) { wzkClearMarkers(); wzkAddMarker(lat, lon); wzkCenter(lat, lon); }\n"
                "</script></body></html>\n")
-        .arg(JsonEscape(tiles).replace(u'<', QStringLiteral("\\u003c")), PlaceMarkerDataUri());
+        .arg(JsonEscape(tiles).replace(u'<', QStringLiteral("\\u003c")), PlaceMarkerDataUri(),
+             unreachableNotice.toHtmlEscaped());
 }
 
 QString ShowPlaceScript(double latitude, double longitude)

@@ -20,8 +20,9 @@ QString LeafletFolder();
 // The page of a map: Leaflet from the folder, tiles from the template, the
 // start view at zoom 12.  Script functions the view calls:
 // wzkShowPlace(lat, lon) (marker and centre), wzkClearMarkers(),
-// wzkAddMarker(lat, lon), wzkCenter(lat, lon).
-QString MapPageHtml(const QString& tileTemplate);
+// wzkAddMarker(lat, lon), wzkCenter(lat, lon).  The notice (plain text)
+// shows over the map while its tiles cannot be fetched.
+QString MapPageHtml(const QString& tileTemplate, const QString& unreachableNotice = {});
 // Script calls for the view, with numbers written in the C locale.
 QString ShowPlaceScript(double latitude, double longitude);
 QString AddMarkerScript(double latitude, double longitude);

@@ -187,13 +187,15 @@ TSourceFields TSourceEditor::Show(TMyData* source)
     TSourceFields f;
     CurrentSource = source;
     SourceState = 1;
+    m_derivedShortTitle.clear();
     if (!source)
         return f;
     const QString longTitle = source->GetValueByPath(u"TITL");
     const QString abbr = source->GetValueByPath(u"ABBR");
-    if (abbr.isEmpty() && !longTitle.isEmpty())
+    if (abbr.isEmpty() && !longTitle.isEmpty()) {
         f.ShortTitle.SetModified(FirstTextLine(longTitle));
-    else
+        m_derivedShortTitle = f.ShortTitle.Text;
+    } else
         f.ShortTitle.Set(abbr);
     f.LongTitle.Set(longTitle);
     f.Author.Set(source->GetValueByPath(u"AUTH"));
@@ -216,6 +218,15 @@ void TSourceEditor::StartNew()
 {
     CurrentSource = nullptr;
     SourceState = 0;
+    m_derivedShortTitle.clear();
+}
+
+bool TSourceEditor::UserChanged(const TSourceFields& fields) const
+{
+    TSourceFields rest = fields;
+    if (!m_derivedShortTitle.isNull() && rest.ShortTitle.Text == m_derivedShortTitle)
+        rest.ShortTitle.Modified = false;
+    return rest.AnyModified();
 }
 
 TMyData* TSourceEditor::Store(TSourceFields& f, Outcome* outcome, bool* titlesChanged)
@@ -224,7 +235,9 @@ TMyData* TSourceEditor::Store(TSourceFields& f, Outcome* outcome, bool* titlesCh
         *outcome = Outcome::Nothing;
     if (titlesChanged)
         *titlesChanged = false;
-    if (!f.AnyModified() || SourceState < 0)
+    // Browsing through sources writes nothing: a short title made from the
+    // long one goes in only with a change of the user's.
+    if (!UserChanged(f) || SourceState < 0)
         return CurrentSource;
     if (f.ShortTitle.Text.isEmpty() && !f.LongTitle.Text.isEmpty())
         f.ShortTitle.SetModified(FirstTextLine(f.LongTitle.Text));

@@ -68,11 +68,18 @@ public:
 
     enum class Outcome { Nothing, Stored, MissingTitle };
     // Writes the changed fields (a new source is made first).  Nothing is
-    // written unless a field is modified and SourceState is 0 or 1; a source
+    // written unless the user changed a field (UserChanged) and SourceState
+    // is 0 or 1; a source
     // without any title is refused (Outcome MissingTitle, null).  Returns the
     // source stored into, else CurrentSource.  titlesChanged: the list must
     // be refreshed.
     TMyData* Store(TSourceFields& fields, Outcome* outcome = nullptr, bool* titlesChanged = nullptr);
+    // Whether the user changed a field: the short title Show made from the
+    // long one (it is stored with the next change) is no change of theirs.
+    bool UserChanged(const TSourceFields& fields) const;
+
+private:
+    QString m_derivedShortTitle;  // what Show put into the empty short title
 };
 
 // Deletes the source and every citation of it in any record (lines naming

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrlQuery>
 
 namespace wzk {
@@ -135,17 +138,69 @@ QUrl WebUrlFor(const QString& text)
 namespace {
 
 void (*g_openFailureReporter)(const QString&) = nullptr;
+bool g_qtOpener = false;
 
 }  // namespace
 
 void SetOpenFailureReporter(void (*report)(const QString& target)) { g_openFailureReporter = report; }
 
+void UseQtUrlOpener(bool on) { g_qtOpener = on; }
+
+namespace {
+
+void ReportNotOpened(const QString& target)
+{
+    if (g_openFailureReporter)
+        g_openFailureReporter(target);
+}
+
+// Qt hands a link to xdg-open and counts its start as success, so a desktop
+// without a browser or viewer went unnoticed.  Outside a sandbox the program
+// starts xdg-open itself and reports its failing exit when it comes.  The
+// process is not deleted before it ends: that would end a browser xdg-open
+// waits for.
+bool OpenWatched(const QUrl& url, const QString& target)
+{
+    const bool sandboxed = !qEnvironmentVariableIsEmpty("FLATPAK_ID") || !qEnvironmentVariableIsEmpty("SNAP");
+    const QString opener = sandboxed || g_qtOpener ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, [process, target](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            ReportNotOpened(target);
+        process->deleteLater();
+    });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        process->disconnect();
+        process->deleteLater();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool OpenUrlOrFile(const QString& target)
 {
     const QUrl url = SafeUrlToOpen(target);
-    const bool opened = url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
-    if (!opened && g_openFailureReporter)
-        g_openFailureReporter(target);
+    const bool opened = url.isValid() && !url.isEmpty() && OpenWatched(url, target);
+    if (!opened)
+        ReportNotOpened(target);
+    return opened;
+}
+
+bool OpenConfirmedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const bool opened = info.isFile() && OpenWatched(QUrl::fromLocalFile(info.absoluteFilePath()), path);
+    if (!opened)
+        ReportNotOpened(path);
     return opened;
 }
 

@@ -19,7 +19,15 @@ bool MoveToTrash(const QString& path);
 QUrl SafeUrlToOpen(const QString& target);
 // Opens it when SafeUrlToOpen allows it; false otherwise or when the desktop
 // failed, and then the failure reporter tells the user.
+// On a desktop with xdg-open, a failing exit of it is reported when it
+// comes (the call has returned true by then).
 bool OpenUrlOrFile(const QString& target);
+// A local file the user confirmed to open although it could run; opened and
+// reported like OpenUrlOrFile, never through a shell.
+bool OpenConfirmedFile(const QString& path);
+// Hands links and files to Qt's opener (its URL handlers) instead of the
+// watched xdg-open; the tests catch what is opened that way.
+void UseQtUrlOpener(bool on);
 // Told the target whenever the checked opener opened nothing (the program
 // sets it to a message box; the desktop layer has none of its own).
 void SetOpenFailureReporter(void (*report)(const QString& target));

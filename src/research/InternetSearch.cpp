@@ -4,6 +4,9 @@
 #include "core/PersonList.h"
 #include "fileio/OpenDispatcher.h"
 #include "research/OnlineRequests.h"
+#include "services/Language.h"
+#include "services/UiService.h"
+#include "settings/AppServices.h"
 #include "settings/Optionen.h"
 
 #include <QTimer>
@@ -59,6 +62,7 @@ void TInternetSearchThread::Execute()
 {
     running_ = true;
     terminated_ = false;
+    endStatus_ = 0;
     if (!serviceSet_)
         service_ = MatchingServiceSettings();
     options_ = MatchRequestOptions();
@@ -192,7 +196,8 @@ void TInternetSearchThread::Answered(TPerson* person, const TMatchReply& reply)
         Continue(backOffMs_);
         return;
     }
-    if (reply.status == -1) {
+    if (reply.status == -1 || reply.status == kMatchNotSetUp) {
+        endStatus_ = reply.status;
         Finish();
         return;
     }
@@ -291,15 +296,24 @@ void StartInternetSearch()
         if (InternetSearchHooks().SetButtonImage)
             InternetSearchHooks().SetButtonImage(QStringLiteral("internet_search_found"));
     });
-    QObject::connect(g_search, &TInternetSearchThread::Finished, [] {
+    TInternetSearchThread* search = g_search;
+    QObject::connect(search, &TInternetSearchThread::Finished, [search] {
         TInternetSearchHooks& hooks = InternetSearchHooks();
-        if (hooks.SetButtonImage)
+        // A search that could not go on keeps its image (found only when it
+        // found something before) and says why it ended.
+        const int status = search->EndStatus();
+        if (status == 0 && hooks.SetButtonImage)
             hooks.SetButtonImage(QStringLiteral("internet_search_found"));
         if (hooks.ShowAnimation)
             hooks.ShowAnimation(false);
         OnlineSearchActive = false;
         if (hooks.Ended)
             hooks.Ended();
+        if (status != 0) {
+            const QString key = status == kMatchNotSetUp ? QStringLiteral("OnlineServiceNotSetUp")
+                                                         : QStringLiteral("BackgroundSearchUnreachable");
+            ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONWARNING, key);
+        }
     });
     g_search->Execute();
     if (h.ShowAnimation)

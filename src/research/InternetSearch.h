@@ -39,6 +39,9 @@ public:
     int Total() const { return total_; }
     int Searched() const { return searched_; }
     int RequestsSent() const { return requests_; }
+    // Why the last run ended early: kMatchNotSetUp or -1 (no connection);
+    // 0 when it went through or was stopped.
+    int EndStatus() const { return endStatus_; }
     TMatchingClient& Client() { return *client_; }
 
     static constexpr int kMaxTries = 3;
@@ -73,13 +76,16 @@ private:
     int total_ = 0, searched_ = 0, requests_ = 0;
     int backOffMs_ = 0, tries_ = 0, failuresInRow_ = 0;
     bool running_ = false, terminated_ = false;
+    int endStatus_ = 0;
     QRandomGenerator random_;
     int observer_ = -1;
 };
 
 // Hooks of the main window: the TBInternet image ("internet_search" while
-// searching, "internet_search_found" after), the search animation, and the
-// end (the search window's buttons).
+// searching, "internet_search_found" after a search that went through, back
+// to "internet_search" with a message when the service is not set up or
+// cannot be reached), the search animation, and the end (the search
+// window's buttons).
 struct TInternetSearchHooks {
     std::function<void(const QString& image)> SetButtonImage;
     std::function<void(bool on)> ShowAnimation;

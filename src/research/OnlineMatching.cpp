@@ -243,8 +243,10 @@ void TMatchingClient::Send(const TMatchingService& service, const QString& body,
     const QUrl url = service.Usable() ? MatchingRequestUrl(service, body, ServiceClock().NowUtc().toSecsSinceEpoch()) : QUrl();
     if (!url.isValid()) {
         QTimer::singleShot(0, this, [this, serial, done] {
+            TMatchReply notSent;
+            notSent.status = kMatchNotSetUp;
             if (serial == serial_)
-                done(TMatchReply());
+                done(notSent);
         });
         return;
     }

@@ -61,8 +61,11 @@ QString MatchingBearerToken(const TMatchingService& service, qint64 utcSeconds);
 // "https://" host "/matchingrequest-" MD5 of the body "?bearer_token=" token.
 QUrl MatchingRequestUrl(const TMatchingService& service, const QString& body, qint64 utcSeconds);
 
+// The status of a request never sent: the service has no host or keys.
+constexpr int kMatchNotSetUp = -2;
+
 struct TMatchReply {
-    int status = -1;  // 200 answered; -1 no connection; else busy or refused
+    int status = -1;  // 200 answered; -1 no connection; kMatchNotSetUp; else busy or refused
     QString link;
     int recordMatches = -1, smartMatches = -1;
     QString factors;  // "modifier name" of each factor, joined by ","
@@ -82,7 +85,7 @@ public:
     explicit TMatchingClient(QObject* parent = nullptr);
     ~TMatchingClient() override;
     // Sends the body; done runs once with the reply, unless Abort came first.
-    // An unusable service answers -1 at once (later, on the event loop).
+    // An unusable service answers kMatchNotSetUp at once (later, on the event loop).
     void Send(const TMatchingService& service, const QString& body, std::function<void(const TMatchReply&)> done);
     void Abort();
     bool Busy() const { return !running_.isNull(); }

@@ -379,6 +379,10 @@ QString TranslateKeyTextCount(const QString& key, const QString& s, qint64 n)
     return TranslateFormatted(key, {s, Count(n)}, true);
 }
 QString TranslateKeyNumberText(const QString& key, qint64 n, const QString& s) { return TranslateFormatted(key, {n, s}); }
+QString TranslateKeyCountText(const QString& key, qint64 n, const QString& s)
+{
+    return TranslateFormatted(key, {Count(n), s}, true);
+}
 QString TranslateKeyTextIntInt(const QString& key, const QString& s, qint64 n1, qint64 n2)
 {
     return TranslateFormatted(key, {s, n1, n2});

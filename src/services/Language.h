@@ -86,6 +86,7 @@ QString TranslateKeyText(const QString& key, const QString& s);
 QString TranslateKeyTextNumber(const QString& key, const QString& s, qint64 n);
 QString TranslateKeyTextCount(const QString& key, const QString& s, qint64 n);
 QString TranslateKeyNumberText(const QString& key, qint64 n, const QString& s);
+QString TranslateKeyCountText(const QString& key, qint64 n, const QString& s);
 QString TranslateKeyTextIntInt(const QString& key, const QString& s, qint64 n1, qint64 n2);
 QString TranslateKeyIntTextText(const QString& key, qint64 n, const QString& s1, const QString& s2);
 QString TranslateKeyText2(const QString& key, const QString& s1, const QString& s2);

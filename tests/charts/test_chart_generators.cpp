@@ -50,7 +50,6 @@ protected:
         ChartOptions().LoadFromOptions();
         TestUi().Reset();
         TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
-        TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
     }
     void TearDown() override
     {
@@ -182,43 +181,39 @@ protected:
     }
 };
 
+// One question about a large chart, with the count the chart is laid out
+// with: the layout's (above 1,000 frames), here answered No.  A chart above
+// the limit is refused while it grows and never asked about.
 TEST_F(FrameLimitTest, BoundariesOfTheQuestionAndTheRefusal)
 {
-    // The layout's own question (above 1,000 frames) is answered No: a
-    // chart that passed the frame checks gets that far, a refused one not.
+    ShippedLanguage english(QStringLiteral("English"));
     const struct {
         int children;
-        bool asked, accepted;
-    } cases[] = {{2499, false, true}, {2500, true, true}, {7999, true, true}, {8000, false, false},
+        bool accepted;
+    } cases[] = {{2499, true}, {2500, true}, {7999, true}, {8000, false},
                  // a catch-all family: refused at once, not after collecting
-                 {20000, false, false}};
+                 {20000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.children + 1);
         TestUi().Reset();
         TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDNO);
         TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigSaveNow"), IDCANCEL);
-        TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
         TChartRun run;
         run.Kind = ckDescendant;
         run.Proband = Family(c.children);
         EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
         const QStringList keys = TestUi().Keys();
-        EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigContinue")), c.asked ? 1 : 0);
         EXPECT_EQ(keys.count(QStringLiteral("TafelTooBigStop")), c.accepted ? 0 : 1);
         EXPECT_EQ(keys.count(QStringLiteral("TafelVeryBigContinue")) + keys.count(QStringLiteral("TafelVeryBigSaveNow")),
                   c.accepted ? 1 : 0);
+        EXPECT_EQ(keys.size(), 1) << keys.join(u' ').toStdString();
+        EXPECT_EQ(run.Page, nullptr);  // refused or answered No: nothing drawn
+        if (c.accepted) {
+            const QString asked = TestUi().messages.last().text;
+            // the count the chart is laid out with, grouped as counts are
+            EXPECT_TRUE(asked.contains(QRegularExpression(QStringLiteral("\\(\\d,\\d{3}\\)")))) << asked.toStdString();
+        }
     }
-}
-
-TEST_F(FrameLimitTest, NoAtTheQuestionStops)
-{
-    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDNO);
-    TChartRun run;
-    run.Kind = ckDescendant;
-    run.Proband = Family(2501);
-    EXPECT_FALSE(CreateChart(run, ChartOptions(), TFrameDesign()));
-    EXPECT_EQ(TestUi().Keys().count(QStringLiteral("TafelTooBigContinue")), 1);
-    EXPECT_EQ(run.Page, nullptr);
 }
 
 TEST_F(FrameLimitTest, AnAncestorLineCutByTheNestingLimitSaysSo)
@@ -227,7 +222,6 @@ TEST_F(FrameLimitTest, AnAncestorLineCutByTheNestingLimitSaysSo)
     // nesting ends first, and the user is told
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("TafelVeryBigContinue"), IDYES);
-    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
     std::vector<TPerson*> line{Make(QStringLiteral("Youngest"), 1, QStringLiteral("Long"))};
     for (int i = 1; i < 2100; ++i) {
         line.push_back(Make(QStringLiteral("Father"), 1, QStringLiteral("Long")));
@@ -250,18 +244,15 @@ TEST_F(FrameLimitTest, AnAncestorLineCutByTheNestingLimitSaysSo)
     EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("TafelDepthLimit")));
 }
 
-TEST(ChartSizeCheck, AsksOnceAndStopsAboveTheLimit)
+TEST(ChartSizeCheck, StopsAboveTheLimitWithoutAsking)
 {
     TestUi().Reset();
-    TestUi().answersByKey.insert(QStringLiteral("TafelTooBigContinue"), IDYES);
     TChartSizeCheck check;
-    EXPECT_TRUE(check.Check(2500));
     EXPECT_TRUE(check.Check(2501));
-    EXPECT_TRUE(check.Check(5000));
     EXPECT_TRUE(check.Check(8000));
     EXPECT_FALSE(check.Check(8001));
     EXPECT_FALSE(check.Check(10));  // nothing is checked once stopped
-    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("TafelTooBigContinue"), QStringLiteral("TafelTooBigStop")}));
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("TafelTooBigStop")});
 }
 
 class LoopTest : public ChartTest {};

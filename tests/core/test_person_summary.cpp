@@ -166,15 +166,15 @@ TEST_F(PersonSummary, NavigatorShortText)
                           "1 DEAT\n2 DATE 1920\n1 BURI\n2 PLAC Mainz");
     TPerson* anna = Make(QStringLiteral("Anna"), 2, QStringLiteral("Kern"));
     TPerson* eva = Make(QStringLiteral("Eva"), 2, QStringLiteral("Lenz"));
-    Marry(hans, anna, "1 MARR\n2 DATE 1875\n1 DIV Y");
+    Marry(hans, anna, "1 MARR\n2 DATE 1875\n2 PLAC London,England\n1 DIV Y");
     Marry(hans, eva, "1 MARR Y");
     Marry(hans, nullptr, "1 _STAT NOT MARRIED");
     EXPECT_EQ(BuildPersonShortText(hans), "Berg, Hans\r\nrk\r\n* 1850 in Mainz\r\n~ 1850\r\n"
-                                          "oo I. 1875 Anna Kern (o|o)\r\noo II. Eva Lenz\r\no-o ...\r\n"
+                                          "oo I. 1875 in London,England: Anna Kern (o|o)\r\noo II. Eva Lenz\r\no-o ...\r\n"
                                           "+ 1920\r\n[] in Mainz");
     EXPECT_EQ(PendingMarriageSign(), "oo");
     BuildTree(anna->Data, "1 OCCU Näherin");
-    EXPECT_EQ(BuildPersonShortText(anna), "Kern, Anna\r\nNäherin\r\noo 1875 Hans Berg (o|o)");
+    EXPECT_EQ(BuildPersonShortText(anna), "Kern, Anna\r\nNäherin\r\noo 1875 in London,England: Hans Berg (o|o)");
 }
 
 TEST_F(PersonSummary, NameFormsAndOnlineMatches)

@@ -88,6 +88,41 @@ TEST(Geocoding, RequestsKeepTheirDistanceAndLateAnswersAreDropped)
     EXPECT_EQ(geocoder.RequestsSent(), 2);
 }
 
+// An empty answer means the service knows no such place; no answer at all
+// means it could not be asked, and the window says so (not "no results").
+TEST(Geocoding, UnreachableServiceIsToldApartFromNoResults)
+{
+    StandInServer server;
+    server.bodies["/search"] = "[]";
+    const struct {
+        QString url;
+        bool reached;
+    } cases[] = {{server.Address() + QStringLiteral("/search"), true},
+                 {QStringLiteral("http://127.0.0.1:1/search"), false}};
+    for (const auto& c : cases) {
+        TGeocoder geocoder;
+        geocoder.SetServiceUrl(c.url);
+        int answers = 0;
+        bool empty = false;
+        QObject::connect(&geocoder, &TGeocoder::Answered, [&](const QList<TGeocodeResult>& r) {
+            ++answers;
+            empty = r.isEmpty();
+        });
+        ASSERT_TRUE(geocoder.Search(QStringLiteral("Nirgendwo")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 10000)) << c.url.toStdString();
+        EXPECT_TRUE(empty);
+        EXPECT_EQ(geocoder.LastReached(), c.reached) << c.url.toStdString();
+    }
+}
+
+// Offline the map's tiles fail: the page shows the notice over the grey map.
+TEST(PlaceMaps, PageShowsItsNoticeWhenTilesFail)
+{
+    const QString html = MapPageHtml(QStringLiteral("https://tile.example.org/{z}/{x}/{y}.png"), QStringLiteral("No <map> server"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<div id=\"wzkNotice\">No &lt;map&gt; server</div>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("wzkTiles.on('tileerror'")));
+}
+
 TEST(Geocoding, ConsentIsAskedAndAnswerKept)
 {
     WriteIniInteger(QStringLiteral("Karten"), QStringLiteral("GeocodingConsent"), 0);

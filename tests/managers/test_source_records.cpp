@@ -143,6 +143,23 @@ TEST_F(SourceRecordsTest, ShowingASource)
     EXPECT_EQ(GetSourceShortTitle(EmptySource()), QStringLiteral("..."));
 }
 
+// Only the user's changes count: the short title made from the long one is
+// written with them, never on its own.
+TEST_F(SourceRecordsTest, TheMadeShortTitleIsNoChangeOfTheUsers)
+{
+    TSourceEditor e;
+    TSourceFields f = e.Show(S("@S1@"));
+    EXPECT_FALSE(e.UserChanged(f));
+    EXPECT_EQ(e.Store(f), S("@S1@"));
+    EXPECT_TRUE(S("@S1@")->GetValueByPath(u"ABBR").isEmpty());
+    EXPECT_FALSE(DataModified);
+    f.ShortTitle.SetModified(QStringLiteral("KB Köln"));
+    EXPECT_TRUE(e.UserChanged(f));
+    f = e.Show(S("@S1@"));
+    f.Note.SetModified(QStringLiteral("neu"));
+    EXPECT_TRUE(e.UserChanged(f));
+}
+
 TEST_F(SourceRecordsTest, EditingStoresTheChangedFields)
 {
     TSourceEditor e;

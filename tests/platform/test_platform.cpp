@@ -7,6 +7,8 @@
 #include <QPaintDevice>
 #include <QPrinterInfo>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDBusMessage>
@@ -130,6 +132,47 @@ TEST(Desktop, OnlyWebMailAndPlainFilesAreOpened)
     for (const Case& c : cases)
         EXPECT_EQ(SafeUrlToOpen(c.target).isValid(), c.allowed) << c.target.toStdString();
     EXPECT_FALSE(OpenUrlOrFile(script));
+}
+
+namespace {
+QStringList g_notOpened;
+void NoteNotOpened(const QString& target) { g_notOpened << target; }
+}  // namespace
+
+// A desktop whose opener finds no browser or viewer fails with an exit code;
+// that is reported once it comes, a successful open never.
+TEST(Desktop, OpenerThatFindsNothingIsReported)
+{
+    QTemporaryDir dir;
+    const QString savedPath = qEnvironmentVariable("PATH");
+    SetOpenFailureReporter(NoteNotOpened);
+    UseQtUrlOpener(false);
+    QFile doc(dir.filePath("report.pdf"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    const struct {
+        int exitCode;
+        const char* target;
+        bool reported;
+    } cases[] = {{3, "https://example.org/support/", true}, {0, "https://example.org/", false},
+                 {4, "mailto:info@example.org", true}, {2, "report.pdf", true}, {0, "report.pdf", false}};
+    for (const auto& c : cases) {
+        const QString bin = dir.filePath(QStringLiteral("bin%1").arg(c.exitCode));
+        WriteFile(bin + "/xdg-open", QStringLiteral("#!/bin/sh\nexit %1\n").arg(c.exitCode).toUtf8());
+        QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", (bin + u':' + savedPath).toLocal8Bit());
+        g_notOpened.clear();
+        const QString target = QString::fromLatin1(c.target) == "report.pdf" ? doc.fileName() : QString::fromLatin1(c.target);
+        EXPECT_TRUE(OpenUrlOrFile(target)) << c.target;
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && g_notOpened.isEmpty() && c.reported)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        EXPECT_EQ(g_notOpened, c.reported ? QStringList{target} : QStringList{}) << c.target;
+    }
+    qputenv("PATH", savedPath.toLocal8Bit());
+    SetOpenFailureReporter(nullptr);
+    UseQtUrlOpener(true);
 }
 
 // The file manager is asked to select the file: one URI, no start-up id.

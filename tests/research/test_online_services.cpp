@@ -369,7 +369,7 @@ TEST_F(OnlineServicesTest, ExchangeSendsSignedRequestAndMapsStatuses)
     TMatchingService withoutKey = service;
     withoutKey.signingKey.clear();
     const qsizetype before = server.requests.size();
-    EXPECT_EQ(Exchange(client, withoutKey, body).status, -1);
+    EXPECT_EQ(Exchange(client, withoutKey, body).status, kMatchNotSetUp);
     EXPECT_EQ(server.requests.size(), before);  // nothing sent without credentials
 }
 
@@ -604,6 +604,48 @@ TEST_F(OnlineServicesTest, DeletedPersonIsNotTouchedWhenItsAnswerComes)
     EXPECT_EQ(IndexOfInternetHit(asked), -1);
     EXPECT_EQ(asked->GetValueByPath(u"_INET._SDATE"), QString());
     EXPECT_EQ(InternetHitList().size(), server.requests.size() - 1);  // every other asked person has hits
+}
+
+// A background search that cannot ask anybody (no keys, or no answer from
+// the host) ends at once, says why and never shows "found".
+TEST_F(OnlineServicesTest, BackgroundSearchWithoutServiceSaysWhy)
+{
+    HttpsStandIn server;
+    TMatchingService withoutKey = StandInService(server);
+    withoutKey.clientKey.clear();
+    TMatchingService closed = StandInService(server);
+    closed.host = QStringLiteral("127.0.0.1:1");
+    const struct {
+        TMatchingService service;
+        const char* key;
+    } cases[] = {{withoutKey, "OnlineServiceNotSetUp"}, {closed, "BackgroundSearchUnreachable"}};
+    QStringList images;
+    const TInternetSearchHooks saved = InternetSearchHooks();
+    InternetSearchHooks() = {};
+    InternetSearchHooks().SetButtonImage = [&](const QString& image) { images << image; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TestUi().Reset();
+        images.clear();
+        StartPerson = ByXref("@I7@");
+        OnlineSearchActive = true;
+        StartInternetSearch();
+        InternetSearchThread()->Terminate();  // started with the settings' service
+        OnlineSearchActive = true;
+        InternetSearchThread()->SetService(c.service);
+        TestUi().Reset();
+        images.clear();
+        bool finished = false;
+        QObject::connect(InternetSearchThread(), &TInternetSearchThread::Finished, [&] { finished = true; });
+        InternetSearchThread()->Execute();
+        ASSERT_TRUE(WaitFor([&] { return finished && !TestUi().messages.isEmpty(); }, 30000));
+        EXPECT_EQ(InternetSearchThread()->EndStatus(), c.key[0] == 'O' ? kMatchNotSetUp : -1);
+        EXPECT_FALSE(images.contains(QStringLiteral("internet_search_found")));
+        EXPECT_EQ(TestUi().Keys(), QStringList{QString::fromLatin1(c.key)});
+    }
+    FreeInternetSearch();
+    InternetSearchHooks() = saved;
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(OnlineServicesTest, GedbasTitlesFileListAndRequests)

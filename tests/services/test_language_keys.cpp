@@ -206,7 +206,8 @@ public:
         static const char* const lookups[] = {
             "TranslateKey", "TranslateKeyInt", "TranslateKeyCount", "TranslateKeyInt2", "TranslateKeyCount2",
             "TranslateKeyInt3", "TranslateKeyIntIntText", "TranslateKeyText", "TranslateKeyTextNumber",
-            "TranslateKeyTextCount", "TranslateKeyNumberText", "TranslateKeyTextIntInt", "TranslateKeyIntTextText",
+            "TranslateKeyTextCount", "TranslateKeyNumberText", "TranslateKeyCountText", "TranslateKeyTextIntInt",
+            "TranslateKeyIntTextText",
             "TranslateKeyText2", "TranslateKeyText3", "LookupTranslation", "TranslateKeyDirect",
             // a lookup handed in as a function (TranslateFunction, options.Translate)
             "translate", "Translate"};
@@ -890,6 +891,7 @@ QString VariantArgs(const QString& function)
         {QStringLiteral("TranslateKeyText"), QStringLiteral("s")},
         {QStringLiteral("TranslateKeyTextNumber"), QStringLiteral("sd")},
         {QStringLiteral("TranslateKeyTextCount"), QStringLiteral("sd")},
+        {QStringLiteral("TranslateKeyCountText"), QStringLiteral("ds")},
         {QStringLiteral("TranslateKeyNumberText"), QStringLiteral("ds")},
         {QStringLiteral("TranslateKeyTextIntInt"), QStringLiteral("sdd")},
         {QStringLiteral("TranslateKeyIntTextText"), QStringLiteral("dss")},

@@ -7,13 +7,17 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidget>
 
 namespace wzk::test {
@@ -67,6 +71,9 @@ QStringList ClippedTexts(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow())
             continue;
+        // A panel the user folded away (a splitter side at nothing) shows no text at all.
+        if (window->isVisible() && w->visibleRegion().isEmpty())
+            continue;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || label->pixmap().isNull() == false)
@@ -76,8 +83,18 @@ QStringList ClippedTexts(QWidget* window)
             if (TextWidth(label, text) > room + 2)
                 found << Finding(label, text + QStringLiteral(" (%1 > %2)").arg(TextWidth(label, text)).arg(room));
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
-            // Tool buttons show pictures; their texts are hints.
-            (void)tool;
+            // A tool button's text counts where it is shown (tool bars with
+            // icon texts); otherwise it is only the hint.
+            const Qt::ToolButtonStyle style = tool->toolButtonStyle();
+            if (style == Qt::ToolButtonIconOnly || style == Qt::ToolButtonFollowStyle || tool->text().isEmpty())
+                continue;
+            int room = tool->width() - 6;
+            if (tool->menu() && tool->popupMode() != QToolButton::DelayedPopup)
+                room -= tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
+            if (style == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
+                room -= tool->iconSize().width() + 4;
+            if (TextWidth(tool, tool->text()) > room + 2)
+                found << Finding(tool, tool->text());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (button->text().isEmpty())
                 continue;
@@ -100,6 +117,19 @@ QStringList ClippedTexts(QWidget* window)
             const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             if (!group->title().isEmpty() && label.right() > group->width())
                 found << Finding(group, group->title());
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // Check entries (lists of options) are read whole, never cut; a
+            // list that scrolls sideways shows the rest.
+            if (list->horizontalScrollBar()->maximum() > 0)
+                continue;
+            const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                if (!item->data(Qt::CheckStateRole).isValid() || item->isHidden())
+                    continue;
+                if (TextWidth(list, item->text()) + indicator + 8 > list->viewport()->width())
+                    found << Finding(list, item->text());
+            }
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             // Each tab needs its text, its picture and the style's spacing.
             const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
@@ -113,6 +143,22 @@ QStringList ClippedTexts(QWidget* window)
                     found << Finding(tabs, tabs->tabText(i));
             }
         }
+    }
+    // Hints: a line wider than the screen runs off it (Qt wraps only rich
+    // text hints).
+    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QFontMetrics tipFont(QToolTip::font());
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    for (QWidget* w : all) {
+        const QString tip = w->toolTip();
+        if (tip.isEmpty() || Qt::mightBeRichText(tip) || (w != window && !w->isVisibleTo(window)))
+            continue;
+        for (const QString& line : tip.split(u'\n'))
+            if (tipFont.horizontalAdvance(line) > screen.width() - 20) {
+                found << Finding(w, QStringLiteral("hint ") + line.left(40));
+                break;
+            }
     }
     return found;
 }

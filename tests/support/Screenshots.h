@@ -15,9 +15,10 @@ namespace wzk::test {
 // paint and layout events run; returns the path, empty when not asked for.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
-// What a picture would show cut off: the shown labels, buttons, check boxes,
-// group box titles and tabs of the window whose text needs more room than
-// they have, one line each ("object: text").  Lets a picture test assert
+// What a picture would show cut off: the shown labels (the status bar's
+// panels too), buttons, check boxes, group box titles, tabs and tool buttons
+// that show their text, whose text needs more room than they have, and hints
+// with a line wider than the screen; one line each ("object: text").  Lets a picture test assert
 // that every text is readable in each language.
 QStringList ClippedTexts(QWidget* window);
 

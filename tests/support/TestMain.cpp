@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "base/Clock.h"
 #include "fileio/ImportWiring.h"
+#include "platform/Desktop.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     wzk::InstallImportSteps();
+    // What the program opens goes to the tests' URL handlers, never to a browser.
+    wzk::UseQtUrlOpener(true);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new WzkEnvironment);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);

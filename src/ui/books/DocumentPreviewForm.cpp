@@ -235,14 +235,14 @@ void TDocumentPreviewForm::TBSmallerClick()
 {
     if (m_preview->ZoomPercent() > 10)
         m_preview->SetZoomPercent(m_preview->ZoomPercent() - 10);
-    ShowZoom(false);
+    ShowZoom(true);
     SetViewButton(nullptr);
 }
 
 void TDocumentPreviewForm::TBBiggerClick()
 {
     m_preview->SetZoomPercent(m_preview->ZoomPercent() + 10);
-    ShowZoom(false);
+    ShowZoom(true);
     SetViewButton(nullptr);
 }
 

@@ -216,7 +216,7 @@ void NoticeDuplicatePersons(int frames, int persons)
     if (frames == persons)
         return;
     const QString key = QStringLiteral("DuplicatePersonsInChart");
-    ShowChartNotice(key, TranslateKeyInt(key, frames - persons), QStringLiteral("ShowDuplicatePersonsInChart"),
+    ShowChartNotice(key, TranslateKeyCount(key, frames - persons), QStringLiteral("ShowDuplicatePersonsInChart"),
                     Options().ShowDuplicatePersonsInChart);
 }
 

@@ -32,6 +32,7 @@
 #include "settings/AppServices.h"
 #include "ui/options/NewFactForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TabsInSight.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 #include "ui/widgets/WindowHelpers.h"
@@ -342,6 +343,8 @@ void TEingabeForm::changeEvent(QEvent* event)
         layout()->activate();
         setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
     }
+    if (isVisible())
+        ShowAllTabs(this, m_pages);
 }
 
 void TEingabeForm::ApplyInputMode()

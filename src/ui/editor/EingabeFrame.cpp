@@ -13,6 +13,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TabsInSight.h"
 #include "ui/widgets/WhisperSplitter.h"
 #include "base/Numbers.h"
 #include "settings/TextLines.h"
@@ -127,6 +128,8 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(caption));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // The panel never gets narrower than the captions (in any language).
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         buttons->addWidget(b);
         (m_addRelativeButton ? m_delRelativeButton : m_addRelativeButton) = b;
     }
@@ -183,7 +186,13 @@ void TEingabeForm::showEvent(QShowEvent* event)
         return;
     ForgetDatesTold();
     m_state.Navigating = false;
+    // 960: the option's default, a width the user never chose.
+    const bool defaultSize = !SizeInitialised && Options().InputFormWidth == 960;
     PlaceWindow();
+    // At the default size the page captions are read whole; a width the
+    // user chose is kept (the captions are cut fairly then).
+    if (defaultSize)
+        ShowAllTabs(this, m_pages);
     // The fact tabs open at their minimum height unless opened up by "more".
     if (!DetailsOpenedUp())
         CollapseDetails();

@@ -14,7 +14,6 @@
 #include "settings/Optionen.h"
 #include "ui/widgets/MediaPanel.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QMutex>
@@ -368,10 +367,7 @@ void OpenMediumChecked(const QString& path)
     if (ShowMessageBox(TranslateKeyText(k, path), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, k) != IDYES)
         return;
     // Confirmed: handed to the desktop as a file URL, still never to a shell.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
-        const QString key = QStringLiteral("NothingOpened");
-        ShowMessageBox(TranslateKeyText(key, path), MB_OK | MB_ICONWARNING, key);
-    }
+    OpenConfirmedFile(info.absoluteFilePath());
 }
 
 void OpenMediumFolder(const QString& path)

@@ -335,6 +335,9 @@ void TMainForm::BuildMenus()
                                      std::pair{"ShowMiniPics2", "&Miniaturbilder zeigen"},
                                      std::pair{"BigIconsItem2", "&Große Symbole"}, std::pair{"IconTextItem2", "&Symboltexte"}})
         CommandAction(view, name, QString::fromUtf8(text))->setCheckable(true);
+    // The options dialog changes the same options: the checks are read
+    // again whenever the menu opens.
+    connect(view, &QMenu::aboutToShow, this, &TMainForm::UpdateViewChecks);
     view->addSeparator();
     // The start person and the colour coding, as in the navigator's popups.
     CommandAction(view, "zurStartpersongehen1", QStringLiteral("zur &Startperson gehen"));
@@ -494,7 +497,14 @@ void TMainForm::BuildStatusBar()
     for (int i = 0; i < 5; ++i) {
         m_panels[i] = new QLabel(bar);
         m_panels[i]->setObjectName(QStringLiteral("_StatusPanel%1").arg(i));
-        m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        // The message panel takes the rest of the bar; the others keep their
+        // width unless a text needs more (FitPanel).
+        if (i == 4) {
+            m_panels[i]->setMinimumWidth(kPanelWidths[i]);
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        }
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(m_panels[i], i == 4 ? 1 : 0);
@@ -617,6 +627,7 @@ void TMainForm::FormShow(const QStringList& arguments)
     m_tippTimer->start();
     if (MainFormHooks().StartPrinterProbe) {
         m_panels[2]->setText(TranslateKey(QStringLiteral("WaitingForPrinter")));
+        FitPanel(2);
         MainFormHooks().StartPrinterProbe();
     }
     MainWindowShown = true;
@@ -687,11 +698,25 @@ void TMainForm::UpdatePersonCount()
 {
     const int n = CountAllPersons();
     m_panels[0]->setText(n == 1 ? TranslateKey(QStringLiteral("1Person")) : TranslateKeyCount(QStringLiteral("xPersonen"), n));
+    FitPanel(0);
+}
+
+void TMainForm::FitPanel(int i)
+{
+    // Panel 0 keeps room at its right for the search animation.
+    QLabel* panel = m_panels[i];
+    const int reserve = i == 0 ? 18 : 0;
+    const int need = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() + 6 + reserve;
+    panel->setFixedWidth(qMax(kPanelWidths[i], need));
+    if (auto* animation = i == 0 ? panel->findChild<QLabel*>(QStringLiteral("SearchAnimation")) : nullptr)
+        animation->move(panel->width() - 18, 1);
 }
 
 void TMainForm::ShowStatusMessage(const QString& text)
 {
     m_panels[4]->setText(text);
+    // The panel takes what room the bar has left; the hint shows all of it.
+    m_panels[4]->setToolTip(text);
     m_statusBarTimer->start();
 }
 
@@ -699,6 +724,19 @@ void TMainForm::UpdateCaptionAndCount()
 {
     UpdateCaption();
     UpdatePersonCount();
+}
+
+void TMainForm::UpdateViewChecks()
+{
+    const TOptions& o = Options();
+    for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},
+                                        std::pair{"miNaviYearOnly", o.NaviYearOnly},
+                                        std::pair{"Vornamenzuerstanzeigen1", o.VornamenZuerstImNavigator},
+                                        std::pair{"Bildausblenden1", !o.NavigatorBild},
+                                        std::pair{"PersonentextinKurzform1", o.NavigatorTextKurz},
+                                        std::pair{"ShowMiniPics2", o.NaviShowMiniPics},
+                                        std::pair{"BigIconsItem2", o.BigIcons}, std::pair{"IconTextItem2", o.IconText}})
+        findChild<QAction*>(QString::fromLatin1(name))->setChecked(checked);
 }
 
 void TMainForm::UpdateMenuStates()
@@ -755,15 +793,7 @@ void TMainForm::UpdateMenuStates()
         const bool entries = !menu->isEmpty() || menu->property("wzkFillsWhenShown").toBool();
         menu->menuAction()->setEnabled(data && (sub[0] == 'D' || entries));
     }
-    const TOptions& o = Options();
-    for (const auto& [name, checked] : {std::pair{"nurRufnamenanzeigen1", o.NurRufnamenImNavigator},
-                                        std::pair{"miNaviYearOnly", o.NaviYearOnly},
-                                        std::pair{"Vornamenzuerstanzeigen1", o.VornamenZuerstImNavigator},
-                                        std::pair{"Bildausblenden1", !o.NavigatorBild},
-                                        std::pair{"PersonentextinKurzform1", o.NavigatorTextKurz},
-                                        std::pair{"ShowMiniPics2", o.NaviShowMiniPics},
-                                        std::pair{"BigIconsItem2", o.BigIcons}, std::pair{"IconTextItem2", o.IconText}})
-        findChild<QAction*>(QString::fromLatin1(name))->setChecked(checked);
+    UpdateViewChecks();
     // Without a help file the help commands have nothing to show.
     if (HelpFilePath().isEmpty()) {
         for (const char* name : {"MenuItemInhalt", "TippszurEingabe", "TBHilfe"})
@@ -993,7 +1023,7 @@ void TMainForm::DateiSpeichernClick()
         return;
     }
     if (DeletedSinceSave > 10) {
-        const int answer = ShowMessageBox(TranslateKeyNumberText(QStringLiteral("TooMuchDeletedSaveNewName"), DeletedSinceSave,
+        const int answer = ShowMessageBox(TranslateKeyCountText(QStringLiteral("TooMuchDeletedSaveNewName"), DeletedSinceSave,
                                                                  FileNamePart(CurrentFileName)),
                                           MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("TooMuchDeletedSaveNewName"));
         if (answer == IDYES) {

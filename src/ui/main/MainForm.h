@@ -181,6 +181,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Widens a status panel whose text needs more than its set width.
+    void FitPanel(int i);
+    // The View menu's checks as the options are now.
+    void UpdateViewChecks();
     enum class TSaveQuestion { OpenOrClose, New, Close };
     // The save question for modified data; false when the command must stop
     // (Cancel, or a save that failed or was cancelled).

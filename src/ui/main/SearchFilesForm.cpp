@@ -2,7 +2,6 @@
 #include "services/UiLocale.h"
 
 #include "base/TextCompare.h"
-#include "dates/DateFormat.h"
 #include "fileio/FamilyFileCount.h"
 #include "platform/Desktop.h"
 #include "platform/Drives.h"
@@ -129,10 +128,13 @@ QString KiloBytes(qint64 size) { return GroupedNumber((size + 512) / 1024) + QSt
 
 QString FoundFileTimeText(const QDateTime& modified)
 {
-    // The program's date pattern is not Qt's ("mm" is the month there).
-    const QDate day = modified.date();
-    return FormatDateByPattern(day.year(), day.month(), day.day(), ShortDateFormat(), DateSeparator()) + u' '
-           + UiLocale().toString(modified.time(), QLocale::ShortFormat);
+    // Date and time in one locale, the interface language's, so a German
+    // date never stands beside a 12-hour time; the year with all its digits.
+    const QLocale locale = UiLocale();
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(modified.date(), pattern) + u' ' + locale.toString(modified.time(), QLocale::ShortFormat);
 }
 
 // Workers told to stop finish on their own; they are joined before the

@@ -335,7 +335,8 @@ void TQuellenverwaltungForm::showEvent(QShowEvent* event)
 
 bool TQuellenverwaltungForm::LeaveChangedSource()
 {
-    if (editor_.SourceState < 0 || !IsModified())
+    // Only what the user changed is asked about.
+    if (editor_.SourceState < 0 || !(editor_.UserChanged(ReadFields()) || media_->IsModified()))
         return true;
     UiMessage m;
     m.key = QStringLiteral("SourceStoreChanges");
@@ -650,7 +651,7 @@ void TQuellenverwaltungForm::SourceDelClick()
     if (citing > 0) {
         QWidget* before = pages_->currentWidget();
         pages_->setCurrentWidget(tsPersons_);
-        if (ShowMessageBox(TranslateKeyInt(QStringLiteral("SourceInUseDeleteAnyway"), citing),
+        if (ShowMessageBox(TranslateKeyCount(QStringLiteral("SourceInUseDeleteAnyway"), citing),
                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QStringLiteral("SourceInUseDeleteAnyway")) != IDYES)
             return;
         pages_->setCurrentWidget(before);

@@ -209,9 +209,13 @@ void TNaviBox::paintEvent(QPaintEvent*)
     QFont nameFont = font();
     nameFont.setPointSize(std::max(1, m_namePoints));
     nameFont.setBold(m_bold);
+    const QRect text(left, 0, right - left, r.height());
+    // A long name takes a smaller font before it is cut.
+    const int least = std::min(m_namePoints, std::max(7, m_datesPoints));
+    while (nameFont.pointSize() > least && QFontMetrics(nameFont).horizontalAdvance(m_name) > text.width())
+        nameFont.setPointSize(nameFont.pointSize() - 1);
     p.setFont(nameFont);
     p.setPen(Qt::black);
-    const QRect text(left, 0, right - left, r.height());
     const QString name = QFontMetrics(nameFont).elidedText(m_name, Qt::ElideRight, text.width());
     if (m_datesVisible && !m_dates.isEmpty()) {
         p.drawText(text.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
@@ -780,7 +784,9 @@ void TNavigator::Relayout()
     const int last = NaviLastSlot(m_generations);
     for (int t = 0; t < 64; ++t) {
         const TNaviBoxGeometry& g = m_layout.Slots[t];
-        bool visible = shown && g.Visible && t <= last;
+        // An empty box shows only where a parent can be added: a person
+        // without ancestors gets no grid of empty boxes.
+        bool visible = shown && g.Visible && t <= last && (t == 1 || IsSlotFillable(t));
         if (t == 0)
             visible = shown && !m_partnerList.isEmpty();
         place(m_slotBoxes[t], g, visible);

@@ -325,12 +325,12 @@ void TNavigator::Bildersuchen1Click()
         return;
     }
     SetDataModified(true);
-    ShowInfoMessage(TranslateKeyInt(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
+    ShowInfoMessage(TranslateKeyCount(QStringLiteral("XPicsFound"), found), QStringLiteral("XPicsFound"));
     m_portraits.clear();
     ClearNaviCache();
     ShowPerson(CurrentPerson);
     ShowMainPicture(CurrentPerson);
-    if (copyable > 0 && ShowMessageBox(TranslateKeyInt(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
+    if (copyable > 0 && ShowMessageBox(TranslateKeyCount(QStringLiteral("XPicsCanBeCopied"), copyable), MB_YESNO,
                                        QStringLiteral("XPicsCanBeCopied")) == IDYES) {
         pass(true, QStringLiteral("CopyPics"), copyable);
         SetDataModified(true);

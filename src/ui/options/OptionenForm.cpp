@@ -11,6 +11,7 @@
 #include "services/UiService.h"
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/TabsInSight.h"
 #include "ui/widgets/PictureChoice.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
@@ -42,6 +43,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -299,6 +301,9 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumWidth(195);
     m_pages = NamedUtf8(new QStackedWidget(this), "_PageControl1");
+    // Each page's check entries are read whole once it is laid out.
+    connect(m_pages, &QStackedWidget::currentChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { ShowWholeCheckEntries(this); }); });
     BuildTree();
     BuildPages();
     // The long question wraps instead of being cut at the page's edge.
@@ -424,8 +429,10 @@ void TOptionenForm::TitlePages()
 void TOptionenForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         TitlePages();
+        QTimer::singleShot(0, this, [this] { ShowWholeCheckEntries(this); });
+    }
 }
 
 void TOptionenForm::showEvent(QShowEvent* event)
@@ -433,6 +440,7 @@ void TOptionenForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+    QTimer::singleShot(0, this, [this] { ShowWholeCheckEntries(this); });
 }
 
 void TOptionenForm::FormShow()

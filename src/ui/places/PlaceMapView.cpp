@@ -74,7 +74,7 @@ void TPlaceMapView::EnsureView()
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     ShowStartFailure();
             });
-    html_ = MapPageHtml(MapTileUrlTemplate());
+    html_ = MapPageHtml(MapTileUrlTemplate(), TranslateKey(QStringLiteral("MapTilesUnreachable")));
     view_->setHtml(html_, QUrl::fromLocalFile(LeafletFolder() + u'/'));
 }
 

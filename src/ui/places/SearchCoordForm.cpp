@@ -159,6 +159,15 @@ void TSearchCoordForm::GeoCodingGetGeocoding(const QList<TGeocodeResult>& result
         list_->setCurrentRow(0);
     else
         ResultListClick();
+    // Nothing found and nothing asked are told apart.
+    const bool runtime = MapRuntimeAvailable();
+    QString text = runtime ? QString() : TranslateKey(QStringLiteral("MapRuntimeMissing"));
+    if (!any)
+        text = TranslateKey(geocoder_->LastReached() ? QStringLiteral("CoordSearchNoResults")
+                                                     : QStringLiteral("CoordSearchUnreachable"))
+               + (text.isEmpty() ? QString() : QStringLiteral("\n\n") + text);
+    notice_->setPlainText(text);
+    notice_->setVisible(!text.isEmpty());
 }
 
 void TSearchCoordForm::ResultListClick()

@@ -289,14 +289,14 @@ void TPagePreviewForm::PPView3Click()
 void TPagePreviewForm::TBSmallerClick()
 {
     m_preview->SetZoomPercent(SmallerZoomStep(m_preview->ZoomPercent()));
-    ShowZoom(false);
+    ShowZoom(true);
     SetViewButton(nullptr);
 }
 
 void TPagePreviewForm::TBBiggerClick()
 {
     m_preview->SetZoomPercent(BiggerZoomStep(m_preview->ZoomPercent()));
-    ShowZoom(false);
+    ShowZoom(true);
     SetViewButton(nullptr);
 }
 

@@ -205,7 +205,7 @@ void TInselnForm::DelGroupClick()
 {
     const int rows = m_tree->topLevelItemCount();
     const QString key = QStringLiteral("DeleteThisIsle");
-    if (ShowMessageBox(TranslateKeyInt(key, rows), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, key) != IDOK)
+    if (ShowMessageBox(TranslateKeyCount(key, rows), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, key) != IDOK)
         return;
     const int number = ShownIsland();
     {

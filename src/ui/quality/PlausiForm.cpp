@@ -336,10 +336,10 @@ void TPlausiForm::MakeTasksClick()
 {
     const TTaskCount count = AddTasksFromFindings(Findings);
     QString text = TranslateKey(QStringLiteral("NewTasks")) + QStringLiteral("\r\n")
-                 + TranslateKeyInt(QStringLiteral("XInserted"), count.Added);
+                 + TranslateKeyCount(QStringLiteral("XInserted"), count.Added);
     const int existing = Findings.Count() - count.Added;
     if (existing > 0)
-        text += QStringLiteral("\r\n") + TranslateKeyInt(QStringLiteral("XAlreadyExisting"), existing);
+        text += QStringLiteral("\r\n") + TranslateKeyCount(QStringLiteral("XAlreadyExisting"), existing);
     ShowMessageBox(text, MB_ICONINFORMATION, QStringLiteral("NewTasks"));
     Refresh();
 }

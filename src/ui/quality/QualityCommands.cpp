@@ -40,6 +40,9 @@ int RunRepairCommand()
         for (const QString& line : protocol)
             form.AddLine(line);
         form.SetTitle(text);
+        // The repair run writes its lines in German in every language.
+        if ((UiLangID() & 0x3FF) != 0x07)
+            form.SetNote(TranslateKey(QStringLiteral("RepairProtocolLanguage")));
         form.exec();
         // The repaired data goes to a new file; the one opened stays as it was.
         if (AllData)

@@ -217,7 +217,7 @@ bool TVerschmelzlisteForm::AddPair(TPerson* a, TPerson* b, bool checked)
 void TVerschmelzlisteForm::UpdateCaption()
 {
     setWindowTitle(TranslateKey(QStringLiteral("MeltTogether")) + QStringLiteral(" [") +
-                   TranslateKeyInt(QStringLiteral("XPairs"), m_list->count()) + u']');
+                   TranslateKeyCount(QStringLiteral("XPairs"), m_list->count()) + u']');
 }
 
 void TVerschmelzlisteForm::UpdateListColor()

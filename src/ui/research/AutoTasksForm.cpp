@@ -108,9 +108,9 @@ TTaskApplyCount TPersonResultsForm::CloseClick()
 {
     const TTaskApplyCount n = ApplyTaskProposals(Proposals);
     QString text = TranslateKey(QStringLiteral("NewTasks")) + QStringLiteral("\r\n") +
-                   TranslateKeyInt(QStringLiteral("XInserted"), n.inserted);
+                   TranslateKeyCount(QStringLiteral("XInserted"), n.inserted);
     if (n.existing > 0)
-        text += QStringLiteral("\r\n") + TranslateKeyInt(QStringLiteral("XAlreadyExisting"), n.existing);
+        text += QStringLiteral("\r\n") + TranslateKeyCount(QStringLiteral("XAlreadyExisting"), n.existing);
     ShowMessageBox(text, MB_OK | MB_ICONINFORMATION, QStringLiteral("NewTasks"));
     return n;
 }

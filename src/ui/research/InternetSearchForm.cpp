@@ -184,7 +184,9 @@ void SearchPersonOnline(TPerson* person, bool consentGiven, std::function<void()
             else
                 notice = "NoInternetMatchFound";
         } else {
-            notice = reply.status == -1 ? "NoInternetConnection" : "InternetServiceBusy";
+            notice = reply.status == kMatchNotSetUp ? "OnlineServiceNotSetUp"
+                     : reply.status == -1           ? "NoInternetConnection"
+                                                    : "InternetServiceBusy";
         }
         if (notice)
             ShowInfoMessage(TranslateKey(QLatin1String(notice)), QLatin1String(notice));

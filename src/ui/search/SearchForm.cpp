@@ -393,7 +393,7 @@ void TSuchNachForm::FormShow()
     if (SearchOnlyOnce) {
         SearchOnlyOnce = false;
         m_mode = 1;
-        setWindowTitle(TranslateKey(QStringLiteral("Search")));
+        setWindowTitle(TranslateKey(IdentifierOnce ? QStringLiteral("SearchMarksCaption") : QStringLiteral("Search")));
         m_pages->setTabVisible(m_pages->indexOf(m_replacePage), false);
     } else {
         setWindowTitle(TranslateKey(QStringLiteral("SearchAndReplace")));

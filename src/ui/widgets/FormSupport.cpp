@@ -402,10 +402,11 @@ QRect ScreenArea(bool available)
 
 }  // namespace
 
-void ShowAllTabs(QWidget* window, QTabWidget* tabs)
+namespace {
+
+// Wider by the missing pixels, as far as the screen allows.
+void WidenWindowFor(QWidget* window, int missing)
 {
-    QTabBar* bar = tabs->tabBar();
-    const int missing = bar->sizeHint().width() - bar->width();
     if (missing <= 0)
         return;
     int wanted = window->width() + missing;
@@ -413,6 +414,36 @@ void ShowAllTabs(QWidget* window, QTabWidget* tabs)
         wanted = qMin(wanted, screen->availableGeometry().width());
     if (wanted > window->width())
         window->resize(wanted, window->height());
+}
+
+}  // namespace
+
+void ShowAllTabs(QWidget* window, QTabWidget* tabs)
+{
+    QTabBar* bar = tabs->tabBar();
+    WidenWindowFor(window, bar->sizeHint().width() - bar->width());
+}
+
+void ShowWholeCheckEntries(QWidget* window)
+{
+    int missing = 0;
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+        if (!list->isVisibleTo(window))
+            continue;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            if (item->data(Qt::CheckStateRole).isValid())
+                widest = qMax(widest, list->fontMetrics().horizontalAdvance(item->text()));
+        }
+        if (widest == 0)
+            continue;
+        const QStyle* style = list->style();
+        const int need = widest + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list)
+                         + 3 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 12;
+        missing = qMax(missing, need - list->viewport()->width());
+    }
+    WidenWindowFor(window, missing);
 }
 
 int GetCenteredLeft(int width)

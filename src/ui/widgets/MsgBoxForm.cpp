@@ -152,6 +152,8 @@ void TMsgBoxForm::showEvent(QShowEvent* event)
 
 void TMsgBoxForm::FormShow()
 {
+    // The box's caption may have changed language since it was first sized.
+    m_msgOption->adjustSize();
     // 1. What lies outside the panels, measured before anything changes.
     const int other = height() - qMax(m_textPanel->height(), m_iconPanel->height()) - kPanel2Height - kPanel3Height;
 

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +66,11 @@ TProtokollForm::TProtokollForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("_ProtokollNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(m_titleBox, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -81,7 +87,19 @@ TProtokollForm::TProtokollForm(QWidget* parent)
 
 void TProtokollForm::reject() { done(IDOK); }
 
-void TProtokollForm::Clear() { m_list->clear(); }
+void TProtokollForm::Clear()
+{
+    m_list->clear();
+    SetNote({});
+}
+
+void TProtokollForm::SetNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString TProtokollForm::Note() const { return m_note->text(); }
 namespace {
 QCollator ListCollator()
 {

@@ -9,6 +9,7 @@
 
 class QFileDialog;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -27,6 +28,10 @@ public:
     void SetSorted(bool sorted);
     bool Sorted() const { return m_sorted; }
     void SetTitle(const QString& title);
+    // A line above the list (hidden when empty), e.g. the protocol's
+    // language; Clear empties it.
+    void SetNote(const QString& note);
+    QString Note() const;
     QString Title() const;
     QStringList Lines() const;  // in list order
 
@@ -48,6 +53,7 @@ protected:
 
 private:
     QGroupBox* m_titleBox = nullptr;
+    QLabel* m_note = nullptr;
     QListWidget* m_list = nullptr;
     QToolButton* m_copy = nullptr;
     QToolButton* m_save = nullptr;

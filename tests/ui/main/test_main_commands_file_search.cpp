@@ -105,19 +105,19 @@ protected:
     std::array<bool, 3> m_saved{};
 };
 
-// The date column follows the program's date pattern, also one written with
-// a small "mm" as the files keep it, and the time the interface language.
-TEST(FoundFileTime, DatePatternAndLanguageTime)
+// Date and time follow one locale, the interface language's, whatever the
+// program's date pattern is: never a German date beside a 12-hour time.
+TEST(FoundFileTime, DateAndTimeInTheLanguagesLocale)
 {
     const QDateTime when(QDate(2026, 3, 15), QTime(9, 32, 34));
     struct Case { const char* language; const char* pattern; const char* expected; };
-    for (const Case& c : {Case{"German", "dd.mm.yyyy", "15.03.2026 09:32"}, Case{"German", "dd.MM.yyyy", "15.03.2026 09:32"},
-                          Case{"English", "mm/dd/yyyy", "03/15/2026 9:32 AM"}}) {
+    for (const Case& c : {Case{"German", "dd.mm.yyyy", "15.03.2026 09:32"}, Case{"German", "mm/dd/yyyy", "15.03.2026 09:32"},
+                          Case{"English", "mm/dd/yyyy", "3/15/2026 9:32 AM"}, Case{"English", "dd.mm.yyyy", "3/15/2026 9:32 AM"}}) {
         ShippedLanguage language{QString::fromLatin1(c.language)};
         const QString pattern = QString::fromLatin1(c.pattern);
         ScopedDateSettings dates(pattern, pattern.at(2));
         // Newer locale data put a narrow no-break space before "AM".
-        EXPECT_EQ(FoundFileTimeText(when).replace(QChar(0x202f), u' '), QString::fromLatin1(c.expected)) << c.pattern;
+        EXPECT_EQ(FoundFileTimeText(when).replace(QChar(0x202f), u' '), QString::fromLatin1(c.expected)) << c.language << ' ' << c.pattern;
     }
 }
 

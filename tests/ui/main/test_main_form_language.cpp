@@ -10,6 +10,7 @@
 
 #include "ui/main/LanguageSwitch.h"
 #include "ui/main/LayoutCheck.h"
+#include "ui/main/MainToolBarCommands.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/SplashForm.h"
 #include "base/IniFile.h"
@@ -18,6 +19,7 @@
 #include "core/PersonList.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
+#include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/files/ImportReportForm.h"
@@ -169,6 +171,38 @@ TEST_F(MainFormLanguage, SwitchRetranslatesEveryWindowAndTheNextStartKeepsIt)
     ExpectTexts(QStringLiteral("German"));
     // The settings file keeps English again for the tests after this one.
     LanguageItem(QStringLiteral("English"))->trigger();
+}
+
+// After a switch at run time nothing of the main window is cut: the status
+// bar's panels with a four-digit count and a chart's message, the tool bar
+// with its icon texts.
+TEST_F(MainFormLanguage, NothingIsCutAfterASwitch)
+{
+    Start();
+    m_form->resize(1024, 700);
+    const bool iconText = Options().IconText;
+    Options().IconText = true;
+    ApplyToolbarLook(m_form.get());
+    // The message box is sized in the first language it shows in.
+    TMsgBoxForm& box = MsgBoxForm();
+    box.SetupInfo(true, QStringLiteral("Text"));
+    box.show();
+    box.hide();
+    for (const char* language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        LanguageItem(QString::fromLatin1(language))->trigger();
+        box.SetupInfo(true, QStringLiteral("Text"));
+        box.show();
+        EXPECT_EQ(ClippedTexts(&box), QStringList());
+        box.hide();
+        m_form->ShowStatusMessage(TranslateKeyCount(QStringLiteral("XPersonsInBoard"), 3010));
+        const QString shown = m_form->StatusPanel(4)->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("3,010")) || shown.contains(QStringLiteral("3.010"))) << shown.toStdString();
+        SaveScreenshot(m_form.get(), QStringLiteral("main-form-status-") + QString::fromLatin1(language));
+        EXPECT_EQ(ClippedTexts(m_form.get()), QStringList());
+    }
+    Options().IconText = iconText;
+    ApplyToolbarLook(m_form.get());
 }
 
 // The rules of the form translation on list-like controls.

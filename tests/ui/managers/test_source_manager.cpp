@@ -181,6 +181,28 @@ TEST_F(SourceManager, EditsAreStoredOrAskedForNeverLost)
     ExpectNoBrokenLinks();
 }
 
+// A source with a long title only shows a short title made from it; Cancel
+// on it untouched asks nothing and leaves the source as it was.
+TEST_F(SourceManager, CancelOnAnUntouchedSourceAsksNothing)
+{
+    form->show();
+    Choose(QStringLiteral("Zeitung"));
+    Choose(QStringLiteral("Kirchenbuch Köln"));
+    ASSERT_EQ(W<QLineEdit>("QuelleTitelEdit")->text(), QStringLiteral("Kirchenbuch Köln"));
+    TestUi().Reset();
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("SourceStoreChanges")));
+    EXPECT_TRUE(S("@S1@")->GetValueByPath(u"ABBR").isEmpty());
+    // A short title the user typed is a change.
+    form->show();
+    Choose(QStringLiteral("Kirchenbuch Köln"));
+    Type("QuelleTitelEdit", QStringLiteral("KB Köln"));
+    TestUi().answersByKey[QStringLiteral("SourceStoreChanges")] = IDNO;
+    form->reject();
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("SourceStoreChanges")));
+}
+
 TEST_F(SourceManager, DeletesASourceWithItsCitations)
 {
     form->show();

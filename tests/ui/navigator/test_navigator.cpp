@@ -135,8 +135,11 @@ TEST_F(NavigatorTest, OpeningTheFileShowsTheFamily)
     EXPECT_EQ(Box("_Person3")->Fill(), QColor(0xF8, 0xB8, 0xA5));
     // Every box names its person and dates for screen readers.
     EXPECT_EQ(Box("_Person2")->accessibleName(), GetPersonListName(Find("Johann")) + QStringLiteral(" 1920 - 1990"));
-    // Six generations: slots up to 31 are shown, 32 and above are not.
-    EXPECT_TRUE(Box("_Person31")->isVisible());
+    // Six generations: the persons of slots up to 31 are shown, 32 and
+    // above are not; an empty slot only where a parent can be added.
+    for (int slot = 1; slot <= 31; ++slot)
+        EXPECT_EQ(Box(QStringLiteral("_Person%1").arg(slot))->isVisible(),
+                  m_nav->SlotPerson(slot) != nullptr || m_nav->IsSlotFillable(slot)) << slot;
     EXPECT_FALSE(Box("_Person32")->isVisible());
 }
 
@@ -262,12 +265,17 @@ TEST_F(NavigatorTest, EmptyAncestorSlots)
     EXPECT_EQ(mother->toolTip(), QStringLiteral("Add mother..."));
     EXPECT_EQ(mother->Fill(), QColor(0xF8, 0xB8, 0xA5));
     EXPECT_TRUE(m_nav->IsSlotFillable(5));
-    // Above the missing mother nothing can be added.
-    TNaviBox* above = Box("_Person10");
-    ASSERT_TRUE(above->isVisible());
-    EXPECT_TRUE(above->toolTip().isEmpty());
+    // Above the missing mother nothing can be added, and no box stands there.
+    EXPECT_FALSE(Box("_Person10")->isVisible());
     EXPECT_FALSE(m_nav->IsSlotFillable(10));
-    EXPECT_EQ(above->cursor().shape(), Qt::ArrowCursor);
+    // A person without ancestors shows the two boxes to add parents, not a
+    // grid of empty boxes.
+    Show("Anna");
+    QStringList emptyShown;
+    for (int slot = 1; slot < 64; ++slot)
+        if (Box(QStringLiteral("_Person%1").arg(slot))->isVisible() && !m_nav->SlotPerson(slot))
+            emptyShown << QString::number(slot);
+    EXPECT_EQ(emptyShown, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 TEST_F(NavigatorTest, PersonWithoutChildren)
@@ -330,7 +338,7 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
             m_nav->SetGenerations(g);
             QApplication::processEvents();
             const int last = (1 << (g - 1)) - 1;
-            EXPECT_TRUE(Box(QStringLiteral("_Person%1").arg(last))->isVisible()) << g;
+            EXPECT_EQ(Box(QStringLiteral("_Person%1").arg(last))->isVisible(), m_nav->IsSlotFillable(last)) << g;
             if (g < 7) {
                 EXPECT_FALSE(Box(QStringLiteral("_Person%1").arg(last + 1))->isVisible()) << g;
             }
@@ -611,6 +619,27 @@ TEST_F(NavigatorTest, TheAddButtonLinksTheChildAtItsPlaceThroughTheProgramsDialo
     EXPECT_EQ(paul->ChildIndexOfNthWith(7, nullptr), expected);
     EXPECT_EQ(m_nav->SlotPerson(1), child);
     SetRelativeDialogs(nullptr);
+}
+
+// "Hide picture" is checked exactly while the picture is hidden, also when
+// the option changed elsewhere (the options dialog) since the menu last opened.
+TEST_F(NavigatorTest, HidePictureCheckFollowsThePicture)
+{
+    QAction* hide = m_form->findChild<QAction*>(QStringLiteral("Bildausblenden1"));
+    ASSERT_NE(hide, nullptr);
+    QMenu* view = nullptr;
+    for (QMenu* menu : m_form->findChildren<QMenu*>())
+        if (menu->actions().contains(hide))
+            view = menu;
+    ASSERT_NE(view, nullptr);
+    for (const bool shown : {true, false, true}) {
+        Options().NavigatorBild = shown;
+        emit view->aboutToShow();
+        EXPECT_EQ(hide->isChecked(), !shown) << shown;
+    }
+    hide->trigger();
+    EXPECT_FALSE(Options().NavigatorBild);
+    EXPECT_TRUE(hide->isChecked());
 }
 
 TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)

@@ -129,6 +129,8 @@ TEST_F(PreviewFixture, ZoomStepsViewsAndTheZoomBox)
         form.TBSmallerClick();
         EXPECT_EQ(Zoom(), expected);
         EXPECT_EQ(form.StatusPanel(2)->text(), QString::number(expected) + QStringLiteral("%"));
+        // The zoom box never names another zoom than the preview has.
+        EXPECT_EQ(form.ZoomList()->currentText(), QString::number(expected) + QStringLiteral("%"));
     }
     EXPECT_FALSE(form.Button("TBPPView1")->isChecked());
     form.PPView1Click();

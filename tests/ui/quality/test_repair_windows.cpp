@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,8 +56,12 @@ TEST_F(RepairWindows, TheRepairCommandShowsTheProtocolAndProtectsTheFile)
     const QString famid = family->GetXrefId();
     delete first->Data->FindChildWithValue(u"FAMS", famid);
     QStringList shown;
+    QString note;
+    ShippedLanguage english(QStringLiteral("English"));
     ModalScript script({{QStringLiteral("ProtokollForm"), [&](QWidget* w) {
                              shown = static_cast<TProtokollForm*>(w)->Lines();
+                             note = static_cast<TProtokollForm*>(w)->Note();
+                             EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("_ProtokollNote"))->isVisible());
                              Click(w, "OK");
                              w->close();
                          }}});
@@ -66,6 +71,8 @@ TEST_F(RepairWindows, TheRepairCommandShowsTheProtocolAndProtectsTheFile)
         << shown.join(u'|').toStdString();
     EXPECT_TRUE(first->Data->FindChildWithValue(u"FAMS", famid));
     EXPECT_TRUE(AllData->WriteProtected);
+    // The lines stay German; the window says so in the program's language.
+    EXPECT_EQ(note, QStringLiteral("The lines of the repair protocol are written in German, whatever the language of the program."));
 }
 
 // The sex question shows both partners; a corrected sex reaches the data.

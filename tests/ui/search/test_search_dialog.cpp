@@ -9,6 +9,7 @@
 #include "ClickButton.h"
 #include "Screenshots.h"
 
+#include "services/Language.h"
 #include "core/NaviCache.h"
 #include "core/PersonNames.h"
 #include "search/WordSearch.h"
@@ -280,6 +281,9 @@ TEST_F(SearchDialog, IdentifierPage)
         ModalScript script({{QStringLiteral("SuchNachForm"), [&](QWidget* d) {
                                  auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
                                  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("KennzeichenSeite"));
+                                 // The window is named after the command that opened it.
+                                 EXPECT_EQ(d->windowTitle(), TranslateKey(QStringLiteral("SearchMarksCaption")));
+                                 EXPECT_NE(d->windowTitle(), TranslateKey(QStringLiteral("Search")));
                                  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(d->findChild<QWidget*>(QStringLiteral("ErsetzSeite")))));
                                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("KennzeichenText")), QStringLiteral("I1"));
                                  d->findChild<QCheckBox*>(QStringLiteral("Suchliste"))->setChecked(false);
@@ -293,6 +297,7 @@ TEST_F(SearchDialog, IdentifierPage)
     // The next ordinary search shows the replace page again.
     ModalScript script({{QStringLiteral("SuchNachForm"), [&](QWidget* d) {
                              auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                             EXPECT_EQ(d->windowTitle(), TranslateKey(QStringLiteral("SearchAndReplace")));
                              EXPECT_TRUE(pages->isTabVisible(pages->indexOf(d->findChild<QWidget*>(QStringLiteral("ErsetzSeite")))));
                              Click(d, "Abbruch");
                          }}});
