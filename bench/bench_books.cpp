@@ -22,8 +22,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -92,19 +90,12 @@ int RunFamilyBookSizes(const QStringList& args)
     }
     std::vector<QStringList> rows;
     for (const int size : sizes) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--family-book-persons"), QString::number(size)});
-        child.waitForFinished(-1);
-        const QByteArray out = child.readAllStandardOutput();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("RESULT (.*)")).match(QString::fromUtf8(out));
-        if (!m.hasMatch()) {
+        const QStringList f = bench::RunSelfForResult({QStringLiteral("--family-book-persons"), QString::number(size)});
+        if (f.size() < 8) {
             std::printf("size %d failed\n", size);
             return 1;
         }
-        rows.push_back(m.captured(1).split(u' '));
+        rows.push_back(f);
     }
     std::printf("\nfamily book with family tables of the whole file (ms a family; MiB)\n"
                 "%9s %9s %8s %8s %8s %8s %8s %10s\n",
