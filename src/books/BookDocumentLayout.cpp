@@ -155,9 +155,6 @@ struct TBookDocumentLayout::Flow {
 
     void NewPage()
     {
-        // A finished page keeps no spare room: a book has many thousands.
-        if (!L.m_pages.empty())
-            L.m_pages.back().Items.shrink_to_fit();
         L.m_pages.emplace_back();
         ++page;
         column = 0;
@@ -916,7 +913,6 @@ struct TBookDocumentLayout::Flow {
             Piece fb = HeaderBlock(f, number);
             Shift(fb.Items, QPointF(bodyLeft, pageH - sep.FMargFooter * S - fb.Height));
             auto& items = L.m_pages[size_t(pg)].Items;
-            items.reserve(items.size() + hb.Items.size() + fb.Items.size());
             items.insert(items.end(), hb.Items.begin(), hb.Items.end());
             items.insert(items.end(), fb.Items.begin(), fb.Items.end());
         }
