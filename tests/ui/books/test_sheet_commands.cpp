@@ -123,6 +123,15 @@ TEST_F(SheetCommands, AncestorBookAsksForItsStartPerson)
     EXPECT_TRUE(m_shown.isEmpty());
 }
 
+// The person choice answered with Johann Berger from all persons.
+void ChooseJohannBerger(QWidget* d)
+{
+    auto* form = static_cast<TPersSuche3Form*>(d);
+    form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+    QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Berger, Johann"));
+    d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+}
+
 // A book for the preview checks the printer after the person question (a
 // printer to choose when none is the default); cancelling that choice builds
 // nothing.  The sheet lists check it before their choices.
@@ -134,13 +143,7 @@ TEST_F(SheetCommands, BooksCheckThePrinterAfterThePersonQuestion)
     PrinterSystem().MakeDefault = [](const QString&) {};
     const auto cancelPrinter = [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click(); };
     {
-        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
-                                 auto* form = static_cast<TPersSuche3Form*>(d);
-                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
-                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
-                                                  QStringLiteral("Berger, Johann"));
-                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-                             }},
+        ModalScript script({{QStringLiteral("PersSuche3Form"), ChooseJohannBerger},
                             {QStringLiteral("PrinterSelectForm"), cancelPrinter}});
         EXPECT_FALSE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
     }
@@ -167,13 +170,7 @@ TEST_F(SheetCommands, BooksCheckThePrinterAfterThePersonQuestion)
 TEST_F(SheetCommands, BookPreviewSavesItsPersonsAsAFamilyFile)
 {
     {
-        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
-                                 auto* form = static_cast<TPersSuche3Form*>(d);
-                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
-                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
-                                                  QStringLiteral("Berger, Johann"));
-                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-                             }}});
+        ModalScript script({{QStringLiteral("PersSuche3Form"), ChooseJohannBerger}});
         ASSERT_TRUE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
     }
     int inBook = 0;
