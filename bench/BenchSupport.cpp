@@ -13,7 +13,10 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +164,19 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
         else if (args[i] == u"--rounds")
             rounds = std::max(1, args[++i].toInt());
     }
+}
+
+QStringList RunSelfForResult(const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QByteArray out = child.readAllStandardOutput();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("RESULT (.*)")).match(QString::fromUtf8(out));
+    return m.hasMatch() ? m.captured(1).split(u' ') : QStringList();
 }
 
 void ExitRemoving(const QTemporaryDir& dir, int code)

@@ -59,6 +59,11 @@ bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, i
 // point on, the first person `wanted` accepts.
 std::vector<TPerson*> SpreadPersons(int count, const std::function<bool(TPerson*)>& wanted);
 
+// Runs this program again with the arguments (one size in a process of
+// its own, so that its peak memory is its own), prints what it printed and
+// gives the fields of its line "RESULT f1 f2 ..."; empty when it had none.
+QStringList RunSelfForResult(const QStringList& arguments);
+
 // Prints "<what>  median <ms> ms  worst <ms> ms  (<n> rounds)".
 void PrintMedianAndWorst(const char* what, std::vector<double> ms);
 

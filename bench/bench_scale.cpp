@@ -32,8 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -244,20 +242,12 @@ int main(int argc, char** argv)
     };
     std::vector<Row> rows;
     for (const int size : sizes) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--persons"), QString::number(size), QStringLiteral("--repeat"),
-                     QString::number(repeat)});
-        child.waitForFinished(-1);
-        const QByteArray out = child.readAllStandardOutput();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("RESULT (.*)")).match(QString::fromUtf8(out));
-        if (!m.hasMatch()) {
+        const QStringList f = bench::RunSelfForResult({QStringLiteral("--persons"), QString::number(size),
+                                                       QStringLiteral("--repeat"), QString::number(repeat)});
+        if (f.size() < 7) {
             std::printf("size %d failed\n", size);
             return 1;
         }
-        const QStringList f = m.captured(1).split(u' ');
         rows.push_back({f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
                         f[5].toDouble(), f[6].toDouble()});
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 
@@ -83,6 +84,28 @@ void Shift(std::vector<TLaidItem>& items, QPointF by)
     }
 }
 
+// Placed pieces keep where their text came from, not the text layouts: a
+// book's layouts all at once would take gigabytes.
+void DropLayouts(Pieces& pieces)
+{
+    for (Piece& p : pieces)
+        for (TLaidItem& i : p.Items)
+            i.Layout.reset();
+}
+
+// The text layouts of a paragraph's pieces in the order they first appear:
+// the order a Lines item's Ordinal counts in.
+std::vector<std::shared_ptr<QTextLayout>> LayoutsInOrder(const Pieces& pieces)
+{
+    std::vector<std::shared_ptr<QTextLayout>> layouts;
+    for (const Piece& p : pieces)
+        for (const TLaidItem& i : p.Items)
+            if (i.kind == TLaidItem::Lines && i.Layout &&
+                std::none_of(layouts.begin(), layouts.end(), [&](const auto& l) { return l == i.Layout; }))
+                layouts.push_back(i.Layout);
+    return layouts;
+}
+
 }  // namespace booklayout
 
 using namespace booklayout;
@@ -98,6 +121,18 @@ QString IndexPagesKey(const QString& indexName, const QString& entryKey)
 struct TBookDocumentLayout::Cache {
     std::map<std::pair<const void*, qint64>, Pieces> Items;
     std::map<std::pair<const void*, qint64>, Piece> Headers;
+};
+
+// The paragraphs laid out again for painting, the last used first.
+struct TBookDocumentLayout::Remade {
+    struct Entry {
+        const TAXWLogPara* Para = nullptr;
+        double Width = 0;
+        int PageNumber = 0;
+        bool InCell = false;
+        std::vector<std::shared_ptr<QTextLayout>> Layouts;
+    };
+    std::deque<Entry> Entries;
 };
 
 struct TBookDocumentLayout::Flow {
@@ -165,9 +200,9 @@ struct TBookDocumentLayout::Flow {
                 return QString::number(pageNumber);
             return c.Text;
         case TAXWInline::PageRef:
-            return L.m_refTexts.value(c.Text, QStringLiteral("00"));
+            return L.m_passRefTexts.value(c.Text, QStringLiteral("00"));
         case TAXWInline::IndexPages:
-            return L.m_indexPages.value(IndexPagesKey(c.Text, c.Instruction), QStringLiteral("00"));
+            return L.m_passIndexPages.value(IndexPagesKey(c.Text, c.Instruction), QStringLiteral("00"));
         default:
             return QString();
         }
@@ -523,6 +558,17 @@ struct TBookDocumentLayout::Flow {
                 for (Piece& p : out)
                     p.KeepWithNext = true;
         }
+        // What makes each text layout again once the pages let go of it.
+        const std::vector<std::shared_ptr<QTextLayout>> layouts = LayoutsInOrder(out);
+        for (Piece& p : out)
+            for (TLaidItem& i : p.Items)
+                if (i.kind == TLaidItem::Lines) {
+                    i.Para = &para;
+                    i.LaidWidth = width;
+                    i.PageNumber = pageNumber;
+                    i.InCell = inCell;
+                    i.Ordinal = qint16(std::find(layouts.begin(), layouts.end(), i.Layout) - layouts.begin());
+                }
         return out;
     }
 
@@ -553,11 +599,6 @@ struct TBookDocumentLayout::Flow {
             block.Height += p.Height;
         }
         return block;
-    }
-
-    Piece LayBlock(const TAXWLogParas& paras, double width, int pageNumber)
-    {
-        return Merge(LayBlockPieces(paras, width, pageNumber));
     }
 
     // A row taller than a page goes on in slices, each cell's lines
@@ -764,6 +805,7 @@ struct TBookDocumentLayout::Flow {
             return it->second;
         Pieces pieces = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), width, 0)
                                         : LayPara(static_cast<const TAXWLogPara&>(*item), width, 0, false);
+        DropLayouts(pieces);
         if (!IsDynamic(item))
             L.m_cache->Items.emplace(key, pieces);
         return pieces;
@@ -797,7 +839,9 @@ struct TBookDocumentLayout::Flow {
         const auto key = std::make_pair(static_cast<const void*>(hf), qint64(std::llround(bodyWidth)));
         if (const auto it = L.m_cache->Headers.find(key); it != L.m_cache->Headers.end())
             return it->second;
-        Piece block = LayBlock(hf->Paras(), bodyWidth, pageNumber);
+        Pieces pieces = LayBlockPieces(hf->Paras(), bodyWidth, pageNumber);
+        DropLayouts(pieces);
+        Piece block = Merge(std::move(pieces));
         bool dynamic = false;
         for (int i = 0; i < hf->Paras().Count() && !dynamic; ++i)
             dynamic = IsDynamic(hf->Paras().ItemAt(i));
@@ -888,7 +932,7 @@ struct TBookDocumentLayout::Flow {
 };
 
 TBookDocumentLayout::TBookDocumentLayout(const TAXWLogDocEditor& document)
-    : m_doc(document), m_cache(std::make_unique<Cache>())
+    : m_doc(document), m_cache(std::make_unique<Cache>()), m_remade(std::make_unique<Remade>())
 {
 }
 
@@ -904,10 +948,13 @@ void TBookDocumentLayout::Pass()
     m_pages.clear();
     m_bookmarkPages.clear();
     m_paraPages.clear();
+    m_passRefTexts = m_refTexts;
+    m_passIndexPages = m_indexPages;
     Flow flow(*this, m_doc);
     flow.Run();
     m_lastBookmarkOrder = std::move(flow.bookmarkOrder);
     m_lastBookmarkPages = std::move(flow.bookmarkPageOrder);
+    m_numberOf = std::move(flow.numberOf);
 }
 
 void TBookDocumentLayout::ComputeReferences()
@@ -940,6 +987,9 @@ void TBookDocumentLayout::ComputeReferences()
 
 void TBookDocumentLayout::Run()
 {
+    m_cache = std::make_unique<Cache>();
+    m_remade = std::make_unique<Remade>();
+    m_images.clear();
     m_markerBreaks.clear();
     m_refTexts.clear();
     m_indexPages.clear();
@@ -972,6 +1022,33 @@ void TBookDocumentLayout::Run()
         if (m_refTexts == refs && m_indexPages == index)
             break;
     }
+    m_cache.reset();
+}
+
+std::shared_ptr<QTextLayout> TBookDocumentLayout::TextLayout(const TLaidItem& item) const
+{
+    if (item.kind != TLaidItem::Lines)
+        return nullptr;
+    if (item.Layout || !item.Para)
+        return item.Layout;
+    auto& entries = m_remade->Entries;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Remade::Entry& e) {
+        return e.Para == item.Para && e.Width == item.LaidWidth && e.PageNumber == item.PageNumber &&
+               e.InCell == item.InCell;
+    });
+    if (found != entries.end())
+        return size_t(item.Ordinal) < found->Layouts.size() ? found->Layouts[size_t(item.Ordinal)] : nullptr;
+    // Laid out as the last pass did: its references, numbers and breaks.
+    Flow flow(const_cast<TBookDocumentLayout&>(*this), m_doc);
+    flow.numberOf = m_numberOf;
+    Remade::Entry entry{item.Para, item.LaidWidth, item.PageNumber, item.InCell,
+                        LayoutsInOrder(flow.LayPara(*item.Para, item.LaidWidth, item.PageNumber, item.InCell))};
+    entries.push_front(std::move(entry));
+    // A page's paragraphs and those of the next are enough to keep.
+    if (entries.size() > 256)
+        entries.pop_back();
+    const auto& layouts = entries.front().Layouts;
+    return size_t(item.Ordinal) < layouts.size() ? layouts[size_t(item.Ordinal)] : nullptr;
 }
 
 QString TBookDocumentLayout::IndexPagesText(const QString& indexName, const QString& entryKey) const
@@ -996,15 +1073,23 @@ void TBookDocumentLayout::PaintPage(QPainter& painter, int index) const
     }
     for (const TLaidItem& item : m_pages[size_t(index)].Items) {
         switch (item.kind) {
-        case TLaidItem::Lines:
+        case TLaidItem::Lines: {
+            const std::shared_ptr<QTextLayout> layout = TextLayout(item);
+            if (!layout)
+                break;
             painter.setPen(Qt::black);  // text without a colour of its own
             for (int l = item.FirstLine; l < item.LastLine; ++l)
-                item.Layout->lineAt(l).draw(&painter, item.Pos);
+                layout->lineAt(l).draw(&painter, item.Pos);
             break;
+        }
         case TLaidItem::Picture: {
             auto it = m_images.find(item.PictureData);
-            if (it == m_images.end())
+            if (it == m_images.end()) {
+                // Decoded pictures of a few pages kept, not of the book.
+                if (m_images.size() >= 64)
+                    m_images.clear();
                 it = m_images.insert(item.PictureData, item.PictureData->Image());
+            }
             painter.drawImage(item.Rect, *it);
             break;
         }

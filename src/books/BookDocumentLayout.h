@@ -28,12 +28,22 @@ struct TLaidItem {
     enum Kind { Lines, Picture, Rule, Fill, Border, Leader };
     Kind kind = Lines;
     QPointF Pos;  // top left of the layout (Lines) or of the rectangle
+    // Lines: the text layout while the pages are made.  A whole book's
+    // layouts would take gigabytes, so the pages keep where each came from
+    // (TBookDocumentLayout::TextLayout makes it again when it is painted).
     std::shared_ptr<QTextLayout> Layout;
     int FirstLine = 0, LastLine = 0;  // lines [first, last) of the layout
     QRectF Rect;                       // Picture, Rule, Fill, Border (a line: one side zero)
     QColor Color;
     double Width = 0;                  // Border pen width
     const TAXWPictureData* PictureData = nullptr;
+    // Lines: the paragraph laid out, in that width (layout units), with
+    // that page number, in a cell or not, and which of its layouts.
+    const TAXWLogPara* Para = nullptr;
+    double LaidWidth = 0;
+    int PageNumber = 0;
+    qint16 Ordinal = 0;
+    bool InCell = false;
 };
 
 struct TLaidPage {
@@ -59,6 +69,9 @@ public:
     int ParaPage(const TAXWLogPara* para) const { return m_paraPages.value(para, 0); }
     // Paints page `index` (0-based) with the painter in points.
     void PaintPage(QPainter& painter, int index) const;
+    // The text layout a Lines item draws, made again from its paragraph
+    // when the pages no longer hold it; null for other items.
+    std::shared_ptr<QTextLayout> TextLayout(const TLaidItem& item) const;
 
 private:
     struct Flow;
@@ -73,10 +86,16 @@ private:
     // Page lists by index name + "\x1f" + entry key (case folded).
     QHash<QString, QString> m_indexPages;
     QHash<QString, QString> m_refTexts;  // what page references show this pass
+    // What the last pass laid out with: the references and the numbers of
+    // the numbered paragraphs, for the layouts made again.
+    QHash<QString, QString> m_passRefTexts, m_passIndexPages;
+    QHash<const TAXWLogPara*, int> m_numberOf;
     std::vector<QString> m_lastBookmarkOrder;  // bookmarks as placed, in order
     std::vector<int> m_lastBookmarkPages;
-    mutable QHash<const TAXWPictureData*, QImage> m_images;
-    std::unique_ptr<Cache> m_cache;  // pieces of the items whose text is fixed
+    mutable QHash<const TAXWPictureData*, QImage> m_images;  // the pictures of the pages painted last
+    std::unique_ptr<Cache> m_cache;  // pieces of the items whose text is fixed, while the pages are made
+    struct Remade;
+    std::unique_ptr<Remade> m_remade;  // the text layouts made again last
 };
 
 // The key an index entry's pages are found under.

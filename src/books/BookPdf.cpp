@@ -10,15 +10,15 @@
 
 namespace wzk {
 
-bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error)
+bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error, TBookPdfKind kind)
 {
     TBookDocumentLayout layout(document);
     layout.Run();
-    return WriteBookPdf(document, layout, fileName, error);
+    return WriteBookPdf(document, layout, fileName, error, kind);
 }
 
 bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& layout, const QString& fileName,
-                  QString* error)
+                  QString* error, TBookPdfKind kind)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -33,6 +33,8 @@ bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& l
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(document.FDocumentProps.FTitle);
         pdf.setCreator(document.FDocumentProps.FApplication);
+        if (kind == TBookPdfKind::PdfA)
+            pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         QPainter painter;
         if (!painter.begin(&pdf)) {
             if (error)

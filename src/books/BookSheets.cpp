@@ -315,6 +315,8 @@ bool RunBookOutput(const TOutputRequest& request)
             TPerson* proband = nullptr;
             if ((type == 0 || type == 1) && !ChooseBookProband(request, type, proband))
                 return false;
+            if (request.Target != TOutputTarget::File && hooks.EnsurePrinter && !hooks.EnsurePrinter())
+                return false;
             made = CreateBookOfType(type, target, document, proband);
         } else {
             const bool families = request.Page == 1;

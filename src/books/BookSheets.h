@@ -54,6 +54,9 @@ struct TBookOutputHooks {
     // cancelled, else the chosen person (null when none was chosen).  Null
     // hook: no question, the books start from the current person.
     std::function<bool(int purpose, TPerson*& person)> AskProband;
+    // The printer check of a book for the preview, after the person
+    // question; false ends the run without building.  Null: no check.
+    std::function<bool()> EnsurePrinter;
 };
 TBookOutputHooks& BookOutputHooks();
 // Builds the request's book (Page: the book type, -1 the stored one) or

@@ -12,6 +12,8 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace wzk {
 
@@ -74,17 +76,54 @@ struct Part {
     QByteArray Data;
 };
 
+// The body of a whole book is written into the package as it is made, a
+// megabyte at a time, never held whole.
+class DocxPartStream final : public QIODevice {
+public:
+    explicit DocxPartStream(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly); }
+    ~DocxPartStream() override { Flush(); }
+    bool Flush()
+    {
+        if (!m_buffer.isEmpty() && m_ok)
+            m_ok = m_target.write(m_buffer) == m_buffer.size();
+        m_buffer.clear();
+        return m_ok;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_buffer.append(data, size);
+        if (m_buffer.size() >= (1 << 20) && !Flush())
+            return -1;
+        return size;
+    }
+
+private:
+    QIODevice& m_target;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
 class DocxBuilder {
 public:
     DocxBuilder(const TAXWLogDocEditor& doc, const TBookDocumentLayout& layout) : m_doc(doc), m_layout(layout) {}
 
-    std::vector<Part> Build()
+    // The package's parts in their order, each handed to `write` as it is
+    // made (the body through its device); false as soon as one fails.
+    template <class WritePart>
+    bool Build(WritePart&& write)
     {
-        std::vector<Part> parts;
-        parts.push_back({QStringLiteral("word/document.xml"), DocumentXml()});
+        if (!write(QStringLiteral("[Content_Types].xml"), ContentTypes()))
+            return false;
+        if (!write(QStringLiteral("word/document.xml"), [&](QIODevice& device) { DocumentXml(device); }))
+            return false;
         // Headers and footers are written while the body's last section is.
         for (Part& p : m_extraParts)
-            parts.push_back(std::move(p));
+            if (!write(p.Name, std::exchange(p.Data, {})))
+                return false;
+        std::vector<Part> parts;
         parts.push_back({QStringLiteral("word/styles.xml"), StylesXml()});
         parts.push_back({QStringLiteral("word/numbering.xml"), NumberingXml()});
         parts.push_back({QStringLiteral("word/settings.xml"), SettingsXml()});
@@ -94,8 +133,10 @@ public:
         parts.push_back({QStringLiteral("docProps/core.xml"), CoreXml()});
         parts.push_back({QStringLiteral("docProps/app.xml"), AppXml()});
         parts.push_back({QStringLiteral("_rels/.rels"), RootRels()});
-        parts.insert(parts.begin(), {QStringLiteral("[Content_Types].xml"), ContentTypes()});
-        return parts;
+        for (const Part& p : parts)
+            if (!write(p.Name, p.Data))
+                return false;
+        return true;
     }
 
 private:
@@ -109,10 +150,15 @@ private:
     {
         QByteArray out;
         QXmlStreamWriter x(&out);
+        XmlInto(x, body);
+        return out;
+    }
+    template <class F>
+    static void XmlInto(QXmlStreamWriter& x, F&& body)
+    {
         x.writeStartDocument(QStringLiteral("1.0"), true);
         body(x);
         x.writeEndDocument();
-        return out;
     }
 
     static void WordNamespaces(QXmlStreamWriter& x)
@@ -622,10 +668,26 @@ private:
             x.writeEndElement();
         });
         m_extraParts.push_back({QStringLiteral("word/") + name, out});
-        m_contentOverrides.push_back({u'/' + QStringLiteral("word/") + name,
-                                      header ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml")
-                                             : QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml")});
         return AddRel(header ? QStringLiteral("header") : QStringLiteral("footer"), name);
+    }
+
+    // The parts of the headers and footers with their content types, in the
+    // order the first section writes them (HeaderPart): known before the
+    // body, so that the content types lead the package.
+    std::vector<std::pair<QString, QString>> HeaderPartTypes() const
+    {
+        std::vector<std::pair<QString, QString>> types;
+        const std::pair<const TAXWHeaderFooter*, bool> all[] = {{m_doc.Headers.Default_(), true},
+                                                                {m_doc.Headers.First(), true},
+                                                                {m_doc.Footers.Default_(), false},
+                                                                {m_doc.Footers.First(), false}};
+        for (const auto& [hf, header] : all)
+            if (hf)
+                types.push_back({(header ? QStringLiteral("/word/header%1.xml") : QStringLiteral("/word/footer%1.xml"))
+                                     .arg(types.size() + 1),
+                                 header ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml")
+                                        : QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml")});
+        return types;
     }
 
     void WriteSectPr(QXmlStreamWriter& x, const TAXWSEP& sep)
@@ -679,9 +741,10 @@ private:
         m_sectionWritten = true;
     }
 
-    QByteArray DocumentXml()
+    void DocumentXml(QIODevice& device)
     {
-        return Xml([&](QXmlStreamWriter& x) {
+        QXmlStreamWriter writer(&device);
+        XmlInto(writer, [&](QXmlStreamWriter& x) {
             WordNamespaces(x);
             x.writeStartElement(W, QStringLiteral("document"));
             x.writeStartElement(W, QStringLiteral("body"));
@@ -894,7 +957,7 @@ private:
             over(QStringLiteral("/word/styles.xml"), wml + QStringLiteral("styles+xml"));
             over(QStringLiteral("/word/numbering.xml"), wml + QStringLiteral("numbering+xml"));
             over(QStringLiteral("/word/settings.xml"), wml + QStringLiteral("settings+xml"));
-            for (const auto& [part, type] : m_contentOverrides)
+            for (const auto& [part, type] : HeaderPartTypes())
                 over(part, type);
             over(QStringLiteral("/docProps/core.xml"), QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
             over(QStringLiteral("/docProps/app.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml"));
@@ -906,7 +969,6 @@ private:
     const TBookDocumentLayout& m_layout;
     std::vector<Rel> m_rels;
     std::vector<Part> m_extraParts;
-    std::vector<std::pair<QString, QString>> m_contentOverrides;
     QHash<const TAXWPictureData*, QString> m_pictureRels;
     std::vector<const TAXWPictureData*> m_usedPictures;
     std::optional<QString> m_pendingFieldBegin;
@@ -928,28 +990,38 @@ bool WriteBookDocx(const TAXWLogDocEditor& document, const QString& fileName, QS
 bool WriteBookDocx(const TAXWLogDocEditor& document, const TBookDocumentLayout& layout, const QString& fileName,
                    QString* error)
 {
-    const std::vector<Part> parts = DocxBuilder(document, layout).Build();
     QuaZip zip(fileName);
     if (!zip.open(QuaZip::mdCreate)) {
         if (error)
             *error = QStringLiteral("zip %1").arg(zip.getZipError());
         return false;
     }
-    for (const Part& part : parts) {
+    // Each part goes into the package as it is made.
+    const auto writePart = [&](const QString& name, const auto& data) {
         QuaZipFile out(&zip);
-        QuaZipNewInfo info(part.Name);
+        QuaZipNewInfo info(name);
         // Unpacked, a part is an ordinary file (0644), not one nobody may read.
         info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         // Pictures are compressed already.
-        const bool stored = part.Name.startsWith(QLatin1String("word/media/"));
-        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION) ||
-            out.write(part.Data) != part.Data.size()) {
-            if (error)
-                *error = QStringLiteral("zip %1").arg(out.getZipError());
-            zip.close();
-            return false;
+        const bool stored = name.startsWith(QLatin1String("word/media/"));
+        bool ok = out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION);
+        if (ok) {
+            if constexpr (std::is_invocable_v<decltype(data), QIODevice&>) {
+                DocxPartStream stream(out);
+                data(stream);
+                ok = stream.Flush();
+            } else {
+                ok = out.write(data) == data.size();
+            }
         }
+        if (!ok && error)
+            *error = QStringLiteral("zip %1").arg(out.getZipError());
         out.close();
+        return ok;
+    };
+    if (!DocxBuilder(document, layout).Build(writePart)) {
+        zip.close();
+        return false;
     }
     zip.close();
     if (zip.getZipError() != 0) {

@@ -323,8 +323,9 @@ TEST_F(BookWriters, ThickTopBorderStaysBelowTheTextAbove)
     layout.Run();
     double textBottom = 0, barTop = -1;
     for (const TLaidItem& item : layout.Page(0).Items) {
-        if (item.kind == TLaidItem::Lines && item.Layout->text().startsWith(QLatin1String("Caption"))) {
-            const QTextLine line = item.Layout->lineAt(item.FirstLine);
+        const std::shared_ptr<QTextLayout> text = layout.TextLayout(item);
+        if (text && text->text().startsWith(QLatin1String("Caption"))) {
+            const QTextLine line = text->lineAt(item.FirstLine);
             textBottom = item.Pos.y() + line.y() + line.height();
         }
         if (item.kind == TLaidItem::Border && item.Width >= 5 * kLayoutScale)

@@ -217,8 +217,8 @@ TEST_F(BookOutputTest, SheetPagesAreNumberedFromTheListStartPage)
         // The footer's text is the last laid text of the first page.
         QString footer;
         for (const TLaidItem& item : layout.Page(0).Items)
-            if (item.kind == TLaidItem::Lines && item.Layout)
-                footer = item.Layout->text();
+            if (const std::shared_ptr<QTextLayout> text = layout.TextLayout(item))
+                footer = text->text();
         EXPECT_EQ(footer.contains(QString::fromLatin1(c.firstFooter)), true) << footer.toStdString();
         if (!c.pageCount)
             EXPECT_FALSE(footer.contains(u" - "_qs)) << footer.toStdString();

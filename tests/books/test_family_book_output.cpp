@@ -1,16 +1,24 @@
 // The family book and the sheets of a small file written here, read back as
 // they come out: the period from dated events only, the name and married-in
-// indexes in two columns (DOCX and PDF), no table without rows, and names
-// and occupations with backslashes shown as they stand.
+// indexes in two columns (DOCX and PDF), no table without rows, names and
+// occupations with backslashes shown as they stand, and the bytes the DOCX
+// and PDF writers make of it and of the sample book, which must not change
+// when the writers change how they hold the book.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
 
 #include "books/BookDocument.h"
+#include "books/BookDocumentSample.h"
 #include "books/BookSheets.h"
 #include "books/FamilyBook.h"
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QCryptographicHash>
 #include <QFile>
+#include <QHashSeed>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -144,6 +152,62 @@ TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)
     const QString all = ParaTexts(sheet.Editor.Paras).join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("Lehrer\\Bauer"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Maria\\I\\s40"))) << all.toStdString();
+}
+
+// The digest of a written book: a DOCX part by part in the package's order,
+// a PDF whole; the moments of writing (the creation date) left out.
+QStringList BookDigest(const QString& path)
+{
+    const auto sha = [](const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+    };
+    QStringList lines;
+    if (path.endsWith(QLatin1String(".pdf"))) {
+        static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+        QString text = QString::fromLatin1(ReadBytes(path));
+        text.replace(date, QString());
+        lines << QStringLiteral("pdf ") + sha(text.toLatin1());
+        return lines;
+    }
+    QuaZip zip(path);
+    EXPECT_TRUE(zip.open(QuaZip::mdUnzip));
+    static const QRegularExpression created(QStringLiteral("<dcterms:created[^<]*</dcterms:created>"));
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile part(&zip);
+        EXPECT_TRUE(part.open(QIODevice::ReadOnly));
+        QByteArray data = part.readAll();
+        if (part.getActualFileName() == u"docProps/core.xml")
+            data = QString::fromUtf8(data).replace(created, QString()).toUtf8();
+        lines << part.getActualFileName() + u' ' + sha(data);
+    }
+    return lines;
+}
+
+// The family book with its family tables, contents and indexes, and the
+// sample book with pictures, columns and numbered lists, give the same
+// bytes as the digests recorded in tests/fixtures/books/book-bytes.txt.
+TEST_F(FamilyBookOutputTest, WrittenBytesStayTheSame)
+{
+    // The PDF writer embeds its fonts in the order of a hash.
+    struct FixedHashSeed {
+        FixedHashSeed() { QHashSeed::setDeterministicGlobalSeed(); }
+        ~FixedHashSeed() { QHashSeed::resetRandomGlobalSeed(); }
+    } fixedSeed;
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    const auto [docx, pdf] = WriteDocxAndPdf(m_doc, QDir(m_dir.path()), QStringLiteral("herzog"));
+    SetSampleBookOptions();
+    TDOCXReadWrite sample;
+    ASSERT_TRUE(BuildSampleBook(&sample, QStringLiteral("Sample"), 6));
+    const auto [sampleDocx, samplePdf] = WriteDocxAndPdf(sample, QDir(m_dir.path()), QStringLiteral("sample"));
+    QStringList digest;
+    for (const QString& file : {docx, pdf, sampleDocx, samplePdf}) {
+        digest << QStringLiteral("# ") + QFileInfo(file).fileName();
+        digest << BookDigest(file);
+    }
+    const QString expected =
+        QString::fromUtf8(ReadBytes(FixtureDir() + QStringLiteral("/books/book-bytes.txt"))).trimmed();
+    EXPECT_EQ(digest.join(u'\n'), expected) << "the writers' bytes changed; when that is meant, the new digest is:\n"
+                                            << digest.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ public:
 
     QList<UiMessage> messages;
     // Always given to messages with the key.  Downloads named by imported
-    // files are declined unless a test asks for them: tests reach no server.
-    QHash<QString, int> answersByKey{{QStringLiteral("XInternetFilesDownloadNow"), IDNO}};
+    // files are declined unless a test asks for them: tests reach no server;
+    // nor is a file written opened on the desktop.
+    QHash<QString, int> answersByKey{{QStringLiteral("XInternetFilesDownloadNow"), IDNO},
+                                     {QStringLiteral("OpenOutputFileNow"), IDNO}};
     QList<int> answers;                // consumed front to back by the others
     bool dontShowAgainAnswer = false;
     QStringList progressCaptions;

@@ -11,6 +11,7 @@
 #include "ui/books/BuchDruckForm.h"
 #include "ui/books/DocumentPreviewForm.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/preview/PrinterSelectForm.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/PersonChoiceForm.h"
@@ -61,6 +62,9 @@ bool RunSheetList(int page)
         ShowNoFamilyAvailable();
         return false;
     }
+    // The printer is checked before any choice is asked for.
+    if (!TPrinterSelectForm::EnsurePrinter())
+        return false;
     if (page == 21) {
         TFamAuswahlForm& form = FamAuswahlForm();
         form.FillAllFamilies();
@@ -104,6 +108,7 @@ void InstallBookOutputCommands(QHash<QString, std::function<void()>>& commands)
         person = form.ChosenPerson;
         return true;
     };
+    hooks.EnsurePrinter = [] { return TPrinterSelectForm::EnsurePrinter(); };
     InstallBookOutputRunners();
     BookBuilder() = RunBookOutput;
     if (!commands.contains(QStringLiteral("TBBuchDrucken")))

@@ -11,6 +11,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/OutputFiles.h"
 #include "settings/TextLines.h"
 #include "ui/books/DocumentPreview.h"
 #include "ui/lists/PrintDialogForm.h"
@@ -137,6 +138,7 @@ void TDocumentPreviewForm::ShowDocument(TDOCXReadWrite* document, const QString&
     m_document = document;
     m_title = title;
     m_preview->SetDocument(document ? &document->Editor : nullptr);
+    Button(QStringLiteral("TBPPPrint"))->setToolTip(PrintButtonHint());
     PPView1Click();
     m_preview->SetPageNumber(1);
     UpdateDocPageButtons();
@@ -359,6 +361,7 @@ void TDocumentPreviewForm::TBPrintOptionenClick()
     if (!GetPrinter())
         PdfPagesLandscape() = landscape;  // the books' page without a printer
     RecreateOutput();
+    Button(QStringLiteral("TBPPPrint"))->setToolTip(PrintButtonHint());
 }
 
 void TDocumentPreviewForm::TBOptionenClick()
@@ -386,30 +389,40 @@ void TDocumentPreviewForm::TBPPExportClick()
     request.title = Button(QStringLiteral("TBPPExport"))->text();
     request.filters = {TranslateKey(QStringLiteral("DocxFilter")), TranslateKey(QStringLiteral("PdfFilter")),
                        TranslateKey(QStringLiteral("TxtFilter"))};
+    QStringList extensions = {QStringLiteral("docx"), QStringLiteral("pdf"), QStringLiteral("txt")};
     const bool book = PreviewShowsBook();
-    if (book)
+    if (book) {
         request.filters << TranslateKey(QStringLiteral("WzkFilter"));
+        extensions << QStringLiteral("wzk");
+    }
     request.defaultExtension = QStringLiteral("docx");
     request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".docx");
     FileDialogAnswer answer;
-    if (!Ui().ChooseFile(request, answer))
+    if (!ChooseFileToWrite(request, answer, extensions))
         return;
-    BusyScope busy;
-    if (book && (answer.filterIndex == 4 || answer.path.endsWith(QLatin1String(".wzk"), Qt::CaseInsensitive))) {
+    // The format is the one the file's extension names.
+    const QString suffix = QFileInfo(answer.path).suffix().toLower();
+    PPView1Click();
+    if (book && suffix == u"wzk") {
+        BusyScope busy;
         // The persons of the book as a family file; the writer reports.
         SaveWzkFile(answer.path, false, true);
         return;
     }
-    const bool pdf = answer.filterIndex == 2 || answer.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    const bool text = answer.filterIndex == 3 || answer.path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-    const TBookDocumentLayout* layout = m_preview->Layout();
-    QString error;
-    const bool ok = text     ? WriteBookText(m_document->Editor, answer.path, &error)
-                    : layout ? (pdf ? WriteBookPdf(m_document->Editor, *layout, answer.path, &error)
-                                    : WriteBookDocx(m_document->Editor, *layout, answer.path, &error))
-                             : false;
-    if (!ok)
-        ShowInfoMessage(TranslateKeyText(QStringLiteral("ProblemWhileSaving"), answer.path), QString());
+    bool ok = false;
+    {
+        BusyScope busy;
+        const TBookDocumentLayout* layout = m_preview->Layout();
+        ok = suffix == u"txt" ? WriteBookText(m_document->Editor, answer.path)
+             : !layout        ? false
+             : suffix == u"pdf" ? WriteBookPdf(m_document->Editor, *layout, answer.path, nullptr, TBookPdfKind::PdfA)
+                                : WriteBookDocx(m_document->Editor, *layout, answer.path);
+    }
+    if (!ok) {
+        ShowMessageBox(TranslateKey(QStringLiteral("ErrorWhileSaving")), MB_OK, QStringLiteral("ErrorWhileSaving"));
+        return;
+    }
+    AskOpenOutputFile(answer.path);
 }
 
 void TDocumentPreviewForm::PPCloseClick()

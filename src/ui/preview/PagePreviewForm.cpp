@@ -201,8 +201,7 @@ bool TPagePreviewForm::eventFilter(QObject* watched, QEvent* event)
 void TPagePreviewForm::ShowPages()
 {
     // Without a printer the button prints into a PDF file: the hint names "No printer".
-    Button(QStringLiteral("TBPPPrint"))->setToolTip(TranslateKey(QStringLiteral("Printing")) + QStringLiteral(" [")
-                                                    + GetPrinterName() + QStringLiteral("]"));
+    Button(QStringLiteral("TBPPPrint"))->setToolTip(PrintButtonHint());
     if (m_printer->PageCount() > 0)
         m_printer->SetPageNumber(1);
     PPView2Click();

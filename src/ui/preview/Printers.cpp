@@ -38,6 +38,11 @@ QString GetPrinterName()
     return info.isNull() ? TranslateKey(QStringLiteral("NoPrinter")) : info.printerName();
 }
 
+QString PrintButtonHint()
+{
+    return TranslateKey(QStringLiteral("Printing")) + QStringLiteral(" [") + GetPrinterName() + QStringLiteral("]");
+}
+
 static QPrinter*& PrinterObject()
 {
     static QPrinter* printer = nullptr;

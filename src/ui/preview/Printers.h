@@ -11,6 +11,9 @@ namespace wzk {
 
 // The default printer's name, or the text of "NoPrinter" when none is installed.
 QString GetPrinterName();
+// The print button's hint: the text of "Printing" with the printer's name
+// in brackets ("Print [Office]"; without a printer the "NoPrinter" text).
+QString PrintButtonHint();
 // The printer (kept for the whole run) or, without one, a device with the
 // screen's resolution.  Never null; the caller does not own it.
 QPaintDevice* GetPrinterOrScreenDC();

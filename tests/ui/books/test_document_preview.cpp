@@ -103,7 +103,10 @@ TEST_F(DocumentPreviewFixture, ZoomsInStepsOfTenAndFromTheBox)
     EXPECT_LT(preview->ZoomPercent(), 100);
 }
 
-TEST_F(DocumentPreviewFixture, SavesAsDocxOrPdfByTheChosenType)
+// The file's extension chooses the format; a saved PDF is PDF/A-1b; after
+// each file written the user is offered to open it, after a failure the
+// error is told instead.
+TEST_F(DocumentPreviewFixture, SavesAsDocxOrPdfByTheChosenTypeAndOffersToOpenIt)
 {
     QTemporaryDir dir;
     for (const char* name : {"book.docx", "book.pdf"}) {
@@ -111,12 +114,34 @@ TEST_F(DocumentPreviewFixture, SavesAsDocxOrPdfByTheChosenType)
         FileDialogAnswer answer;
         answer.path = path;
         answer.filterIndex = path.endsWith(u"pdf") ? 2 : 1;
+        test::TestUi().Reset();
         test::TestUi().fileAnswers = {answer};
         form.Button(QStringLiteral("TBPPExport"))->click();
         ASSERT_TRUE(QFileInfo::exists(path)) << name;
-        const QByteArray head = test::ReadBytes(path).left(4);
-        EXPECT_EQ(head, QString::fromLatin1(name).endsWith(u"pdf") ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+        const QByteArray bytes = test::ReadBytes(path);
+        const bool pdf = path.endsWith(u"pdf");
+        EXPECT_EQ(bytes.left(4), pdf ? QByteArray("%PDF") : QByteArray("PK\x03\x04"));
+        if (pdf) {
+            EXPECT_TRUE(bytes.contains("pdfaid:part=\"1\" pdfaid:conformance=\"B\""));
+            EXPECT_TRUE(bytes.contains("/OutputIntents"));
+        }
+        EXPECT_EQ(test::TestUi().Keys(), QStringList{QStringLiteral("OpenOutputFileNow")}) << name;
     }
+    // A folder that does not exist: nothing to open.
+    test::TestUi().Reset();
+    test::TestUi().fileAnswers = {FileDialogAnswer{dir.filePath(QStringLiteral("gone/book.pdf")), 2}};
+    form.Button(QStringLiteral("TBPPExport"))->click();
+    EXPECT_EQ(test::TestUi().Keys(), QStringList{QStringLiteral("ErrorWhileSaving")});
+}
+
+// The print button names the printer the pages go to.
+TEST_F(DocumentPreviewFixture, PrintHintNamesThePrinter)
+{
+    test::ShippedLanguage english(QStringLiteral("English"));
+    form.ShowDocument(&doc, QStringLiteral("Sample"));
+    EXPECT_EQ(form.Button(QStringLiteral("TBPPPrint"))->toolTip(), QStringLiteral("Print [%1]").arg(GetPrinterName()));
+    if (!GetPrinter())
+        EXPECT_EQ(form.Button(QStringLiteral("TBPPPrint"))->toolTip(), QStringLiteral("Print [No printer]"));
 }
 
 // The text of each page of a PDF, by pdftotext.

@@ -19,6 +19,7 @@
 #include "ui/books/BuchDruckForm.h"
 #include "ui/books/DocumentPreviewForm.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/preview/PrinterSelectForm.h"
 #include "ui/main/MainCommands.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
@@ -122,18 +123,54 @@ TEST_F(SheetCommands, AncestorBookAsksForItsStartPerson)
     EXPECT_TRUE(m_shown.isEmpty());
 }
 
+// The person choice answered with Johann Berger from all persons.
+void ChooseJohannBerger(QWidget* d)
+{
+    auto* form = static_cast<TPersSuche3Form*>(d);
+    form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
+    QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")), QStringLiteral("Berger, Johann"));
+    d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+}
+
+// A book for the preview checks the printer after the person question (a
+// printer to choose when none is the default); cancelling that choice builds
+// nothing.  The sheet lists check it before their choices.
+TEST_F(SheetCommands, BooksCheckThePrinterAfterThePersonQuestion)
+{
+    const TPrinterSystem saved = PrinterSystem();
+    PrinterSystem().InstalledPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+    PrinterSystem().DefaultPrinter = [] { return QString(); };
+    PrinterSystem().MakeDefault = [](const QString&) {};
+    const auto cancelPrinter = [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click(); };
+    {
+        ModalScript script({{QStringLiteral("PersSuche3Form"), ChooseJohannBerger},
+                            {QStringLiteral("PrinterSelectForm"), cancelPrinter}});
+        EXPECT_FALSE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
+    }
+    {
+        // The family book asks for no person, only the printer.
+        ModalScript script({{QStringLiteral("PrinterSelectForm"), cancelPrinter}});
+        EXPECT_FALSE(RunBookOutput({TOutputKind::Book, 2, TOutputTarget::Preview, false, QString()}));
+    }
+    {
+        ModalScript script({{QStringLiteral("PrinterSelectForm"), cancelPrinter}});
+        EXPECT_FALSE(RunSheetList(21));
+    }
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(m_doc.Editor.Paras.Count(), 0);
+    // With a default printer nothing is asked.
+    PrinterSystem().DefaultPrinter = [] { return QStringLiteral("Office"); };
+    EXPECT_TRUE(RunBookOutput({TOutputKind::Book, 2, TOutputTarget::Preview, false, QString()}));
+    EXPECT_EQ(m_shown.size(), 1);
+    PrinterSystem() = saved;
+}
+
 // A book's preview also saves the persons of the book as a family file;
 // sheets offer DOCX, PDF and text only.
 TEST_F(SheetCommands, BookPreviewSavesItsPersonsAsAFamilyFile)
 {
     {
-        ModalScript script({{QStringLiteral("PersSuche3Form"), [](QWidget* d) {
-                                 auto* form = static_cast<TPersSuche3Form*>(d);
-                                 form->PageControl()->setCurrentWidget(d->findChild<QWidget*>(QStringLiteral("AllPersons")));
-                                 QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
-                                                  QStringLiteral("Berger, Johann"));
-                                 d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-                             }}});
+        ModalScript script({{QStringLiteral("PersSuche3Form"), ChooseJohannBerger}});
         ASSERT_TRUE(RunBookOutput({TOutputKind::Book, 0, TOutputTarget::Preview, false, QString()}));
     }
     int inBook = 0;
