@@ -163,6 +163,19 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
     }
 }
 
+QString OutputPath(const QStringList& args)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--out"));
+    return i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+bool AppendOutput(const QString& path, const QString& text)
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
 void ExitRemoving(const QTemporaryDir& dir, int code)
 {
     if (dir.isValid())

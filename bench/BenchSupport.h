@@ -46,6 +46,13 @@ bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions
 // Reads "--persons N" and "--rounds R" (at least 1) from the arguments.
 void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds);
 
+// The value of "--out PATH" in the arguments (empty when not given): the
+// benchmarks that make an output write it there, so that two builds can be
+// compared byte for byte.
+QString OutputPath(const QStringList& args);
+// Appends the text as UTF-8 to the file; false when it cannot be written.
+bool AppendOutput(const QString& path, const QString& text);
+
 // Reads the arguments as above, generates and opens the file in `dir` and
 // prints the number of listed persons; false when writing or importing failed.
 bool OpenGeneratedForRounds(const QStringList& args, const QTemporaryDir& dir, int& rounds);
