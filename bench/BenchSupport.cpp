@@ -163,6 +163,13 @@ void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds)
     }
 }
 
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 QString OutputPath(const QStringList& args)
 {
     const qsizetype i = args.indexOf(QStringLiteral("--out"));

@@ -24,6 +24,9 @@ struct TGedcomGeneratorOptions;
 double PeakMemoryMiB();
 // The whole file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+// Processor time (user and system, all threads) of this process so far, in
+// seconds: on a loaded machine the wall time of a run on threads says little.
+double CpuSeconds();
 // Resident set size of this process now, in MiB.
 double CurrentMiB();
 

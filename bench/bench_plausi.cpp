@@ -56,8 +56,9 @@ int main(int argc, char** argv)
     TPlausiFindings findings;
     for (int round = 1; round <= 2; ++round) {
         timer.start();
+        const double cpu = bench::CpuSeconds();
         const int n = CheckAllPersons(findings, TPlausiRun{});
-        std::printf("findings with the default options: %d\n", n);
+        std::printf("findings with the default options: %d (processor time %.1f s)\n", n, bench::CpuSeconds() - cpu);
         bench::Report(timer, QStringLiteral("check of all persons, round %1").arg(round));
         if (round == 1)
             writeProtocol(findings);
