@@ -205,6 +205,11 @@ struct TPlausiNameRuns {
     }
 };
 
+namespace {
+// The rule's id as one shared text: every finding holds it.
+const QString& RuleIdText(const TPlausiRule* rule);
+}  // namespace
+
 // The values one check shares between its rules.
 struct TPlausiCheck {
     TPerson* P = nullptr;
@@ -253,7 +258,7 @@ struct TPlausiCheck {
             return;
         if (Run->Collect && Run->FromEditor && (Rule->Flags & prfSilentFromEditor))
             return;
-        Findings->Add(P, node, page, text, QString::fromLatin1(Rule->Id));
+        Findings->Add(P, node, page, text, RuleIdText(Rule));
         ++Count;
         if (!Run->Collect)
             Stopped = true;
@@ -962,6 +967,22 @@ const QList<TPlausiRule> kRules = {
     {"WitnessEmpty", u"WitnessEmpty", S::Person, WitnessEmpty, nullptr, prfNone},
     {"TooManyBirthParents", u"TooManyBirthParents", S::Person, TooManyBirthParents, nullptr, prfNone},
 };
+
+const QString& RuleIdText(const TPlausiRule* rule)
+{
+    static const QList<QString> ids = [] {
+        QList<QString> list;
+        for (const TPlausiRule& r : kRules)
+            list.append(QString::fromLatin1(r.Id));
+        return list;
+    }();
+    const qsizetype i = rule - kRules.constData();
+    if (i >= 0 && i < ids.size())
+        return ids[i];
+    thread_local QString other;
+    other = QString::fromLatin1(rule->Id);
+    return other;
+}
 
 bool IsOn(const C& c, const TPlausiRule& rule)
 {
