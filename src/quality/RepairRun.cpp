@@ -661,6 +661,8 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
 {
     int count = 0;
     const QString& tag = parents ? kFamc : kFams;
+    if (p->CountTag(tag) < 2)
+        return 0;
     // The links are read once and again only after a change: the pairs of
     // a person with thousands of families are many.
     std::vector<TRrLinkedFamily> links = RrLinkedFamilies(p, tag);
