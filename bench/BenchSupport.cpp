@@ -179,6 +179,26 @@ QStringList RunSelfForResult(const QStringList& arguments)
     return m.hasMatch() ? m.captured(1).split(u' ') : QStringList();
 }
 
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+QString OutputPath(const QStringList& args)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--out"));
+    return i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+bool AppendOutput(const QString& path, const QString& text)
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
 void ExitRemoving(const QTemporaryDir& dir, int code)
 {
     if (dir.isValid())

@@ -24,6 +24,9 @@ struct TGedcomGeneratorOptions;
 double PeakMemoryMiB();
 // The whole file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+// Processor time (user and system, all threads) of this process so far, in
+// seconds: on a loaded machine the wall time of a run on threads says little.
+double CpuSeconds();
 // Resident set size of this process now, in MiB.
 double CurrentMiB();
 
@@ -45,6 +48,13 @@ bool OpenGeneratedGedcom(const QTemporaryDir& dir, const TGedcomGeneratorOptions
 
 // Reads "--persons N" and "--rounds R" (at least 1) from the arguments.
 void ReadPersonsAndRounds(const QStringList& args, int& persons, int& rounds);
+
+// The value of "--out PATH" in the arguments (empty when not given): the
+// benchmarks that make an output write it there, so that two builds can be
+// compared byte for byte.
+QString OutputPath(const QStringList& args);
+// Appends the text as UTF-8 to the file; false when it cannot be written.
+bool AppendOutput(const QString& path, const QString& text);
 
 // Reads the arguments as above, generates and opens the file in `dir` and
 // prints the number of listed persons; false when writing or importing failed.

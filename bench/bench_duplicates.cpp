@@ -7,6 +7,8 @@
 // planted), and how soon a cancel ends the search.  Then the same on the
 // benchmarks' common generated file (20 given names and 20 surnames, so
 // many namesakes), with the number of pairs it proposes there.
+// --out FILE: both candidate lists (ids and the checked mark) are appended
+// to FILE.
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -123,6 +125,7 @@ int main(int argc, char** argv)
     CancellingUi ui;
     SetUserInterface(&ui);
     std::printf("planted file: %lld bytes, %d persons\n", static_cast<long long>(file.size()), CountAllPersons());
+    const QString out = bench::OutputPath(app.arguments());
     // The search in every round, and apart from it the sort it starts with.
     auto timeSearch = [&](const char* what, const char* sortWhat) {
         std::vector<double> times;
@@ -139,6 +142,13 @@ int main(int argc, char** argv)
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         bench::PrintMedianAndWorst(sortWhat, times);
+        if (!out.isEmpty()) {
+            QString text = QStringLiteral("== %1\n").arg(QLatin1String(what));
+            for (const TMergeCandidate& line : MergeCandidates().Lines())
+                text += line.Pair.First->XrefId + u' ' + line.Pair.Second->XrefId + QLatin1String(line.Checked ? " 1\n" : " 0\n");
+            if (!bench::AppendOutput(out, text))
+                std::printf("cannot write %s\n", qPrintable(out));
+        }
     };
     timeSearch("duplicate search, planted file", "  of it the person sort");
     int found = 0;

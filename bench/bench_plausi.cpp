@@ -3,7 +3,9 @@
 // names, sex, persons without links, GEDCOM dates); the second round shows
 // the run on data already in name order.  Prints the times and the number
 // of findings.
-// Usage: bench_plausi [--persons N]
+// --out FILE: the protocols of the first and the last run are appended to
+// FILE (to compare two builds).
+// Usage: bench_plausi [--persons N] [--out FILE]
 
 #include "BenchSupport.h"
 #include "GedcomGenerator.h"
@@ -34,13 +36,32 @@ int main(int argc, char** argv)
     if (!bench::OpenGeneratedGedcom(dir, options))
         return 1;
 
+    const QString out = bench::OutputPath(args);
+    // Every field of every finding, then the protocol.
+    auto writeProtocol = [&](const TPlausiFindings& findings) {
+        if (out.isEmpty())
+            return;
+        QString text;
+        for (const TPlausiFinding& f : findings.Items()) {
+            text += f.RuleId + u' ' + f.PersonId + u' ' + f.Node.RecordType + u' ' + f.Node.RecordId;
+            for (const TNodeStep& step : f.Node.Path)
+                text += u' ' + step.Tag + u':' + QString::number(step.N);
+            text += u' ' + QString::number(f.Page) + u'\n';
+        }
+        text += PlausiProtocolText(QStringLiteral("check"), FindingsHeader(findings.Count()), findings);
+        if (!bench::AppendOutput(out, text))
+            std::printf("cannot write %s\n", qPrintable(out));
+    };
     QElapsedTimer timer;
     TPlausiFindings findings;
     for (int round = 1; round <= 2; ++round) {
         timer.start();
+        const double cpu = bench::CpuSeconds();
         const int n = CheckAllPersons(findings, TPlausiRun{});
-        std::printf("findings with the default options: %d\n", n);
+        std::printf("findings with the default options: %d (processor time %.1f s)\n", n, bench::CpuSeconds() - cpu);
         bench::Report(timer, QStringLiteral("check of all persons, round %1").arg(round));
+        if (round == 1)
+            writeProtocol(findings);
     }
     TOptions& o = Options();
     o.PlausiRufnameInVornamen = o.PlausiUnbekanntesGeschlecht = o.PlausiKeineVerweise = o.PlausiGedcomDatum = true;
@@ -48,6 +69,7 @@ int main(int argc, char** argv)
     const int n = CheckAllPersons(findings, TPlausiRun{});
     std::printf("findings with every optional rule: %d\n", n);
     bench::Report(timer, QStringLiteral("check with every optional rule"));
+    writeProtocol(findings);
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     return 0;
 }

@@ -3,7 +3,8 @@
 // child loses its FAMC line, every 40th family lists a child twice, every
 // 60th husband loses his FAMS line), and a last time on the repaired data,
 // which must find nothing.  Prints the times, the changes and the passes.
-// Usage: bench_repair [--persons N]
+// --out FILE: the protocols of the three runs are appended to FILE.
+// Usage: bench_repair [--persons N] [--out FILE]
 
 #include "BenchSupport.h"
 
@@ -54,6 +55,8 @@ int BreakLinks()
     return broken;
 }
 
+QString OutFile;
+
 void RunOnce(const char* what)
 {
     QElapsedTimer timer;
@@ -65,6 +68,8 @@ void RunOnce(const char* what)
                 "%lld protocol lines\n",
                 what, static_cast<long long>(timer.elapsed()), total, run.FirstPartCount, run.PassCount, run.PassesRun,
                 run.RecordCheckCount, run.AfterReadCount, static_cast<long long>(protocol.size()));
+    if (!OutFile.isEmpty() && !bench::AppendOutput(OutFile, QStringLiteral("== %1: %2\n").arg(QLatin1String(what)).arg(total) + protocol.join(u'\n') + u'\n'))
+        std::printf("cannot write %s\n", qPrintable(OutFile));
 }
 
 }  // namespace
@@ -77,6 +82,7 @@ int main(int argc, char** argv)
     SetUserInterface(&ui);
     ResetOptionsToDefaults();
     InstallRecordMergeHooks();
+    OutFile = bench::OutputPath(app.arguments());
     QTemporaryDir dir;
     int rounds = 1;
     if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))

@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 namespace wzk {
 
@@ -122,7 +123,9 @@ TPerson* TPerson::ParentByRole(QStringView roleTag, TPerson*& cache)
     TPerson* result = nullptr;
     if (const TMyData* family = GetParentFamily())
         result = GetLinkedPerson(family->FindChild(roleTag));
-    cache = result;
+    // Atomic as the line's cache: checks that read the data run on job
+    // threads and may ask for one parent at once.
+    std::atomic_ref(cache).store(result, std::memory_order_relaxed);
     return result;
 }
 

@@ -309,40 +309,81 @@ bool TCandidateSearch::ByEventYears()
     return true;
 }
 
+// The existing families of a person's lines of the tag, in line order (what
+// FindFamily or GetParentFamilyN give for every index), read in one walk.
+std::vector<const TMyData*> LinkedFamilies(const TPerson* p, QStringView tag)
+{
+    std::vector<const TMyData*> families;
+    for (const auto& e : p->Data->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            if (const TMyData* f = AllData ? AllData->GetRecord(QStringLiteral("FAM"), e.Node->GetValue()) : nullptr)
+                families.push_back(f);
+    return families;
+}
+
 // Persons of the same name that share a partner or a child, whatever
 // their dates.
 bool TCandidateSearch::BySharedRelatives()
 {
     // The persons are numbered in list order (FindDuplicateCandidates).
+    auto numberOf = [&](TPerson* q) {
+        return q && q->WorkNumber >= 0 && q->WorkNumber < qint64(m_persons.size()) &&
+                       m_persons[size_t(q->WorkNumber)] == q
+                   ? int(q->WorkNumber)
+                   : -1;
+    };
     auto consider = [&](int i, TPerson* q) {
-        if (!q || q == m_persons[i] || q->WorkNumber < 0 || q->WorkNumber >= qint64(m_persons.size()) ||
-            m_persons[size_t(q->WorkNumber)] != q)
+        if (!q || q == m_persons[i])
             return;
-        const int j = int(q->WorkNumber);
-        if (m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j])
+        const int j = numberOf(q);
+        if (j >= 0 && m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j])
             Propose(i, j);
     };
+    // The partners of a partner's families in their order (each family's
+    // husband, then its wife), found by name for a partner with many
+    // families, whose other partners would else be looked at by each of
+    // them in turn.
+    struct TPartnerOfPartner {
+        const TMyData* Family = nullptr;
+        TPerson* Person = nullptr;
+    };
+    using TNameKey = QPair<int, int>;
+    QHash<const TPerson*, QHash<TNameKey, QList<TPartnerOfPartner>>> byName;
+    constexpr size_t kManyFamilies = 32;
     for (int i = 0; i < int(m_persons.size()); ++i) {
         TPerson* p = m_persons[i];
         if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
             continue;
         // Other partners of p's partners, other parents of p's children.
-        for (int f = 0; f < p->FamilyCount(); ++f) {
-            const TMyData* family = p->FindFamily(f);
-            if (!family)
-                continue;
+        for (const TMyData* family : LinkedFamilies(p, u"FAMS")) {
             TPerson* partner = GetHusband(family) == p ? GetWife(family) : GetHusband(family);
-            if (partner)
-                for (int g = 0; g < partner->FamilyCount(); ++g)
-                    if (const TMyData* other = partner->FindFamily(g); other && other != family) {
-                        consider(i, GetHusband(other));
-                        consider(i, GetWife(other));
+            if (partner) {
+                const std::vector<const TMyData*> others = LinkedFamilies(partner, u"FAMS");
+                if (others.size() < kManyFamilies) {
+                    for (const TMyData* other : others)
+                        if (other != family) {
+                            consider(i, GetHusband(other));
+                            consider(i, GetWife(other));
+                        }
+                } else {
+                    auto index = byName.find(partner);
+                    if (index == byName.end()) {
+                        index = byName.insert(partner, {});
+                        for (const TMyData* other : others)
+                            for (TPerson* q : {GetHusband(other), GetWife(other)})
+                                if (const int j = numberOf(q); j >= 0 && m_surnameKey[j] != 0)
+                                    (*index)[TNameKey(m_surnameKey[j], m_givenKey[j])].append({other, q});
                     }
+                    for (const TPartnerOfPartner& o : index->value(TNameKey(m_surnameKey[i], m_givenKey[i])))
+                        if (o.Family != family)
+                            consider(i, o.Person);
+                }
+            }
             QList<TPerson*> children;
             CollectFamilyChildren(family, children, nullptr);
             for (TPerson* child : std::as_const(children))
-                for (int k = 0; k < child->ParentFamilyCount(); ++k)
-                    if (const TMyData* parents = child->GetParentFamilyN(k); parents && parents != family) {
+                for (const TMyData* parents : LinkedFamilies(child, u"FAMC"))
+                    if (parents != family) {
                         consider(i, GetHusband(parents));
                         consider(i, GetWife(parents));
                     }

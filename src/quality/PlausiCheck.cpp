@@ -2,6 +2,8 @@
 
 #include "quality/DuplicateGrade.h"
 
+#include "base/ParallelJobs.h"
+
 #include "core/Ages.h"
 #include "core/AllData.h"
 #include "core/CallNames.h"
@@ -13,6 +15,7 @@
 #include "core/MediaFiles.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/ListedPersons.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/RecordHelpers.h"
@@ -28,7 +31,9 @@
 #include "settings/TextLines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <vector>
 
 namespace wzk {
 
@@ -88,6 +93,52 @@ bool IsBirthRelation(const QString& value, bool emptyCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// A person's own dates as the rules read them.
+struct TOwnDates {
+    TDateTriple Birth, Chr, Conf, Death, Burial;
+};
+
+TOwnDates ReadOwnDates(const TPerson* p)
+{
+    TOwnDates d;
+    d.Birth = Parse(p->GetBirthDate());
+    QString chr = p->GetChristeningDate();
+    if (chr.isEmpty())
+        chr = p->GetValueByPath(u"BAPM.DATE");
+    d.Chr = Parse(chr);
+    d.Conf = Parse(p->GetConfirmationDate());
+    d.Death = Parse(p->GetDeathDate());
+    d.Burial = Parse(p->GetBurialDate());
+    return d;
+}
+
+}  // namespace
+
+// The dates of every listed person by its number in the list, read on the
+// job threads before the check.
+struct TPlausiPersonDates {
+    std::vector<TPerson*> Persons;
+    std::vector<TOwnDates> Dates;
+
+    void Build(std::vector<TPerson*> persons)
+    {
+        Persons = std::move(persons);
+        Dates.resize(Persons.size());
+        ForRanges(Persons.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                Dates[i] = ReadOwnDates(Persons[i]);
+        }, 2048);
+    }
+    // Null for a person outside the numbered list.
+    const TOwnDates* Of(const TPerson* p) const
+    {
+        const qint64 n = p->WorkNumber;
+        return n >= 0 && n < qint64(Persons.size()) && Persons[size_t(n)] == p ? &Dates[size_t(n)] : nullptr;
+    }
+};
 
 // The runs of persons of equal name in the sorted person list, each
 // person's run split by year of birth, so that a run of thousands of
@@ -154,6 +205,11 @@ struct TPlausiNameRuns {
     }
 };
 
+namespace {
+// The rule's id as one shared text: every finding holds it.
+const QString& RuleIdText(const TPlausiRule* rule);
+}  // namespace
+
 // The values one check shares between its rules.
 struct TPlausiCheck {
     TPerson* P = nullptr;
@@ -183,13 +239,26 @@ struct TPlausiCheck {
 
     TMyData* First(QStringView tag) const { return P->GetFact(tag, 0); }
 
+    const TOwnDates* DatesOf(const TPerson* p) const { return Run->PersonDates ? Run->PersonDates->Of(p) : nullptr; }
+    TDateTriple BirthOf(const TPerson* p) const
+    {
+        const TOwnDates* d = DatesOf(p);
+        return d ? d->Birth : Parse(p->GetBirthDate());
+    }
+    TDateTriple EndOf(const TPerson* p, bool burial) const
+    {
+        if (const TOwnDates* d = DatesOf(p))
+            return burial ? d->Burial : d->Death;
+        return Parse(burial ? p->GetBurialDate() : p->GetDeathDate());
+    }
+
     void Fire(const QString& text, TMyData* node, int page)
     {
         if (Stopped)
             return;
         if (Run->Collect && Run->FromEditor && (Rule->Flags & prfSilentFromEditor))
             return;
-        Findings->Add(P, node, page, text, QString::fromLatin1(Rule->Id));
+        Findings->Add(P, node, page, text, RuleIdText(Rule));
         ++Count;
         if (!Run->Collect)
             Stopped = true;
@@ -456,7 +525,7 @@ void ParentBornAfter(C& c, TPerson* parent, const TDateTriple& event, int page, 
 {
     if (!parent || event.Y <= 0)
         return;
-    const TDateTriple born = Parse(parent->GetBirthDate());
+    const TDateTriple born = c.BirthOf(parent);
     if (Later(born, event))
         c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, event.Shown),
                nodeTag.isEmpty() ? nullptr : c.First(nodeTag), page);
@@ -476,7 +545,7 @@ void BornAfterParentEnd(C& c, TPerson* parent, bool burial, int grace)
 {
     if (!parent)
         return;
-    TDateTriple end = Parse(burial ? parent->GetBurialDate() : parent->GetDeathDate());
+    TDateTriple end = c.EndOf(parent, burial);
     if (end.Y <= 0)
         return;
     TDateTriple limit = end;
@@ -539,7 +608,7 @@ void SiblingsFarApart(C& c)
     for (TPerson* sibling : std::as_const(c.Siblings)) {
         if (!sibling)
             continue;
-        const int diff = BirthDifference(c.Birth, Parse(sibling->GetBirthDate()));
+        const int diff = BirthDifference(c.Birth, c.BirthOf(sibling));
         if (diff > c.O.PlausiMaxDiffGeschwister)
             c.Fire(TranslateKeyTextIntInt(c.Key(), Display(sibling), diff, c.O.PlausiMaxDiffGeschwister), nullptr, 21);
     }
@@ -562,7 +631,7 @@ void SpousesFarApart(C& c)
 {
     if (!c.Partner)
         return;
-    const int diff = BirthDifference(c.Birth, Parse(c.Partner->GetBirthDate()));
+    const int diff = BirthDifference(c.Birth, c.BirthOf(c.Partner));
     if (diff > c.O.PlausiMaxDiffPartner)
         c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, diff, c.O.PlausiMaxDiffPartner) + c.Suffix, nullptr, 3);
 }
@@ -612,7 +681,7 @@ void ParentBornAfterMarriage(C& c, TPerson* parent)
 {
     if (!parent || c.Marr.Y <= 0)
         return;
-    const TDateTriple born = Parse(parent->GetBirthDate());
+    const TDateTriple born = c.BirthOf(parent);
     if (Later(born, c.Marr))
         c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, c.Marr.Shown), nullptr, 3);
 }
@@ -899,6 +968,22 @@ const QList<TPlausiRule> kRules = {
     {"TooManyBirthParents", u"TooManyBirthParents", S::Person, TooManyBirthParents, nullptr, prfNone},
 };
 
+const QString& RuleIdText(const TPlausiRule* rule)
+{
+    static const QList<QString> ids = [] {
+        QList<QString> list;
+        for (const TPlausiRule& r : kRules)
+            list.append(QString::fromLatin1(r.Id));
+        return list;
+    }();
+    const qsizetype i = rule - kRules.constData();
+    if (i >= 0 && i < ids.size())
+        return ids[i];
+    thread_local QString other;
+    other = QString::fromLatin1(rule->Id);
+    return other;
+}
+
 bool IsOn(const C& c, const TPlausiRule& rule)
 {
     if (rule.Switch && !(c.O.*rule.Switch))
@@ -955,7 +1040,7 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
             c.Child = c.Children[k];
             if (!c.Child)
                 continue;
-            c.ChildBirth = Parse(c.Child->GetBirthDate());
+            c.ChildBirth = c.BirthOf(c.Child);
             RunRows(c, rows, scope);
         }
         break;
@@ -1007,14 +1092,14 @@ void Prepare(C& c)
         c.Partners.append(GetOtherPartner(p->FindFamily(i), p));
     c.Father = p->GetFather();
     c.Mother = p->GetMother();
-    c.Birth = Parse(p->GetBirthDate());
-    QString chr = p->GetChristeningDate();
-    if (chr.isEmpty())
-        chr = p->GetValueByPath(u"BAPM.DATE");
-    c.Chr = Parse(chr);
-    c.Conf = Parse(p->GetConfirmationDate());
-    c.Death = Parse(p->GetDeathDate());
-    c.Burial = Parse(p->GetBurialDate());
+    const TOwnDates* known = c.DatesOf(p);
+    const TOwnDates own = known ? TOwnDates() : ReadOwnDates(p);
+    const TOwnDates& d = known ? *known : own;
+    c.Birth = d.Birth;
+    c.Chr = d.Chr;
+    c.Conf = d.Conf;
+    c.Death = d.Death;
+    c.Burial = d.Burial;
 }
 
 }  // namespace
@@ -1073,6 +1158,66 @@ int CheckPersonFromEditor(TPerson* person, TPlausiFindings& findings)
     return CheckPerson(person, findings, run);
 }
 
+namespace {
+
+int CheckPersonsInOrder(TPlausiFindings& findings, const TPlausiRun& run)
+{
+    int step = 0;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+        // The progress window lets events through: ask it now and then only.
+        if ((++step & 255) == 0) {
+            Ui().ProgressSetPosition(step);
+            if (Ui().ProgressCancelled())
+                return -2;
+        }
+        if (CheckPerson(p, findings, run) < 0)
+            return -1;
+    }
+    return 0;
+}
+
+// The check only reads the data (the parent caches it fills are atomic),
+// so persons are checked at once; this thread alone shows progress and
+// asks for cancel, between its blocks.
+int CheckPersonsOnThreads(TPlausiFindings& findings, const TPlausiRun& run)
+{
+    const std::vector<TPerson*>& persons = run.PersonDates->Persons;
+    constexpr std::size_t kBlock = 256;
+    const std::size_t blocks = (persons.size() + kBlock - 1) / kBlock;
+    std::vector<TPlausiFindings> found(blocks);
+    std::vector<char> finished(blocks, 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> cancelled{false};
+    const int threads = std::min(JobThreadCount(), ThreadsFor(persons.size(), 4 * kBlock));
+    RunOnThreads(std::max(threads, 1), [&](int k) {
+        for (std::size_t b; !cancelled.load(std::memory_order_relaxed) &&
+                            (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const std::size_t end = std::min(persons.size(), (b + 1) * kBlock);
+            for (std::size_t i = b * kBlock; i < end; ++i)
+                CheckPerson(persons[i], found[b], run);
+            finished[b] = 1;
+            const std::size_t count = done.fetch_add(end - b * kBlock, std::memory_order_relaxed) + end - b * kBlock;
+            if (k == 0) {
+                Ui().ProgressSetPosition(qint64(count));
+                if (Ui().ProgressCancelled())
+                    cancelled.store(true, std::memory_order_relaxed);
+            }
+        }
+    });
+    // A cancelled run keeps the findings of the persons before the first
+    // one left unchecked, as a run in order would.
+    std::size_t total = 0;
+    for (std::size_t b = 0; b < blocks && finished[b]; ++b)
+        total += std::size_t(found[b].Count());
+    findings.Reserve(findings.Count() + qsizetype(total));
+    for (std::size_t b = 0; b < blocks && finished[b]; ++b)
+        findings.Append(std::move(found[b]));
+    return cancelled.load() ? -2 : 0;
+}
+
+}  // namespace
+
 int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& runOptions)
 {
     // Today once for the run: the clock asks the time zone on every call.
@@ -1092,24 +1237,17 @@ int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& runOptions)
         nameRuns.Build(FirstPerson(PersonListAnchor));
         run.NameRuns = &nameRuns;
     }
+    TPlausiPersonDates dates;
+    dates.Build(ListedPersons());
+    run.PersonDates = &dates;
     if (run.Collect)
         findings.Clear();
-    int result = 0;
-    int step = 0;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        // The progress window lets events through: ask it now and then only.
-        if ((++step & 255) == 0) {
-            Ui().ProgressSetPosition(step);
-            if (Ui().ProgressCancelled()) {
-                result = -2;
-                break;
-            }
-        }
-        if (CheckPerson(p, findings, run) < 0) {
-            result = -1;
-            break;
-        }
-    }
+    // Collected findings do not depend on one another: the persons are
+    // checked on the job threads in blocks and the blocks' findings joined
+    // in list order.  The interactive run stops at the first finding, and
+    // the media check visits the disk: both stay on this thread.
+    const bool parallel = run.Collect && !Options().PlausiSuchtBilder;
+    const int result = parallel ? CheckPersonsOnThreads(findings, run) : CheckPersonsInOrder(findings, run);
     if (result == 0 && run.Collect && Options().PlausiSuchtBilder && AllData) {
         for (const QString& type : {QStringLiteral("_LOC"), QStringLiteral("SOUR")}) {
             const TRecordList* list = AllData->GetRecordList(type);

@@ -95,6 +95,14 @@ void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QStrin
     m_items.append(std::move(f));
 }
 
+void TPlausiFindings::Append(TPlausiFindings&& other)
+{
+    // No reserve here: joining many parts must grow geometrically (the
+    // caller reserves once for all of them).
+    std::move(other.m_items.begin(), other.m_items.end(), std::back_inserter(m_items));
+    other.m_items.clear();
+}
+
 TPerson* TPlausiFindings::PersonAt(int i) const
 {
     return i >= 0 && i < Count() ? FindPersonById(m_items[i].PersonId) : nullptr;

@@ -55,6 +55,9 @@ public:
     // or for a line of a place or source record that record's name.
     void Add(TPerson* person, TMyData* node, int page, const QString& text, const QString& ruleId = {});
     void AddPersonFinding(TPerson* person, const QString& text, int page) { Add(person, nullptr, page, text); }
+    void Reserve(qsizetype count) { m_items.reserve(count); }
+    // Moves the other's findings to the end of these, in their order.
+    void Append(TPlausiFindings&& other);
 
     TPerson* PersonAt(int i) const;   // null when none or gone
     TMyData* NodeAt(int i) const;     // null when none or gone

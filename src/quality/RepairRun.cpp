@@ -10,6 +10,7 @@
 #include "core/PersonNames.h"
 #include "core/PersonQueries.h"
 #include "core/PlaceIndex.h"
+#include "core/RecordHelpers.h"
 #include "core/RecordRepairs.h"
 #include "dates/DateCompare.h"
 #include "dates/LenientDates.h"
@@ -613,18 +614,65 @@ int TRepairRun::CorrectChildLinks()
     return count;
 }
 
+namespace {
+
+// One family link of a person as the look-alike test reads it: the family
+// (null when its record is missing), its partners and whether it has a
+// child line.
+struct TRrLinkedFamily {
+    TMyData* Family = nullptr;
+    TPerson* Husband = nullptr;
+    TPerson* Wife = nullptr;
+    bool Children = false;
+};
+
+// The person's links of the tag in line order, read in one walk.
+std::vector<TRrLinkedFamily> RrLinkedFamilies(const TPerson* p, const QString& tag)
+{
+    std::vector<TRrLinkedFamily> list;
+    for (const auto& e : p->Data->Children()) {
+        if (!e.Node || e.Node->GetTag() != tag)
+            continue;
+        TRrLinkedFamily f;
+        f.Family = RrFamily(e.Node->GetValue());
+        if (f.Family) {
+            GetPartners(f.Family, f.Husband, f.Wife);
+            f.Children = FamilyChildCount(f.Family) > 0;
+        }
+        list.push_back(f);
+    }
+    return list;
+}
+
+// False when FamilyRecordsLookAlike must say no by the partners and
+// children alone, so that most pairs of a person with many families cost
+// no look into the records.
+bool RrMayLookAlike(const TRrLinkedFamily& a, const TRrLinkedFamily& b)
+{
+    if (a.Husband && a.Wife && a.Husband == b.Husband && a.Wife == b.Wife)
+        return true;
+    return a.Children && b.Children &&
+           ((a.Husband == b.Husband && (!a.Wife || !b.Wife)) || (a.Wife == b.Wife && (!a.Husband || !b.Husband)));
+}
+
+}  // namespace
+
 int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
 {
     int count = 0;
     const QString& tag = parents ? kFamc : kFams;
-    auto familyAt = [&](int i) { return parents ? p->GetParentFamilyN(i) : p->FindFamily(i); };
-    for (int i = 0; i < p->CountTag(tag) - 1; ++i) {
-        TMyData* fi = familyAt(i);
+    if (p->CountTag(tag) < 2)
+        return 0;
+    // The links are read once and again only after a change: the pairs of
+    // a person with thousands of families are many.
+    std::vector<TRrLinkedFamily> links = RrLinkedFamilies(p, tag);
+    for (int i = 0; i < int(links.size()) - 1; ++i) {
+        TMyData* fi = links[size_t(i)].Family;
         if (!fi)
             continue;
         int v = i + 1;
-        while (v < p->CountTag(tag)) {
-            TMyData* fv = familyAt(v);
+        while (v < int(links.size())) {
+            TMyData* fv = links[size_t(v)].Family;
             if (!fv) {
                 ++v;
                 continue;
@@ -635,9 +683,10 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 // The later line goes; its sub-lines stay with the first.
                 RrDeleteDuplicateLine(p->GetFact(tag, i), p->GetFact(tag, v));
                 ++count;
+                links = RrLinkedFamilies(p, tag);
                 continue;
             }
-            if (parents ? ParentFamiliesLookAlike(p, i, v) : FamiliesLookAlike(p, i, v)) {
+            if (RrMayLookAlike(links[size_t(i)], links[size_t(v)]) && FamilyRecordsLookAlike(fi, fv)) {
                 Write(RrName(p) + (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
                                            : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +
                       fi->GetXrefId() + u'/' + fv->GetXrefId() + u')');
@@ -676,6 +725,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 count += RemoveOwnChildLines(fi);
                 RrRebuildChildLists(fi);
                 ++count;
+                links = RrLinkedFamilies(p, tag);
                 continue;
             }
             ++v;

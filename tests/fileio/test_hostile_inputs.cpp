@@ -754,6 +754,21 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return LoadNativeFile(wzk, 0, true) && AllData->PersonCount() == 3;
          }},
+        {"slow-repair-duplicates-2000-marriages.ged", {10, 1024},
+         [&] {
+             // One husband in 2,000 families: the repair and the duplicate
+             // search end in seconds (they took about a minute each).
+             const QString file = fixture("slow-repair-duplicates-2000-marriages.ged");
+             const QString pairs = m_dir.filePath(QStringLiteral("marriages-pairs.txt"));
+             const QString protocol = m_dir.filePath(QStringLiteral("marriages-repair.txt"));
+             for (const QStringList& args : {QStringList{QStringLiteral("repair"), file, protocol},
+                                             QStringList{QStringLiteral("duplicates"), file, pairs}})
+                 if (const std::string problem = RunDriver(args, bound); !problem.empty()) {
+                     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(args[0]), problem.c_str());
+                     return false;
+                 }
+             return ReadBytes(protocol).contains("Total: 0") && QFileInfo::exists(pairs);
+         }},
     };
     for (const Case& c : cases) {
         ClearAllData();

@@ -8,6 +8,7 @@
 #include "core/PersonList.h"
 #include "fileio/NativeWriter.h"
 #include "core/Ages.h"
+#include "dates/DateCompare.h"
 #include "quality/DuplicateGrade.h"
 #include "services/ProtocolFile.h"
 #include "settings/Optionen.h"
@@ -48,6 +49,42 @@ TEST_F(PlausiRun, TheProtocolOfTheFixtureIsTheGoldenFile)
     ASSERT_TRUE(SavePlausiProtocol(path, TranslateKey(QStringLiteral("PlausiCheck")), FindingsHeader(findings.Count()),
                                    findings));
     EXPECT_EQ(ReadBytes(path), golden);
+}
+
+// The run checks persons on the job threads: its findings are those of the
+// person check, person by person in list order, also when namesakes,
+// parents, partners and children are compared across the blocks.
+TEST_F(PlausiRun, TheRunOnThreadsFindsWhatEachPersonsCheckFinds)
+{
+    QString records;
+    for (int f = 1; f <= 1200; ++f) {
+        const QString n = QString::number(f);
+        const int year = 1700 + f % 150;
+        // Every third family: a child born before its father; every fifth: a
+        // marriage before the wife's birth; namesakes throughout.
+        records += QStringLiteral("0 @H%1@ INDI\n1 NAME Karl /Name%2/\n1 SEX M\n1 BIRT\n2 DATE %3\n1 FAMS @F%1@\n")
+                       .arg(n).arg(f % 40).arg(year);
+        records += QStringLiteral("0 @W%1@ INDI\n1 NAME Anna /Name%2/\n1 SEX F\n1 BIRT\n2 DATE %3\n1 DEAT\n2 DATE %4\n1 FAMS @F%1@\n")
+                       .arg(n).arg(f % 37).arg(year + (f % 5 == 0 ? 30 : 2)).arg(year + 60);
+        records += QStringLiteral("0 @C%1@ INDI\n1 NAME Otto /Name%2/\n1 SEX M\n1 BIRT\n2 DATE %3\n1 FAMC @F%1@\n")
+                       .arg(n).arg(f % 40).arg(f % 3 == 0 ? year - 5 : year + 25);
+        records += QStringLiteral("0 @F%1@ FAM\n1 HUSB @H%1@\n1 WIFE @W%1@\n1 CHIL @C%1@\n1 MARR\n2 DATE %2\n")
+                       .arg(n).arg(year + 20);
+    }
+    ASSERT_TRUE(Open(records));
+    TPlausiFindings all;
+    ASSERT_GT(CheckAllPersons(all, TPlausiRun{}), 1200);
+    TPlausiRun one;
+    GetTodayDMY(one.TodayD, one.TodayM, one.TodayY);
+    TPlausiFindings each;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        CheckPerson(p, each, one);
+    ASSERT_EQ(all.Count(), each.Count());
+    for (int i = 0; i < all.Count(); ++i) {
+        EXPECT_EQ(all.At(i).RuleId, each.At(i).RuleId) << i;
+        EXPECT_EQ(all.At(i).PersonId, each.At(i).PersonId) << i;
+    }
+    EXPECT_EQ(ProtocolOf(all), ProtocolOf(each));
 }
 
 // The command-line driver writes the same protocol, in either language, and
