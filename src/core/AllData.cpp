@@ -482,17 +482,39 @@ void TRecordList::ensureOrder() const
         return;
     const QCollator& collator = IdCollator();
     // Equal ids: the newer entry first.
+    const auto before = [&](const Entry& a, const Entry& b) {
+        const int c = collator.compare(a.Id, b.Id);
+        return c < 0 || (c == 0 && a.Seq > b.Seq);
+    };
     const qsizetype tail = qsizetype(entries_.size()) - sortedCount_;
     if (tail <= 16) {
         for (qsizetype i = sortedCount_; i < qsizetype(entries_.size()); ++i) {
             Entry e = std::move(entries_[size_t(i)]);
-            auto pos = std::lower_bound(entries_.begin(), entries_.begin() + i, e, [&](const Entry& a, const Entry& b) {
-                const int c = collator.compare(a.Id, b.Id);
-                return c < 0 || (c == 0 && a.Seq > b.Seq);
-            });
+            auto pos = std::lower_bound(entries_.begin(), entries_.begin() + i, e, before);
             std::move_backward(pos, entries_.begin() + i, entries_.begin() + i + 1);
             *pos = std::move(e);
         }
+    } else if (tail * 32 <= sortedCount_) {
+        // A short run of new entries in a long list (persons added one by
+        // one): each finds its place by halves and the list moves once,
+        // where a sort would compare every neighbour anew.
+        const auto sortedEnd = entries_.begin() + sortedCount_;
+        std::sort(sortedEnd, entries_.end(), before);
+        std::vector<qsizetype> places;
+        places.reserve(size_t(tail));
+        for (auto it = sortedEnd; it != entries_.end(); ++it)
+            places.push_back(std::upper_bound(entries_.begin(), sortedEnd, *it, before) - entries_.begin());
+        std::vector<Entry> merged;
+        merged.reserve(entries_.size());
+        qsizetype from = 0;
+        for (qsizetype k = 0; k < tail; ++k) {
+            for (; from < places[size_t(k)]; ++from)
+                merged.push_back(std::move(entries_[size_t(from)]));
+            merged.push_back(std::move(entries_[size_t(sortedCount_ + k)]));
+        }
+        for (; from < sortedCount_; ++from)
+            merged.push_back(std::move(entries_[size_t(from)]));
+        entries_.swap(merged);
     } else if (!sortByPlainIds()) {
         std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(entries_.size());

@@ -125,7 +125,10 @@ void RemoveOrReplacePerson(TPerson* p, bool /*option*/, TPerson* replacement, bo
     // Program-wide pointers, histories, watch list, selection and the
     // windows' lists (online search hits, the editor's recent persons,
     // navigator boxes, the go-to dialog) take the replacement or drop p.
-    NotifyPersonRemovedOrReplaced(p, replacement);
+    // Dropping p is the destructor's first step; told twice, the place
+    // index would look through every entry twice.
+    if (replacement)
+        NotifyPersonRemovedOrReplaced(p, replacement);
     ForgetInRelatives(p, replacement);
 
     delete p;
