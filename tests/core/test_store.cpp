@@ -330,6 +330,38 @@ TEST_F(RecordStore, LongListsSortAsShortOnes)
     EXPECT_EQ(Ids("NOTE"), collated);
 }
 
+// Runs of new entries in a long ordered list, after removals, end up where
+// a sort of the whole list puts them: in front, between and behind the old
+// ones, with short and long runs.
+TEST_F(RecordStore, NewEntriesJoinALongListInOrder)
+{
+    QStringList ids;
+    for (int i = 0; i < 3000; ++i)
+        ids << QStringLiteral("@I%1@").arg(i * 10 + 5);
+    for (const QString& id : ids)
+        AllData->NewRecord("NOTE", id);
+    ASSERT_EQ(Ids("NOTE").size(), ids.size());  // walked: ordered
+    const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
+    int made = 0;
+    for (int run : {17, 40, 90, 20}) {
+        for (int k = 0; k < 30; ++k)  // holes before the run joins
+            AllData->DeleteRecord("NOTE", ids.takeAt((k * 97 + run) % ids.size()));
+        for (int k = 0; k < run; ++k, ++made) {
+            const QString id = made % 5 == 0 ? QStringLiteral("@A%1@").arg(made)
+                             : made % 5 == 1 ? QStringLiteral("@Z%1@").arg(made)
+                                             : QStringLiteral("@i%1@").arg((made * 7919) % 30000 + 1);
+            if (!ids.contains(id, Qt::CaseInsensitive)) {
+                ids << id;
+                AllData->NewRecord("NOTE", id);
+            }
+        }
+        QStringList collated = ids;
+        std::stable_sort(collated.begin(), collated.end(),
+                         [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        EXPECT_EQ(Ids("NOTE"), collated) << run;
+    }
+}
+
 TEST_F(RecordStore, TakingOverAStoreKeepsLookupsAndOrder)
 {
     // Entered in natural order, out of it, and with an entry deleted: the
