@@ -1,7 +1,8 @@
 // The complete kinship collector on small families built by hand: the
 // refusal of a fifth frame, the ancestor numbers of the parents, the
-// sibling generation limit, a sibling's two families, a loop in the data
-// and the second frame of a person enclosed by another sibling group.
+// sibling generation limit, a sibling's two families, a loop in the data,
+// the second frame of a person enclosed by another sibling group and where
+// the parent frames go in the row above.
 
 #include "ChartFixture.h"
 #include "charts/ChartCollectors.h"
@@ -9,6 +10,8 @@
 #include "settings/Optionen.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace wzk::test {
 namespace {
@@ -211,6 +214,243 @@ TEST_F(KinshipCollectorTest, AFrameEnclosedByAnotherSiblingGroupGetsASecondFrame
             EXPECT_EQ(row.front(), QStringLiteral("P"));
             EXPECT_EQ(Grid().GetFrame(2, 0)->Parents.size(), 1u);
         }
+    }
+}
+
+
+TEST_F(KinshipCollectorTest, WhereTheParentFramesGoInTheRowAbove)
+{
+    // Each case builds the rows around the collected frame C (C's father Fa,
+    // mother Mo) and names the row of the parents afterwards.  Frames X, Y
+    // and Z hang under Xp, Yp and Zp; G is Fa's father, H Mo's.
+    struct Built {
+        TRahmenData* F = nullptr;
+        int row = 1;
+        int limit = 2;
+    };
+    TPerson* c = nullptr;
+    TPerson* fa = nullptr;
+    TPerson* mo = nullptr;
+    auto person = [&](const char* name) { return Make(QString::fromLatin1(name), 1); };
+    // A frame whose parent frame stands in the row above.
+    auto under = [&](int row, const char* name, TRahmenData* parent) {
+        TRahmenData* f = Put(Grid(), row, person(name));
+        LinkParent(f, parent);
+        return f;
+    };
+    // Row 1: X under the left frame, C, Y under the right frame (either
+    // may be null).
+    auto row1 = [&](TRahmenData* left, TRahmenData* right) {
+        if (left)
+            under(1, "X", left);
+        TRahmenData* F = Put(Grid(), 1, c);
+        if (right)
+            under(1, "Y", right);
+        return Built{F};
+    };
+    auto family = [&](bool father, bool mother, bool fathersParent, bool mothersParent) {
+        c = person("C");
+        fa = father ? person("Fa") : nullptr;
+        mo = mother ? Make(QStringLiteral("Mo"), 2) : nullptr;
+        SetParents(c, fa, mo);
+        if (fathersParent)
+            SetParents(fa, person("G"), nullptr);
+        if (mothersParent)
+            SetParents(mo, person("H"), nullptr);
+    };
+    // Fa's frame in the row, under G's frame in the row above.
+    auto fatherUnderG = [&](int row) {
+        TRahmenData* gf = Put(Grid(), row + 1, fa->GetFather());
+        TRahmenData* ff = Put(Grid(), row, fa);
+        LinkParent(ff, gf);
+        return ff;
+    };
+    const struct {
+        const char* rule;
+        std::function<Built()> build;
+        const char* parentRow;
+    } kinParentIndexCases[] = {
+        // father: beside a mother frame found in the row when the parents
+        // left of C stand left of her
+        {"father at the mother's index, parents left of C before her",
+         [&] {
+             family(true, true, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             Put(Grid(), 2, mo);
+             return row1(xp, nullptr);
+         },
+         "Xp Fa Mo"},
+        {"father at the mother's index, the parents right of C beyond her",
+         [&] {
+             family(true, true, false, false);
+             Put(Grid(), 2, mo);
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             return row1(nullptr, yp);
+         },
+         "Fa Mo Yp"},
+        {"the mother gives no index when the parents right of C do not stand beyond her",
+         [&] {
+             family(true, true, false, false);
+             Put(Grid(), 2, person("Z"));
+             TRahmenData* mf = Put(Grid(), 2, mo);
+             return row1(nullptr, mf);
+         },
+         "Fa Z Mo"},
+        // father without a mother frame: between the parents left and right
+        {"no parents left of C: the front",
+         [&] {
+             family(true, false, false, false);
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             return row1(nullptr, yp);
+         },
+         "Fa Yp"},
+        {"parents left and right of C: the free place between them",
+         [&] {
+             family(true, false, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             return row1(xp, yp);
+         },
+         "Xp Fa Yp"},
+        {"the right bound moves left before the children of the grandparents right of it",
+         [&] {
+             family(true, false, false, false);
+             TRahmenData* g1 = Put(Grid(), 3, person("G1"));
+             TRahmenData* g2 = Put(Grid(), 3, person("G2"));
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             under(2, "Zp", g2);
+             TRahmenData* yp = under(2, "Yp", g1);
+             return row1(xp, yp);
+         },
+         "Xp Fa Zp Yp"},
+        {"parents left of C only: appended",
+         [&] {
+             family(true, false, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             return row1(xp, nullptr);
+         },
+         "Xp Fa"},
+        {"a partner link over the place: no father frame",
+         [&] {
+             family(true, false, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             LinkPartners(xp, yp);
+             return row1(xp, yp);
+         },
+         "Xp Yp"},
+        // mother, the first rule that yields an index
+        {"1: right after a father without parents",
+         [&] {
+             family(true, true, false, false);
+             return Built{Put(Grid(), 1, c)};
+         },
+         "Fa Mo"},
+        {"1: left of a father without parents whose children reach further right",
+         [&] {
+             family(true, true, false, false);
+             TRahmenData* ff = Put(Grid(), 2, fa);
+             TRahmenData* F = Put(Grid(), 1, c);
+             under(1, "D", ff);
+             return Built{F};
+         },
+         "Mo Fa"},
+        {"2: beside the father, his parents left of hers",
+         [&] {
+             family(true, true, true, true);
+             TRahmenData* gf = Put(Grid(), 3, fa->GetFather());
+             Put(Grid(), 3, mo->GetFather());
+             LinkParent(Put(Grid(), 2, fa), gf);
+             return Built{Put(Grid(), 1, c)};
+         },
+         "Fa Mo"},
+        {"2: beside the father, his parents right of hers",
+         [&] {
+             family(true, true, true, true);
+             Put(Grid(), 3, mo->GetFather());
+             TRahmenData* gf = Put(Grid(), 3, fa->GetFather());
+             LinkParent(Put(Grid(), 2, fa), gf);
+             return Built{Put(Grid(), 1, c)};
+         },
+         "Mo Fa"},
+        {"3: at the frame that stood where the father went",
+         [&] {
+             family(true, true, true, true);
+             Built b = row1(nullptr, Put(Grid(), 2, person("Yp")));
+             b.limit = 3;
+             return b;
+         },
+         "Fa Mo Yp"},
+        {"4: before the parents of the next frame right of C",
+         [&] {
+             family(true, true, true, true);
+             TRahmenData* ff = fatherUnderG(3);
+             TRahmenData* yp = Put(Grid(), 3, person("Yp"));
+             TRahmenData* F = Put(Grid(), 2, c);
+             LinkParent(F, ff);
+             under(2, "Y", yp);
+             Put(Grid(), 1, person("K"));
+             return Built{F, 2, 3};
+         },
+         "Fa Mo Yp"},
+        {"6: no father, no parents left of C: the front",
+         [&] {
+             family(false, true, false, false);
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             return row1(nullptr, yp);
+         },
+         "Mo Yp"},
+        {"6: no father: the free place between the parents left and right",
+         [&] {
+             family(false, true, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             return row1(xp, yp);
+         },
+         "Xp Mo Yp"},
+        {"6: no father and no free place: no mother frame",
+         [&] {
+             family(false, true, false, false);
+             TRahmenData* yp = Put(Grid(), 2, person("Yp"));
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             return row1(xp, yp);
+         },
+         "Yp Xp"},
+        {"6: no father, parents left of C only: appended",
+         [&] {
+             family(false, true, false, false);
+             TRahmenData* xp = Put(Grid(), 2, person("Xp"));
+             return row1(xp, nullptr);
+         },
+         "Xp Mo"},
+        {"7: right after a father followed by more than five frames",
+         [&] {
+             family(true, true, true, true);
+             TRahmenData* ff = fatherUnderG(2);
+             for (const char* n : {"A1", "A2", "A3", "A4", "A5", "A6"})
+                 Put(Grid(), 2, person(n));
+             TRahmenData* F = Put(Grid(), 1, c);
+             LinkParent(F, ff);
+             return Built{F};
+         },
+         "Fa Mo A1 A2 A3 A4 A5 A6"},
+        {"8: otherwise appended",
+         [&] {
+             family(true, true, true, true);
+             TRahmenData* ff = fatherUnderG(2);
+             Put(Grid(), 2, person("A1"));
+             TRahmenData* F = Put(Grid(), 1, c);
+             LinkParent(F, ff);
+             return Built{F};
+         },
+         "Fa A1 Mo"},
+    };
+    for (const auto& t : kinParentIndexCases) {
+        SCOPED_TRACE(t.rule);
+        m_collector.AncestorGrid = std::make_unique<TZqArray>();
+        const Built b = t.build();
+        EXPECT_TRUE(m_collector.CollectKinship(b.F, b.row, false, b.limit));
+        EXPECT_EQ(RowNames(Grid(), b.row + 1).join(u' '), QString::fromLatin1(t.parentRow));
     }
 }
 
