@@ -1098,28 +1098,34 @@ bool PersonPagesExport::WriteHelpSource()
                        .arg(st.S1, HelpRtf(TranslateKey(QString::fromLatin1(key))), hot(parentPerson, parentName));
         }
         const TListNumbersScope numberOption;
+        // Siblings and children read once each (per index would be quadratic
+        // in a family of thousands); a missing person has no name and no entry.
+        QList<TPerson*> relatives;
+        p->CollectSiblings(relatives);
         bool written = false;
-        for (int i = 0; i < p->SiblingCount(); ++i) {
-            const QString sibling = RemoveCallNameMarks(p->GetSiblingName(i));
+        for (TPerson* sib : std::as_const(relatives)) {
+            const QString sibling = RemoveCallNameMarks(GetPersonShortName(sib));
             if (sibling.isEmpty())
                 continue;
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
                 out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("BroSis"))) + QStringLiteral(":}");
-            out += QStringLiteral("\\tab ") + hot(p->GetSibling(i), sibling);
+            out += QStringLiteral("\\tab ") + hot(sib, sibling);
             written = true;
         }
         if (written)
             out += QStringLiteral("\\par\n");
         written = false;
-        for (int i = 0; i < p->ChildCount(); ++i) {
-            const QString child = RemoveCallNameMarks(p->GetChildName(i));
+        relatives.clear();
+        p->CollectChildren(relatives);
+        for (TPerson* ch : std::as_const(relatives)) {
+            const QString child = RemoveCallNameMarks(GetPersonShortName(ch));
             if (child.isEmpty())
                 continue;
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
                 out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("Children"))) + QStringLiteral(":}");
-            out += QStringLiteral("\\tab ") + hot(p->GetChild(i), child);
+            out += QStringLiteral("\\tab ") + hot(ch, child);
             written = true;
         }
         out += QStringLiteral("\\par\n");

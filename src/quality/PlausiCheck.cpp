@@ -30,6 +30,9 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -46,6 +49,42 @@ struct TDateTriple {
     QString Shown;  // for messages: calendar escapes as the calendar's name
     int D = 0, M = 0, Y = 0;
     int Calendar = kCalendarGregorian;
+};
+
+// The person's lines of the tag in order (GetFact(tag, k) for every k) and
+// their family records (null for a missing one, as FindFamily and
+// GetParentFamilyN give), read in one walk: asking per index would be
+// quadratic in a person of thousands of families.
+QList<TMyData*> PlausiLinesOf(const TPerson* p, QStringView tag)
+{
+    QList<TMyData*> lines;
+    for (const auto& e : p->Data->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            lines.append(e.Node.get());
+    return lines;
+}
+
+TMyData* PlausiFamilyOf(const TMyData* line)
+{
+    return line && AllData ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue()) : nullptr;
+}
+
+// Membership in a list of relatives; a long list is looked up in a set, as a
+// search per element of another list would be quadratic in a person of
+// thousands of children, siblings or partners.
+class TPlausiMembers
+{
+public:
+    explicit TPlausiMembers(const QList<TPerson*>& list) : m_list(list)
+    {
+        if (list.size() > 16)
+            m_set = QSet<TPerson*>(list.cbegin(), list.cend());
+    }
+    bool Contains(TPerson* p) const { return m_set.isEmpty() ? m_list.contains(p) : m_set.contains(p); }
+
+private:
+    const QList<TPerson*>& m_list;
+    QSet<TPerson*> m_set;
 };
 
 TDateTriple Parse(const QString& text)
@@ -223,7 +262,9 @@ struct TPlausiCheck {
     TDateTriple Today;
     TPerson* Father = nullptr;
     TPerson* Mother = nullptr;
-    QList<TPerson*> Children, Siblings, Partners, Seen;
+    QList<TPerson*> Children, Siblings, Partners;
+    QHash<TPerson*, int> Seen;  // partner -> its first index in Partners
+    QList<TMyData*> Families;  // of the FAMS lines, in line order; Partners[i] is of Families[i]
     TDateTriple Birth, Chr, Conf, Death, Burial;
 
     // The element of the loop a row runs in.
@@ -295,7 +336,7 @@ void OwnSpouse(C& c)
     for (int i = 0; i < c.Partners.size(); ++i) {
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
-        GetPartners(c.P->FindFamily(i), husband, wife);
+        GetPartners(c.Families[i], husband, wife);
         if (husband == c.P && wife == c.P) {
             c.Fire(TranslateKey(QStringLiteral("PersonIsOwnSpouse")), nullptr, 21);
             return;
@@ -371,8 +412,9 @@ void MarriedWithSibling(C& c)
 {
     if (!c.P->HasSiblings())
         return;
+    const TPlausiMembers siblings(c.Siblings);
     for (TPerson* partner : std::as_const(c.Partners))
-        if (partner && c.Siblings.contains(partner))
+        if (partner && siblings.Contains(partner))
             c.Fire(TranslateKey(c.Key()) + u'\n' + Display(partner), nullptr, 21);
 }
 
@@ -380,8 +422,9 @@ void ChildIsSibling(C& c)
 {
     if (!c.P->HasChildren())
         return;
+    const TPlausiMembers children(c.Children);
     for (TPerson* sibling : std::as_const(c.Siblings))
-        if (sibling && c.Children.contains(sibling))
+        if (sibling && children.Contains(sibling))
             c.Fire(TranslateKey(c.Key()) + u'\n' + Display(sibling), nullptr, 21);
 }
 
@@ -409,7 +452,7 @@ void PartnerOfSameSex(C& c)
 
 QString SpouseName(C& c, int i)
 {
-    const TPerson* spouse = GetOtherPartner(c.P->FindFamily(i), c.P);
+    const TPerson* spouse = GetOtherPartner(c.Families.value(i), c.P);
     return DotsIfEmpty(spouse ? GetPersonDisplayName(spouse) : QString());
 }
 
@@ -424,14 +467,15 @@ void MarriageDateAndPlace(const TMyData* family, QString& date, QString& place)
 
 void DuplicateMarriage(C& c)
 {
-    if (!c.Seen.contains(c.Partner)) {
-        c.Seen.append(c.Partner);
+    const auto seen = c.Seen.constFind(c.Partner);
+    if (seen == c.Seen.cend()) {
+        c.Seen.insert(c.Partner, c.Index);
         return;
     }
-    const int j = int(c.Partners.indexOf(c.Partner));
+    const int j = seen.value();
     QString di, pi, dj, pj;
     MarriageDateAndPlace(c.Family, di, pi);
-    MarriageDateAndPlace(c.P->FindFamily(j), dj, pj);
+    MarriageDateAndPlace(c.Families.value(j), dj, pj);
     const bool fires = (di.isEmpty() && pi.isEmpty()) || (dj.isEmpty() && pj.isEmpty())
                     || ((di == dj || di.isEmpty() || dj.isEmpty()) && (pi == pj || pi.isEmpty() || pj.isEmpty()));
     if (fires)
@@ -449,9 +493,16 @@ void WrongLinkToPartner(C& c)
 
 void LinksToSameChild(C& c)
 {
-    for (qsizetype k = c.Children.size() - 1; k >= 0; --k) {
+    // A child listed again is reported at each later place, the last first;
+    // a long list finds the first places in a set.
+    const qsizetype n = c.Children.size();
+    QHash<TPerson*, qsizetype> first;
+    for (qsizetype k = n > 16 ? n - 1 : -1; k >= 0; --k)
+        first.insert(c.Children[k], k);
+    for (qsizetype k = n - 1; k >= 0; --k) {
         TPerson* child = c.Children[k];
-        if (!child || c.Children.indexOf(child) == k || child->ParentFamilyCount() > 1)
+        const qsizetype at = first.isEmpty() ? c.Children.indexOf(child) : first.value(child);
+        if (!child || at == k || child->ParentFamilyCount() > 1)
             continue;
         c.Fire(TranslateKey(c.Key()) + u'\n' + Display(child), nullptr, 4);
     }
@@ -818,8 +869,8 @@ void GodparentEmpty(C& c)
 
 void WitnessEmpty(C& c)
 {
-    for (int f = 0; f < c.P->FamilyCount(); ++f) {
-        const TMyData* family = c.P->FindFamily(f);
+    for (int f = 0; f < c.Families.size(); ++f) {
+        const TMyData* family = c.Families[f];
         if (!family)
             continue;
         for (int j = 0; j < family->ChildCount(); ++j) {
@@ -840,14 +891,13 @@ void WitnessEmpty(C& c)
 
 void TooManyBirthParents(C& c)
 {
-    const int n = c.P->CountTag(u"FAMC");
-    if (n <= 1)
+    const QList<TMyData*> lines = PlausiLinesOf(c.P, u"FAMC");
+    if (lines.size() <= 1)
         return;
     QList<TPerson*> fathers, mothers;
-    for (int k = 0; k < n; ++k) {
-        const TMyData* family = c.P->GetParentFamilyN(k);
-        const TMyData* line = c.P->GetFact(u"FAMC", k);
-        if (!family || !line)
+    for (const TMyData* line : lines) {
+        const TMyData* family = PlausiFamilyOf(line);
+        if (!family)
             continue;
         TPerson* husband = nullptr;
         TPerson* wife = nullptr;
@@ -1021,7 +1071,7 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
                 continue;
             c.Index = i;
             c.Partner = c.Partners[i];
-            c.Family = p->FindFamily(i);
+            c.Family = c.Families[i];
             RunRows(c, rows, scope);
         }
         break;
@@ -1049,7 +1099,7 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
         for (int i = 0; i < c.Partners.size() && !c.Stopped; ++i) {
             // A FAMS line naming a missing record has nothing to check (and
             // the check makes no record for it).
-            TMyData* family = p->FindFamily(i);
+            TMyData* family = c.Families[i];
             if (!family)
                 continue;
             c.Index = i;
@@ -1087,9 +1137,10 @@ void Prepare(C& c)
     }
     p->CollectChildren(c.Children);
     p->CollectSiblings(c.Siblings);
-    const int families = p->FamilyCount();
-    for (int i = 0; i < families; ++i)
-        c.Partners.append(GetOtherPartner(p->FindFamily(i), p));
+    for (const TMyData* line : PlausiLinesOf(p, u"FAMS")) {
+        c.Families.append(PlausiFamilyOf(line));
+        c.Partners.append(GetOtherPartner(c.Families.last(), p));
+    }
     c.Father = p->GetFather();
     c.Mother = p->GetMother();
     const TOwnDates* known = c.DatesOf(p);

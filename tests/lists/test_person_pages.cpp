@@ -449,6 +449,28 @@ TEST_F(PersonPagesTest, HelpSourceTopicsAndDistinctPictures)
     QDir(QFileInfo(bmps[0]).path()).removeRecursively();
 }
 
+// The sibling and child entries of a topic, in family order; a child line
+// naming no person gives no entry.
+TEST_F(PersonPagesTest, HelpSourceListsSiblingsAndChildren)
+{
+    ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                         "0 @I1@ INDI\n1 NAME Hans /Bild/\n1 DEAT\n2 DATE 1900\n1 FAMC @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Vater /Bild/\n1 DEAT\n2 DATE 1880\n1 FAMS @F1@\n"
+                         "0 @I3@ INDI\n1 NAME Grete /Bild/\n1 DEAT\n2 DATE 1901\n1 FAMC @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 CHIL @I9@\n1 CHIL @I3@\n0 TRLR\n"));
+    ASSERT_TRUE(ExportPersonPages(ppHelpSource, Site() + QStringLiteral("/help.hpj")));
+    const QString rtf = Text(Site() + QStringLiteral("/help.rtf"));
+    static const QRegularExpression entry(QStringLiteral("\\{\\\\b ([^:}]*):\\}|\\\\tab \\{\\\\uldb ([^}]*)\\}"));
+    QStringList entries;
+    for (auto m = entry.globalMatch(rtf); m.hasNext();) {
+        const auto match = m.next();
+        entries << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1) + u':');
+    }
+    EXPECT_EQ(entries.join(u'|'), QStringLiteral("father:|Vater Bild|Sibling:|Hans Bild|father:|Vater Bild|Sibling:|Grete Bild|"
+                                             "Children:|Hans Bild|Grete Bild"))
+        << qPrintable(rtf);
+}
+
 TEST_F(PersonPagesTest, ClipboardTextIsTheFullListText)
 {
     ASSERT_TRUE(OpenFixture("family.ged"));

@@ -438,6 +438,35 @@ TEST_F(PlausiTest, UnderscoresInGivenNames)
     }
 }
 
+// Lists of more than a few children, siblings or partners are looked up
+// differently; the findings are the same: each later place of a repeated
+// child, each partner who is a sibling, each sibling who is a child, a
+// repeated partnership once.
+TEST_F(PlausiTest, WideFamiliesGiveEveryFindingOfTheRelativeRules)
+{
+    QString records = QStringLiteral("0 @I1@ INDI;1 NAME Otto /Alt/;1 SEX M;1 FAMC @F1@;1 FAMS @F2@;1 FAMS @F3@;1 FAMS @F4@;");
+    QString parents = QStringLiteral("0 @F1@ FAM;1 CHIL @I1@;");
+    QString own = QStringLiteral("0 @F2@ FAM;1 HUSB @I1@;");
+    for (int n = 10; n < 50; ++n) {
+        const bool child = n < 30;
+        records += QStringLiteral("0 @I%1@ INDI;1 NAME Kind%1 /Alt/;1 SEX F;1 FAMC @F%2@;").arg(n).arg(child ? 2 : 1);
+        (child ? own : parents) += QStringLiteral("1 CHIL @I%1@;").arg(n);
+    }
+    own += QStringLiteral("1 CHIL @I12@;1 CHIL @I31@;1 CHIL @I12@;");
+    records += parents + own
+             + QStringLiteral("0 @F3@ FAM;1 HUSB @I1@;1 WIFE @I35@;0 @F4@ FAM;1 HUSB @I1@;1 WIFE @I35@");
+    ASSERT_TRUE(Open(Lines(records.toUtf8().constData())));
+    const QString otto = QStringLiteral("@I1@");
+    EXPECT_EQ(Findings(otto, {QStringLiteral("LinksToSameChild")}),
+              QStringList(2, QStringLiteral("The same child is linked more than once:\nKind12 Alt")));
+    EXPECT_EQ(Findings(otto, {QStringLiteral("MarriedWithSibling")}),
+              QStringList(2, QStringLiteral("The person is the partner of their own sibling:\nKind35 Alt")));
+    EXPECT_EQ(Findings(otto, {QStringLiteral("ChildIsSibling")}),
+              QStringList{QStringLiteral("A child of the person is also their sibling:\nKind31 Alt")});
+    EXPECT_EQ(Findings(otto, {QStringLiteral("DuplicateMarriage")}),
+              QStringList{QStringLiteral("The same partnership is entered twice:\nKind35 Alt / Kind35 Alt")});
+}
+
 // Every rule of the table is covered above or in the tests beside it.
 TEST_F(PlausiTest, TheTableNamesEveryRuleOnceWithItsKey)
 {
